@@ -1,0 +1,18 @@
+// A tiny benchmark registry: each benchmark prints its work size and the time per item, for
+// several sizes in one run, so growth with size is visible.
+#pragma once
+#include <functional>
+#include <string>
+
+// Registers a benchmark under a name; it reports its results with BenchReport.
+bool BenchRegister(const char* name, std::function<void()> run);
+// Prints one line: benchmark, work size, items, total seconds, microseconds per item, and an
+// optional throughput in MB/s (bytes 0 = none).
+void BenchReport(const char* name, long long size, long long items, double seconds, double bytes = 0);
+// Seconds since an arbitrary start, high resolution.
+double BenchNow();
+
+#define QV_BENCH(name) \
+  static void name##_run(); \
+  static bool name##_registered = BenchRegister(#name, name##_run); \
+  static void name##_run()

@@ -1,0 +1,41 @@
+// Runs every registered benchmark, or those whose names contain the first argument.
+#include "bench/bench.h"
+#include <windows.h>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+static std::vector<std::pair<std::string, std::function<void()>>>& Benchmarks() {
+  static std::vector<std::pair<std::string, std::function<void()>>> list;
+  return list;
+}
+
+bool BenchRegister(const char* name, std::function<void()> run) {
+  Benchmarks().emplace_back(name, std::move(run));
+  return true;
+}
+
+double BenchNow() {
+  LARGE_INTEGER f, t;
+  QueryPerformanceFrequency(&f);
+  QueryPerformanceCounter(&t);
+  return (double)t.QuadPart / (double)f.QuadPart;
+}
+
+void BenchReport(const char* name, long long size, long long items, double seconds, double bytes) {
+  double per_item = items ? seconds * 1e6 / items : 0;
+  if (bytes > 0)
+    printf("%-28s size %9lld  items %9lld  %9.4f s  %10.3f us/item  %8.1f MB/s\n", name, size, items, seconds,
+           per_item, bytes / seconds / 1e6);
+  else
+    printf("%-28s size %9lld  items %9lld  %9.4f s  %10.3f us/item\n", name, size, items, seconds, per_item);
+  fflush(stdout);
+}
+
+int main(int argc, char** argv) {
+  const char* filter = argc > 1 ? argv[1] : "";
+  for (auto& b : Benchmarks())
+    if (strstr(b.first.c_str(), filter)) b.second();
+  return 0;
+}

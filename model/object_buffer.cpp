@@ -1,0 +1,279 @@
+// The object and text buffers: locking, growth and shrinking (with a swap through a temporary file
+// when memory is too fragmented for two blocks), labels, record copies and bond queries.
+#include "model/object_buffer.h"
+#include <cstring>
+#include <algorithm>
+#include "model/memory.h"
+#include "model/snapshots.h"
+#include "render/label_box_cache.h"
+#include "shell/app_state.h"
+#include "shell/messages.h"
+#include "shell/seams.h"
+
+ObjectBufferState ObjectBuffer = {};
+TextBufferState TextBuffer = {};
+uint16_t BuffersLocked = 0;
+
+static const UINT MovableZeroed = GMEM_MOVEABLE | GMEM_ZEROINIT;
+
+int BuffersCreate() {
+  ObjectBuffer = ObjectBufferState{};
+  TextBuffer = TextBufferState{};
+  BuffersLocked = 0;
+  ObjectBuffer.Handle = MemAlloc(MovableZeroed, ObjBufInitialRecords * sizeof(ObjectRecord));
+  if (!ObjectBuffer.Handle) {
+    MsgBoxId(GetFocus(), TitleStringId, 933);
+    return 0;
+  }
+  TextBuffer.Handle = MemAlloc(MovableZeroed, TextBufInitialBytes);
+  if (!TextBuffer.Handle) {
+    MsgBoxId(GetFocus(), TitleStringId, 932);
+    return 0;
+  }
+  return 1;
+}
+
+void BuffersFree() {
+  BuffersUnlock();
+  if (ObjectBuffer.Handle) GlobalFree(ObjectBuffer.Handle);
+  if (TextBuffer.Handle) GlobalFree(TextBuffer.Handle);
+  ObjectBuffer = ObjectBufferState{};
+  TextBuffer = TextBufferState{};
+}
+
+int BuffersLock() {
+  if (BuffersLocked) return 1;
+  LabelBoxCacheEmpty();   // labels may have changed or moved since the last lock
+  ObjectBuffer.Records = ObjectBuffer.Handle ? (ObjectRecord*)MemLock(ObjectBuffer.Handle) : nullptr;
+  TextBuffer.Text = TextBuffer.Handle ? (char*)MemLock(TextBuffer.Handle) : nullptr;
+  if (!ObjectBuffer.Records || !TextBuffer.Text) {
+    if (ObjectBuffer.Records) MemUnlockAll(ObjectBuffer.Handle);
+    if (TextBuffer.Text) MemUnlockAll(TextBuffer.Handle);
+    ObjectBuffer.Records = nullptr;
+    TextBuffer.Text = nullptr;
+    BuffersLocked = 0;
+    MsgBoxId(GetFocus(), TitleStringId, 945);
+    return 0;
+  }
+  BuffersLocked = 1;
+  if (BetaTestMode) BusyLetterShow(1);
+  return 1;
+}
+
+int BuffersUnlock() {
+  if (!BuffersLocked) return 1;
+  MemUnlockAll(ObjectBuffer.Handle);
+  MemUnlockAll(TextBuffer.Handle);
+  if (BetaTestMode) BusyLetterShow(-1);
+  BuffersLocked = 0;
+  return 1;
+}
+
+// Locks the buffers for a call that needs the pointers; they stay locked for the caller.
+static bool BuffersNeed() { return BuffersLocked || BuffersLock(); }
+
+// Locks the buffers again after a block was replaced, so the published pointers are fresh.
+static void BuffersRelock() {
+  MemUnlockAll(ObjectBuffer.Handle);
+  MemUnlockAll(TextBuffer.Handle);
+  BuffersLocked = 0;
+  BuffersLock();
+}
+
+uint32_t ObjBufCapacity() {
+  return ObjectBuffer.Handle ? (uint32_t)(GlobalSize(ObjectBuffer.Handle) / sizeof(ObjectRecord)) : 0;
+}
+
+// Records 0 .. count + 1: what growing and swapping must keep.
+static uint32_t KeptRecords() { return (uint32_t)ObjectBuffer.Count + 2; }
+
+int ObjBufGrow(uint32_t records) {
+  if (!BuffersNeed()) return 0;
+  HGLOBAL block = MemAlloc(MovableZeroed, records * sizeof(ObjectRecord));
+  if (!block) return 0;
+  ObjectRecord* fresh = (ObjectRecord*)MemLock(block);
+  if (!fresh) {
+    GlobalFree(block);
+    return 0;
+  }
+  uint32_t keep = std::min({KeptRecords(), records, ObjBufCapacity()});
+  memcpy(fresh, ObjectBuffer.Records, keep * sizeof(ObjectRecord));
+  MemUnlockAll(ObjectBuffer.Handle);
+  GlobalFree(ObjectBuffer.Handle);
+  ObjectBuffer.Handle = block;
+  BuffersRelock();
+  return 1;
+}
+
+// Writes the kept records to a temporary file, frees the block and reads them back into a new one.
+static int ObjBufSwap(uint32_t wanted) {
+  char name[MAX_PATH];
+  HANDLE file = TempFileCreate("qvz", name);
+  if (file == INVALID_HANDLE_VALUE) return 0;
+  const DWORD bytes = KeptRecords() * sizeof(ObjectRecord);
+  if (TempFileWrite(file, ObjectBuffer.Records, bytes) != bytes) {
+    TempFileRemove(file, name);
+    LowMemFreeUndo();
+    return ObjBufGrow(wanted) ? 7 : 0;
+  }
+  const uint32_t old_capacity = ObjBufCapacity();
+  BuffersUnlock();
+  GlobalFree(ObjectBuffer.Handle);
+  ObjectBuffer.Handle = nullptr;
+  HGLOBAL block = MemAlloc(MovableZeroed, wanted * sizeof(ObjectRecord));
+  if (!block) {
+    LowMemFreeUndo();
+    block = MemAlloc(MovableZeroed, wanted * sizeof(ObjectRecord));
+  }
+  if (!block) block = MemAlloc(MovableZeroed, (KeptRecords() + 1) * sizeof(ObjectRecord));
+  // The records exist only in the file now: the block just freed is the last resort, so that a
+  // failure leaves the drawing as it was.
+  if (!block) block = MemAlloc(MovableZeroed, old_capacity * sizeof(ObjectRecord));
+  if (!block) {
+    // Nothing could be had; the file is kept so the records are not destroyed with it.
+    CloseHandle(file);
+    MsgBoxId(GetFocus(), TitleStringId, 933);
+    return 0;
+  }
+  ObjectBuffer.Handle = block;
+  if (!BuffersLock()) {
+    CloseHandle(file);
+    return 0;
+  }
+  SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+  bool read_back = TempFileRead(file, ObjectBuffer.Records, bytes) == bytes;
+  if (read_back) TempFileRemove(file, name);
+  else CloseHandle(file);
+  if (read_back && ObjBufCapacity() >= wanted) return 6;
+  MsgBoxId(GetFocus(), TitleStringId, 933);
+  return 0;
+}
+
+int ObjBufEnsure(uint16_t n, int may_shrink) {
+  const int64_t capacity = ObjBufCapacity();
+  const int64_t spare = capacity - n;
+  if (spare > 200) {
+    if (!may_shrink) return 1;
+    if (n <= 400) return 2;
+    if (capacity < (int64_t)n + 800) return 3;
+  }
+  const uint32_t wanted = (uint32_t)n + ObjBufSpareRecords;
+  if (ObjBufGrow(wanted)) return 4;
+  if (ObjBufGrow(wanted)) return 5;
+  if (!BuffersNeed()) return 0;
+  return ObjBufSwap(wanted);
+}
+
+void LowMemFreeUndo() {
+  if (!SnapshotHasData(4)) return;
+  char text[100];
+  StringLoad(921, text);
+  if (BoxRun(ShellWindows.Canvas, text, "", MB_YESNO | MB_ICONEXCLAMATION) == IDYES) SnapshotFree(4);
+}
+
+void ObjectCopy(int source, int target) {
+  if (source == target) return;
+  memcpy(&ObjectBuffer.Records[target], &ObjectBuffer.Records[source], sizeof(ObjectRecord));
+}
+
+// A failed append: the offset the caller recorded must name an empty string inside the block.
+static int TextBufAppendFailed() {
+  if (!TextBuffer.FullMessageShown) MsgBoxId(ShellWindows.Canvas, TitleStringId, 923);
+  TextBuffer.FullMessageShown = 1;
+  const SIZE_T size = GlobalSize(TextBuffer.Handle);
+  if (TextBuffer.Used < size) {
+    TextBuffer.Text[TextBuffer.Used] = 0;
+    // The last byte of the block stays the shared empty string of all further failures.
+    if (TextBuffer.Used + 1u < size) TextBuffer.Used++;
+  }
+  return 0;
+}
+
+int TextBufAppend(const char* text, int n) {
+  if (!BuffersNeed()) return 0;
+  const uint32_t length = text ? (uint32_t)strlen(text) : (uint32_t)std::max(n, 0);
+  const uint32_t used = TextBuffer.Used;
+  if (used >= TextBufLimit || used + length + 1 > 0xFFFF) return TextBufAppendFailed();
+  const SIZE_T size = GlobalSize(TextBuffer.Handle);
+  if (size < length + used + 4000 || size > length + used + 9000) {
+    MemUnlockAll(TextBuffer.Handle);
+    HGLOBAL block = MemReAlloc(TextBuffer.Handle, length + used + 4000, GMEM_MOVEABLE | GMEM_ZEROINIT);
+    if (block) TextBuffer.Handle = block;
+    TextBuffer.Text = (char*)MemLock(TextBuffer.Handle);
+    if (!TextBuffer.Text) {
+      BuffersLocked = 0;
+      BuffersLock();
+      if (!BuffersLocked) return 0;
+    }
+    if (!block) return TextBufAppendFailed();
+  }
+  if (text) {
+    memcpy(TextBuffer.Text + used, text, length + 1);
+    TextBuffer.Used = (uint16_t)(used + length + 1);
+  }
+  TextBuffer.FullMessageShown = 0;
+  return 1;
+}
+
+// A record owns a label when it is a text or atom, or an empty slot purged from one (the
+// generation byte keeps the old type until compaction removes the label).
+static bool OwnsLabel(const ObjectRecord& r) {
+  return IsLabelled(r) ||
+         (r.Type == ObjEmpty && (r.DeletionGeneration == ObjText || r.DeletionGeneration == ObjAtom));
+}
+
+int TextBufDelete(int record) {
+  if (!BuffersNeed()) return 0;
+  ObjectRecord& victim = Rec(record);
+  if (!IsLabelled(victim)) return 0;
+  const uint32_t used = TextBuffer.Used;
+  const uint32_t offset = victim.Text.LabelOffset;
+  if (offset >= used) return 0;
+  const uint32_t removed = (uint32_t)strnlen(TextBuffer.Text + offset, used - offset - 1) + 1;
+  memmove(TextBuffer.Text + offset, TextBuffer.Text + offset + removed, used - offset - removed);
+  // Clear the vacated tail so that any stale offset there reads an empty label.
+  memset(TextBuffer.Text + used - removed, 0, removed);
+  TextBuffer.Used = (uint16_t)(used - removed);
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) {
+    ObjectRecord& r = Rec(i);
+    if (OwnsLabel(r) && r.Text.LabelOffset > offset) r.Text.LabelOffset = (uint16_t)(r.Text.LabelOffset - removed);
+    if (r.Type == ObjBond && (r.Bond.Atom1 == record || r.Bond.Atom2 == record)) r.Bond.Recompute = 1;
+  }
+  const SIZE_T shrunk = (SIZE_T)TextBuffer.Used + 2000;
+  if (shrunk > 8000 && shrunk < GlobalSize(TextBuffer.Handle)) MemReAlloc(TextBuffer.Handle, shrunk, 0);
+  return (int)removed;
+}
+
+static bool IsLiveBond(const ObjectRecord& r) { return r.Type == ObjBond && r.DeletionGeneration == 0; }
+
+int IsBond(int atom_a, int atom_b) {
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) {
+    const ObjectRecord& r = Rec(i);
+    if (!IsLiveBond(r)) continue;
+    if ((r.Bond.Atom1 == atom_a && r.Bond.Atom2 == atom_b) || (r.Bond.Atom1 == atom_b && r.Bond.Atom2 == atom_a))
+      return i;
+  }
+  return 0;
+}
+
+int AtomNextBond(int atom, uint16_t* iterator) {
+  for (int i = *iterator + 1; i <= ObjectBuffer.Count; ++i) {
+    const ObjectRecord& r = Rec(i);
+    if (!IsLiveBond(r)) continue;
+    if (r.Bond.Atom1 == atom) {
+      *iterator = (uint16_t)i;
+      return r.Bond.Atom2;
+    }
+    if (r.Bond.Atom2 == atom) {
+      *iterator = (uint16_t)i;
+      return r.Bond.Atom1;
+    }
+  }
+  *iterator = 0;
+  return 0;
+}
+
+void BondsRecomputeSet(uint16_t value) {
+  for (int i = 1; i <= ObjectBuffer.Count; ++i)
+    if (Rec(i).Type == ObjBond) Rec(i).Bond.Recompute = value;
+}

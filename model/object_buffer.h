@@ -1,0 +1,58 @@
+// The drawing in memory: the ObjectBuffer of records and the TextBuffer of labels, two movable
+// global blocks locked around their use (BuffersLock / BuffersUnlock), their growth and shrinking,
+// copying single records and the small bond queries that most chemistry operations use.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include "model/object_record.h"
+
+struct ObjectBufferState {
+  HGLOBAL Handle;
+  ObjectRecord* Records;   // valid while the buffers are locked; record n is Records[n]
+  uint16_t Count;          // records in use, indices 1..Count
+};
+extern ObjectBufferState ObjectBuffer;
+
+struct TextBufferState {
+  HGLOBAL Handle;
+  char* Text;              // valid while the buffers are locked
+  uint16_t Used;           // bytes in use; the next string goes here
+  uint16_t FullMessageShown;   // message 923 shown, until the next successful append
+};
+extern TextBufferState TextBuffer;
+
+extern uint16_t BuffersLocked;   // 1 while BuffersLock holds both blocks
+
+enum {
+  ObjBufInitialRecords = 500,
+  ObjBufSpareRecords = 400,      // growth leaves this many spare records
+  ObjBufMaxRequest = 65135,      // 16-bit indices after adding the spare records
+  TextBufInitialBytes = 4000,
+  TextBufLimit = 60000,          // appends stop once the used size reaches this
+};
+
+// Record n (0 .. capacity - 1) while the buffers are locked.
+inline ObjectRecord& Rec(int n) { return ObjectBuffer.Records[n]; }
+// The label string of a text or atom record.
+inline char* RecLabel(const ObjectRecord& r) { return TextBuffer.Text + r.Text.LabelOffset; }
+
+// Creates both blocks (500 records, 4000 bytes); messages 933 and 932 on failure. Returns 1 or 0.
+int BuffersCreate();
+// Frees both blocks (at exit).
+void BuffersFree();
+
+int BuffersLock();
+int BuffersUnlock();
+// Capacity of the object buffer in records.
+uint32_t ObjBufCapacity();
+// Makes room for n records; 0 = failure, 1..7 = the way room was found.
+int ObjBufEnsure(uint16_t n, int may_shrink);
+// Reallocates the object buffer to exactly records records, keeping records 0 .. count + 1.
+int ObjBufGrow(uint32_t records);
+void LowMemFreeUndo();
+void ObjectCopy(int source, int target);
+int TextBufAppend(const char* text, int n);
+int TextBufDelete(int record);
+int IsBond(int atom_a, int atom_b);
+int AtomNextBond(int atom, uint16_t* iterator);
+void BondsRecomputeSet(uint16_t value);

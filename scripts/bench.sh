@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks (all, or those whose names contain the first argument).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+bash "$here/setup.sh"
+bash "$here/build.sh" >/dev/null
+exec "$here/wine-run.sh" "$here/../build/bench/qv_bench.exe" "$@"

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The whole test suite: set-up (packages, Wine prefix), build, and ctest under Wine.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/.." && pwd)
+bash "$here/setup.sh"
+bash "$here/build.sh"
+source "$here/wine-env.sh"
+
+# One wineserver for the whole run keeps process start cheap. The services that the first Wine
+# call starts, and a long-lived GUI process, would otherwise hold ctest's output pipe open.
+wineserver -p
+wine cmd.exe /c ver >/dev/null 2>&1 </dev/null || true
+wine notepad.exe >/dev/null 2>&1 </dev/null &
+keeper=$!
+cleanup() {
+  kill "$keeper" 2>/dev/null || true
+  wineserver -k 2>/dev/null || true
+}
+trap cleanup EXIT
+
+cd "$top/build"
+ctest --output-on-failure -j "${QV_TEST_JOBS:-$(nproc)}" "$@"

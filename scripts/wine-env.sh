@@ -1,0 +1,12 @@
+# Sourced by the scripts that run the tests: one place for the environment of the test prefix.
+# German locale, null graphics driver (no DISPLAY), a pinned font set for repeatable metrics.
+_qv_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+export WINEPREFIX="${QV_WINEPREFIX:-$_qv_top/build/wineprefix}"
+export WINEARCH=win32
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+export QV_FC_CACHE="$WINEPREFIX/xdg-cache"
+export XDG_CACHE_HOME="$QV_FC_CACHE"
+export FONTCONFIG_FILE="$_qv_top/scripts/fonts.conf"
+export LC_ALL=de_DE.UTF-8
+unset DISPLAY WAYLAND_DISPLAY

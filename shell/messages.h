@@ -1,0 +1,36 @@
+// Texts from the string table, error and question boxes, the current help context and the
+// once-only memory of missing resources. Every box the program shows goes through here.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+
+// Once-only error memory: 1 a cursor, 2 a bitmap, 8 a string failed to load. Cleared whenever the
+// application becomes active.
+enum : uint32_t { ErrorCursor = 1, ErrorBitmap = 2, ErrorString = 8 };
+extern uint32_t ErrorFlags;
+extern int32_t HelpContext;        // current help context number, 0 = none
+extern int32_t HelpContextLastId;  // string id of the last HelpContextSet
+extern char TextScratch[256];      // shared composition buffer, valid until the next shell call
+
+enum { StringLimit = 99 };         // a loaded text holds at most 98 characters and its NUL
+enum { TitleStringId = 1002 };     // the program's title, the caption of every box
+
+// Loads string id into buffer (at least 100 bytes) and removes a star-and-four-digit help prefix.
+// Returns the buffer, or null for a missing or empty string (buffer empty, ErrorString noted).
+char* StringLoad(int id, char* buffer);
+// As StringLoad, but the prefix sets HelpContext (0 when the text has none). The info line's loader.
+char* StringLoadHelp(int id, char* buffer);
+// Sets HelpContext from the prefix of string id, loading the string only when needed.
+void HelpContextSet(int id);
+// Sets the window's text to string id.
+void WindowTextFromId(HWND window, int id);
+
+// Error box: default beep, OK button, exclamation icon.
+void MsgBoxId(HWND owner, int caption_id, int text_id);
+void MsgBoxText(HWND owner, int caption_id, const char* text);
+// Question box with the caller's MB_ buttons and the question icon; returns the pressed button.
+int AskId(HWND owner, int caption_id, int text_id, UINT buttons);
+int AskText(HWND owner, int caption_id, const char* text, UINT buttons);
+
+// The trace sink of traced functions ("->-> Name" on entry, "<-<- Name" on exit): does nothing.
+inline void Trace(const char*) {}

@@ -1,0 +1,32 @@
+// The program's contacts with the user and the clock that tests must control: message boxes and
+// modal dialogs run through one runner, and beeps, key states, delays and help through small
+// replaceable functions. The program leaves the hooks null and gets the platform's behaviour.
+#pragma once
+#include <windows.h>
+
+// Shows a message box (MessageBoxA) and returns the pressed button's id.
+int BoxRun(HWND owner, const char* text, const char* caption, UINT style);
+// Runs a modal dialog from a template of the program's resources (DialogBoxParamA).
+INT_PTR DialogRun(LPCSTR template_name, HWND owner, DLGPROC proc, LPARAM param);
+
+void SoundMessageBeep(UINT type);                 // MessageBeep
+void SoundBeep(DWORD frequency, DWORD duration);  // Beep
+SHORT KeyStateAsync(int virtual_key);             // GetAsyncKeyState
+DWORD ClockTicks();                               // GetTickCount
+void ClockSleep(DWORD milliseconds);              // Sleep
+BOOL HelpRun(HWND owner, const char* file, UINT command, ULONG_PTR data);   // WinHelpA
+
+struct UiHooks {
+  int (*Box)(HWND owner, const char* text, const char* caption, UINT style);
+  INT_PTR (*Dialog)(LPCSTR template_name, HWND owner, DLGPROC proc, LPARAM param);
+  void (*MessageBeep)(UINT type);
+  void (*Beep)(DWORD frequency, DWORD duration);
+  SHORT (*KeyState)(int virtual_key);
+  DWORD (*Ticks)();
+  void (*Sleep)(DWORD milliseconds);
+  BOOL (*Help)(HWND owner, const char* file, UINT command, ULONG_PTR data);
+};
+extern UiHooks UiSeams;
+
+// The instance whose resources hold the dialogs, strings, cursors and bitmaps.
+HINSTANCE ResourceInstance();

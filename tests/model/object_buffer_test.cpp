@@ -1,0 +1,326 @@
+// The object and text buffers: growth, the swap file, failures and their messages, labels and
+// the bond queries.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+#include "model/memory.h"
+#include "model/object_buffer.h"
+#include "model/snapshots.h"
+#include "shell/messages.h"
+#include "tests/support/ui_fakes.h"
+
+namespace {
+
+// Allocation faults: the next `fail_allocs` allocations fail, or every allocation of more than
+// `fail_above` bytes except one of exactly `allow_exact` bytes.
+int fail_allocs = 0;
+SIZE_T fail_above = 0;
+SIZE_T allow_exact = 0;
+bool AllocFilter(SIZE_T bytes) {
+  if (fail_allocs > 0) {
+    --fail_allocs;
+    return false;
+  }
+  if (fail_above && bytes > fail_above && bytes != allow_exact) return false;
+  return true;
+}
+bool realloc_fails = false;
+bool ReAllocFilter(SIZE_T) { return !realloc_fails; }
+bool lock_fails = false;
+bool LockFilter(HGLOBAL) { return !lock_fails; }
+bool temp_open_fails = false;
+bool TempOpenFilter() { return !temp_open_fails; }
+DWORD temp_write_limit = 0xFFFFFFFF;
+DWORD TempWriteFilter(DWORD requested) { return requested < temp_write_limit ? requested : temp_write_limit; }
+
+class Buffers : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    fail_allocs = 0;
+    fail_above = allow_exact = 0;
+    realloc_fails = lock_fails = temp_open_fails = false;
+    temp_write_limit = 0xFFFFFFFF;
+    MemFaults = {AllocFilter, ReAllocFilter, LockFilter, TempOpenFilter, TempWriteFilter};
+    ASSERT_EQ(1, BuffersCreate());
+    ASSERT_EQ(1, BuffersLock());
+  }
+  void TearDown() override {
+    MemFaults = {};
+    SnapshotFree(4);
+    BuffersFree();
+  }
+
+  // Fills records 1..count (and the object under construction) with recognisable lines.
+  void FillLines(int count) {
+    for (int i = 0; i <= count + 1; ++i) {
+      ObjectRecord& r = Rec(i);
+      r = ObjectRecord{};
+      r.Type = ObjLine;
+      r.Line.OriginX = (float)i;
+      r.Line.Length = i * 0.5f;
+      r.Group = (uint8_t)(i % 251);
+    }
+    ObjectBuffer.Count = (uint16_t)count;
+  }
+  void ExpectLinesKept(int count) {
+    for (int i = 0; i <= count + 1; ++i) {
+      ASSERT_EQ(ObjLine, Rec(i).Type) << i;
+      ASSERT_EQ((float)i, Rec(i).Line.OriginX) << i;
+      ASSERT_EQ(i * 0.5f, Rec(i).Line.Length) << i;
+    }
+  }
+  int AddAtom(const char* label, float x = 0) {
+    int i = ++ObjectBuffer.Count;
+    ObjectRecord& r = Rec(i);
+    r = ObjectRecord{};
+    r.Type = ObjAtom;
+    r.Atom.OriginX = x;
+    r.Atom.LabelOffset = TextBuffer.Used;
+    TextBufAppend(label, 0);
+    return i;
+  }
+  int AddBond(int a, int b) {
+    int i = ++ObjectBuffer.Count;
+    ObjectRecord& r = Rec(i);
+    r = ObjectRecord{};
+    r.Type = ObjBond;
+    r.Bond.Atom1 = (uint16_t)a;
+    r.Bond.Atom2 = (uint16_t)b;
+    return i;
+  }
+  void GiveUndoSnapshot() {
+    SnapshotSlot* s = SnapshotSlotGet(4);
+    s->Block = GlobalAlloc(GMEM_MOVEABLE, 64);
+    s->ByteCount = 10;
+    s->Valid = 1;
+  }
+  std::string BoxText(size_t i) const { return i < UiFake.Boxes.size() ? UiFake.Boxes[i].Text : "<none>"; }
+};
+
+TEST_F(Buffers, EnsureResultCodes) {
+  struct Case {
+    uint32_t capacity;
+    uint16_t n;
+    int may_shrink;
+    int result;
+    uint32_t capacity_after;
+  } cases[] = {
+      {500, 299, 0, 1, 500},    {500, 299, 1, 2, 500},      // more than 200 spare: nothing to do
+      {500, 300, 0, 4, 700},                                // exactly 200 spare: grow to n + 400
+      {2000, 450, 1, 4, 850},   {2000, 1300, 1, 3, 2000},   // shrink only with 800 spare
+      {2000, 450, 0, 1, 2000},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(1, ObjBufGrow(c.capacity));
+    EXPECT_EQ(c.result, ObjBufEnsure(c.n, c.may_shrink)) << c.capacity << " " << c.n << " " << c.may_shrink;
+    EXPECT_EQ(c.capacity_after, ObjBufCapacity()) << c.capacity << " " << c.n;
+  }
+  EXPECT_TRUE(UiFake.Boxes.empty());
+}
+
+TEST_F(Buffers, GrowingKeepsRecordsUpToTheObjectUnderConstruction) {
+  FillLines(298);
+  ASSERT_EQ(4, ObjBufEnsure(300, 0));
+  ExpectLinesKept(298);
+  EXPECT_EQ(1, BuffersLocked);
+  // The second try counts as result 5.
+  FillLines(500);
+  fail_allocs = 1;
+  EXPECT_EQ(5, ObjBufEnsure(600, 0));
+  ExpectLinesKept(500);
+}
+
+TEST_F(Buffers, SwapThroughTemporaryFileWhenTwoBlocksDoNotFit) {
+  FillLines(450);
+  fail_allocs = 2;   // both direct attempts fail; after the old block is freed the new one fits
+  EXPECT_EQ(6, ObjBufEnsure(460, 0));
+  EXPECT_EQ(860u, ObjBufCapacity());
+  ExpectLinesKept(450);
+  EXPECT_TRUE(UiFake.Boxes.empty());
+}
+
+TEST_F(Buffers, SwapFailuresLeaveTheDrawingAsItWas) {
+  FillLines(450);
+  // The temporary file cannot be opened: no message, nothing changed.
+  fail_allocs = 2;
+  temp_open_fails = true;
+  EXPECT_EQ(0, ObjBufEnsure(460, 0));
+  EXPECT_TRUE(UiFake.Boxes.empty());
+  ExpectLinesKept(450);
+  temp_open_fails = false;
+
+  // Only a block for the old records can be had: message 933, records back in place.
+  fail_above = 453 * 64;   // room for count + 3 records, but not for n + 400
+  EXPECT_EQ(0, ObjBufEnsure(460, 0));
+  ASSERT_EQ(1u, UiFake.Boxes.size());
+  EXPECT_EQ("Nicht genügend Speicher für Grafikpuffer", BoxText(0));
+  EXPECT_EQ("Qorvanta_3", UiFake.Boxes[0].Caption);
+  ExpectLinesKept(450);
+  EXPECT_EQ(453u, ObjBufCapacity());
+}
+
+TEST_F(Buffers, SwapFallsBackToTheBlockItFreed) {
+  FillLines(450);
+  ASSERT_EQ(1, ObjBufGrow(500));
+  // Nothing new fits except a block as large as the one the swap gave back.
+  fail_above = 64;
+  allow_exact = 500 * 64;
+  EXPECT_EQ(0, ObjBufEnsure(460, 0));
+  EXPECT_EQ(500u, ObjBufCapacity());
+  ExpectLinesKept(450);
+  ASSERT_EQ(1u, UiFake.Boxes.size());
+  EXPECT_EQ("Nicht genügend Speicher für Grafikpuffer", BoxText(0));
+}
+
+TEST_F(Buffers, ShortSwapWriteOffersToFreeTheUndoSnapshot) {
+  FillLines(450);
+  GiveUndoSnapshot();
+  fail_allocs = 2;
+  temp_write_limit = 100;
+  UiFake.Answers = {IDYES};
+  EXPECT_EQ(7, ObjBufEnsure(460, 0));
+  ASSERT_EQ(1u, UiFake.Boxes.size());
+  EXPECT_EQ("Speicherproblem! Kann Clipboard gelöscht werden?", BoxText(0));
+  EXPECT_EQ("", UiFake.Boxes[0].Caption);
+  EXPECT_EQ((UINT)(MB_YESNO | MB_ICONEXCLAMATION), UiFake.Boxes[0].Style);
+  EXPECT_FALSE(SnapshotHasData(4));
+  ExpectLinesKept(450);
+
+  // Answered No, the snapshot stays; the grow after the short write fails too: result 0.
+  GiveUndoSnapshot();
+  fail_allocs = 3;
+  UiFake.Answers = {IDNO};
+  EXPECT_EQ(0, ObjBufEnsure(900, 0));
+  EXPECT_TRUE(SnapshotHasData(4));
+  ExpectLinesKept(450);
+}
+
+TEST_F(Buffers, LockFailureReportsMemoryLocking) {
+  BuffersUnlock();
+  lock_fails = true;
+  EXPECT_EQ(0, BuffersLock());
+  EXPECT_EQ(0, BuffersLocked);
+  ASSERT_EQ(1u, UiFake.Boxes.size());
+  EXPECT_EQ("Fehler bei \"memory locking\"", BoxText(0));
+  lock_fails = false;
+  EXPECT_EQ(1, BuffersLock());
+  EXPECT_EQ(1, BuffersLock());   // already locked
+}
+
+TEST_F(Buffers, TextBufferFullShowsItsMessageOnceAndPointsAtEmptyLabels) {
+  ASSERT_EQ(1, TextBufAppend(nullptr, 60100));
+  memset(TextBuffer.Text, 'x', 60000);
+  TextBuffer.Used = 60000;
+  EXPECT_EQ(0, TextBufAppend("OH", 0));
+  EXPECT_EQ(60001, TextBuffer.Used);
+  EXPECT_EQ(0, TextBuffer.Text[60000]);
+  EXPECT_EQ(0, TextBufAppend("OH", 0));
+  EXPECT_EQ(60002, TextBuffer.Used);
+  ASSERT_EQ(1u, UiFake.Boxes.size());
+  EXPECT_EQ("Kein Platz im Textpuffer!", BoxText(0));
+
+  // A successful append re-arms the message.
+  TextBuffer.Used = 100;
+  EXPECT_EQ(1, TextBufAppend("NH_2", 0));
+  EXPECT_STREQ("NH_2", TextBuffer.Text + 100);
+  TextBuffer.Used = 60000;
+  EXPECT_EQ(0, TextBufAppend("OH", 0));
+  EXPECT_EQ(2u, UiFake.Boxes.size());
+}
+
+TEST_F(Buffers, FailingAppendsNeverWritePastTheBlock) {
+  ASSERT_EQ(1, TextBufAppend(nullptr, 60100));
+  const SIZE_T size = GlobalSize(TextBuffer.Handle);
+  TextBuffer.Used = (uint16_t)(size - 3);
+  memset(TextBuffer.Text + size - 4, 'x', 4);
+  for (int i = 0; i < 50; ++i) {
+    uint16_t offset = TextBuffer.Used;
+    EXPECT_EQ(0, TextBufAppend("CH_3", 0));
+    ASSERT_LT(offset, size);
+    EXPECT_EQ(0, TextBuffer.Text[offset]) << i;
+    ASSERT_LT(TextBuffer.Used, size);
+  }
+  EXPECT_EQ(size - 1, TextBuffer.Used);
+  EXPECT_EQ(size, GlobalSize(TextBuffer.Handle));
+}
+
+TEST_F(Buffers, TextBufferResizeFailureStandsInAnEmptyLabel) {
+  realloc_fails = true;
+  const uint16_t used = TextBuffer.Used;
+  std::string long_label(300, 'a');
+  EXPECT_EQ(0, TextBufAppend(nullptr, 5000));
+  EXPECT_EQ(used + 1, TextBuffer.Used);
+  EXPECT_EQ(0, TextBuffer.Text[used]);
+  ASSERT_EQ(1u, UiFake.Boxes.size());
+  EXPECT_EQ("Kein Platz im Textpuffer!", BoxText(0));
+}
+
+TEST_F(Buffers, TextBufferKeepsSlack) {
+  EXPECT_EQ(4000u, GlobalSize(TextBuffer.Handle));
+  EXPECT_EQ(1, TextBufAppend("C", 0));   // 4000 < 2 + 4000: grows to exactly L + U + 4000
+  EXPECT_EQ(4001u, GlobalSize(TextBuffer.Handle));
+  EXPECT_STREQ("C", TextBuffer.Text);
+  EXPECT_EQ(2, TextBuffer.Used);
+}
+
+TEST_F(Buffers, DeletingALabelShiftsEveryLaterOwnerAndMarksItsBonds) {
+  int a = AddAtom("CH_3");
+  int b = AddAtom("OH");
+  int c = AddAtom("NH_2");
+  int d = AddAtom("Cl");
+  int bond_ab = AddBond(a, b);
+  int bond_cd = AddBond(c, d);
+  Rec(c).DeletionGeneration = 3;   // deleted, kept for undelete
+  Rec(d).Type = ObjEmpty;          // purged: the generation byte keeps its type
+  Rec(d).DeletionGeneration = ObjAtom;
+  const uint16_t used = TextBuffer.Used;
+
+  EXPECT_EQ(5, TextBufDelete(a));
+  EXPECT_EQ(used - 5, TextBuffer.Used);
+  EXPECT_STREQ("OH", TextBuffer.Text + Rec(b).Atom.LabelOffset);
+  EXPECT_STREQ("NH_2", TextBuffer.Text + Rec(c).Atom.LabelOffset);
+  EXPECT_STREQ("Cl", TextBuffer.Text + Rec(d).Atom.LabelOffset);
+  EXPECT_EQ(1, Rec(bond_ab).Bond.Recompute);
+  EXPECT_EQ(0, Rec(bond_cd).Bond.Recompute);
+  EXPECT_EQ(0, TextBufDelete(bond_ab));   // not a label owner
+}
+
+TEST_F(Buffers, BondQueries) {
+  int a = AddAtom("");
+  int b = AddAtom("");
+  int c = AddAtom("");
+  int ab = AddBond(a, b);
+  int dead = AddBond(a, c);
+  Rec(dead).DeletionGeneration = 2;
+  int ca = AddBond(c, a);
+  int bc = AddBond(b, c);
+  EXPECT_EQ(ab, IsBond(a, b));
+  EXPECT_EQ(ab, IsBond(b, a));
+  EXPECT_EQ(ca, IsBond(a, c));   // the deleted bond is never returned
+  EXPECT_EQ(0, IsBond(a, a));
+
+  uint16_t it = 0;
+  EXPECT_EQ(b, AtomNextBond(a, &it));
+  EXPECT_EQ(ab, it);
+  EXPECT_EQ(c, AtomNextBond(a, &it));
+  EXPECT_EQ(ca, it);
+  EXPECT_EQ(0, AtomNextBond(a, &it));
+  EXPECT_EQ(0, it);
+  (void)bc;
+
+  Rec(dead).Bond.Recompute = 0;
+  BondsRecomputeSet(1);
+  EXPECT_EQ(1, Rec(dead).Bond.Recompute);   // deleted bonds included
+  EXPECT_EQ(1, Rec(bc).Bond.Recompute);
+}
+
+TEST_F(Buffers, ObjectCopyCopiesTheWholeRecord) {
+  int a = AddAtom("Br", 3.5f);
+  ObjectCopy(a, 40);
+  EXPECT_EQ(0, memcmp(&Rec(a), &Rec(40), sizeof(ObjectRecord)));
+  ObjectCopy(40, 40);
+  EXPECT_EQ(3.5f, Rec(40).Atom.OriginX);
+}
+
+}  // namespace

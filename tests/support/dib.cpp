@@ -1,0 +1,77 @@
+// Memory DIB sections for pixel tests.
+#include "tests/support/dib.h"
+#include <cstdio>
+
+TestDib::TestDib(int width, int height, COLORREF fill) : Width(width), Height(height) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  Dc = CreateCompatibleDC(nullptr);
+  void* bits = nullptr;
+  Bitmap = CreateDIBSection(Dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  Bits = (uint32_t*)bits;
+  OldBitmap = SelectObject(Dc, Bitmap);
+  Fill(fill);
+}
+
+TestDib::~TestDib() {
+  SelectObject(Dc, OldBitmap);
+  DeleteObject(Bitmap);
+  DeleteDC(Dc);
+}
+
+static uint32_t ToDib(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+
+COLORREF TestDib::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= Width || y >= Height) return CLR_INVALID;
+  GdiFlush();
+  uint32_t v = Bits[y * Width + x];
+  return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+}
+
+void TestDib::Fill(COLORREF color) {
+  GdiFlush();
+  for (int i = 0; i < Width * Height; ++i) Bits[i] = ToDib(color);
+}
+
+int TestDib::Count(COLORREF color) const {
+  GdiFlush();
+  int n = 0;
+  for (int i = 0; i < Width * Height; ++i) n += (Bits[i] & 0xFFFFFF) == ToDib(color);
+  return n;
+}
+
+int TestDib::CountNot(COLORREF color) const { return Width * Height - Count(color); }
+
+bool TestDib::SaveBmp(const std::string& path) const {
+  GdiFlush();
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) return false;
+  BITMAPFILEHEADER fh = {};
+  BITMAPINFOHEADER ih = {};
+  DWORD image = (DWORD)Width * Height * 4;
+  fh.bfType = 0x4D42;
+  fh.bfOffBits = sizeof fh + sizeof ih;
+  fh.bfSize = fh.bfOffBits + image;
+  ih.biSize = sizeof ih;
+  ih.biWidth = Width;
+  ih.biHeight = -Height;
+  ih.biPlanes = 1;
+  ih.biBitCount = 32;
+  ih.biCompression = BI_RGB;
+  bool ok = fwrite(&fh, sizeof fh, 1, f) == 1 && fwrite(&ih, sizeof ih, 1, f) == 1 &&
+            fwrite(Bits, image, 1, f) == 1;
+  return fclose(f) == 0 && ok;
+}
+
+std::string ArtefactPath(const std::string& name) {
+#ifdef QV_ARTEFACTS
+  return std::string(QV_ARTEFACTS) + "/" + name;
+#else
+  return name;
+#endif
+}

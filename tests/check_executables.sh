@@ -9,7 +9,7 @@ for exe in Qorvanta.exe install.exe; do
   if ! i686-w64-mingw32-objdump -p "$f" | grep -q 'Subsystem.*Windows GUI'; then echo "$exe: not a GUI program"; fail=1; fi
 done
 # Each program starts and ends cleanly.
-for exe in install.exe; do
+for exe in Qorvanta.exe install.exe; do
   if ! timeout 60 "$(dirname "$0")/../scripts/wine-run.sh" "$dir/$exe" </dev/null >/dev/null 2>&1; then
     echo "$exe: did not start and end cleanly"; fail=1
   fi

@@ -398,13 +398,20 @@ void BezierDraw(ObjectDrawContext& c, int arrow) {
 
 }  // namespace
 
+// The value as a float in memory. The x87 unit keeps intermediate results with more precision,
+// so without this two limits that are equal as floats may compare unequal.
+static float Stored(float v) {
+  volatile float r = v;
+  return r;
+}
+
 CircleTrace CircleTraceFor(int index, int mode) {
   const CircleBody& b = Rec(index).Circle;
   CircleTrace t = {};
-  float e = AngleFromUnits(b.EndAngle), s = AngleFromUnits(b.StartAngle);
-  if (e < 0) e += FullTurn;
-  if (s < 0) s += FullTurn;
-  if (s < e) s += FullTurn;
+  float e = Stored(AngleFromUnits(b.EndAngle)), s = Stored(AngleFromUnits(b.StartAngle));
+  if (e < 0) e = Stored(e + FullTurn);
+  if (s < 0) s = Stored(s + FullTurn);
+  if (s < e) s = Stored(s + FullTurn);
   t.End = e;
   t.Start = s;
   t.Full = s == e;   // whatever the direction

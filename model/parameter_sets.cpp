@@ -1,0 +1,367 @@
+// The built-in parameter sets, the current sets and their file copies, the change flags, the table
+// of settings keys and the loose settings kept beside the sets.
+#include "model/parameter_sets.h"
+#include <cstring>
+
+namespace {
+
+LOGFONTA LogFontMake(LONG weight, const char* face) {
+  LOGFONTA f = {};
+  f.lfHeight = -13;
+  f.lfWeight = weight;
+  f.lfCharSet = 1;             // DEFAULT_CHARSET
+  f.lfOutPrecision = 4;        // OUT_TT_PRECIS
+  f.lfPitchAndFamily = 2;      // VARIABLE_PITCH
+  std::strncpy(f.lfFaceName, face, sizeof f.lfFaceName - 1);
+  return f;
+}
+
+FontFaceRecord FaceMake(const char* face) {
+  FontFaceRecord r = {};
+  r.PitchAndFamily = 2;
+  std::strncpy(r.FaceName, face, sizeof r.FaceName - 1);
+  return r;
+}
+
+const float TenPointMm = 3.5277f;   // 10 pt in mm, the built-in character size
+
+FontParameterSet FontDefaultMake() {
+  FontParameterSet s = {};
+  std::memcpy(s.Tag, "/F/", 4);
+  s.LogFontAtom1 = LogFontMake(700, "Arial");
+  s.LogFontAtom2 = LogFontMake(700, "Chemistry");
+  s.LogFontText1 = LogFontMake(400, "Arial");
+  s.LogFontText2 = LogFontMake(400, "Chemistry");
+  s.FontNameAtom1 = FaceMake("Arial");
+  s.FontNameAtom2 = FaceMake("Chemistry");
+  s.FontNameText1 = FaceMake("Arial");
+  s.FontNameText2 = FaceMake("Chemistry");
+  for (int role = 0; role < 4; ++role) {
+    s.FaceIndex[role] = 1;
+    s.Height[role] = TenPointMm;
+    s.Width[role] = TenPointMm;
+    s.Weight[role] = role < 2 ? 700 : 400;
+    s.Italic[role] = 0;
+  }
+  for (int kind = 0; kind < 2; ++kind) {
+    s.Direction[kind] = 0.0f;
+    s.WidthRelation[kind] = 100;
+    s.Proportional[kind] = 1;
+    s.Kerning[kind] = 0;
+    s.IndexHeight[kind] = 66;
+    s.ShiftSuper[kind] = 50;
+    s.ShiftSub[kind] = 50;
+  }
+  return s;
+}
+
+SystemParameterSet SystemDefaultMake() {
+  SystemParameterSet s = {};
+  std::memcpy(s.Tag, "/S/", 4);
+  s.InfoLine = 1;
+  s.Beep = 1;
+  s.Unit = UnitMillimetre;
+  s.AutoPhi = 3.141593f / 4.0f;
+  s.Auto_like_Grid = 0;
+  s.AutoDistance = 8.0f;
+  s.Atom_like_Text = 0;
+  s.SubstituteString = 0;
+  s.PostScriptUnclipped = 0;
+  s.AutoMode_at_Start = 1;
+  s.Keep_PolyMode = 0;
+  s.Auto_ShiftMode = 10;
+  s.RadiusFactor = 1.0f;
+  s.FontSize = 14;
+  std::strcpy(s.FontName, "Arial");
+  return s;
+}
+
+}  // namespace
+
+const GraphicParameterSet GraphicParametersDefault = {
+    {'/', 'G', '/', 0}, 0.4f, 1, 0, 2.0f, 0, {0, 0, 0}, 1.5f, 3.0f, 1.0f, 0.4f, 177, 0.0f};
+
+const BondParameterSet BondParametersDefault = {
+    {'/', 'B', '/', 0}, 2.0f, 1.2f, 2.0f, 1.2f, 1.2f, 1.0f, 1.0f, 1.0f, 1.0f, 80.0f, 70.0f};
+
+const FontParameterSet FontParametersDefault = FontDefaultMake();
+
+const PrintParameterSet PrintParametersDefault = {
+    {'/', 'D', '/', 0}, 2, 2, 0.0f, 0.0f, 1.0f, 1, 0, 1, 0, RGB(0, 0, 0), RGB(255, 255, 255),
+    {161, 164}, 0, 0, 0.3f, 1, {0, 0}};
+
+const SystemParameterSet SystemParametersDefault = SystemDefaultMake();
+
+const GridParameterSet GridParametersDefault = {
+    {'/', 'R', '/', 0}, {0, 1}, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {8.0f, 8.0f}, {0.0, 0.0}, {0.0, 0.0}};
+
+const ColorParameterSet ColorParametersDefault = {
+    {'/', 'C', '/', 0},
+    RGB(177, 177, 177), RGB(0, 0, 0), RGB(0, 255, 0), RGB(255, 0, 255), RGB(255, 0, 0),
+    RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 64, 128), RGB(0, 0, 128), RGB(255, 255, 255),
+    RGB(0, 255, 255),
+    3.657f, 3.657f, 1, 1};
+
+const ImportExportParameterSet ImportExportParametersAtStart = {
+    {'/', 'H', '/', 0}, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 12.0f, 0, 0, 0, 0, 2, 1,
+    {50, 200, 50, 200, 50, 200, 100, 100},
+    {255, 0, 8, 64, 38, 120, 148, 148, 24}};
+
+GraphicParameterSet GraphicParameters = GraphicParametersDefault;
+BondParameterSet BondParameters = BondParametersDefault;
+FontParameterSet FontParameters = FontParametersDefault;
+PrintParameterSet PrintParameters = PrintParametersDefault;
+SystemParameterSet SystemParameters = SystemParametersDefault;
+GridParameterSet GridParameters = GridParametersDefault;
+ColorParameterSet ColorParameters = ColorParametersDefault;
+ImportExportParameterSet ImportExportParameters = ImportExportParametersAtStart;
+GridParameterSet PreviousGrid = GridParametersDefault;
+
+ParameterShadowSets ParameterShadows = {};
+
+int16_t DrawingParamsChanged = 0;
+int16_t PrintParamsChanged = 0;
+int16_t SystemParamsChanged = 0;
+int16_t GridParamsChanged = 0;
+int16_t ImportExportParamsChanged = 0;
+
+namespace {
+
+#define PF(set, member, key, form, n) {key, (uint16_t)offsetof(set, member), form, n}
+
+const ParameterField GraphicFields[] = {
+    PF(GraphicParameterSet, LineWidth, "Line width", FormFloatArray, 1),
+    PF(GraphicParameterSet, Ends, "Ends", FormInt16Array, 1),
+    PF(GraphicParameterSet, LineType, "LineType", FormInt16Array, 1),
+    PF(GraphicParameterSet, DashSpacing, "DashSpacing", FormFloatArray, 1),
+    PF(GraphicParameterSet, ColorNumber, "ColorNumber", FormByteArray, 1),
+    PF(GraphicParameterSet, ArrowWidth, "ArrowWidth", FormFloatArray, 1),
+    PF(GraphicParameterSet, ArrowLength, "ArrowLength", FormFloatArray, 1),
+    PF(GraphicParameterSet, ArrowShaft, "ArrowShaft", FormFloatArray, 1),
+    PF(GraphicParameterSet, HiddenSpacing, "HiddenSpacing", FormFloatArray, 1),
+    PF(GraphicParameterSet, FillColor, "FillColor", FormByteArray, 1),
+    PF(GraphicParameterSet, RoundRad, "RoundRad", FormFloatArray, 1),
+};
+
+const ParameterField BondFields[] = {
+    PF(BondParameterSet, Dashing, "Dashing", FormFloatArray, 1),
+    PF(BondParameterSet, Double, "Double", FormFloatArray, 1),
+    PF(BondParameterSet, Triple, "Triple", FormFloatArray, 1),
+    PF(BondParameterSet, Thick, "Thick", FormFloatArray, 1),
+    PF(BondParameterSet, Wedge, "Wedge", FormFloatArray, 1),
+    PF(BondParameterSet, Hatch, "Hatch", FormFloatArray, 1),
+    PF(BondParameterSet, Hatching, "Hatching", FormFloatArray, 1),
+    PF(BondParameterSet, Waves, "Waves", FormFloatArray, 1),
+    PF(BondParameterSet, WaveLength, "Wave length", FormFloatArray, 1),
+    PF(BondParameterSet, AtomBond, "Atom<->bond", FormFloatArray, 1),
+    PF(BondParameterSet, AromCircle, "Arom. Circle", FormFloatArray, 1),
+};
+
+const ParameterField FontFields[] = {
+    PF(FontParameterSet, LogFontAtom1, "LogFontAtom1", FormLogFont, 1),
+    PF(FontParameterSet, LogFontAtom2, "LogFontAtom2", FormLogFont, 1),
+    PF(FontParameterSet, LogFontText1, "LogFontText1", FormLogFont, 1),
+    PF(FontParameterSet, LogFontText2, "LogFontText2", FormLogFont, 1),
+    PF(FontParameterSet, FontNameAtom1, "FontNameAtom1", FormFontName, 1),
+    PF(FontParameterSet, FontNameAtom2, "FontNameAtom2", FormFontName, 1),
+    PF(FontParameterSet, FontNameText1, "FontNameText1", FormFontName, 1),
+    PF(FontParameterSet, FontNameText2, "FontNameText2", FormFontName, 1),
+    PF(FontParameterSet, Height, "Height", FormFloatArray, 4),
+    PF(FontParameterSet, Width, "Width", FormFloatArray, 4),
+    PF(FontParameterSet, Weight, "Weight", FormInt16Array, 4),
+    PF(FontParameterSet, Italic, "Italic", FormByteArray, 4),
+    PF(FontParameterSet, Direction, "Direction", FormFloatArray, 2),
+    PF(FontParameterSet, WidthRelation, "Width Relation", FormByteArray, 2),
+    PF(FontParameterSet, Proportional, "Proportional", FormInt16Array, 2),
+    PF(FontParameterSet, Kerning, "Kerning", FormByteArray, 2),
+    PF(FontParameterSet, IndexHeight, "Index Height", FormByteArray, 2),
+    PF(FontParameterSet, ShiftSuper, "Shift Super", FormByteArray, 2),
+    PF(FontParameterSet, ShiftSub, "Shift Sub", FormByteArray, 2),
+};
+
+const ParameterField PrintFields[] = {
+    PF(PrintParameterSet, XPosition, "x-Position", FormInt16Array, 1),
+    PF(PrintParameterSet, YPosition, "y-Position", FormInt16Array, 1),
+    PF(PrintParameterSet, XShift, "x-Shift", FormFloatArray, 1),
+    PF(PrintParameterSet, YShift, "y-Shift", FormFloatArray, 1),
+    PF(PrintParameterSet, Faktor, "Faktor", FormFloatArray, 1),
+    PF(PrintParameterSet, Colored, "Colored", FormInt16Array, 1),
+    PF(PrintParameterSet, Backgroundtyp, "Backgroundtyp", FormInt16Array, 1),
+    PF(PrintParameterSet, ShadowColor, "ShadowColor", FormColor, 1),
+    PF(PrintParameterSet, HighlightColor, "HighlightColor", FormColor, 1),
+    PF(PrintParameterSet, BackgroundColors, "Background Colors", FormInt16Array, 2),
+    PF(PrintParameterSet, Shadow, "Shadow", FormInt16Array, 1),
+    PF(PrintParameterSet, Highlight, "Highlight", FormInt16Array, 1),
+    PF(PrintParameterSet, ShadowShift, "ShadowShift", FormFloatArray, 1),
+    PF(PrintParameterSet, Portrait, "Portrait", FormInt16Array, 1),
+};
+
+const ParameterField SystemFields[] = {
+    PF(SystemParameterSet, InfoLine, "InfoLine", FormInt16Array, 1),
+    PF(SystemParameterSet, Beep, "Beep", FormInt16Array, 1),
+    PF(SystemParameterSet, Unit, "Unit", FormInt16Array, 1),
+    PF(SystemParameterSet, AutoPhi, "AutoPhi", FormFloatArray, 1),
+    PF(SystemParameterSet, Auto_like_Grid, "Auto_like_Grid", FormInt16Array, 1),
+    PF(SystemParameterSet, AutoDistance, "AutoDistance", FormFloatArray, 1),
+    PF(SystemParameterSet, Atom_like_Text, "Atom_like_Text", FormInt16Array, 1),
+    PF(SystemParameterSet, SubstituteString, "SubstituteString", FormInt16Array, 1),
+    PF(SystemParameterSet, AutoMode_at_Start, "AutoMode_at_Start", FormInt16Array, 1),
+    PF(SystemParameterSet, Keep_PolyMode, "Keep_PolyMode", FormInt16Array, 1),
+    PF(SystemParameterSet, Auto_ShiftMode, "Auto_ShiftMode", FormInt16Array, 1),
+    PF(SystemParameterSet, RadiusFactor, "RadiusFactor", FormFloatArray, 1),
+    PF(SystemParameterSet, FontSize, "FontSize", FormInt16Array, 1),
+    PF(SystemParameterSet, FontName, "FontName", FormString, 1),
+};
+
+const ParameterField GridFields[] = {
+    PF(GridParameterSet, Typ, "Typ", FormInt16Array, 2),
+    PF(GridParameterSet, X0Position, "x-0-position", FormFloatArray, 2),
+    PF(GridParameterSet, Y0Position, "y-0-position", FormFloatArray, 2),
+    PF(GridParameterSet, PointDistance, "PointDistance", FormFloatArray, 2),
+    PF(GridParameterSet, Direction, "Direction", FormDoubleArray, 2),
+};
+
+const ParameterField ColorFields[] = {
+    PF(ColorParameterSet, DrawBackground, "DrawBackground", FormColor, 1),
+    PF(ColorParameterSet, DrawGraphik, "DrawGraphik", FormColor, 1),
+    PF(ColorParameterSet, DrawRubberInv, "DrawRubberInv", FormColor, 1),
+    PF(ColorParameterSet, DrawRubber, "DrawRubber", FormColor, 1),
+    PF(ColorParameterSet, DrawActivate, "DrawActivate", FormColor, 1),
+    PF(ColorParameterSet, DrawRaster, "DrawRaster", FormColor, 1),
+    PF(ColorParameterSet, DrawLineal, "DrawLineal", FormColor, 1),
+    PF(ColorParameterSet, MenuBackground, "MenuBackground", FormColor, 1),
+    PF(ColorParameterSet, InfoBackground, "InfoBackground", FormColor, 1),
+    PF(ColorParameterSet, InfoText, "InfoText", FormColor, 1),
+    PF(ColorParameterSet, DlgBackground, "DlgBackground", FormColor, 1),
+    PF(ColorParameterSet, X_Calibration, "X_Calibration", FormFloatArray, 1),
+    PF(ColorParameterSet, Y_Calibration, "Y_Calibration", FormFloatArray, 1),
+    PF(ColorParameterSet, Own_Dialog_BkGr, "Own_Dialog_BkGr", FormInt16Array, 1),
+    PF(ColorParameterSet, Own_Control_BkGr, "Own_Control_BkGr", FormInt16Array, 1),
+};
+
+const ParameterField ImportExportFields[] = {
+    PF(ImportExportParameterSet, H_C, "H_C", FormInt16Array, 1),
+    PF(ImportExportParameterSet, H_Hetero, "H_Hetero", FormInt16Array, 1),
+    PF(ImportExportParameterSet, Charge, "Charge", FormInt16Array, 1),
+    PF(ImportExportParameterSet, Unknown_to_C, "Unknown_to_C", FormInt16Array, 1),
+    PF(ImportExportParameterSet, C_to_Point, "C_to_Point", FormInt16Array, 1),
+    PF(ImportExportParameterSet, H_to_Point, "H_to_Point", FormInt16Array, 1),
+    PF(ImportExportParameterSet, He_to_Point, "He_to_Point", FormInt16Array, 1),
+    PF(ImportExportParameterSet, d_to_s, "d_to_s", FormInt16Array, 1),
+    PF(ImportExportParameterSet, t_to_s, "t_to_s", FormInt16Array, 1),
+    PF(ImportExportParameterSet, a_to_s, "a_to_s", FormInt16Array, 1),
+    PF(ImportExportParameterSet, Ang_to_mm, "Ang_to_mm", FormFloatArray, 1),
+    PF(ImportExportParameterSet, Persp_SS, "Persp_SS", FormInt16Array, 1),
+    PF(ImportExportParameterSet, Persp_BG, "Persp_BG", FormInt16Array, 1),
+    PF(ImportExportParameterSet, Persp_BP, "Persp_BP", FormInt16Array, 1),
+    PF(ImportExportParameterSet, Persp_XY, "Persp_XY", FormInt16Array, 1),
+    PF(ImportExportParameterSet, Persp_H, "Persp_H", FormInt16Array, 1),
+    PF(ImportExportParameterSet, Bondtyp_to_z, "Bondtyp_to_z", FormInt16Array, 1),
+    PF(ImportExportParameterSet, Persp_Werte, "Persp_Werte", FormInt16Array, 8),
+    PF(ImportExportParameterSet, HPGL_ColorTable, "HPGL_ColorTable", FormInt16Array, 9),
+};
+
+#undef PF
+
+template <size_t N>
+constexpr uint8_t CountOf(const ParameterField (&)[N]) { return (uint8_t)N; }
+
+}  // namespace
+
+const ParameterSetInfo ParameterSetTable[8] = {
+    {"/G/", sizeof(GraphicParameterSet), "GraphicParameters", ParamGroupGraphic, &DrawingParamsChanged,
+     &GraphicParameters, &ParameterShadows.GraphicParameters, &GraphicParametersDefault, GraphicFields,
+     CountOf(GraphicFields)},
+    {"/B/", sizeof(BondParameterSet), "BondParameters", ParamGroupBond, &DrawingParamsChanged, &BondParameters,
+     &ParameterShadows.BondParameters, &BondParametersDefault, BondFields, CountOf(BondFields)},
+    {"/F/", sizeof(FontParameterSet), "FontParameters", ParamGroupFont, &DrawingParamsChanged, &FontParameters,
+     &ParameterShadows.FontParameters, &FontParametersDefault, FontFields, CountOf(FontFields)},
+    {"/D/", sizeof(PrintParameterSet), "PrintParameters", ParamGroupPrint, &PrintParamsChanged, &PrintParameters,
+     &ParameterShadows.PrintParameters, &PrintParametersDefault, PrintFields, CountOf(PrintFields)},
+    {"/S/", sizeof(SystemParameterSet), "SystemParameters", ParamGroupSystem, &SystemParamsChanged,
+     &SystemParameters, &ParameterShadows.SystemParameters, &SystemParametersDefault, SystemFields,
+     CountOf(SystemFields)},
+    {"/C/", sizeof(ColorParameterSet), "ColorParameters", ParamGroupColor, &SystemParamsChanged,
+     &ColorParameters, &ParameterShadows.ColorParameters, &ColorParametersDefault, ColorFields,
+     CountOf(ColorFields)},
+    {"/R/", sizeof(GridParameterSet), "GridParameters", ParamGroupGrid, &GridParamsChanged, &GridParameters,
+     &ParameterShadows.GridParameters, &GridParametersDefault, GridFields, CountOf(GridFields)},
+    {"/H/", sizeof(ImportExportParameterSet), "Import/ExportParameters", ParamGroupImportExport,
+     &ImportExportParamsChanged, &ImportExportParameters, &ParameterShadows.ImportExportParameters,
+     &ImportExportParametersAtStart, ImportExportFields, CountOf(ImportExportFields)},
+};
+
+const ParameterSetInfo* ParameterSetFor(uint8_t group_bit) {
+  for (const ParameterSetInfo& info : ParameterSetTable)
+    if (info.GroupBit == group_bit) return &info;
+  return nullptr;
+}
+
+void ParamsChangedClear(uint8_t group_mask) {
+  for (const ParameterSetInfo& info : ParameterSetTable)
+    if (group_mask & info.GroupBit) *info.ChangeFlag = 0;
+}
+
+int ParamsChangedForExit() {
+  return DrawingParamsChanged || PrintParamsChanged || SystemParamsChanged || ImportExportParamsChanged;
+}
+
+void ParameterSetsInit() {
+  // The order start-up has always used; the import and export set is left as it started.
+  static const uint8_t order[] = {ParamGroupGraphic, ParamGroupBond, ParamGroupColor, ParamGroupFont,
+                                  ParamGroupPrint, ParamGroupSystem, ParamGroupGrid};
+  for (uint8_t bit : order) {
+    const ParameterSetInfo* info = ParameterSetFor(bit);
+    std::memcpy(info->Shadow, info->Default, info->Size);
+    std::memcpy(info->Current, info->Shadow, info->Size);
+  }
+  PreviousGrid = GridParameters;
+}
+
+void ParametersToShadows(uint8_t group_mask) {
+  for (const ParameterSetInfo& info : ParameterSetTable)
+    if (group_mask & info.GroupBit) std::memcpy(info.Shadow, info.Current, info.Size);
+}
+
+void ParametersFromShadows(uint8_t group_mask) {
+  for (const ParameterSetInfo& info : ParameterSetTable)
+    if (group_mask & info.GroupBit) std::memcpy(info.Current, info.Shadow, info.Size);
+}
+
+const char* const UnitNames[3] = {"mm", "inch", "pt"};
+
+float UnitFactor(int unit) {
+  switch (unit) {
+    case UnitInch: return 0.03937008f;
+    case UnitPoint: return 72.0f / 25.4f;
+    default: return 1.0f;
+  }
+}
+
+float RotationFactor = 4.0f;
+float RotationHotSpot = 1.5f;
+int16_t RotationSkips = 4;
+float DepthCueing[4] = {70.0f, 50.0f, 50.0f, 50.0f};
+int16_t Flag1 = 0;
+int16_t SkipRegistration = 1;
+int16_t BigGridPoints = 0;
+int16_t FileBuffer = 64;
+uint8_t FontDescription[5] = {1, 0, 0, 0, 2};
+uint16_t FontDescriptionRead = 0;
+TestParameterValues TestParameters = {0, 0};
+
+void LooseSettingsInit() {
+  RotationFactor = 4.0f;
+  RotationHotSpot = 1.5f;
+  RotationSkips = 4;
+  DepthCueing[0] = 70.0f;
+  DepthCueing[1] = DepthCueing[2] = DepthCueing[3] = 50.0f;
+  Flag1 = 0;
+  SkipRegistration = 1;
+  BigGridPoints = 0;
+  FileBuffer = 64;
+  static const uint8_t description[5] = {1, 0, 0, 0, 2};
+  std::memcpy(FontDescription, description, sizeof FontDescription);
+  FontDescriptionRead = 0;
+  TestParameters = {0, 0};
+}

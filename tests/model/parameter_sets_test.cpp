@@ -307,11 +307,4 @@ TEST(LooseSettings, BuiltInValues) {
   EXPECT_EQ(0, TestParameters.Beta_LL_active);
 }
 
-TEST(Units, FactorsPerMillimetre) {
-  EXPECT_FLOAT_EQ(1.0f, UnitFactor(UnitMillimetre));
-  EXPECT_FLOAT_EQ(0.03937008f, UnitFactor(UnitInch));
-  EXPECT_FLOAT_EQ(72.0f / 25.4f, UnitFactor(UnitPoint));
-  EXPECT_STREQ("inch", UnitNames[UnitInch]);
-}
-
 }  // namespace

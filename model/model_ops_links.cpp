@@ -8,6 +8,7 @@
 #include "shell/app_state.h"
 #include "shell/caption.h"
 #include "shell/cursors.h"
+#include "shell/seams.h"
 
 ModelOpsHooks ModelOpsLinks = {};
 
@@ -90,4 +91,13 @@ void OpsDrawingShown(View* view) {
   }
   ToolState.PreviewSwitch = 0;
   if (ViewServices.DrawingRedraw) ViewServices.DrawingRedraw(1);
+}
+
+int OpsFontFace(int index, FontFaceRecord* face) {
+  return ModelOpsLinks.FontFace ? ModelOpsLinks.FontFace(index, face) : -1;
+}
+
+void OpsSignalBeep(int kind) {
+  if (ModelOpsLinks.SignalBeep) ModelOpsLinks.SignalBeep(kind);
+  else SoundMessageBeep(MB_OK);
 }

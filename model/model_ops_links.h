@@ -8,6 +8,7 @@
 #include <cstdint>
 
 struct View;
+struct FontFaceRecord;
 
 struct ModelOpsHooks {
   // DrawObject (device context, record index, view, DrawMode).
@@ -41,6 +42,10 @@ struct ModelOpsHooks {
   // After the drawing was emptied: print preview off, whole canvas redrawn, duplicate-pending
   // flag cleared, ruler redrawn when shown.
   void (*DrawingShown)(View* view);
+  // The face of FontTable entry index: 1 with the record filled, 0 when it cannot be had.
+  int (*FontFace)(int index, FontFaceRecord* face);
+  // SignalBeep (kind) of the info line.
+  void (*SignalBeep)(int kind);
 };
 extern ModelOpsHooks ModelOpsLinks;
 
@@ -59,3 +64,6 @@ void OpsDocumentUntitled();
 void OpsCheckpointReset();
 void OpsViewReset(View* view);
 void OpsDrawingShown(View* view);
+// -1 while no font table can answer: the caller then keeps the face it has.
+int OpsFontFace(int index, FontFaceRecord* face);
+void OpsSignalBeep(int kind);

@@ -101,3 +101,11 @@ void OpsSignalBeep(int kind) {
   if (ModelOpsLinks.SignalBeep) ModelOpsLinks.SignalBeep(kind);
   else SoundMessageBeep(MB_OK);
 }
+
+int OpsDrawingWrite(int target, int selected_only, int write, uint32_t* size) {
+  return ModelOpsLinks.DrawingWrite ? ModelOpsLinks.DrawingWrite(target, selected_only, write, size) : 0;
+}
+
+int OpsDrawingRead(int base_index, int text_base, View* view, int source) {
+  return ModelOpsLinks.DrawingRead ? ModelOpsLinks.DrawingRead(base_index, text_base, view, source) : 0;
+}

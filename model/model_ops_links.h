@@ -46,6 +46,10 @@ struct ModelOpsHooks {
   int (*FontFace)(int index, FontFaceRecord* face);
   // SignalBeep (kind) of the info line.
   void (*SignalBeep)(int kind);
+  // FDrawingWrite (target stream, selected only, write, size counter) and FDrawingRead (base
+  // index, text base, view, source stream) without adopting the stored parameter sets.
+  int (*DrawingWrite)(int target, int selected_only, int write, uint32_t* size);
+  int (*DrawingRead)(int base_index, int text_base, View* view, int source);
 };
 extern ModelOpsHooks ModelOpsLinks;
 
@@ -67,3 +71,6 @@ void OpsDrawingShown(View* view);
 // -1 while no font table can answer: the caller then keeps the face it has.
 int OpsFontFace(int index, FontFaceRecord* face);
 void OpsSignalBeep(int kind);
+// 0 while the native drawing writer and reader are not part of the program.
+int OpsDrawingWrite(int target, int selected_only, int write, uint32_t* size);
+int OpsDrawingRead(int base_index, int text_base, View* view, int source);

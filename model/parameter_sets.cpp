@@ -328,7 +328,6 @@ void ParametersFromShadows(uint8_t group_mask) {
     if (group_mask & info.GroupBit) std::memcpy(info.Current, info.Shadow, info.Size);
 }
 
-const char* const UnitNames[3] = {"mm", "inch", "pt"};
 
 float UnitFactor(int unit) {
   switch (unit) {

@@ -288,7 +288,6 @@ void ParametersFromShadows(uint8_t group_mask);
 
 // Unit factors: a length in mm times the factor is the length in the unit.
 float UnitFactor(int unit);
-extern const char* const UnitNames[3];   // "mm", "inch", "pt"
 
 // Settings kept beside the sets in [SystemParameters]: plain program globals.
 extern float RotationFactor;         // factor of the rotation tools

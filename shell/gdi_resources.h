@@ -27,7 +27,6 @@ struct ShellGdiObjectSet {
 };
 // The shade pens and the two moving pens are kept in RealizedColors, where the renderer finds them.
 extern ShellGdiObjectSet ShellGdiObjects;
-inline HDC CanvasDCGet() { return ShellGdiObjects.CanvasDC; }
 
 // mode 2 creates, 4 recreates, 1 releases the objects named by flags, and every call first
 // realises the screen colours. Mode 1 also frees the drawing's blocks, the snapshots and quits

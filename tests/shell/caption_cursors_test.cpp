@@ -159,3 +159,20 @@ TEST_F(Cursors, SwitchRecordsTheCanvasCursorAndHandsBackTheOldOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BusyLetters, StandInARowFromTheRightOfTheMenuBar) {
+  const RECT frame = {0, 0, 1024, 682};
+  const int y = GetSystemMetrics(SM_CYCAPTION) + 4;
+  struct Row {
+    int N, X;
+  } rows[] = {{1, 1003}, {3, 971}, {-3, 971}, {8, 891}};
+  for (const Row& row : rows) {
+    POINT at = BusyLetterPosition(row.N, frame);
+    EXPECT_EQ(row.X, at.x) << row.N;
+    EXPECT_EQ(y, at.y);
+  }
+}
+
+}  // namespace

@@ -159,7 +159,7 @@ void IniDoubleArray(const char* section, const char* key, double* values, int n,
     if (present[i]) values[i] = real[i];
 }
 
-void IniColor(const char* section, const char* key, COLORREF* color, int write) {
+void IniColor(const char* section, const char* key, uint32_t* color, int write) {
   if (write) {
     char text[48];
     snprintf(text, sizeof text, "%d %d %d", GetRValue(*color), GetGValue(*color), GetBValue(*color));
@@ -263,7 +263,7 @@ static void FieldIO(const char* section, const ParameterField& f, uint8_t* set, 
     case FormByteArray: IniByteArray(section, f.Key, (uint8_t*)at, f.Count, write); break;
     case FormFloatArray: IniFloatArray(section, f.Key, (float*)at, f.Count, write); break;
     case FormDoubleArray: IniDoubleArray(section, f.Key, (double*)at, f.Count, write); break;
-    case FormColor: IniColor(section, f.Key, (COLORREF*)at, write); break;
+    case FormColor: IniColor(section, f.Key, (uint32_t*)at, write); break;
     case FormString: IniString(section, f.Key, (char*)at, write); break;
     case FormLogFont: IniLogFont(section, f.Key, (LOGFONTA*)at, write); break;
     case FormFontName: IniFontName(section, f.Key, (FontFaceRecord*)at, write); break;
@@ -309,7 +309,9 @@ static void PaletteIO(int write) {
   char key[16];
   for (int i = 0; i < 176; ++i) {
     snprintf(key, sizeof key, "Color[%d]", i);
-    IniColor("ColorParameters", key, &ColorPalette[i], write);
+    uint32_t color = ColorPalette[i];
+    IniColor("ColorParameters", key, &color, write);
+    ColorPalette[i] = color;
   }
 }
 

@@ -3,16 +3,16 @@
 #include "files/document_state.h"
 #include "files/paths.h"
 #include "model/parameter_sets.h"
+#include "render/object_renderer.h"
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-// Services of neighbours: the shell's short signal, the model's saved comment and the palette.
+// Services of neighbours: the shell's short signal and the model's saved comment.
 void SignalBeep(int kind);
 void CommentSave();
-extern COLORREF ColorPalette[];
 
 enum {
   ValueBufferSize = 128,   // a numeric value counts with at most 127 characters
@@ -307,7 +307,7 @@ static void LooseSettingsIO(int write) {
 
 static void PaletteIO(int write) {
   char key[16];
-  for (int i = 0; i < 176; ++i) {
+  for (int i = 0; i < ColorPaletteSize; ++i) {
     snprintf(key, sizeof key, "Color[%d]", i);
     uint32_t color = ColorPalette[i];
     IniColor("ColorParameters", key, &color, write);

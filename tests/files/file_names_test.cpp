@@ -4,6 +4,7 @@
 #include <cstring>
 #include "files/document_state.h"
 #include "files/file_names.h"
+#include "files/paths.h"
 #include "tests/files/temp_folder.h"
 #include "tests/support/ui_fakes.h"
 
@@ -110,4 +111,20 @@ TEST_F(FileNames, DefaultNamesOfTheProgramsOwnFiles) {
   EXPECT_STREQ("Qorvanta.sym", FileKinds[KindSymbols].Name);
   EXPECT_STREQ("Qorvanta.sub", FileKinds[KindSubstitution].Name);
   EXPECT_STREQ("Qorvanta.qvz", FileKinds[KindTemplate].Name);
+}
+
+TEST_F(FileNames, ProgramDirectoryBecomesCurrentAgain) {
+  TempFolder folder;
+  char before[MAX_PATH], now[MAX_PATH];
+  GetCurrentDirectoryA(sizeof before, before);
+  HWND window = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  char kept[MAX_PATH];
+  strcpy(kept, Paths.ProgramPath);
+  strcpy(Paths.ProgramPath, folder.Path().c_str());
+  ProgramDirSetCurrent(window);
+  GetCurrentDirectoryA(sizeof now, now);
+  SetCurrentDirectoryA(before);
+  strcpy(Paths.ProgramPath, kept);
+  DestroyWindow(window);
+  EXPECT_EQ(0, lstrcmpiA(folder.Path().c_str(), now)) << now;
 }

@@ -13,6 +13,13 @@ wineserver -p
 wine cmd.exe /c ver >/dev/null 2>&1 </dev/null || true
 wine notepad.exe >/dev/null 2>&1 </dev/null &
 keeper=$!
+# Wait until the desktop process of this prefix runs, so that no test starts it with its own output.
+for _ in $(seq 200); do
+  for p in $(pgrep -f 'explorer.exe /desktop'); do
+    if tr '\0' '\n' < "/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then break 3; fi
+  done
+  sleep 0.1
+done
 cleanup() {
   kill "$keeper" 2>/dev/null || true
   wineserver -k 2>/dev/null || true

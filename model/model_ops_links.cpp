@@ -2,13 +2,16 @@
 #include "model/model_ops_links.h"
 #include "canvas/tool_state.h"
 #include "files/document_state.h"
+#include "files/progress.h"
 #include "model/record_init.h"
 #include "render/object_renderer.h"
 #include "render/view.h"
 #include "shell/app_state.h"
 #include "shell/caption.h"
 #include "shell/cursors.h"
-#include "shell/seams.h"
+
+// The info line's signal (its header comes with the info-line panes).
+void SignalBeep(int kind);
 
 ModelOpsHooks ModelOpsLinks = {};
 
@@ -29,9 +32,8 @@ void OpsObjectParamsSet(int index, int mode) {
 }
 
 void OpsProgressStep(int k) {
-  // ProgressStep of the file code needs the info line's count pane, which the shell does not
-  // have yet; until then the count is not shown.
   if (ModelOpsLinks.ProgressStep) ModelOpsLinks.ProgressStep(k);
+  else ProgressStep(k);
 }
 
 HCURSOR OpsCursorWait() { return ModelOpsLinks.CursorWait ? ModelOpsLinks.CursorWait() : CursorSwitch(WaitCursor); }
@@ -99,7 +101,7 @@ int OpsFontFace(int index, FontFaceRecord* face) {
 
 void OpsSignalBeep(int kind) {
   if (ModelOpsLinks.SignalBeep) ModelOpsLinks.SignalBeep(kind);
-  else SoundMessageBeep(MB_OK);
+  else SignalBeep(kind);
 }
 
 int OpsDrawingWrite(int target, int selected_only, int write, uint32_t* size) {

@@ -4,15 +4,15 @@
 #include "model/buffer_maintenance.h"
 #include "model/memory.h"
 #include "shell/app_state.h"
-#include "tests/model/drawing_fixture.h"
+#include "tests/model/model_ops_fixture.h"
 
 namespace {
 
-class Maintenance : public DrawingTest {
+class Maintenance : public ModelOpsTest {
  protected:
   void TearDown() override {
     MemFaults = {};
-    DrawingTest::TearDown();
+    ModelOpsTest::TearDown();
   }
   // The label of the atom at the given end of bond b.
   std::string EndLabel(int b, int end) const {

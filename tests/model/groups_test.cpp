@@ -1,9 +1,9 @@
 // Creating, dissolving, cleaning up and renumbering groups.
-#include "tests/model/drawing_fixture.h"
+#include "tests/model/model_ops_fixture.h"
 
 namespace {
 
-class Groups : public DrawingTest {
+class Groups : public ModelOpsTest {
  protected:
   int Member(uint8_t group, bool selected = false) {
     const int i = LineAdd(selected);

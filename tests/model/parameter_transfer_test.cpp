@@ -7,19 +7,19 @@
 #include "model/geometry.h"
 #include "model/parameter_sets.h"
 #include "model/parameter_transfer.h"
-#include "tests/model/drawing_fixture.h"
+#include "tests/model/model_ops_fixture.h"
 
 namespace {
 
-class Transfer : public DrawingTest {
+class Transfer : public ModelOpsTest {
  protected:
   void SetUp() override {
-    DrawingTest::SetUp();
+    ModelOpsTest::SetUp();
     ParameterSetsInit();
   }
   void TearDown() override {
     ParameterSetsInit();
-    DrawingTest::TearDown();
+    ModelOpsTest::TearDown();
   }
 
  public:

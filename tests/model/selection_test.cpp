@@ -2,11 +2,11 @@
 #include <set>
 #include "model/selection.h"
 #include "shell/app_state.h"
-#include "tests/model/drawing_fixture.h"
+#include "tests/model/model_ops_fixture.h"
 
 namespace {
 
-class Selection : public DrawingTest {
+class Selection : public ModelOpsTest {
  protected:
   // 1 line, 2 frame, 3 arrow, 4..6 texts, 7..9 atoms, 10 bond, 11 circle, 12 Bezier curve,
   // 13 deleted line, 14 anchor, 15 arc arrow, 16 Bezier arrow. Selected: 1, 7, 12 (and 13).

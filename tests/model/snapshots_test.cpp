@@ -9,7 +9,7 @@
 #include "model/buffer_maintenance.h"
 #include "model/memory.h"
 #include "model/snapshots.h"
-#include "tests/model/drawing_fixture.h"
+#include "tests/model/model_ops_fixture.h"
 
 namespace {
 
@@ -65,10 +65,10 @@ int StandInRead(int base, int text_base, View*, int source) {
   return 1;
 }
 
-class Snapshots : public DrawingTest {
+class Snapshots : public ModelOpsTest {
  protected:
   void SetUp() override {
-    DrawingTest::SetUp();
+    ModelOpsTest::SetUp();
     ModelOpsLinks.DrawingWrite = StandInWrite;
     ModelOpsLinks.DrawingRead = StandInRead;
     CanvasView = View{};
@@ -80,7 +80,7 @@ class Snapshots : public DrawingTest {
     SnapshotsFree();
     CommentBufferFree();
     CanvasView = View{};
-    DrawingTest::TearDown();
+    ModelOpsTest::TearDown();
   }
   // A bond between "O" and an unlabelled atom, and a selected text.
   void Molecule() {

@@ -2,11 +2,11 @@
 #include <functional>
 #include <set>
 #include "model/statistics.h"
-#include "tests/model/drawing_fixture.h"
+#include "tests/model/model_ops_fixture.h"
 
 namespace {
 
-class Deletion : public DrawingTest {
+class Deletion : public ModelOpsTest {
  protected:
   std::set<int> DeletedSet() const {
     std::set<int> s;

@@ -1,4 +1,4 @@
-// A small drawing built record by record for the tests of the whole-buffer operations, and a
+// A small drawing built record by record, on fresh locked buffers, for the tests of the whole-buffer operations, and a
 // recorder of their calls into the renderer, the canvas and the file code.
 #pragma once
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include "model/groups.h"
 #include "model/model_ops_links.h"
 #include "model/object_buffer.h"
-#include "tests/support/ui_fakes.h"
+#include "tests/support/drawing_fixture.h"
 
 struct DrawCall {
   int Index;
@@ -35,7 +35,7 @@ extern OpsRecorder Ops;
 
 void OpsRecorderInstall();
 
-class DrawingTest : public UiTest {
+class ModelOpsTest : public DrawingTest {
  protected:
   void SetUp() override;
   void TearDown() override;

@@ -1,5 +1,5 @@
 // The drawing fixture and the recorder of the operations' outside calls.
-#include "tests/model/drawing_fixture.h"
+#include "tests/model/model_ops_fixture.h"
 
 OpsRecorder Ops;
 
@@ -31,22 +31,20 @@ void OpsRecorderInstall() {
   ModelOpsLinks.DrawingShown = [](View*) { Ops.Shown++; };
 }
 
-void DrawingTest::SetUp() {
-  UiTest::SetUp();
+void ModelOpsTest::SetUp() {
+  DrawingTest::SetUp();
   OpsRecorderInstall();
-  ASSERT_EQ(1, BuffersCreate());
-  ASSERT_EQ(1, BuffersLock());
   GroupsUpdate(0);
   DeletionCounterReset();
   LatestDeletion = 1;
 }
 
-void DrawingTest::TearDown() {
+void ModelOpsTest::TearDown() {
   ModelOpsLinks = ModelOpsHooks{};
-  BuffersFree();
+  DrawingTest::TearDown();
 }
 
-int DrawingTest::Add(uint8_t type, uint16_t flags) {
+int ModelOpsTest::Add(uint8_t type, uint16_t flags) {
   EXPECT_NE(0, ObjBufEnsure((uint16_t)(ObjectBuffer.Count + 1), 0));
   const int i = ++ObjectBuffer.Count;
   ObjectRecord& r = Rec(i);
@@ -59,21 +57,21 @@ int DrawingTest::Add(uint8_t type, uint16_t flags) {
 
 static uint16_t SelFlag(bool selected) { return selected ? FlagSelected : 0; }
 
-int DrawingTest::AtomAdd(const char* label, bool selected) {
+int ModelOpsTest::AtomAdd(const char* label, bool selected) {
   const int i = Add(ObjAtom, SelFlag(selected));
   Rec(i).Atom.LabelOffset = TextBuffer.Used;
   TextBufAppend(label, 0);
   return i;
 }
 
-int DrawingTest::TextAdd(const char* label, bool selected) {
+int ModelOpsTest::TextAdd(const char* label, bool selected) {
   const int i = Add(ObjText, SelFlag(selected));
   Rec(i).Text.LabelOffset = TextBuffer.Used;
   TextBufAppend(label, 0);
   return i;
 }
 
-int DrawingTest::BondAdd(int a1, int a2, bool selected) {
+int ModelOpsTest::BondAdd(int a1, int a2, bool selected) {
   const int i = Add(ObjBond, SelFlag(selected));
   Rec(i).Bond.Atom1 = (uint16_t)a1;
   Rec(i).Bond.Atom2 = (uint16_t)a2;
@@ -81,17 +79,17 @@ int DrawingTest::BondAdd(int a1, int a2, bool selected) {
   return i;
 }
 
-int DrawingTest::LineAdd(bool selected) { return Add(ObjLine, SelFlag(selected)); }
+int ModelOpsTest::LineAdd(bool selected) { return Add(ObjLine, SelFlag(selected)); }
 
-int DrawingTest::RingAdd(std::initializer_list<int> atoms, bool selected) {
+int ModelOpsTest::RingAdd(std::initializer_list<int> atoms, bool selected) {
   const int i = Add(ObjAromaticCircle, SelFlag(selected));
   int k = 0;
   for (int a : atoms) Rec(i).Aromatic.RingAtoms[k++] = (uint16_t)a;
   return i;
 }
 
-void DrawingTest::SelectAll() {
+void ModelOpsTest::SelectAll() {
   for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags |= FlagSelected;
 }
 
-std::string DrawingTest::LabelOf(int i) const { return RecLabel(Rec(i)); }
+std::string ModelOpsTest::LabelOf(int i) const { return RecLabel(Rec(i)); }

@@ -1,5 +1,6 @@
 // Activate: every selection operation on one drawing, and the redraw of what changed.
 #include <set>
+#include <vector>
 #include "model/selection.h"
 #include "shell/app_state.h"
 #include "tests/model/model_ops_fixture.h"
@@ -63,28 +64,12 @@ TEST_F(Selection, EveryOperationOnOneDrawing) {
   const ActivateCase cases[] = {
       {0, 0, 0, start},
       {308, 0, 1, {1, 3, 7, 12}},
-      {311, 0, 0, start},
-      {312, 0, 1, {1, 2, 7, 12}},
-      {313, 0, 1, {1, 3, 7, 12}},
-      {314, 0, 3, {1, 4, 5, 6, 7, 12}},
-      {315, 0, 1, {1, 7, 11, 12}},
-      {316, 0, 0, start},
-      {317, 0, 0, start},
-      {318, 0, 1, {1, 7, 12, 14}},
-      {319, 0, 1, {1, 7, 12, 15}},
-      {320, 0, 1, {1, 7, 12, 16}},
-      {321, 0, 1, {1, 7, 10, 12}},
-      {322, 0, 2, {1, 7, 8, 9, 12}},
       {323, 0, 12, all},
       {361, 10, 5, {1, 7, 10, 11, 12, 14, 15, 16}},
       {366, 2, 1, {1, 2, 7, 12}},
       {366, 13, 0, start},
       {338, 0, 3, {}},
       {367, 1, 1, {7, 12}},
-      {326, 0, 1, {7, 12}},
-      {331, 0, 1, {1, 7}},
-      {336, 0, 0, start},
-      {337, 0, 1, {1, 12}},
       {339, 0, 15, {2, 3, 4, 5, 6, 8, 9, 10, 11, 14, 15, 16}},
       {340, 0, 0, start},
       {341, 0, 3, {}},
@@ -117,6 +102,22 @@ TEST_F(Selection, EveryOperationOnOneDrawing) {
     }
   }
   EXPECT_TRUE(Ops.Draws.empty());
+}
+
+TEST_F(Selection, ByTypeSelectsAndDeselectsExactlyThatType) {
+  // Records of each type 1..12 in the drawing (the deleted line not counted).
+  const std::vector<std::set<int>> of_type = {{}, {1}, {2}, {3}, {4, 5, 6}, {11}, {12}, {}, {14}, {15}, {16}, {10}, {7, 8, 9}};
+  for (int type = 1; type <= 12; ++type) {
+    SCOPED_TRACE(type);
+    Build();
+    Activate(nullptr, nullptr, 0, ActivateDeselectAll, 0);
+    EXPECT_EQ(of_type[type].size(), Activate(nullptr, nullptr, 0, (uint16_t)(310 + type), 0));
+    EXPECT_EQ(of_type[type], SelectedSet());
+    Activate(nullptr, nullptr, 0, ActivateAll, 0);
+    EXPECT_EQ(of_type[type].size(), Activate(nullptr, nullptr, 0, (uint16_t)(325 + type), 0));
+    for (int i : of_type[type]) EXPECT_FALSE(Selected(i)) << i;
+    EXPECT_EQ(15 - of_type[type].size(), SelectedSet().size());
+  }
 }
 
 TEST_F(Selection, InvertTwiceAndSavedSelectionRoundTrips) {

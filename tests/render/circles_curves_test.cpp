@@ -396,4 +396,35 @@ TEST_F(CirclesCurvesTest, RingPreviewCircleHasFewSegments) {
   }
 }
 
+TEST_F(CirclesCurvesTest, NoGdiObjectOutlivesACurve) {
+  const uint16_t square = WidthWordFromWidth(1.0f, true);
+  int filled = Circle(20, Quarter, 0, 2, 0, 30);
+  int dashed = Circle(20, Quarter, 0, 1, DashWordMake(2, 1));
+  int arrow = ArcArrow(1, 2);
+  int curve = Bezier({{90, 50}, {10, 50}, {90, 10}, {10, 10}});
+  R(curve).Bezier.FillColor = 40;
+  int curve_arrow = StraightBezier(ObjBezierArrow, DashWordMake(3, 3));
+  R(curve_arrow).BezierArrow.ArrowHeadWord = ArrowHeadWordMake(24 + 2, 3, 4);
+  int anchor = Add(ObjAnchor, 20, 20);
+  int marker = Add(ObjMarker);
+  R(marker).Marker = {25, 30, 75, 80, 7, 1};
+  for (int i : {filled, dashed, arrow, curve, curve_arrow}) R(i).WidthWord = square;
+  TestDib dib(400, 400);
+  ToolState.CanvasDc = dib.Dc;
+  ToolState.PointMoveMode = 1;
+  CanvasView = Map;
+  int objects = GdiObjectCount();
+  for (int preview = 0; preview < 2; ++preview) {
+    ToolState.PreviewSwitch = (uint16_t)preview;
+    for (int mode = 1; mode <= 19; ++mode)
+      for (int index : {filled, dashed, arrow, curve, curve_arrow, anchor, marker}) {
+        DrawObject(dib.Dc, index, &Map, mode);
+        ASSERT_EQ(objects, GdiObjectCount()) << "mode " << mode << " record " << index << " preview " << preview;
+        EXPECT_EQ(GetStockObject(BLACK_PEN), GetCurrentObject(dib.Dc, OBJ_PEN));
+      }
+  }
+  ToolState.CanvasDc = nullptr;
+  EXPECT_GT(dib.CountNot(RGB(255, 255, 255)), 0);
+}
+
 }  // namespace

@@ -1,9 +1,6 @@
 // Object buffer, view, screen colours and the GDI call recorder of the drawing tests.
 #include "tests/render/draw_support.h"
-#include <cstring>
-#include "canvas/tool_state.h"
 #include "model/object_buffer.h"
-#include "model/parameter_sets.h"
 #include "render/object_renderer.h"
 #include "render/screen_colors.h"
 
@@ -74,16 +71,8 @@ std::vector<std::vector<POINT>> Strokes(const std::vector<GdiCall>& calls) {
 }
 
 void DrawTest::SetUp() {
-  ASSERT_TRUE(BuffersCreate());
-  ASSERT_TRUE(BuffersLock());
-  ParameterSetsInit();
-  ToolStateInit();
-  ObjectBuffer.Count = 0;
-  Map.ViewOriginX = Map.ViewOriginY = 0;
-  Map.FarX = Map.FarY = 100;
-  Map.PixelsPerMmX = Map.PixelsPerMmY = 4;
-  Map.MmPerPixelX = Map.MmPerPixelY = 0.25f;
-  Map.Zoom = 1;
+  RenderTest::SetUp();
+  Map = ViewOf(4, 400, 400);
   RealizedColorSet& c = RealizedColors;
   c.BackgroundColor = RGB(255, 255, 255);
   c.GraphicsColor = RGB(0, 0, 0);
@@ -97,22 +86,11 @@ void DrawTest::SetUp() {
   ScreenPensCreate();
 }
 
-void DrawTest::TearDown() {
-  ScreenPensDelete();
-  ToolStateInit();
-  ParameterSetsInit();
-  BuffersUnlock();
-  BuffersFree();
-}
-
 int DrawTest::Add(uint8_t type, float x, float y, uint16_t width_word, uint8_t color) {
-  int i = ++ObjectBuffer.Count;
+  int i = RenderTest::Add(type);
   ObjectRecord& r = Rec(i);
-  std::memset(&r, 0, sizeof r);
-  r.Type = type;
   r.Color = color;
   r.WidthWord = width_word;
-  r.Matrix[0] = r.Matrix[3] = 1;
   r.Line.OriginX = x;
   r.Line.OriginY = y;
   return i;

@@ -1,13 +1,14 @@
-// Shared ground of the object drawing tests: a locked object buffer with records built by hand, a
-// View of 4 pixels per mm over a 400 x 400 pixel area (so 0.25 mm steps are exact), screen
-// colours with their shade pens, and a recorder of the GDI calls of a drawing (an enhanced
-// metafile read back record by record).
+// Ground of the object drawing tests over the renderer fixture: records built by hand, a View of
+// 4 pixels per mm over a 400 x 400 pixel area (so 0.25 mm steps are exact), fixed screen colours
+// with their shade pens, and a recorder of the GDI calls of a drawing (an enhanced metafile read
+// back record by record).
 #pragma once
 #include <windows.h>
 #include <gtest/gtest.h>
 #include <vector>
 #include "model/object_record.h"
 #include "render/view.h"
+#include "tests/render/render_fixture.h"
 
 struct GdiCall {
   DWORD Type;                  // EMR_MOVETOEX, EMR_LINETO, EMR_POLYGON16, EMR_CREATEPEN, ...
@@ -32,11 +33,10 @@ std::vector<std::vector<POINT>> Polygons(const std::vector<GdiCall>& calls);
 // Each MoveTo with the LineTo points that follow it: the polylines drawn with the pen.
 std::vector<std::vector<POINT>> Strokes(const std::vector<GdiCall>& calls);
 
-class DrawTest : public testing::Test {
+class DrawTest : public RenderTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
-  // A new record at the end of the buffer with the identity matrix; returns its index.
+  // A new record at the end of the buffer with the identity matrix and its origin at (x, y).
   int Add(uint8_t type, float x = 0, float y = 0, uint16_t width_word = 10, uint8_t color = 0);
   ObjectRecord& R(int index);
   // The calls of DrawObject(index) in mode.

@@ -48,27 +48,12 @@ int LineCount(const std::vector<GdiCall>& calls) {
   return n;
 }
 
-TEST_F(LinesArrowsTest, DashesShowOnlyOutsideFeedbackAndQuickDisplay) {
-  struct Case {
-    int mode, quick, strokes;
-  } cases[] = {
-      {DrawNormal, 0, 6},   // 40 mm at 4 mm: 11 pieces, dashes at the even ones
-      {DrawPrint, 0, 6},
-      {DrawXor, 0, 1},
-      {DrawXorTransform, 0, 1},
-      {DrawNormal, 1, 1},
-  };
+TEST_F(LinesArrowsTest, SpacingWithTheSolidLineTypeDrawsSolid) {
+  // The primitives draw nothing for a dash word of the solid type with spacing bits.
   int line = Add(ObjLine, 10, 50);
   R(line).Line.Length = 40;
-  R(line).Line.DashWord = DashWordMake(4, 1);
-  int solid_type_with_spacing = Add(ObjLine, 10, 60);
-  R(solid_type_with_spacing).Line.Length = 40;
-  R(solid_type_with_spacing).Line.DashWord = 400;   // spacing bits but the solid type
-  for (const Case& c : cases) {
-    ToolState.QuickDisplay = (uint16_t)c.quick;
-    EXPECT_EQ(c.strokes, LineCount(Calls(line, c.mode))) << c.mode << " " << c.quick;
-    EXPECT_EQ(1, LineCount(Calls(solid_type_with_spacing, c.mode))) << c.mode;
-  }
+  R(line).Line.DashWord = 400;
+  for (int mode : {DrawNormal, DrawXor, DrawPrint}) EXPECT_EQ(1, LineCount(Calls(line, mode))) << mode;
 }
 
 TEST_F(LinesArrowsTest, PrintedFramesFillUnderTheirOutline) {

@@ -354,35 +354,28 @@ void BezierDraw(ObjectDrawContext& c, int arrow) {
     }
     float len = Dist(from, to), before = acc;
     acc += len;
-    if (on) {
-      if (acc <= spacing) {
-        if (type != 2) pens.Pen(from, to, 0);
-        continue;
-      }
-      PointMm x = Lerp(from, to, (spacing - before) / len);
-      if (type == 2)
-        pens.Dot(x);
-      else
-        pens.DashEnd(from, x, 0);
-      on = 0;
-      half_dot = 0;
-      acc = 0;
+    if (on && acc <= spacing) {
+      if (type != 2) pens.Pen(from, to, 0);
       continue;
     }
-    if (type == 3 && !half_dot && acc > spacing / 2) {
+    if (!on && type == 3 && !half_dot && acc > spacing / 2) {
       PointMm x = Lerp(from, to, (spacing / 2 - before) / len);
       pens.DashEnd(x, x, 0);
       half_dot = 1;
     }
-    if (acc > spacing) {
-      PointMm x = Lerp(from, to, (spacing - before) / len);
-      if (type == 2)
-        pens.Dot(x);
-      else
-        pens.DashEnd(x, to, 0);
-      on = 1;
-      acc = 0;
-    }
+    if (acc <= spacing) continue;
+    // The phase changes where acc passed the spacing: a dotted curve puts a dot there, the others
+    // end the dash there or begin the next one from there.
+    PointMm x = Lerp(from, to, (spacing - before) / len);
+    if (type == 2)
+      pens.Dot(x);
+    else if (on)
+      pens.DashEnd(from, x, 0);
+    else
+      pens.DashEnd(x, to, 0);
+    on = !on;
+    half_dot = 0;
+    acc = 0;
   }
 
   if (!arrow || !head.Found) return;

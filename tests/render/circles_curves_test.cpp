@@ -57,17 +57,8 @@ class CirclesCurvesTest : public DrawTest {
   }
 };
 
-// Two-point strokes are the curve's segments and dots; handle squares have five points.
-int Segments(const std::vector<GdiCall>& calls) {
-  int n = 0;
-  for (const auto& s : Strokes(calls)) n += s.size() == 2;
-  return n;
-}
-int Handles(const std::vector<GdiCall>& calls) {
-  int n = 0;
-  for (const auto& s : Strokes(calls)) n += s.size() == 5;
-  return n;
-}
+int Segments(const std::vector<GdiCall>& calls) { return StrokeCount(calls, 2); }
+int Handles(const std::vector<GdiCall>& calls) { return StrokeCount(calls, 5); }
 bool InkNear(const TestDib& dib, int x, int y) {
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx)

@@ -70,6 +70,12 @@ std::vector<std::vector<POINT>> Strokes(const std::vector<GdiCall>& calls) {
   return out;
 }
 
+int StrokeCount(const std::vector<GdiCall>& calls, size_t n) {
+  int count = 0;
+  for (const auto& s : Strokes(calls)) count += s.size() == n;
+  return count;
+}
+
 void DrawTest::SetUp() {
   RenderTest::SetUp();
   Map = ViewOf(4, 400, 400);

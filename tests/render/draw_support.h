@@ -30,6 +30,8 @@ class GdiRecording {
 int CallCount(const std::vector<GdiCall>& calls, DWORD type);
 // Polygons (EMR_POLYGON or EMR_POLYGON16) in order.
 std::vector<std::vector<POINT>> Polygons(const std::vector<GdiCall>& calls);
+// Strokes of n points: a curve segment or dot has 2, a thin line 3, a handle square 5.
+int StrokeCount(const std::vector<GdiCall>& calls, size_t n);
 // Each MoveTo with the LineTo points that follow it: the polylines drawn with the pen.
 std::vector<std::vector<POINT>> Strokes(const std::vector<GdiCall>& calls);
 

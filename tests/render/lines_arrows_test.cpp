@@ -36,17 +36,9 @@ class LinesArrowsTest : public DrawTest {
   }
 };
 
-// Strokes of the handle squares (four sides from the first corner) and all other strokes.
-int HandleCount(const std::vector<GdiCall>& calls) {
-  int n = 0;
-  for (const auto& s : Strokes(calls)) n += s.size() == 5;
-  return n;
-}
-int LineCount(const std::vector<GdiCall>& calls) {
-  int n = 0;
-  for (const auto& s : Strokes(calls)) n += s.size() != 5;
-  return n;
-}
+// Handle squares and all other strokes.
+int HandleCount(const std::vector<GdiCall>& calls) { return StrokeCount(calls, 5); }
+int LineCount(const std::vector<GdiCall>& calls) { return (int)Strokes(calls).size() - HandleCount(calls); }
 
 TEST_F(LinesArrowsTest, SpacingWithTheSolidLineTypeDrawsSolid) {
   // The primitives draw nothing for a dash word of the solid type with spacing bits.

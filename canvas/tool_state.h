@@ -1,6 +1,7 @@
 // The canvas tool state: the current tool and the state of the object under construction, as far
 // as the drawing model and the view read them, and the canvas's pointer state.
 #pragma once
+#include <windows.h>
 #include <cstdint>
 
 struct ToolStateRecord {
@@ -14,6 +15,13 @@ struct ToolStateRecord {
   uint8_t ConstructionStep;      // 1 = first point expected
   uint16_t Constructing;         // an object's first point is set
   float CurrentAtomDepth;        // z of the atom last hit on the canvas, new atoms take it
+  // Display switches and modes that drawing depends on.
+  uint16_t PreviewSwitch = 0;      // print preview shown: every object takes the full-render path
+  uint16_t QuickDisplay = 0;       // labels as frames, dashes off
+  uint16_t PointMoveMode = 0;      // point-move tool on: XOR feedback shows handles
+  uint16_t ZoomMode = 0;           // 1, 11, 21; 0 off
+  uint16_t RotateMode = 0;         // 1, 11; above 10 while rotating and scaling
+  HDC CanvasDc = nullptr;        // the canvas window's own screen device context
 };
 extern ToolStateRecord ToolState;
 

@@ -31,8 +31,8 @@ int ArrowHeadType(uint32_t head_word) { return (int)(head_word >> 28); }
 float ArrowHeadWidth(uint32_t head_word) { return ((head_word >> 14) & 0x3FFF) / 100.0f; }
 float ArrowHeadLength(uint32_t head_word) { return (head_word & 0x3FFF) / 100.0f; }
 
-int16_t AngleToUnits(float radians) { return (int16_t)(int)(radians * 5000.0f + 0.5f); }
-float AngleFromUnits(int16_t units) { return units * 0.0002f; }
+int32_t AngleToUnits(float radians) { return (int32_t)(radians * 5000.0f + 0.5f); }
+float AngleFromUnits(int32_t units) { return units * 0.0002f; }
 
 uint16_t PercentOf(float part, float whole) {
   if (whole == 0.0f) return 0;

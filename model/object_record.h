@@ -224,6 +224,6 @@ uint32_t ArrowHeadWordMake(int arrow_style, float head_width, float head_length)
 int ArrowHeadType(uint32_t head_word);
 float ArrowHeadWidth(uint32_t head_word);
 float ArrowHeadLength(uint32_t head_word);
-int16_t AngleToUnits(float radians);
-float AngleFromUnits(int16_t units);
+int32_t AngleToUnits(float radians);     // callers keep the low 16 bits
+float AngleFromUnits(int32_t units);    // the 16-bit field sign-extended
 uint16_t PercentOf(float part, float whole);     // integer part of part / whole x 100 + 0.5

@@ -328,15 +328,6 @@ void ParametersFromShadows(uint8_t group_mask) {
     if (group_mask & info.GroupBit) std::memcpy(info.Current, info.Shadow, info.Size);
 }
 
-const char* const UnitNames[3] = {"mm", "inch", "pt"};
-
-float UnitFactor(int unit) {
-  switch (unit) {
-    case UnitInch: return 0.03937008f;
-    case UnitPoint: return 72.0f / 25.4f;
-    default: return 1.0f;
-  }
-}
 
 float RotationFactor = 4.0f;
 float RotationHotSpot = 1.5f;

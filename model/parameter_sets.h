@@ -286,9 +286,7 @@ void ParameterSetsInit();
 void ParametersToShadows(uint8_t group_mask);
 void ParametersFromShadows(uint8_t group_mask);
 
-// Unit factors: a length in mm times the factor is the length in the unit.
-float UnitFactor(int unit);
-extern const char* const UnitNames[3];   // "mm", "inch", "pt"
+// The factors and names of the display units are the dialog helpers' (UnitFactors, UnitNames).
 
 // Settings kept beside the sets in [SystemParameters]: plain program globals.
 extern float RotationFactor;         // factor of the rotation tools

@@ -1,18 +1,26 @@
 // String loading with help prefixes, and the message and question boxes.
 #include "shell/messages.h"
+#include "shell/app_state.h"
+#include "shell/dialog_helpers.h"
+#include "shell/info_line.h"
 #include "shell/seams.h"
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 uint32_t ErrorFlags = 0;
 int32_t HelpContext = 0;
 int32_t HelpContextLastId = 0;
 char TextScratch[256];
+const char UnitNames[3][5] = {"mm", "inch", "Pt"};
+void (*HelpNumberShow)(int32_t number) = nullptr;
+int (*StringTableRead)(int id, char* buffer, int limit) = nullptr;
 
 // Loads the raw text; an empty entry counts as missing.
 static bool StringLoadRaw(int id, char* buffer) {
   buffer[0] = 0;
-  int n = LoadStringA(ResourceInstance(), (UINT)id, buffer, StringLimit);
+  int n = StringTableRead ? StringTableRead(id, buffer, StringLimit)
+                          : LoadStringA(ResourceInstance(), (UINT)id, buffer, StringLimit);
   if (n <= 0) {
     buffer[0] = 0;
     ErrorFlags |= ErrorString;
@@ -26,6 +34,12 @@ static int32_t HelpPrefixNumber(const char* text) {
   int32_t number = 0;
   for (int i = 1; i <= 4 && isdigit((unsigned char)text[i]); ++i) number = number * 10 + (text[i] - '0');
   return number;
+}
+
+// A new help number also goes on the screen in test mode with the info ids on.
+static void HelpContextTake(int32_t number) {
+  HelpContext = number;
+  if (BetaTestMode && ShowInfoIds && HelpNumberShow) HelpNumberShow(number);
 }
 
 // Removes the star and the four characters after it, whatever they are.
@@ -44,7 +58,7 @@ char* StringLoad(int id, char* buffer) {
 
 char* StringLoadHelp(int id, char* buffer) {
   if (!StringLoadRaw(id, buffer)) return nullptr;
-  HelpContext = buffer[0] == '*' ? HelpPrefixNumber(buffer) : 0;
+  HelpContextTake(buffer[0] == '*' ? HelpPrefixNumber(buffer) : 0);
   HelpPrefixStrip(buffer);
   return buffer;
 }
@@ -53,7 +67,7 @@ void HelpContextSet(int id) {
   if (id == HelpContextLastId && HelpContext != 0) return;
   char text[100];
   if (!StringLoadRaw(id, text)) return;
-  HelpContext = text[0] == '*' ? HelpPrefixNumber(text) : 0;
+  HelpContextTake(text[0] == '*' ? HelpPrefixNumber(text) : 0);
   HelpContextLastId = id;
 }
 
@@ -87,4 +101,27 @@ int AskId(HWND owner, int caption_id, int text_id, UINT buttons) {
 
 int AskText(HWND owner, int caption_id, const char* text, UINT buttons) {
   return BoxShow(owner, caption_id, text, buttons | MB_ICONQUESTION);
+}
+
+// The range texts are short; snprintf keeps a composition with absurd bounds inside the buffer.
+void MsgBoxRangeFloat(HWND owner, int caption_id, int text_id, float lower, float upper, uint16_t unit_flag) {
+  char text[100];
+  char composed[256];
+  StringLoad(text_id, text);
+  snprintf(composed, sizeof composed, "%s\n (%.2f <-> %.2f) %s", text, (double)lower, (double)upper,
+           unit_flag ? UnitNames[UnitIndex()] : "");
+  MsgBoxText(owner, caption_id, composed);
+}
+
+void MsgBoxRangeInt(HWND owner, int caption_id, int text_id, int32_t lower, int32_t upper) {
+  char text[100];
+  char composed[160];
+  StringLoad(text_id, text);
+  snprintf(composed, sizeof composed, "%s\n(%d <-> %d)", text, (int)lower, (int)upper);
+  MsgBoxText(owner, caption_id, composed);
+}
+
+void ResourceFailureReport(uint32_t error_flag, int message_id) {
+  if (ErrorFlags == 0) MsgBoxId(GetFocus(), TitleStringId, message_id);
+  ErrorFlags |= error_flag;
 }

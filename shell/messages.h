@@ -32,5 +32,25 @@ void MsgBoxText(HWND owner, int caption_id, const char* text);
 int AskId(HWND owner, int caption_id, int text_id, UINT buttons);
 int AskText(HWND owner, int caption_id, const char* text, UINT buttons);
 
+// Names of the display units by the SystemParameters key Unit: 0 "mm", 1 "inch", 2 "Pt".
+extern const char UnitNames[3][5];
+// Range errors: string text_id, then the bounds on a second line, " (%.2f <-> %.2f) " and, when
+// unit_flag is set, the current unit's name; the integer form "(%d <-> %d)". Callers pass bounds
+// already converted into the display unit.
+void MsgBoxRangeFloat(HWND owner, int caption_id, int text_id, float lower, float upper, uint16_t unit_flag);
+void MsgBoxRangeInt(HWND owner, int caption_id, int text_id, int32_t lower, int32_t upper);
+
+// A cursor or bitmap failed to load: shows message_id (917, 916) only while ErrorFlags is 0, then
+// notes error_flag, so one report per activation of the application.
+void ResourceFailureReport(uint32_t error_flag, int message_id);
+
+// Where texts come from: LoadStringA on ResourceInstance() while null. Tests put a table of their
+// own in front (same contract as LoadStringA: returns the length, 0 for no string).
+extern int (*StringTableRead)(int id, char* buffer, int limit);
+
+// In test mode with the info ids switched on, every new help number is also shown on the screen
+// through this hook (installed by the diagnostics; null = nothing shown).
+extern void (*HelpNumberShow)(int32_t number);
+
 // The trace sink of traced functions ("->-> Name" on entry, "<-<- Name" on exit): does nothing.
 inline void Trace(const char*) {}

@@ -1,0 +1,136 @@
+// The working directories: [Paths] of the settings files and the two directory helpers.
+#include "files/paths.h"
+#include "files/document_state.h"
+#include "shell/messages.h"
+#include <windows.h>
+#include <cstdio>
+#include <cstring>
+
+PathsRecord Paths = {};
+
+static const char PathsSection[] = "Paths";
+
+void ProgramDirectoryFrom(const char* module_file, char* directory) {
+  size_t n = strlen(module_file);
+  if (n >= PathLength) n = PathLength - 1;
+  size_t cut = 0;
+  for (size_t i = n; i > 0; --i) {
+    char c = module_file[i - 1];
+    if (c == '\\') { cut = i - 1; break; }
+    if (c == ':') { cut = i; break; }
+  }
+  memcpy(directory, module_file, cut);
+  directory[cut] = 0;
+}
+
+void ProgramSettingsFile(char* file) {
+  char name[100];
+  if (!StringLoad(1001, name)) strcpy(name, "Qorvanta");
+  // ProgramPath holds at most 259 characters; keep the joined name inside MAX_PATH.
+  snprintf(file, MAX_PATH, "%s\\%s.ini", Paths.ProgramPath, name);
+}
+
+// Reads one key; an absent key gives the default, a key with an empty value an empty text.
+static void PathKeyRead(const char* key, const char* absent, char* target, const char* file) {
+  char value[PathLength];
+  // The platform trims the default; a directory never ends in blanks.
+  GetPrivateProfileStringA(PathsSection, key, absent, value, 259, file);
+  strcpy(target, value);
+}
+
+int PathsRead() {
+  Trace("->-> PathsRead");
+  char file[MAX_PATH];
+  if (!FileSelection.FullPath[0]) {
+    char module[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, module, sizeof module);
+    ProgramDirectoryFrom(module, Paths.ProgramPath);
+    strcpy(Paths.SettingsPath, Paths.ProgramPath);
+    ProgramSettingsFile(file);
+  } else {
+    lstrcpynA(file, FileSelection.FullPath, sizeof file);
+  }
+  // Each default is the directory read just before, so the order matters.
+  PathKeyRead("GraphicPath", "", Paths.GraphicPath, file);
+  PathKeyRead("LibraryPath", Paths.GraphicPath, Paths.LibraryPath, file);
+  PathKeyRead("TemplatePath", Paths.LibraryPath, Paths.TemplatePath, file);
+  PathKeyRead("SymbolPath", Paths.ProgramPath, Paths.SymbolPath, file);
+  PathKeyRead("CatalogPath", Paths.GraphicPath, Paths.CatalogPath, file);
+  PathKeyRead("SubstPath", Paths.ProgramPath, Paths.SubstPath, file);
+  if (!Paths.TemplatePath[0] || !Paths.GraphicPath[0] || !Paths.LibraryPath[0]) {
+    MsgBoxId(GetFocus(), TitleStringId, 943);
+    Trace("<-<- PathsRead error");
+    return 0;
+  }
+  if (!Paths.SymbolPath[0]) strcpy(Paths.SymbolPath, Paths.ProgramPath);
+  if (!Paths.CatalogPath[0]) strcpy(Paths.CatalogPath, Paths.GraphicPath);
+  if (!Paths.SubstPath[0]) strcpy(Paths.SubstPath, Paths.ProgramPath);
+  char* all[] = {Paths.ProgramPath, Paths.GraphicPath, Paths.LibraryPath, Paths.TemplatePath,
+                 Paths.SymbolPath, Paths.CatalogPath, Paths.SubstPath};
+  for (char* path : all) PathSlash(path, -1);
+  Trace("<-<- PathsRead");
+  return 1;
+}
+
+int PathsWrite(const char* directory, const char* name) {
+  char file[2 * PathLength + 2];
+  // The settings writer passes FileSelection.Directory, which keeps its separator: never double it,
+  // so that the profile functions see the same file name as for the other sections.
+  size_t n = strlen(directory);
+  const char* separator = (n && directory[n - 1] == '\\') ? "" : "\\";
+  snprintf(file, sizeof file, "%s%s%s", directory, separator, name);
+  WritePrivateProfileStringA(PathsSection, "GraphicPath", Paths.GraphicPath, file);
+  WritePrivateProfileStringA(PathsSection, "LibraryPath", Paths.LibraryPath, file);
+  WritePrivateProfileStringA(PathsSection, "TemplatePath", Paths.TemplatePath, file);
+  WritePrivateProfileStringA(PathsSection, "SymbolPath", Paths.SymbolPath, file);
+  WritePrivateProfileStringA(PathsSection, "CatalogPath", Paths.CatalogPath, file);
+  WritePrivateProfileStringA(PathsSection, "SubstPath", Paths.SubstPath, file);
+  return 1;
+}
+
+void PathSlash(char* path, int mode) {
+  size_t n = strlen(path);
+  if (n < 2) return;
+  if (mode == 1) {
+    if (path[n - 1] != '\\' && n + 1 < PathLength) {
+      path[n++] = '\\';
+      path[n] = 0;
+    }
+    if (n == 3 && path[1] == ':') path[2] = 0;
+  } else if (path[n - 1] == '\\') {
+    path[n - 1] = 0;
+  }
+}
+
+int CheckOrCreateDirectory(char* path) {
+  size_t n = strlen(path);
+  if (n == 0) return 1;
+  if (!strchr(path, '\\')) {
+    if (path[0] < 'A' || path[0] > 'Z') return -3;
+    char before[MAX_PATH];
+    GetCurrentDirectoryA(sizeof before, before);
+    char drive[3] = {path[0], ':', 0};
+    if (!SetCurrentDirectoryA(drive)) return -2;
+    SetCurrentDirectoryA(before);
+    return 1;
+  }
+  bool slash = path[n - 1] == '\\';
+  if (slash) path[n - 1] = 0;
+  char before[MAX_PATH];
+  GetCurrentDirectoryA(sizeof before, before);
+  BOOL exists = SetCurrentDirectoryA(path);
+  if (exists) SetCurrentDirectoryA(before);
+  if (slash) path[n - 1] = '\\';
+  if (exists) return 1;
+  // Create every level from the shortest; a level that exists already just fails.
+  int result = -1;
+  char* first = strchr(path, '\\');
+  for (char* p = first + 1; *p; ++p) {
+    if (*p != '\\') continue;
+    *p = 0;
+    result = CreateDirectoryA(path, nullptr) ? 0 : -1;
+    *p = '\\';
+  }
+  if (!slash) result = CreateDirectoryA(path, nullptr) ? 0 : -1;
+  return result;
+}

@@ -1,0 +1,353 @@
+// The settings file: value forms, token rules and the walk over every section in its fixed order.
+#include "files/settings_format.h"
+#include "files/document_state.h"
+#include "files/paths.h"
+#include "model/parameter_sets.h"
+#include "render/object_renderer.h"
+#include "shell/app_state.h"
+#include "shell/messages.h"
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+// Services of neighbours: the shell's short signal and the model's saved comment.
+void SignalBeep(int kind);
+void CommentSave();
+
+enum {
+  ValueBufferSize = 128,   // a numeric value counts with at most 127 characters
+  FontValueSize = 256,     // room for 13 numbers of any size and a 31-character face
+  FaceLength = 32,
+};
+
+static const char* SettingsFile() { return FileSelection.FullPath; }
+
+static void ValueWrite(const char* section, const char* key, const char* text) {
+  WritePrivateProfileStringA(section, key, text, SettingsFile());
+}
+
+// The value text of key; empty for an absent key.
+static void ValueRead(const char* section, const char* key, char* text, int size) {
+  GetPrivateProfileStringA(section, key, "", text, (DWORD)size, SettingsFile());
+}
+
+static bool IsNumberChar(char c) { return c && strchr("0123456789.-+", c) != nullptr; }
+
+int SettingsNumbersParse(const char* text, int n, int integers, int stop_at_failure, double* values,
+                         bool* present) {
+  int signals = 0;
+  for (int i = 0; i < n; ++i) present[i] = false;
+  const char* p = text;
+  for (int i = 0; i < n; ++i) {
+    while (*p && !IsNumberChar(*p)) ++p;
+    if (!*p) {   // the text ended while looking for this value
+      ++signals;
+      break;
+    }
+    char* end = nullptr;
+    double value = integers ? (double)strtol(p, &end, 10) : strtod(p, &end);
+    if (end == p) {
+      ++signals;
+      if (stop_at_failure) break;
+    } else {
+      values[i] = value;
+      present[i] = true;
+    }
+    while (IsNumberChar(*p)) ++p;
+    if (!*p) break;   // the text ends with this value: the rest keep theirs, no signal
+  }
+  return signals;
+}
+
+// Reads the numbers of key; false for an absent or empty value (nothing changes then).
+static bool NumbersRead(const char* section, const char* key, int n, int integers, int stop_at_failure,
+                        double* values, bool* present) {
+  char text[ValueBufferSize];
+  ValueRead(section, key, text, sizeof text);
+  if (!text[0]) return false;
+  int signals = SettingsNumbersParse(text, n, integers, stop_at_failure, values, present);
+  for (int i = 0; i < signals; ++i) SignalBeep(0);
+  return true;
+}
+
+// Appends one number and its blank to a value text, never beyond the buffer.
+static void NumberAppend(char* text, size_t size, const char* number) {
+  size_t used = strlen(text);
+  if (used + 1 >= size) return;
+  snprintf(text + used, size - used, "%s ", number);
+}
+
+enum { ValueWriteSize = 1024 };   // written texts may exceed what a read takes; nothing is cut
+
+void SettingsFloatText(double value, char* text, size_t size) {
+  snprintf(text, size, "%.3f", value);
+  size_t n = strlen(text);
+  while (n > 1 && (text[n - 1] == '0' || text[n - 1] == ' ') && text[n - 2] != '.') text[--n] = 0;
+}
+
+void IniInt16Array(const char* section, const char* key, int16_t* values, int n, int write) {
+  if (write) {
+    char text[ValueWriteSize] = "", number[16];
+    for (int i = 0; i < n; ++i) {
+      snprintf(number, sizeof number, "%d", values[i]);
+      NumberAppend(text, sizeof text, number);
+    }
+    ValueWrite(section, key, text);
+    return;
+  }
+  double read[16];
+  bool present[16];
+  if (n > 16) n = 16;
+  if (!NumbersRead(section, key, n, 1, 0, read, present)) return;
+  for (int i = 0; i < n; ++i)
+    if (present[i]) values[i] = (int16_t)(uint16_t)((long)read[i] & 0xFFFF);
+}
+
+int IniByteArray(const char* section, const char* key, uint8_t* values, int n, int write) {
+  if (write) {
+    char text[ValueWriteSize] = "", number[16];
+    for (int i = 0; i < n; ++i) {
+      snprintf(number, sizeof number, "%d", values[i]);
+      NumberAppend(text, sizeof text, number);
+    }
+    ValueWrite(section, key, text);
+    return 1;
+  }
+  double read[16];
+  bool present[16];
+  if (n > 16) n = 16;
+  if (!NumbersRead(section, key, n, 1, 0, read, present)) return 0;
+  for (int i = 0; i < n; ++i)
+    if (present[i]) values[i] = (uint8_t)((long)read[i] & 0xFF);
+  return 1;
+}
+
+// Floats and doubles share their text form; the caller converts.
+static void RealsWrite(const char* section, const char* key, const double* values, int n) {
+  char text[ValueWriteSize] = "", number[400];
+  for (int i = 0; i < n; ++i) {
+    SettingsFloatText(values[i], number, sizeof number);
+    NumberAppend(text, sizeof text, number);
+  }
+  ValueWrite(section, key, text);
+}
+
+void IniFloatArray(const char* section, const char* key, float* values, int n, int write) {
+  double real[16];
+  bool present[16];
+  if (n > 16) n = 16;
+  if (write) {
+    for (int i = 0; i < n; ++i) real[i] = values[i];
+    RealsWrite(section, key, real, n);
+    return;
+  }
+  if (!NumbersRead(section, key, n, 0, 0, real, present)) return;
+  for (int i = 0; i < n; ++i)
+    if (present[i]) values[i] = (float)real[i];
+}
+
+void IniDoubleArray(const char* section, const char* key, double* values, int n, int write) {
+  double real[16];
+  bool present[16];
+  if (n > 16) n = 16;
+  if (write) {
+    RealsWrite(section, key, values, n);
+    return;
+  }
+  if (!NumbersRead(section, key, n, 0, 0, real, present)) return;
+  for (int i = 0; i < n; ++i)
+    if (present[i]) values[i] = real[i];
+}
+
+void IniColor(const char* section, const char* key, uint32_t* color, int write) {
+  if (write) {
+    char text[48];
+    snprintf(text, sizeof text, "%d %d %d", GetRValue(*color), GetGValue(*color), GetBValue(*color));
+    ValueWrite(section, key, text);
+    return;
+  }
+  double rgb[3];
+  bool present[3];
+  if (!NumbersRead(section, key, 3, 1, 1, rgb, present)) return;
+  if (!present[0] || !present[1] || !present[2]) return;
+  *color = RGB((long)rgb[0] & 0xFF, (long)rgb[1] & 0xFF, (long)rgb[2] & 0xFF);
+}
+
+void IniString(const char* section, const char* key, char* text, int write) {
+  if (write) {
+    ValueWrite(section, key, text);
+    return;
+  }
+  ValueRead(section, key, text, FaceLength);
+}
+
+void IniComment(const char* section, const char* key, char* comment, int write) {
+  if (write) {
+    ValueWrite(section, key, comment);
+    return;
+  }
+  GetPrivateProfileStringA(section, key, "---", comment, 255, SettingsFile());
+}
+
+// The face name after the numbers: the rest of the value behind the blanks that follow them.
+static void FaceTake(const char* rest, char* face) {
+  while (*rest == ' ' || *rest == '\t') ++rest;
+  if (!*rest) return;
+  lstrcpynA(face, rest, FaceLength);
+}
+
+// Reads up to count decimal integers (blanks before each allowed); returns how many were read and
+// leaves *rest behind the last.
+static int IntegersTake(const char* text, long* numbers, int count, const char** rest) {
+  const char* p = text;
+  int got = 0;
+  for (; got < count; ++got) {
+    char* end = nullptr;
+    long value = strtol(p, &end, 10);
+    if (end == p) break;
+    numbers[got] = value;
+    p = end;
+  }
+  *rest = p;
+  return got;
+}
+
+void IniLogFont(const char* section, const char* key, LOGFONTA* font, int write) {
+  if (write) {
+    char text[ValueWriteSize];
+    snprintf(text, sizeof text, "%d %d %d %d %d %d %d %d %d %d %d %d %d %s", (int)font->lfHeight,
+             (int)font->lfWidth, (int)font->lfEscapement, (int)font->lfOrientation, (int)font->lfWeight,
+             font->lfItalic, font->lfUnderline, font->lfStrikeOut, font->lfCharSet, font->lfOutPrecision,
+             font->lfClipPrecision, font->lfQuality, font->lfPitchAndFamily, font->lfFaceName);
+    ValueWrite(section, key, text);
+    return;
+  }
+  char text[FontValueSize];
+  ValueRead(section, key, text, sizeof text);
+  if (!text[0]) return;
+  long v[13];
+  const char* rest = text;
+  int got = IntegersTake(text, v, 13, &rest);
+  LONG* longs[] = {&font->lfHeight, &font->lfWidth, &font->lfEscapement, &font->lfOrientation, &font->lfWeight};
+  BYTE* bytes[] = {&font->lfItalic, &font->lfUnderline, &font->lfStrikeOut, &font->lfCharSet,
+                   &font->lfOutPrecision, &font->lfClipPrecision, &font->lfQuality, &font->lfPitchAndFamily};
+  for (int i = 0; i < got; ++i) {
+    if (i < 5) *longs[i] = (LONG)v[i];
+    else *bytes[i - 5] = (BYTE)(v[i] & 0xFF);
+  }
+  if (got == 13) FaceTake(rest, font->lfFaceName);
+}
+
+void IniFontName(const char* section, const char* key, FontFaceRecord* face, int write) {
+  if (write) {
+    char text[ValueWriteSize];
+    snprintf(text, sizeof text, "%d %s", face->PitchAndFamily, face->FaceName);
+    ValueWrite(section, key, text);
+    return;
+  }
+  char text[FontValueSize];
+  ValueRead(section, key, text, sizeof text);
+  if (!text[0]) return;
+  long pitch;
+  const char* rest = text;
+  if (IntegersTake(text, &pitch, 1, &rest) != 1) return;
+  face->PitchAndFamily = (uint8_t)(pitch & 0xFF);
+  FaceTake(rest, face->FaceName);
+}
+
+// One keyed field of a set copy, by its form.
+static void FieldIO(const char* section, const ParameterField& f, uint8_t* set, int write) {
+  void* at = set + f.Offset;
+  switch (f.Form) {
+    case FormInt16Array: IniInt16Array(section, f.Key, (int16_t*)at, f.Count, write); break;
+    case FormByteArray: IniByteArray(section, f.Key, (uint8_t*)at, f.Count, write); break;
+    case FormFloatArray: IniFloatArray(section, f.Key, (float*)at, f.Count, write); break;
+    case FormDoubleArray: IniDoubleArray(section, f.Key, (double*)at, f.Count, write); break;
+    case FormColor: IniColor(section, f.Key, (uint32_t*)at, write); break;
+    case FormString: IniString(section, f.Key, (char*)at, write); break;
+    case FormLogFont: IniLogFont(section, f.Key, (LOGFONTA*)at, write); break;
+    case FormFontName: IniFontName(section, f.Key, (FontFaceRecord*)at, write); break;
+  }
+}
+
+// The keyed fields of one set copy in file order. The file has always carried the shell font's
+// FontName before its FontSize, the reverse of their order in the set.
+static void SetIO(uint8_t group_bit, int write) {
+  const ParameterSetInfo* info = ParameterSetFor(group_bit);
+  uint8_t* set = (uint8_t*)info->Shadow;
+  const ParameterField* order[64];
+  int n = info->FieldCount < 64 ? info->FieldCount : 64;
+  for (int i = 0; i < n; ++i) order[i] = &info->Fields[i];
+  for (int i = 0; i + 1 < n; ++i)
+    if (!strcmp(order[i]->Key, "FontSize") && !strcmp(order[i + 1]->Key, "FontName")) {
+      const ParameterField* size = order[i];
+      order[i] = order[i + 1];
+      order[i + 1] = size;
+    }
+  for (int i = 0; i < n; ++i) {
+    // Files of old versions spell the key "x-Posistion"; read it first so that "x-Position" wins.
+    if (!write && !strcmp(order[i]->Key, "x-Position"))
+      IniInt16Array(info->Section, "x-Posistion", &ParameterShadows.PrintParameters.XPosition, 1, 0);
+    FieldIO(info->Section, *order[i], set, write);
+  }
+}
+
+// The program-wide settings that [SystemParameters] carries after the set's own keys.
+static void LooseSettingsIO(int write) {
+  const char* s = "SystemParameters";
+  IniFloatArray(s, "RotationFactor", &RotationFactor, 1, write);
+  IniFloatArray(s, "RotationHotSpot", &RotationHotSpot, 1, write);
+  IniInt16Array(s, "RotationSkips", &RotationSkips, 1, write);
+  IniFloatArray(s, "DepthCueing", DepthCueing, 4, write);
+  IniInt16Array(s, "Flag1", &Flag1, 1, write);
+  IniInt16Array(s, "SkipRegistration", &SkipRegistration, 1, write);
+  IniInt16Array(s, "BigGridPoints", &BigGridPoints, 1, write);
+  if (IniByteArray(s, "FontDescription", FontDescription, 5, write) && !write) FontDescriptionRead = 1;
+}
+
+static void PaletteIO(int write) {
+  char key[16];
+  for (int i = 0; i < ColorPaletteSize; ++i) {
+    snprintf(key, sizeof key, "Color[%d]", i);
+    uint32_t color = ColorPalette[i];
+    IniColor("ColorParameters", key, &color, write);
+    ColorPalette[i] = color;
+  }
+}
+
+int SettingsFileIO(int write, int header_only, int read_paths) {
+  Trace("->-> SettingsFileIO");
+  if (write) {
+    CommentSave();
+    // The comment as the save dialog left it; when its block cannot be read the file keeps the
+    // comment it has.
+    char comment[1024];
+    if (CommentBufferGet(comment, sizeof comment)) IniComment("Header", "Comment", comment, 1);
+  } else {
+    IniComment("Header", "Comment", FileHeaderBlock.Comment, 0);
+  }
+  if (header_only) {
+    Trace("<-<- SettingsFileIO");
+    return 1;
+  }
+  if (write) PathsWrite(FileSelection.Directory, FileSelection.FileName);
+  else if (read_paths) PathsRead();
+
+  SetIO(ParamGroupFont, write);
+  SetIO(ParamGroupBond, write);
+  SetIO(ParamGroupGraphic, write);
+  SetIO(ParamGroupPrint, write);
+  SetIO(ParamGroupSystem, write);
+  LooseSettingsIO(write);
+  SetIO(ParamGroupGrid, write);
+  SetIO(ParamGroupImportExport, write);
+  SetIO(ParamGroupColor, write);
+  PaletteIO(write);
+  if (!write) {
+    IniInt16Array("TestParameters", "Perspective", &TestParameters.Perspective, 1, 0);
+    IniInt16Array("TestParameters", "Beta_TestMode", (int16_t*)&BetaTestMode, 1, 0);
+  }
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, SettingsFile());
+  Trace("<-<- SettingsFileIO");
+  return 1;
+}

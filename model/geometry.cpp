@@ -1,0 +1,79 @@
+// Geometry on world points, vectors and angles.
+#include "model/geometry.h"
+#include <cmath>
+#include "model/object_buffer.h"
+
+double Angle3D(float p1x, float p1y, float p1z, float vx, float vy, float vz, float p2x, float p2y, float p2z) {
+  double ax = (double)p1x - vx, ay = (double)p1y - vy, az = (double)p1z - vz;
+  double bx = (double)p2x - vx, by = (double)p2y - vy, bz = (double)p2z - vz;
+  double q = (ax * ax + ay * ay + az * az) * (bx * bx + by * by + bz * bz);
+  if (q < 0.000001f) return 0.0;
+  double c = (ax * bx + ay * by + az * bz) / std::sqrt(q);
+  if (c < -0.999999) return ModelPi;
+  if (c > 0.999999) return 0.0;
+  return std::acos(c);
+}
+
+double SafeAtan2(float y, float x) {
+  if (y == 0.0f && x == 0.0f) return 0.0;
+  return std::atan2((double)y, (double)x);
+}
+
+double Angle2D(float p1x, float p1y, float vx, float vy, float p2x, float p2y) {
+  return SafeAtan2(p1y - vy, p1x - vx) - SafeAtan2(p2y - vy, p2x - vx);
+}
+
+void RotatePoint3D(float point[3], const float centre[3], float ax, float ay, float az, float angle) {
+  if (ax == 0.0f && ay == 0.0f && az == 0.0f) return;
+  float s = std::sin(angle), c = std::cos(angle), t = 1.0f - c;
+  float m[3][3] = {
+      {ax * ax + (1.0f - ax * ax) * c, t * ax * ay - az * s, t * ax * az + ay * s},
+      {t * ax * ay + az * s, ay * ay + (1.0f - ay * ay) * c, t * ay * az - ax * s},
+      {t * ax * az - ay * s, t * ay * az + ax * s, az * az + (1.0f - az * az) * c},
+  };
+  float d[3] = {point[0] - centre[0], point[1] - centre[1], point[2] - centre[2]};
+  for (int i = 0; i < 3; ++i) point[i] = centre[i] + (m[i][0] * d[0] + m[i][1] * d[1] + m[i][2] * d[2]);
+}
+
+double AngleToDegrees(float radians) {
+  while (radians > FullTurn) radians -= FullTurn;
+  while (radians < -FullTurn) radians += FullTurn;
+  return (double)radians * 360.0 / (double)FullTurn;
+}
+
+void VectorCross(float* out_x, float* out_y, float* out_z, const float a[3], const float b[3]) {
+  *out_x = a[1] * b[2] - a[2] * b[1];
+  *out_y = a[2] * b[0] - a[0] * b[2];
+  *out_z = a[0] * b[1] - a[1] * b[0];
+}
+
+void VectorAdd(float point[3], float dx, float dy, float dz) {
+  point[0] += dx;
+  point[1] += dy;
+  point[2] += dz;
+}
+
+void VectorDirection(const float p1[3], const float p2[3], float out[3]) {
+  for (int i = 0; i < 3; ++i) out[i] = p2[i] - p1[i];
+  double length = std::sqrt((double)out[0] * out[0] + (double)out[1] * out[1] + (double)out[2] * out[2]);
+  if (length > 0.00001)
+    for (int i = 0; i < 3; ++i) out[i] = (float)(out[i] / length);
+}
+
+void AtomCoordsGet(uint16_t index, float out[3]) {
+  const ObjectRecord& r = Rec(index);
+  out[0] = r.Atom.OriginX;
+  out[1] = r.Atom.OriginY;
+  // The circle keeps its depth at another place than an atom.
+  out[2] = r.Type == ObjAromaticCircle ? r.Aromatic.Z : r.Atom.Z;
+}
+
+void AtomCoordsSet(uint16_t index, float x, float y, float z) {
+  ObjectRecord& r = Rec(index);
+  r.Atom.OriginX = x;
+  r.Atom.OriginY = y;
+  if (r.Type == ObjAromaticCircle)
+    r.Aromatic.Z = z;
+  else
+    r.Atom.Z = z;
+}

@@ -1,0 +1,20 @@
+// Moving a range of objects by a planar or spatial offset, turning one object about a centre (atoms
+// also about a spatial axis) and the centroid of objects. Nothing is drawn; the callers redraw and
+// mark the document changed. The buffers must be locked. Records that are not live are skipped.
+#pragma once
+#include <cstdint>
+
+// Filter codes of the range operations and the centroid.
+enum : uint16_t { MoveFilterAll = 0, MoveFilterSelected = 1, MoveFilterActive = 2 };
+
+// Adds (dx, dy) to the live records first..last that pass the filter; first 0 means 1, last 0 the
+// object count. Bonds only get their ends recomputed.
+void ObjectsMove(uint16_t first, uint16_t last, float dx, float dy, uint16_t filter);
+// The same with a spatial offset (atoms take dz); first and last are taken as given.
+void ObjectsMove3D(uint16_t first, uint16_t last, const float delta[3], uint16_t filter);
+// Turns one record by angle (radians, positive = counter-clockwise on the page) about the centre;
+// atoms turn about the axis from the centre through the axis point when one is given.
+void ObjectRotate(uint16_t index, const float centre[3], const float* axis_point, float angle);
+// Mean of the defining points of the live records that pass the filter (atoms also average their
+// depth over the same count); returns the number of points, 0 giving (0, 0, 0).
+uint16_t ObjectsCentroid(float out[3], uint16_t filter);

@@ -3,10 +3,12 @@
 #include "render/font_table.h"
 #include <cmath>
 #include <cstring>
+#include "canvas/tool_state.h"
 #include "model/memory.h"
 #include "model/object_buffer.h"
 #include "shell/messages.h"
-#include "shell/seams.h"
+
+void SignalBeep(int kind);   // the shell's short signals
 
 HGLOBAL FontFaces[FontFaceBlocks] = {};
 int32_t FontCount = 0;
@@ -15,20 +17,10 @@ int32_t FontCacheNext = -1;
 CurrentFontState CurrentFont = {};
 uint16_t MetricsFromScreen = 0;
 
-static HDC NoScreenDc() { return nullptr; }
-static void SignalTick(int) { SoundBeep(500, 3); }
-FontServiceHooks FontServices = {NoScreenDc, SignalTick};
-
-static void Signal() {
-  if (FontServices.Signal) FontServices.Signal(0);
-}
+static void Signal() { SignalBeep(0); }
 
 HDC FontMetricsDc(HDC target) {
-  if (MetricsFromScreen && FontServices.ScreenDc) {
-    HDC screen = FontServices.ScreenDc();
-    if (screen) return screen;
-  }
-  return target;
+  return MetricsFromScreen && ToolState.CanvasDc ? ToolState.CanvasDc : target;
 }
 
 // ---- FontTable ----

@@ -61,14 +61,6 @@ extern CurrentFontState CurrentFont;
 // then go to the canvas's screen context, because a metafile context answers none.
 extern uint16_t MetricsFromScreen;
 
-// Neighbour services of the font code. They start with stand-ins of its own; the shell installs
-// the real ones, tests install recorders.
-struct FontServiceHooks {
-  HDC (*ScreenDc)();         // the canvas's screen context, or null while there is none
-  void (*Signal)(int kind);  // the short error tick of kind 0
-};
-extern FontServiceHooks FontServices;
-
 // The context that answers metric questions for target: the canvas's screen context while
 // MetricsFromScreen is set (and one exists), else target itself.
 HDC FontMetricsDc(HDC target);

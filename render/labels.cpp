@@ -6,33 +6,27 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include "canvas/tool_state.h"
+#include "model/geometry.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/font_table.h"
+#include "render/object_renderer.h"
+#include "render/primitives.h"
 #include "render/view.h"
 
 float CentreOffset = 0;
 uint16_t LabelTraceOn = 0;
 
-static int NoQuickDisplay() { return 0; }
-static void NoTrace(const char*) {}
-// Stand-in: a 1-pixel line with the caller's pen.
-static void BoxEdgeLine(HDC dc, int index, float x0, float y0, float x1, float y1, const View* view) {
-  const ObjectRecord& r = Rec(index);
-  const float* m = r.Matrix;
-  float ax = m[0] * x0 + m[2] * y0 + r.Text.OriginX, ay = m[1] * x0 + m[3] * y0 + r.Text.OriginY;
-  float bx = m[0] * x1 + m[2] * y1 + r.Text.OriginX, by = m[1] * x1 + m[3] * y1 + r.Text.OriginY;
-  MoveToEx(dc, ViewDeviceX(view, ax), ViewDeviceY(view, ay), nullptr);
-  LineTo(dc, ViewDeviceX(view, bx), ViewDeviceY(view, by));
+void (*LabelTraceText)(const char* text) = nullptr;
+
+static void TraceLine(const char* text) {
+  if (LabelTraceOn && LabelTraceText) LabelTraceText(text);
 }
-LabelServiceHooks LabelServices = {NoQuickDisplay, NoTrace, BoxEdgeLine};
 
 // The copy of the label that the last MeasureLabel laid out, variables replaced; DrawLabel draws
 // this copy.
 static std::string LabelCopy;
-
-// The XOR feedback modes of the renderer, in which labels show as their box.
-enum { LabelModeXor = 7, LabelModeXorTransform = 8 };
 
 static bool IsMark(char c) { return c == '^' || c == '_' || c == '@' || c == '&' || c == '#'; }
 
@@ -97,7 +91,7 @@ struct LabelWalk {
     if (!LabelTraceOn) return;
     char line[80];
     std::snprintf(line, sizeof line, "<%c> x+,y+, k: %4d,%4d %f ", c, px, py, CurrentFont.FontScale);
-    LabelServices.TraceText(line);
+    TraceLine(line);
   }
 
   // The walk after the start font is selected and the pen placed. Returns false on a font failure.
@@ -256,7 +250,7 @@ int MeasureLabel(HDC dc, const View* view, int index, float box[4], int clearanc
     x1 = walk.X1 + CentreOffset;
     y0 = walk.Y0;
     y1 = walk.Y1;
-    if (LabelTraceOn && y1 - y0 < 3.5f) LabelServices.TraceText("Small ! ");
+    if (y1 - y0 < 3.5f) TraceLine("Small ! ");
     if (y1 - y0 < 12) {   // fonts below 4 pixels are drawn scaled down
       x0 *= CurrentFont.FontScale;
       x1 *= CurrentFont.FontScale;
@@ -304,8 +298,10 @@ static bool BoxVisible(const ObjectRecord& r, const float box[4], const View* vi
   return false;
 }
 
-// atan2, and 0 when both arguments are exactly 0.
-static double SafeAngle(float y, float x) { return x == 0 && y == 0 ? 0.0 : std::atan2((double)y, (double)x); }
+// One edge of the box in the record's frame: a solid line of the record's width.
+static void BoxEdge(HDC hdc, int index, float x0, float y0, float x1, float y1, const View* view) {
+  DrawThickLine(hdc, index, SegmentMm{x0, y0, x1, y1}, view, PenKindPen, 1, 0);
+}
 
 void DrawLabel(HDC hdc, const View* view, int index, COLORREF color, int mode) {
   if (index == 0) return;
@@ -315,22 +311,21 @@ void DrawLabel(HDC hdc, const View* view, int index, COLORREF color, int mode) {
   MeasureLabel(hdc, view, index, box, 0, 0);
   if (LabelCopy.empty()) return;
 
-  if (LabelServices.QuickDisplay() || mode == LabelModeXor || mode == LabelModeXorTransform) {
-    LabelServices.BoxEdgeDraw(hdc, index, box[0], box[1], box[2], box[1], view);
-    LabelServices.BoxEdgeDraw(hdc, index, box[2], box[3], box[2], box[1], view);
-    LabelServices.BoxEdgeDraw(hdc, index, box[2], box[3], box[0], box[3], view);
-    LabelServices.BoxEdgeDraw(hdc, index, box[0], box[1], box[0], box[3], view);
+  if (ToolState.QuickDisplay || mode == DrawXor || mode == DrawXorTransform) {
+    BoxEdge(hdc, index, box[0], box[1], box[2], box[1], view);
+    BoxEdge(hdc, index, box[2], box[3], box[2], box[1], view);
+    BoxEdge(hdc, index, box[2], box[3], box[0], box[3], view);
+    BoxEdge(hdc, index, box[0], box[1], box[0], box[3], view);
     return;
   }
-  HDC screen = FontServices.ScreenDc ? FontServices.ScreenDc() : nullptr;
-  if (screen && hdc == screen && !BoxVisible(r, box, view)) return;
+  if (hdc == ToolState.CanvasDc && !BoxVisible(r, box, view)) return;
 
   HBRUSH brush = CreateSolidBrush(color);
   HGDIOBJ old_brush = SelectObject(hdc, brush);
   SetBkMode(hdc, TRANSPARENT);
   const float* m = r.Matrix;
   int escapement = 0;
-  if (m[1] != 0 || m[2] != 0) escapement = -(int)(SafeAngle(m[1], m[0]) * 573 + 0.5);
+  if (m[1] != 0 || m[2] != 0) escapement = -(int)(SafeAtan2(m[1], m[0]) * 573 + 0.5);
 
   float w_mm, h_mm;
   LabelSize(r, &w_mm, &h_mm);
@@ -350,7 +345,7 @@ void DrawLabel(HDC hdc, const View* view, int index, COLORREF color, int mode) {
       if (LabelTraceOn) {
         char line[40];
         std::snprintf(line, sizeof line, "<%c> x+ %4d        ", LabelCopy[0], px);
-        LabelServices.TraceText(line);
+        TraceLine(line);
       }
     } else {
       AdvanceTextPos(&walk.X, CentreOffset, &walk.Y, start_y, escapement);

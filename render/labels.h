@@ -28,16 +28,8 @@ extern float CentreOffset;
 // 1 while every output character is traced (the diagnostic switch of test command 922).
 extern uint16_t LabelTraceOn;
 
-// Neighbour services of the label code: stand-ins of its own until the canvas and the shell
-// install theirs; tests install recorders.
-struct LabelServiceHooks {
-  int (*QuickDisplay)();                       // 1 while labels are shown as frames
-  void (*TraceText)(const char* text);         // the canvas's diagnostic line
-  // One edge of the label box, in the label frame of record index, as a solid line of the
-  // record's width with the caller's pen.
-  void (*BoxEdgeDraw)(HDC dc, int index, float x0, float y0, float x1, float y1, const View* view);
-};
-extern LabelServiceHooks LabelServices;
+// Where the traced characters go: the canvas's diagnostic lines. Nothing until the shell sets it.
+extern void (*LabelTraceText)(const char* text);
 
 // Fills box {x0, y0, x1, y1} with the label's box in the frame of record index (one unit along x
 // is the character width, along y the character height; the reference point at the origin).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include "canvas/tool_state.h"
 #include "model/memory.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
@@ -48,13 +49,13 @@ class Fonts : public UiTest {
     FontDescriptionRead = 0;
     MetricsFromScreen = 0;
     saved_params_ = FontParameters;
-    saved_services_ = FontServices;
+    ToolState.CanvasDc = nullptr;
   }
   void TearDown() override {
     FontCacheFree();
     FontTableFree();
     FontParameters = saved_params_;
-    FontServices = saved_services_;
+    ToolState.CanvasDc = nullptr;
     MetricsFromScreen = 0;
     MemFaults = {};
     BuffersFree();
@@ -75,7 +76,6 @@ class Fonts : public UiTest {
     return n;
   }
   FontParameterSet saved_params_;
-  FontServiceHooks saved_services_;
   TestDib dib_{64, 64};
 };
 
@@ -301,9 +301,7 @@ TEST_F(Fonts, GetCharAbcSplitsThePlainAdvanceOfFontsWithoutAbcWidths) {
 
 TEST_F(Fonts, GetCharAbcAsksTheScreenWhileMetricsComeFromIt) {
   TestDib screen(16, 16);
-  static HDC screen_dc;
-  screen_dc = screen.Dc;
-  FontServices.ScreenDc = [] { return screen_dc; };
+  ToolState.CanvasDc = screen.Dc;
   HFONT big = CreateFontA(-40, 0, 0, 0, 400, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
   HFONT small = CreateFontA(-10, 0, 0, 0, 400, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
   SelectObject(dib_.Dc, big);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "canvas/tool_state.h"
 #include "model/memory.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
@@ -51,16 +52,6 @@ struct BoxPx {
   float Width() const { return X1 - X0; }
 };
 
-struct Edge {
-  float X0, Y0, X1, Y1;
-};
-std::vector<Edge> edges;
-void EdgeRecorder(HDC, int, float x0, float y0, float x1, float y1, const View*) { edges.push_back({x0, y0, x1, y1}); }
-int quick_display = 0;
-int QuickDisplayNow() { return quick_display; }
-HDC screen_dc = nullptr;
-HDC ScreenDcNow() { return screen_dc; }
-
 class Labels : public UiTest {
  protected:
   void SetUp() override {
@@ -76,14 +67,9 @@ class Labels : public UiTest {
     ASSERT_EQ(0, FontTableFindOrAdd(&arial));
     ASSERT_EQ(1, FontTableFindOrAdd(&times));
     saved_system_ = SystemParameters;
-    saved_fonts_ = FontServices;
-    saved_labels_ = LabelServices;
     SystemParameters.SubstituteString = 0;
-    edges.clear();
-    quick_display = 0;
-    screen_dc = nullptr;
-    FontServices.ScreenDc = ScreenDcNow;
-    LabelServices.QuickDisplay = QuickDisplayNow;
+    ToolState.CanvasDc = nullptr;
+    ToolState.QuickDisplay = 0;
     view_ = View{};
     view_.PixelsPerMmX = view_.PixelsPerMmY = Ppm;
     view_.MmPerPixelX = view_.MmPerPixelY = 1 / Ppm;
@@ -94,8 +80,8 @@ class Labels : public UiTest {
   }
   void TearDown() override {
     SystemParameters = saved_system_;
-    FontServices = saved_fonts_;
-    LabelServices = saved_labels_;
+    ToolState.CanvasDc = nullptr;
+    ToolState.QuickDisplay = 0;
     MetricsFromScreen = 0;
     if (SubstitutionTable.Handle) GlobalFree(SubstitutionTable.Handle);
     SubstitutionTable = {};
@@ -164,8 +150,6 @@ class Labels : public UiTest {
   TestDib dib_{400, 200};
   View view_;
   SystemParameterSet saved_system_;
-  FontServiceHooks saved_fonts_;
-  LabelServiceHooks saved_labels_;
 };
 
 TEST_F(Labels, IndexMarksRaiseAndLowerSingleCharacters) {
@@ -352,34 +336,32 @@ TEST_F(Labels, RotatedLabelRunsAlongItsDirection) {
 }
 
 TEST_F(Labels, FeedbackModesAndQuickDisplayDrawOnlyTheBox) {
-  LabelServices.BoxEdgeDraw = EdgeRecorder;
-  int n = AddText("H_2O");
-  float box[4];
-  MeasureLabel(dib_.Dc, &view_, n, box, 0, 0);
+  int n = AddText("H_2O", 20, 25);
+  const BoxPx b = Measure(n);
+  const int x0 = (int)std::floor(20 * Ppm + b.X0 + 0.5f), x1 = (int)std::floor(20 * Ppm + b.X1 + 0.5f);
+  const int y0 = (int)std::floor(25 * Ppm + b.Y0 + 0.5f), y1 = (int)std::floor(25 * Ppm + b.Y1 + 0.5f);
+  const int middle = (y0 + y1) / 2;
   struct Case {
     int Quick, Mode;
     bool BoxOnly;
   } cases[] = {{0, 7, true}, {0, 8, true}, {1, 2, true}, {0, 2, false}, {0, 12, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Mode);
-    edges.clear();
     dib_.Fill(White);
-    quick_display = c.Quick;
+    ToolState.QuickDisplay = (uint16_t)c.Quick;
     DrawLabel(dib_.Dc, &view_, n, RGB(0, 0, 0), c.Mode);
+    Ink ink = InkIn(dib_);
+    int inside = 0;   // ink on the middle row between the box's two sides
+    for (int x = x0 + 1; x < x1; ++x) inside += dib_.Pixel(x, middle) != White;
     if (c.BoxOnly) {
-      ASSERT_EQ(4u, edges.size());
-      const float x0 = box[0], y0 = box[1], x1 = box[2], y1 = box[3];
-      const Edge expected[4] = {{x0, y0, x1, y0}, {x1, y1, x1, y0}, {x1, y1, x0, y1}, {x0, y0, x0, y1}};
-      for (int k = 0; k < 4; ++k) {
-        EXPECT_FLOAT_EQ(expected[k].X0, edges[k].X0);
-        EXPECT_FLOAT_EQ(expected[k].Y0, edges[k].Y0);
-        EXPECT_FLOAT_EQ(expected[k].X1, edges[k].X1);
-        EXPECT_FLOAT_EQ(expected[k].Y1, edges[k].Y1);
-      }
-      EXPECT_EQ(0, InkIn(dib_).Count);
+      EXPECT_NEAR(x0, ink.X0, 1);
+      EXPECT_NEAR(x1, ink.X1, 1);
+      EXPECT_NEAR(y0, ink.Y0, 1);
+      EXPECT_NEAR(y1, ink.Y1, 1);
+      EXPECT_NE(White, dib_.Pixel(x0, middle));
+      EXPECT_EQ(0, inside);
     } else {
-      EXPECT_TRUE(edges.empty());
-      EXPECT_GT(InkIn(dib_).Count, 20);
+      EXPECT_GT(inside, 2);
     }
   }
 }
@@ -404,7 +386,7 @@ TEST_F(Labels, ScreenSkipsLabelsWithNoBoxCornerInTheView) {
     v.ViewOriginY = c.Y0;
     v.FarX = c.X1;
     v.FarY = c.Y1;
-    screen_dc = c.Screen ? dib_.Dc : nullptr;
+    ToolState.CanvasDc = c.Screen ? dib_.Dc : nullptr;
     DrawLabel(dib_.Dc, &v, n, RGB(0, 0, 0), 2);
     EXPECT_EQ(c.Drawn, InkIn(dib_).Count > 0);
   }
@@ -442,7 +424,7 @@ TEST_F(Labels, TinyLabelsAreLaidOutWithTheSmallestFontScaledDown) {
 
 TEST_F(Labels, MetricsComeFromTheScreenWhileAMetafileIsRecorded) {
   TestDib screen(8, 8);
-  screen_dc = screen.Dc;
+  ToolState.CanvasDc = screen.Dc;
   int n = AddText("NH_4^+");
   BoxPx on_dib = Measure(n);
   HDC metafile = CreateMetaFileA(nullptr);

@@ -41,5 +41,4 @@ void DrawMarkerObject(ObjectDrawContext&) {}
 void DrawBondObject(ObjectDrawContext&) {}
 void DrawAtomObject(ObjectDrawContext&) {}
 void DrawAromaticCircleObject(ObjectDrawContext&) {}
-void DrawLabel(HDC, const View*, int, COLORREF, int) {}
 void UpdateAromaticCircle(int) {}

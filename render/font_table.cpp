@@ -1,5 +1,6 @@
 // The FontTable (faces by index, one movable block each), its compaction, and the FontCache of
 // label fonts with SelectLabelFont, GetCharABC and AdvanceTextPos.
+#include "shell/gdi_resources.h"
 #include "render/font_table.h"
 #include <cmath>
 #include <cstring>
@@ -20,7 +21,7 @@ uint16_t MetricsFromScreen = 0;
 static void Signal() { SignalBeep(0); }
 
 HDC FontMetricsDc(HDC target) {
-  return MetricsFromScreen && ToolState.CanvasDc ? ToolState.CanvasDc : target;
+  return MetricsFromScreen && ShellGdiObjects.CanvasDC ? ShellGdiObjects.CanvasDC : target;
 }
 
 // ---- FontTable ----

@@ -1,6 +1,7 @@
 // Measuring and drawing labels. Both walk the label with the same layout rules, in device pixels
 // of the target at the View's scale, with the fonts of the FontCache; measuring walks upright and
 // keeps the box, drawing walks along the object's direction and puts out the characters.
+#include "shell/gdi_resources.h"
 #include "render/labels.h"
 #include <cmath>
 #include <cstdio>
@@ -318,7 +319,7 @@ void DrawLabel(HDC hdc, const View* view, int index, COLORREF color, int mode) {
     BoxEdge(hdc, index, box[0], box[1], box[0], box[3], view);
     return;
   }
-  if (hdc == ToolState.CanvasDc && !BoxVisible(r, box, view)) return;
+  if (hdc == ShellGdiObjects.CanvasDC && !BoxVisible(r, box, view)) return;
 
   HBRUSH brush = CreateSolidBrush(color);
   HGDIOBJ old_brush = SelectObject(hdc, brush);

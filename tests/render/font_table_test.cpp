@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include "shell/gdi_resources.h"
 #include "canvas/tool_state.h"
 #include "model/memory.h"
 #include "model/object_buffer.h"
@@ -49,13 +50,13 @@ class Fonts : public UiTest {
     FontDescriptionRead = 0;
     MetricsFromScreen = 0;
     saved_params_ = FontParameters;
-    ToolState.CanvasDc = nullptr;
+    ShellGdiObjects.CanvasDC = nullptr;
   }
   void TearDown() override {
     FontCacheFree();
     FontTableFree();
     FontParameters = saved_params_;
-    ToolState.CanvasDc = nullptr;
+    ShellGdiObjects.CanvasDC = nullptr;
     MetricsFromScreen = 0;
     MemFaults = {};
     BuffersFree();
@@ -301,7 +302,7 @@ TEST_F(Fonts, GetCharAbcSplitsThePlainAdvanceOfFontsWithoutAbcWidths) {
 
 TEST_F(Fonts, GetCharAbcAsksTheScreenWhileMetricsComeFromIt) {
   TestDib screen(16, 16);
-  ToolState.CanvasDc = screen.Dc;
+  ShellGdiObjects.CanvasDC = screen.Dc;
   HFONT big = CreateFontA(-40, 0, 0, 0, 400, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
   HFONT small = CreateFontA(-10, 0, 0, 0, 400, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
   SelectObject(dib_.Dc, big);

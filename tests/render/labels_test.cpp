@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "shell/gdi_resources.h"
 #include "canvas/tool_state.h"
 #include "model/memory.h"
 #include "model/object_buffer.h"
@@ -68,7 +69,7 @@ class Labels : public UiTest {
     ASSERT_EQ(1, FontTableFindOrAdd(&times));
     saved_system_ = SystemParameters;
     SystemParameters.SubstituteString = 0;
-    ToolState.CanvasDc = nullptr;
+    ShellGdiObjects.CanvasDC = nullptr;
     ToolState.QuickDisplay = 0;
     view_ = View{};
     view_.PixelsPerMmX = view_.PixelsPerMmY = Ppm;
@@ -80,7 +81,7 @@ class Labels : public UiTest {
   }
   void TearDown() override {
     SystemParameters = saved_system_;
-    ToolState.CanvasDc = nullptr;
+    ShellGdiObjects.CanvasDC = nullptr;
     ToolState.QuickDisplay = 0;
     MetricsFromScreen = 0;
     if (SubstitutionTable.Handle) GlobalFree(SubstitutionTable.Handle);
@@ -386,7 +387,7 @@ TEST_F(Labels, ScreenSkipsLabelsWithNoBoxCornerInTheView) {
     v.ViewOriginY = c.Y0;
     v.FarX = c.X1;
     v.FarY = c.Y1;
-    ToolState.CanvasDc = c.Screen ? dib_.Dc : nullptr;
+    ShellGdiObjects.CanvasDC = c.Screen ? dib_.Dc : nullptr;
     DrawLabel(dib_.Dc, &v, n, RGB(0, 0, 0), 2);
     EXPECT_EQ(c.Drawn, InkIn(dib_).Count > 0);
   }
@@ -424,7 +425,7 @@ TEST_F(Labels, TinyLabelsAreLaidOutWithTheSmallestFontScaledDown) {
 
 TEST_F(Labels, MetricsComeFromTheScreenWhileAMetafileIsRecorded) {
   TestDib screen(8, 8);
-  ToolState.CanvasDc = screen.Dc;
+  ShellGdiObjects.CanvasDC = screen.Dc;
   int n = AddText("NH_4^+");
   BoxPx on_dib = Measure(n);
   HDC metafile = CreateMetaFileA(nullptr);

@@ -5,5 +5,4 @@
 void DrawBondObject(ObjectDrawContext&) {}
 void DrawAtomObject(ObjectDrawContext&) {}
 void DrawAromaticCircleObject(ObjectDrawContext&) {}
-void DrawLabel(HDC, const View*, int, COLORREF, int) {}
 void UpdateAromaticCircle(int) {}

@@ -17,6 +17,7 @@
 #include "render/object_renderer.h"
 #include "render/screen_colors.h"
 #include "render/view.h"
+#include "shell/gdi_resources.h"
 
 // The circle procedure reads circles, circle arrows and aromatic circles through the circle body,
 // and the curve procedure both Bezier types through the curve body.
@@ -267,7 +268,7 @@ std::vector<PointMm> BezierChain(int index, float dt, int skip, float half_width
 // Pen-free XOR guides of the point-move tool: the control tangents point 3 - point 1 and
 // point 4 - point 2, dotted, on the canvas's own context.
 void BezierTangentsDraw(const BezierBody& b) {
-  HDC dc = ToolState.CanvasDc;
+  HDC dc = ShellGdiObjects.CanvasDC;
   if (!dc) return;
   HPEN pen = MakePen(PS_DOT, 1, RealizedColors.XorColor);
   HGDIOBJ old_pen = pen ? SelectObject(dc, pen) : nullptr;
@@ -505,7 +506,7 @@ void DrawMarkerObject(ObjectDrawContext& c) {
 }
 
 void DrawCircleApprox(PointMm centre, float r) {
-  HDC dc = ToolState.CanvasDc;
+  HDC dc = ShellGdiObjects.CanvasDC;
   if (!dc) return;
   const View* v = &CanvasView;
   // The circumference in true-size millimetres times the zoom, one segment per 3.

@@ -9,6 +9,7 @@
 #include "render/circles_curves.h"
 #include "render/object_renderer.h"
 #include "tests/render/draw_support.h"
+#include "shell/gdi_resources.h"
 #include "tests/support/dib.h"
 
 namespace {
@@ -255,9 +256,9 @@ TEST_F(CirclesCurvesTest, BezierConstructionShowsWhatIsPlaced) {
     float p2x = c.on_top ? 90.05f : 10;
     int i = Bezier({{90, 50}, {p2x, 50}, {60, 10}, {10, 10}}, c.placed);
     GdiRecording rec;
-    ToolState.CanvasDc = rec.Dc;
+    ShellGdiObjects.CanvasDC = rec.Dc;
     DrawObject(rec.Dc, i, &Map, c.mode);
-    ToolState.CanvasDc = nullptr;
+    ShellGdiObjects.CanvasDC = nullptr;
     auto calls = rec.Stop();
     EXPECT_EQ(c.handles, Handles(calls)) << c.what;
     EXPECT_EQ(c.segments, Segments(calls)) << c.what;
@@ -376,9 +377,9 @@ TEST_F(CirclesCurvesTest, RingPreviewCircleHasFewSegments) {
   } cases[] = {{1.0f, 6}, {1.5f, 3}, {9.6f, 20}, {10.1f, 15}};
   for (const Case& c : cases) {
     GdiRecording rec;
-    ToolState.CanvasDc = rec.Dc;
+    ShellGdiObjects.CanvasDC = rec.Dc;
     DrawCircleApprox({50, 50}, c.r);
-    ToolState.CanvasDc = nullptr;
+    ShellGdiObjects.CanvasDC = nullptr;
     auto strokes = Strokes(rec.Stop());
     ASSERT_EQ(1u, strokes.size()) << c.r;
     EXPECT_EQ(c.segments + 1, (int)strokes[0].size()) << c.r;
@@ -401,7 +402,7 @@ TEST_F(CirclesCurvesTest, NoGdiObjectOutlivesACurve) {
   R(marker).Marker = {25, 30, 75, 80, 7, 1};
   for (int i : {filled, dashed, arrow, curve, curve_arrow}) R(i).WidthWord = square;
   TestDib dib(400, 400);
-  ToolState.CanvasDc = dib.Dc;
+  ShellGdiObjects.CanvasDC = dib.Dc;
   ToolState.PointMoveMode = 1;
   CanvasView = Map;
   int objects = GdiObjectCount();
@@ -414,7 +415,7 @@ TEST_F(CirclesCurvesTest, NoGdiObjectOutlivesACurve) {
         EXPECT_EQ(GetStockObject(BLACK_PEN), GetCurrentObject(dib.Dc, OBJ_PEN));
       }
   }
-  ToolState.CanvasDc = nullptr;
+  ShellGdiObjects.CanvasDC = nullptr;
   EXPECT_GT(dib.CountNot(RGB(255, 255, 255)), 0);
 }
 

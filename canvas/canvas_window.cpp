@@ -215,7 +215,7 @@ int AutoscrollEvaluate(HWND window, int period) {
   }
   AutoscrollZone = zone;
   if (!AutoscrollStickyZone)
-    AutoscrollStickyZone = zone ? zone : AutoscrollLeftZone;
+    AutoscrollStickyZone = zone ? zone : (uint16_t)AutoscrollLeftZone;
   else if (zone && zone != AutoscrollStickyZone)
     AutoscrollStickyZone = AutoscrollLeftZone;
   if (period == AutoscrollPeriod && AutoscrollStickyZone != zone) {

@@ -216,7 +216,7 @@ int AutoscrollEvaluate(HWND window, int period) {
   AutoscrollZone = zone;
   if (!AutoscrollStickyZone)
     AutoscrollStickyZone = zone ? zone : (uint16_t)AutoscrollLeftZone;
-  else if (zone && zone != AutoscrollStickyZone)
+  else if (zone != AutoscrollStickyZone)   // another zone, or none: the drag left its first zone
     AutoscrollStickyZone = AutoscrollLeftZone;
   if (period == AutoscrollPeriod && AutoscrollStickyZone != zone) {
     int key = AutoscrollKey(zone);

@@ -569,6 +569,8 @@ LRESULT CanvasLeftPress(HWND window, WPARAM wparam, LPARAM lparam) {
   }
   BuffersHeld held(false);
   WorldFromPacked((uint32_t)lparam);
+  // Every press starts the drag measure; the tools' branch below replaces it by the snapped point.
+  std::copy(t.WorldPoint, t.WorldPoint + 3, t.DragStart);
   t.DragThreshold = ThresholdNormal;
   t.AutoChemIgnoreNeighbours = 0;
   const CanvasRoute route = PressRoute(KeyHeld(VK_SHIFT));

@@ -38,8 +38,5 @@ void DrawAnchorObject(ObjectDrawContext&) {}
 void DrawArcArrowObject(ObjectDrawContext&) {}
 void DrawBezierArrowObject(ObjectDrawContext&) {}
 void DrawMarkerObject(ObjectDrawContext&) {}
-void DrawBondObject(ObjectDrawContext&) {}
-void DrawAtomObject(ObjectDrawContext&) {}
-void DrawAromaticCircleObject(ObjectDrawContext&) {}
 void DrawLabel(HDC, const View*, int, COLORREF, int) {}
-void UpdateAromaticCircle(int) {}
+

@@ -100,13 +100,12 @@ TEST_F(BondDrawTest, HatchStrokesAndZigzagPeaksFollowTheirSpacing) {
     TestDib dib(480, 240);
     View v = ViewAt(480, 240);
     DrawObject(dib.Dc, bond, &v, c.Mode);
-    int x0 = Px(10) - 1, x1 = Px(10 + c.Length) + 1;
     if (c.Strokes) {
-      EXPECT_EQ(c.Strokes, RunsInRow(dib, Px(15), x0, x1));   // the first stroke is a dot
+      EXPECT_EQ(c.Strokes, Runs(dib, Px(15)));   // the first stroke is a dot
     } else {
       // The rows through the peaks, half the width of 1 mm to either side.
-      EXPECT_EQ(c.PeaksNSide, RunsInRow(dib, Px(15.5f), x0, x1));
-      EXPECT_EQ(c.PeaksOther, RunsInRow(dib, Px(14.5f), x0, x1));
+      EXPECT_EQ(c.PeaksNSide, Runs(dib, Px(15.5f)));
+      EXPECT_EQ(c.PeaksOther, Runs(dib, Px(14.5f)));
     }
   }
 }
@@ -120,7 +119,7 @@ TEST_F(BondDrawTest, PrintedHashedWedgeLeavesOutTheStrokeAtABranchingAtom) {
     View v = ViewAt(480, 240);
     DrawObject(dib.Dc, bond, &v, DrawPrint);
     // Strokes are 1 mm apart; the bond line crosses each once.
-    EXPECT_EQ(branch ? 5 : 6, RunsInRow(dib, Px(15), Px(9.5f), Px(15.5f))) << branch;
+    EXPECT_EQ(branch ? 5 : 6, Runs(dib, Px(15))) << branch;
   }
 }
 
@@ -296,7 +295,7 @@ TEST_F(BondDrawTest, InnerLineTooShortForItsBondIsLeftOut) {
   View v = ViewAt(480, 320);
   DrawObject(dib.Dc, bond, &v, DrawNormal);
   EXPECT_GT(RowCover(dib, Px(20), Px(20), Px(21)), 0.9f) << "the bond line is still drawn";
-  EXPECT_EQ(0, RunsInRow(dib, Px(21.2f), Px(19), Px(22)));
+  EXPECT_EQ(0, Runs(dib, Px(21.2f)));
 }
 
 TEST_F(BondDrawTest, InnerLineKeepsAFifthOfTheBond) {

@@ -1,4 +1,5 @@
 // Calls from the whole-buffer operations into the renderer, the canvas, the shell and the file code.
+#include "shell/gdi_resources.h"
 #include "model/model_ops_links.h"
 #include "canvas/tool_state.h"
 #include "files/document_state.h"
@@ -20,7 +21,7 @@ void OpsDrawObject(HDC dc, int index, const View* view, int mode) {
   else if (dc && view) DrawObject(dc, index, view, mode);
 }
 
-HDC OpsCanvasDc() { return ModelOpsLinks.CanvasDc ? ModelOpsLinks.CanvasDc() : ToolState.CanvasDc; }
+HDC OpsCanvasDc() { return ModelOpsLinks.CanvasDc ? ModelOpsLinks.CanvasDc() : ShellGdiObjects.CanvasDC; }
 
 uint16_t OpsDirtySet(uint16_t state) {
   return ModelOpsLinks.DirtySet ? ModelOpsLinks.DirtySet(state) : FDirtySet(state);

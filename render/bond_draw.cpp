@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#include "canvas/canvas_geometry.h"
 #include "canvas/tool_state.h"
 #include "model/atom_bond_index.h"
 #include "model/geometry.h"
 #include "model/object_buffer.h"
 #include "render/bond_junctions.h"
 #include "render/label_box_cache.h"
+#include "render/labels.h"
 #include "render/object_renderer.h"
 #include "render/pending_chemistry_services.h"
 #include "render/view.h"
@@ -34,14 +36,13 @@ static PointMm LabelExit(HDC hdc, const View* view, int atom, PointMm target) {
     MeasureLabel(hdc, view, atom, LabelBoxCache.Box, 1, 0);
     LabelBoxCache.Atom = (uint16_t)atom;
   }
-  PointMm t;
-  PointToObjectFrame(atom, target, &t);
-  SegmentMm clipped;
+  float segment[4] = {0, 0, 0, 0}, clipped[4];
+  PointToObjectFrame((uint16_t)atom, target.X, target.Y, &segment[2], &segment[3]);
   // A reference point outside its own box (possible with centring marks) leaves the bond at
   // the atom position.
-  if (!LineClip(SegmentMm{0, 0, t.X, t.Y}, &clipped, LabelBoxCache.Box)) return {0, 0};
+  if (!LineClip(segment, clipped, LabelBoxCache.Box)) return {0, 0};
   const float* m = Rec(atom).Matrix;
-  return {m[0] * clipped.X2 + m[2] * clipped.Y2, m[1] * clipped.X2 + m[3] * clipped.Y2};
+  return {m[0] * clipped[2] + m[2] * clipped[3], m[1] * clipped[2] + m[3] * clipped[3]};
 }
 
 int BondEndsUpdate(HDC hdc, const View* view, int bond, int feedback, int normal, PointMm* s, PointMm* e) {

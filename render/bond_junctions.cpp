@@ -13,6 +13,7 @@
 #include "render/object_renderer.h"
 #include "render/pending_chemistry_services.h"
 #include "shell/app_state.h"
+#include "shell/gdi_resources.h"
 #include "shell/info_line.h"
 #include "shell/seams.h"
 
@@ -245,7 +246,7 @@ void DrawBonds(int site, HDC hdc, int atom, const View* view, int mode) {
   RedrawTrace("DrawBonds", site, atom, mode);
   if (Rec(atom).Type != ObjAtom) return;
   if (DraggingFragment()) {
-    DrawActiveExcept(site, ToolState.CanvasDc, atom, view, mode);
+    DrawActiveExcept(site, ShellGdiObjects.CanvasDC, atom, view, mode);
     return;
   }
   DrawAtomBonds(hdc, atom, view, mode);
@@ -257,7 +258,7 @@ void DrawEnv(int site, HDC hdc, int index, const View* view, int mode) {
   DrawObject(hdc, index, view, mode);
   if (ToolState.PointMoveMode && Rec(index).Type == ObjAtom) {
     if (PointMoveFragmentDrag) {
-      DrawActiveExcept(site, ToolState.CanvasDc, index, view, mode);
+      DrawActiveExcept(site, ShellGdiObjects.CanvasDC, index, view, mode);
       return;
     }
     DrawAtomBonds(hdc, index, view, mode);

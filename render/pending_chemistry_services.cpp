@@ -1,93 +1,9 @@
 // Stand-ins for services whose own modules are not in the program yet (see the header).
 #include "render/pending_chemistry_services.h"
 #include <cmath>
-#include <cstring>
 #include "model/geometry.h"
 #include "model/object_buffer.h"
 #include "shell/seams.h"
-
-int MeasureLabel(HDC, const View*, int index, float box[4], int clearance, int) {
-  box[0] = box[1] = box[2] = box[3] = 0.0f;
-  if (index == 0) return 1;
-  const ObjectRecord& r = Rec(index);
-  const size_t n = strlen(RecLabel(r));
-  if (n == 0) return 1;
-  // One character cell per character, the reference point in the middle of the first.
-  box[0] = -0.5f;
-  box[1] = -0.5f;
-  box[2] = (float)n - 0.5f;
-  box[3] = 0.5f;
-  if (clearance && r.Type == ObjAtom) {
-    const float d = (box[3] - box[1]) * (r.Atom.ClearancePercent - 50) / 100.0f;
-    box[1] -= d;
-    box[3] += d;
-    if (r.Atom.ClearancePercent == 0) {
-      box[0] = -0.000001f;
-      box[2] = 0.000001f;
-    } else {
-      box[0] -= d;
-      box[2] += d;
-      if (!(box[0] < 0)) box[0] = -0.000001f;
-      if (!(box[2] > 0)) box[2] = 0.000001f;
-    }
-  }
-  return 1;
-}
-
-void PointToObjectFrame(int index, PointMm point, PointMm* out) {
-  const ObjectRecord& r = Rec(index);
-  const float* m = r.Matrix;
-  const float det = m[0] * m[3] - m[1] * m[2];
-  const float x = point.X - r.Text.OriginX, y = point.Y - r.Text.OriginY;
-  if (det == 0.0f) {
-    *out = {0.0f, 0.0f};
-    return;
-  }
-  out->X = (m[3] * x - m[2] * y) / det;
-  out->Y = (-m[1] * x + m[0] * y) / det;
-}
-
-// Cohen-Sutherland clipping by region codes.
-static int Code(float x, float y, const float b[4]) {
-  return (x < b[0]) | ((x > b[2]) << 1) | ((y < b[1]) << 2) | ((y > b[3]) << 3);
-}
-
-int LineClip(const SegmentMm& s, SegmentMm* out, const float b[4]) {
-  float x0 = s.X1, y0 = s.Y1, x1 = s.X2, y1 = s.Y2;
-  int c0 = Code(x0, y0, b), c1 = Code(x1, y1, b);
-  for (int guard = 0; guard < 8; ++guard) {
-    if (!(c0 | c1)) {
-      *out = {x0, y0, x1, y1};
-      return 1;
-    }
-    if (c0 & c1) return 0;
-    const int c = c0 ? c0 : c1;
-    float x = 0, y = 0;
-    if (c & 8) {
-      x = x0 + (x1 - x0) * (b[3] - y0) / (y1 - y0);
-      y = b[3];
-    } else if (c & 4) {
-      x = x0 + (x1 - x0) * (b[1] - y0) / (y1 - y0);
-      y = b[1];
-    } else if (c & 2) {
-      y = y0 + (y1 - y0) * (b[2] - x0) / (x1 - x0);
-      x = b[2];
-    } else {
-      y = y0 + (y1 - y0) * (b[0] - x0) / (x1 - x0);
-      x = b[0];
-    }
-    if (c == c0) {
-      x0 = x;
-      y0 = y;
-      c0 = Code(x0, y0, b);
-    } else {
-      x1 = x;
-      y1 = y;
-      c1 = Code(x1, y1, b);
-    }
-  }
-  return 0;
-}
 
 int JunctionStartShift = 0;
 

@@ -1,4 +1,4 @@
-// Services of the labels, canvas, output passes, AutoChem geometry, point-move tool and shell that
+// Services of the output passes, AutoChem geometry, neighbour-bond list, point-move tool and shell that
 // the chemistry drawing calls, declared here until their own modules provide them. The stand-ins
 // in pending_chemistry_services.cpp give each its documented behaviour in the simplest form.
 #pragma once
@@ -7,17 +7,6 @@
 #include "render/primitives.h"
 
 struct View;
-
-// The label's box {x0, y0, x1, y1} in the label frame; with clearance widened or narrowed by the
-// atom's ClearancePercent, with heights stretched to every character's cap top and baseline.
-// Always 1; a zero box for index 0 or an empty label.
-int MeasureLabel(HDC dc, const View* view, int index, float box[4], int clearance, int heights);
-
-// The inverse of the object's matrix applied to point - origin.
-void PointToObjectFrame(int index, PointMm point, PointMm* out);
-// Clips the segment to the box {x0, y0, x1, y1} (bounds included), keeping its direction; 0 when
-// no part lies inside.
-int LineClip(const SegmentMm& segment, SegmentMm* out, const float box[4]);
 
 // Places the filled outline of a bond junction starts at during the output passes: 1 in pass 3,
 // 2 in pass 4, else 0.

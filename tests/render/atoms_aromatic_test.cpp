@@ -1,6 +1,7 @@
 // Tests of atoms and aromatic circles in the renderer, and a sample drawing of every kind of
 // chemistry object saved as a picture for a person to look at.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 #include "model/ring_search.h"
@@ -84,6 +85,32 @@ TEST_F(AtomsAromaticTest, CircleFollowsItsRingAtoms) {
     EXPECT_NEAR(c.CentreY, r.Aromatic.OriginY, 1e-3f);
     EXPECT_NEAR(c.CentreZ, r.Aromatic.Z, 1e-3f);
     EXPECT_EQ(1.0f, r.Aromatic.Radius);
+  }
+}
+
+TEST_F(AtomsAromaticTest, TiltedRingDrawsAnEllipse) {
+  // A hexagon of circumradius 5 mm, flat and tilted by 60 degrees about the x axis: the ellipse
+  // keeps its width and shows half its height.
+  for (float tilt : {0.0f, 1.0471976f}) {
+    ObjectBuffer.Count = 0;
+    std::vector<int> atoms;
+    for (int k = 0; k < 6; ++k) {
+      float a = 1.0471976f * k, y = 5 * std::sin(a);
+      atoms.push_back(MolAtom(20 + 5 * std::cos(a), 20 + y * std::cos(tilt), "", y * std::sin(tilt)));
+    }
+    int circle = MolAromaticCircle(atoms);
+    TestDib dib(320, 320);
+    View v = ViewAt(320, 320);
+    DrawObject(dib.Dc, circle, &v, DrawNormal);
+    int x0 = 320, x1 = -1, y0 = 320, y1 = -1;
+    for (int y = 0; y < 320; ++y)
+      for (int x = 0; x < 320; ++x)
+        if (dib.Pixel(x, y) != RGB(255, 255, 255)) {
+          x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    const float major = 0.7f * 5 * std::cos(0.5235988f) * Ppm;   // half-axis in pixels
+    EXPECT_NEAR(2 * major, x1 - x0, 3) << tilt;
+    EXPECT_NEAR(2 * major * std::cos(tilt), y1 - y0, 3) << tilt;
   }
 }
 

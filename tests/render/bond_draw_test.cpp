@@ -5,6 +5,7 @@
 #include <vector>
 #include "model/atom_bond_index.h"
 #include "render/bond_draw.h"
+#include "render/labels.h"
 #include "tests/render/chemistry_fixture.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 #include "render/bond_junctions.h"
+#include "shell/gdi_resources.h"
 #include "tests/render/chemistry_fixture.h"
 
 namespace {
@@ -190,7 +191,7 @@ TEST_F(EnvironmentRedrawTest, DrawEnvAddsTheAtomsBondsInPointMoveModeOnly) {
 TEST_F(EnvironmentRedrawTest, DraggedFragmentRedrawsTheActiveObjectsButTheAtom) {
   TestDib dib(480, 320);
   View v = ViewAt(480, 320);
-  ToolState.CanvasDc = dib.Dc;
+  ShellGdiObjects.CanvasDC = dib.Dc;
   ToolState.PointMoveMode = 1;
   PointMoveFragmentDrag = 1;
   Rec(Far).ObjectFlags |= FlagActive;
@@ -201,6 +202,7 @@ TEST_F(EnvironmentRedrawTest, DraggedFragmentRedrawsTheActiveObjectsButTheAtom) 
   Rec(Far).Bond.Recompute = 0;
   DrawActiveExcept(4, dib.Dc, Far, &v, DrawXor);
   EXPECT_TRUE(Drawn().empty());
+  ShellGdiObjects.CanvasDC = nullptr;
 }
 
 }  // namespace

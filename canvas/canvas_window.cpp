@@ -149,11 +149,7 @@ void Resize() {
 
 }  // namespace
 
-HDC CanvasFeedbackDc() {
-  // The renderer recognises the canvas's own context by the tool state's copy.
-  ToolState.CanvasDc = ShellGdiObjects.CanvasDC;
-  return ShellGdiObjects.CanvasDC;
-}
+HDC CanvasFeedbackDc() { return ShellGdiObjects.CanvasDC; }
 
 void CanvasDrawingPaint(HWND, HDC dc) {
   if (ToolState.GridShown) GridPointsDraw(1, 0);

@@ -1,8 +1,6 @@
 // Smallest stand-ins for the services of pending_canvas_services.h whose owners have not landed
 // yet. Each does the least its callers on the canvas rely on; the owners' versions replace them.
 #include "canvas/pending_canvas_services.h"
-#include <cstring>
-#include <vector>
 #include "canvas/tool_state.h"
 #include "model/object_buffer.h"
 #include "render/object_renderer.h"
@@ -44,83 +42,6 @@ void ParamDisplayHide() {}
 void NumPanelHide() {}
 void ToolPaletteEnable() {}
 
-// Deletion into generations without the cascade.
-static uint8_t StandInGeneration = 0;
-
-void ObjectsDelete(int first, int last, const View* view, int draw, int mode) {
-  if (!first) first = 1;
-  if (!last) last = ObjectBuffer.Count;
-  StandInGeneration = (uint8_t)(StandInGeneration % 16 + 1);
-  for (int i = first; i <= last && i <= ObjectBuffer.Count; ++i) {
-    ObjectRecord& r = Rec(i);
-    if (!IsLive(r) || (mode == 3 && !(r.ObjectFlags & FlagSelected))) continue;
-    if (draw && ToolState.CanvasDc) DrawObject(ToolState.CanvasDc, i, view, DrawErase);
-    r.DeletionGeneration = StandInGeneration;
-  }
-}
-
-int ObjectsUndelete(const View* view, int draw) {
-  if (!StandInGeneration) return 0;
-  int first = 0;
-  for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-    ObjectRecord& r = Rec(i);
-    if (r.Type == ObjEmpty || r.DeletionGeneration != StandInGeneration) continue;
-    r.DeletionGeneration = 0;
-    if (!first) first = i;
-    if (draw && ToolState.CanvasDc) DrawObject(ToolState.CanvasDc, i, view, DrawNormal);
-  }
-  StandInGeneration = (uint8_t)(StandInGeneration - 1);
-  return first;
-}
-
-void BufferStatistics() {}
-
-// Flags 1 (unlabelled atoms no bond uses) and 4 (empty records), with the bonds' and rings' atom
-// references renumbered.
-int ObjBufCompact(int flags) {
-  if (ToolState.Constructing || ToolState.PointMoveMode) return 0;
-  const int count = ObjectBuffer.Count;
-  if (flags & 1) {
-    std::vector<char> used(count + 1, 0);
-    for (int i = 1; i <= count; ++i)
-      if (IsLive(Rec(i)) && Rec(i).Type == ObjBond) {
-        if (Rec(i).Bond.Atom1 <= count) used[Rec(i).Bond.Atom1] = 1;
-        if (Rec(i).Bond.Atom2 <= count) used[Rec(i).Bond.Atom2] = 1;
-      }
-    for (int i = 1; i <= count; ++i) {
-      ObjectRecord& r = Rec(i);
-      if (IsLive(r) && r.Type == ObjAtom && !used[i] && RecLabel(r)[0] == 0) {
-        r.Type = ObjEmpty;
-        r.DeletionGeneration = ObjAtom;
-      }
-    }
-  }
-  if (!(flags & 4)) return 0;
-  std::vector<uint16_t> map(count + 1, 0);
-  int n = 0;
-  for (int i = 1; i <= count; ++i) {
-    if (Rec(i).Type == ObjEmpty) continue;
-    map[i] = (uint16_t)++n;
-    if (n != i) Rec(n) = Rec(i);
-  }
-  for (int i = 1; i <= n; ++i) {
-    ObjectRecord& r = Rec(i);
-    if (r.Type == ObjBond) {
-      if (r.Bond.Atom1 <= count) r.Bond.Atom1 = map[r.Bond.Atom1];
-      if (r.Bond.Atom2 <= count) r.Bond.Atom2 = map[r.Bond.Atom2];
-    } else if (r.Type == ObjAromaticCircle) {
-      for (uint16_t& a : r.Aromatic.RingAtoms)
-        if (a && a <= count) a = map[a];
-    }
-  }
-  // The record under construction moves down with the records before it.
-  if (ToolState.ConstructionIndex == count + 1 && n < count) Rec(n + 1) = Rec(count + 1);
-  ObjectBuffer.Count = (uint16_t)n;
-  ToolState.ConstructionIndex = (uint16_t)(n + 1);
-  return count - n;
-}
-
-int SnapshotSave(int) { return 1; }
 void BondAlign(uint16_t, uint16_t, const float*) {}
 void BondLengthNormalize(uint16_t, int) {}
 

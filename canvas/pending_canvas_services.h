@@ -1,6 +1,6 @@
 // Services that the canvas window and its pointer input call but that other parts of the program
 // provide: the main frame, the owner-drawn buttons, the info line and the about box of the shell;
-// deletion, statistics, compaction and snapshots of the drawing model; hit testing, the handle
+// bond alignment and bond-length scaling of the drawing model; hit testing, the handle
 // search, the grid, AutoChem, rings and the selection transforms of the canvas tools. Each
 // declaration is the one its owner has or will have; pending_canvas_services.cpp holds the
 // smallest stand-ins until the owners land.
@@ -33,11 +33,6 @@ void NumPanelHide();
 void ToolPaletteEnable();
 
 // Drawing model.
-void ObjectsDelete(int first_index, int last_index, const View* view, int draw, int mode);
-int ObjectsUndelete(const View* view, int draw);
-void BufferStatistics();
-int ObjBufCompact(int flags);
-int SnapshotSave(int slot);
 void BondAlign(uint16_t bond, uint16_t direction, const float point[3]);
 void BondLengthNormalize(uint16_t bond, int flags);
 

@@ -88,7 +88,6 @@ struct ToolStateRecord {
   int32_t SwallowNextClick = 0;       // the next button press is ignored
   uint16_t PointerOutside = 1;        // the pointer is outside the canvas (or over compass/dialog)
 
-  HDC CanvasDc = nullptr;             // the canvas's own screen context, as the renderer knows it
 };
 extern ToolStateRecord ToolState;
 

@@ -72,7 +72,6 @@ void CanvasTest::TearDown() {
   DestroyWindow(Main);
   ShellWindows.Canvas = ShellWindows.Main = nullptr;
   ShellGdiObjects.CanvasDC = nullptr;
-  ToolState.CanvasDc = nullptr;
   delete Feedback;
   ScreenPensDelete();
   ScreenProbeReset();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <string>
+#include "shell/gdi_resources.h"
 #include "canvas/tool_state.h"
 #include "model/parameter_sets.h"
 #include "render/primitives.h"
@@ -299,18 +300,18 @@ TEST_F(Primitives, CanvasContextSkipsShapesOutsideTheView) {
   View v = ViewOf(1, 200, 100);
   v.ViewOriginX = 100;   // the view shows x 100..300 mm
   v.FarX = 300;
-  ToolState.CanvasDc = dib.Dc;
+  ShellGdiObjects.CanvasDC = dib.Dc;
   int line = AddLine(0, 0, 0, 0x8000 | 400);
   PointMm left[3] = {{10, 10}, {99, 10}, {50, 50}};
   ObjectPolygonDraw(dib.Dc, left, 3, 0, &v);
   ThickLineDrawPlain(dib.Dc, line, SegmentMm{10, 20, 90, 20}, &v, PenKindQuad, 0);
-  ToolState.CanvasDc = nullptr;
+  ShellGdiObjects.CanvasDC = nullptr;
   EXPECT_EQ(dib.CountNot(White), 0);
   ObjectPolygonDraw(dib.Dc, left, 3, 0, &v);   // on other contexts always drawn (off the DIB here)
   PointMm touching[3] = {{10, 10}, {100, 10}, {50, 50}};
-  ToolState.CanvasDc = dib.Dc;
+  ShellGdiObjects.CanvasDC = dib.Dc;
   ObjectPolygonDraw(dib.Dc, touching, 3, 0, &v);   // one point on the bound is enough
-  ToolState.CanvasDc = nullptr;
+  ShellGdiObjects.CanvasDC = nullptr;
   EXPECT_EQ(dib.Pixel(0, 10), Black);
 }
 

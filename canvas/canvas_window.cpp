@@ -27,9 +27,8 @@ namespace {
 
 enum { WaitCursorObjects = 200, BusyLetterPaint = 2, SplashStart = 5, PreviewButton = 4 };
 
-bool KeyHeld(int vk) { return (KeyStateAsync(vk) & 0x8000) != 0; }
-
-HWND MainWindow() { return ShellWindows.Main ? ShellWindows.Main : AppState.MainWindow; }
+bool KeyHeld(int vk) { return CanvasKeyHeld(vk); }
+HWND MainWindow() { return CanvasMainWindow(); }
 
 void PendingCommandsPost() {
   HWND main = MainWindow();
@@ -148,6 +147,9 @@ void Resize() {
 }
 
 }  // namespace
+
+HWND CanvasMainWindow() { return ShellWindows.Main ? ShellWindows.Main : AppState.MainWindow; }
+bool CanvasKeyHeld(int vk) { return (KeyStateAsync(vk) & 0x8000) != 0; }
 
 HDC CanvasFeedbackDc() { return ShellGdiObjects.CanvasDC; }
 

@@ -24,6 +24,11 @@ enum { CommandStartup = 1107, CommandOleUpdate = 227 };
 bool CanvasRegisterClass(HINSTANCE instance);
 LRESULT CALLBACK DrawWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
+// The main window that commands and scroll keys go to.
+HWND CanvasMainWindow();
+// The key is down now (through the key-state seam).
+bool CanvasKeyHeld(int virtual_key);
+
 // The canvas's own screen context for feedback drawing (the resource manager's CanvasDC).
 HDC CanvasFeedbackDc();
 

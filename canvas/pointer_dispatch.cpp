@@ -47,9 +47,9 @@ enum {
 constexpr float ThresholdNormal = 12.0f, ThresholdBox = 24.0f;
 
 ToolStateRecord& T() { return ToolState; }
-bool KeyHeld(int vk) { return (KeyStateAsync(vk) & 0x8000) != 0; }
+bool KeyHeld(int vk) { return CanvasKeyHeld(vk); }
 bool RotationOn() { return T().RotateZMode || T().Rotate3DMode; }
-HWND MainWindow() { return ShellWindows.Main ? ShellWindows.Main : AppState.MainWindow; }
+HWND MainWindow() { return CanvasMainWindow(); }
 
 void Trace(UINT message, CanvasRoute route) {
   if (CanvasRouteTrace) CanvasRouteTrace(message, route);

@@ -2,7 +2,3 @@
 // yet: they draw nothing. A family's file replaces its stand-ins here.
 #include "render/object_renderer.h"
 
-void DrawBondObject(ObjectDrawContext&) {}
-void DrawAtomObject(ObjectDrawContext&) {}
-void DrawAromaticCircleObject(ObjectDrawContext&) {}
-void UpdateAromaticCircle(int) {}

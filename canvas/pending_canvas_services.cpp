@@ -85,12 +85,6 @@ uint16_t ActivateByMouse(HDC, uint16_t, uint16_t, uint16_t atoms_bonds_only, uin
   return 0;
 }
 
-uint16_t HitCh(float*, uint16_t, int) {
-  ToolState.HitIndex = 0;
-  ToolState.HitHandle = 0;
-  ToolState.HitType = 0;
-  return 0;
-}
 uint16_t GridSnap(float*) { return 1; }
 uint16_t GridPointsDraw(uint16_t, int) { return 0; }
 void RulerDraw(const View*, uint16_t) {}

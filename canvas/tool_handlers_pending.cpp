@@ -22,7 +22,3 @@ void TrackJoinMolecules(int, int, LPARAM, float*, View*, const RECT*, uint16_t) 
 void TemplatePick(float*) {}
 void TemplateLeave() {}
 void TemplatePlace(float*) {}
-void ToolStart(float*) {}
-void ToolRubberUpdate(float*) {}
-void ToolEndPointSnap(UINT, float*) {}
-void ToolComplete(UINT, float*) {}

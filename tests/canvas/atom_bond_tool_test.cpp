@@ -1,0 +1,309 @@
+// The chemistry tool driven by mouse messages to the canvas: bonds by drag and by right-click
+// chains, reuse of atoms, closing on the start atom, retyping, relabelling, grid points, depth
+// rules, and a scripted session that draws a benzene ring with a chain.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+#include "canvas/atom_bond_tool.h"
+#include "canvas/canvas_window.h"
+#include "canvas/pending_modes.h"
+#include "canvas/tool_state.h"
+#include "files/document_state.h"
+#include "model/object_buffer.h"
+#include "model/parameter_sets.h"
+#include "model/snapshots.h"
+#include "render/view.h"
+#include "shell/app_state.h"
+#include "tests/canvas/canvas_fixture.h"
+#include "tests/support/molecule_builder.h"
+
+namespace {
+
+class BondToolTest : public CanvasTest {
+ protected:
+  void SetUp() override {
+    CanvasTest::SetUp();
+    // 4 pixels per mm from the client's corner: pixel = 4 x mm.
+    ColorParameters.X_Calibration = ColorParameters.Y_Calibration = 4.0f;
+    ViewSetup(nullptr, &CanvasView, ViewReset);
+    ViewSetup(nullptr, &CanvasView, ViewRecompute);
+    FreshRegionCount = 0;
+    ToolState.CurrentTool = 11;
+    ToolState.CurrentBondType = BondSingle;
+    Symbol("");
+    LastStartAtom = 0;
+    Move(300, 300);
+  }
+  static int P(float mm) { return (int)(mm * 4); }
+  void Symbol(const char* text) { std::strcpy(ToolState.CurrentAtomText, text); }
+  void Move(int x, int y, WPARAM keys = 0) { Send(WM_MOUSEMOVE, x, y, keys); }
+  // Left press, a move of the held button and the release there (at least 12 pixels: a drag).
+  void Drag(float x0, float y0, float x1, float y1) {
+    Move(P(x0), P(y0));
+    Send(WM_LBUTTONDOWN, P(x0), P(y0), MK_LBUTTON);
+    CursorMoved(MK_LBUTTON);
+    Move(P(x1), P(y1), MK_LBUTTON);
+    Send(WM_LBUTTONUP, P(x1), P(y1));
+    CursorMoved();
+  }
+  // Snapping moves the cursor onto the point, and the system sends the move that the canvas drops.
+  void CursorMoved(WPARAM keys = 0) {
+    if (IgnoreMoveCount) Move((int16_t)(LastPointerPos & 0xFFFF), (int16_t)(LastPointerPos >> 16), keys);
+  }
+  // A left click that does not drag: it only sets the start.
+  void Click(float x, float y) {
+    Move(P(x), P(y));
+    Send(WM_LBUTTONDOWN, P(x), P(y), MK_LBUTTON);
+    Send(WM_LBUTTONUP, P(x), P(y));
+    CursorMoved();
+  }
+  void Right(float x, float y) {
+    Move(P(x), P(y));
+    Send(WM_RBUTTONDOWN, P(x), P(y), MK_RBUTTON);
+    Send(WM_RBUTTONUP, P(x), P(y));
+    CursorMoved();
+  }
+  int Count(uint8_t type) {
+    int n = 0;
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) n += IsLive(Rec(i)) && Rec(i).Type == type;
+    return n;
+  }
+  void ExpectAtom(int i, float x, float y, float z, const char* label) {
+    ASSERT_EQ(ObjAtom, Rec(i).Type) << "record " << i;
+    EXPECT_NEAR(x, Rec(i).Atom.OriginX, 0.01f) << "atom " << i;
+    EXPECT_NEAR(y, Rec(i).Atom.OriginY, 0.01f) << "atom " << i;
+    EXPECT_FLOAT_EQ(z, Rec(i).Atom.Z) << "atom " << i;
+    EXPECT_STREQ(label, RecLabel(Rec(i))) << "atom " << i;
+    EXPECT_EQ(0, Rec(i).ObjectFlags & 0xF000) << "atom " << i << " carries no selection or mark";
+  }
+  void ExpectBond(int i, int a1, int a2, int type) {
+    ASSERT_EQ(ObjBond, Rec(i).Type) << "record " << i;
+    EXPECT_EQ(a1, Rec(i).Bond.Atom1) << "bond " << i;
+    EXPECT_EQ(a2, Rec(i).Bond.Atom2) << "bond " << i;
+    EXPECT_EQ(type, Rec(i).Bond.BondType) << "bond " << i;
+    EXPECT_EQ(0, Rec(i).ObjectFlags & 0xF000) << "bond " << i;
+  }
+};
+
+TEST_F(BondToolTest, DragMakesOneBondBetweenTwoNewAtomsAndEndsTheConstruction) {
+  ToolState.CurrentBondType = BondWedge;
+  Drag(25, 25, 40, 25);
+  ASSERT_EQ(3, ObjectBuffer.Count);
+  ExpectAtom(1, 25, 25, 0, "");
+  ExpectAtom(2, 40, 25, 0, "");
+  ExpectBond(3, 1, 2, BondWedge);
+  EXPECT_EQ(0, ToolState.Constructing);
+  EXPECT_EQ(4, ToolState.ConstructionIndex);
+  // A drag from an existing atom reuses it.
+  Drag(40, 25, 40, 40);
+  ASSERT_EQ(5, ObjectBuffer.Count);
+  ExpectAtom(4, 40, 40, 0, "");
+  ExpectBond(5, 2, 4, BondWedge);
+  EXPECT_EQ(3, Count(ObjAtom));
+}
+
+TEST_F(BondToolTest, RightClicksCarryTheChainOnFromEachNewAtom) {
+  Click(25, 25);
+  EXPECT_EQ(1, ObjectBuffer.Count) << "the press makes the start atom";
+  EXPECT_EQ(1, ToolState.Constructing);
+  Right(40, 25);
+  Right(40, 40);
+  ASSERT_EQ(5, ObjectBuffer.Count);
+  ExpectAtom(1, 25, 25, 0, "");
+  ExpectAtom(2, 40, 25, 0, "");
+  ExpectBond(3, 1, 2, BondSingle);
+  ExpectAtom(4, 40, 40, 0, "");
+  ExpectBond(5, 2, 4, BondSingle);
+  // The rubber bond stays attached to the last atom.
+  EXPECT_EQ(1, ToolState.Constructing);
+  EXPECT_EQ(6, ToolState.ConstructionIndex);
+  EXPECT_EQ(4, Rec(6).Bond.Atom1);
+  EXPECT_EQ(0, Rec(6).Bond.Atom2);
+  Move(P(30), P(45));
+  EXPECT_FLOAT_EQ(30, Rec(6).Bond.EndX);
+  EXPECT_FLOAT_EQ(45, Rec(6).Bond.EndY);
+  // A right click on the start atom of the rubber bond ends the chain without a bond.
+  Right(40, 40);
+  EXPECT_EQ(0, ToolState.Constructing);
+  EXPECT_EQ(5, ObjectBuffer.Count);
+}
+
+TEST_F(BondToolTest, RightClickOnTheStartAtomRemovesALoneNewAtom) {
+  Click(25, 25);
+  ASSERT_EQ(1, ObjectBuffer.Count);
+  Right(25, 25);
+  EXPECT_EQ(0, ToolState.Constructing);
+  EXPECT_EQ(0, Count(ObjAtom));
+  // A labelled lone atom is a drawing of its own and stays.
+  Symbol("Na");
+  Click(25, 25);
+  Right(25, 25);
+  EXPECT_EQ(1, Count(ObjAtom));
+}
+
+TEST_F(BondToolTest, ANewPressElsewhereDropsTheUnusedStartAtom) {
+  Click(25, 25);
+  Click(60, 60);
+  EXPECT_EQ(1, Count(ObjAtom));
+  ASSERT_EQ(2, ObjectBuffer.Count);
+  EXPECT_EQ(ObjEmpty, Rec(1).Type);
+  EXPECT_EQ(ObjAtom, Rec(1).DeletionGeneration) << "purged as compaction expects";
+  ExpectAtom(2, 60, 60, 0, "");
+}
+
+TEST_F(BondToolTest, DrawingOverABondRetypesItInsteadOfDoublingIt) {
+  Drag(25, 25, 40, 25);
+  Rec(3).Color = 17;
+  Rec(3).WidthWord = WidthWordFromWidth(0.7f, true);
+  struct Case {
+    float x0, x1;
+    int type, atom1, atom2;
+  } cases[] = {
+      {40, 25, BondDouble, 2, 1},    // drawn backwards: the bond now runs from 2 to 1
+      {25, 40, BondHashedWedge, 1, 2},
+      {40, 25, BondSingle, 2, 1},
+  };
+  for (const Case& c : cases) {
+    ToolState.CurrentBondType = c.type;
+    Drag(c.x0, 25, c.x1, 25);
+    ASSERT_EQ(3, ObjectBuffer.Count) << c.type;
+    ExpectBond(3, c.atom1, c.atom2, c.type);
+    EXPECT_EQ(17, Rec(3).Color);
+    EXPECT_EQ(WidthWordFromWidth(0.7f, true), Rec(3).WidthWord);
+  }
+  // The construction goes on from the end atom, also after a release.
+  EXPECT_EQ(1, ToolState.Constructing);
+  EXPECT_EQ(1, Rec(ToolState.ConstructionIndex).Bond.Atom1);
+  EndPendingModes(PendingRubberBand | PendingConstruction);
+  EXPECT_EQ(3, ObjectBuffer.Count);
+}
+
+TEST_F(BondToolTest, TwoPressesOnAnAtomRelabelItWithTheCurrentSymbol) {
+  Drag(25, 25, 40, 25);
+  Symbol("O");
+  Click(25, 25);
+  EXPECT_STREQ("", RecLabel(Rec(1))) << "the first press only picks the atom";
+  Click(25, 25);
+  EXPECT_STREQ("O", RecLabel(Rec(1)));
+  EXPECT_EQ(0, ToolState.Constructing);
+  EXPECT_EQ(0, LastStartAtom);
+  EXPECT_EQ(3, ObjectBuffer.Count);
+  // An atom that already carries the symbol is left alone.
+  const uint16_t used = TextBuffer.Used;
+  AppState.Dirty = 0;
+  Click(25, 25);
+  Click(25, 25);
+  EXPECT_STREQ("O", RecLabel(Rec(1)));
+  EXPECT_EQ(used, TextBuffer.Used);
+  EXPECT_EQ(3, ObjectBuffer.Count);
+  // New atoms take the symbol.
+  Drag(40, 25, 40, 40);
+  ExpectAtom(4, 40, 40, 0, "O");
+}
+
+TEST_F(BondToolTest, AtomsLandOnGridPointsAndABondEndsOnAnAtomThere) {
+  ToolState.GridShown = 1;
+  ToolState.CurrentGrid = 0;
+  GridParameters.PointDistance[0] = 10;
+  GridParameters.X0Position[0] = GridParameters.Y0Position[0] = 0;
+  GridParameters.ZOrigin[0] = 2;
+  Drag(21.5f, 18.5f, 38.5f, 22);
+  ASSERT_EQ(3, ObjectBuffer.Count);
+  ExpectAtom(1, 20, 20, 2, "");
+  ExpectAtom(2, 40, 20, 2, "");
+  EXPECT_EQ(1, EndPointOnGrid);
+  // 4.75 mm (19 pixels) from atom 2: beyond the catch radius, but its grid point holds the atom.
+  ASSERT_LT(HotSpotRadius, 19);
+  Drag(40, 50, 44.75f, 20);
+  ASSERT_EQ(5, ObjectBuffer.Count);
+  ExpectAtom(4, 40, 50, 2, "");
+  ExpectBond(5, 4, 2, BondSingle);
+  EXPECT_EQ(3, Count(ObjAtom));
+  // The F key keeps the free point.
+  UiFakeKey('F', true);
+  Drag(71.5f, 71.5f, 88.25f, 71.5f);
+  UiFakeKey('F', false);
+  ExpectAtom(6, 71.5f, 71.5f, 0, "");
+  ExpectAtom(7, 88.25f, 71.5f, 0, "");
+}
+
+TEST_F(BondToolTest, DepthOfANewEndAtom) {
+  struct Case {
+    const char* what;
+    uint16_t autochem, grid;
+    float z;
+  } cases[] = {
+      {"free end: the start atom's depth", 0, 0, 3},
+      {"AutoChem on: the end point's depth", 1, 0, 0},
+      {"grid point: the grid's depth", 0, 1, 5},
+  };
+  for (const Case& c : cases) {
+    ObjectBuffer.Count = 0;
+    ToolState.ConstructionIndex = 1;
+    MolAtom(25, 25, "", 3);
+    ToolState.CurrentTool = 11;
+    ToolState.ConstructionIndex = 2;
+    ToolState.AutoChemFlags = c.autochem;
+    ToolState.GridShown = c.grid;
+    GridParameters.PointDistance[0] = 5;
+    GridParameters.ZOrigin[0] = 5;
+    Drag(25, 25, 45, 25);
+    ASSERT_EQ(3, ObjectBuffer.Count) << c.what;
+    ExpectAtom(1, 25, 25, 3, "");
+    EXPECT_FLOAT_EQ(c.z, Rec(2).Atom.Z) << c.what;
+  }
+}
+
+TEST_F(BondToolTest, ScriptedSessionDrawsABenzeneRingWithAChain) {
+  const float cx = 60, cy = 50, r = 12;
+  float x[6], y[6];
+  for (int k = 0; k < 6; ++k) {
+    const float a = 3.14159265f / 2 + k * 3.14159265f / 3;
+    x[k] = cx + r * std::cos(a);
+    y[k] = cy - r * std::sin(a);
+  }
+  // The ring by one click and six right clicks, the last back on the first atom.
+  Click(x[0], y[0]);
+  for (int k = 1; k < 6; ++k) Right(x[k], y[k]);
+  Right(x[0], y[0]);
+  EndPendingModes(PendingRubberBand | PendingConstruction);
+  ASSERT_EQ(12, ObjectBuffer.Count);
+  EXPECT_EQ(6, Count(ObjAtom));
+  EXPECT_EQ(6, Count(ObjBond));
+  // Every second ring bond becomes double by drawing over it.
+  ToolState.CurrentBondType = BondDouble;
+  for (int k = 0; k < 6; k += 2) Drag(x[k], y[k], x[k + 1], y[k + 1]);
+  EndPendingModes(PendingRubberBand | PendingConstruction);
+  // A chain off the top atom: two carbons and a hydroxyl at its end.
+  ToolState.CurrentBondType = BondSingle;
+  Click(x[0], y[0]);
+  Right(x[0] + 10, y[0] - 6);
+  Symbol("OH");
+  Drag(x[0] + 10, y[0] - 6, x[0] + 20, y[0]);
+  ASSERT_EQ(16, ObjectBuffer.Count);
+  EXPECT_EQ(8, Count(ObjAtom));
+  EXPECT_EQ(8, Count(ObjBond));
+  EXPECT_EQ(0, ToolState.Constructing);
+  // Ring bonds: each atom k to k + 1, alternating double and single; every ring atom has two
+  // ring bonds, the top one a third to the chain.
+  int doubles = 0;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) {
+    const ObjectRecord& b = Rec(i);
+    if (b.Type != ObjBond) continue;
+    EXPECT_NE(b.Bond.Atom1, b.Bond.Atom2);
+    EXPECT_EQ(ObjAtom, Rec(b.Bond.Atom1).Type);
+    EXPECT_EQ(ObjAtom, Rec(b.Bond.Atom2).Type);
+    doubles += b.Bond.BondType == BondDouble;
+  }
+  EXPECT_EQ(3, doubles);
+  int last = 0;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i)
+    if (Rec(i).Type == ObjAtom) last = i;
+  ExpectAtom(last, x[0] + 20, y[0], 0, "OH");
+  // The picture the user saw: ring, double bonds, chain and label, no feedback left behind.
+  GdiFlush();
+  EXPECT_GT(Feedback->CountNot(RGB(255, 255, 255)), 300);
+  EXPECT_TRUE(Feedback->SaveBmp(ArtefactPath("benzene_session.bmp")));
+}
+
+}  // namespace

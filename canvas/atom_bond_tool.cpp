@@ -40,6 +40,12 @@ enum { SiteRelabel = 41, SiteBondCare = 42 };
 constexpr float MicroShift = 1e-6f;
 
 ToolStateRecord& T() { return ToolState; }
+
+// Beyond 8 mm the float step exceeds the shift, which would then be lost: at least one step.
+float MicroShifted(float x) {
+  const float moved = x + MicroShift;
+  return moved != x ? moved : std::nextafter(x, HUGE_VALF);
+}
 HDC Dc() { return CanvasFeedbackDc(); }
 
 void Draw(uint16_t index, int mode) {
@@ -324,7 +330,7 @@ void ToolEndPointSnap(UINT message, float point[3]) {
   bool taken = false;
   if (t.MicroMode) {
     if (t.HitType && std::fabs(found[0] - point[0]) < MicroShift && std::fabs(found[1] - point[1]) < MicroShift)
-      point[0] += MicroShift;
+      point[0] = MicroShifted(point[0]);
     t.HitType = t.HitIndex = 0;
     t.HitHandle = 0;
   } else if (t.HitType) {

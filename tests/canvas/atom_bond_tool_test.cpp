@@ -93,6 +93,7 @@ TEST_F(BondToolTest, DragMakesOneBondBetweenTwoNewAtomsAndEndsTheConstruction) {
   ExpectAtom(2, 40, 25, 0, "");
   ExpectBond(3, 1, 2, BondWedge);
   EXPECT_EQ(0, ToolState.Constructing);
+  EXPECT_EQ(0, ToolState.RubberDrawn);
   EXPECT_EQ(4, ToolState.ConstructionIndex);
   // A drag from an existing atom reuses it.
   Drag(40, 25, 40, 40);
@@ -252,6 +253,31 @@ TEST_F(BondToolTest, DepthOfANewEndAtom) {
     ExpectAtom(1, 25, 25, 3, "");
     EXPECT_FLOAT_EQ(c.z, Rec(2).Atom.Z) << c.what;
   }
+}
+
+TEST_F(BondToolTest, MicroModeTakesNoHandleAndNeverPutsAnAtomOnAnother) {
+  Drag(25, 25, 40, 25);
+  ToolState.MicroMode = 1;
+  Click(40, 40);
+  Right(40, 25);
+  ASSERT_EQ(6, ObjectBuffer.Count);
+  EXPECT_EQ(4, Count(ObjAtom));
+  ExpectBond(6, 4, 5, BondSingle);
+  EXPECT_EQ(25.0f, Rec(5).Atom.OriginY);
+  EXPECT_NE(Rec(2).Atom.OriginX, Rec(5).Atom.OriginX) << "moved aside, also where a millionth of a millimetre is below the float step";
+  EXPECT_NEAR(40.0f, Rec(5).Atom.OriginX, 1e-5f);
+}
+
+TEST_F(BondToolTest, AFullTextBufferGivesUnlabelledAtomsAndOneMessage) {
+  const std::string filler(999, 'x');
+  while (TextBuffer.Used < TextBufLimit) ASSERT_EQ(1, TextBufAppend(filler.c_str(), 0));
+  Symbol("O");
+  Drag(25, 25, 40, 25);
+  ASSERT_EQ(3, ObjectBuffer.Count);
+  ExpectAtom(1, 25, 25, 0, "");
+  ExpectAtom(2, 40, 25, 0, "");
+  ExpectBond(3, 1, 2, BondSingle);
+  EXPECT_EQ(1u, UiFake.Boxes.size());
 }
 
 TEST_F(BondToolTest, ScriptedSessionDrawsABenzeneRingWithAChain) {

@@ -22,6 +22,20 @@ struct ToolStateRecord {
   uint16_t ZoomMode = 0;           // 1, 11, 21; 0 off
   uint16_t RotateMode = 0;         // 1, 11; above 10 while rotating and scaling
   HDC CanvasDc = nullptr;        // the canvas window's own screen device context
+  // Construction and modes that the menu state, the idle step and closing read.
+  uint16_t CheckpointIndex = 0;    // the construction index at the last checkpoint
+  uint16_t RubberBandShown = 0;    // the rubber band of the object under construction is on screen
+  uint16_t SelectMode = 0;         // the select command in force, 0 none
+  uint16_t SelectionBoxDragging = 0;
+  uint16_t ZoomBoxDragging = 0;
+  uint16_t PointHeld = 0;          // the point-move mode holds a point
+  uint16_t PlaneMode = 0;
+  uint16_t JoinState = 0;          // steps of joining molecules; above 1 once the first is done
+  uint16_t MicroDisplay = 0;
+  uint16_t AutoChemBits = 0;       // 1 AutoDistance, 2 AutoAngle, 4 held off
+  uint16_t GridShown = 0;
+  uint16_t RulerShown = 0;
+  uint16_t TemplateView = 0;       // a template is shown in place of the drawing
 };
 extern ToolStateRecord ToolState;
 

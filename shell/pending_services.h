@@ -1,0 +1,47 @@
+// Services of the canvas, the shell and the file code that the start-up, the main frame and the
+// command handler call but that other parts of the program provide. Until those land, small
+// stand-ins in pending_services.cpp answer for them; each declaration here is the one its owner
+// will have, so the stand-ins can simply be deleted.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+
+struct View;
+
+// Canvas tools.
+extern uint32_t SkipNextClick;    // the next button press on the canvas is ignored
+// Ends the pending interactive states of the mask (1 magnifier and zoom box, 2 grid position and
+// orientation, 4 point-move, bond, rotation, plane and join, 8 select, 0x10 transform, 0x20
+// parameter display, 0x100 and 0x200 pending constructions; 0x33F all).
+void EndPendingModes(int call_site, int mask);
+bool IsEditModeActive();
+bool IsTransformModeActive();
+bool IsViewModeActive();
+// Computes and stores the RegionBits of object index against the view's 4 x 3 cells.
+uint16_t ElementRegions(int index, const View* view);
+
+// The previous view of the zoom tools.
+extern View ZoomPreviousView;
+// When the compass is open and the user has not moved it, places it again by its rule.
+void CompassFollowFrame();
+
+// Shell services.
+// The view copy of the shortcut buttons.
+extern View ShortcutViewCopy;
+// The main frame's keyboard handler; 0 when it consumed a system key.
+int KeyCommand(UINT message, WPARAM wparam, LPARAM lparam, View* view);
+// Lays the shortcut bar's buttons out for the width and returns the number of rows.
+int HorzShCutLayout(HWND bar, int width, int flags);
+// Long-lived GDI resources and blocks: mode 2 creates, 4 recreates, 1 releases (and at exit frees
+// the object and text buffers, both comment blocks and the snapshots).
+enum { ResourcesRelease = 1, ResourcesCreate = 2, ResourcesRecreate = 4 };
+void ResourcesUpdate(int mode, int bits);
+// Width and height of a bitmap of the resources; 0 x 0 when it is missing.
+SIZE BitmapExtent(const char* name);
+
+// File services.
+// n = 0 puts path at the top of the current list; -1 loads both lists, -2 saves them, -3 rebuilds
+// the menu items.
+void RecentFilesUpdate(const char* path, int n);
+// The exit query "QUERYALL": non-zero result = close.
+INT_PTR CALLBACK QueryAllDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);

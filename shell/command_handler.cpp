@@ -9,6 +9,7 @@
 #include "canvas/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/snapshots.h"
+#include "render/labels.h"
 #include <cstring>
 #include <initializer_list>
 

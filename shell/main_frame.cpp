@@ -6,6 +6,7 @@
 #include "shell/command_handler.h"
 #include "shell/command_ids.h"
 #include "shell/dialog_helpers.h"
+#include "shell/gdi_resources.h"
 #include "shell/info_line.h"
 #include "shell/messages.h"
 #include "shell/pending_services.h"
@@ -21,6 +22,8 @@
 #include "model/parameter_sets.h"
 #include "model/statistics.h"
 #include "render/label_box_cache.h"
+#include "render/labels.h"
+#include "model/snapshots.h"
 #include "render/screen_colors.h"
 #include "render/view.h"
 #include <shellapi.h>
@@ -45,8 +48,6 @@ char DocumentTitle[260] = "";
 
 HGLOBAL RecentFileBlocks[RecentFileLists][RecentFilesPerList] = {};
 HGLOBAL FontFaceBlocks[FontFaceBlockCount] = {};
-HGLOBAL SavedCommentBlock = nullptr;
-SubstitutionTableState SubstitutionTable = {};
 HGLOBAL SymbolListBlock = nullptr;
 
 enum {
@@ -59,9 +60,6 @@ const UINT MovableZeroed = GMEM_MOVEABLE | GMEM_ZEROINIT;
 namespace {
 
 void OutOfMemory(int message) { MsgBoxId(GetFocus(), TitleStringId, message); }
-
-// A movable block holding an empty text.
-HGLOBAL EmptyTextBlock() { return MemAlloc(MovableZeroed, 1); }
 
 bool BlocksCreate() {
   for (auto& list : RecentFileBlocks)
@@ -79,7 +77,7 @@ bool BlocksCreate() {
       break;
     }
   }
-  if (!CommentBufferCreate() || !(SavedCommentBlock = EmptyTextBlock())) {
+  if (!CommentBufferCreate() || !SnapshotsCreate()) {
     OutOfMemory(MessageGraphicMemory);
     return false;
   }
@@ -162,7 +160,7 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTA* create) {
   lstrcpynA(name, FileKinds[KindTemplate].Name, sizeof name);
   if (name[0] && FileOpenInDir(Paths.TemplatePath, name, OF_EXIST) != HFILE_ERROR) DefaultTemplateAvailable = 1;
 
-  ResourcesUpdate(ResourcesCreate, ResourcesAll);
+  ResourcesUpdate(ResourcesCreate, ResourcesAll);   // also the canvas's own device context
   if (!BetaTestMode) DeleteMenu(GetMenu(window), TestMenuPosition, MF_BYPOSITION);
   CaptionSet(window, MainCaptionId, DocumentTitle);
 
@@ -243,7 +241,7 @@ LRESULT OnQueryEndSession(HWND window) {
 void OnDestroy() {
   ObjectBuffer.Count = 0;
   RecentFilesUpdate(nullptr, -2);
-  ResourcesUpdate(ResourcesRelease, ResourcesSized);
+  ResourcesUpdate(ResourcesExit, ResourcesSized);
   FrameBlocksFree();
   PostQuitMessage(0);
 }
@@ -331,6 +329,8 @@ void FrameBlocksFree() {
   release(SubstitutionTable.Handle);
   SubstitutionTable.Length = 0;
   release(SymbolListBlock);
+  CommentBufferFree();
+  SnapshotsFree();
 }
 
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

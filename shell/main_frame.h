@@ -28,13 +28,9 @@ extern char DocumentTitle[260];            // the file title in the caption; emp
 enum { RecentFileLists = 2, RecentFilesPerList = 4, RecentFileBytes = 260, FontFaceBlockCount = 101 };
 extern HGLOBAL RecentFileBlocks[RecentFileLists][RecentFilesPerList];   // drawings, templates
 extern HGLOBAL FontFaceBlocks[FontFaceBlockCount];                      // faces of the font table
-extern HGLOBAL SavedCommentBlock;                                       // the comment's saved copy
-struct SubstitutionTableState {
-  HGLOBAL Handle;      // the substitution file's text
-  uint16_t Length;     // 0 = no table
-};
-extern SubstitutionTableState SubstitutionTable;
 extern HGLOBAL SymbolListBlock;
+// The substitution table is SubstitutionTable of render/labels.h, the comment's saved copy
+// SavedComment of model/snapshots.h.
 enum { SubstitutionTableBytes = 1000, SymbolListBytes = 2048 };
 
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -51,5 +47,6 @@ FrameLayoutRecord FrameLayoutCompute(int width, int height, int caption, int sho
 
 // True while a change flag that the close query consults is set (the grid's is not consulted).
 bool FrameChangesPending();
-// The blocks allocated at creation beyond those ResourcesUpdate frees at exit.
+// The blocks allocated at creation beyond those ResourcesUpdate frees at exit (the buffers and the
+// snapshots): recent files, font faces, comments, substitution table, symbol list.
 void FrameBlocksFree();

@@ -36,16 +36,6 @@ int HorzShCutLayout(HWND, int width, int) {
   return (35 + per_row - 1) / per_row;
 }
 
-void ResourcesUpdate(int mode, int) {
-  if (mode != ResourcesRelease) return;
-  BuffersUnlock();
-  BuffersFree();
-  CommentBufferFree();
-  if (SavedCommentBlock) GlobalFree(SavedCommentBlock);
-  SavedCommentBlock = nullptr;
-  for (int slot : {4, 6, 7}) SnapshotFree(slot);
-}
-
 SIZE BitmapExtent(const char* name) {
   SIZE size = {0, 0};
   HBITMAP bitmap = LoadBitmapA(ResourceInstance(), name);
@@ -61,7 +51,3 @@ SIZE BitmapExtent(const char* name) {
 void RecentFilesUpdate(const char*, int) {}
 
 INT_PTR CALLBACK QueryAllDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-
-ObjectStatisticsRecord ObjectStatistics = {};
-void BufferStatistics() {}
-void GroupsUpdate(int) {}

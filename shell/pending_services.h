@@ -32,10 +32,6 @@ extern View ShortcutViewCopy;
 int KeyCommand(UINT message, WPARAM wparam, LPARAM lparam, View* view);
 // Lays the shortcut bar's buttons out for the width and returns the number of rows.
 int HorzShCutLayout(HWND bar, int width, int flags);
-// Long-lived GDI resources and blocks: mode 2 creates, 4 recreates, 1 releases (and at exit frees
-// the object and text buffers, both comment blocks and the snapshots).
-enum { ResourcesRelease = 1, ResourcesCreate = 2, ResourcesRecreate = 4 };
-void ResourcesUpdate(int mode, int bits);
 // Width and height of a bitmap of the resources; 0 x 0 when it is missing.
 SIZE BitmapExtent(const char* name);
 

@@ -3,6 +3,7 @@
 #include "shell/app_state.h"
 #include "shell/command_ids.h"
 #include "shell/cursors.h"
+#include "shell/gdi_resources.h"
 #include "shell/main_frame.h"
 #include "shell/messages.h"
 #include "shell/pending_services.h"
@@ -200,7 +201,7 @@ bool IdleStep() {
   if (index != ToolState.ConstructionIndex && ObjectBuffer.Records) {
     const ObjectRecord& r = Rec(index);
     if (r.DeletionGeneration == 0 && (!fresh || (r.ObjectFlags & RegionBitsMask))) {
-      HDC dc = ToolState.CanvasDc;
+      HDC dc = ShellGdiObjects.CanvasDC;
       HDC own = nullptr;
       if (!dc && ShellWindows.Canvas) dc = own = GetDC(ShellWindows.Canvas);
       if (dc) DrawObject(dc, index, &CanvasView, DrawNormal);

@@ -12,6 +12,8 @@
 #include "model/memory.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
+#include "model/snapshots.h"
+#include "render/labels.h"
 #include <cstring>
 
 namespace {
@@ -53,7 +55,7 @@ TEST_F(FrameTest, CreationMakesBlocksChildrenAndFirstSettings) {
   EXPECT_GE(GlobalSize(SubstitutionTable.Handle), 1000u);
   EXPECT_GE(GlobalSize(SymbolListBlock), 2048u);
   EXPECT_NE(CommentBuffer.Handle, nullptr);
-  EXPECT_NE(SavedCommentBlock, nullptr);
+  EXPECT_NE(SavedComment, nullptr);
   EXPECT_EQ(BuffersLocked, 0);
 
   // Children in their order, visible or hidden as made; the compass comes later.
@@ -296,7 +298,7 @@ TEST_F(FrameTest, ExitFreesEveryBlockAndEndsTheLoop) {
   EXPECT_EQ(ObjectBuffer.Handle, nullptr);
   EXPECT_EQ(TextBuffer.Handle, nullptr);
   EXPECT_EQ(CommentBuffer.Handle, nullptr);
-  EXPECT_EQ(SavedCommentBlock, nullptr);
+  EXPECT_EQ(SavedComment, nullptr);
   EXPECT_EQ(SubstitutionTable.Handle, nullptr);
   EXPECT_EQ(SymbolListBlock, nullptr);
   for (auto& list : RecentFileBlocks)

@@ -21,7 +21,6 @@ struct ToolStateRecord {
   uint16_t PointMoveMode = 0;      // point-move tool on: XOR feedback shows handles
   uint16_t ZoomMode = 0;           // 1, 11, 21; 0 off
   uint16_t RotateMode = 0;         // 1, 11; above 10 while rotating and scaling
-  HDC CanvasDc = nullptr;        // the canvas window's own screen device context
 };
 extern ToolStateRecord ToolState;
 

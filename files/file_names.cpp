@@ -56,6 +56,9 @@ HFILE FileOpenInDir(const char* directory, char* name, UINT mode) {
     char folder[MAX_PATH + 2];
     lstrcpynA(folder, directory, MAX_PATH);
     PathSlash(folder, 1);
+    // A drive root is kept as "X:"; joined as it stands it would name the drive's current
+    // directory, so the root's backslash goes back in.
+    if (strlen(folder) == 2 && folder[1] == ':') strcat(folder, "\\");
     snprintf(path, sizeof path, "%s%s", folder, name);
   }
   // OpenFile keeps at most 127 characters of a path; refuse a longer one rather than let it open

@@ -3,16 +3,16 @@
 #include "files/document_state.h"
 #include "files/paths.h"
 #include "model/parameter_sets.h"
+#include "render/object_renderer.h"
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-// Services of neighbours: the shell's short signal, the model's saved comment and the palette.
+// Services of neighbours: the shell's short signal and the model's saved comment.
 void SignalBeep(int kind);
 void CommentSave();
-extern COLORREF ColorPalette[];
 
 enum {
   ValueBufferSize = 128,   // a numeric value counts with at most 127 characters
@@ -159,7 +159,7 @@ void IniDoubleArray(const char* section, const char* key, double* values, int n,
     if (present[i]) values[i] = real[i];
 }
 
-void IniColor(const char* section, const char* key, COLORREF* color, int write) {
+void IniColor(const char* section, const char* key, uint32_t* color, int write) {
   if (write) {
     char text[48];
     snprintf(text, sizeof text, "%d %d %d", GetRValue(*color), GetGValue(*color), GetBValue(*color));
@@ -263,7 +263,7 @@ static void FieldIO(const char* section, const ParameterField& f, uint8_t* set, 
     case FormByteArray: IniByteArray(section, f.Key, (uint8_t*)at, f.Count, write); break;
     case FormFloatArray: IniFloatArray(section, f.Key, (float*)at, f.Count, write); break;
     case FormDoubleArray: IniDoubleArray(section, f.Key, (double*)at, f.Count, write); break;
-    case FormColor: IniColor(section, f.Key, (COLORREF*)at, write); break;
+    case FormColor: IniColor(section, f.Key, (uint32_t*)at, write); break;
     case FormString: IniString(section, f.Key, (char*)at, write); break;
     case FormLogFont: IniLogFont(section, f.Key, (LOGFONTA*)at, write); break;
     case FormFontName: IniFontName(section, f.Key, (FontFaceRecord*)at, write); break;
@@ -307,9 +307,11 @@ static void LooseSettingsIO(int write) {
 
 static void PaletteIO(int write) {
   char key[16];
-  for (int i = 0; i < 176; ++i) {
+  for (int i = 0; i < ColorPaletteSize; ++i) {
     snprintf(key, sizeof key, "Color[%d]", i);
-    IniColor("ColorParameters", key, &ColorPalette[i], write);
+    uint32_t color = ColorPalette[i];
+    IniColor("ColorParameters", key, &color, write);
+    ColorPalette[i] = color;
   }
 }
 

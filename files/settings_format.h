@@ -23,8 +23,8 @@ void IniInt16Array(const char* section, const char* key, int16_t* values, int n,
 int IniByteArray(const char* section, const char* key, uint8_t* values, int n, int write);
 void IniFloatArray(const char* section, const char* key, float* values, int n, int write);
 void IniDoubleArray(const char* section, const char* key, double* values, int n, int write);
-// Stored only when all three of red, green and blue were read (low 8 bits each).
-void IniColor(const char* section, const char* key, COLORREF* color, int write);
+// A COLORREF value (red, green, blue, 0). Stored only when all three of red, green and blue were read (low 8 bits each).
+void IniColor(const char* section, const char* key, uint32_t* color, int write);
 // A 32-character text field; an absent key reads as the empty text.
 void IniString(const char* section, const char* key, char* text, int write);
 // Reading fills the 255-character comment (an absent key gives "---"); writing writes text.

@@ -215,9 +215,7 @@ int TextBufAppend(const char* text, int n) {
   return 1;
 }
 
-// A record owns a label when it is a text or atom, or an empty slot purged from one (the
-// generation byte keeps the old type until compaction removes the label).
-static bool OwnsLabel(const ObjectRecord& r) {
+bool OwnsLabel(const ObjectRecord& r) {
   return IsLabelled(r) ||
          (r.Type == ObjEmpty && (r.DeletionGeneration == ObjText || r.DeletionGeneration == ObjAtom));
 }

@@ -51,6 +51,9 @@ int ObjBufEnsure(uint16_t n, int may_shrink);
 int ObjBufGrow(uint32_t records);
 void LowMemFreeUndo();
 void ObjectCopy(int source, int target);
+// A record owns a label when it is a text or atom, or an empty slot purged from one (the
+// generation byte keeps the old type until compaction removes the label).
+bool OwnsLabel(const ObjectRecord& r);
 int TextBufAppend(const char* text, int n);
 int TextBufDelete(int record);
 int IsBond(int atom_a, int atom_b);

@@ -1,4 +1,5 @@
 // Lines, polygons, joins, intersections, background fill and handle squares in world millimetres.
+#include "shell/gdi_resources.h"
 #include "render/primitives.h"
 #include <cmath>
 #include "model/object_buffer.h"
@@ -31,7 +32,7 @@ static bool InsideView(const View* view, float x, float y) {
 
 // On the canvas's own context, shapes wholly outside the visible area are not handed to GDI.
 static bool Offscreen(HDC hdc, const View* view, const PointMm* points, int count) {
-  if (hdc != ToolState.CanvasDc) return false;
+  if (hdc != ShellGdiObjects.CanvasDC) return false;
   for (int i = 0; i < count; ++i)
     if (InsideView(view, points[i].X, points[i].Y)) return false;
   return true;

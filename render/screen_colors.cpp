@@ -16,7 +16,7 @@ static int RealColorCount(HDC hdc) { return GetDeviceCaps(hdc, NUMCOLORS); }
 // drawing shows there.
 static COLORREF RealXorPixel(COLORREF background, COLORREF pen_color) {
   HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
-  if (!screen) return (background ^ pen_color) & 0xFFFFFF;
+  if (!screen) return CLR_INVALID;
   COLORREF saved = GetPixel(screen, 1, 1);
   HPEN back = CreatePen(PS_SOLID, 1, background), pen = CreatePen(PS_SOLID, 1, pen_color);
   HGDIOBJ old = SelectObject(screen, back);
@@ -42,8 +42,12 @@ ScreenProbeCalls ScreenProbe = {RealNearestColor, RealColorCount, RealXorPixel};
 void ScreenProbeReset() { ScreenProbe = {RealNearestColor, RealColorCount, RealXorPixel}; }
 
 COLORREF ColorXorGet(HDC hdc, COLORREF background, COLORREF pen) {
-  if (ScreenProbe.ColorCount(hdc) > 256) return (background ^ pen) & 0xFFFFFF;
-  return ScreenProbe.XorPixel(background, pen);
+  COLORREF bitwise = (background ^ pen) & 0xFFFFFF;
+  if (ScreenProbe.ColorCount(hdc) > 256) return bitwise;
+  // A display whose pixels cannot be read back (no screen surface) answers CLR_INVALID, which is
+  // no colour: the bitwise result is then the best guess.
+  COLORREF probed = ScreenProbe.XorPixel(background, pen);
+  return probed == CLR_INVALID ? bitwise : probed;
 }
 
 void ColorShadesBuild(HDC hdc, COLORREF color, COLORREF background, COLORREF* list, uint16_t* count, int xor_flag,

@@ -45,7 +45,7 @@ struct ScreenProbeCalls {
   // The device's number-of-colours capability (NUMCOLORS; -1 on many true-colour devices).
   int (*ColorCount)(HDC hdc);
   // Draws over one screen pixel in the background colour, then with an XOR pen of the pen
-  // colour, reads the pixel and puts the old colour back.
+  // colour, reads the pixel and puts the old colour back; CLR_INVALID when it cannot read it.
   COLORREF (*XorPixel)(COLORREF background, COLORREF pen);
 };
 extern ScreenProbeCalls ScreenProbe;

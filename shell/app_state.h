@@ -37,3 +37,5 @@ extern uint16_t BetaTestMode;           // the settings switch Beta_TestMode
 
 // Test mode: busy letter n (1..8) of "PZMRNLSH" in the caption row; negative n erases it.
 void BusyLetterShow(int n);
+// Where busy letter n (or its erasure) is drawn, in screen pixels, for the main window's frame.
+POINT BusyLetterPosition(int n, const RECT& main_frame);

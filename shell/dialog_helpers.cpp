@@ -1,5 +1,6 @@
 // Number fields in the display unit and dialog placement relative to the canvas.
 #include "shell/dialog_helpers.h"
+#include "model/parameter_sets.h"
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include <cmath>
@@ -10,9 +11,8 @@ const float UnitFactors[3] = {1.0f, 0.03937008f, 2.8346457f};
 POINT FontDialogCorner = {0, 0};
 SIZE ShortcutButtonSize = {0, 0};
 
-int16_t DisplayUnitSetting = 0;
 int UnitIndex() {
-  int unit = DisplayUnitSetting;
+  int unit = SystemParameters.Unit;
   return unit >= 0 && unit <= 2 ? unit : 0;
 }
 

@@ -1,5 +1,6 @@
 // The info window with its six panes and the message pane's display logic.
 #include "shell/info_line.h"
+#include "model/parameter_sets.h"
 #include "shell/cursors.h"
 #include "shell/messages.h"
 #include <cstdio>
@@ -9,10 +10,6 @@ HWND InfoPanes[InfoPaneCount] = {};
 int32_t InfoMessageCurrent = 0;
 int32_t InfoMessagePrevious = 0;
 uint16_t ShowInfoIds = 0;
-
-int16_t InfoLineSetting = 1;
-int16_t InfoFontSizeSetting = 14;
-char InfoFontNameSetting[32] = "Arial";
 
 static const char InfoClassName[] = "QorvantaInfoWClass";
 static const char FrameClassName[] = "Frame_WClass";
@@ -124,8 +121,8 @@ static void MessagePaneDraw(int32_t id) {
   if (!pane) return;
   HDC dc = GetDC(pane);
   if (!dc) return;
-  HFONT font = CreateFontA(InfoFontSizeSetting, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH, InfoFontNameSetting);
+  HFONT font = CreateFontA(SystemParameters.FontSize, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH, SystemParameters.FontName);
   HGDIOBJ old_font = SelectObject(dc, font);
   RECT inner;
   GetClientRect(pane, &inner);
@@ -148,7 +145,7 @@ static void MessagePaneDraw(int32_t id) {
 }
 
 void InfoMessage(int32_t id) {
-  if (InfoLineSetting == 0) return;
+  if (SystemParameters.InfoLine == 0) return;
   const int32_t current = InfoMessageCurrent, previous = InfoMessagePrevious;
   if (id == InfoRepaint) {
     // The pane lost its picture (it is not kept by the pane's own paint): draw it again as it was.

@@ -14,11 +14,13 @@ int32_t HelpContextLastId = 0;
 char TextScratch[256];
 const char UnitNames[3][5] = {"mm", "inch", "Pt"};
 void (*HelpNumberShow)(int32_t number) = nullptr;
+int (*StringTableRead)(int id, char* buffer, int limit) = nullptr;
 
 // Loads the raw text; an empty entry counts as missing.
 static bool StringLoadRaw(int id, char* buffer) {
   buffer[0] = 0;
-  int n = LoadStringA(ResourceInstance(), (UINT)id, buffer, StringLimit);
+  int n = StringTableRead ? StringTableRead(id, buffer, StringLimit)
+                          : LoadStringA(ResourceInstance(), (UINT)id, buffer, StringLimit);
   if (n <= 0) {
     buffer[0] = 0;
     ErrorFlags |= ErrorString;

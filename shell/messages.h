@@ -44,6 +44,10 @@ void MsgBoxRangeInt(HWND owner, int caption_id, int text_id, int32_t lower, int3
 // notes error_flag, so one report per activation of the application.
 void ResourceFailureReport(uint32_t error_flag, int message_id);
 
+// Where texts come from: LoadStringA on ResourceInstance() while null. Tests put a table of their
+// own in front (same contract as LoadStringA: returns the length, 0 for no string).
+extern int (*StringTableRead)(int id, char* buffer, int limit);
+
 // In test mode with the info ids switched on, every new help number is also shown on the screen
 // through this hook (installed by the diagnostics; null = nothing shown).
 extern void (*HelpNumberShow)(int32_t number);

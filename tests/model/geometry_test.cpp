@@ -3,7 +3,7 @@
 #include <cmath>
 #include "model/geometry.h"
 #include "model/object_buffer.h"
-#include "tests/support/ui_fakes.h"
+#include "tests/support/drawing_fixture.h"
 
 namespace {
 
@@ -88,18 +88,7 @@ TEST(Geometry, Vectors) {
   }
 }
 
-class AtomCoords : public UiTest {
- protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    ASSERT_EQ(1, BuffersCreate());
-    ASSERT_EQ(1, BuffersLock());
-  }
-  void TearDown() override {
-    BuffersUnlock();
-    BuffersFree();
-  }
-};
+class AtomCoords : public DrawingTest {};
 
 TEST_F(AtomCoords, AtomsAndAromaticCirclesKeepTheirOwnDepth) {
   Rec(1) = ObjectRecord{};

@@ -6,21 +6,18 @@
 #include "model/object_buffer.h"
 #include "model/object_moves.h"
 #include "model/parameter_sets.h"
-#include "tests/support/ui_fakes.h"
+#include "tests/support/drawing_fixture.h"
 
 namespace {
 
-class ObjectMoves : public UiTest {
+class ObjectMoves : public DrawingTest {
  protected:
   void SetUp() override {
-    UiTest::SetUp();
-    ASSERT_EQ(1, BuffersCreate());
-    ASSERT_EQ(1, BuffersLock());
+    DrawingTest::SetUp();
     SystemParameters.Atom_like_Text = 0;
   }
   void TearDown() override {
-    BuffersUnlock();
-    BuffersFree();
+    DrawingTest::TearDown();
     SystemParameters = SystemParametersDefault;
   }
   // Appends a record of the type at origin (or first Bezier point) (x, y) with an identity matrix.

@@ -8,22 +8,19 @@
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "model/record_init.h"
-#include "tests/support/ui_fakes.h"
+#include "tests/support/drawing_fixture.h"
 
 namespace {
 
-class RecordInit : public UiTest {
+class RecordInit : public DrawingTest {
  protected:
   void SetUp() override {
-    UiTest::SetUp();
-    ASSERT_EQ(1, BuffersCreate());
-    ASSERT_EQ(1, BuffersLock());
+    DrawingTest::SetUp();
     ParameterSetsInit();
     ToolStateInit();
   }
   void TearDown() override {
-    BuffersUnlock();
-    BuffersFree();
+    DrawingTest::TearDown();
     ParameterSetsInit();
     ToolStateInit();
   }

@@ -1,0 +1,166 @@
+// Chemistry drawings of growing size: settling and updating the inner-line side of double bonds
+// and redrawing the whole drawing. Time per atom should not grow with the drawing: every search
+// and every bond's drawing looks only at the neighbourhood of its atoms.
+#include <windows.h>
+#include <cmath>
+#include <cstring>
+#include <vector>
+#include "bench/bench.h"
+#include "canvas/tool_state.h"
+#include "model/atom_bond_index.h"
+#include "model/object_buffer.h"
+#include "model/parameter_sets.h"
+#include "model/ring_search.h"
+#include "render/label_box_cache.h"
+#include "render/object_renderer.h"
+#include "render/screen_colors.h"
+#include "render/view.h"
+#include "tests/support/molecule_builder.h"
+
+namespace {
+
+// One unit, 20 atoms: three fused hexagons in a row with alternating asymmetric double and
+// aromatic bonds, and a chain of six atoms ending in a labelled atom.
+void UnitAdd(float x, float y) {
+  const float r = 1.5f, h = r * std::cos(0.5235988f);
+  std::vector<int> top, bottom;   // the strip's upper and lower rows of atoms
+  for (int k = 0; k <= 3; ++k) {
+    top.push_back(MolAtom(x + 2 * h * k, y - r));
+    bottom.push_back(MolAtom(x + 2 * h * k, y + r));
+  }
+  std::vector<int> upper, lower;  // the tips between the columns
+  for (int k = 0; k < 3; ++k) {
+    upper.push_back(MolAtom(x + h + 2 * h * k, y - 2 * r));
+    lower.push_back(MolAtom(x + h + 2 * h * k, y + 2 * r));
+  }
+  for (int k = 0; k <= 3; ++k) MolBond(top[k], bottom[k], k % 2 ? BondAsymDouble : BondSingle);
+  for (int k = 0; k < 3; ++k) {
+    MolBond(top[k], upper[k], BondAsymDouble);
+    MolBond(upper[k], top[k + 1]);
+    MolBond(bottom[k], lower[k], BondAromatic);
+    MolBond(lower[k], bottom[k + 1]);
+  }
+  int prev = bottom[3];
+  for (int k = 1; k <= 6; ++k) {
+    int a = MolAtom(x + 6 * h + 1.3f * k, y + r + (k % 2) * 0.75f, k == 6 ? "CH_3" : "");
+    MolBond(prev, a, k == 3 ? BondAsymDouble : k == 5 ? BondWedge : BondSingle);
+    prev = a;
+  }
+}
+
+int DrawingBuild(int atoms) {
+  BuffersCreate();
+  BuffersLock();
+  ParameterSetsInit();
+  LooseSettingsInit();
+  ToolStateInit();
+  const int units = atoms / 20, perRow = 40;
+  for (int u = 0; u < units; ++u) UnitAdd(5 + 22.0f * (u % perRow), 5 + 8.0f * (u / perRow));
+  int n = 0;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) n += Rec(i).Type == ObjAtom;
+  return n;
+}
+
+COLORREF ExactColor(HDC, COLORREF c) { return c; }
+int TrueColor(HDC) { return 1 << 24; }
+COLORREF NoProbe(COLORREF, COLORREF) { return CLR_INVALID; }
+
+struct Canvas {
+  HDC Dc = nullptr;
+  HBITMAP Bitmap = nullptr;
+  View Map = {};
+  Canvas() {
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = 1600;
+    bi.bmiHeader.biHeight = -1200;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    Dc = CreateCompatibleDC(nullptr);
+    Bitmap = CreateDIBSection(Dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    SelectObject(Dc, Bitmap);
+    ScreenProbe = {ExactColor, TrueColor, NoProbe};
+    ScreenColorsRealize(Dc);
+    ScreenPensCreate();
+    const float ppm = 2.0f;   // a zoomed-out view of the whole of the small drawing
+    Map.PixelsPerMmX = Map.PixelsPerMmY = ppm;
+    Map.MmPerPixelX = Map.MmPerPixelY = 1 / ppm;
+    Map.Zoom = 1;
+    Map.FarX = 1600 / ppm;
+    Map.FarY = 1200 / ppm;
+  }
+  ~Canvas() {
+    ScreenPensDelete();
+    ScreenProbeReset();
+    DeleteDC(Dc);
+    DeleteObject(Bitmap);
+  }
+};
+
+// Seconds per atom of the work, the best of a few runs.
+template <typename F>
+double PerAtom(int atoms, int runs, F work) {
+  double best = 1e30;
+  for (int k = 0; k < runs; ++k) {
+    double t0 = BenchNow();
+    work();
+    best = std::min(best, BenchNow() - t0);
+  }
+  return best / atoms;
+}
+
+void RatioReport(const char* name, double small, double large) {
+  printf("%-28s time per atom, large / small: %.2f (%s)\n", name, large / small, large / small <= 1.5 ? "ok" : "GROWS");
+  fflush(stdout);
+}
+
+}  // namespace
+
+QV_BENCH(InsideBonds) {
+  double per[2][2];
+  const int sizes[2] = {1000, 20000};
+  for (int s = 0; s < 2; ++s) {
+    int atoms = DrawingBuild(sizes[s]);
+    per[s][0] = PerAtom(atoms, 3, [] { InsideBondsCount(0); });
+    BenchReport("InsideBondsCount", sizes[s], atoms, per[s][0] * atoms);
+    // Turn the drawing upside down so that every settled bond has to be reversed once.
+    per[s][1] = PerAtom(atoms, 3, [] {
+      for (int i = 1; i <= ObjectBuffer.Count; ++i)
+        if (Rec(i).Type == ObjAtom) Rec(i).Atom.OriginY = -Rec(i).Atom.OriginY;
+      InsideBondsUpdate(0);
+    });
+    BenchReport("InsideBondsUpdate", sizes[s], atoms, per[s][1] * atoms);
+    BuffersFree();
+  }
+  RatioReport("InsideBondsCount", per[0][0], per[1][0]);
+  RatioReport("InsideBondsUpdate", per[0][1], per[1][1]);
+}
+
+QV_BENCH(ChemistryRedraw) {
+  const int sizes[2] = {1000, 20000};
+  const int modes[2] = {DrawNormal, DrawPrint};
+  const char* names[2] = {"RedrawScreen", "RedrawPrint"};
+  double per[2][2];
+  for (int s = 0; s < 2; ++s) {
+    int atoms = DrawingBuild(sizes[s]);
+    InsideBondsCount(0);
+    Canvas canvas;
+    float extents[6] = {0, 0, 1, 1, 0, 0};
+    float* saved = ViewServices.Extents;
+    ViewServices.Extents = extents;
+    for (int m = 0; m < 2; ++m) {
+      per[s][m] = PerAtom(atoms, 3, [&] {
+        // As a whole-drawing redraw holds it: drawing changes no bond.
+        AtomBondIndexScope index;
+        BondsRecomputeSet(1);
+        LabelBoxCacheEmpty();
+        for (int i = 1; i <= ObjectBuffer.Count; ++i) DrawObject(canvas.Dc, i, &canvas.Map, modes[m]);
+      });
+      BenchReport(names[m], sizes[s], atoms, per[s][m] * atoms);
+    }
+    ViewServices.Extents = saved;
+    BuffersFree();
+  }
+  for (int m = 0; m < 2; ++m) RatioReport(names[m], per[0][m], per[1][m]);
+}

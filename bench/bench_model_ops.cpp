@@ -1,0 +1,102 @@
+// The whole-buffer operations of the drawing model over drawings of 6,000 and 60,000 records:
+// the time per record should stay the same as the drawing grows.
+#include "bench/bench.h"
+#include <functional>
+#include <vector>
+#include "model/buffer_maintenance.h"
+#include "model/deletion.h"
+#include "model/model_ops_links.h"
+#include "model/object_buffer.h"
+#include "model/selection.h"
+
+namespace {
+
+const int Sizes[] = {6000, 60000};
+
+// Units of four records: atom "N", unlabelled atom, the bond between them, a line. Every unit
+// whose number is divisible by select_every is selected.
+void DrawingBuild(int records, int select_every) {
+  BuffersFree();
+  BuffersCreate();
+  BuffersLock();
+  ObjBufEnsure((uint16_t)(records + 1), 0);
+  DeletionCounterReset();
+  for (int unit = 0; unit * 4 < records; ++unit) {
+    const uint16_t flags = unit % select_every == 0 ? FlagSelected : 0;
+    const int base = ObjectBuffer.Count;
+    for (int k = 1; k <= 4; ++k) {
+      ObjectRecord& r = Rec(base + k);
+      r = ObjectRecord{};
+      r.ObjectFlags = flags;
+      r.Matrix[0] = r.Matrix[3] = 3.5f;
+    }
+    Rec(base + 1).Type = Rec(base + 2).Type = ObjAtom;
+    Rec(base + 1).Atom.LabelOffset = TextBuffer.Used;
+    TextBufAppend("N", 0);
+    Rec(base + 2).Atom.LabelOffset = TextBuffer.Used;
+    TextBufAppend("", 0);
+    Rec(base + 3).Type = ObjBond;
+    Rec(base + 3).Bond.Atom1 = (uint16_t)(base + 1);
+    Rec(base + 3).Bond.Atom2 = (uint16_t)(base + 2);
+    Rec(base + 4).Type = ObjLine;
+    ObjectBuffer.Count = (uint16_t)(base + 4);
+  }
+}
+
+// Evicts the drawing from the processor caches, so that a small drawing is not measured warm
+// against a large one that cannot stay in them.
+void CachesEvict() {
+  static std::vector<char> scratch(32 << 20);
+  static char sink;
+  for (size_t i = 0; i < scratch.size(); i += 64) scratch[i] = (char)(scratch[i] + 1);
+  sink = (char)(sink + scratch[scratch.size() / 2]);
+}
+
+// Runs the operation on fresh drawings until at least 0.2 s were spent in it, and reports the
+// time per record of the drawing.
+void Measure(const char* name, int select_every, const std::function<void()>& prepare,
+             const std::function<void()>& operation) {
+  for (int size : Sizes) {
+    double spent = 0;
+    long long records = 0;
+    while (spent < 0.2) {
+      DrawingBuild(size, select_every);
+      prepare();
+      CachesEvict();
+      const int count = ObjectBuffer.Count;
+      const double t0 = BenchNow();
+      operation();
+      spent += BenchNow() - t0;
+      records += count;
+    }
+    BenchReport(name, size, records, spent);
+  }
+  BuffersFree();
+}
+
+}  // namespace
+
+QV_BENCH(ModelOps) {
+  // The wait cursor costs the same on every long walk whatever its length; leave it out.
+  ModelOpsLinks.CursorWait = []() -> HCURSOR { return nullptr; };
+  ModelOpsLinks.CursorRestore = [](HCURSOR) {};
+  auto none = [] {};
+  Measure("SelectionDuplicate", 20, none, [] { SelectionDuplicate(); });
+  Measure("ObjectsDelete", 2, none, [] { ObjectsDelete(0, 0, nullptr, 0, DeleteSelected); });
+  Measure("ObjectsUndelete", 2, [] { ObjectsDelete(0, 0, nullptr, 0, DeleteSelected); },
+          [] { ObjectsUndelete(nullptr, 0); });
+  // Half of the drawing deleted, then removed with its labels.
+  Measure("ObjBufCompact", 2, [] { ObjectsDelete(0, 0, nullptr, 0, DeleteSelected); },
+          [] { ObjBufCompact(CompactLooseAtoms | CompactEmpty | CompactDeleted); });
+  // A purge of a whole generation of labelled atoms.
+  Measure("ObjectsDeletePurge", 2,
+          [] {
+            ObjectsDelete(0, 0, nullptr, 0, DeleteSelected);
+            for (int k = 0; k < 15; ++k) ObjectsDelete(1, 1, nullptr, 0, DeleteSelected);
+          },
+          [] { ObjectsDelete(1, 1, nullptr, 0, DeleteSelected); });
+  Measure("ActivateInvert", 2, none, [] { Activate(nullptr, nullptr, 0, ActivateInvert, 0); });
+  Measure("ActivateSymbol", 2, none, [] { Activate(nullptr, nullptr, 1, ActivateSymbol, 0); });
+  Measure("ActivateFontSize", 2, none, [] { Activate(nullptr, nullptr, 1, ActivateFontSize, 0); });
+  ModelOpsLinks = ModelOpsHooks{};
+}

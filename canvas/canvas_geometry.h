@@ -1,0 +1,16 @@
+// Small geometry services of the canvas that the renderer shares: a world point taken into an
+// object's own frame, and the clipping of a segment to a rectangle by region codes.
+#pragma once
+#include <cstdint>
+
+// The inverse of world = origin + matrix x local for record index: writes the local point of the
+// world point (x, y). A singular matrix divides by zero; the editor never makes one.
+void PointToObjectFrame(uint16_t index, float x, float y, float* local_x, float* local_y);
+
+// Region code of a point against rect {x0, y0, x1, y1} (x0 <= x1, y0 <= y1): 1 below (y > y1),
+// else 2 above; 4 right (x > x1), else 8 left. 0 inside or on the border.
+uint16_t ClipOutcode(float x, float y, const float* rect);
+// Clips segment in {x1, y1, x2, y2} to rect into out, ends in the input's order. 0 when no part
+// lies inside (out is then not meaningful), 1 when the second end needed no clipping, 2 when it
+// was clipped. A View may be passed as rect: its origin and far corner are those four values.
+uint16_t LineClip(const float* in, float* out, const float* rect);

@@ -1,0 +1,76 @@
+// The few services of the renderer, the canvas, the shell and the file code that the whole-buffer
+// operations (deletion, groups, compaction, selection, clearing) call, gathered in one place. Each
+// goes through a replaceable hook so that tests can watch the calls; with no hook installed the
+// default behaviour applies (the real service where it exists, nothing where the owning part of
+// the program keeps no state the drawing model could change).
+#pragma once
+#include <windows.h>
+#include <cstdint>
+
+struct View;
+struct FontFaceRecord;
+
+struct ModelOpsHooks {
+  // DrawObject (device context, record index, view, DrawMode).
+  void (*DrawObject)(HDC dc, int index, const View* view, int mode);
+  // The canvas's screen device context, for operations that draw without being given one.
+  HDC (*CanvasDc)();
+  // FDirtySet (1 changed, 0 unchanged); returns the previous dirty state.
+  uint16_t (*DirtySet)(uint16_t state);
+  // ObjectParamsSet (record index, mode) on the object under construction.
+  void (*ObjectParamsSet)(int index, int mode);
+  // ProgressStep (0 reset, 1 count one, 2 count and show).
+  void (*ProgressStep)(int k);
+  // Shows the wait cursor and returns the cursor to restore, and restores it.
+  HCURSOR (*CursorWait)();
+  void (*CursorRestore)(HCURSOR previous);
+  // True while an object is being constructed on the canvas.
+  bool (*Constructing)();
+  // True while the canvas's point-move mode is on.
+  bool (*PointMoveOn)();
+  // The canvas's construction index (the slot of the object under construction).
+  void (*ConstructionIndexSet)(int index);
+  // Tells the canvas that no moving image of the selection is on the screen.
+  void (*MovingImageForget)();
+  // A new untitled document: the name cleared, the caption untitled, the comment emptied in the
+  // comment buffer, the canvas's current atom depth 0.
+  void (*DocumentUntitled)();
+  // The canvas's checkpoint index to 0.
+  void (*CheckpointReset)();
+  // The view's origin to (0, 0) and the view rebuilt (ViewSetup mode 2).
+  void (*ViewReset)(View* view);
+  // After the drawing was emptied: print preview off, whole canvas redrawn, duplicate-pending
+  // flag cleared, ruler redrawn when shown.
+  void (*DrawingShown)(View* view);
+  // The face of FontTable entry index: 1 with the record filled, 0 when it cannot be had.
+  int (*FontFace)(int index, FontFaceRecord* face);
+  // SignalBeep (kind) of the info line.
+  void (*SignalBeep)(int kind);
+  // FDrawingWrite (target stream, selected only, write, size counter) and FDrawingRead (base
+  // index, text base, view, source stream) without adopting the stored parameter sets.
+  int (*DrawingWrite)(int target, int selected_only, int write, uint32_t* size);
+  int (*DrawingRead)(int base_index, int text_base, View* view, int source);
+};
+extern ModelOpsHooks ModelOpsLinks;
+
+void OpsDrawObject(HDC dc, int index, const View* view, int mode);
+HDC OpsCanvasDc();
+uint16_t OpsDirtySet(uint16_t state);
+void OpsObjectParamsSet(int index, int mode);
+void OpsProgressStep(int k);
+HCURSOR OpsCursorWait();
+void OpsCursorRestore(HCURSOR previous);
+bool OpsConstructing();
+bool OpsPointMoveOn();
+void OpsConstructionIndexSet(int index);
+void OpsMovingImageForget();
+void OpsDocumentUntitled();
+void OpsCheckpointReset();
+void OpsViewReset(View* view);
+void OpsDrawingShown(View* view);
+// -1 while no font table can answer: the caller then keeps the face it has.
+int OpsFontFace(int index, FontFaceRecord* face);
+void OpsSignalBeep(int kind);
+// 0 while the native drawing writer and reader are not part of the program.
+int OpsDrawingWrite(int target, int selected_only, int write, uint32_t* size);
+int OpsDrawingRead(int base_index, int text_base, View* view, int source);

@@ -1,0 +1,95 @@
+// The drawing fixture and the recorder of the operations' outside calls.
+#include "tests/model/model_ops_fixture.h"
+
+OpsRecorder Ops;
+
+void OpsRecorderInstall() {
+  Ops = OpsRecorder{};
+  ModelOpsLinks = ModelOpsHooks{};
+  ModelOpsLinks.DrawObject = [](HDC, int index, const View*, int mode) {
+    Ops.Draws.push_back({index, mode, (Rec(index).ObjectFlags & FlagSelected) != 0});
+  };
+  ModelOpsLinks.DirtySet = [](uint16_t state) -> uint16_t {
+    Ops.Dirty.push_back(state);
+    return 0;
+  };
+  ModelOpsLinks.ProgressStep = [](int k) { Ops.Progress.push_back(k); };
+  ModelOpsLinks.ObjectParamsSet = [](int index, int mode) {
+    if (mode == 2) Ops.ParamsSet.push_back(index);
+  };
+  ModelOpsLinks.CursorWait = []() -> HCURSOR {
+    Ops.WaitCursors++;
+    return nullptr;
+  };
+  ModelOpsLinks.CursorRestore = [](HCURSOR) { Ops.Restores++; };
+  ModelOpsLinks.Constructing = []() { return Ops.Constructing; };
+  ModelOpsLinks.PointMoveOn = []() { return Ops.PointMove; };
+  ModelOpsLinks.ConstructionIndexSet = [](int index) { Ops.ConstructionIndex = index; };
+  ModelOpsLinks.MovingImageForget = []() { Ops.MovingForgotten++; };
+  ModelOpsLinks.DocumentUntitled = []() { Ops.Untitled++; };
+  ModelOpsLinks.ViewReset = [](View*) { Ops.ViewResets++; };
+  ModelOpsLinks.DrawingShown = [](View*) { Ops.Shown++; };
+}
+
+void ModelOpsTest::SetUp() {
+  DrawingTest::SetUp();
+  OpsRecorderInstall();
+  GroupsUpdate(0);
+  DeletionCounterReset();
+  LatestDeletion = 1;
+}
+
+void ModelOpsTest::TearDown() {
+  ModelOpsLinks = ModelOpsHooks{};
+  DrawingTest::TearDown();
+}
+
+int ModelOpsTest::Add(uint8_t type, uint16_t flags) {
+  EXPECT_NE(0, ObjBufEnsure((uint16_t)(ObjectBuffer.Count + 1), 0));
+  const int i = ++ObjectBuffer.Count;
+  ObjectRecord& r = Rec(i);
+  r = ObjectRecord{};
+  r.Type = type;
+  r.ObjectFlags = flags;
+  r.Matrix[0] = r.Matrix[3] = 1;
+  return i;
+}
+
+static uint16_t SelFlag(bool selected) { return selected ? FlagSelected : 0; }
+
+int ModelOpsTest::AtomAdd(const char* label, bool selected) {
+  const int i = Add(ObjAtom, SelFlag(selected));
+  Rec(i).Atom.LabelOffset = TextBuffer.Used;
+  TextBufAppend(label, 0);
+  return i;
+}
+
+int ModelOpsTest::TextAdd(const char* label, bool selected) {
+  const int i = Add(ObjText, SelFlag(selected));
+  Rec(i).Text.LabelOffset = TextBuffer.Used;
+  TextBufAppend(label, 0);
+  return i;
+}
+
+int ModelOpsTest::BondAdd(int a1, int a2, bool selected) {
+  const int i = Add(ObjBond, SelFlag(selected));
+  Rec(i).Bond.Atom1 = (uint16_t)a1;
+  Rec(i).Bond.Atom2 = (uint16_t)a2;
+  Rec(i).Bond.ChainMark = 1;
+  return i;
+}
+
+int ModelOpsTest::LineAdd(bool selected) { return Add(ObjLine, SelFlag(selected)); }
+
+int ModelOpsTest::RingAdd(std::initializer_list<int> atoms, bool selected) {
+  const int i = Add(ObjAromaticCircle, SelFlag(selected));
+  int k = 0;
+  for (int a : atoms) Rec(i).Aromatic.RingAtoms[k++] = (uint16_t)a;
+  return i;
+}
+
+void ModelOpsTest::SelectAll() {
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags |= FlagSelected;
+}
+
+std::string ModelOpsTest::LabelOf(int i) const { return RecLabel(Rec(i)); }

@@ -1,0 +1,508 @@
+// Labels: the markup as it shapes the measured box, centring, clearance, fixed spacing, the second
+// font, drawing upright and rotated into a DIB, the box-only modes, the screen skip, font
+// failures and text variables. Expectations are relations between boxes and ink, so that they
+// hold for any build of the Liberation faces.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "shell/gdi_resources.h"
+#include "canvas/tool_state.h"
+#include "model/memory.h"
+#include "model/object_buffer.h"
+#include "model/parameter_sets.h"
+#include "render/font_table.h"
+#include "render/labels.h"
+#include "render/view.h"
+#include "tests/support/dib.h"
+#include "tests/support/ui_fakes.h"
+
+namespace {
+
+const float Ppm = 4;         // pixels per mm of the test view
+const float SizeMm = 5;      // character size: 20-pixel fonts
+const float Px = SizeMm * Ppm;
+const COLORREF White = RGB(255, 255, 255);
+
+bool lock_fails = false;
+bool LockFilter(HGLOBAL) { return !lock_fails; }
+
+struct Ink {
+  int Count = 0;
+  int X0 = 1 << 30, Y0 = 1 << 30, X1 = -1, Y1 = -1;
+};
+Ink InkIn(const TestDib& dib, int x0 = 0, int x1 = -1) {
+  if (x1 < 0) x1 = dib.Width - 1;
+  Ink ink;
+  for (int y = 0; y < dib.Height; ++y)
+    for (int x = x0; x <= x1; ++x)
+      if (dib.Pixel(x, y) != White) {
+        ++ink.Count;
+        ink.X0 = std::min(ink.X0, x);
+        ink.Y0 = std::min(ink.Y0, y);
+        ink.X1 = std::max(ink.X1, x);
+        ink.Y1 = std::max(ink.Y1, y);
+      }
+  return ink;
+}
+
+struct BoxPx {
+  float X0, Y0, X1, Y1;
+  float Width() const { return X1 - X0; }
+};
+
+class Labels : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    lock_fails = false;
+    MemFaults = {nullptr, nullptr, LockFilter, nullptr, nullptr};
+    ASSERT_EQ(1, BuffersCreate());
+    ASSERT_EQ(1, BuffersLock());
+    ASSERT_EQ(1, FontTableAllocate());
+    FontCacheFree();
+    FontFaceRecord arial = {VARIABLE_PITCH | FF_SWISS, "Arial"};
+    FontFaceRecord times = {VARIABLE_PITCH | FF_ROMAN, "Times New Roman"};
+    ASSERT_EQ(0, FontTableFindOrAdd(&arial));
+    ASSERT_EQ(1, FontTableFindOrAdd(&times));
+    saved_system_ = SystemParameters;
+    SystemParameters.SubstituteString = 0;
+    ShellGdiObjects.CanvasDC = nullptr;
+    ToolState.QuickDisplay = 0;
+    view_ = View{};
+    view_.PixelsPerMmX = view_.PixelsPerMmY = Ppm;
+    view_.MmPerPixelX = view_.MmPerPixelY = 1 / Ppm;
+    view_.FarX = dib_.Width / Ppm;
+    view_.FarY = dib_.Height / Ppm;
+    view_.Zoom = 1;
+    SetTextColor(dib_.Dc, RGB(0, 0, 0));
+  }
+  void TearDown() override {
+    SystemParameters = saved_system_;
+    ShellGdiObjects.CanvasDC = nullptr;
+    ToolState.QuickDisplay = 0;
+    MetricsFromScreen = 0;
+    if (SubstitutionTable.Handle) GlobalFree(SubstitutionTable.Handle);
+    SubstitutionTable = {};
+    FontCacheFree();
+    FontTableFree();
+    MemFaults = {};
+    BuffersFree();
+  }
+
+  // A text object with the label at (x, y) mm, characters SizeMm high and wide.
+  int AddText(const char* label, float x = 20, float y = 25) {
+    uint16_t offset = TextBuffer.Used;
+    EXPECT_EQ(1, TextBufAppend(label, 0));
+    int n = ++ObjectBuffer.Count;
+    ObjectRecord& r = Rec(n);
+    r = ObjectRecord{};
+    r.Type = ObjText;
+    r.Matrix[0] = r.Matrix[3] = SizeMm;
+    r.Text.OriginX = x;
+    r.Text.OriginY = y;
+    r.Text.LabelOffset = offset;
+    r.Text.FontIndex1 = 0;
+    r.Text.FontIndex2 = 1;
+    r.Text.Weight1 = r.Text.Weight2 = 400;
+    r.Text.Font2HeightPercent = r.Text.Font2WidthPercent = 100;
+    r.Text.Proportional = 1;
+    r.Text.IndexSizePercent = 66;
+    r.Text.SuperShiftPercent = r.Text.SubShiftPercent = 50;
+    r.Text.ClearancePercent = 50;
+    return n;
+  }
+  // The measured box in pixels of the label frame (the reference point at 0).
+  BoxPx Measure(int n, int clearance = 0, int heights = 0, HDC dc = nullptr) {
+    float b[4];
+    EXPECT_EQ(1, MeasureLabel(dc ? dc : dib_.Dc, &view_, n, b, clearance, heights));
+    return {b[0] * Px, b[1] * Px, b[2] * Px, b[3] * Px};
+  }
+  BoxPx Measure(const char* label, int heights = 0) { return Measure(AddText(label), 0, heights); }
+
+  // The start font of record n selected into the DIB, for the platform's own measurements.
+  void StartFont(int n) {
+    int slot = SelectLabelFont(dib_.Dc, Px, Px, 0, 0, n, 0, 0);
+    ASSERT_GE(slot, 0);
+    SelectObject(dib_.Dc, FontCache[slot].Font);
+  }
+  float Extent(const char* text) {
+    SIZE s;
+    GetTextExtentPoint32A(dib_.Dc, text, (int)std::strlen(text), &s);
+    return (float)s.cx;
+  }
+  ABC Abc(char c) {
+    ABC abc;
+    GetCharABC(dib_.Dc, (unsigned char)c, &abc);
+    return abc;
+  }
+
+  void TableSet(const char* text) {
+    size_t n = std::strlen(text);
+    SubstitutionTable.Handle = MemAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 1000);
+    char* p = (char*)MemLock(SubstitutionTable.Handle);
+    std::memcpy(p, text, n);
+    GlobalUnlock(SubstitutionTable.Handle);
+    SubstitutionTable.Length = (uint16_t)n;
+  }
+
+  TestDib dib_{400, 200};
+  View view_;
+  SystemParameterSet saved_system_;
+};
+
+TEST_F(Labels, IndexMarksRaiseAndLowerSingleCharacters) {
+  const BoxPx plain = Measure("HO", 1);
+  struct Case {
+    const char* Label;
+    bool Lowered, Raised;
+  } cases[] = {
+      {"H_2O", true, false}, {"H^2O", false, true}, {"NH_4^+", true, true},
+      {"X_2#^3", true, true}, {"H__2O", false, false}, {"_", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Label);
+    BoxPx b = Measure(c.Label, 1);
+    EXPECT_EQ(c.Lowered, b.Y1 > plain.Y1 + 1);
+    EXPECT_EQ(c.Raised, b.Y0 < plain.Y0 - 1);
+    BoxPx flat = Measure(c.Label, 0);   // without character heights: the cap height of font 1
+    EXPECT_FLOAT_EQ(plain.Y0, flat.Y0);
+    EXPECT_FLOAT_EQ(plain.Y1, flat.Y1);
+  }
+  // An index is smaller than its base character, and a stacked one takes no room of its own.
+  EXPECT_LT(Measure("H_2").Width(), Measure("H2").Width() - 2);
+  EXPECT_NEAR(Measure("X_2").Width(), Measure("X_2#^3").Width(), 1.5f);
+  EXPECT_GT(Measure("X_2^3").Width(), Measure("X_2#^3").Width() + 4);
+  // Subscript 2 and superscript 3 stand over each other: one below, one above the middle.
+  BoxPx low = Measure("X_2", 1), high = Measure("X^3", 1), both = Measure("X_2#^3", 1);
+  EXPECT_FLOAT_EQ(low.Y1, both.Y1);
+  EXPECT_FLOAT_EQ(high.Y0, both.Y0);
+}
+
+TEST_F(Labels, DoubledMarksAndSingleCharactersStandForThemselves) {
+  const char* doubled[] = {"a^^b", "a__b", "a@@b", "a&&b", "a##b"};
+  for (const char* label : doubled) {
+    SCOPED_TRACE(label);
+    int n = AddText(label);
+    const std::string shown = std::string(1, label[0]) + label[1] + label[3];
+    StartFont(n);
+    float expected = Extent(shown.c_str()) - Abc(shown[0]).abcA - Abc(shown[2]).abcC;
+    BoxPx b = Measure(n);
+    EXPECT_NEAR(expected, b.Width(), 1.0f);
+    EXPECT_FLOAT_EQ(0, CentreOffset);
+  }
+  for (const char* label : {"^", "_", "@", "&", "#"}) {
+    SCOPED_TRACE(label);
+    dib_.Fill(White);
+    int n = AddText(label);
+    EXPECT_GT(Measure(n).Width(), 1);
+    DrawLabel(dib_.Dc, &view_, n, RGB(0, 0, 0), 2);
+    EXPECT_GT(InkIn(dib_).Count, 3);
+  }
+}
+
+TEST_F(Labels, CentringMarksMoveTheReferencePoint) {
+  // The reference point lands at -(pen(k1) + pen(k2)) / 2, pen(k) being the pen before character k
+  // of the plain text (or its drawing position).
+  struct Case {
+    const char* Label;
+    const char* Plain;
+    int K1, K2;
+  } cases[] = {
+      {"AB&CD", "ABCD", 2, 2},   // where C begins
+      {"&AB", "AB", 0, 0},       // as if the mark were absent
+      {"CO&", "CO", 1, 2},       // the middle of the O
+      {"A&B&C", "ABC", 1, 2},    // midway between the two marks
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Label);
+    int plain = AddText(c.Plain);
+    StartFont(plain);
+    float start = -(Abc(c.Plain[0]).abcA + Abc(c.Plain[0]).abcB / 2.0f);
+    auto pen = [&](int k) { return k == 0 ? 0.0f : start + Extent(std::string(c.Plain, k).c_str()); };
+    float expected = -(pen(c.K1) + pen(c.K2)) / 2;
+    BoxPx p = Measure(plain);
+    BoxPx b = Measure(AddText(c.Label));
+    EXPECT_NEAR(expected, CentreOffset, 0.5f);
+    EXPECT_NEAR(p.X0 + CentreOffset, b.X0, 0.5f);
+    EXPECT_NEAR(p.X1 + CentreOffset, b.X1, 0.5f);
+  }
+}
+
+TEST_F(Labels, ClearanceWidensOrNarrowsTheBoxAroundTheReferencePoint) {
+  struct Case {
+    const char* Label;
+    int Percent;
+  } cases[] = {{"NH", 50}, {"NH", 100}, {"NH", 0}, {"NH", 30}, {"I", 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Percent);
+    int n = AddText(c.Label);
+    Rec(n).Text.ClearancePercent = (uint8_t)c.Percent;
+    float box[4], wide[4];
+    MeasureLabel(dib_.Dc, &view_, n, box, 0, 0);
+    MeasureLabel(dib_.Dc, &view_, n, wide, 1, 0);
+    float d = (box[3] - box[1]) * (c.Percent - 50) / 100.0f;
+    EXPECT_NEAR(box[1] - d, wide[1], 1e-6f);
+    EXPECT_NEAR(box[3] + d, wide[3], 1e-6f);
+    if (c.Percent == 0) {
+      EXPECT_NEAR(wide[1], wide[3], 1e-6f);   // the middle of the box
+      EXPECT_FLOAT_EQ(-0.000001f, wide[0]);
+      EXPECT_FLOAT_EQ(0.000001f, wide[2]);
+    } else {
+      EXPECT_FLOAT_EQ(std::min(box[0] - d, -0.000001f), wide[0]);
+      EXPECT_FLOAT_EQ(std::max(box[2] + d, 0.000001f), wide[2]);
+    }
+    EXPECT_LT(wide[0], 0);
+    EXPECT_GT(wide[2], 0);
+  }
+}
+
+TEST_F(Labels, FixedSpacingCentresCharactersInDigitCellsAndKerningAddsToThem) {
+  int fixed = AddText("iWi");
+  Rec(fixed).Text.Proportional = 0;
+  int kerned = AddText("iWi");
+  Rec(kerned).Text.Kerning = 50;
+  int plain = AddText("iWi");
+  ASSERT_GE(SelectLabelFont(dib_.Dc, Px, Px, 0, 1, fixed, 0, 0), 0);
+  SelectObject(dib_.Dc, CurrentFont.Font);
+  float digit = CurrentFont.DigitAdvance;
+  float i_black = (float)Abc('i').abcB;
+  EXPECT_NEAR(2 * digit + i_black, Measure(fixed).Width(), 1.0f);
+  EXPECT_NEAR(Measure(plain).Width() + digit, Measure(kerned).Width(), 1.0f);
+}
+
+TEST_F(Labels, SecondFontKeepsTheBaselineAndGrowsTheBox) {
+  int n = AddText("H@H", 10, 25);
+  Rec(n).Text.FontIndex2 = 0;
+  Rec(n).Text.Font2HeightPercent = Rec(n).Text.Font2WidthPercent = 200;
+  BoxPx single = Measure("HH");
+  BoxPx b = Measure(n);
+  EXPECT_LT(b.Y0, single.Y0 - 0.8f * (single.Y1 - single.Y0));
+  EXPECT_FLOAT_EQ(single.Y1, b.Y1);
+  DrawLabel(dib_.Dc, &view_, n, RGB(0, 0, 0), 2);
+  int split = (int)(10 * Ppm + Measure("H").X1 + 1);
+  Ink first = InkIn(dib_, 0, split), second = InkIn(dib_, split + 1);
+  ASSERT_GT(first.Count, 0);
+  ASSERT_GT(second.Count, 0);
+  EXPECT_NEAR(first.Y1, second.Y1, 1);                                   // one baseline
+  EXPECT_NEAR(2.0f * (first.Y1 - first.Y0), second.Y1 - second.Y0, 2.5f);   // twice as high
+}
+
+TEST_F(Labels, DrawnInkMatchesTheMeasuredBox) {
+  for (const char* label : {"HNO", "H_2O", "NH_4^3", "H@N"}) {
+    SCOPED_TRACE(label);
+    dib_.Fill(White);
+    int n = AddText(label);
+    BoxPx b = Measure(n, 0, 1);
+    DrawLabel(dib_.Dc, &view_, n, RGB(0, 0, 0), 2);
+    Ink ink = InkIn(dib_);
+    float ox = 20 * Ppm, oy = 25 * Ppm;
+    EXPECT_NEAR(ox + b.X0, ink.X0, 1.5f);
+    EXPECT_NEAR(ox + b.X1, ink.X1 + 1, 1.5f);
+    EXPECT_NEAR(oy + b.Y0, ink.Y0, 2.0f);
+    EXPECT_NEAR(oy + b.Y1, ink.Y1 + 1, 2.0f);
+  }
+  // For a person to look at: the markup side by side.
+  dib_.Fill(White);
+  const char* sheet[] = {"H_2O", "H__2O", "NH_4^+", "X_2#^3", "SO_4^2^-", "AB&CD", "H@N", "a^^b"};
+  for (int k = 0; k < 8; ++k) DrawLabel(dib_.Dc, &view_, AddText(sheet[k], 10.0f + 45 * (k % 2), 8.0f + 11 * (k / 2)), 0, 2);
+  dib_.SaveBmp(ArtefactPath("label_markup.bmp"));
+}
+
+TEST_F(Labels, RotatedLabelRunsAlongItsDirection) {
+  const char* label = "HNNN";
+  int upright = AddText(label, 50, 25);
+  int rotated = AddText(label, 50, 40);
+  float* m = Rec(rotated).Matrix;   // x axis up the screen, y axis to the right
+  m[0] = 0;
+  m[1] = -SizeMm;
+  m[2] = SizeMm;
+  m[3] = 0;
+  BoxPx a = Measure(upright), b = Measure(rotated);
+  EXPECT_FLOAT_EQ(a.X0, b.X0);   // measured upright
+  EXPECT_FLOAT_EQ(a.X1, b.X1);
+
+  DrawLabel(dib_.Dc, &view_, rotated, RGB(0, 0, 0), 2);
+  Ink ink = InkIn(dib_);
+  dib_.SaveBmp(ArtefactPath("label_rotated.bmp"));
+  ASSERT_GT(ink.Count, 0);
+  float ox = 50 * Ppm, oy = 40 * Ppm;
+  EXPECT_GT(ink.Y1 - ink.Y0, 2 * (ink.X1 - ink.X0));   // runs up the screen
+  EXPECT_NEAR(oy - b.X0, ink.Y1 + 1, 2.0f);             // starts at the reference point
+  EXPECT_NEAR(oy - b.X1, ink.Y0, 2.0f);
+  EXPECT_NEAR(ox + b.Y0, ink.X0, 2.0f);                 // cap tops to the left
+  EXPECT_NEAR(ox + b.Y1, ink.X1 + 1, 2.0f);
+}
+
+TEST_F(Labels, FeedbackModesAndQuickDisplayDrawOnlyTheBox) {
+  int n = AddText("H_2O", 20, 25);
+  const BoxPx b = Measure(n);
+  const int x0 = (int)std::floor(20 * Ppm + b.X0 + 0.5f), x1 = (int)std::floor(20 * Ppm + b.X1 + 0.5f);
+  const int y0 = (int)std::floor(25 * Ppm + b.Y0 + 0.5f), y1 = (int)std::floor(25 * Ppm + b.Y1 + 0.5f);
+  const int middle = (y0 + y1) / 2;
+  struct Case {
+    int Quick, Mode;
+    bool BoxOnly;
+  } cases[] = {{0, 7, true}, {0, 8, true}, {1, 2, true}, {0, 2, false}, {0, 12, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Mode);
+    dib_.Fill(White);
+    ToolState.QuickDisplay = (uint16_t)c.Quick;
+    DrawLabel(dib_.Dc, &view_, n, RGB(0, 0, 0), c.Mode);
+    Ink ink = InkIn(dib_);
+    int inside = 0;   // ink on the middle row between the box's two sides
+    for (int x = x0 + 1; x < x1; ++x) inside += dib_.Pixel(x, middle) != White;
+    if (c.BoxOnly) {
+      EXPECT_NEAR(x0, ink.X0, 1);
+      EXPECT_NEAR(x1, ink.X1, 1);
+      EXPECT_NEAR(y0, ink.Y0, 1);
+      EXPECT_NEAR(y1, ink.Y1, 1);
+      EXPECT_NE(White, dib_.Pixel(x0, middle));
+      EXPECT_EQ(0, inside);
+    } else {
+      EXPECT_GT(inside, 2);
+    }
+  }
+}
+
+TEST_F(Labels, ScreenSkipsLabelsWithNoBoxCornerInTheView) {
+  int n = AddText("WWWWWW", 20, 25);   // about 19 .. 46 mm wide, 23 .. 27 mm high
+  struct Case {
+    float X0, Y0, X1, Y1;
+    bool Screen;
+    bool Drawn;
+  } cases[] = {
+      {30, 24, 32, 26, true, false},    // inside the box, no corner of it in view
+      {30, 24, 32, 26, false, true},    // only the canvas's screen skips
+      {40, 20, 60, 30, true, true},     // right corners in view
+      {0, 0, 100, 50, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.X0);
+    dib_.Fill(White);
+    View v = view_;
+    v.ViewOriginX = c.X0;
+    v.ViewOriginY = c.Y0;
+    v.FarX = c.X1;
+    v.FarY = c.Y1;
+    ShellGdiObjects.CanvasDC = c.Screen ? dib_.Dc : nullptr;
+    DrawLabel(dib_.Dc, &v, n, RGB(0, 0, 0), 2);
+    EXPECT_EQ(c.Drawn, InkIn(dib_).Count > 0);
+  }
+}
+
+TEST_F(Labels, FontFailureGivesAZeroBoxAndNoInk) {
+  BoxPx zero = Measure(0);
+  EXPECT_EQ(0, zero.X0 + zero.X1 + zero.Y0 + zero.Y1);
+  zero = Measure("");
+  EXPECT_EQ(0, zero.X0 + zero.X1 + zero.Y0 + zero.Y1);
+  int n = AddText("H_2O");
+  lock_fails = true;
+  BoxPx b = Measure(n);
+  EXPECT_EQ(0, b.X0);
+  EXPECT_EQ(0, b.X1);
+  EXPECT_EQ(0, b.Y0);
+  EXPECT_EQ(0, b.Y1);
+  DrawLabel(dib_.Dc, &view_, n, RGB(0, 0, 0), 2);
+  lock_fails = false;
+  EXPECT_EQ(0, InkIn(dib_).Count);
+  EXPECT_FALSE(UiFake.Beeps.empty());
+  EXPECT_EQ(GetStockObject(SYSTEM_FONT), GetCurrentObject(dib_.Dc, OBJ_FONT));
+}
+
+TEST_F(Labels, TinyLabelsAreLaidOutWithTheSmallestFontScaledDown) {
+  int two = AddText("H"), four = AddText("H");
+  for (float& m : Rec(two).Matrix) m *= 0.1f;    // 2 pixels
+  for (float& m : Rec(four).Matrix) m *= 0.2f;   // 4 pixels
+  float a[4], b[4];
+  MeasureLabel(dib_.Dc, &view_, two, a, 0, 0);
+  EXPECT_FLOAT_EQ(0.5f, CurrentFont.FontScale);
+  MeasureLabel(dib_.Dc, &view_, four, b, 0, 0);
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(b[k], a[k], 1e-4f);   // the same shape in label units
+}
+
+TEST_F(Labels, MetricsComeFromTheScreenWhileAMetafileIsRecorded) {
+  TestDib screen(8, 8);
+  ShellGdiObjects.CanvasDC = screen.Dc;
+  int n = AddText("NH_4^+");
+  BoxPx on_dib = Measure(n);
+  HDC metafile = CreateMetaFileA(nullptr);
+  MetricsFromScreen = 1;
+  BoxPx recorded = Measure(n, 0, 0, metafile);
+  DrawLabel(metafile, &view_, n, RGB(0, 0, 0), 16);
+  MetricsFromScreen = 0;
+  DeleteMetaFile(CloseMetaFile(metafile));
+  EXPECT_FLOAT_EQ(on_dib.X0, recorded.X0);
+  EXPECT_FLOAT_EQ(on_dib.X1, recorded.X1);
+  EXPECT_FLOAT_EQ(on_dib.Y0, recorded.Y0);
+  EXPECT_EQ(GetStockObject(SYSTEM_FONT), GetCurrentObject(screen.Dc, OBJ_FONT));
+}
+
+TEST_F(Labels, SubstituteTextReplacesVariablesFromTheTable) {
+  TableSet("$A$ \"alpha\"\r\n$AB$ \"x\" $B$ \"$A$\"\r\n$Gr\x94\xE1\x65$ \"M\x81hle\"\r\n$Open$ \"never closed");
+  struct Case {
+    const char* Text;
+    const char* Result;
+    int Count;
+  } cases[] = {
+      {"$A$", "alpha", 1},
+      {"x$AB$y$A$z", "xxyalphaz", 2},
+      {"$B$", "$A$", 1},                    // replacements are not scanned again
+      {"a$$b", "a$b", 0},
+      {"$$A$", "$A$", 0},
+      {"$C$$B$", "$C$$B$", 0},              // a variable missing from the table ends the scan
+      {"$a$", "$a$", 0},                    // keys compare case-sensitively
+      {"$A", "$A", 0},
+      {"$Open$", "$Open$", 0},              // the table ends inside the replacement
+      {"$Gr\xF6\xDF\x65$", "M\xFChle", 1},  // the table's OEM text meets the labels' ANSI text
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    char text[LabelMaxBytes] = {};
+    std::strcpy(text, c.Text);
+    EXPECT_EQ(c.Count, SubstituteText(text));
+    EXPECT_STREQ(c.Result, text);
+  }
+
+  lock_fails = true;
+  char text[LabelMaxBytes] = "$A$";
+  EXPECT_EQ(0, SubstituteText(text));
+  lock_fails = false;
+  SubstitutionTable.Length = 0;
+  EXPECT_EQ(0, SubstituteText(text));
+  EXPECT_STREQ("$A$", text);
+}
+
+TEST_F(Labels, SubstitutionStopsBeforeOverrunningTheLabel) {
+  TableSet("$K$ \"a replacement much longer than its key\"");
+  std::string label;
+  for (int i = 0; i < 60; ++i) label += "$K$";
+  struct Guarded {
+    char Text[LabelMaxBytes];
+    char Guard[64];
+  } buffer;
+  std::memset(&buffer, '#', sizeof buffer);
+  std::strcpy(buffer.Text, label.c_str());
+  int count = SubstituteText(buffer.Text);
+  const size_t replacement = std::strlen("a replacement much longer than its key");
+  EXPECT_EQ((int)((LabelMaxBytes - 1 - label.size()) / (replacement - 3)), count);
+  EXPECT_LT(std::strlen(buffer.Text), (size_t)LabelMaxBytes);
+  EXPECT_EQ(label.size() + count * (replacement - 3), std::strlen(buffer.Text));
+  for (char g : buffer.Guard) ASSERT_EQ('#', g);
+}
+
+TEST_F(Labels, MeasureLabelReplacesVariablesOnlyWhenSwitchedOn) {
+  TableSet("$V$ \"WWW\"");
+  int n = AddText("$V$");
+  float literal = Measure(n).Width();
+  SystemParameters.SubstituteString = 1;
+  float replaced = Measure(n).Width();
+  SystemParameters.SubstituteString = 0;
+  EXPECT_NEAR(Measure("WWW").Width(), replaced, 0.01f);
+  EXPECT_GT(std::fabs(replaced - literal), 2);
+  EXPECT_STREQ("$V$", RecLabel(Rec(n)));   // the stored label stays as it is
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// Shared set-up of the renderer tests.
+#include "tests/render/render_fixture.h"
+#include <cstring>
+#include "canvas/tool_state.h"
+#include "model/parameter_sets.h"
+#include "render/object_renderer.h"
+#include "render/screen_colors.h"
+#include "tests/support/dib.h"
+
+int GdiObjectCount() {
+  DWORD n = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  if (n) return (int)n;
+  // Wine reports no count, but takes a handle without its generation bits as the object in
+  // that slot: counting the slots that answer gives the live objects.
+  int count = 0;
+  for (unsigned i = 1; i < 0x10000; ++i)
+    if (GetObjectType((HGDIOBJ)(uintptr_t)i)) ++count;
+  return count;
+}
+
+View ViewOf(float ppm, int width, int height) {
+  View v = {};
+  v.PixelsPerMmX = v.PixelsPerMmY = ppm;
+  v.MmPerPixelX = v.MmPerPixelY = 1.0f / ppm;
+  v.Zoom = 1.0f;
+  v.FarX = width / ppm;
+  v.FarY = height / ppm;
+  v.CentreX = v.FarX / 2;
+  v.CentreY = v.FarY / 2;
+  return v;
+}
+
+std::vector<std::pair<int, int>> RunsInRow(const TestDib& dib, int y, COLORREF background) {
+  std::vector<std::pair<int, int>> runs;
+  for (int x = 0; x < dib.Width; ++x) {
+    if (dib.Pixel(x, y) == background) continue;
+    if (!runs.empty() && runs.back().second == x - 1)
+      runs.back().second = x;
+    else
+      runs.push_back({x, x});
+  }
+  return runs;
+}
+
+static COLORREF ExactColor(HDC, COLORREF c) { return c; }
+static int TrueColor(HDC) { return 1 << 24; }
+static COLORREF NoProbe(COLORREF, COLORREF) { return CLR_INVALID; }
+
+void RenderTest::SetUp() {
+  ParameterSetsInit();
+  LooseSettingsInit();
+  ToolStateInit();
+  memcpy(ColorPalette, ColorPaletteDefault, sizeof ColorPalette);
+  ASSERT_TRUE(BuffersCreate());
+  BuffersLock();
+  for (float& e : Extents) e = 0;
+  Extents[2] = Extents[3] = 0.000001f;
+  SavedExtents = ViewServices.Extents;
+  ViewServices.Extents = Extents;
+  RealizedColors = RealizedColorSet{};
+  ScreenProbe = {ExactColor, TrueColor, NoProbe};
+}
+
+void RenderTest::TearDown() {
+  ScreenPensDelete();
+  ScreenProbeReset();
+  ViewServices.Extents = SavedExtents;
+  ToolStateInit();
+  BuffersFree();
+}
+
+int RenderTest::Add(uint8_t type) {
+  EXPECT_TRUE(ObjBufEnsure((uint16_t)(ObjectBuffer.Count + 3), 0));
+  int i = ++ObjectBuffer.Count;
+  ObjectRecord& r = Rec(i);
+  r = ObjectRecord{};
+  r.Type = type;
+  r.Matrix[0] = r.Matrix[3] = 1.0f;
+  return i;
+}
+
+int RenderTest::AddLine(float x, float y, float length, uint16_t width_word, uint16_t dash_word) {
+  int i = Add(ObjLine);
+  ObjectRecord& r = Rec(i);
+  r.Line.OriginX = x;
+  r.Line.OriginY = y;
+  r.Line.Length = length;
+  r.WidthWord = width_word;
+  r.Line.DashWord = dash_word;
+  return i;
+}
+
+void RenderTest::RealizeScreen() {
+  HDC dc = CreateCompatibleDC(nullptr);
+  ScreenColorsRealize(dc);
+  DeleteDC(dc);
+  ScreenPensCreate();
+}

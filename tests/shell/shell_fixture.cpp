@@ -1,0 +1,54 @@
+// The fixture of the shell service tests.
+#include "tests/shell/shell_fixture.h"
+#include <cstring>
+#include "model/parameter_sets.h"
+#include "shell/app_state.h"
+#include "shell/info_line.h"
+#include "shell/messages.h"
+#include "shell/seams.h"
+
+FakeStringTable FakeStrings;
+
+// LoadStringA's contract: the text cut to limit - 1 characters, its length, 0 for none.
+static int FakeStringRead(int id, char* buffer, int limit) {
+  FakeStrings.Reads[id]++;
+  auto found = FakeStrings.Texts.find(id);
+  if (found == FakeStrings.Texts.end()) return LoadStringA(ResourceInstance(), (UINT)id, buffer, limit);
+  int n = (int)found->second.size();
+  if (n > limit - 1) n = limit - 1;
+  memcpy(buffer, found->second.data(), n);
+  buffer[n] = 0;
+  return n;
+}
+
+void ShellTest::SetUp() {
+  UiTest::SetUp();
+  FakeStrings = FakeStringTable{};
+  StringTableRead = FakeStringRead;
+  ParameterSetsInit();
+  ErrorFlags = 0;
+  HelpContext = 0;
+  HelpContextLastId = 0;
+  ShowInfoIds = 0;
+  BetaTestMode = 0;
+}
+
+void ShellTest::TearDown() {
+  StringTableRead = nullptr;
+  BetaTestMode = 0;
+  ShowInfoIds = 0;
+  UiTest::TearDown();
+}
+
+HWND TestWindowCreate(int x, int y, int width, int height, HWND parent, DWORD style) {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSA test_class = {};
+    test_class.lpfnWndProc = DefWindowProcA;
+    test_class.hInstance = GetModuleHandleA(nullptr);
+    test_class.lpszClassName = "ShellTestWindow";
+    registered = RegisterClassA(&test_class) != 0;
+  }
+  return CreateWindowExA(0, "ShellTestWindow", "", style, x, y, width, height, parent, nullptr,
+                         GetModuleHandleA(nullptr), nullptr);
+}

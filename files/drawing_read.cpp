@@ -10,10 +10,10 @@
 #include "files/drawing_layout.h"
 #include "files/drawing_stream.h"
 #include "files/file_names.h"
-#include "files/pending_services.h"
 #include "files/progress.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
+#include "render/font_table.h"
 #include "shell/app_state.h"
 #include "shell/cursors.h"
 #include "shell/messages.h"
@@ -170,11 +170,7 @@ static int SetSectionRead(DrawingInput& in, const SetSection& s) {
   }
   if (!in.Adopt || (s.Letter == 'F' && in.Version != 6)) return 1;
   memcpy(s.Current, s.Shadow, s.Bytes);
-  if (s.Letter == 'F')
-    for (int r = 0; r < 4; ++r) {
-      int index = FontTableFindOrAdd(&FontParameters.FontName[r]);
-      FontParameters.FaceIndex[r] = (uint8_t)(index < 0 ? 0 : index);
-    }
+  if (s.Letter == 'F') FontParametersFaceIndexDerive(&FontParameters);
   if (s.ClearedGroup) ParamsChangedClear(s.ClearedGroup);
   return 1;
 }

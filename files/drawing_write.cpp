@@ -7,11 +7,12 @@
 #include "files/drawing_layout.h"
 #include "files/drawing_stream.h"
 #include "files/file_names.h"
-#include "files/pending_services.h"
 #include "files/progress.h"
 #include "model/memory.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
+#include "model/snapshots.h"
+#include "render/font_table.h"
 #include "shell/app_state.h"
 #include "shell/cursors.h"
 #include "shell/messages.h"
@@ -191,17 +192,17 @@ bool PayloadPut(Output& out, const ObjectRecord& r, uint32_t* label_offset) {
   return out.Put(bytes, at);
 }
 
-// "/c/": the comment as the saved comment now holds it, with its zero byte; no bytes at all when
-// the comment block cannot be locked.
+// "/c/": the saved comment, refreshed from the current one, with its zero byte; no bytes at all
+// when its block cannot be locked.
 bool CommentPut(Output& out) {
   CommentSave();
   out.Put("/c/", 3);
-  const char* text = CommentBuffer.Handle ? (const char*)MemLock(CommentBuffer.Handle) : nullptr;
+  const char* text = SavedComment ? (const char*)MemLock(SavedComment) : nullptr;
   if (!text) return out.U16(0);
-  size_t n = strnlen(text, GlobalSize(CommentBuffer.Handle));
+  size_t n = strnlen(text, GlobalSize(SavedComment));
   if (n > 0xFFFE) n = 0xFFFE;
   bool ok = out.U16((uint32_t)n + 1) && out.Put(text, (int)n) && out.Put("", 1);
-  GlobalUnlock(CommentBuffer.Handle);
+  GlobalUnlock(SavedComment);
   return ok;
 }
 
@@ -209,13 +210,8 @@ bool FacesPut(Output& out) {
   int count = FontCount < 0 ? 0 : (FontCount > FontTableLimit ? FontTableLimit : FontCount);
   if (!out.Put("/f/", 3) || !out.U16((uint32_t)count)) return false;
   for (int i = 0; i < count; ++i) {
-    const uint8_t* face = FontFaces[i] ? (const uint8_t*)MemLock(FontFaces[i]) : nullptr;
-    if (!face) return false;
-    uint8_t record[sizeof(FontFaceRecord)] = {};
-    SIZE_T held = GlobalSize(FontFaces[i]);
-    memcpy(record, face, held < sizeof record ? held : sizeof record);
-    GlobalUnlock(FontFaces[i]);
-    if (!out.Put(record, sizeof record)) return false;
+    FontFaceRecord face;
+    if (!FontTableGet(i, &face) || !out.Put(&face, sizeof face)) return false;
   }
   return true;
 }

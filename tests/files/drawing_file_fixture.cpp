@@ -3,7 +3,7 @@
 #include "files/document_state.h"
 #include "files/drawing_file.h"
 #include "files/drawing_stream.h"
-#include "files/pending_services.h"
+#include "render/font_table.h"
 #include "model/memory.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
@@ -21,6 +21,7 @@ static HWND MainWindowForTests() {
 }
 
 static void FontTableReset() {
+  if (!FontFaces[0]) FontTableAllocate();
   FontCount = 0;
   FontFaceRecord arial = {0x22, "Arial"}, times = {0x12, "Times New Roman"};
   FontTableFindOrAdd(&arial);
@@ -32,7 +33,9 @@ void DrawingFileTest::SetUp() {
   MemFaults = {};
   ASSERT_EQ(1, BuffersCreate());
   ASSERT_EQ(1, BuffersLock());
-  if (!CommentBuffer.Handle) ASSERT_EQ(1, CommentBufferCreate());
+  if (!CommentBuffer.Handle) {
+    ASSERT_EQ(1, CommentBufferCreate());
+  }
   CommentBufferSet("");
   FileHeaderBlock = FileHeaderRecord{};
   ParameterSetsInit();

@@ -5,7 +5,7 @@
 #include "files/document_state.h"
 #include "files/drawing_file.h"
 #include "files/drawing_stream.h"
-#include "files/pending_services.h"
+#include "render/font_table.h"
 #include "model/memory.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
@@ -494,6 +494,21 @@ TEST_F(Reading, AFileReadSetsTheCommentAndItsLineCount) {
     EXPECT_STREQ(c.comment, FileHeaderBlock.Comment);
     EXPECT_EQ(c.lines, CommentLineCount);
   }
+}
+
+TEST_F(Reading, TheUndoSnapshotGivesBackTheDrawingWithItsSelection) {
+  EveryTypeBuild();
+  for (int i : {1, 11, 12}) Rec(i).ObjectFlags = FlagSelected;
+  const std::vector<ObjectRecord> before = Snapshot();
+  ASSERT_EQ(1, SnapshotSave(StreamUndo));
+  Empty();
+  ASSERT_EQ(1, SnapshotRestore(StreamUndo, 0, 0));
+  ASSERT_EQ(before.size(), ObjectBuffer.Count);
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) ExpectRecordsEqual(before[i - 1], Rec(i), i);
+  // Read twice: the slot stays readable.
+  ASSERT_EQ(1, SnapshotRestore(StreamUndo, 0, 1));
+  EXPECT_EQ(2 * before.size(), ObjectBuffer.Count);
+  EXPECT_EQ(FlagSelected, Rec(ObjectBuffer.Count - 3).ObjectFlags);
 }
 
 // ---- hostile streams ---------------------------------------------------------------------------

@@ -29,10 +29,8 @@ static void FontTableReset() {
 }
 
 void DrawingFileTest::SetUp() {
-  UiTest::SetUp();
+  DrawingTest::SetUp();
   MemFaults = {};
-  ASSERT_EQ(1, BuffersCreate());
-  ASSERT_EQ(1, BuffersLock());
   if (!CommentBuffer.Handle) {
     ASSERT_EQ(1, CommentBufferCreate());
   }
@@ -63,7 +61,7 @@ void DrawingFileTest::TearDown() {
   DrawingFileWriteFilter = nullptr;
   StreamBlockUnlock();
   for (int slot : {4, 6, 7}) SnapshotFree(slot);
-  BuffersFree();
+  DrawingTest::TearDown();
 }
 
 int DrawingFileTest::Add(const ObjectRecord& r) {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 #include "model/object_record.h"
-#include "tests/support/ui_fakes.h"
+#include "tests/support/drawing_fixture.h"
 
 using Bytes = std::vector<uint8_t>;
 
 enum : uint32_t { FixedTime = 0x5F5E1000 };   // 2020-09-13 12:26:40 UTC
 
-class DrawingFileTest : public UiTest {
+class DrawingFileTest : public DrawingTest {
  protected:
   void SetUp() override;
   void TearDown() override;

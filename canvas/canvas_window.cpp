@@ -1,0 +1,266 @@
+// DrawWndProc: paint, scroll bars, resize and the autoscroll timer of the drawing canvas.
+#include "canvas/canvas_window.h"
+#include <cmath>
+#include "canvas/pending_canvas_services.h"
+#include "canvas/pointer_dispatch.h"
+#include "canvas/tool_state.h"
+#include "model/object_buffer.h"
+#include "model/parameter_sets.h"
+#include "render/object_renderer.h"
+#include "render/screen_colors.h"
+#include "render/view.h"
+#include "shell/app_state.h"
+#include "shell/cursors.h"
+#include "shell/gdi_resources.h"
+#include "shell/seams.h"
+
+uint32_t AutoscrollTimer = 0;
+uint16_t AutoscrollZone = 0;
+uint16_t AutoscrollStickyZone = 0;
+uint16_t RulerCrossDrawn = 0;
+uint32_t RulerCrossPos = 0;
+uint16_t CanvasDoubleBuffer = 0;
+uint16_t StartupCommandPending = 1;
+uint16_t OleUpdatePending = 0;
+
+namespace {
+
+enum { WaitCursorObjects = 200, BusyLetterPaint = 2, SplashStart = 5, PreviewButton = 4 };
+
+bool KeyHeld(int vk) { return CanvasKeyHeld(vk); }
+HWND MainWindow() { return CanvasMainWindow(); }
+
+void PendingCommandsPost() {
+  HWND main = MainWindow();
+  if (StartupCommandPending) {
+    StartupCommandPending = 0;
+    if (main) PostMessageA(main, WM_COMMAND, CommandStartup, 0);
+  }
+  if (OleUpdatePending) {
+    OleUpdatePending = 0;
+    if (main) PostMessageA(main, WM_COMMAND, CommandOleUpdate, 0);
+  }
+}
+
+void BackgroundFill(HDC dc, const RECT& client) {
+  // The template chooser has no brush of its own yet: it shows on the canvas background.
+  HBRUSH brush = ShellGdiObjects.BackgroundBrush;
+  HBRUSH own = nullptr;
+  if (!brush) brush = own = CreateSolidBrush(RealizedColors.BackgroundColor);
+  FillRect(dc, &client, brush);
+  if (own) DeleteObject(own);
+}
+
+void SplashShow(HWND window, HDC dc, const RECT& client) {
+  BackgroundFill(dc, client);
+  AboutFromMenu = 0;
+  DialogRun("ABOUT", window, AboutDlgProc, 0);
+  // The splash shows once, even when the box did not count itself down.
+  if (SplashCountdown == SplashStart) SplashCountdown = 0;
+  CursorSwitch(nullptr);
+}
+
+// The draw mode of object i in the two-pass paint, 0 = not drawn.
+int PaintMode(int i) {
+  const ToolStateRecord& t = ToolState;
+  const ObjectRecord& r = Rec(i);
+  const bool active = (r.ObjectFlags & FlagActive) != 0;
+  if (t.PointMoveMode) return active ? DrawXor : DrawNormal;
+  if (i == t.ConstructionIndex) return t.ConstructionStep == 0 ? DrawXor : 0;
+  if (t.RotateZMode || t.Rotate3DMode || t.PlaneMode || t.JoinMode) return active ? DrawXor : DrawNormal;
+  return DrawNormal;
+}
+
+void ObjectsPaint(HDC dc) {
+  const ToolStateRecord& t = ToolState;
+  const bool edit = IsEditModeActive();
+  if (!edit) AutoChemSnap(nullptr, t.ConstructionIndex, 3, &CanvasView);
+  for (int pass = 0; pass < 2; ++pass) {
+    const uint16_t want = pass ? FlagSelected : 0;
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) {
+      const ObjectRecord& r = Rec(i);
+      if (!IsLive(r) || (r.ObjectFlags & FlagSelected) != want) continue;
+      if (i <= FreshRegionCount && !edit && !(r.ObjectFlags & RegionBitsMask)) continue;
+      int mode = PaintMode(i);
+      if (!mode) continue;
+      if (i == t.ConstructionIndex && !t.PointMoveMode && t.RingSize) PolygonPreviewDraw();
+      DrawObject(dc, i, &CanvasView, mode);
+      if (!t.PointMoveMode && KeyHeld('S')) break;
+    }
+    BackgroundRedrawIndex = 0;
+  }
+}
+
+void Paint(HWND window) {
+  BuffersLock();
+  PAINTSTRUCT ps;
+  HDC screen = BeginPaint(window, &ps);
+  RECT client;
+  GetClientRect(window, &client);
+  HDC dc = screen;
+  HDC memory = nullptr;
+  HBITMAP bitmap = nullptr;
+  HGDIOBJ old_bitmap = nullptr;
+  if (CanvasDoubleBuffer) {
+    memory = CreateCompatibleDC(screen);
+    bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    if (memory && bitmap) {
+      old_bitmap = SelectObject(memory, bitmap);
+      dc = memory;
+    }
+  }
+  BackgroundFill(dc, client);
+  HCURSOR previous = nullptr;
+  const bool wait = ObjectBuffer.Count > WaitCursorObjects;
+  if (wait) previous = CursorSwitch(WaitCursor);
+  if (BetaTestMode) BusyLetterShow(BusyLetterPaint);
+  PendingCommandsPost();
+  if (ToolState.PreviewSwitch) {
+    if (!PrintPreviewDraw(window, dc, &CanvasView, 1, 0))
+      ButtonClickSend(PreviewButton);
+    else if (ToolState.RulerShown)
+      RulerDraw(&CanvasView, 1);
+    BackgroundRedrawIndex = 0;
+  } else if (AppActive) {
+    if (SplashCountdown == SplashStart) SplashShow(window, dc, client);
+    CanvasDrawingPaint(window, dc);
+  } else if (ToolState.RulerShown) {
+    RulerDraw(&CanvasView, 1);
+  }
+  if (wait) CursorSwitch(previous);
+  if (BetaTestMode) BusyLetterShow(-BusyLetterPaint);
+  if (dc == memory) {
+    BitBlt(screen, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old_bitmap);
+  }
+  if (bitmap) DeleteObject(bitmap);
+  if (memory) DeleteDC(memory);
+  EndPaint(window, &ps);
+  BuffersUnlock();
+}
+
+void Resize() {
+  BuffersLock();
+  ViewSetup(nullptr, &CanvasView, ViewRecompute);
+  DrawingRedraw(1);
+  BuffersUnlock();
+}
+
+}  // namespace
+
+HWND CanvasMainWindow() { return ShellWindows.Main ? ShellWindows.Main : AppState.MainWindow; }
+bool CanvasKeyHeld(int vk) { return (KeyStateAsync(vk) & 0x8000) != 0; }
+
+HDC CanvasFeedbackDc() { return ShellGdiObjects.CanvasDC; }
+
+void CanvasDrawingPaint(HWND, HDC dc) {
+  if (ToolState.GridShown) GridPointsDraw(1, 0);
+  if (IsTransformModeActive())
+    SelectionRedraw(ToolState.SelectionDrawnSolid ? 5 : 9, &CanvasView);
+  else
+    ObjectsPaint(dc);
+  if (ToolState.Constructing) AutoChemSnap(nullptr, ToolState.ConstructionIndex, 1, &CanvasView);
+  if (ToolState.RulerShown) RulerDraw(&CanvasView, 1);
+}
+
+float CalibrationPixelsPerMm(int axis) {
+  float c = axis ? ColorParameters.Y_Calibration : ColorParameters.X_Calibration;
+  if (c > 0.0f) return c;
+  // 0 = the display's own figures: the ones the canvas View was built with.
+  float zoomed = axis ? CanvasView.PixelsPerMmY : CanvasView.PixelsPerMmX;
+  if (CanvasView.Zoom > 0.0f && zoomed > 0.0f) return zoomed / CanvasView.Zoom;
+  HDC screen = GetDC(nullptr);
+  int dpi = screen ? GetDeviceCaps(screen, axis ? LOGPIXELSY : LOGPIXELSX) : 0;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? (float)dpi / 25.4f : 96.0f / 25.4f;
+}
+
+int AutoscrollKey(uint16_t code) {
+  switch (code) {
+    case 11: return VK_LEFT;
+    case 22: return VK_UP;
+    case 31: case 32: return VK_HOME;
+    case 43: return VK_RIGHT;
+    case 62: case 63: return VK_PRIOR;
+    case 74: return VK_DOWN;
+    case 81: case 84: return VK_END;
+    case 113: case 114: return VK_NEXT;
+    default: return 0;
+  }
+}
+
+int AutoscrollEvaluate(HWND window, int period) {
+  if (AutoscrollZone && !AutoscrollStickyZone) AutoscrollStickyZone = AutoscrollZone;
+  const int x = (int16_t)(LastPointerPos & 0xFFFF), y = (int16_t)(LastPointerPos >> 16);
+  RECT rc = {0, 0, 0, 0};
+  GetClientRect(window, &rc);
+  const float shift = (float)SystemParameters.Auto_ShiftMode;
+  const int mx = (int)std::floor(shift * CalibrationPixelsPerMm(0));
+  const int my = (int)std::floor(shift * CalibrationPixelsPerMm(1));
+  uint16_t zone = 0;
+  if (x < mx) zone = 1;
+  if (y < my) zone = 2;
+  if (x > rc.right - mx) zone = 3;
+  if (y > rc.bottom - my) zone = 4;
+  if (zone) {
+    const int qx = (rc.right - rc.left) / 4, qy = (rc.bottom - rc.top) / 4;
+    if (x < qx) zone += 10;
+    if (y < qy) zone += 20;
+    if (x > rc.right - qx) zone += 40;
+    if (y > rc.bottom - qy) zone += 70;
+    InfoShowCount(zone);
+    AutoscrollFineStep = 1;
+  }
+  AutoscrollZone = zone;
+  if (!AutoscrollStickyZone)
+    AutoscrollStickyZone = zone ? zone : (uint16_t)AutoscrollLeftZone;
+  else if (zone != AutoscrollStickyZone)   // another zone, or none: the drag left its first zone
+    AutoscrollStickyZone = AutoscrollLeftZone;
+  if (period == AutoscrollPeriod && AutoscrollStickyZone != zone) {
+    int key = AutoscrollKey(zone);
+    HWND main = MainWindow();
+    if (key && main) PostMessageA(main, WM_KEYDOWN, key, 1);
+  }
+  if (!zone) return 0;
+  AutoscrollTimer = SetTimer(window, AutoscrollTimerId, period, nullptr) ? (uint32_t)AutoscrollTimerId : 0u;
+  return 1;
+}
+
+void AutoscrollTick(HWND window) {
+  KillTimer(window, AutoscrollTimerId);
+  AutoscrollTimer = 0;
+  if (ToolState.PointerOutside || !KeyHeld(VK_LBUTTON)) return;
+  if (AutoscrollEvaluate(window, AutoscrollPeriod)) return;
+  CanvasPointerMove(window, WM_TIMER, MK_LBUTTON, (LPARAM)LastPointerPos);
+}
+
+LRESULT CALLBACK DrawWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  SignalBeepOnceClear();
+  CanvasFeedbackDc();
+  switch (message) {
+    case WM_PAINT: Paint(window); return 0;
+    case WM_SIZE: Resize(); return 0;
+    case WM_ERASEBKGND: RulerCrossDrawn = 0; return 1;
+    case WM_TIMER:
+      if (wparam == AutoscrollTimerId) AutoscrollTick(window);
+      return 0;
+    case WM_HSCROLL: ViewScroll("H", (uint32_t)wparam, 1, 1); return 0;
+    case WM_VSCROLL: ViewScroll("V", (uint32_t)wparam, 1, 1); return 0;
+    case WM_MOUSEMOVE: return CanvasPointerMove(window, message, wparam, lparam);
+    case WM_LBUTTONDOWN: return CanvasLeftPress(window, wparam, lparam);
+    case WM_LBUTTONUP: return CanvasLeftRelease(window, wparam, lparam);
+    case WM_RBUTTONDOWN: return CanvasRightPress(window, wparam, lparam);
+    case WM_RBUTTONUP: return CanvasRightRelease(window, wparam, lparam);
+    default: return DefWindowProcA(window, message, wparam, lparam);
+  }
+}
+
+bool CanvasRegisterClass(HINSTANCE instance) {
+  WNDCLASSA c = {};
+  c.style = CS_SAVEBITS;
+  c.lpfnWndProc = DrawWndProc;
+  c.cbWndExtra = 4;
+  c.hInstance = instance;
+  c.lpszClassName = "QorvantaDrawWClass";
+  return RegisterClassA(&c) != 0;
+}

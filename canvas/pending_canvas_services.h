@@ -1,0 +1,61 @@
+// Services that the canvas window and its pointer input call but that other parts of the program
+// provide: the main frame, the owner-drawn buttons, the info line and the about box of the shell;
+// bond alignment and bond-length scaling of the drawing model; hit testing, the handle
+// search, the grid, AutoChem, rings and the selection transforms of the canvas tools. Each
+// declaration is the one its owner has or will have; pending_canvas_services.cpp holds the
+// smallest stand-ins until the owners land.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+
+struct View;
+
+// Main frame.
+extern uint16_t AppActive;        // 1 while the program is the active application
+extern uint16_t SplashCountdown;  // 5 after creation while the start-up splash is still due
+// About box: 1 opened by the command, 0 as the splash from the canvas.
+extern uint16_t AboutFromMenu;
+INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+
+// Owner-drawn buttons: a sent left click on shortcut button n, and its release without an action.
+void ButtonClickSend(int n);
+void ShortcutButtonRelease(int n);
+
+// Info line.
+void SignalBeep(int kind);
+void SignalBeepOnceClear();       // kinds 1 and 2 sound at most once per canvas message
+void InfoShowCoords(const float point[3], const View* view, uint16_t tool);
+void InfoShowCount(uint16_t count);
+// The parameter display window shows record index (its window word 0) and is repainted.
+void ParamDisplayShow(uint16_t index);
+void ParamDisplayHide();
+void NumPanelHide();
+void ToolPaletteEnable();
+
+// Drawing model.
+void BondAlign(uint16_t bond, uint16_t direction, const float point[3]);
+void BondLengthNormalize(uint16_t bond, int flags);
+
+// Print preview in the canvas: non-zero when the page was drawn.
+int PrintPreviewDraw(HWND window, HDC dc, const View* view, int flag, int unused);
+
+// Hit rectangle and activation.
+extern float HitRect[4];          // mm, x0 <= x1, y0 <= y1
+void HitRectSet(const float point[2], float tolerance);
+uint16_t ActivateByMouse(HDC dc, uint16_t operation, uint16_t redraw, uint16_t atoms_bonds_only, uint8_t only_type);
+// Handle search around the world point: fills HitIndex, HitHandle and HitType of ToolState and
+// writes the handle's position into point; returns HitType. leave_out is an object not to find;
+// stale_bits treats every object's region bits as stale.
+uint16_t HitCh(float point[3], uint16_t leave_out, int stale_bits);
+// Grid: snaps the point to the current grid, 1 when it lies in the view.
+uint16_t GridSnap(float point[3]);
+uint16_t GridPointsDraw(uint16_t draw, int feedback);
+void RulerDraw(const View* view, uint16_t draw);
+// AutoChem candidates: operation 1 show, 3 erase.
+int AutoChemSnap(float point[3], uint16_t index, int operation, const View* view);
+void PolygonPreviewDraw();
+// Selection transforms: redraw of the drawing by pass set, and the reference-point marker.
+void SelectionRedraw(int code, const View* view);
+void RefPointMarker(const float* first, const float* second, const View* view, int kind);
+// The start atom of the last bond construction, forgotten when the pointer leaves.
+extern uint16_t LastStartAtom;

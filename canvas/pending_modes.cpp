@@ -1,0 +1,144 @@
+// EndPendingModes: each bit of the mask closes one family of canvas modes or the construction.
+#include "canvas/pending_modes.h"
+#include "canvas/canvas_window.h"
+#include "canvas/pending_canvas_services.h"
+#include "canvas/rubber_rect.h"
+#include "canvas/tool_handlers.h"
+#include "canvas/tool_state.h"
+#include "model/buffer_maintenance.h"
+#include "model/deletion.h"
+#include "model/statistics.h"
+#include "render/label_box_cache.h"
+#include "render/object_renderer.h"
+#include "render/screen_colors.h"
+#include "render/view.h"
+#include "shell/cursors.h"
+#include "shell/info_line.h"
+
+namespace {
+
+// Shortcut buttons the modes are shown on.
+enum {
+  ButtonBoxSelect = 2, ButtonPointMove = 6, ButtonGridPosition = 14, ButtonGridOrientation = 15,
+  ButtonMagnifierOut = 16, ButtonMagnifierIn = 17, ButtonZoomBox = 20, ButtonMove = 21, ButtonZoom = 22,
+  ButtonRotate = 23, ButtonRotate3D = 30, ButtonRotateZ = 31, ButtonPlane = 32, ButtonJoin = 33,
+  ButtonBondAlign = 34,
+};
+// The point-move mode leaves through its handler; a handler that does not let go is not waited for.
+constexpr int PointMoveEndAttempts = 4;
+
+void BoxErase(const float* rect, int pen_style) {
+  HDC dc = CanvasFeedbackDc();
+  if (dc) RubberRectDraw(dc, rect, &CanvasView, RealizedColors.XorColor, pen_style, R2_XORPEN);
+}
+
+void EndSelect() {
+  ToolStateRecord& t = ToolState;
+  if (t.SelectMode) {
+    if (t.SelectBoxDrawn) BoxErase(HitRect, PS_DOT);
+    t.SelectBoxStarted = t.SelectBoxDrawn = 0;
+    t.SelectMode = 0;
+    ShortcutButtonRelease(ButtonBoxSelect);
+    InfoMessage(InfoClear);
+  }
+  CursorSwitch(nullptr);
+  InfoMessage(InfoClear);
+}
+
+void EndViewTools() {
+  ToolStateRecord& t = ToolState;
+  if (t.MagnifierMode) {
+    t.MagnifierMode = 0;
+    ShortcutButtonRelease(ButtonMagnifierOut);
+    ShortcutButtonRelease(ButtonMagnifierIn);
+    InfoMessage(InfoClear);
+  }
+  if (t.ZoomBoxMode) {
+    if (t.ZoomBoxDrawn) BoxErase(t.ZoomBoxRect, PS_DASH);
+    t.ZoomBoxMode = t.ZoomBoxStarted = t.ZoomBoxDrawn = 0;
+    ShortcutButtonRelease(ButtonZoomBox);
+    InfoMessage(InfoClear);
+  }
+  InfoMessage(InfoClear);
+}
+
+void EndGridTools() {
+  ToolStateRecord& t = ToolState;
+  if (t.GridPositionMode) ShortcutButtonRelease(ButtonGridPosition);
+  t.GridPositionMode = 0;
+  // An orientation whose first point is not set yet stays on.
+  if (t.GridOrientationMode && t.GridOrientationStarted) {
+    t.GridOrientationMode = t.GridOrientationStarted = 0;
+    ShortcutButtonRelease(ButtonGridOrientation);
+  }
+  CursorSwitch(nullptr);
+  InfoMessage(InfoClear);
+}
+
+void EndEditModes() {
+  ToolStateRecord& t = ToolState;
+  for (int attempt = 0; t.PointMoveMode && attempt < PointMoveEndAttempts; ++attempt) {
+    float point[3] = {t.WorldPoint[0], t.WorldPoint[1], t.WorldPoint[2]};
+    TrackMovePoint(WM_RBUTTONDOWN, point, LastPointerPos, 0, 1);
+  }
+  t.PointMoveMode = 0;
+  if (t.BondMode == 1) ButtonClickSend(ButtonBondAlign);
+  if (t.Rotate3DMode) ButtonClickSend(ButtonRotate3D);
+  if (t.RotateZMode) ButtonClickSend(ButtonRotateZ);
+  if (t.PlaneMode) ButtonClickSend(ButtonPlane);
+  if (t.JoinMode) ButtonClickSend(ButtonJoin);
+}
+
+void EndTransforms() {
+  ToolStateRecord& t = ToolState;
+  if (!IsTransformModeActive()) return;
+  if (!t.SelectionDrawnSolid)
+    SelectionRedraw(8, &CanvasView);
+  else
+    t.SelectionDrawnSolid = 0;
+  SelectionRedraw(4, &CanvasView);
+  t.MoveMode = t.ZoomMode = t.RotateMode = t.MirrorMode = 0;
+  t.JoinMode = 0;
+  ShortcutButtonRelease(ButtonMove);
+  ShortcutButtonRelease(ButtonZoom);
+  ShortcutButtonRelease(ButtonRotate);
+  NumPanelHide();
+  ToolPaletteEnable();
+  RefPointMarker(nullptr, nullptr, &CanvasView, 0);
+}
+
+void EndParamDisplay() {
+  if (!ToolState.ShowParMode) return;
+  ToolState.ShowParMode = 0;
+  ParamDisplayHide();
+  ToolPaletteEnable();
+}
+
+}  // namespace
+
+void EndPendingModes(uint32_t mask) {
+  ToolStateRecord& t = ToolState;
+  if (mask & PendingSelect) EndSelect();
+  if (mask & PendingViewTools) EndViewTools();
+  if (mask & PendingGridTools) EndGridTools();
+  if (mask & PendingEditModes) EndEditModes();
+  if (mask & PendingTransforms) EndTransforms();
+  if (mask & PendingParamDisplay) EndParamDisplay();
+  // The point-move mode drags its point with the construction fields; they are its own unless
+  // the same call ends that mode.
+  const bool construction_free = !t.PointMoveMode || (mask & PendingEditModes);
+  if ((mask & PendingRubberBand) && t.RubberDrawn && construction_free) {
+    if (t.RingSize) PolygonPreviewDraw();
+    HDC dc = CanvasFeedbackDc();
+    if (dc) DrawObject(dc, t.ConstructionIndex, &CanvasView, DrawXor);
+    t.RubberDrawn = 0;
+  }
+  if ((mask & PendingConstruction) && t.Constructing && construction_free) {
+    AutoChemSnap(nullptr, t.ConstructionIndex, 3, &CanvasView);
+    t.Constructing = 0;
+    t.ConstructionStep = 1;
+    ObjBufCompact(5);   // drops a start atom that no bond uses
+    LabelBoxCacheEmpty();
+    LastStartAtom = 0;
+  }
+}

@@ -1,0 +1,696 @@
+// The canvas's pointer input and its dispatch of button and move messages by the mode flags.
+#include "canvas/pointer_dispatch.h"
+#include <algorithm>
+#include <cmath>
+#include "canvas/canvas_window.h"
+#include "canvas/pending_canvas_services.h"
+#include "canvas/pending_modes.h"
+#include "canvas/rubber_rect.h"
+#include "canvas/tool_handlers.h"
+#include "canvas/tool_state.h"
+#include "model/buffer_maintenance.h"
+#include "model/deletion.h"
+#include "model/statistics.h"
+#include "files/document_state.h"
+#include "model/object_buffer.h"
+#include "model/record_init.h"
+#include "model/snapshots.h"
+#include "render/label_box_cache.h"
+#include "render/object_renderer.h"
+#include "render/screen_colors.h"
+#include "render/view.h"
+#include "shell/app_state.h"
+#include "shell/cursors.h"
+#include "shell/gdi_resources.h"
+#include "shell/info_line.h"
+#include "shell/seams.h"
+
+void (*CanvasRouteTrace)(UINT message, CanvasRoute route) = nullptr;
+RECT CanvasClientRect = {0, 0, 0, 0};
+uint16_t TransformRefIndex = 0;
+uint16_t CompassShown = 0;
+uint16_t AlignDialogShown = 0;
+uint16_t PointMoveKind = 1;
+uint16_t RingJoinPlacing = 0;
+uint16_t ShowParHighlight = 0;
+
+namespace {
+
+enum {
+  ToolMagnifierOut = 16, ToolMagnifierIn = 17, ToolZoomBox = 20, ToolGridPosition = 14,
+  ToolGridOrientation = 15,
+  ButtonPreview = 4, ButtonPointMove = 6, ButtonPlane = 32, ButtonBondAlign = 34,
+  CommandTemplateChoose = 125, UndoSlot = 4,
+  PromptBondAlign = 140, PromptShowPar = 409, PromptNothingDeleted = 501, PromptUndelete = 502,
+  PromptJoinBase = 460, PromptTemplateChoose = 1490, PromptTemplatePlace = 1491,
+};
+constexpr float ThresholdNormal = 12.0f, ThresholdBox = 24.0f;
+
+ToolStateRecord& T() { return ToolState; }
+bool KeyHeld(int vk) { return CanvasKeyHeld(vk); }
+bool RotationOn() { return T().RotateZMode || T().Rotate3DMode; }
+HWND MainWindow() { return CanvasMainWindow(); }
+
+void Trace(UINT message, CanvasRoute route) {
+  if (CanvasRouteTrace) CanvasRouteTrace(message, route);
+}
+
+// The locked section of one message. Locking empties the label box cache; the pointer move keeps
+// it, since the rubber band of a bond clips at the same label move after move.
+struct BuffersHeld {
+  explicit BuffersHeld(bool keep_cache) {
+    LabelBoxCacheRecord kept = LabelBoxCache;
+    BuffersLock();
+    if (keep_cache) LabelBoxCache = kept;
+  }
+  ~BuffersHeld() { BuffersUnlock(); }
+};
+
+void WorldFromPacked(uint32_t packed) {
+  LastPointerPos = packed;
+  ViewPixelToWorld(packed, T().WorldPoint);
+}
+
+void CoordsShow() { InfoShowCoords(T().WorldPoint, &CanvasView, T().CurrentTool); }
+
+bool DeletedObjectsExist() {
+  for (int i = 1; i <= ObjectBuffer.Count; ++i)
+    if (Rec(i).Type != ObjEmpty && Rec(i).DeletionGeneration) return true;
+  return false;
+}
+
+int MagnifierTool() { return T().MagnifierMode == 2 ? ToolMagnifierIn : ToolMagnifierOut; }
+
+// Takes a handle under the pointer as the point; control points 3 and 4 of other Bezier objects
+// are never taken.
+bool HandleTake(HWND window, int stale_bits) {
+  if (T().MicroMode) return false;
+  float p[3] = {T().WorldPoint[0], T().WorldPoint[1], T().WorldPoint[2]};
+  if (!HitCh(p, 0, stale_bits)) return false;
+  const ObjectRecord& r = Rec(T().HitIndex);
+  if ((r.Type == ObjBezier || r.Type == ObjBezierArrow) && T().HitHandle >= 3 &&
+      T().HitIndex != T().ConstructionIndex)
+    return false;
+  std::copy(p, p + 3, T().WorldPoint);
+  SignalBeep(1);
+  CoordsShow();
+  ViewCursorToPoint(window, &CanvasView, T().WorldPoint);
+  return true;
+}
+
+void PressPointSnap(HWND window) {
+  if (HandleTake(window, 0)) return;
+  if (!T().GridShown || T().GridPositionMode || KeyHeld('F')) return;
+  if (!GridSnap(T().WorldPoint)) return;   // a grid point outside the view stands as it is
+  const bool modal = IsViewModeActive() || T().SelectMode || IsEditModeActive() || IsTransformModeActive();
+  if (!modal && HandleTake(window, 1)) return;
+  SignalBeep(2);
+  CoordsShow();
+  ViewCursorToPoint(window, &CanvasView, T().WorldPoint);
+}
+
+uint16_t ObjectUnderPointer(uint8_t only_type) {
+  HitRectSet(T().WorldPoint, CellMargin);
+  return ActivateByMouse(CanvasFeedbackDc(), 0, 0, 0, only_type);
+}
+
+bool SmallModeAllowed() {
+  if (IsViewModeActive() || T().SelectMode || IsEditModeActive() || IsTransformModeActive()) {
+    CursorSwitch(nullptr);
+    return false;
+  }
+  return true;
+}
+
+void DeleteAtPointer() {
+  if (!SmallModeAllowed()) return;
+  EndPendingModes(PendingRubberBand);
+  uint16_t n = ObjectUnderPointer(0);
+  if (!n) return;
+  ObjectsDelete(n, n, &CanvasView, 1, 4);
+  SignalBeep(1);
+  SnapshotFree(UndoSlot);
+  BackgroundRedrawIndex = ObjectBuffer.Count;
+  FDirtySet(1);
+  BufferStatistics();
+}
+
+void UndeleteLatest() {
+  if (!SmallModeAllowed()) return;
+  EndPendingModes(PendingRubberBand);
+  int n = ObjectsUndelete(&CanvasView, 1);
+  if (!n) return;
+  SignalBeep(1);
+  FreshRegionCount = std::min<uint16_t>(FreshRegionCount, (uint16_t)(n - 1));
+  // Bringing objects back changes the drawing as much as deleting them did.
+  FDirtySet(1);
+  BufferStatistics();
+}
+
+void ShowParameters() {
+  uint16_t n = ObjectUnderPointer(0);
+  if (!n) return;
+  ParamDisplayShow(n);
+  HDC dc = CanvasFeedbackDc();
+  if (dc) DrawObject(dc, n, &CanvasView, DrawMoving);
+  ShowParHighlight = n;
+}
+
+// Returns the bond aligned, 0 when none was under the pointer.
+uint16_t BondAlignAtPointer(uint16_t direction) {
+  uint16_t n = ObjectUnderPointer(ObjBond);
+  if (!n) return 0;
+  SnapshotSave(UndoSlot);
+  BondAlign(n, direction, T().WorldPoint);
+  FDirtySet(1);
+  FreshRegionCount = 0;
+  BackgroundRedrawIndex = ObjectBuffer.Count;
+  return n;
+}
+
+void BondLengthTake() {
+  uint16_t n = ObjectUnderPointer(ObjBond);
+  if (!n) return;
+  SnapshotSave(UndoSlot);
+  BondLengthNormalize(n, 0);
+  FDirtySet(1);
+  T().BondMode = 0;
+  FreshRegionCount = 0;
+  DrawingRedraw(1);
+  CursorSwitch(nullptr);
+}
+
+void PointEdit(WPARAM wparam, LPARAM lparam) {
+  EndPendingModes(PendingRubberBand | PendingConstruction);
+  ButtonClickSend(ButtonPointMove);
+  PointMoveKind = 1;
+  TrackMovePoint(WM_LBUTTONDBLCLK, T().WorldPoint, (uint32_t)lparam, (uint32_t)wparam, 0);
+  ButtonClickSend(ButtonPointMove);
+  BackgroundRedrawIndex = ObjectBuffer.Count;
+}
+
+// The common start of every drawing tool: room for the record, the construction opened or the
+// open one restarted at the new point, the checkpoint.
+void ToolPressStart() {
+  if (!ObjBufEnsure(ObjectBuffer.Count, 0)) return;
+  ToolStateRecord& t = T();
+  if (!t.Constructing) {
+    t.Constructing = 1;
+    t.RubberDrawn = 0;
+  } else {
+    if (t.RingSizeHeld) t.RingSize = t.RingSizeHeld;
+    if (t.RubberDrawn) {
+      if (t.RingSize) PolygonPreviewDraw();
+      HDC dc = CanvasFeedbackDc();
+      if (dc) DrawObject(dc, t.ConstructionIndex, &CanvasView, DrawXor);
+      t.RubberDrawn = 0;
+    }
+  }
+  t.ConstructionCheckpoint = t.ConstructionIndex;
+  ToolStart(t.WorldPoint);
+}
+
+void RubberBand(bool inside) {
+  ToolStateRecord& t = T();
+  HDC dc = CanvasFeedbackDc();
+  HGDIOBJ old_pen = nullptr;
+  if (dc && RealizedColors.XorShades.Pens[0]) old_pen = SelectObject(dc, RealizedColors.XorShades.Pens[0]);
+  if (t.RingSizeHeld) t.RingSize = t.RingSizeHeld;
+  if (t.RubberDrawn) {
+    if (t.RingSize) PolygonPreviewDraw();
+    if (dc) DrawObject(dc, t.ConstructionIndex, &CanvasView, DrawXor);
+    t.RubberDrawn = 0;
+  }
+  if (inside) {
+    ToolRubberUpdate(t.WorldPoint);
+    if (t.RingSize) PolygonPreviewDraw();
+    if (dc) DrawObject(dc, t.ConstructionIndex, &CanvasView, DrawXor);
+    t.RubberDrawn = 1;
+  } else {
+    if (!IsEditModeActive()) AutoChemSnap(nullptr, t.ConstructionIndex, 3, &CanvasView);
+    InfoMessage(InfoClear);
+  }
+  if (old_pen) SelectObject(dc, old_pen);
+}
+
+void PromptShow() {
+  int id = IdlePromptId();
+  if (id) InfoMessage(id);
+}
+
+void RulerCrossMove(uint32_t packed, bool inside) {
+  HDC dc = CanvasFeedbackDc();
+  HPEN pen = ShellGdiObjects.RulerPens[RulerPenRuler];
+  if (!dc || !pen) return;
+  const int size = RulerTickLengths[4];
+  RECT rc = CanvasClientRect;
+  int old_rop = SetROP2(dc, R2_XORPEN);
+  HGDIOBJ old_pen = SelectObject(dc, pen);
+  auto cross = [&](uint32_t at) {
+    int x = (int16_t)(at & 0xFFFF), y = (int16_t)(at >> 16);
+    if (x < 0 || x >= rc.right) x = -1;
+    if (y < 0 || y >= rc.bottom) y = -1;
+    MoveToEx(dc, 0, y, nullptr);
+    LineTo(dc, size, y);
+    MoveToEx(dc, x, rc.bottom, nullptr);
+    LineTo(dc, x, rc.bottom - size);
+  };
+  if (RulerCrossDrawn) cross(RulerCrossPos);
+  RulerCrossDrawn = inside ? 1 : 0;
+  RulerCrossPos = packed;
+  if (inside) cross(packed);
+  SelectObject(dc, old_pen);
+  SetROP2(dc, old_rop);
+}
+
+bool OverWindow(HWND other, POINT client_point, HWND canvas) {
+  if (!other || !IsWindowVisible(other)) return false;
+  POINT screen = client_point;
+  ClientToScreen(canvas, &screen);
+  RECT r;
+  GetWindowRect(other, &r);
+  return PtInRect(&r, screen) != 0;
+}
+
+void MoveDispatch(HWND window, UINT message, bool left_down) {
+  ToolStateRecord& t = T();
+  CanvasRoute route = MoveRoute(left_down);
+  Trace(message, route);
+  float* p = t.WorldPoint;
+  switch (route) {
+    case RouteMagnifier:
+      CursorSwitch(LupenCursor);
+      ZoomToolMouse(MagnifierTool(), WM_MOUSEMOVE, LastPointerPos, p, &CanvasView, &CanvasClientRect);
+      break;
+    case RouteZoomBox:
+      CursorSwitch(LupenBoxCursor);
+      ZoomToolMouse(ToolZoomBox, WM_MOUSEMOVE, LastPointerPos, p, &CanvasView, &CanvasClientRect);
+      break;
+    case RouteRotate: RotateMouseDispatch(WM_MOUSEMOVE, p); break;
+    case RouteBondAlignPrompt: InfoMessage(PromptBondAlign); break;
+    case RoutePlane: PlaneAlignMode(t.PlaneMode, WM_MOUSEMOVE, p, &CanvasView); break;
+    case RouteSelect: {
+      if (AlignDialogShown && ShellWindows.Main) {
+        HWND align = FindWindowA("#32770", nullptr);
+        if (align && GetParent(align) == ShellWindows.Main) PostMessageA(align, WM_CLOSE, 0, 0);
+      }
+      HCURSOR c = AktivObjCursor;
+      if (t.SelectMode == 302) c = AktivGrpCursor;
+      if (t.SelectMode == 303) c = AktivMolCursor;
+      if (t.SelectMode == 309 || t.SelectMode == 324) c = AktivBoxCursor;
+      CursorSwitch(c);
+      SelectToolMouse(WM_MOUSEMOVE, LastPointerPos, p, &CanvasView, &CanvasClientRect);
+      break;
+    }
+    case RouteGridPosition:
+      CursorSwitch(PosGridCursor);
+      GridToolMouse(ToolGridPosition, WM_MOUSEMOVE, p);
+      break;
+    case RouteGridOrientation:
+      CursorSwitch(DirGridCursor);
+      GridToolMouse(ToolGridOrientation, WM_MOUSEMOVE, p);
+      break;
+    case RouteShowParPrompt: InfoMessage(PromptShowPar); break;
+    case RoutePointMove: TrackMovePoint(WM_MOUSEMOVE, p, LastPointerPos, left_down ? MK_LBUTTON : 0, 0); break;
+    case RouteDeletePrompt: InfoMessage(DeletedObjectsExist() ? PromptUndelete : PromptNothingDeleted); break;
+    case RouteRubberBand: RubberBand(!t.PointerOutside); break;
+    case RouteTrackMove: TrackMove(t.MoveMode, WM_MOUSEMOVE, p, &CanvasView); break;
+    case RouteTrackZoom: TrackZoom(1, WM_MOUSEMOVE, p, &CanvasView); break;
+    case RouteTrackRotate: TrackRotate(1, WM_MOUSEMOVE, p, &CanvasView); break;
+    case RouteTrackJoin:
+      TrackJoinMolecules(1, WM_MOUSEMOVE, (LPARAM)LastPointerPos, p, &CanvasView, &CanvasClientRect, 0);
+      InfoMessage(PromptJoinBase + t.JoinMode);
+      break;
+    default: PromptShow(); break;
+  }
+  (void)window;
+}
+
+void CompletionDispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  ToolStateRecord& t = T();
+  InfoShowCount(0);
+  WorldFromPacked((uint32_t)lparam);
+  CanvasRoute route = CompletionRoute();
+  Trace(message, route);
+  float* p = t.WorldPoint;
+  const bool track = route == RouteTrackMove || route == RouteTrackZoom || route == RouteTrackRotate ||
+                     route == RouteTrackJoin;
+  switch (route) {
+    case RouteMagnifier:
+      ZoomToolMouse(MagnifierTool(), message, (uint32_t)lparam, p, &CanvasView, &CanvasClientRect);
+      return;
+    case RouteZoomBox: ZoomToolMouse(ToolZoomBox, message, (uint32_t)lparam, p, &CanvasView, &CanvasClientRect); return;
+    case RouteTemplateLeave: TemplateLeave(); return;
+    case RouteRotate: RotateMouseDispatch(message, p); return;
+    case RoutePreviewEnd: ButtonClickSend(ButtonPreview); return;
+    case RouteSelect: SelectToolMouse(message, (uint32_t)lparam, p, &CanvasView, &CanvasClientRect); return;
+    case RouteShowParEnd: EndPendingModes(PendingParamDisplay); return;
+    case RouteBondAlign:
+      if (!BondAlignAtPointer(0)) ButtonClickSend(ButtonBondAlign);
+      return;
+    case RoutePointMove: TrackMovePoint(message, p, (uint32_t)lparam, (uint32_t)wparam, 0); return;
+    case RouteUndelete: UndeleteLatest(); return;
+    default: break;
+  }
+  if (!(message == WM_RBUTTONDOWN && track)) ToolEndPointSnap(message, p);
+  switch (route) {
+    case RouteGridOrientation:
+      RulerDraw(&CanvasView, 0);
+      GridToolMouse(ToolGridOrientation, message, p);
+      if (t.RulerShown) RulerDraw(&CanvasView, 1);
+      break;
+    case RoutePlaneEnd: ButtonClickSend(ButtonPlane); break;
+    case RouteTrackMove: TrackMove(t.MoveMode, message, p, &CanvasView); break;
+    case RouteTrackZoom: TrackZoom(1, message, p, &CanvasView); break;
+    case RouteTrackRotate: TrackRotate(1, message, p, &CanvasView); break;
+    case RouteTrackMirror: TrackMirror(0, message, p, &CanvasView); break;
+    case RouteTrackJoin: {
+      float q[3] = {p[0], p[1], p[2]};
+      uint16_t atom = HitCh(q, 0, 0) == ObjAtom ? t.HitIndex : 0;
+      TrackJoinMolecules(1, (int)message, lparam, p, &CanvasView, &CanvasClientRect, atom);
+      break;
+    }
+    case RouteTemplateAgain:
+      if (MainWindow()) SendMessageA(MainWindow(), WM_COMMAND, CommandTemplateChoose, 0);
+      break;
+    default: ToolComplete(message, p); break;
+  }
+  (void)window;
+}
+
+}  // namespace
+
+bool AnyModeOn() {
+  const ToolStateRecord& t = ToolState;
+  return t.MagnifierMode || t.ZoomBoxMode || t.TemplateChooserMode || t.TemplatePlaced || t.RotateZMode ||
+         t.Rotate3DMode || t.PreviewSwitch || t.BondMode || t.PlaneMode || t.SelectMode || t.GridPositionMode ||
+         t.GridOrientationMode || t.ShowParMode || t.PointMoveMode || t.DeleteMode || t.MoveMode || t.ZoomMode ||
+         t.RotateMode || t.MirrorMode || t.JoinMode;
+}
+
+CanvasRoute MoveRoute(bool left_down) {
+  const ToolStateRecord& t = ToolState;
+  if (t.MagnifierMode) return RouteMagnifier;
+  if (t.ZoomBoxMode) return RouteZoomBox;
+  if (t.RotateZMode || t.Rotate3DMode) return RouteRotate;
+  if (t.BondMode == 1) return RouteBondAlignPrompt;
+  if (t.PlaneMode) return RoutePlane;
+  if (t.SelectMode) return RouteSelect;
+  if (t.GridPositionMode) return RouteGridPosition;
+  if (t.GridOrientationMode) return RouteGridOrientation;
+  if (t.ShowParMode) return RouteShowParPrompt;
+  if (t.PointMoveMode) return RoutePointMove;
+  if (t.DeleteMode) return RouteDeletePrompt;
+  if (t.Constructing) return RouteRubberBand;
+  if (left_down && t.MoveMode % 10 == 3) return RouteTrackMove;
+  if (left_down && t.ZoomMode % 10 == 5) return RouteTrackZoom;
+  if (left_down && t.RotateMode % 10 == 5) return RouteTrackRotate;
+  if (left_down && t.JoinMode) return RouteTrackJoin;
+  return RoutePrompt;
+}
+
+CanvasRoute PressRoute(bool shift) {
+  const ToolStateRecord& t = ToolState;
+  if (t.MagnifierMode) return RouteMagnifier;
+  if (t.ZoomBoxMode) return RouteZoomBox;
+  if (t.TemplateChooserMode) return RouteTemplatePick;
+  if (t.PointMoveMode) return RoutePointMove;
+  if (shift && !(t.RotateZMode || t.Rotate3DMode)) return RoutePointEdit;
+  if (t.PreviewSwitch) return RoutePreview;
+  if (t.SelectMode) return RouteSelect;
+  if (t.ShowParMode) return RouteShowPar;
+  if (t.BondMode == 1) return RouteBondAlign;
+  if (t.BondMode == 2) return RouteBondLength;
+  if (t.DeleteMode) return RouteDelete;
+  if (t.RotateZMode || t.Rotate3DMode) return RouteRotate;
+  if (t.GridPositionMode) return RouteGridPosition;
+  if (t.GridOrientationMode) return RouteGridOrientation;
+  if (t.PlaneMode) return RoutePlane;
+  if (t.MoveMode) return RouteTrackMove;
+  if (t.ZoomMode) return RouteTrackZoom;
+  if (t.RotateMode) return RouteTrackRotate;
+  if (t.MirrorMode) return RouteTrackMirror;
+  if (t.JoinMode) return RouteTrackJoin;
+  if (t.TemplatePlaced) return RouteTemplatePlace;
+  return RouteToolStart;
+}
+
+CanvasRoute CompletionRoute() {
+  const ToolStateRecord& t = ToolState;
+  if (t.MagnifierMode) return RouteMagnifier;
+  if (t.ZoomBoxMode) return RouteZoomBox;
+  if (t.TemplateChooserMode) return RouteTemplateLeave;
+  if (t.RotateZMode || t.Rotate3DMode) return RouteRotate;
+  if (t.PreviewSwitch) return RoutePreviewEnd;
+  if (t.SelectMode) return RouteSelect;
+  if (t.ShowParMode) return RouteShowParEnd;
+  if (t.BondMode == 1) return RouteBondAlign;
+  if (t.PointMoveMode) return RoutePointMove;
+  if (t.DeleteMode) return RouteUndelete;
+  if (t.GridOrientationMode) return RouteGridOrientation;
+  if (t.PlaneMode) return RoutePlaneEnd;
+  if (t.MoveMode) return RouteTrackMove;
+  if (t.ZoomMode) return RouteTrackZoom;
+  if (t.RotateMode) return RouteTrackRotate;
+  if (t.MirrorMode) return RouteTrackMirror;
+  if (t.JoinMode) return RouteTrackJoin;
+  if (t.TemplatePlaced) return RouteTemplateAgain;
+  return RouteToolComplete;
+}
+
+bool ReleaseCompletes() {
+  const ToolStateRecord& t = ToolState;
+  if (t.ZoomBoxMode) return true;
+  if (t.PointMoveMode) return t.Constructing != 0;
+  if (t.MoveMode || t.ZoomMode || t.RotateMode) return t.Dragged != 0;
+  if (t.SelectMode == 309 || t.SelectMode == 324) return true;
+  if (t.JoinMode) return true;
+  return !AnyModeOn() && t.Constructing && t.Dragged;
+}
+
+int IdlePromptId() {
+  const ToolStateRecord& t = ToolState;
+  if (t.JoinMode) return PromptJoinBase + t.JoinMode;
+  if (IsTransformModeActive()) return 0;   // the transform handlers keep their own prompt
+  if (t.PreviewSwitch || IsEditModeActive()) return 0;
+  if (t.TemplateChooserMode) return PromptTemplateChoose;
+  if (t.TemplatePlaced) return PromptTemplatePlace;
+  switch (t.CurrentTool) {
+    case 1: case 3: return 219;
+    case 2: return 224;
+    case 4: return 218;
+    case 5: case 9: case 14: return 235;
+    case 6: case 10: return 230;
+    case 8: return 215;
+    case 11: {
+      const bool symbol = t.CurrentAtomText[0] != 0, ring = t.RingSize != 0;
+      return symbol ? (ring ? 241 : 221) : (ring ? 246 : 216);
+    }
+    default: return 0;
+  }
+}
+
+LRESULT CanvasPointerMove(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  ToolStateRecord& t = T();
+  if (IgnoreMoveCount) {
+    --IgnoreMoveCount;
+    return 0;
+  }
+  if (!AppActive) return 0;
+  BuffersHeld held(true);
+  if (CanvasCursor) SetCursor(CanvasCursor);
+  int x = (int16_t)LOWORD(lparam), y = (int16_t)HIWORD(lparam);
+  const bool lock_x = KeyHeld('V'), lock_y = KeyHeld('H');
+  if (lock_x) x = (int16_t)(LastPointerPos & 0xFFFF);
+  if (lock_y) y = (int16_t)(LastPointerPos >> 16);
+  if (lock_x || lock_y) {
+    POINT screen = {x, y};
+    ClientToScreen(window, &screen);
+    SetCursorPos(screen.x, screen.y);
+  }
+  t.WorldPoint[0] = ViewWorldX(&CanvasView, (float)x);
+  t.WorldPoint[1] = ViewWorldY(&CanvasView, (float)y);
+  LastPointerPos = ((uint32_t)(uint16_t)y << 16) | (uint16_t)x;
+  GetClientRect(window, &CanvasClientRect);
+  const POINT at = {x, y};
+  const bool inside = PtInRect(&CanvasClientRect, at) && !(CompassShown && OverWindow(ShellWindows.Compass, at, window));
+  if (t.RulerShown) RulerCrossMove(LastPointerPos, inside);
+  const bool left_down = message == WM_MOUSEMOVE ? (wparam & MK_LBUTTON) != 0 : KeyHeld(VK_LBUTTON);
+  if (!inside) {
+    LabelBoxCacheEmpty();
+    LastStartAtom = 0;
+    if (GetCapture() == window) ReleaseCapture();
+    if (!t.PointerOutside) {
+      InfoShowCount(0);
+      HDC dc = CanvasFeedbackDc();
+      if (t.SelectBoxDrawn && dc) RubberRectDraw(dc, HitRect, &CanvasView, RealizedColors.XorColor, PS_DOT, R2_XORPEN);
+      if (t.ZoomBoxDrawn && dc)
+        RubberRectDraw(dc, t.ZoomBoxRect, &CanvasView, RealizedColors.XorColor, PS_DASH, R2_XORPEN);
+      t.SelectBoxDrawn = t.ZoomBoxDrawn = 0;
+      t.PointerOutside = 1;
+    }
+    if (IsEditModeActive()) return 0;
+    if (t.Constructing) RubberBand(false);
+    Trace(message, t.Constructing ? RouteRubberBand : RoutePrompt);
+    PromptShow();
+    return 0;
+  }
+  if (GetCapture() != window) SetCapture(window);
+  HWND focus = IsTransformModeActive() && !left_down && ShellWindows.NumPanel ? ShellWindows.NumPanel : MainWindow();
+  if (focus && GetFocus() != focus) SetFocus(focus);
+  CoordsShow();
+  if (t.PointerOutside) {
+    if (!IsEditModeActive()) ObjectParamsSet(t.ConstructionIndex, 2);
+    t.PointerOutside = 0;
+    LabelBoxCacheEmpty();
+    if (t.Constructing && !IsEditModeActive() && !t.GridPositionMode)
+      AutoChemSnap(nullptr, t.ConstructionIndex, 1, &CanvasView);
+  }
+  if (!left_down) {
+    t.Dragged = 0;
+  } else if (!t.Dragged) {
+    const float dx = t.WorldPoint[0] - t.DragStart[0], dy = t.WorldPoint[1] - t.DragStart[1];
+    if (std::sqrt(dx * dx + dy * dy) * CanvasView.PixelsPerMmX > t.DragThreshold) t.Dragged = 1;
+  }
+  if (left_down && !AutoscrollTimer && message == WM_MOUSEMOVE &&
+      AutoscrollEvaluate(window, AutoscrollFirstPeriod))
+    return 0;
+  MoveDispatch(window, message, left_down);
+  return 0;
+}
+
+LRESULT CanvasLeftPress(HWND window, WPARAM wparam, LPARAM lparam) {
+  ToolStateRecord& t = T();
+  t.Dragged = 0;
+  TransformRefIndex = 0;
+  RingJoinPlacing = 0;
+  InfoShowCount(0);
+  if (!AppActive) return 0;
+  if (t.SwallowNextClick) {
+    t.SwallowNextClick = 0;
+    return 0;
+  }
+  BuffersHeld held(false);
+  WorldFromPacked((uint32_t)lparam);
+  // Every press starts the drag measure; the tools' branch below replaces it by the snapped point.
+  std::copy(t.WorldPoint, t.WorldPoint + 3, t.DragStart);
+  t.DragThreshold = ThresholdNormal;
+  t.AutoChemIgnoreNeighbours = 0;
+  const CanvasRoute route = PressRoute(KeyHeld(VK_SHIFT));
+  Trace(WM_LBUTTONDOWN, route);
+  float* p = t.WorldPoint;
+  switch (route) {
+    case RouteMagnifier:
+      ZoomToolMouse(MagnifierTool(), WM_LBUTTONDOWN, (uint32_t)lparam, p, &CanvasView, &CanvasClientRect);
+      return 0;
+    case RouteZoomBox:
+      t.DragThreshold = ThresholdBox;
+      ZoomToolMouse(ToolZoomBox, WM_LBUTTONDOWN, (uint32_t)lparam, p, &CanvasView, &CanvasClientRect);
+      return 0;
+    case RouteTemplatePick: TemplatePick(p); return 0;
+    case RoutePointMove: TrackMovePoint(WM_LBUTTONDOWN, p, (uint32_t)lparam, (uint32_t)wparam, 0); return 0;
+    case RoutePointEdit: PointEdit(wparam, lparam); return 0;
+    case RoutePreview: return 0;
+    case RouteSelect:
+      t.DragThreshold = ThresholdBox;
+      SelectToolMouse(WM_LBUTTONDOWN, (uint32_t)lparam, p, &CanvasView, &CanvasClientRect);
+      return 0;
+    case RouteShowPar: ShowParameters(); return 0;
+    case RouteBondAlign: BondAlignAtPointer(1); return 0;
+    case RouteBondLength: BondLengthTake(); return 0;
+    case RouteDelete: DeleteAtPointer(); return 0;
+    case RouteRotate: RotateMouseDispatch(WM_LBUTTONDOWN, p); return 0;
+    default: break;
+  }
+  PressPointSnap(window);
+  std::copy(p, p + 3, t.DragStart);
+  switch (route) {
+    case RouteGridPosition:
+      RulerDraw(&CanvasView, 0);
+      GridToolMouse(ToolGridPosition, WM_LBUTTONDOWN, p);
+      if (t.RulerShown) RulerDraw(&CanvasView, 1);
+      break;
+    case RouteGridOrientation: GridToolMouse(ToolGridOrientation, WM_LBUTTONDOWN, p); break;
+    case RoutePlane: PlaneAlignMode(t.PlaneMode, WM_LBUTTONDOWN, p, &CanvasView); break;
+    case RouteTrackMove:
+      TransformRefIndex = t.HitIndex;
+      TrackMove(t.MoveMode, WM_LBUTTONDOWN, p, &CanvasView);
+      break;
+    case RouteTrackZoom:
+      TransformRefIndex = t.HitIndex;
+      TrackZoom(1, WM_LBUTTONDOWN, p, &CanvasView);
+      break;
+    case RouteTrackRotate:
+      TransformRefIndex = t.HitIndex;
+      TrackRotate(1, WM_LBUTTONDOWN, p, &CanvasView);
+      break;
+    case RouteTrackMirror: TrackMirror(0, WM_LBUTTONDOWN, p, &CanvasView); break;
+    case RouteTrackJoin:
+      if (t.HitType == ObjAtom)
+        TrackJoinMolecules(1, WM_LBUTTONDOWN, lparam, p, &CanvasView, &CanvasClientRect, t.HitIndex);
+      break;
+    case RouteTemplatePlace: TemplatePlace(p); break;
+    default: ToolPressStart(); break;
+  }
+  return 0;
+}
+
+LRESULT CanvasLeftRelease(HWND window, WPARAM wparam, LPARAM lparam) {
+  ToolStateRecord& t = T();
+  {
+    BuffersHeld held(false);
+    AutoscrollZone = AutoscrollStickyZone = 0;
+    const bool ignored = t.PointerOutside || t.MagnifierMode || t.TemplateChooserMode || t.GridOrientationMode ||
+                         KeyHeld('D');
+    if (ignored) {
+      Trace(WM_LBUTTONUP, RouteNone);
+    } else if (RotationOn()) {
+      Trace(WM_LBUTTONUP, RouteRotate);
+      RotateMouseDispatch(WM_LBUTTONUP, t.WorldPoint);
+    } else if (ReleaseCompletes()) {
+      if ((t.MoveMode || t.ZoomMode || t.RotateMode) && t.Dragged) {
+        if (ShellWindows.NumPanel) SetFocus(ShellWindows.NumPanel);
+        FreshRegionCount = 0;
+      }
+      if (t.SelectMode == 309 || t.SelectMode == 324) {
+        t.DragStart[0] = HitRect[0];
+        t.DragStart[1] = HitRect[1];
+      }
+      CompletionDispatch(window, WM_LBUTTONUP, wparam, lparam);
+    } else {
+      Trace(WM_LBUTTONUP, RouteNone);
+      if (t.ShowParMode && ShowParHighlight) {
+        HDC dc = CanvasFeedbackDc();
+        if (dc && ShowParHighlight <= ObjectBuffer.Count) DrawObject(dc, ShowParHighlight, &CanvasView, DrawNormal);
+        ShowParHighlight = 0;
+      }
+      if (!t.Constructing) t.SwallowNextClick = 0;
+    }
+  }
+  t.Dragged = 0;
+  return 0;
+}
+
+LRESULT CanvasRightPress(HWND window, WPARAM wparam, LPARAM lparam) {
+  ToolStateRecord& t = T();
+  TransformRefIndex = 0;
+  if (!AppActive) return 0;
+  if (t.SwallowNextClick) {
+    t.SwallowNextClick = 0;
+    return 0;
+  }
+  BuffersHeld held(false);
+  CompletionDispatch(window, WM_RBUTTONDOWN, wparam, lparam);
+  return 0;
+}
+
+LRESULT CanvasRightRelease(HWND, WPARAM, LPARAM) {
+  if (!AppActive) return 0;
+  BuffersHeld held(false);
+  T().SwallowNextClick = 0;
+  if (RotationOn()) {
+    Trace(WM_RBUTTONUP, RouteRotate);
+    RotateMouseDispatch(WM_RBUTTONUP, T().WorldPoint);
+  }
+  return 0;
+}

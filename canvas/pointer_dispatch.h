@@ -1,0 +1,59 @@
+// The canvas's pointer input: converts pointer messages to world millimetres through the canvas
+// View, applies the axis locks, tracks the pointer entering and leaving the canvas, detects
+// drags, snaps press points to handles and the grid, and hands each button and move message to
+// exactly one handler chosen by the mode flags of ToolState; with no mode on the current drawing
+// tool gets it. Also the small modes handled on the canvas itself: delete and undelete, the
+// parameter display, aligning a bond, taking a bond's length and the one-click point edit.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+
+// Where a message goes. One route per message; the Route selectors below pick it from the mode
+// flags in the fixed order of each message kind.
+enum CanvasRoute {
+  RouteNone = 0,
+  // Move dispatch.
+  RouteMagnifier, RouteZoomBox, RouteRotate, RouteBondAlignPrompt, RoutePlane, RouteSelect,
+  RouteGridPosition, RouteGridOrientation, RouteShowParPrompt, RoutePointMove, RouteDeletePrompt,
+  RouteRubberBand, RouteTrackMove, RouteTrackZoom, RouteTrackRotate, RouteTrackJoin, RoutePrompt,
+  // Left press, besides the rows shared with the move dispatch.
+  RouteTemplatePick, RoutePointEdit, RoutePreview, RouteShowPar, RouteBondAlign, RouteBondLength,
+  RouteDelete, RouteTrackMirror, RouteTemplatePlace, RouteToolStart,
+  // Completion dispatch, besides the shared rows.
+  RouteTemplateLeave, RoutePreviewEnd, RouteShowParEnd, RouteUndelete, RoutePlaneEnd,
+  RouteTemplateAgain, RouteToolComplete,
+};
+
+// Move dispatch (pointer move and an autoscroll tick outside the zones).
+CanvasRoute MoveRoute(bool left_down);
+// Left press; shift is the Shift key's state.
+CanvasRoute PressRoute(bool shift);
+// Completion dispatch (right press, and a left release after a drag).
+CanvasRoute CompletionRoute();
+// Whether a left release goes on to the completion dispatch.
+bool ReleaseCompletes();
+// Some mode flag of ToolState is on.
+bool AnyModeOn();
+
+// Tests watch the routes taken; null in the program.
+extern void (*CanvasRouteTrace)(UINT message, CanvasRoute route);
+
+// Pointer state besides ToolState.
+extern RECT CanvasClientRect;       // at the last pointer move
+extern uint16_t TransformRefIndex;  // object hit by the press that started a transform drag
+extern uint16_t CompassShown;
+extern uint16_t AlignDialogShown;
+extern uint16_t PointMoveKind;      // 1 single points, 0 whole objects
+extern uint16_t RingJoinPlacing;
+extern uint16_t ShowParHighlight;   // object drawn highlighted by the parameter display's press
+
+// The message handlers of DrawWndProc; each returns 0. The move handler also takes an autoscroll
+// tick outside the zones (message WM_TIMER, lparam the last pointer position).
+LRESULT CanvasPointerMove(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT CanvasLeftPress(HWND window, WPARAM wparam, LPARAM lparam);
+LRESULT CanvasLeftRelease(HWND window, WPARAM wparam, LPARAM lparam);
+LRESULT CanvasRightPress(HWND window, WPARAM wparam, LPARAM lparam);
+LRESULT CanvasRightRelease(HWND window, WPARAM wparam, LPARAM lparam);
+
+// Prompt of the info line for the current tool and mode when no handler takes the move.
+int IdlePromptId();

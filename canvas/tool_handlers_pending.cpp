@@ -1,0 +1,28 @@
+// Empty handlers for the canvas modes and drawing tools that are not built yet, so that the
+// pointer dispatch reaches a named function for every mode.
+#include "canvas/tool_handlers.h"
+#include "canvas/pending_canvas_services.h"
+#include "canvas/tool_state.h"
+
+void ZoomToolMouse(int, UINT, uint32_t, float*, View*, const RECT*) {}
+void SelectToolMouse(UINT, uint32_t, float*, View*, const RECT*) {}
+void GridToolMouse(int, UINT, float*) {}
+void RotateMouseDispatch(UINT, float*) {}
+void PlaneAlignMode(int, UINT, float*, View*) {}
+// A right press with the ending flag leaves the mode through its button, as the point-move mode
+// does when it is ended from outside.
+void TrackMovePoint(UINT message, float*, uint32_t, uint32_t, uint16_t ending) {
+  if (ending && message == WM_RBUTTONDOWN && ToolState.PointMoveMode) ButtonClickSend(6);
+}
+int TrackMove(int, UINT, float*, View*) { return 1; }
+int TrackZoom(int, UINT, float*, View*) { return 1; }
+int TrackRotate(int, UINT, float*, View*) { return 1; }
+void TrackMirror(int, UINT, float*, View*) {}
+void TrackJoinMolecules(int, int, LPARAM, float*, View*, const RECT*, uint16_t) {}
+void TemplatePick(float*) {}
+void TemplateLeave() {}
+void TemplatePlace(float*) {}
+void ToolStart(float*) {}
+void ToolRubberUpdate(float*) {}
+void ToolEndPointSnap(UINT, float*) {}
+void ToolComplete(UINT, float*) {}

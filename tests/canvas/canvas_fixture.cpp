@@ -1,0 +1,113 @@
+// The canvas window fixture.
+#include "tests/canvas/canvas_fixture.h"
+#include <cstring>
+#include "canvas/canvas_window.h"
+#include "canvas/pending_canvas_services.h"
+#include "canvas/tool_state.h"
+#include "model/parameter_sets.h"
+#include "render/object_renderer.h"
+#include "render/screen_colors.h"
+#include "render/view.h"
+#include "shell/app_state.h"
+#include "shell/gdi_resources.h"
+
+std::vector<RouteSeen> RoutesSeen;
+
+static void RouteRecord(UINT message, CanvasRoute route) { RoutesSeen.push_back({message, route}); }
+static COLORREF ExactColor(HDC, COLORREF c) { return c; }
+static int TrueColor(HDC) { return 1 << 24; }
+static COLORREF NoProbe(COLORREF, COLORREF) { return CLR_INVALID; }
+
+void CanvasTest::SetUp() {
+  DrawingTest::SetUp();
+  ParameterSetsInit();
+  LooseSettingsInit();
+  ToolStateInit();
+  memcpy(ColorPalette, ColorPaletteDefault, sizeof ColorPalette);
+  RealizedColors = RealizedColorSet{};
+  ScreenProbe = {ExactColor, TrueColor, NoProbe};
+  static bool registered = false;
+  if (!registered) {
+    ASSERT_TRUE(CanvasRegisterClass(GetModuleHandleA(nullptr)));
+    WNDCLASSA c = {};
+    c.lpfnWndProc = DefWindowProcA;
+    c.hInstance = GetModuleHandleA(nullptr);
+    c.lpszClassName = "CanvasTestMain";
+    RegisterClassA(&c);
+    registered = true;
+  }
+  Main = CreateWindowA("CanvasTestMain", "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                       GetModuleHandleA(nullptr), nullptr);
+  RECT r = {0, 0, 600, 400};
+  AdjustWindowRect(&r, WS_POPUP, FALSE);
+  Canvas = CreateWindowA("QorvantaDrawWClass", "", WS_POPUP | WS_VISIBLE, 0, 0, r.right - r.left, r.bottom - r.top,
+                         nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_TRUE(Canvas);
+  ShellWindows.Canvas = Canvas;
+  ShellWindows.Main = Main;
+  Feedback = new TestDib(600, 400, RGB(255, 255, 255));
+  ShellGdiObjects.CanvasDC = Feedback->Dc;
+  ScreenColorsRealize(Feedback->Dc);
+  ScreenPensCreate();
+  ViewSetup(nullptr, &CanvasView, ViewReset);
+  ViewSetup(nullptr, &CanvasView, ViewRecompute);
+  AppActive = 1;
+  SplashCountdown = 0;
+  StartupCommandPending = 0;
+  OleUpdatePending = 0;
+  AutoscrollTimer = AutoscrollZone = AutoscrollStickyZone = 0;
+  LastPointerPos = 0;
+  IgnoreMoveCount = 0;
+  FreshRegionCount = 0;
+  RoutesSeen.clear();
+  CanvasRouteTrace = RouteRecord;
+  Posted(0);
+}
+
+void CanvasTest::TearDown() {
+  CanvasRouteTrace = nullptr;
+  if (GetCapture()) ReleaseCapture();
+  KillTimer(Canvas, AutoscrollTimerId);
+  DestroyWindow(Canvas);
+  DestroyWindow(Main);
+  ShellWindows.Canvas = ShellWindows.Main = nullptr;
+  ShellGdiObjects.CanvasDC = nullptr;
+  delete Feedback;
+  ScreenPensDelete();
+  ScreenProbeReset();
+  ToolStateInit();
+  DrawingTest::TearDown();
+}
+
+int CanvasTest::Add(uint8_t type, float x, float y) {
+  EXPECT_TRUE(ObjBufEnsure((uint16_t)(ObjectBuffer.Count + 3), 0));
+  int i = ++ObjectBuffer.Count;
+  ObjectRecord& r = Rec(i);
+  r = ObjectRecord{};
+  r.Type = type;
+  r.Matrix[0] = r.Matrix[3] = 1.0f;
+  r.ObjectFlags = NewObjectFlags;
+  r.Line.OriginX = x;
+  r.Line.OriginY = y;
+  ToolState.ConstructionIndex = (uint16_t)(i + 1);
+  return i;
+}
+
+int CanvasTest::AddLine(float x, float y, float length, float width) {
+  int i = Add(ObjLine, x, y);
+  Rec(i).Line.Length = length;
+  Rec(i).WidthWord = WidthWordFromWidth(width, false);
+  return i;
+}
+
+void CanvasTest::Send(UINT message, int x, int y, WPARAM keys) {
+  SendMessageA(Canvas, message, keys, MAKELPARAM(x, y));
+}
+
+std::vector<WPARAM> CanvasTest::Posted(UINT message) {
+  std::vector<WPARAM> found;
+  MSG m;
+  while (PeekMessageA(&m, Main, 0, 0, PM_REMOVE))
+    if (m.message == message) found.push_back(m.wParam);
+  return found;
+}

@@ -8,8 +8,6 @@
 #include "render/object_renderer.h"
 #include "render/view.h"
 
-uint16_t AppActive = 1;
-uint16_t SplashCountdown = 0;
 uint16_t AboutFromMenu = 0;
 
 INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {

@@ -10,9 +10,8 @@
 
 struct View;
 
-// Main frame.
-extern uint16_t AppActive;        // 1 while the program is the active application
-extern uint16_t SplashCountdown;  // 5 after creation while the start-up splash is still due
+// Main frame: AppActive and SplashCountdown.
+#include "shell/main_frame.h"
 // About box: 1 opened by the command, 0 as the splash from the canvas.
 extern uint16_t AboutFromMenu;
 INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);

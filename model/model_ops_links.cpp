@@ -3,6 +3,7 @@
 #include "model/model_ops_links.h"
 #include "canvas/tool_state.h"
 #include "files/document_state.h"
+#include "files/drawing_file.h"
 #include "files/progress.h"
 #include "model/record_init.h"
 #include "render/object_renderer.h"
@@ -106,9 +107,11 @@ void OpsSignalBeep(int kind) {
 }
 
 int OpsDrawingWrite(int target, int selected_only, int write, uint32_t* size) {
-  return ModelOpsLinks.DrawingWrite ? ModelOpsLinks.DrawingWrite(target, selected_only, write, size) : 0;
+  return ModelOpsLinks.DrawingWrite ? ModelOpsLinks.DrawingWrite(target, selected_only, write, size)
+                                    : FDrawingWrite(target, (uint16_t)selected_only, (uint16_t)write, size);
 }
 
 int OpsDrawingRead(int base_index, int text_base, View* view, int source) {
-  return ModelOpsLinks.DrawingRead ? ModelOpsLinks.DrawingRead(base_index, text_base, view, source) : 0;
+  return ModelOpsLinks.DrawingRead ? ModelOpsLinks.DrawingRead(base_index, text_base, view, source)
+                                   : FDrawingRead(HFILE_ERROR, (uint16_t)base_index, (uint16_t)text_base, view, source, 0);
 }

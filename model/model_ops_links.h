@@ -71,6 +71,6 @@ void OpsDrawingShown(View* view);
 // -1 while no font table can answer: the caller then keeps the face it has.
 int OpsFontFace(int index, FontFaceRecord* face);
 void OpsSignalBeep(int kind);
-// 0 while the native drawing writer and reader are not part of the program.
+// The native drawing writer and reader unless a hook stands in for them.
 int OpsDrawingWrite(int target, int selected_only, int write, uint32_t* size);
 int OpsDrawingRead(int base_index, int text_base, View* view, int source);

@@ -1,6 +1,6 @@
 // Entry point of the main program.
-#include <windows.h>
+#include "shell/startup.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  return 0;
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show_command) {
+  return QorvantaMain(instance, previous, command_line, show_command);
 }

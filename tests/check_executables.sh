@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
-# Both programs are PE32 i386 GUI executables that start and end cleanly under Wine.
+# Both programs are PE32 i386 GUI executables; the installer starts and ends cleanly, the main
+# program starts, shows its window, idles and ends cleanly when it is asked to close.
 set -u
 dir=$1
+here=$(dirname "$0")
 fail=0
 for exe in Qorvanta.exe install.exe; do
   f="$dir/$exe"
   if ! i686-w64-mingw32-objdump -f "$f" | grep -q 'file format pei-i386'; then echo "$exe: not PE32 i386"; fail=1; fi
   if ! i686-w64-mingw32-objdump -p "$f" | grep -q 'Subsystem.*Windows GUI'; then echo "$exe: not a GUI program"; fail=1; fi
 done
-# Each program starts and ends cleanly.
-for exe in Qorvanta.exe install.exe; do
-  if ! timeout 60 "$(dirname "$0")/../scripts/wine-run.sh" "$dir/$exe" </dev/null >/dev/null 2>&1; then
-    echo "$exe: did not start and end cleanly"; fail=1
-  fi
-done
+if ! timeout 60 "$here/../scripts/wine-run.sh" "$dir/install.exe" </dev/null >/dev/null 2>&1; then
+  echo "install.exe: did not start and end cleanly"; fail=1
+fi
+# The main program runs a message loop: a test of the shell suite starts it, finds its window,
+# sends it WM_CLOSE and checks the exit code.
+out=$(QV_PROGRAM_EXE="Z:$(cd "$dir" && pwd)/Qorvanta.exe" timeout 60 "$here/../scripts/wine-run.sh" \
+    "$dir/tests/tests_shell.exe" --gtest_filter=ProgramProcess.* </dev/null 2>&1)
+if [ $? -ne 0 ] || ! grep -q '\[  PASSED  \] 1 test' <<<"$out"; then
+  echo "$out" | tail -20
+  echo "Qorvanta.exe: did not start, show its window and close cleanly"; fail=1
+fi
 exit $fail

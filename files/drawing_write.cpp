@@ -1,0 +1,404 @@
+// The drawing writer: the whole drawing (or its selected part) as a version-6 stream to a file,
+// the memory block of the clipboard and OLE data, or a snapshot slot. Files are written to a
+// temporary file beside the target, which replaces the target only after every write and the
+// close succeeded, so a failed save never costs the drawing that was on disk.
+#include "files/drawing_file.h"
+#include "files/document_state.h"
+#include "files/drawing_layout.h"
+#include "files/drawing_stream.h"
+#include "files/file_names.h"
+#include "files/progress.h"
+#include "model/memory.h"
+#include "model/object_buffer.h"
+#include "model/parameter_sets.h"
+#include "model/snapshots.h"
+#include "render/font_table.h"
+#include "shell/app_state.h"
+#include "shell/cursors.h"
+#include "shell/messages.h"
+#include "shell/seams.h"
+#include <cstdio>
+#include <cstring>
+
+static uint32_t SystemClock() {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER t;
+  t.LowPart = now.dwLowDateTime;
+  t.HighPart = now.dwHighDateTime;
+  // FILETIME counts 100 ns steps from 1601; 11644473600 seconds lie between 1601 and 1970.
+  return (uint32_t)(t.QuadPart / 10000000ULL - 11644473600ULL);
+}
+
+uint32_t (*DrawingClock)() = SystemClock;
+int (*DrawingFileWriteFilter)(int requested) = nullptr;
+
+namespace {
+
+bool IsFileTarget(int target) { return target == StreamFileChosen || target == StreamFileKnown; }
+
+// The byte sink of one writing pass. File output is gathered into large writes; every write is
+// checked, and the first short one ends the pass.
+struct Output {
+  HFILE File = HFILE_ERROR;
+  int Target = 0;
+  int Write = 0;
+  uint32_t* Size = nullptr;
+  bool Failed = false;
+  bool Buffered = false;
+  enum { BufferBytes = 32768 };
+  uint8_t Buffer[BufferBytes];
+  int Fill = 0;
+
+  bool Direct(const void* data, int n) {
+    int allowed = n;
+    if (Buffered && Write && DrawingFileWriteFilter) allowed = DrawingFileWriteFilter(n);
+    if (allowed < 0) allowed = 0;
+    if (allowed > n) allowed = n;
+    int done = StreamWrite(File, data, allowed, Target, Write, Size);
+    if (allowed < n) *Size += (uint32_t)(n - allowed);
+    if (done != n) Failed = true;
+    return !Failed;
+  }
+  bool Flush() {
+    if (!Fill || Failed) return !Failed;
+    int n = Fill;
+    Fill = 0;
+    return Direct(Buffer, n);
+  }
+  bool Put(const void* data, int n) {
+    if (Failed) return false;
+    if (!Buffered) return Direct(data, n);
+    const uint8_t* p = (const uint8_t*)data;
+    while (n > 0) {
+      int room = BufferBytes - Fill;
+      int take = n < room ? n : room;
+      memcpy(Buffer + Fill, p, take);
+      Fill += take;
+      p += take;
+      n -= take;
+      if (Fill == BufferBytes && !Flush()) return false;
+    }
+    return true;
+  }
+  bool U16(uint32_t v) {
+    uint8_t b[2] = {(uint8_t)v, (uint8_t)(v >> 8)};
+    return Put(b, 2);
+  }
+  bool U32(uint32_t v) {
+    uint8_t b[4] = {(uint8_t)v, (uint8_t)(v >> 8), (uint8_t)(v >> 16), (uint8_t)(v >> 24)};
+    return Put(b, 4);
+  }
+};
+
+// The file type of a record: plain bonds (type 0) have a short form of their own.
+int FileTypeOf(const ObjectRecord& r) {
+  if (r.Type == ObjBond && r.Bond.BondType == BondSingle) return ObjPlainBond;
+  return r.Type;
+}
+
+// The label of a text or atom record and its length, kept inside the used TextBuffer.
+const char* LabelOf(const ObjectRecord& r, uint32_t* length) {
+  uint32_t used = TextBuffer.Used, offset = r.Text.LabelOffset;
+  if (!TextBuffer.Text || offset >= used) {
+    *length = 0;
+    return "";
+  }
+  *length = (uint32_t)strnlen(TextBuffer.Text + offset, used - offset);
+  return TextBuffer.Text + offset;
+}
+
+// An atom that is written: a live atom record (selected, when only selected objects go out).
+bool AtomWritten(uint32_t index, bool only_selected) {
+  if (index == 0 || index > ObjectBuffer.Count) return false;
+  const ObjectRecord& a = Rec((int)index);
+  return a.Type == ObjAtom && a.DeletionGeneration == 0 && (!only_selected || (a.ObjectFlags & FlagSelected));
+}
+
+// Whether record r goes into the stream. Bonds and aromatic circles go only with all their atoms,
+// so that every ordinal they carry names a written atom.
+bool ObjectWritten(const ObjectRecord& r, bool only_selected) {
+  if (!IsLive(r) || r.Type == ObjFileObject || !PayloadLayoutOf(FileTypeOf(r))) return false;
+  if (only_selected && !(r.ObjectFlags & FlagSelected)) return false;
+  if (r.Type == ObjBond) return AtomWritten(r.Bond.Atom1, only_selected) && AtomWritten(r.Bond.Atom2, only_selected);
+  if (r.Type == ObjAromaticCircle)
+    for (int j = 0; j < 7 && r.Aromatic.RingAtoms[j]; ++j)
+      if (!AtomWritten(r.Aromatic.RingAtoms[j], only_selected)) return false;
+  return true;
+}
+
+// Records that no payload form can carry (the temporary reference marker) are left out.
+bool HasNoFileForm(const ObjectRecord& r) {
+  return IsLive(r) && (r.Type == ObjFileObject || !PayloadLayoutOf(FileTypeOf(r)));
+}
+
+uint16_t OrdinalOf(uint16_t atom) { return Rec(atom).Atom.AtomScratch; }
+
+bool PayloadPut(Output& out, const ObjectRecord& r, uint32_t* label_offset) {
+  const PayloadLayout* layout = PayloadLayoutOf(FileTypeOf(r));
+  uint8_t bytes[PayloadMaxBytes];
+  int at = 0;
+  const uint8_t* record = (const uint8_t*)&r;
+  uint32_t head = r.BezierArrow.ArrowHeadWord;
+  for (int i = 0; i < layout->FieldCount; ++i) {
+    const PayloadField& f = layout->Fields[i];
+    uint8_t* to = bytes + at;
+    switch (f.Kind) {
+      case FieldPlain:
+      case FieldFace:
+        memcpy(to, record + f.RecordOffset, f.Bytes);
+        break;
+      case FieldLabel: {
+        uint32_t length;
+        LabelOf(r, &length);
+        to[0] = (uint8_t)*label_offset;
+        to[1] = (uint8_t)(*label_offset >> 8);
+        *label_offset += length + 1;
+        break;
+      }
+      case FieldAtom: {
+        uint16_t atom;
+        memcpy(&atom, record + f.RecordOffset, 2);
+        uint16_t ordinal = OrdinalOf(atom);
+        memcpy(to, &ordinal, 2);
+        break;
+      }
+      case FieldRing: {
+        bool ended = false;
+        for (int j = 0; j < 7; ++j) {
+          uint16_t atom = r.Aromatic.RingAtoms[j];
+          if (!atom) ended = true;
+          uint16_t ordinal = ended ? 0 : OrdinalOf(atom);
+          memcpy(to + 2 * j, &ordinal, 2);
+        }
+        break;
+      }
+      case FieldHeadType:
+        to[0] = (uint8_t)(head >> 28);
+        break;
+      case FieldHeadWidth: {
+        float width = (float)((head >> 14) & 0x3FFF) * 0.01f;
+        memcpy(to, &width, 4);
+        break;
+      }
+      case FieldHeadLength: {
+        float length = (float)(head & 0x3FFF) * 0.01f;
+        memcpy(to, &length, 4);
+        break;
+      }
+    }
+    at += f.Bytes;
+  }
+  return out.Put(bytes, at);
+}
+
+// "/c/": the saved comment, refreshed from the current one, with its zero byte; no bytes at all
+// when its block cannot be locked.
+bool CommentPut(Output& out) {
+  CommentSave();
+  out.Put("/c/", 3);
+  const char* text = SavedComment ? (const char*)MemLock(SavedComment) : nullptr;
+  if (!text) return out.U16(0);
+  size_t n = strnlen(text, GlobalSize(SavedComment));
+  if (n > 0xFFFE) n = 0xFFFE;
+  bool ok = out.U16((uint32_t)n + 1) && out.Put(text, (int)n) && out.Put("", 1);
+  GlobalUnlock(SavedComment);
+  return ok;
+}
+
+bool FacesPut(Output& out) {
+  int count = FontCount < 0 ? 0 : (FontCount > FontTableLimit ? FontTableLimit : FontCount);
+  if (!out.Put("/f/", 3) || !out.U16((uint32_t)count)) return false;
+  for (int i = 0; i < count; ++i) {
+    FontFaceRecord face;
+    if (!FontTableGet(i, &face) || !out.Put(&face, sizeof face)) return false;
+  }
+  return true;
+}
+
+// The four sets travel through their file copies: current set into the copy, the copy out.
+bool SetsPut(Output& out) {
+  ParameterShadows.FontParameters = FontParameters;
+  ParameterShadows.BondParameters = BondParameters;
+  ParameterShadows.GraphicParameters = GraphicParameters;
+  ParameterShadows.PrintParameters = PrintParameters;
+  struct { const char* Tag; const void* Set; uint16_t Bytes; } sets[] = {
+      {"/F/", &ParameterShadows.FontParameters, sizeof(FontParameterSet)},
+      {"/B/", &ParameterShadows.BondParameters, sizeof(BondParameterSet)},
+      {"/G/", &ParameterShadows.GraphicParameters, sizeof(GraphicParameterSet)},
+      {"/D/", &ParameterShadows.PrintParameters, sizeof(PrintParameterSet)},
+  };
+  for (auto& s : sets)
+    if (!out.Put(s.Tag, 3) || !out.U16(s.Bytes) || !out.Put(s.Set, s.Bytes)) return false;
+  return true;
+}
+
+// "/t/": the labels of the written texts and atoms; each written atom keeps its ordinal in its
+// scratch word for the bonds and circles of the object pass. Fails when the labels exceed what a
+// 16-bit length can hold.
+bool LabelsPut(Output& out, bool only_selected, uint32_t* written) {
+  const int count = ObjectBuffer.Count;
+  uint32_t total = 0;
+  for (int i = 1; i <= count; ++i) {
+    const ObjectRecord& r = Rec(i);
+    if (!IsLabelled(r) || !ObjectWritten(r, only_selected)) continue;
+    uint32_t length;
+    LabelOf(r, &length);
+    total += length + 1;
+  }
+  if (total > 0xFFFF) return false;
+  if (!out.Put("/t/", 3) || !out.U16(total)) return false;
+  uint32_t ordinal = 0;
+  for (int i = 1; i <= count; ++i) {
+    ObjectRecord& r = Rec(i);
+    if (!ObjectWritten(r, only_selected)) continue;
+    ++ordinal;
+    if (r.Type == ObjAtom) r.Atom.AtomScratch = (uint16_t)ordinal;
+    if (!IsLabelled(r)) continue;
+    uint32_t length;
+    const char* label = LabelOf(r, &length);
+    if (!out.Put(label, (int)length) || !out.Put("", 1)) return false;
+  }
+  *written = ordinal;
+  return true;
+}
+
+bool ObjectsPut(Output& out, bool only_selected, uint32_t written, bool keep_selection, bool progress) {
+  if (!out.Put("/g/", 3) || !out.U16(written)) return false;
+  uint32_t label_offset = 0;
+  if (progress) ProgressStep(0);
+  const int count = ObjectBuffer.Count;
+  for (int i = 1; i <= count; ++i) {
+    const ObjectRecord& r = Rec(i);
+    if (!ObjectWritten(r, only_selected)) continue;
+    if (progress) ProgressStep(1);
+    uint8_t header[ObjectHeaderBytes];
+    header[0] = (uint8_t)FileTypeOf(r);
+    if (keep_selection && (r.ObjectFlags & FlagSelected)) header[0] |= FileTypeSelectedBit;
+    header[1] = r.Color;
+    memcpy(header + 2, &r.WidthWord, 2);
+    header[4] = r.ForegroundLevel;
+    header[5] = r.Group;
+    if (!out.Put(header, sizeof header) || !PayloadPut(out, r, &label_offset)) return false;
+  }
+  return true;
+}
+
+// Directory + FileName of FileSelection as one path, in the form FileOpenInDir opens.
+void TargetPath(char* path, size_t size) {
+  const char* name = FileSelection.FileName;
+  if (name[0] && name[1] == ':') {
+    if (name[2] == '\\') snprintf(path, size, "%s", name);
+    else snprintf(path, size, "%c:\\%s", name[0], name + 2);
+    return;
+  }
+  const char* folder = FileSelection.Directory;
+  size_t n = strlen(folder);
+  bool separated = !n || folder[n - 1] == '\\' || folder[n - 1] == ':';
+  snprintf(path, size, "%s%s%s", folder, separated ? "" : "\\", name);
+}
+
+// A new empty file in the target's folder; HFILE_ERROR when none can be made there.
+HFILE TemporaryCreate(const char* target, char* temporary) {
+  char folder[MAX_PATH], leaf[MAX_PATH];
+  PathSplit(target, folder, leaf);
+  if (!GetTempFileNameA(folder[0] ? folder : ".", "qvz", 0, temporary)) return HFILE_ERROR;
+  HFILE file = _lcreat(temporary, 0);
+  if (file == HFILE_ERROR) DeleteFileA(temporary);
+  return file;
+}
+
+void OpenErrorShow(const char* path) {
+  char text[100 + MAX_PATH];
+  char lead[100];
+  if (!StringLoad(926, lead)) lead[0] = 0;
+  snprintf(text, sizeof text, "%s%s", lead, path);
+  MsgBoxText(GetFocus(), TitleStringId, text);
+}
+
+void WriteErrorShow(const char* path) {
+  char text[40 + MAX_PATH];
+  snprintf(text, sizeof text, "Error writing to %s.", path);
+  BoxRun(GetFocus(), text, nullptr, MB_OK | MB_ICONHAND);
+}
+
+bool StreamPut(Output& out, int target, bool only_selected, bool to_file) {
+  static const uint8_t magic[5] = {'#', '!', '6', 'x', 0};
+  uint32_t written = 0;
+  if (!out.Put(magic, 5) || !CommentPut(out)) return false;
+  if (!out.Put("/T/", 3) || !out.U32(DrawingClock())) return false;
+  if (!FacesPut(out) || !SetsPut(out)) return false;
+  if (!LabelsPut(out, only_selected, &written)) return false;
+  bool keep_selection = target == StreamUndo || target == StreamKept;
+  if (!ObjectsPut(out, only_selected, written, keep_selection, to_file)) return false;
+  if (to_file) {
+    ProgressStep(2);
+    if (BetaTestMode) BusyLetterShow(-7);
+  }
+  return out.Put("/e/", 3) && out.Flush();
+}
+
+}  // namespace
+
+int FDrawingWrite(int target, uint16_t only_selected, uint16_t write, uint32_t* size) {
+  Trace("->-> FDrawingWrite");
+  *size = 0;
+  if (!IsFileTarget(target) && target != StreamUndo && target != StreamMemory && target != StreamLibrary &&
+      target != StreamKept)
+    return 0;
+  const bool to_file = IsFileTarget(target) && write;
+  char path[2 * MAX_PATH] = "", temporary[MAX_PATH] = "";
+  HFILE file = HFILE_ERROR;
+  if (to_file) {
+    if (target == StreamFileChosen && FileOverwriteQuery(FileSelection.Directory, FileSelection.FileName, 1) == 0)
+      return 0;
+    TargetPath(path, sizeof path);
+    // A read-only drawing is not replaced behind the user's back (the platform may let a rename
+    // replace it where opening it for writing would fail).
+    DWORD attributes = GetFileAttributesA(path);
+    bool read_only = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+    if (!read_only) file = TemporaryCreate(path, temporary);
+    if (file == HFILE_ERROR) {
+      OpenErrorShow(path);
+      FileSelection.SelectedOnly = 0;
+      return 0;
+    }
+    if (BetaTestMode) BusyLetterShow(7);
+  }
+  HCURSOR previous = CursorSwitch(WaitCursor);
+
+  static Output out;   // 32 KB of gathering buffer: kept off the stack
+  out = Output{};
+  out.File = file;
+  out.Target = target;
+  out.Write = write;
+  out.Size = size;
+  out.Buffered = to_file;
+
+  bool written = StreamPut(out, target, only_selected != 0, to_file);
+  bool marker_left_out = false;
+  for (int i = 1; write && i <= ObjectBuffer.Count && !marker_left_out; ++i) marker_left_out = HasNoFileForm(Rec(i));
+  if (marker_left_out) MsgBoxId(ShellWindows.Canvas, TitleStringId, 930);
+
+  bool ok = written;
+  if (to_file) {
+    if (_lclose(file) == HFILE_ERROR) ok = false;
+    if (!ok) {
+      WriteErrorShow(path);
+    } else if (!MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING)) {
+      // The target cannot be replaced (read-only, locked by another program): it stays as it was.
+      ok = false;
+      OpenErrorShow(path);
+    }
+    if (!ok) DeleteFileA(temporary);
+  }
+  CursorSwitch(previous);
+  CursorSwitch(nullptr);
+  FileSelection.SelectedOnly = 0;
+  // Only a drawing on disk is saved: copies to the clipboard, OLE data and snapshots leave the
+  // document changed. Embedded and linked drawings are kept by the container, which the OLE
+  // commands tell themselves.
+  if (ok && to_file && !AppState.Embedded) FDirtySet(0);
+  Trace("<-<- FDrawingWrite");
+  return ok ? 1 : 0;
+}

@@ -1,0 +1,211 @@
+// The command handler: routing of command ids, menu greying and check marks, menu help.
+#include "canvas/pending_modes.h"
+#include "shell/command_handler.h"
+#include "shell/app_state.h"
+#include "shell/command_ids.h"
+#include "shell/info_line.h"
+#include "shell/main_frame.h"
+#include "shell/messages.h"
+#include "shell/pending_services.h"
+#include "canvas/tool_state.h"
+#include "model/object_buffer.h"
+#include "model/snapshots.h"
+#include "render/labels.h"
+#include <cstring>
+#include <initializer_list>
+
+void (*CommandObserver)(uint16_t id, WPARAM wparam, LPARAM lparam) = nullptr;
+int MenuHelpState = 0;
+HMENU MenuHelpTopMenu = nullptr;
+int MenuHelpTopPosition = 0;
+
+enum {
+  HelpTopLevel = 3000, HelpCommandBase = 3000, HelpSubmenuBase = 5000,
+  UndoSlot = 4,
+  AutoDistanceBit = 1, AutoAngleBit = 2, AutoChemHeldBit = 4,
+};
+
+namespace {
+
+// Ids routed to each menu's handler, as ranges of existing ids.
+struct CommandRoute {
+  uint16_t First, Last;
+  CommandHandler Handler;
+};
+const CommandRoute CommandRoutes[] = {
+    {101, 103, FileCommand}, {105, 114, FileCommand}, {120, 120, FileCommand}, {122, 130, FileCommand},
+    {610, 610, FileCommand}, {613, 613, FileCommand}, {1112, 1112, FileCommand},
+    {201, 213, EditCommand}, {215, 222, EditCommand}, {224, 230, EditCommand}, {232, 234, EditCommand},
+    {301, 309, SelectCommand}, {311, 316, SelectCommand}, {318, 324, SelectCommand}, {326, 331, SelectCommand},
+    {333, 341, SelectCommand},
+    {401, 405, ViewCommand},
+    {501, 514, GridCommand},
+    {601, 605, ParameterCommand},
+    {701, 706, ModeCommand}, {1107, 1107, ModeCommand},
+    {901, 904, SetupCommand},
+    {1001, 1003, HelpCommand}, {20001, 20001, HelpCommand},
+    {918, 924, TestCommand}, {1101, 1106, TestCommand}, {1111, 1111, TestCommand},
+};
+
+void ItemEnable(HMENU menu, UINT item, bool enable, UINT by = MF_BYCOMMAND) {
+  if (menu) EnableMenuItem(menu, item, by | (enable ? MF_ENABLED : MF_GRAYED));
+}
+void ItemsEnable(HMENU menu, std::initializer_list<UINT> ids, bool enable) {
+  for (UINT id : ids) ItemEnable(menu, id, enable);
+}
+// A submenu of the bar by position path.
+HMENU SubMenu(HMENU bar, int top, int position = -1) {
+  HMENU m = bar ? GetSubMenu(bar, top) : nullptr;
+  return position < 0 || !m ? m : GetSubMenu(m, position);
+}
+void PositionEnable(HMENU bar, int top, int position, bool enable) {
+  ItemEnable(SubMenu(bar, top), (UINT)position, enable, MF_BYPOSITION);
+}
+// Atoms, bonds or graphics of both type submenus.
+void TypeItemsEnable(HMENU bar, int position, bool enable) {
+  for (int sub : {SelectPosTypeSelect, SelectPosTypeDeselect})
+    ItemEnable(SubMenu(bar, MenuSelect, sub), (UINT)position, enable, MF_BYPOSITION);
+}
+void Check(HMENU bar, UINT id, bool on) {
+  if (bar) CheckMenuItem(bar, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void OnMenuSelect(HWND window, WPARAM wparam, LPARAM lparam) {
+  const UINT item = LOWORD(wparam), flags = HIWORD(wparam);
+  const HMENU menu = (HMENU)lparam;
+  const bool submenu = (flags & MF_POPUP) != 0;
+  if (wparam && lparam && !submenu) InfoMessage(HelpCommandBase + (int)item);
+  else InfoMessage(InfoClear);
+  if (menu && window && menu == GetMenu(window) && submenu) {
+    MenuHelpTopMenu = GetSubMenu(menu, (int)item);
+    MenuHelpState = 1;
+  } else if (menu && submenu && menu == MenuHelpTopMenu) {
+    MenuHelpState = 2;
+  } else {
+    MenuHelpState = 0;
+  }
+}
+
+void OnInitMenuPopup(HWND window, LPARAM lparam) {
+  if (HIWORD(lparam)) return;   // the window menu
+  const int position = LOWORD(lparam);
+  if (MenuHelpState == 2) {
+    InfoMessage(HelpSubmenuBase + 100 * MenuHelpTopPosition + position);
+    return;
+  }
+  HMENU bar = window ? GetMenu(window) : nullptr;
+  switch (position) {
+    case MenuFile: case MenuEdit: case MenuSelect: EndPendingModes(PendingAll); break;
+    case MenuParameters: EndPendingModes(PendingSelect); break;
+    case MenuGrid: GridMenuChecksSet(bar); break;
+    case MenuModes: ModeMenuChecksSet(bar); break;
+    default: break;
+  }
+  if (MenuHelpState == 1) {
+    InfoMessage(HelpTopLevel + position);
+    MenuHelpTopPosition = position;
+  }
+  BufferStatistics();
+  MenuGreyingApply(bar, MenuStateInputsCurrent());
+}
+
+}  // namespace
+
+CommandHandler CommandHandlerFor(uint16_t id) {
+  for (const CommandRoute& route : CommandRoutes)
+    if (id >= route.First && id <= route.Last) return route.Handler;
+  return nullptr;
+}
+
+int MenuCommand(HWND window, UINT message, WPARAM wparam, LPARAM lparam, View* view) {
+  switch (message) {
+    case WM_MENUSELECT:
+      OnMenuSelect(window, wparam, lparam);
+      break;
+    case WM_INITMENUPOPUP:
+      OnInitMenuPopup(window, lparam);
+      break;
+    case WM_COMMAND: {
+      const uint16_t id = LOWORD(wparam);
+      if (id != CmdContextHelp) BuffersLock();   // help runs without the lock
+      CommandHandler handler = CommandHandlerFor(id);
+      if (!handler) break;
+      if (CommandObserver) CommandObserver(id, wparam, lparam);
+      handler(window, id, wparam, lparam, view);
+      break;
+    }
+    default:
+      break;
+  }
+  return 0;
+}
+
+bool PasteAvailable() {
+  HWND owner = GetClipboardOwner();
+  if (!owner) return false;
+  char class_name[16] = "", title[StringLimit + 1];
+  if (!GetClassNameA(owner, class_name, sizeof class_name) || !StringLoad(TitleStringId, title)) return false;
+  return strncmp(class_name, title, 15) == 0 && AppState.ClipFormat &&
+         IsClipboardFormatAvailable(AppState.ClipFormat);
+}
+
+MenuStateInputs MenuStateInputsCurrent() {
+  MenuStateInputs in = {};
+  in.Stats = ObjectStatistics;
+  in.NothingSinceCheckpoint = ToolState.ConstructionIndex == ToolState.ConstructionCheckpoint;
+  in.SubstitutionTableFilled = SubstitutionTable.Handle && SubstitutionTable.Length != 0;
+  in.UndoAvailable = SnapshotHasData(UndoSlot);
+  in.PasteAvailable = PasteAvailable();
+  in.PrintPreview = ToolState.PreviewSwitch != 0;
+  return in;
+}
+
+void MenuGreyingApply(HMENU bar, const MenuStateInputs& in) {
+  if (!bar) return;
+  const ObjectStatisticsRecord& s = in.Stats;
+  const bool live = s.Live != 0;
+  ItemsEnable(bar, {105, 106, 301, 309, 323, 339, 340, 341, 402, 703, 226}, live);
+  PositionEnable(bar, MenuFile, FilePosExport, live);
+  PositionEnable(bar, MenuSelect, SelectPosAttribute, live);
+  PositionEnable(bar, MenuSelect, SelectPosTypeSelect, live);
+
+  if (in.NothingSinceCheckpoint) ItemEnable(bar, CmdDeleteSinceCheckpoint, false);
+
+  const bool selected = s.Selected != 0;
+  ItemsEnable(bar, {324, 338, 339, 218, 221, 225, 219, 202, 203, 205, 206, 207, 208, 209, 210, 213, 511, 220, 604,
+                    232, 224, 233, 234},
+              selected);
+  PositionEnable(bar, MenuEdit, EditPosStretch, selected);
+  PositionEnable(bar, MenuEdit, EditPosCentre, selected);
+  PositionEnable(bar, MenuSelect, SelectPosTypeDeselect, selected);
+  PositionEnable(bar, MenuGrid, GridPosCentre, selected);
+
+  ItemEnable(bar, CmdAromaticCircle, s.SelectedChemistry != 0);
+  ItemEnable(bar, CmdSubstituteTexts, selected && in.SubstitutionTableFilled);
+  ItemEnable(bar, CmdSelectForeground, s.ForegroundObjects != 0);
+  ItemsEnable(bar, {302, 225}, s.GroupsInUse != 0);
+  ItemsEnable(bar, {307, 303}, s.Atoms != 0);
+  TypeItemsEnable(bar, TypePosAtoms, s.Atoms != 0);
+  ItemEnable(bar, CmdSelectFontSize, s.Labels != 0);
+  TypeItemsEnable(bar, TypePosBonds, s.Bonds != 0);
+  TypeItemsEnable(bar, TypePosGraphics, s.OtherGraphics != 0);
+  ItemEnable(bar, CmdUndo, in.UndoAvailable);
+  ItemEnable(bar, CmdPaste, in.PasteAvailable);
+  ItemEnable(bar, CmdParametersShow, live && !in.PrintPreview);
+}
+
+void GridMenuChecksSet(HMENU bar) {
+  Check(bar, CmdGrid1, ToolState.CurrentGrid == 0);
+  Check(bar, CmdGrid2, ToolState.CurrentGrid == 1);
+  Check(bar, CmdRuler, ToolState.RulerShown != 0);
+}
+
+void ModeMenuChecksSet(HMENU bar) {
+  const uint16_t bits = ToolState.AutoChemFlags;
+  Check(bar, CmdMicroMode, ToolState.MicroMode != 0);
+  Check(bar, CmdQuickMode, ToolState.QuickDisplay != 0);
+  Check(bar, CmdPrintPreview, ToolState.PreviewSwitch != 0);
+  Check(bar, CmdAutoDistance, (bits & AutoDistanceBit) != 0);
+  Check(bar, CmdAutoAngle, (bits & AutoAngleBit) != 0);
+  Check(bar, CmdAutoChem, (bits & (AutoDistanceBit | AutoAngleBit | AutoChemHeldBit)) == 3);
+}

@@ -1,0 +1,70 @@
+// The main frame fixture of the shell tests.
+#include "tests/shell/frame_fixture.h"
+#include "shell/app_state.h"
+#include "shell/command_handler.h"
+#include "shell/cursors.h"
+#include "shell/main_frame.h"
+#include "shell/messages.h"
+#include "shell/startup.h"
+#include "files/document_state.h"
+#include "model/memory.h"
+#include "model/object_buffer.h"
+#include "model/parameter_sets.h"
+#include "canvas/tool_state.h"
+#include "files/app_init.h"
+
+std::vector<RoutedCommand> RoutedCommands;
+
+static void Observe(uint16_t id, WPARAM, LPARAM lparam) {
+  RoutedCommands.push_back({id, lparam, FileSelection.FullPath});
+}
+
+void ProgramStateReset() {
+  AppState = AppStateRecord{};
+  ShellWindows = ShellWindowHandles{};
+  FreshRegionCount = BackgroundRedrawIndex = 0;
+  BetaTestMode = 0;
+  ErrorFlags = 0;
+  SkipNextCommand = 0;
+  DrawingChangedFlag = SymbolsChangedFlag = 0;
+  ToolStateInit();
+  ParamsChangedClear(ParamGroupsAll);
+  GridParamsChanged = 0;
+  RoutedCommands.clear();
+  CommandObserver = Observe;
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  CursorsLoad(instance);
+  ParameterSetsInit();
+  AppState.CommandLine = "";
+  FApplicationInit(&AppState, nullptr);
+  ASSERT_TRUE(WindowClassesRegister(instance));
+}
+
+void ProgramStateClear(HWND window) {
+  if (window && IsWindow(window)) DestroyWindow(window);
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {}
+  WindowClassesUnregister(GetModuleHandleA(nullptr));
+  if (MsgFilterHookHandle) UnhookWindowsHookEx(MsgFilterHookHandle);
+  MsgFilterHookHandle = nullptr;
+  CommandObserver = nullptr;
+  LoopWaitObserver = nullptr;
+  MemFaults = MemFaultHooks{};
+  ToolStateInit();
+}
+
+void FrameTest::SetUp() {
+  UiTest::SetUp();
+  ProgramStateReset();
+  Frame = MainFrameCreateAt(GetModuleHandleA(nullptr), 0, 0, 800, 600);
+  ASSERT_NE(Frame, nullptr);
+}
+
+void FrameTest::TearDown() { ProgramStateClear(Frame); }
+
+RECT FrameTest::ChildRect(HWND child) const {
+  RECT r;
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, Frame, (POINT*)&r, 2);
+  return r;
+}

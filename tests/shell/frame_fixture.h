@@ -1,0 +1,28 @@
+// A main frame of 800 x 600 pixels made from the program's own resources, with the start-up
+// state it needs, and the record of the commands that reach their handlers.
+#pragma once
+#include <windows.h>
+#include <string>
+#include <vector>
+#include "tests/support/ui_fakes.h"
+
+struct RoutedCommand {
+  uint16_t Id;
+  LPARAM Param;
+  std::string Path;   // FileSelection.FullPath when the command arrived
+};
+extern std::vector<RoutedCommand> RoutedCommands;
+
+// Start-up state without a window: cursors, parameter sets, classes, fresh globals.
+void ProgramStateReset();
+// Destroys what ProgramStateReset and a frame left: the window, WM_QUIT, the classes, the hooks.
+void ProgramStateClear(HWND window);
+
+class FrameTest : public UiTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  HWND Frame = nullptr;
+  // Client rectangle of a child in the frame's client coordinates.
+  RECT ChildRect(HWND child) const;
+};

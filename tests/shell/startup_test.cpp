@@ -1,0 +1,322 @@
+// Start-up, the message loop with its idle step, the numeric panel's key filter, the F1 hook,
+// the command line, and the program itself started and closed as a user would.
+#include "tests/shell/frame_fixture.h"
+#include "shell/app_state.h"
+#include "shell/command_ids.h"
+#include "shell/cursors.h"
+#include "shell/main_frame.h"
+#include "shell/messages.h"
+#include "shell/startup.h"
+#include "shell/window_procedures.h"
+#include "canvas/tool_state.h"
+#include "files/app_init.h"
+#include "files/document_state.h"
+#include "model/object_buffer.h"
+#include "model/parameter_sets.h"
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+class StartupTest : public UiTest {
+ protected:
+  void TearDown() override { ProgramStateClear(AppState.MainWindow); }
+};
+
+}  // namespace
+
+TEST_F(StartupTest, StartsWithCursorsSetsClassesAndTheFullWidthFrame) {
+  GraphicParameters.LineWidth = 7.5f;
+  ParameterShadows.BondParameters.Double = 9.0f;
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  char command_line[] = "";
+  HWND frame = StartupRun(instance, nullptr, command_line, SW_SHOWNORMAL);
+  ASSERT_NE(frame, nullptr);
+  // No settings file beside the program: the directories are missing, which is said once.
+  ASSERT_EQ(UiFake.Boxes.size(), 1u);
+  EXPECT_EQ(UiFake.Boxes[0].Text.substr(0, 28), "Keine Verzeichniseinträge in");
+  for (const NamedCursor& c : NamedCursors) EXPECT_NE(*c.Handle, nullptr) << c.Name;
+  // Built-in values in the file copies and the current sets.
+  EXPECT_EQ(memcmp(&GraphicParameters, &GraphicParametersDefault, sizeof GraphicParameters), 0);
+  EXPECT_EQ(memcmp(&ParameterShadows.BondParameters, &BondParametersDefault, sizeof BondParameters), 0);
+  EXPECT_EQ(memcmp(&PreviousGrid, &GridParameters, sizeof GridParameters), 0);
+  // The fourteen classes as registered.
+  for (const WindowClassEntry& e : WindowClasses) {
+    WNDCLASSA c = {};
+    const char* name = e.Name ? e.Name : "Qorvanta_3";
+    ASSERT_TRUE(GetClassInfoA(instance, name, &c)) << name;
+    EXPECT_EQ(c.style, e.Style) << name;
+    EXPECT_EQ(c.cbClsExtra, e.ClassBytes) << name;
+    EXPECT_EQ(c.cbWndExtra, e.WindowBytes) << name;
+    EXPECT_EQ(c.hCursor, e.Cursor ? StandardCursor : nullptr) << name;
+    EXPECT_EQ(c.hIcon != nullptr, e.Icon) << name;
+  }
+  // The record and the window.
+  EXPECT_EQ(AppState.MainWindow, frame);
+  EXPECT_EQ(AppState.Instance, instance);
+  EXPECT_EQ(AppState.ShowCommand, SW_SHOWNORMAL);
+  EXPECT_EQ(AppState.ShowLock, 0);
+  EXPECT_STREQ(AppState.DocumentName, "");
+  EXPECT_NE(MsgFilterHookHandle, nullptr);
+  RECT r;
+  GetWindowRect(frame, &r);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYSCREEN) * 8 / 9);
+  EXPECT_TRUE(IsWindowVisible(frame));
+  EXPECT_TRUE(GetWindowLongA(frame, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+  EXPECT_EQ(PrintDialogRecord.hwndOwner, frame);
+  EXPECT_EQ(PrintDialogRecord.nCopies, 1);
+  // Nothing opened: the canvas's first paint shows the about box as the splash, once.
+  EXPECT_EQ(std::count(UiFake.Dialogs.begin(), UiFake.Dialogs.end(), std::string("ABOUT")), 1);
+  // Closing ends the loop with exit code 0.
+  PostMessageA(frame, WM_CLOSE, 0, 0);
+  EXPECT_EQ(MessageLoopRun(), 0);
+  EXPECT_FALSE(IsWindow(frame));
+}
+
+// A missing cursor ends start-up before anything is registered; the message shows only while no
+// earlier resource error was reported.
+TEST_F(StartupTest, MissingCursorEndsStartUp) {
+  struct Case { uint32_t ErrorsBefore; size_t Boxes; } cases[] = {{0, 1}, {ErrorBitmap, 0}};
+  for (const Case& c : cases) {
+    UiFakesReset();
+    ErrorFlags = c.ErrorsBefore;
+    char command_line[] = "";
+    // A module without the program's cursors.
+    EXPECT_EQ(StartupRun(GetModuleHandleA("user32.dll"), nullptr, command_line, SW_SHOWNORMAL), nullptr);
+    ASSERT_EQ(UiFake.Boxes.size(), c.Boxes);
+    if (c.Boxes) {
+      EXPECT_EQ(UiFake.Boxes[0].Text, "Fehler beim Laden einer Cursordatei");
+    }
+    EXPECT_TRUE(ErrorFlags & ErrorCursor);
+    WNDCLASSA wc;
+    EXPECT_FALSE(GetClassInfoA(GetModuleHandleA("user32.dll"), "QorvantaDrawWClass", &wc));
+  }
+  ErrorFlags = 0;
+  CursorsLoad(GetModuleHandleA(nullptr));
+}
+
+TEST(CommandLine, FirstPlainWordNamesTheDocument) {
+  struct Case { const char* Line; const char* Name; uint16_t Embedded; } cases[] = {
+      {"", "", 0},
+      {"benzol.qvz", "benzol.qvz", 0},
+      {"-x /y benzol.qvz toluol.qvz", "benzol.qvz", 0},
+      {"\"C:\\Meine Zeichnungen\\a b.qvz\"", "C:\\Meine Zeichnungen\\a b.qvz", 0},
+      {"-Embedding", "", 1},
+      {"/embedding C:\\x.qvz", "C:\\x.qvz", 1},
+  };
+  for (const Case& c : cases) {
+    AppStateRecord app = {};
+    app.CommandLine = c.Line;
+    EXPECT_EQ(FApplicationInit(&app, nullptr), 1);
+    EXPECT_STREQ(app.DocumentName, c.Name) << c.Line;
+    EXPECT_EQ(app.Embedded, c.Embedded) << c.Line;
+    EXPECT_NE(app.ClipFormat, 0);
+  }
+}
+
+class LoopTest : public FrameTest {};
+
+namespace {
+struct LoopSeen {
+  uint16_t Fresh, Background;
+  int Waits;
+} Seen;
+}  // namespace
+
+// Pending idle work makes the loop poll; input goes first; once the work is done it blocks.
+TEST_F(LoopTest, IdleWorkRunsBetweenMessagesThenTheLoopWaits) {
+  BuffersLock();
+  ObjectBuffer.Count = 5;
+  for (int i = 1; i <= 5; ++i) Rec(i).Type = ObjLine;
+  BuffersUnlock();
+  ToolState.ConstructionIndex = 6;
+  FreshRegionCount = 0;
+  BackgroundRedrawIndex = 5;
+  DrawingChangedFlag = 2;
+  Seen = {};
+  LoopWaitObserver = [] {
+    if (Seen.Waits++ == 0) {
+      Seen.Fresh = FreshRegionCount;
+      Seen.Background = BackgroundRedrawIndex;
+      PostQuitMessage(3);
+    }
+  };
+  RoutedCommands.clear();
+  PostMessageA(Frame, WM_COMMAND, CmdOpen, 0);
+  ASSERT_TRUE(IdleWorkPending());
+  EXPECT_EQ(MessageLoopRun(), 3);
+  ASSERT_EQ(RoutedCommands.size(), 1u);
+  EXPECT_EQ(Seen.Waits, 1);
+  EXPECT_EQ(Seen.Fresh, 5);
+  EXPECT_EQ(Seen.Background, 0);
+  EXPECT_EQ(DrawingChangedFlag, 1);   // seen by the idle step
+  BuffersLock();
+  for (int i = 1; i <= 5; ++i) EXPECT_NE(Rec(i).ObjectFlags & RegionBitsMask, 0) << i;
+  BuffersUnlock();
+}
+
+// The background redraw waits while the user drags or transforms, and resumes afterwards.
+TEST_F(LoopTest, BackgroundRedrawPausesDuringDrags) {
+  ObjectBuffer.Count = 3;
+  FreshRegionCount = 3;
+  uint16_t ToolStateRecord::*holds[] = {&ToolStateRecord::SelectBoxStarted, &ToolStateRecord::ZoomBoxStarted,
+                                        &ToolStateRecord::PreviewSwitch, &ToolStateRecord::PlaneMode};
+  for (auto hold : holds) {
+    BackgroundRedrawIndex = 3;
+    ToolState.*hold = 1;
+    EXPECT_FALSE(IdleStep());
+    EXPECT_EQ(BackgroundRedrawIndex, 3);
+    ToolState.*hold = 0;
+    EXPECT_TRUE(IdleStep());
+    EXPECT_EQ(BackgroundRedrawIndex, 2);
+  }
+  // A point held by the point-move mode.
+  BackgroundRedrawIndex = 3;
+  ToolState.PointMoveMode = 1;
+  ToolState.Constructing = 1;
+  EXPECT_FALSE(IdleStep());
+  ToolState.PointMoveMode = 0;
+  ToolState.Constructing = 0;
+  EXPECT_TRUE(IdleStep());
+  ToolState.JoinMode = 2;
+  EXPECT_FALSE(IdleStep());
+  ToolState.JoinMode = 1;
+  EXPECT_TRUE(IdleStep());
+  ToolState.JoinMode = 0;
+  // A redraw asked for more objects than remain is cut to the object count.
+  BackgroundRedrawIndex = 40;
+  IdleStep();
+  EXPECT_EQ(BackgroundRedrawIndex, 2);
+  BackgroundRedrawIndex = 0;
+  ObjectBuffer.Count = 0;
+}
+
+TEST_F(LoopTest, NumericPanelKeepsNumberKeysAndTurnsEnterIntoOk) {
+  ASSERT_NE(NumInputFields[0], nullptr);
+  HWND field = NumInputFields[1];
+  struct Case { UINT Message; WPARAM Key; bool StaysInField; } cases[] = {
+      {WM_KEYDOWN, '0', true},        {WM_KEYDOWN, '9', true},       {WM_KEYDOWN, VK_NUMPAD5, true},
+      {WM_KEYDOWN, VK_ADD, true},     {WM_KEYDOWN, VK_SUBTRACT, true}, {WM_KEYDOWN, VK_OEM_COMMA, true},
+      {WM_KEYDOWN, VK_OEM_PERIOD, true}, {WM_KEYDOWN, VK_OEM_MINUS, true}, {WM_KEYDOWN, VK_OEM_PLUS, true},
+      {WM_KEYDOWN, VK_LEFT, true},    {WM_KEYDOWN, VK_RIGHT, true},  {WM_KEYDOWN, VK_BACK, true},
+      {WM_KEYDOWN, VK_DELETE, true},  {WM_KEYDOWN, VK_INSERT, true},
+      {WM_KEYDOWN, 'A', false},       {WM_KEYUP, 'S', false},        {WM_KEYDOWN, VK_DECIMAL, false},
+      {WM_KEYDOWN, VK_UP, false},     {WM_KEYDOWN, VK_F2, false},    {WM_CHAR, '5', true},
+  };
+  for (const Case& c : cases) {
+    MSG m = {field, c.Message, c.Key, 0x10001, 0, {0, 0}};
+    NumInputKeyFilter(&m);
+    EXPECT_EQ(m.hwnd, c.StaysInField ? field : Frame) << c.Key;
+    EXPECT_EQ(m.message, c.Message) << c.Key;
+  }
+  for (UINT message : {WM_KEYDOWN, WM_KEYUP}) {
+    MSG m = {field, message, VK_RETURN, 0x1C0001, 0, {0, 0}};
+    NumInputKeyFilter(&m);
+    EXPECT_EQ(m.hwnd, ShellWindows.NumPanel);
+    EXPECT_EQ(m.message, (UINT)WM_COMMAND);
+    EXPECT_EQ(m.wParam, (WPARAM)IDOK);
+    EXPECT_EQ(m.lParam, 0);
+  }
+  // Other windows and other messages pass unchanged.
+  MSG other = {ShellWindows.Canvas, WM_KEYDOWN, 'A', 0, 0, {0, 0}};
+  NumInputKeyFilter(&other);
+  EXPECT_EQ(other.hwnd, ShellWindows.Canvas);
+  MSG mouse = {field, WM_LBUTTONDOWN, 'A', 0, 0, {0, 0}};
+  NumInputKeyFilter(&mouse);
+  EXPECT_EQ(mouse.hwnd, field);
+}
+
+// F1 in a dialog or a menu asks for context help; a menu also swallows the next command; a message
+// box and other keys are left to the next hook.
+TEST_F(LoopTest, F1InDialogsAndMenusBecomesContextHelp) {
+  struct Case { int Code; UINT Message; WPARAM Key; bool Help, Skip; } cases[] = {
+      {MSGF_DIALOGBOX, WM_KEYDOWN, VK_F1, true, false},
+      {MSGF_MENU, WM_KEYDOWN, VK_F1, true, true},
+      {MSGF_MESSAGEBOX, WM_KEYDOWN, VK_F1, false, false},
+      {MSGF_DIALOGBOX, WM_KEYUP, VK_F1, false, false},
+      {MSGF_DIALOGBOX, WM_KEYDOWN, VK_F2, false, false},
+      {-1, WM_KEYDOWN, VK_F1, false, false},
+  };
+  AppState.MainWindow = Frame;
+  for (const Case& c : cases) {
+    MSG drain;
+    while (PeekMessageA(&drain, nullptr, 0, 0, PM_REMOVE)) {}
+    SkipNextCommand = 0;
+    MSG m = {Frame, c.Message, c.Key, 0, 0, {0, 0}};
+    MsgFilterHook(c.Code, 0, (LPARAM)&m);
+    MSG posted = {};
+    bool help = PeekMessageA(&posted, Frame, WM_COMMAND, WM_COMMAND, PM_REMOVE) && posted.wParam == CmdContextHelp;
+    EXPECT_EQ(help, c.Help) << c.Code << " " << c.Key;
+    EXPECT_EQ(m.message, c.Help ? (UINT)WM_NULL : c.Message);
+    EXPECT_EQ(SkipNextCommand != 0, c.Skip);
+  }
+  SkipNextCommand = 0;
+}
+
+namespace {
+// The first top-level window of class name that belongs to process (other test programs may
+// show windows of the same classes meanwhile).
+struct WindowSearch {
+  DWORD Process;
+  const char* Name;
+  HWND Found;
+};
+BOOL CALLBACK WindowOfProcess(HWND w, LPARAM p) {
+  WindowSearch* s = (WindowSearch*)p;
+  DWORD owner = 0;
+  GetWindowThreadProcessId(w, &owner);
+  char cls[64] = "";
+  GetClassNameA(w, cls, sizeof cls);
+  if (owner != s->Process || strcmp(cls, s->Name) != 0) return TRUE;
+  s->Found = w;
+  return FALSE;
+}
+HWND ProcessWindow(DWORD process, const char* name) {
+  WindowSearch search = {process, name, nullptr};
+  EnumWindows(WindowOfProcess, (LPARAM)&search);
+  return search.Found;
+}
+}  // namespace
+
+// The program itself: started as the user starts it, its main window appears, and a close
+// request ends it with exit code 0. Run by the executables check, which names the program.
+TEST(ProgramProcess, StartsShowsItsWindowAndClosesCleanly) {
+  const char* program = getenv("QV_PROGRAM_EXE");
+  if (!program || !*program) GTEST_SKIP() << "QV_PROGRAM_EXE names the program to start";
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  char command[MAX_PATH + 2];
+  snprintf(command, sizeof command, "\"%s\"", program);
+  ASSERT_TRUE(CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  HWND window = nullptr;
+  for (int i = 0; i < 300 && !window; ++i) {
+    ASSERT_EQ(WaitForSingleObject(pi.hProcess, 0), WAIT_TIMEOUT) << "the program ended on its own";
+    // A fresh installation has no directories in its settings file yet: that box is answered.
+    if (HWND box = ProcessWindow(pi.dwProcessId, "#32770")) PostMessageA(box, WM_COMMAND, IDOK, 0);
+    window = ProcessWindow(pi.dwProcessId, "Qorvanta_3");
+    if (window && !IsWindowVisible(window)) window = nullptr;
+    if (!window) Sleep(50);
+  }
+  ASSERT_NE(window, nullptr);
+  // The window idles: still there a moment later.
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 300), WAIT_TIMEOUT);
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  DWORD ended = WaitForSingleObject(pi.hProcess, 20000);
+  if (ended != WAIT_OBJECT_0) {
+    char title[200] = "";
+    HWND box = ProcessWindow(pi.dwProcessId, "#32770");
+    if (box) GetWindowTextA(box, title, sizeof title);
+    ADD_FAILURE() << "window still there: " << IsWindow(window) << ", box: " << (void*)box << " " << title;
+    TerminateProcess(pi.hProcess, 1);
+  }
+  ASSERT_EQ(ended, WAIT_OBJECT_0);
+  DWORD code = 99;
+  GetExitCodeProcess(pi.hProcess, &code);
+  EXPECT_EQ(code, 0u);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+}

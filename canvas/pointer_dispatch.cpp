@@ -84,7 +84,12 @@ int MagnifierTool() { return T().MagnifierMode == 2 ? ToolMagnifierIn : ToolMagn
 // Takes a handle under the pointer as the point; control points 3 and 4 of other Bezier objects
 // are never taken.
 bool HandleTake(HWND window, int stale_bits) {
-  if (T().MicroMode) return false;
+  if (T().MicroMode) {
+    // No search, so no result of an earlier one may stand for this point.
+    T().HitType = T().HitIndex = 0;
+    T().HitHandle = 0;
+    return false;
+  }
   float p[3] = {T().WorldPoint[0], T().WorldPoint[1], T().WorldPoint[2]};
   if (!HitCh(p, 0, stale_bits)) return false;
   const ObjectRecord& r = Rec(T().HitIndex);

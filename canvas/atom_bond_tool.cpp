@@ -302,7 +302,6 @@ void BondToolComplete(UINT message, const float point_in[3]) {
     const int candidates = AutoChemSnap(nullptr, t.ConstructionIndex, AutoChemShow, &CanvasView);
     if (candidates && on_no_handle) SignalBeep(SignalGrid);
   }
-  t.AutoChemIgnoreNeighbours = 0;
   if (message == WM_LBUTTONUP || t.RingSize) {
     t.ConstructionStep = 1;
     t.Constructing = 0;
@@ -363,5 +362,7 @@ void ToolComplete(UINT message, float point[3]) {
   if (!t.Constructing) return;
   if (!(t.CurrentTool == ToolBond && t.RingSize)) t.ConstructionCheckpoint = t.ConstructionIndex;
   EndPendingModes(PendingRubberBand);
-  if (t.CurrentTool == ToolBond) BondToolComplete(message, point);
+  if (t.CurrentTool != ToolBond) return;
+  BondToolComplete(message, point);
+  t.AutoChemIgnoreNeighbours = 0;
 }

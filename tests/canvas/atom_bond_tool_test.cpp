@@ -257,15 +257,19 @@ TEST_F(BondToolTest, DepthOfANewEndAtom) {
 
 TEST_F(BondToolTest, MicroModeTakesNoHandleAndNeverPutsAnAtomOnAnother) {
   Drag(25, 25, 40, 25);
+  Drag(25, 40, 40, 25);   // ends on atom 2: the last search found it
+  ASSERT_EQ(5, ObjectBuffer.Count);
   ToolState.MicroMode = 1;
   Click(40, 40);
+  EXPECT_EQ(6, ObjectBuffer.Count) << "a press in micro mode makes a new atom, whatever was found before";
   Right(40, 25);
-  ASSERT_EQ(6, ObjectBuffer.Count);
-  EXPECT_EQ(4, Count(ObjAtom));
-  ExpectBond(6, 4, 5, BondSingle);
-  EXPECT_EQ(25.0f, Rec(5).Atom.OriginY);
-  EXPECT_NE(Rec(2).Atom.OriginX, Rec(5).Atom.OriginX) << "moved aside, also where a millionth of a millimetre is below the float step";
-  EXPECT_NEAR(40.0f, Rec(5).Atom.OriginX, 1e-5f);
+  ASSERT_EQ(8, ObjectBuffer.Count);
+  EXPECT_EQ(5, Count(ObjAtom));
+  ExpectBond(8, 6, 7, BondSingle);
+  EXPECT_EQ(25.0f, Rec(7).Atom.OriginY);
+  EXPECT_NE(Rec(2).Atom.OriginX, Rec(7).Atom.OriginX)
+      << "moved aside, also where a millionth of a millimetre is below the float step";
+  EXPECT_NEAR(40.0f, Rec(7).Atom.OriginX, 1e-5f);
 }
 
 TEST_F(BondToolTest, AFullTextBufferGivesUnlabelledAtomsAndOneMessage) {

@@ -184,7 +184,8 @@ void BondToolStart(const float point[3]) {
     LastStartAtom = atom;
   } else {
     RingAttachKind = 0;
-    const uint16_t left_over = Rec(t.ConstructionIndex).Bond.Atom1;
+    const ObjectRecord& open = Rec(t.ConstructionIndex);
+    const uint16_t left_over = open.Type == ObjBond ? open.Bond.Atom1 : 0;
     if (left_over != t.ConstructionIndex && LoneBlankAtom(left_over)) {
       // Emptied as a purge does: the generation byte keeps the old type until compaction.
       Rec(left_over).Type = ObjEmpty;

@@ -9,7 +9,7 @@ source "$here/wine-env.sh"
 
 # One wineserver for the whole run keeps process start cheap. The services that the first Wine
 # call starts, and a long-lived GUI process, would otherwise hold ctest's output pipe open.
-wineserver -p
+wineserver -p 2>/dev/null || true   # already running for this prefix is fine
 wine cmd.exe /c ver >/dev/null 2>&1 </dev/null || true
 wine notepad.exe >/dev/null 2>&1 </dev/null &
 keeper=$!

@@ -1,6 +1,7 @@
 // Memory DIB sections for pixel tests.
 #include "tests/support/dib.h"
 #include <cstdio>
+#include <vector>
 
 TestDib::TestDib(int width, int height, COLORREF fill) : Width(width), Height(height) {
   BITMAPINFO info = {};
@@ -48,12 +49,15 @@ int TestDib::Count(COLORREF color) const {
 int TestDib::CountNot(COLORREF color) const { return Width * Height - Count(color); }
 
 bool TestDib::SaveBmp(const std::string& path) const {
+  // Written with 24 bits per pixel: the fourth byte of a 32-bit pixel is only partly set by GDI,
+  // and viewers would take it for transparency.
   GdiFlush();
   FILE* f = fopen(path.c_str(), "wb");
   if (!f) return false;
+  const DWORD row = ((DWORD)Width * 3 + 3) & ~3u;
+  const DWORD image = row * Height;
   BITMAPFILEHEADER fh = {};
   BITMAPINFOHEADER ih = {};
-  DWORD image = (DWORD)Width * Height * 4;
   fh.bfType = 0x4D42;
   fh.bfOffBits = sizeof fh + sizeof ih;
   fh.bfSize = fh.bfOffBits + image;
@@ -61,10 +65,19 @@ bool TestDib::SaveBmp(const std::string& path) const {
   ih.biWidth = Width;
   ih.biHeight = -Height;
   ih.biPlanes = 1;
-  ih.biBitCount = 32;
+  ih.biBitCount = 24;
   ih.biCompression = BI_RGB;
-  bool ok = fwrite(&fh, sizeof fh, 1, f) == 1 && fwrite(&ih, sizeof ih, 1, f) == 1 &&
-            fwrite(Bits, image, 1, f) == 1;
+  bool ok = fwrite(&fh, sizeof fh, 1, f) == 1 && fwrite(&ih, sizeof ih, 1, f) == 1;
+  std::vector<uint8_t> line(row, 0);
+  for (int y = 0; ok && y < Height; ++y) {
+    for (int x = 0; x < Width; ++x) {
+      uint32_t v = Bits[y * Width + x];
+      line[x * 3] = v & 0xFF;
+      line[x * 3 + 1] = (v >> 8) & 0xFF;
+      line[x * 3 + 2] = (v >> 16) & 0xFF;
+    }
+    ok = fwrite(line.data(), row, 1, f) == 1;
+  }
   return fclose(f) == 0 && ok;
 }
 

@@ -17,12 +17,6 @@ View ShortcutViewCopy = {};
 
 void CompassFollowFrame() {}
 
-// Until the canvas computes them, every object counts as touching every cell.
-uint16_t ElementRegions(int index, const View*) {
-  if (ObjectBuffer.Records && index > 0) Rec(index).ObjectFlags |= 0x0FFF;
-  return 0x0FFF;
-}
-
 int KeyCommand(UINT, WPARAM, LPARAM, View*) { return 1; }
 
 // The bar's 35 buttons in rows as wide as the bar allows.

@@ -11,8 +11,8 @@ struct View;
 // Canvas tools.
 #include "canvas/pending_modes.h"
 #include "canvas/tool_state.h"
-// Computes and stores the RegionBits of object index against the view's 4 x 3 cells.
-uint16_t ElementRegions(int index, const View* view);
+// ElementRegions: the RegionBits of an object against the view's 4 x 3 cells.
+#include "canvas/pending_molecule_services.h"
 
 // The previous view of the zoom tools.
 extern View ZoomPreviousView;

@@ -1,5 +1,6 @@
 // DrawWndProc: paint, scroll bars, resize and the autoscroll timer of the drawing canvas.
 #include "canvas/canvas_window.h"
+#include "model/atom_bond_index.h"
 #include <cmath>
 #include "canvas/pending_canvas_services.h"
 #include "canvas/pointer_dispatch.h"
@@ -75,6 +76,9 @@ void ObjectsPaint(HDC dc) {
   const ToolStateRecord& t = ToolState;
   const bool edit = IsEditModeActive();
   if (!edit) AutoChemSnap(nullptr, t.ConstructionIndex, 3, &CanvasView);
+  // Painting adds and removes no bond: the bond renderer may look up each atom's bonds in the
+  // index instead of walking the drawing once per bond.
+  AtomBondIndexScope bond_index;
   for (int pass = 0; pass < 2; ++pass) {
     const uint16_t want = pass ? FlagSelected : 0;
     for (int i = 1; i <= ObjectBuffer.Count; ++i) {

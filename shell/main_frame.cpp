@@ -2,6 +2,7 @@
 // layout of the children, closing, destruction, activation and the routing of input.
 #include "canvas/pending_modes.h"
 #include "shell/main_frame.h"
+#include "render/font_table.h"
 #include "shell/app_state.h"
 #include "shell/caption.h"
 #include "shell/command_handler.h"
@@ -48,7 +49,6 @@ POINT DropPoint = {0, 0};
 char DocumentTitle[260] = "";
 
 HGLOBAL RecentFileBlocks[RecentFileLists][RecentFilesPerList] = {};
-HGLOBAL FontFaceBlocks[FontFaceBlockCount] = {};
 HGLOBAL SymbolListBlock = nullptr;
 
 enum {
@@ -71,13 +71,7 @@ bool BlocksCreate() {
         break;
       }
     }
-  for (HGLOBAL& block : FontFaceBlocks) {
-    block = MemAlloc(MovableZeroed, 1);
-    if (!block) {
-      OutOfMemory(MessageGraphicMemory);
-      break;
-    }
-  }
+  FontTableAllocate();   // reports 933 itself
   if (!CommentBufferCreate() || !SnapshotsCreate()) {
     OutOfMemory(MessageGraphicMemory);
     return false;
@@ -326,7 +320,8 @@ void FrameBlocksFree() {
   };
   for (auto& list : RecentFileBlocks)
     for (HGLOBAL& block : list) release(block);
-  for (HGLOBAL& block : FontFaceBlocks) release(block);
+  FontCacheFree();
+  FontTableFree();
   release(SubstitutionTable.Handle);
   SubstitutionTable.Length = 0;
   release(SymbolListBlock);

@@ -25,9 +25,8 @@ extern POINT DropPoint;                    // canvas client position of the last
 extern char DocumentTitle[260];            // the file title in the caption; empty when unnamed
 
 // The global blocks the frame allocates at creation (movable).
-enum { RecentFileLists = 2, RecentFilesPerList = 4, RecentFileBytes = 260, FontFaceBlockCount = 101 };
+enum { RecentFileLists = 2, RecentFilesPerList = 4, RecentFileBytes = 260 };
 extern HGLOBAL RecentFileBlocks[RecentFileLists][RecentFilesPerList];   // drawings, templates
-extern HGLOBAL FontFaceBlocks[FontFaceBlockCount];                      // faces of the font table
 extern HGLOBAL SymbolListBlock;
 // The substitution table is SubstitutionTable of render/labels.h, the comment's saved copy
 // SavedComment of model/snapshots.h.

@@ -1,5 +1,6 @@
 // The main frame driven by messages: creation and its blocks, the layout of the children, the
 // caption when minimised, activation, commands, dropped files, closing and the exit.
+#include "render/font_table.h"
 #include "tests/shell/frame_fixture.h"
 #include "tests/support/dib.h"
 #include "shell/app_state.h"
@@ -49,7 +50,7 @@ TEST_F(FrameTest, CreationMakesBlocksChildrenAndFirstSettings) {
   EXPECT_EQ(ShellWindows.Main, Frame);
   for (auto& list : RecentFileBlocks)
     for (HGLOBAL b : list) EXPECT_GE(GlobalSize(b), 260u);
-  for (HGLOBAL b : FontFaceBlocks) EXPECT_NE(b, nullptr);
+  for (HGLOBAL b : FontFaces) EXPECT_NE(b, nullptr);
   EXPECT_GE(GlobalSize(ObjectBuffer.Handle), 32000u);
   EXPECT_GE(GlobalSize(TextBuffer.Handle), 4000u);
   EXPECT_GE(GlobalSize(SubstitutionTable.Handle), 1000u);
@@ -303,7 +304,7 @@ TEST_F(FrameTest, ExitFreesEveryBlockAndEndsTheLoop) {
   EXPECT_EQ(SymbolListBlock, nullptr);
   for (auto& list : RecentFileBlocks)
     for (HGLOBAL b : list) EXPECT_EQ(b, nullptr);
-  for (HGLOBAL b : FontFaceBlocks) EXPECT_EQ(b, nullptr);
+  for (HGLOBAL b : FontFaces) EXPECT_EQ(b, nullptr);
 }
 
 // The main window as the user sees it, kept as an artefact: caption, the German menu bar, the

@@ -433,6 +433,9 @@ int FDrawingRead(HFILE file, uint16_t base, uint16_t text_base, View* view, int 
     char path[FileTextLength];
     lstrcpynA(path, FileSelection.FullPath, sizeof path);
     file = FileOpenInDir("", path, OF_READ);
+    // The writer saves into folders deeper than OpenFile's 127 characters; such a drawing is
+    // opened by its full name.
+    if (file == HFILE_ERROR && strlen(path) >= OFS_MAXPATHNAME) file = _lopen(path, OF_READ);
     if (file == HFILE_ERROR) return 0;
   }
   static uint8_t chunk[DrawingInput::ChunkBytes];

@@ -44,8 +44,9 @@ void ProgramDirSetCurrent(HWND dialog) {
 // One open-file record for every call, as the platform's OpenFile wants it.
 static OFSTRUCT OpenRecord;
 
-HFILE FileOpenInDir(const char* directory, char* name, UINT mode) {
-  char path[2 * MAX_PATH];
+// The path FileOpenInDir opens: the name alone when it has a drive letter (given its backslash,
+// in the caller's text too), else the directory with its separator and the name.
+static void InDirPath(const char* directory, char* name, char* path, size_t size) {
   if (name[0] && name[1] == ':') {
     if (name[2] != '\\' && strlen(name) + 1 < MAX_PATH) {
       memmove(name + 3, name + 2, strlen(name + 2) + 1);
@@ -59,8 +60,13 @@ HFILE FileOpenInDir(const char* directory, char* name, UINT mode) {
     // A drive root is kept as "X:"; joined as it stands it would name the drive's current
     // directory, so the root's backslash goes back in.
     if (strlen(folder) == 2 && folder[1] == ':') strcat(folder, "\\");
-    snprintf(path, sizeof path, "%s%s", folder, name);
+    snprintf(path, size, "%s%s", folder, name);
   }
+}
+
+HFILE FileOpenInDir(const char* directory, char* name, UINT mode) {
+  char path[2 * MAX_PATH];
+  InDirPath(directory, name, path, sizeof path);
   // OpenFile keeps at most 127 characters of a path; refuse a longer one rather than let it open
   // a truncated name.
   if (strlen(path) >= OFS_MAXPATHNAME) return HFILE_ERROR;
@@ -70,8 +76,17 @@ HFILE FileOpenInDir(const char* directory, char* name, UINT mode) {
 int FileOverwriteQuery(const char* directory, char* name, int ask) {
   char asked[MAX_PATH];
   lstrcpynA(asked, name, sizeof asked);
-  // The existence test closes the file itself; nothing is left to close.
-  if (FileOpenInDir(directory, name, OF_EXIST) == HFILE_ERROR) return -1;
+  // The existence test closes the file itself; nothing is left to close. OpenFile cannot test a
+  // path longer than it keeps, and the writer saves there all the same: such a file is looked up
+  // by its attributes, so that it is never replaced without the question.
+  bool exists = FileOpenInDir(directory, name, OF_EXIST) != HFILE_ERROR;
+  if (!exists) {
+    char path[2 * MAX_PATH];
+    InDirPath(directory, name, path, sizeof path);
+    DWORD attributes = strlen(path) >= OFS_MAXPATHNAME ? GetFileAttributesA(path) : INVALID_FILE_ATTRIBUTES;
+    exists = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+  }
+  if (!exists) return -1;
   if (!ask) return 0;
   char text[100 + MAX_PATH];
   char question[100];

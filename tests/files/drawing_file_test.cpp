@@ -13,6 +13,7 @@
 #include "shell/app_state.h"
 #include "shell/messages.h"
 #include "tests/support/dib.h"
+#include "tests/files/temp_folder.h"
 #include <cmath>
 #include <cstring>
 
@@ -229,6 +230,31 @@ TEST_F(Writing, SaveAsAsksBeforeItOverwrites) {
     Bytes now = FileRead(PathOf("alt.qvz"));
     EXPECT_EQ(answer == IDNO ? old.size() : size, now.size());
   }
+}
+
+// Folders nested deeper than the 127 characters the platform's OpenFile keeps: the save still
+// asks before it replaces a drawing there, and the drawing it wrote opens again.
+TEST_F(Writing, ADrawingInADeepFolderIsAskedForAndOpensAgain) {
+  TempFolder top;
+  std::string deep = top.Path();
+  while (deep.size() < 150) {
+    deep += "\\Unterordner_mit_langem_Namen";
+    ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr));
+  }
+  lstrcpyA(FileSelection.Directory, (deep + "\\").c_str());
+  lstrcpyA(FileSelection.FileName, "tief.qvz");
+  lstrcpyA(FileSelection.FullPath, (deep + "\\tief.qvz").c_str());
+  LineAdd();
+  uint32_t size = 0;
+  ASSERT_EQ(1, FDrawingWrite(StreamFileChosen, 0, 1, &size));
+  EXPECT_TRUE(UiFake.Boxes.empty());
+  UiFake.Answers.push_back(IDNO);
+  EXPECT_EQ(0, FDrawingWrite(StreamFileChosen, 0, 1, &size));
+  ASSERT_EQ(1u, UiFake.Boxes.size());
+  EXPECT_EQ(0u, UiFake.Boxes[0].Text.find("\xDC" "berschreibe")) << UiFake.Boxes[0].Text;
+  Empty();
+  EXPECT_EQ(1, FDrawingRead(HFILE_ERROR, 0, 0, nullptr, StreamFileChosen, 0));
+  EXPECT_EQ(1, ObjectBuffer.Count);
 }
 
 TEST_F(Writing, AMarkerIsLeftOutWithAMessageAndTheStreamStaysReadable) {

@@ -12,18 +12,26 @@ enum { ClipFormatNameId = 1016 };
 
 namespace {
 
-// Copies the next command-line word from *cursor into word (capacity bytes); quotes are removed
-// and protect blanks. Returns false at the end of the line.
+bool IsSeparator(char c) { return c == '\t' || c == '\r' || c == '\n'; }
+
+// Copies the next command-line word from *cursor into word (capacity bytes). TAB, CR and LF end
+// every word; a blank ends only an option word (one that begins with "-" or "/"), so a file name
+// runs to the end of the line, blanks included, as the shell passes names of associated files.
+// A name in double quotes ends at its closing quote, without the quotes. Returns false at the end
+// of the line.
 bool NextWord(const char** cursor, char* word, size_t capacity) {
   const char* p = *cursor;
-  while (*p == ' ' || *p == '\t') ++p;
+  while (*p == ' ' || IsSeparator(*p)) ++p;
   if (!*p) return false;
+  const bool option = *p == '-' || *p == '/';
+  const bool quoted = *p == '"';
+  if (quoted) ++p;
   size_t n = 0;
-  bool quoted = false;
-  for (; *p && (quoted || (*p != ' ' && *p != '\t')); ++p) {
-    if (*p == '"') { quoted = !quoted; continue; }
+  for (; *p && !IsSeparator(*p) && !(option && *p == ' ') && !(quoted && *p == '"'); ++p)
     if (n + 1 < capacity) word[n++] = *p;
-  }
+  if (quoted && *p == '"') ++p;
+  // Blanks before the end of the line are no part of a name.
+  while (!quoted && n && word[n - 1] == ' ') --n;
   word[n] = 0;
   *cursor = p;
   return true;

@@ -15,8 +15,9 @@ extern uint16_t OleServerAvailable;
 extern PRINTDLGA PrintDialogRecord;
 
 // Registers the private clipboard format (string 1016) into the record, takes the first word of
-// the command line that does not begin with "-" or "/" as DocumentName (a word in double quotes
-// may hold blanks), and notes a start as an embedded server ("-Embedding"). Returns 1.
+// the command line that does not begin with "-" or "/" as DocumentName (it runs to the end of the
+// line, blanks included, or to its closing quote), and notes a start as an embedded server
+// ("-Embedding"). Returns 1.
 int FApplicationInit(AppStateRecord* app, HINSTANCE previous);
 // Ends the OLE side at exit.
 void FApplicationExit(AppStateRecord* app);

@@ -102,8 +102,11 @@ TEST(CommandLine, FirstPlainWordNamesTheDocument) {
   struct Case { const char* Line; const char* Name; uint16_t Embedded; } cases[] = {
       {"", "", 0},
       {"benzol.qvz", "benzol.qvz", 0},
-      {"-x /y benzol.qvz toluol.qvz", "benzol.qvz", 0},
-      {"\"C:\\Meine Zeichnungen\\a b.qvz\"", "C:\\Meine Zeichnungen\\a b.qvz", 0},
+      {"-x /y benzol.qvz", "benzol.qvz", 0},
+      {"\"C:\\Meine Zeichnungen\\a b.qvz\" -x", "C:\\Meine Zeichnungen\\a b.qvz", 0},
+      // A name passed without quotes runs to the end of the line.
+      {"C:\\Meine Zeichnungen\\a b.qvz  ", "C:\\Meine Zeichnungen\\a b.qvz", 0},
+      {"-Embedding C:\\Meine Zeichnungen\\a b.qvz", "C:\\Meine Zeichnungen\\a b.qvz", 1},
       {"-Embedding", "", 1},
       {"/embedding C:\\x.qvz", "C:\\x.qvz", 1},
   };

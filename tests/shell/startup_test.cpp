@@ -13,6 +13,8 @@
 #include "files/document_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
+#include "model/statistics.h"
+#include "render/view.h"
 #include <cstdlib>
 #include <cstring>
 
@@ -74,6 +76,28 @@ TEST_F(StartupTest, StartsWithCursorsSetsClassesAndTheFullWidthFrame) {
   PostMessageA(frame, WM_CLOSE, 0, 0);
   EXPECT_EQ(MessageLoopRun(), 0);
   EXPECT_FALSE(IsWindow(frame));
+}
+
+// The view's scroll bars count and redraw through the shell: the count is the model's recount
+// (also outside a locked section), the redraw repaints the canvas and leaves the buffers locked.
+TEST_F(StartupTest, ViewCountsAndRedrawsThroughTheShell) {
+  char command_line[] = "";
+  ASSERT_NE(StartupRun(GetModuleHandleA(nullptr), nullptr, command_line, SW_SHOWNORMAL), nullptr);
+  BuffersLock();
+  ObjectBuffer.Count = 3;
+  Rec(1).Type = Rec(2).Type = Rec(3).Type = ObjLine;
+  Rec(2).DeletionGeneration = 1;
+  BuffersUnlock();
+  ObjectStatistics = {};
+  EXPECT_EQ(ViewServices.LiveObjectCount(), 2);
+  EXPECT_EQ(ObjectStatistics.Deleted, 1);
+  EXPECT_EQ(BuffersLocked, 0);
+  FreshRegionCount = 3;
+  ViewServices.DrawingRedraw(1);
+  EXPECT_EQ(FreshRegionCount, 0);
+  EXPECT_EQ(BuffersLocked, 1);
+  BuffersUnlock();
+  ObjectBuffer.Count = 0;
 }
 
 // A missing cursor ends start-up before anything is registered; the message shows only while no

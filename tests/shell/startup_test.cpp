@@ -218,6 +218,29 @@ TEST_F(LoopTest, BackgroundRedrawPausesDuringDrags) {
   ObjectBuffer.Count = 0;
 }
 
+static void CALLBACK QuitTimer(HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(4); }
+
+// A held background redraw lets the loop wait for input, but not before every object's region
+// bits are fresh.
+TEST_F(LoopTest, HeldRedrawStillFinishesTheRegionBits) {
+  BuffersLock();
+  ObjectBuffer.Count = 5;
+  for (int i = 1; i <= 5; ++i) Rec(i).Type = ObjLine;
+  BuffersUnlock();
+  ToolState.ConstructionIndex = 6;
+  FreshRegionCount = 0;
+  BackgroundRedrawIndex = 5;
+  ToolState.SelectBoxStarted = 1;
+  UINT_PTR timer = SetTimer(nullptr, 0, 150, QuitTimer);
+  EXPECT_EQ(MessageLoopRun(), 4);
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(FreshRegionCount, 5);
+  EXPECT_EQ(BackgroundRedrawIndex, 5);
+  ToolState.SelectBoxStarted = 0;
+  BackgroundRedrawIndex = 0;
+  ObjectBuffer.Count = 0;
+}
+
 TEST_F(LoopTest, NumericPanelKeepsNumberKeysAndTurnsEnterIntoOk) {
   ASSERT_NE(NumInputFields[0], nullptr);
   HWND field = NumInputFields[1];

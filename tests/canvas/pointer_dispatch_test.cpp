@@ -179,6 +179,18 @@ TEST_F(PointerTest, ClickWithoutMovingOnlySetsTheStartPoint) {
   EXPECT_EQ(RouteNone, RoutesSeen.back().Route);
 }
 
+TEST_F(PointerTest, PlacingATemplateMarksTheFirstNewObjectAsTheLastAction) {
+  AddLine(10, 10, 20);
+  AddLine(40, 40, 20);
+  ToolState.TemplatePlaced = 1;
+  ToolState.ConstructionIndex = 3;
+  ToolState.ConstructionCheckpoint = 1;
+  Send(WM_MOUSEMOVE, 300, 200);
+  Send(WM_LBUTTONDOWN, 300, 200);
+  EXPECT_EQ(RouteTemplatePlace, RoutesSeen.back().Route);
+  EXPECT_EQ(3, ToolState.ConstructionCheckpoint);
+}
+
 TEST_F(PointerTest, SwallowedClickDoesNothingAndIsUsedUp) {
   ToolState.DeleteMode = 1;
   ToolState.SwallowNextClick = 1;

@@ -467,7 +467,7 @@ CanvasRoute CompletionRoute() {
 bool ReleaseCompletes() {
   const ToolStateRecord& t = ToolState;
   if (t.ZoomBoxMode) return true;
-  if (t.PointMoveMode) return t.Constructing != 0;
+  if (t.PointMoveMode) return PointMoveObject != 0;
   if (t.MoveMode || t.ZoomMode || t.RotateMode) return t.Dragged != 0;
   if (t.SelectMode == 309 || t.SelectMode == 324) return true;
   if (t.JoinMode) return true;

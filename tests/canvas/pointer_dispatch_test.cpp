@@ -2,6 +2,7 @@
 // thresholds, capture, swallowed clicks, and deleting and undeleting through the canvas.
 #include "canvas/pointer_dispatch.h"
 #include "canvas/pending_canvas_services.h"
+#include "canvas/tool_handlers.h"
 #include "canvas/tool_state.h"
 #include "model/parameter_sets.h"
 #include "render/view.h"
@@ -77,6 +78,27 @@ TEST(PointerRouteTest, OrderDecidesBetweenModes) {
     EXPECT_EQ(row.move, MoveRoute(row.left_down)) << row.name;
     EXPECT_EQ(row.press, PressRoute(row.shift)) << row.name;
   }
+  ToolStateInit();
+}
+
+TEST(PointerRouteTest, PointMoveGetsTheReleaseWhileSomethingIsPicked) {
+  const struct {
+    const char* name;
+    uint16_t picked, constructing;
+    bool completes;
+  } rows[] = {
+      {"nothing picked", 0, 0, false},
+      {"whole objects dragged", 7, 0, true},
+      {"a point dragged", 7, 1, true},
+  };
+  for (const auto& row : rows) {
+    ToolStateInit();
+    ToolState.PointMoveMode = 1;
+    PointMoveObject = row.picked;
+    ToolState.Constructing = row.constructing;
+    EXPECT_EQ(row.completes, ReleaseCompletes()) << row.name;
+  }
+  PointMoveObject = 0;
   ToolStateInit();
 }
 

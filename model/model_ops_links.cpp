@@ -77,6 +77,7 @@ void OpsDocumentUntitled() {
 
 void OpsCheckpointReset() {
   if (ModelOpsLinks.CheckpointReset) ModelOpsLinks.CheckpointReset();
+  else ToolState.ConstructionCheckpoint = 0;
 }
 
 void OpsViewReset(View* view) {

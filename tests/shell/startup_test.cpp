@@ -148,10 +148,9 @@ struct LoopSeen {
   uint16_t Fresh, Background;
   int Waits;
 } Seen;
-}  // namespace
 
-// Pending idle work makes the loop poll; input goes first; once the work is done it blocks.
-TEST_F(LoopTest, IdleWorkRunsBetweenMessagesThenTheLoopWaits) {
+// Five lines with neither region bits nor a redraw yet.
+void FiveLinesAwaitingIdleWork() {
   BuffersLock();
   ObjectBuffer.Count = 5;
   for (int i = 1; i <= 5; ++i) Rec(i).Type = ObjLine;
@@ -159,6 +158,12 @@ TEST_F(LoopTest, IdleWorkRunsBetweenMessagesThenTheLoopWaits) {
   ToolState.ConstructionIndex = 6;
   FreshRegionCount = 0;
   BackgroundRedrawIndex = 5;
+}
+}  // namespace
+
+// Pending idle work makes the loop poll; input goes first; once the work is done it blocks.
+TEST_F(LoopTest, IdleWorkRunsBetweenMessagesThenTheLoopWaits) {
+  FiveLinesAwaitingIdleWork();
   DrawingChangedFlag = 2;
   Seen = {};
   LoopWaitObserver = [] {
@@ -223,13 +228,7 @@ static void CALLBACK QuitTimer(HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(4)
 // A held background redraw lets the loop wait for input, but not before every object's region
 // bits are fresh.
 TEST_F(LoopTest, HeldRedrawStillFinishesTheRegionBits) {
-  BuffersLock();
-  ObjectBuffer.Count = 5;
-  for (int i = 1; i <= 5; ++i) Rec(i).Type = ObjLine;
-  BuffersUnlock();
-  ToolState.ConstructionIndex = 6;
-  FreshRegionCount = 0;
-  BackgroundRedrawIndex = 5;
+  FiveLinesAwaitingIdleWork();
   ToolState.SelectBoxStarted = 1;
   UINT_PTR timer = SetTimer(nullptr, 0, 150, QuitTimer);
   EXPECT_EQ(MessageLoopRun(), 4);

@@ -25,10 +25,17 @@ constexpr float ZoomMin = 0.005f;
 // The shell's full redraw, which also locks the buffers again after the canvas's paint.
 void RedrawWhole(int erase) { DrawingRedraw((uint16_t)erase); }
 
-// The statistics are recounted, so that menu greying sees the same count.
+// The statistics are recounted, so that menu greying sees the same count. The scroll bars ask
+// from the idle step and the canvas's scroll messages, which may run outside a locked section:
+// the recount then takes the lock for itself.
 uint16_t LiveCountRecounted() {
-  if (!ObjectBuffer.Records) return 0;
+  if (BuffersLocked) {
+    BufferStatistics();
+    return ObjectStatistics.Live;
+  }
+  if (!ObjectBuffer.Handle || !TextBuffer.Handle || !BuffersLock()) return 0;
   BufferStatistics();
+  BuffersUnlock();
   return ObjectStatistics.Live;
 }
 

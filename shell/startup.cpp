@@ -66,27 +66,7 @@ bool BackgroundRedrawHeld() {
   return IsEditModeActive() && (KeyStateAsync(VK_LBUTTON) < 0 || KeyStateAsync(VK_RBUTTON) < 0);
 }
 
-void ViewRedraw(int erase) { DrawingRedraw((uint16_t)erase); }
-
-// The scroll bars ask from the idle step and the canvas's scroll messages, which may run outside
-// a locked section: the recount then takes the lock for itself.
-uint16_t ViewLiveObjectCount() {
-  if (BuffersLocked) {
-    BufferStatistics();
-    return ObjectStatistics.Live;
-  }
-  if (!ObjectBuffer.Handle || !TextBuffer.Handle || !BuffersLock()) return 0;
-  BufferStatistics();
-  BuffersUnlock();
-  return ObjectStatistics.Live;
-}
-
 }  // namespace
-
-void ViewServicesInstall() {
-  ViewServices.DrawingRedraw = ViewRedraw;
-  ViewServices.LiveObjectCount = ViewLiveObjectCount;
-}
 
 bool WindowClassesRegister(HINSTANCE instance) {
   for (const WindowClassEntry& entry : WindowClasses) {
@@ -124,7 +104,6 @@ HWND StartupRun(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int 
   // CursorsLoad reports a missing cursor (917) once and only while no resource error is noted.
   if (!CursorsLoad(instance)) return nullptr;
   ParameterSetsInit();
-  ViewServicesInstall();
   if (!WindowClassesRegister(instance)) return nullptr;
 
   AppState.Instance = instance;

@@ -13,10 +13,6 @@ int QorvantaMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int
 // when start-up failed (the reasons are reported as they happen).
 HWND StartupRun(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show_command);
 
-// Gives the view the shell's full canvas redraw and the model's statistics for its live-object
-// count (the extents stay the view's own until the canvas provides them).
-void ViewServicesInstall();
-
 // The fourteen window classes, registered with the instance. False as soon as one fails (those
 // registered so far stay). Unregistering is for tests that start the program more than once.
 enum { WindowClassCount = 14 };

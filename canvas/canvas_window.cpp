@@ -248,8 +248,13 @@ LRESULT CALLBACK DrawWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
     case WM_TIMER:
       if (wparam == AutoscrollTimerId) AutoscrollTick(window);
       return 0;
-    case WM_HSCROLL: ViewScroll("H", (uint32_t)wparam, 1, 1); return 0;
-    case WM_VSCROLL: ViewScroll("V", (uint32_t)wparam, 1, 1); return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      // Scrolling recounts the objects and their extents: the records must stay in place.
+      BuffersLock();
+      ViewScroll(message == WM_HSCROLL ? "H" : "V", (uint32_t)wparam, 1, 1);
+      BuffersUnlock();
+      return 0;
     case WM_MOUSEMOVE: return CanvasPointerMove(window, message, wparam, lparam);
     case WM_LBUTTONDOWN: return CanvasLeftPress(window, wparam, lparam);
     case WM_LBUTTONUP: return CanvasLeftRelease(window, wparam, lparam);

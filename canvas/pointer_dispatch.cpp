@@ -194,10 +194,11 @@ void PointEdit(WPARAM wparam, LPARAM lparam) {
   BackgroundRedrawIndex = ObjectBuffer.Count;
 }
 
-// The common start of every drawing tool: room for the record, the construction opened or the
-// open one restarted at the new point, the checkpoint.
-void ToolPressStart() {
-  if (!ObjBufEnsure(ObjectBuffer.Count, 0)) return;
+// The common start of every drawing tool and of a template placement: room for the record, the
+// construction opened or the open one restarted at the new point, the checkpoint (which the
+// placement's undo of the last action relies on). False when no room could be made.
+bool PressStartCommon() {
+  if (!ObjBufEnsure(ObjectBuffer.Count, 0)) return false;
   ToolStateRecord& t = T();
   if (!t.Constructing) {
     t.Constructing = 1;
@@ -212,7 +213,7 @@ void ToolPressStart() {
     }
   }
   t.ConstructionCheckpoint = t.ConstructionIndex;
-  ToolStart(t.WorldPoint);
+  return true;
 }
 
 void RubberBand(bool inside) {
@@ -466,7 +467,7 @@ CanvasRoute CompletionRoute() {
 bool ReleaseCompletes() {
   const ToolStateRecord& t = ToolState;
   if (t.ZoomBoxMode) return true;
-  if (t.PointMoveMode) return t.Constructing != 0;
+  if (t.PointMoveMode) return PointMoveObject != 0;
   if (t.MoveMode || t.ZoomMode || t.RotateMode) return t.Dragged != 0;
   if (t.SelectMode == 309 || t.SelectMode == 324) return true;
   if (t.JoinMode) return true;
@@ -634,8 +635,12 @@ LRESULT CanvasLeftPress(HWND window, WPARAM wparam, LPARAM lparam) {
       if (t.HitType == ObjAtom)
         TrackJoinMolecules(1, WM_LBUTTONDOWN, lparam, p, &CanvasView, &CanvasClientRect, t.HitIndex);
       break;
-    case RouteTemplatePlace: TemplatePlace(p); break;
-    default: ToolPressStart(); break;
+    case RouteTemplatePlace:
+      if (PressStartCommon()) TemplatePlace(p);
+      break;
+    default:
+      if (PressStartCommon()) ToolStart(p);
+      break;
   }
   return 0;
 }

@@ -15,6 +15,9 @@ void GridToolMouse(int tool, UINT message, float point[3]);
 void RotateMouseDispatch(UINT message, float point[3]);
 void PlaneAlignMode(int step, UINT message, float point[3], View* view);
 void TrackMovePoint(UINT message, float point[3], uint32_t pos, uint32_t keys, uint16_t ending);
+// The object the point-move mode has picked, 0 when none; a left release goes to the mode only
+// while it is set (whole objects are dropped there, also when no single point is dragged).
+extern uint16_t PointMoveObject;
 // Selection transforms and joining molecules.
 int TrackMove(int value, UINT message, float point[3], View* view);
 int TrackZoom(int show_start, UINT message, float point[3], View* view);

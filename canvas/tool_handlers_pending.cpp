@@ -14,6 +14,7 @@ void PlaneAlignMode(int, UINT, float*, View*) {}
 void TrackMovePoint(UINT message, float*, uint32_t, uint32_t, uint16_t ending) {
   if (ending && message == WM_RBUTTONDOWN && ToolState.PointMoveMode) ButtonClickSend(6);
 }
+uint16_t PointMoveObject = 0;
 int TrackMove(int, UINT, float*, View*) { return 1; }
 int TrackZoom(int, UINT, float*, View*) { return 1; }
 int TrackRotate(int, UINT, float*, View*) { return 1; }

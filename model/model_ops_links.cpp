@@ -6,6 +6,7 @@
 #include "files/drawing_file.h"
 #include "files/progress.h"
 #include "model/record_init.h"
+#include "render/font_table.h"
 #include "render/object_renderer.h"
 #include "render/view.h"
 #include "shell/app_state.h"
@@ -76,6 +77,7 @@ void OpsDocumentUntitled() {
 
 void OpsCheckpointReset() {
   if (ModelOpsLinks.CheckpointReset) ModelOpsLinks.CheckpointReset();
+  else ToolState.ConstructionCheckpoint = 0;
 }
 
 void OpsViewReset(View* view) {
@@ -98,7 +100,10 @@ void OpsDrawingShown(View* view) {
 }
 
 int OpsFontFace(int index, FontFaceRecord* face) {
-  return ModelOpsLinks.FontFace ? ModelOpsLinks.FontFace(index, face) : -1;
+  if (ModelOpsLinks.FontFace) return ModelOpsLinks.FontFace(index, face);
+  // An index the table does not hold has no face to give; one it holds must be lockable.
+  if (index < 0 || index >= FontCount) return -1;
+  return FontTableGet(index, face);
 }
 
 void OpsSignalBeep(int kind) {

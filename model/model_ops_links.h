@@ -68,7 +68,8 @@ void OpsDocumentUntitled();
 void OpsCheckpointReset();
 void OpsViewReset(View* view);
 void OpsDrawingShown(View* view);
-// -1 while no font table can answer: the caller then keeps the face it has.
+// The face of a FontTable entry: 1, or 0 when its block cannot be locked; -1 when the table holds
+// no such entry (the caller then keeps the face it has).
 int OpsFontFace(int index, FontFaceRecord* face);
 void OpsSignalBeep(int kind);
 // The native drawing writer and reader unless a hook stands in for them.

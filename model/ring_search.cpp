@@ -201,6 +201,12 @@ uint16_t InsideBondsCount(uint16_t activeOnly) {
 uint16_t InsideBondSide(uint16_t bond) {
   BondBody& b = Rec(bond).Bond;
   if (b.InnerRef1 == 0 || b.InnerRef2 == 0) return 0;
+  // Compaction does not renumber the references, and drawing files carry them as stored: one
+  // beyond the count names no atom (and may lie beyond the block).
+  const int count = ObjectBuffer.Count;
+  if (b.InnerRef1 > count || b.InnerRef2 > count || b.Atom1 == 0 || b.Atom1 > count || b.Atom2 == 0 ||
+      b.Atom2 > count)
+    return 0;
   uint16_t p = b.Atom1, v = b.Atom2, q = b.InnerRef2;
   if (b.InnerRef2 == b.Atom2) {
     if (b.Atom1 == b.Atom2) return 0;

@@ -204,7 +204,7 @@ static void FullSetup(const ObjectRecord& r, const View* view, int mode, int sel
   s->ColorChosen = 1;
   s->Rop = R2_COPYPEN;
   float scaled = ppm * width;
-  if (!(mode >= 12 && PrintParameters.ScaleLineWidths)) scaled /= PrintParameters.Faktor;
+  if (!(mode >= 12 && PrintParameters.ScaleLineWidths)) scaled /= PrintWidthFaktor();
   int w = (int)std::floor(scaled + 0.5f);
   s->OwnPenStyle = PS_INSIDEFRAME;
   if (PenOnlyType(r) || w <= 1) {

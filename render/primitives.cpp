@@ -24,7 +24,9 @@ PointMm ObjectPointToWorld(int index, float x, float y) {
 static float RecordWidthMm(int index) { return (Rec(index).WidthWord & 0x7FFF) * 0.01f; }
 
 // Line widths keep their printed size unless they are to grow with the enlargement factor.
-static float WidthScale() { return PrintParameters.ScaleLineWidths ? 1.0f : PrintParameters.Faktor; }
+float PrintWidthFaktor() { return PrintParameters.Faktor > 0 ? PrintParameters.Faktor : 1.0f; }
+
+static float WidthScale() { return PrintParameters.ScaleLineWidths ? 1.0f : PrintWidthFaktor(); }
 
 static bool InsideView(const View* view, float x, float y) {
   return view->ViewOriginX <= x && x <= view->FarX && view->ViewOriginY <= y && y <= view->FarY;

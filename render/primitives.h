@@ -29,6 +29,10 @@ extern int BackgroundFillMode;
 extern POINT OutputClipPolygon[4];
 extern int OutputClipOn;
 
+// The print enlargement that line widths are divided by; a factor of 0 or less (a damaged
+// settings file) counts as 1, so that no width becomes infinite or vanishes.
+float PrintWidthFaktor();
+
 // World to device, one floor per coordinate.
 POINT WorldToDevice(const View* view, float x, float y);
 // A point of record index's frame taken to world millimetres.

@@ -5,7 +5,9 @@
 #include "canvas/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
+#include "model/statistics.h"
 #include "shell/app_state.h"
+#include "shell/gdi_resources.h"
 #include "shell/messages.h"
 
 View CanvasView;
@@ -20,24 +22,25 @@ enum { MessageZoomLimit = 910 };
 constexpr float ZoomMax = 200.0f;
 constexpr float ZoomMin = 0.005f;
 
-// Stand-ins until the shell and the canvas install their services.
-float OwnExtents[6];
+// The shell's full redraw, which also locks the buffers again after the canvas's paint.
+void RedrawWhole(int erase) { DrawingRedraw((uint16_t)erase); }
 
-void RedrawStandIn(int erase) {
-  FreshRegionCount = 0;
-  if (ShellWindows.Canvas && IsWindow(ShellWindows.Canvas)) {
-    InvalidateRect(ShellWindows.Canvas, nullptr, erase ? TRUE : FALSE);
-    UpdateWindow(ShellWindows.Canvas);
+// The statistics are recounted, so that menu greying sees the same count. The scroll bars ask
+// from the idle step and the canvas's scroll messages, which may run outside a locked section:
+// the recount then takes the lock for itself.
+uint16_t LiveCountRecounted() {
+  if (BuffersLocked) {
+    BufferStatistics();
+    return ObjectStatistics.Live;
   }
+  if (!ObjectBuffer.Handle || !TextBuffer.Handle || !BuffersLock()) return 0;
+  BufferStatistics();
+  BuffersUnlock();
+  return ObjectStatistics.Live;
 }
 
-uint16_t LiveCountStandIn() {
-  if (!ObjectBuffer.Records) return 0;
-  uint16_t live = 0;
-  for (int i = 1; i <= ObjectBuffer.Count; ++i)
-    if (IsLive(Rec(i))) ++live;
-  return live;
-}
+// Stand-in until the canvas provides the drawing extents.
+float OwnExtents[6];
 
 // Box over the origins and curve points of the live objects (no widths, no label boxes).
 void ExtentsStandIn() {
@@ -105,7 +108,7 @@ void ZoomLimitReport(HWND owner) { MsgBoxId(owner, TitleStringId, MessageZoomLim
 
 }  // namespace
 
-ViewServiceHooks ViewServices = {RedrawStandIn, LiveCountStandIn, ExtentsStandIn, OwnExtents};
+ViewServiceHooks ViewServices = {RedrawWhole, LiveCountRecounted, ExtentsStandIn, OwnExtents};
 
 void ViewSetup(HDC dc, View* v, int flags) {
   if (flags == ViewReset) {

@@ -156,6 +156,8 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTA* create) {
   if (name[0] && FileOpenInDir(Paths.TemplatePath, name, OF_EXIST) != HFILE_ERROR) DefaultTemplateAvailable = 1;
 
   ResourcesUpdate(ResourcesCreate, ResourcesAll);   // also the canvas's own device context
+  // The first label drawn then finds the cache started; the font itself is not used.
+  if (ShellGdiObjects.CanvasDC) SelectLabelFont(ShellGdiObjects.CanvasDC, 1.0f, 1.0f, 0, 0, 0, 0, 0);
   if (!BetaTestMode) DeleteMenu(GetMenu(window), TestMenuPosition, MF_BYPOSITION);
   CaptionSet(window, MainCaptionId, DocumentTitle);
 

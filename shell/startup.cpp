@@ -15,6 +15,7 @@
 #include "files/file_names.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
+#include "model/statistics.h"
 #include "render/object_renderer.h"
 #include "render/view.h"
 #include <shellapi.h>
@@ -152,9 +153,9 @@ int MessageLoopRun() {
         if (message.message == WM_QUIT) return (int)message.wParam;
         MessageDispatch(&message);
       }
-      // Held background redraw (a drag in progress): wait for the next message instead of
-      // spinning until the drag ends.
-      if (!IdleStep()) WaitMessage();
+      // Held background redraw (a drag in progress): once the region bits are fresh, wait for
+      // the next message instead of spinning until the drag ends.
+      if (!IdleStep() && FreshRegionCount >= ObjectBuffer.Count) WaitMessage();
       continue;
     }
     if (LoopWaitObserver) LoopWaitObserver();

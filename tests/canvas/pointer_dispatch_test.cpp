@@ -2,6 +2,7 @@
 // thresholds, capture, swallowed clicks, and deleting and undeleting through the canvas.
 #include "canvas/pointer_dispatch.h"
 #include "canvas/pending_canvas_services.h"
+#include "canvas/tool_handlers.h"
 #include "canvas/tool_state.h"
 #include "model/parameter_sets.h"
 #include "render/view.h"
@@ -77,6 +78,27 @@ TEST(PointerRouteTest, OrderDecidesBetweenModes) {
     EXPECT_EQ(row.move, MoveRoute(row.left_down)) << row.name;
     EXPECT_EQ(row.press, PressRoute(row.shift)) << row.name;
   }
+  ToolStateInit();
+}
+
+TEST(PointerRouteTest, PointMoveGetsTheReleaseWhileSomethingIsPicked) {
+  const struct {
+    const char* name;
+    uint16_t picked, constructing;
+    bool completes;
+  } rows[] = {
+      {"nothing picked", 0, 0, false},
+      {"whole objects dragged", 7, 0, true},
+      {"a point dragged", 7, 1, true},
+  };
+  for (const auto& row : rows) {
+    ToolStateInit();
+    ToolState.PointMoveMode = 1;
+    PointMoveObject = row.picked;
+    ToolState.Constructing = row.constructing;
+    EXPECT_EQ(row.completes, ReleaseCompletes()) << row.name;
+  }
+  PointMoveObject = 0;
   ToolStateInit();
 }
 
@@ -177,6 +199,18 @@ TEST_F(PointerTest, ClickWithoutMovingOnlySetsTheStartPoint) {
   EXPECT_EQ(0, ObjectBuffer.Count);
   EXPECT_NEAR(ViewWorldX(&CanvasView, 100), ToolState.DragStart[0], 1e-4);
   EXPECT_EQ(RouteNone, RoutesSeen.back().Route);
+}
+
+TEST_F(PointerTest, PlacingATemplateMarksTheFirstNewObjectAsTheLastAction) {
+  AddLine(10, 10, 20);
+  AddLine(40, 40, 20);
+  ToolState.TemplatePlaced = 1;
+  ToolState.ConstructionIndex = 3;
+  ToolState.ConstructionCheckpoint = 1;
+  Send(WM_MOUSEMOVE, 300, 200);
+  Send(WM_LBUTTONDOWN, 300, 200);
+  EXPECT_EQ(RouteTemplatePlace, RoutesSeen.back().Route);
+  EXPECT_EQ(3, ToolState.ConstructionCheckpoint);
 }
 
 TEST_F(PointerTest, SwallowedClickDoesNothingAndIsUsedUp) {

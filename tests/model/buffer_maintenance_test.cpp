@@ -4,6 +4,7 @@
 #include "model/buffer_maintenance.h"
 #include "model/memory.h"
 #include "shell/app_state.h"
+#include "canvas/tool_state.h"
 #include "tests/model/model_ops_fixture.h"
 
 namespace {
@@ -226,8 +227,10 @@ TEST_F(Maintenance, ClearKeepsTheDocumentUnlessMode2) {
     ObjectsDelete(a, a, nullptr, 0, DeleteAll);
     TextAdd("Text");
     FreshRegionCount = BackgroundRedrawIndex = 3;
+    ToolState.ConstructionCheckpoint = 3;
     (void)b;
     DrawingClear(nullptr, mode);
+    EXPECT_EQ(0, ToolState.ConstructionCheckpoint);
     EXPECT_EQ(0, ObjectBuffer.Count);
     EXPECT_EQ(0, TextBuffer.Used);
     EXPECT_EQ(1, Ops.ConstructionIndex);

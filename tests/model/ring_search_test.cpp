@@ -141,6 +141,23 @@ TEST_F(RingSearchTest, LoneDoubleBondPointsUpOrRight) {
   }
 }
 
+TEST_F(RingSearchTest, ReferenceBeyondTheCountTurnsNothing) {
+  // A stale reference names the scratch record after the last one; on either side it is no atom.
+  for (float y : {5.0f, 15.0f}) {
+    ObjectBuffer.Count = 0;
+    int p = MolAtom(10, 10), q = MolAtom(15, 10);
+    int b = MolBond(p, q, BondAsymDouble);
+    const int stale = ObjectBuffer.Count + 2;
+    Rec(stale) = Rec(p);
+    Rec(stale).Atom.OriginX = 15;
+    Rec(stale).Atom.OriginY = y;
+    Rec(b).Bond.InnerRef1 = (uint16_t)p;
+    Rec(b).Bond.InnerRef2 = (uint16_t)stale;
+    EXPECT_EQ(0, InsideBondsUpdate(0)) << y;
+    EXPECT_EQ(p, Rec(b).Bond.Atom1);
+  }
+}
+
 TEST_F(RingSearchTest, ChainBondTurnsTowardsItsOneNeighbour) {
   // Atom1 has one other neighbour (x), Atom2 none: the angle is taken at Atom1.
   for (float side : {-1.0f, 1.0f}) {

@@ -155,6 +155,7 @@ TEST_F(Renderer, PenWidthsFromTheWidthWordAndTheView) {
       {"the preview's normal mode always divides", 1.0f, false, 0, 2, 1, 2, 1, 2, PenKindPen, 2},
       {"erasing in full render ignores Faktor", 1.0f, true, 0, 1, 1, 2, 0, 4, PenKindQuad, 4},
       {"a thin square-ended line is a pen line", 0.25f, true, DarkRed, 12, 0, 1, 1, 1, PenKindThin, 1},
+      {"a Faktor of 0 counts as 1", 0.5f, false, 0, 12, 0, 0, 0, 2, PenKindPen, 2},
   };
   for (const Case& c : cases) {
     int line = AddLine(5, 5, 30, WidthWordFromWidth(c.width_mm, c.square));

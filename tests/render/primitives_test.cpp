@@ -49,6 +49,7 @@ TEST_F(Primitives, SquareEndedLineIsAQuadrilateralOfTheLineWidth) {
       {"2 mm", 200, 1, 1, 10, {{16, 24}}},
       {"divided by Faktor 2 while widths keep their size", 200, 2, 0, 10, {{18, 22}}},
       {"grown with Faktor when widths scale", 200, 2, 1, 10, {{16, 24}}},
+      {"a Faktor of 0 counts as 1", 200, 0, 0, 10, {{16, 24}}},
       {"0.1 mm is below a pixel: a thin line", 10, 1, 1, 10, {{20, 20}}},
       {"zero length draws nothing", 200, 1, 1, 0, {}},
   };

@@ -6,8 +6,10 @@
 #include "canvas/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
+#include "model/statistics.h"
 #include "render/view.h"
 #include "shell/app_state.h"
+#include "tests/support/drawing_fixture.h"
 #include "tests/support/ui_fakes.h"
 
 namespace {
@@ -269,6 +271,58 @@ TEST_F(ViewTest, PixelsToWorldAndCells) {
     EXPECT_EQ(r.row, row) << r.x << "," << r.y;
     EXPECT_EQ(r.column, column) << r.x << "," << r.y;
   }
+}
+
+// The view's own services on a canvas whose paint leaves the buffers unlocked, as the real
+// canvas's paint does.
+LRESULT CALLBACK UnlockingPaint(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message != WM_PAINT) return DefWindowProcA(window, message, wparam, lparam);
+  PAINTSTRUCT ps;
+  BeginPaint(window, &ps);
+  EndPaint(window, &ps);
+  BuffersUnlock();
+  return 0;
+}
+
+class ViewServicesTest : public DrawingTest {
+ protected:
+  void SetUp() override {
+    DrawingTest::SetUp();
+    ParameterSetsInit();
+    ColorParameters.X_Calibration = ColorParameters.Y_Calibration = 4.0f;
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = UnlockingPaint;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "ViewServicesCanvas";
+    RegisterClassA(&wc);
+    canvas = CreateWindowA("ViewServicesCanvas", "", WS_POPUP | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0, 0, 300,
+                           400, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(nullptr, canvas);
+    ShellWindows.Canvas = canvas;
+    ViewSetup(nullptr, &CanvasView, ViewReset);
+  }
+  void TearDown() override {
+    ShellWindows.Canvas = nullptr;
+    DestroyWindow(canvas);
+    ParameterSetsInit();
+    DrawingTest::TearDown();
+  }
+  HWND canvas = nullptr;
+};
+
+TEST_F(ViewServicesTest, ZoomAndScrollKeepTheCallersLockAndRecountTheStatistics) {
+  ASSERT_EQ(1, ObjBufEnsure(2, 0));
+  ObjectBuffer.Count = 2;
+  Rec(1).Type = ObjLine;
+  Rec(2).Type = ObjLine;
+  Rec(2).Line.OriginX = 40.0f;
+  ObjectStatistics.Live = 0;   // left over from before the objects came
+  float p[2] = {20.0f, 20.0f};
+  ASSERT_EQ(1, ViewZoomStep(canvas, &CanvasView, p, 1));
+  EXPECT_EQ(1, BuffersLocked) << "the redraw locks the buffers again after the canvas's paint";
+  ViewScroll("V", SB_PAGEDOWN, 1, 1);
+  EXPECT_EQ(2, ObjectStatistics.Live);
+  EXPECT_EQ(1, BuffersLocked);
 }
 
 }  // namespace

@@ -12,8 +12,12 @@
 #include "model/parameter_sets.h"
 #include "canvas/tool_state.h"
 #include "files/app_init.h"
+#include "render/view.h"
 
 std::vector<RoutedCommand> RoutedCommands;
+
+// The view's own services, as they are before a start-up installs the shell's.
+static const ViewServiceHooks ViewServicesBefore = ViewServices;
 
 static void Observe(uint16_t id, WPARAM, LPARAM lparam) {
   RoutedCommands.push_back({id, lparam, FileSelection.FullPath});
@@ -51,6 +55,7 @@ void ProgramStateClear(HWND window) {
   LoopWaitObserver = nullptr;
   MemFaults = MemFaultHooks{};
   ToolStateInit();
+  ViewServices = ViewServicesBefore;
 }
 
 void FrameTest::SetUp() {

@@ -91,6 +91,10 @@ TEST_F(FrameTest, CreationMakesBlocksChildrenAndFirstSettings) {
   EXPECT_EQ(PaletteWidth, 3 * BondButtonSize.cx + 4 * BorderWidth);
   EXPECT_EQ(InfoLineHeight, 3 * TextRowHeight / 2 + 1);
   EXPECT_GT(TextRowHeight, 2 * BorderWidth + 4);
+  // The label font cache is primed once with a 1-pixel font of face 0.
+  EXPECT_EQ(FontCacheNext, 1);
+  EXPECT_TRUE(FontCache[0].Valid);
+  EXPECT_NE(FontCache[0].Font, nullptr);
 }
 
 TEST(MainFrameCreation, TestMenuStaysInTestMode) {

@@ -13,6 +13,8 @@
 #include "files/document_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
+#include "model/statistics.h"
+#include "render/view.h"
 #include <cstdlib>
 #include <cstring>
 
@@ -76,6 +78,28 @@ TEST_F(StartupTest, StartsWithCursorsSetsClassesAndTheFullWidthFrame) {
   EXPECT_FALSE(IsWindow(frame));
 }
 
+// The view's scroll bars count and redraw through the shell: the count is the model's recount
+// (also outside a locked section), the redraw repaints the canvas and leaves the buffers locked.
+TEST_F(StartupTest, ViewCountsAndRedrawsThroughTheShell) {
+  char command_line[] = "";
+  ASSERT_NE(StartupRun(GetModuleHandleA(nullptr), nullptr, command_line, SW_SHOWNORMAL), nullptr);
+  BuffersLock();
+  ObjectBuffer.Count = 3;
+  Rec(1).Type = Rec(2).Type = Rec(3).Type = ObjLine;
+  Rec(2).DeletionGeneration = 1;
+  BuffersUnlock();
+  ObjectStatistics = {};
+  EXPECT_EQ(ViewServices.LiveObjectCount(), 2);
+  EXPECT_EQ(ObjectStatistics.Deleted, 1);
+  EXPECT_EQ(BuffersLocked, 0);
+  FreshRegionCount = 3;
+  ViewServices.DrawingRedraw(1);
+  EXPECT_EQ(FreshRegionCount, 0);
+  EXPECT_EQ(BuffersLocked, 1);
+  BuffersUnlock();
+  ObjectBuffer.Count = 0;
+}
+
 // A missing cursor ends start-up before anything is registered; the message shows only while no
 // earlier resource error was reported.
 TEST_F(StartupTest, MissingCursorEndsStartUp) {
@@ -127,10 +151,9 @@ struct LoopSeen {
   uint16_t Fresh, Background;
   int Waits;
 } Seen;
-}  // namespace
 
-// Pending idle work makes the loop poll; input goes first; once the work is done it blocks.
-TEST_F(LoopTest, IdleWorkRunsBetweenMessagesThenTheLoopWaits) {
+// Five lines with neither region bits nor a redraw yet.
+void FiveLinesAwaitingIdleWork() {
   BuffersLock();
   ObjectBuffer.Count = 5;
   for (int i = 1; i <= 5; ++i) Rec(i).Type = ObjLine;
@@ -138,6 +161,12 @@ TEST_F(LoopTest, IdleWorkRunsBetweenMessagesThenTheLoopWaits) {
   ToolState.ConstructionIndex = 6;
   FreshRegionCount = 0;
   BackgroundRedrawIndex = 5;
+}
+}  // namespace
+
+// Pending idle work makes the loop poll; input goes first; once the work is done it blocks.
+TEST_F(LoopTest, IdleWorkRunsBetweenMessagesThenTheLoopWaits) {
+  FiveLinesAwaitingIdleWork();
   DrawingChangedFlag = 2;
   Seen = {};
   LoopWaitObserver = [] {
@@ -193,6 +222,23 @@ TEST_F(LoopTest, BackgroundRedrawPausesDuringDrags) {
   BackgroundRedrawIndex = 40;
   IdleStep();
   EXPECT_EQ(BackgroundRedrawIndex, 2);
+  BackgroundRedrawIndex = 0;
+  ObjectBuffer.Count = 0;
+}
+
+static void CALLBACK QuitTimer(HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(4); }
+
+// A held background redraw lets the loop wait for input, but not before every object's region
+// bits are fresh.
+TEST_F(LoopTest, HeldRedrawStillFinishesTheRegionBits) {
+  FiveLinesAwaitingIdleWork();
+  ToolState.SelectBoxStarted = 1;
+  UINT_PTR timer = SetTimer(nullptr, 0, 150, QuitTimer);
+  EXPECT_EQ(MessageLoopRun(), 4);
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(FreshRegionCount, 5);
+  EXPECT_EQ(BackgroundRedrawIndex, 5);
+  ToolState.SelectBoxStarted = 0;
   BackgroundRedrawIndex = 0;
   ObjectBuffer.Count = 0;
 }

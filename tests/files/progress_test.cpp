@@ -27,7 +27,7 @@ TEST_F(ProgressAndAbort, CountShownEveryHundredSteps) {
 
 TEST_F(ProgressAndAbort, HeldOrWaitingSKeyAborts) {
   MSG drain;
-  while (PeekMessageA(&drain, nullptr, 0, 0, PM_REMOVE)) {}
+  while (PeekMessageA(&drain, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {}
   SystemParameters.Beep = 1;
   EXPECT_EQ(0, FUserAbort());
   UiFakeKey('S', true);
@@ -37,7 +37,7 @@ TEST_F(ProgressAndAbort, HeldOrWaitingSKeyAborts) {
 
   PostMessageA(nullptr, WM_KEYDOWN, 'T', 0);
   EXPECT_EQ(0, FUserAbort());
-  while (PeekMessageA(&drain, nullptr, 0, 0, PM_REMOVE)) {}
+  while (PeekMessageA(&drain, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {}
 
   PostMessageA(nullptr, WM_KEYDOWN, 'S', 0);
   EXPECT_EQ(1, FUserAbort());

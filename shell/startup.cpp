@@ -129,7 +129,8 @@ HWND StartupRun(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int 
   if (AppState.ShowCommand != SW_HIDE) UpdateWindow(window);
 
   // The drawing read during creation is read again, now fitted to the shown window.
-  if (AppState.Embedded || StartDatei(command_line ? command_line : "", 1)) SplashCountdown = 0;
+  // The command line's first word (option words end at a blank, a file name runs to the end).
+  if (AppState.Embedded || StartDatei(AppState.DocumentName, 1)) SplashCountdown = 0;
   return window;
 }
 

@@ -41,6 +41,7 @@ void ProgramStateReset() {
   ParameterSetsInit();
   AppState.CommandLine = "";
   FApplicationInit(&AppState, nullptr);
+  WindowClassesUnregister(instance);   // other tests may have registered some of them
   ASSERT_TRUE(WindowClassesRegister(instance));
 }
 

@@ -18,8 +18,10 @@ class InfoLine : public ShellTest {
   HWND Frame = nullptr, Info = nullptr;
   void SetUp() override {
     ShellTest::SetUp();
-    static bool registered = InfoLineRegisterClasses(GetModuleHandleA(nullptr));
-    ASSERT_TRUE(registered);
+    // Frame tests register and unregister the program's classes: register these when missing.
+    WNDCLASSA known;
+    if (!GetClassInfoA(GetModuleHandleA(nullptr), "QorvantaInfoWClass", &known))
+      ASSERT_TRUE(InfoLineRegisterClasses(GetModuleHandleA(nullptr)));
     Frame = TestWindowCreate(0, 700, 640, 60);
     Info = CreateWindowA("QorvantaInfoWClass", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 640, 30, Frame, nullptr,
                          GetModuleHandleA(nullptr), nullptr);

@@ -47,8 +47,18 @@ const CommandRoute CommandRoutes[] = {
     {918, 924, TestCommand}, {1101, 1106, TestCommand}, {1111, 1111, TestCommand},
 };
 
+// By command, every item with the id is set: 323 and 338 stand both in the select menu and at the
+// head of the type submenus, and the platform's own lookup would reach only the first of them.
 void ItemEnable(HMENU menu, UINT item, bool enable, UINT by = MF_BYCOMMAND) {
-  if (menu) EnableMenuItem(menu, item, by | (enable ? MF_ENABLED : MF_GRAYED));
+  if (!menu) return;
+  if (by == MF_BYPOSITION) {
+    EnableMenuItem(menu, item, MF_BYPOSITION | (enable ? MF_ENABLED : MF_GRAYED));
+    return;
+  }
+  for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
+    if (HMENU sub = GetSubMenu(menu, i)) ItemEnable(sub, item, enable);
+    else if (GetMenuItemID(menu, i) == item) ItemEnable(menu, (UINT)i, enable, MF_BYPOSITION);
+  }
 }
 void ItemsEnable(HMENU menu, std::initializer_list<UINT> ids, bool enable) {
   for (UINT id : ids) ItemEnable(menu, id, enable);

@@ -8,6 +8,7 @@
 #include "canvas/tool_state.h"
 #include "render/view.h"
 #include <set>
+#include <string>
 
 namespace {
 
@@ -35,6 +36,18 @@ bool Enabled(HMENU menu, UINT item, UINT by = MF_BYCOMMAND) {
   return state != (UINT)-1 && !(state & (MF_GRAYED | MF_DISABLED));
 }
 bool Checked(HMENU menu, UINT id) { return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED) != 0; }
+
+// One menu as "id text" per item, "-" per separator and "{submenu:items}", joined by "|".
+std::string MenuLayout(HMENU menu) {
+  std::string layout;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    if (i) layout += '|';
+    if (HMENU sub = GetSubMenu(menu, i)) layout += "{" + ItemText(menu, i) + ":" + MenuLayout(sub) + "}";
+    else if (GetMenuState(menu, i, MF_BYPOSITION) & MF_SEPARATOR) layout += "-";
+    else layout += std::to_string(GetMenuItemID(menu, i)) + " " + ItemText(menu, i);
+  }
+  return layout;
+}
 
 }  // namespace
 
@@ -112,6 +125,64 @@ TEST(MenuResource, ItemsSitWhereTheCodeAddressesThem) {
   int n = GetMenuItemCount(file);
   EXPECT_EQ(GetMenuState(file, n - 1, MF_BYPOSITION) & MF_SEPARATOR, (UINT)MF_SEPARATOR);
   EXPECT_EQ(GetMenuState(file, n - 2, MF_BYPOSITION) & MF_SEPARATOR, (UINT)MF_SEPARATOR);
+  DestroyMenu(bar);
+}
+
+// What the user reads in each menu: texts, key names after the alignment mark, ids and order.
+TEST(MenuResource, EveryItemShowsItsTextKeyAndId) {
+  HMENU bar = LoadMenuA(GetModuleHandleA(nullptr), "QorvantaMenu");
+  ASSERT_NE(bar, nullptr);
+  struct Menu { const char* Title; const char* Items; } menus[] = {
+      {"&Datei",
+       "101 &Neu|-|102 Ö&ffnen... \bCtrl+F12|103 Bib&liothek...|114 &Importieren...|-|"
+       "105 &Speichern \bShift+F12|106 Speichern &unter... \bF12|-|107 &Exportieren...|-|"
+       "108 &Drucken... \bF9|109 Dateien d&rucken...|110 Dru&ckereinrichtung...|-|"
+       "111 Einstellun&gen laden...|112 Einstellungen s&peichern...|-|113 &Beenden \bAlt+F4|-|-"},
+      {"&Bearbeiten",
+       "201 &Rückgängig \bAlt+BkSp|-|202 &Ausschneiden \bCtrl+X|203 &Kopieren \bCtrl+C|"
+       "204 &Einfügen \bCtrl+V|-|205 &Verschieben \bF2|206 &Drehen \bF3|207 &Zoomen \bF4|"
+       "208 Z&oomen && Drehen \bCtrl+Shift+F4|-|{&Strecken:209 &Horizontal \bCtrl+F4|"
+       "210 &Vertikal \bShift+F4}|{Zen&trieren:211 &Rahmen\bF6|212 &Schwerpunkt \bCtrl+F6}|"
+       "213 S&piegeln \bF5|224 3D-E&ffekte...|-|{&Schichtung:233 &Nach hinten|234 &Nach vorne}|-|"
+       "217 &Texte ersetzen|-|218 D&uplizieren \bF7|219 &Löschen \bDel|220 Pa&rameter anpassen... \bF8|"
+       "{&Gruppe:221 &definieren|225 &aufheben}|-|222 Aro&matenkreis einfügen|"
+       "{&Bindungslängen anpassen:229 &Normieren (AutoChem)|228 &Übernehmen}|232 Ausric&hten..."},
+      {"&Selektieren",
+       "301 &Objekt \bF11|302 &Gruppe \bShift+F11|303 &Molekül \bCtrl+F11|-|{A&ttribut:304 &Farbe|"
+       "305 &Linienbreite|306 Fontgröße|307 &Atomsymbol|308 &Vordergrund}|-|309 &Box selektieren|-|"
+       "{&Typ selektieren:323 A&lle|322 &Atome|321 &Bindungen|{&Grafik:311 &Linie|312 &Rahmen|314 &Text|"
+       "315 Kr&eis/Bogen|316 &Bezierkurve|313 &Pfeil (Linie)|319 Kreisp&feil|320 Be&zierpfeil|"
+       "318 &Ankerpunkt}}|323 &Alles selektieren \bCtrl+Shift+F11|-|324 Bo&x deselektieren|"
+       "{T&yp deselektieren:338 A&lle|337 &Atome|336 &Bindungen|{&Grafik:326 &Linie|327 &Rahmen|"
+       "329 &Text|330 Kr&eis/Bogen|331 &Bezierkurve|328 &Pfeil (Linie)|334 Kreisp&feil|335 Be&zierpfeil|"
+       "333 &Ankerpunkt}}|338 A&lles deselektieren \bF10|-|339 Selektion &umkehren|-|"
+       "340 Selektion &speichern|341 Selektion la&den"},
+      {"&Ansicht",
+       "401 &Lupe|402 &Alles sehen|403 &Normalisieren|404 Au&sschnitt|-|405 &Vorige Ansicht"},
+      {"&Raster",
+       "501 Raster &1|502 Raster &2|-|513 Numerische &Eingabe...|{&Auflösung:503 &feiner|504 &gröber}|-|"
+       "{&Typ:505 &Orthogonal |506 Hexagonal &Kante oben|507 Hexagonal &Ecke oben}|-|508 &Position|"
+       "509 &Orientierung|{&Zentrieren:510 &Rahmen|511 &Schwerpunkt}|512 &Normalisieren|-|514 &Lineal"},
+      {"&Parameter",
+       "601 &Fonts...|602 &Bindungen...|603 &Grafik...|-|604 Parameter &extrahieren...|"
+       "605 Parameter &anzeigen"},
+      {"&Modi",
+       "701 &Mikro Modus|702 &Quick Modus|703 &Druckvorschau|-|704 Auto&Chem Modus|"
+       "705 Auto&Distanz Modus|706 Auto&Winkel Modus"},
+      {"Set&up",
+       "904 &Verzeichnisse...|{S&ystem:901 &Parameter...|902 &Bildschirm...}|903 &Textersetzung..."},
+      {"  &?",
+       "1001 &Hilfe \bF1|1002 Hilfe &benutzen \bShift+F1|-|1003 &Info..."},
+      {"&Test",
+       "1101 List buffer|1111 List MinMax|1102 Set protokoll|1103 List actual fonts|1104 Draw in loop|"
+       "1105 List status|1106 Compress|-|918 LL_Prot On/Off|919 Break_LL_Prot|920 Atoms --> numbers|"
+       "921 Add Info IDs    |922 debug stringhdl|923 Paint as bitmap|924 CharSet|925 print extstr"}
+  };
+  ASSERT_EQ(GetMenuItemCount(bar), (int)(sizeof menus / sizeof menus[0]));
+  for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+    EXPECT_EQ(ItemText(bar, i), menus[i].Title);
+    EXPECT_EQ(MenuLayout(GetSubMenu(bar, i)), menus[i].Items) << menus[i].Title;
+  }
   DestroyMenu(bar);
 }
 

@@ -5,6 +5,7 @@
 #include "shell/command_handler.h"
 #include "shell/command_ids.h"
 #include "shell/info_line.h"
+#include "shell/messages.h"
 #include "canvas/tool_state.h"
 #include "render/view.h"
 #include <set>
@@ -302,6 +303,42 @@ TEST_F(FrameTest, HelpLineOfMenusSubmenusAndItems) {
   MenuCommand(Frame, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0, &CanvasView);
   EXPECT_EQ(InfoMessageCurrent, InfoClear);
   EXPECT_EQ(MenuHelpState, 0);
+}
+
+// The help line's texts of the menus, the submenus and the commands whose text a shortcut
+// button shows as its hint too.
+TEST(MenuResource, HelpTextsReadAsWritten) {
+  struct Case { int Id; const char* Text; } cases[] = {
+      {3000, "Dateien öffnen, speichern, drucken"},
+      {3001, "Zeichnung bearbeiten"},
+      {3002, "Objekte zum Bearbeiten selektieren"},
+      {3003, "Ansicht verändern, vergrößern, verkleinern"},
+      {3004, "Rasterparameter einstellen"},
+      {3005, "Schriftart, Fonts, Bindungsparameter und Grafikarameter einstellen"},
+      {3006, "Zeichenmodi (AutoChem etc.) einstellen"},
+      {3007, "Systemeinstellungen verändern"},
+      {3008, "Qorvanta Hilfesystem"},
+      {5111, "Selektierte Objekte strecken/stauchen"},
+      {5112, "Selektierte Objekte zentrieren"},
+      {5204, "Objekte bezüglich ihrer Attribute (de)selektieren"},
+      {5208, "Objekte bezüglich ihres Objekttyps selektieren"},
+      {5212, "Objekte bezüglich ihres Objekttyps deselektieren"},
+      {5404, "Rasterauflösung (Punktabstand) verändern"},
+      {5406, "Rastertyp einstellen (orthogonal, hexagonal)"},
+      {5410, "Raster zentrieren"},
+      {5701, "System/Bildschirmeinstellungen ändern"},
+      {3101, "Zeichnung löschen. Neue Zeichnung beginnen."},
+      {3102, "Zeichnung von QVZ-Datei laden"},
+      {3105, "Zeichnung in QVZ-Datei speichern"},
+      {3205, "Selektierte Objekte verschieben"},
+      {3206, "Selektierte Objekte drehen"},
+      {3207, "Selektierte Objekte vergrößern/verkleinern"},
+  };
+  for (const Case& c : cases) {
+    char text[StringLimit + 1] = "";
+    StringLoad(c.Id, text);
+    EXPECT_STREQ(text, c.Text) << c.Id;
+  }
 }
 
 // Only a drawing put on the clipboard by a window of this program can be pasted.

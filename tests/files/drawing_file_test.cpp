@@ -14,6 +14,7 @@
 #include "shell/messages.h"
 #include "tests/support/dib.h"
 #include "tests/files/temp_folder.h"
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -270,6 +271,20 @@ TEST_F(Writing, AMarkerIsLeftOutWithAMessageAndTheStreamStaysReadable) {
   ASSERT_EQ(1, ReadMemory(bytes, 0, 0));
   EXPECT_EQ(2, ObjectBuffer.Count);
   EXPECT_TRUE(UiFake.Boxes.empty());
+}
+
+// A face whose table entry holds bytes behind its name (a name read over a longer one) is still
+// written as its name and zeros.
+TEST_F(Writing, FaceRecordsArePaddedWithZeros) {
+  FontFaceRecord face{0x02, {}};
+  memcpy(face.FaceName, "Symbol\0Chemistry", 16);
+  ASSERT_EQ(2, FontTableFindOrAdd(&face));
+  Bytes bytes = WriteMemory();
+  const char name[] = "Symbol";
+  auto at = std::search(bytes.begin(), bytes.end(), name, name + 6);
+  ASSERT_NE(bytes.end(), at);
+  ASSERT_EQ(0x02, at[-1]);
+  EXPECT_EQ(Bytes(26, 0), Bytes(at + 6, at + 32));
 }
 
 // ---- reading -----------------------------------------------------------------------------------

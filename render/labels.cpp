@@ -177,11 +177,13 @@ struct LabelWalk {
         if (Y + CurrentFont.Ascent > Y1) Y1 = Y + CurrentFont.Ascent;
       }
       last_x = X;
-      // Fixed spacing counts the advance from the start of the character's cell.
-      float advance = r.Text.Proportional ? a + b + cw : digit - ((digit - b) / 2 - a);
+      // Fixed spacing counts the advance from the start of the character's cell, and a stacked
+      // character goes back to that cell start, so it is centred in the same cell.
+      const float in_cell = r.Text.Proportional ? 0 : (digit - b) / 2 - a;
+      float advance = r.Text.Proportional ? a + b + cw : digit - in_cell;
       advance += r.Text.Kerning * digit / 100;
       AdvanceTextPos(&X, advance, &Y, -dy_index, Escapement);
-      last_advance = advance;
+      last_advance = advance + in_cell;
       if (index && !Select(role, 0)) return false;
       super = sub = false;
       first = false;

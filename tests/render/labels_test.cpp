@@ -271,6 +271,17 @@ TEST_F(Labels, FixedSpacingCentresCharactersInDigitCellsAndKerningAddsToThem) {
   float i_black = (float)Abc('i').abcB;
   EXPECT_NEAR(2 * digit + i_black, Measure(fixed).Width(), 1.0f);
   EXPECT_NEAR(Measure(plain).Width() + digit, Measure(kerned).Width(), 1.0f);
+  // A stacked character takes the cell of the one before it and is centred in it like any other.
+  struct Case {
+    const char* Label;
+    float Width;
+  } stacked[] = {{"i#i", i_black}, {"ii#i", digit + i_black}};
+  for (const Case& c : stacked) {
+    SCOPED_TRACE(c.Label);
+    int n = AddText(c.Label);
+    Rec(n).Text.Proportional = 0;
+    EXPECT_NEAR(c.Width, Measure(n).Width(), 1.0f);
+  }
 }
 
 TEST_F(Labels, SecondFontKeepsTheBaselineAndGrowsTheBox) {

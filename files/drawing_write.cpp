@@ -211,7 +211,11 @@ bool FacesPut(Output& out) {
   if (!out.Put("/f/", 3) || !out.U16((uint32_t)count)) return false;
   for (int i = 0; i < count; ++i) {
     FontFaceRecord face;
-    if (!FontTableGet(i, &face) || !out.Put(&face, sizeof face)) return false;
+    if (!FontTableGet(i, &face)) return false;
+    // The name is written with zeros behind it, whatever the table entry kept after its end.
+    size_t length = strnlen(face.FaceName, sizeof face.FaceName);
+    memset(face.FaceName + length, 0, sizeof face.FaceName - length);
+    if (!out.Put(&face, sizeof face)) return false;
   }
   return true;
 }

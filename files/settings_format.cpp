@@ -193,6 +193,8 @@ void IniComment(const char* section, const char* key, char* comment, int write) 
 static void FaceTake(const char* rest, char* face) {
   while (*rest == ' ' || *rest == '\t') ++rest;
   if (!*rest) return;
+  // The whole field is rewritten: face fields travel byte for byte into drawings and the font table.
+  memset(face, 0, FaceLength);
   lstrcpynA(face, rest, FaceLength);
 }
 

@@ -14,6 +14,7 @@
 #include "shell/messages.h"
 #include "tests/support/dib.h"
 #include "tests/files/temp_folder.h"
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -272,6 +273,20 @@ TEST_F(Writing, AMarkerIsLeftOutWithAMessageAndTheStreamStaysReadable) {
   EXPECT_TRUE(UiFake.Boxes.empty());
 }
 
+// A face whose table entry holds bytes behind its name (a name read over a longer one) is still
+// written as its name and zeros.
+TEST_F(Writing, FaceRecordsArePaddedWithZeros) {
+  FontFaceRecord face{0x02, {}};
+  memcpy(face.FaceName, "Symbol\0Chemistry", 16);
+  ASSERT_EQ(2, FontTableFindOrAdd(&face));
+  Bytes bytes = WriteMemory();
+  const char name[] = "Symbol";
+  auto at = std::search(bytes.begin(), bytes.end(), name, name + 6);
+  ASSERT_NE(bytes.end(), at);
+  ASSERT_EQ(0x02, at[-1]);
+  EXPECT_EQ(Bytes(26, 0), Bytes(at + 6, at + 32));
+}
+
 // ---- reading -----------------------------------------------------------------------------------
 
 class Reading : public DrawingFileTest {};
@@ -362,6 +377,40 @@ TEST_F(Reading, AppendingShiftsAtomReferencesAndLabelOffsets) {
     }
     ExpectRecordsEqual(expected, Rec(n + i), n + i);
   }
+}
+
+// Version 5 frames, circles and Bezier curves end before their fill: it comes back as none.
+TEST_F(Reading, Version5ShapesEndBeforeTheirFill) {
+  StreamBuilder v5;
+  v5.Magic(5).Labels({}).Objects(4);
+  v5.Header(ObjFrame).Placement().F32(20).F32(10).U16(7);
+  v5.Header(ObjCircle).Placement().F32(5).U16(100).U16(200).U8(2).U16(7);
+  v5.Header(ObjBezier);
+  for (int i = 0; i < 8; ++i) v5.F32((float)i);
+  v5.U16(7);
+  v5.LineObject().End();
+  ASSERT_EQ(1, ReadMemory(v5.Data, 0, 0));
+  ASSERT_EQ(4, ObjectBuffer.Count);
+  const ObjectRecord &frame = Rec(1), &circle = Rec(2), &bezier = Rec(3);
+  EXPECT_EQ(10.0f, frame.Frame.FrameHeight);
+  EXPECT_EQ(7, frame.Frame.DashWord);
+  EXPECT_EQ(ColorInvisible, frame.Frame.FillColor);
+  EXPECT_EQ(0, frame.Frame.FrameSpare);
+  EXPECT_EQ(0.0f, frame.Frame.FrameSpareValue);
+  EXPECT_EQ(200, circle.Circle.EndAngle);
+  EXPECT_EQ(2, circle.Circle.Direction);
+  EXPECT_EQ(7, circle.Circle.DashWord);
+  EXPECT_EQ(3, circle.Circle.Step);
+  EXPECT_EQ(ColorInvisible, circle.Circle.FillColor);
+  EXPECT_EQ(0, circle.Circle.CircleSpare);
+  EXPECT_EQ(7.0f, bezier.Bezier.PointY[3]);
+  EXPECT_EQ(7, bezier.Bezier.DashWord);
+  EXPECT_EQ(4, bezier.Bezier.PointsPlaced);
+  EXPECT_EQ(ColorInvisible, bezier.Bezier.FillColor);
+  EXPECT_EQ(0, bezier.Bezier.BezierSpare);
+  EXPECT_EQ(ObjLine, Rec(4).Type);
+  EXPECT_EQ(10.0f, Rec(4).Line.Length);
+  EXPECT_TRUE(UiFake.Boxes.empty());
 }
 
 TEST_F(Reading, OtherMagicsAreRefusedWithoutAMessage) {

@@ -136,7 +136,13 @@ TEST_F(SettingsFile, FontFormsKeepFacesWithBlanks) {
   FileText(
       "[F]\r\nA=-20 0 0 0 400 1 0 0 0 3 2 1 18 Times New Roman\r\n"
       "B=-20 0 0 0 400 1 0 0 0 3 2 1 18 ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijkl\r\n"
-      "C=-16 5 x\r\nD=34 Courier New\r\nE=oops\r\n");
+      "C=-16 5 x\r\nD=34 Courier New\r\nE=oops\r\n"
+      "G=-20 0 0 0 400 1 0 0 0 3 2 1 18 Arial\r\nH=2 Arial\r\n");
+  // A face read over a longer one leaves zeros behind it: the fields travel whole into drawings.
+  auto zeros_behind = [](const char* field) {
+    size_t n = strlen(field);
+    return std::string(field + n, field + 32) == std::string(32 - n, '\0');
+  };
   LOGFONTA font = FontParametersDefault.LogFontAtom1;
   IniLogFont("F", "A", &font, 0);
   EXPECT_EQ(-20, font.lfHeight);
@@ -156,6 +162,12 @@ TEST_F(SettingsFile, FontFormsKeepFacesWithBlanks) {
   EXPECT_STREQ("Courier New", face.FaceName);
   IniFontName("F", "E", &face, 0);
   EXPECT_STREQ("Courier New", face.FaceName);
+  IniLogFont("F", "G", &font, 0);
+  EXPECT_STREQ("Arial", font.lfFaceName);
+  EXPECT_TRUE(zeros_behind(font.lfFaceName));
+  IniFontName("F", "H", &face, 0);
+  EXPECT_STREQ("Arial", face.FaceName);
+  EXPECT_TRUE(zeros_behind(face.FaceName));
   EXPECT_EQ(0u, Signals());   // the font forms never signal
 }
 

@@ -88,8 +88,10 @@ int FontTableFindOrAdd(const FontFaceRecord* face) {
   FontFaces[slot] = grown;
   FontFaceRecord* stored = FaceLock(slot);
   if (!stored) return -1;
-  *stored = *face;
-  stored->FaceName[sizeof stored->FaceName - 1] = 0;
+  // The name is kept zero-padded: a caller's record may carry the tail of a longer name after it.
+  *stored = FontFaceRecord{};
+  stored->PitchAndFamily = face->PitchAndFamily;
+  memcpy(stored->FaceName, face->FaceName, strnlen(face->FaceName, sizeof stored->FaceName - 1));
   FaceUnlock(slot);
   return FontCount++;
 }

@@ -92,6 +92,22 @@ TEST_F(Fonts, FindOrAddComparesFaceNamesOnlyAndExactly) {
   EXPECT_EQ(0, FontTableGet(3, &stored));
 }
 
+TEST_F(Fonts, StoredFaceNamesAreZeroPadded) {
+  // A record whose name was written over a longer one still carries that name's tail.
+  FontFaceRecord face = {};
+  strcpy(face.FaceName, "Times New Roman");
+  strcpy(face.FaceName, "Arial");
+  ASSERT_EQ(0, FontTableFindOrAdd(&face));
+  FontFaceRecord stored;
+  ASSERT_EQ(1, FontTableGet(0, &stored));
+  const FontFaceRecord padded = [] {
+    FontFaceRecord r = {};
+    strcpy(r.FaceName, "Arial");
+    return r;
+  }();
+  EXPECT_EQ(0, memcmp(padded.FaceName, stored.FaceName, sizeof stored.FaceName));
+}
+
 TEST_F(Fonts, FullTableRefusesNewFacesButStillFindsItsOwn) {
   for (int i = 0; i < FontTableLimit; ++i)
     ASSERT_EQ(i, FindOrAdd(("Face " + std::to_string(i)).c_str()));

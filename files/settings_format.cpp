@@ -85,14 +85,20 @@ void SettingsFloatText(double value, char* text, size_t size) {
   while (n > 1 && (text[n - 1] == '0' || text[n - 1] == ' ') && text[n - 2] != '.') text[--n] = 0;
 }
 
+// Whole numbers, blank-separated, in their decimal form.
+template <typename T>
+static void IntegersWrite(const char* section, const char* key, const T* values, int n) {
+  char text[ValueWriteSize] = "", number[16];
+  for (int i = 0; i < n; ++i) {
+    snprintf(number, sizeof number, "%d", (int)values[i]);
+    NumberAppend(text, sizeof text, number);
+  }
+  ValueWrite(section, key, text);
+}
+
 void IniInt16Array(const char* section, const char* key, int16_t* values, int n, int write) {
   if (write) {
-    char text[ValueWriteSize] = "", number[16];
-    for (int i = 0; i < n; ++i) {
-      snprintf(number, sizeof number, "%d", values[i]);
-      NumberAppend(text, sizeof text, number);
-    }
-    ValueWrite(section, key, text);
+    IntegersWrite(section, key, values, n);
     return;
   }
   double read[16];
@@ -105,12 +111,7 @@ void IniInt16Array(const char* section, const char* key, int16_t* values, int n,
 
 int IniByteArray(const char* section, const char* key, uint8_t* values, int n, int write) {
   if (write) {
-    char text[ValueWriteSize] = "", number[16];
-    for (int i = 0; i < n; ++i) {
-      snprintf(number, sizeof number, "%d", values[i]);
-      NumberAppend(text, sizeof text, number);
-    }
-    ValueWrite(section, key, text);
+    IntegersWrite(section, key, values, n);
     return 1;
   }
   double read[16];

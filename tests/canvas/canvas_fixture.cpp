@@ -1,5 +1,6 @@
 // The canvas window fixture.
 #include "tests/canvas/canvas_fixture.h"
+#include "tests/support/drawing_fixture.h"
 #include <cstring>
 #include "canvas/canvas_window.h"
 #include "canvas/pending_canvas_services.h"
@@ -80,12 +81,8 @@ void CanvasTest::TearDown() {
 }
 
 int CanvasTest::Add(uint8_t type, float x, float y) {
-  EXPECT_TRUE(ObjBufEnsure((uint16_t)(ObjectBuffer.Count + 3), 0));
-  int i = ++ObjectBuffer.Count;
+  int i = TestRecordAppend(type);
   ObjectRecord& r = Rec(i);
-  r = ObjectRecord{};
-  r.Type = type;
-  r.Matrix[0] = r.Matrix[3] = 1.0f;
   r.ObjectFlags = NewObjectFlags;
   r.Line.OriginX = x;
   r.Line.OriginY = y;

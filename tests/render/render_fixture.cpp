@@ -1,5 +1,6 @@
 // Shared set-up of the renderer tests.
 #include "tests/render/render_fixture.h"
+#include "tests/support/drawing_fixture.h"
 #include <cstring>
 #include "canvas/tool_state.h"
 #include "model/parameter_sets.h"
@@ -69,15 +70,7 @@ void RenderTest::TearDown() {
   BuffersFree();
 }
 
-int RenderTest::Add(uint8_t type) {
-  EXPECT_TRUE(ObjBufEnsure((uint16_t)(ObjectBuffer.Count + 3), 0));
-  int i = ++ObjectBuffer.Count;
-  ObjectRecord& r = Rec(i);
-  r = ObjectRecord{};
-  r.Type = type;
-  r.Matrix[0] = r.Matrix[3] = 1.0f;
-  return i;
-}
+int RenderTest::Add(uint8_t type) { return TestRecordAppend(type); }
 
 int RenderTest::AddLine(float x, float y, float length, uint16_t width_word, uint16_t dash_word) {
   int i = Add(ObjLine);

@@ -5,6 +5,18 @@
 #include "model/object_buffer.h"
 #include "tests/support/ui_fakes.h"
 
+// Appends an empty record of the type with the identity matrix after the last one, keeping the
+// scratch slots free; returns its index.
+inline int TestRecordAppend(uint8_t type) {
+  EXPECT_TRUE(ObjBufEnsure((uint16_t)(ObjectBuffer.Count + 3), 0));
+  int i = ++ObjectBuffer.Count;
+  ObjectRecord& r = Rec(i);
+  r = ObjectRecord{};
+  r.Type = type;
+  r.Matrix[0] = r.Matrix[3] = 1.0f;
+  return i;
+}
+
 class DrawingTest : public UiTest {
  protected:
   void SetUp() override {

@@ -1,0 +1,126 @@
+// A scripted drawing session on the canvas: on a shown hexagonal grid with the ruler, mouse
+// messages draw naphthalene (a six-ring and one fused onto its side, both with aromatic circles),
+// a reaction arrow, a frame and a text; the records are checked and the canvas is saved as a
+// picture for a person to look at.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstring>
+#include "canvas/canvas_window.h"
+#include "canvas/pending_canvas_services.h"
+#include "canvas/tool_state.h"
+#include "model/object_buffer.h"
+#include "model/parameter_sets.h"
+#include "render/screen_colors.h"
+#include "shell/gdi_resources.h"
+#include "tests/canvas/draw_tool_fixture.h"
+
+namespace {
+
+INT_PTR TextAnswer(LPCSTR, HWND, DLGPROC, LPARAM) {
+  std::strcpy(TextScratch, "Naphthalin");
+  return IDOK;
+}
+
+class DrawingSessionTest : public DrawToolTest {
+ protected:
+  void SetUp() override {
+    DrawToolTest::SetUp();
+    const COLORREF colors[3] = {RealizedColors.BackgroundColor, RealizedColors.DialogColor, RGB(0, 128, 0)};
+    for (int i = 0; i < 3; ++i) ShellGdiObjects.RulerPens[i] = CreatePen(PS_SOLID, 1, colors[i]);
+    RealizedColors.GridColor = RGB(0, 0, 255);
+  }
+  void TearDown() override {
+    for (HPEN& pen : ShellGdiObjects.RulerPens) {
+      DeleteObject(pen);
+      pen = nullptr;
+    }
+    UiFake.DialogDriver = nullptr;
+    DrawToolTest::TearDown();
+  }
+  void ExpectAtomAt(int i, float x, float y) {
+    ASSERT_EQ(ObjAtom, Rec(i).Type) << i;
+    EXPECT_NEAR(x, Rec(i).Atom.OriginX, 1e-3f) << i;
+    EXPECT_NEAR(y, Rec(i).Atom.OriginY, 1e-3f) << i;
+  }
+};
+
+TEST_F(DrawingSessionTest, NaphthaleneAReactionArrowAFrameAndATextOnAHexagonalGrid) {
+  // Rows 8.660254 mm apart, odd rows shifted by 5 mm: a ring of side 10 has its atoms on points.
+  GridParameters.Typ[0] = 1;
+  GridParameters.X0Position[0] = 30;
+  GridParameters.Y0Position[0] = 20;
+  GridParameters.PointDistance[0] = 10;
+  GridParameters.Direction[0] = GridParameters.DirectionOffset[0] = 0;
+  ToolState.GridShown = 1;
+  ToolState.RulerShown = 1;
+  ToolState.AromaticCircleOption = 1;
+  const float r = 8.660254f;
+
+  Tool(11);
+  ToolState.RingSize = ToolState.RingSizeChosen = 6;
+  Drag(29, 21, 41, 19);   // snapped to (30, 20) and (40, 20)
+  ASSERT_EQ(13, ObjectBuffer.Count);
+  // The second ring is drawn along the first one's right side, from its lower to its upper atom.
+  ToolState.RingSize = 6;
+  Drag(45, 20 + r, 40, 20);
+  EXPECT_EQ(10, Count(ObjAtom));
+  EXPECT_EQ(11, Count(ObjBond));
+  EXPECT_EQ(2, Count(ObjAromaticCircle));
+  ExpectAtomAt(1, 30, 20);
+  ExpectAtomAt(2, 40, 20);
+  ExpectAtomAt(4, 45, 20 + r);
+  ExpectAtomAt(6, 40, 20 + 2 * r);
+  ExpectAtomAt(8, 30, 20 + 2 * r);
+  ExpectAtomAt(10, 25, 20 + r);
+  // The fused ring lies on the far side of the shared bond, about (50, 20).
+  ExpectAtomAt(14, 45, 20 - r);
+  ExpectAtomAt(16, 55, 20 - r);
+  ExpectAtomAt(18, 60, 20);
+  ExpectAtomAt(20, 55, 20 + r);
+  // Every atom lies on a grid point.
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) {
+    if (Rec(i).Type != ObjAtom) continue;
+    float p[3] = {Rec(i).Atom.OriginX, Rec(i).Atom.OriginY, 0};
+    GridSnap(p);
+    EXPECT_NEAR(p[0], Rec(i).Atom.OriginX, 1e-3f) << i;
+    EXPECT_NEAR(p[1], Rec(i).Atom.OriginY, 1e-3f) << i;
+  }
+  const uint16_t second[7] = {4, 2, 14, 16, 18, 20, 0};
+  ASSERT_EQ(ObjAromaticCircle, Rec(ObjectBuffer.Count).Type);
+  for (int k = 0; k < 7; ++k) EXPECT_EQ(second[k], Rec(ObjectBuffer.Count).Aromatic.RingAtoms[k]) << k;
+
+  const int molecule = ObjectBuffer.Count;
+  Tool(ObjArrow);
+  Drag(85, 20 + r, 115, 20 + r);
+  Tool(ObjFrame);
+  Drag(16, 6, 76, 50);
+  UiFake.DialogDriver = TextAnswer;
+  Tool(ObjText);
+  Click(125, 20 + r);
+  ASSERT_EQ(molecule + 3, ObjectBuffer.Count);
+  const ObjectRecord& arrow = Rec(molecule + 1);
+  ASSERT_EQ(ObjArrow, arrow.Type);
+  EXPECT_FLOAT_EQ(85, arrow.Arrow.OriginX);
+  EXPECT_NEAR(20 + r, arrow.Arrow.OriginY, 1e-4f);
+  EXPECT_NEAR(30, arrow.Arrow.Length, 1e-4f);
+  const ObjectRecord& frame = Rec(molecule + 2);
+  ASSERT_EQ(ObjFrame, frame.Type);
+  // Corners on grid points: (20, 20 - 2r) in an even row, (75, 20 + 3r) in an odd one.
+  EXPECT_FLOAT_EQ(20, frame.Frame.OriginX);
+  EXPECT_NEAR(20 - 2 * r, frame.Frame.OriginY, 1e-4f);
+  EXPECT_FLOAT_EQ(55, frame.Frame.FrameWidth);
+  EXPECT_NEAR(5 * r, frame.Frame.FrameHeight, 1e-3f);
+  const ObjectRecord& text = Rec(molecule + 3);
+  ASSERT_EQ(ObjText, text.Type);
+  EXPECT_FLOAT_EQ(125, text.Text.OriginX);
+  EXPECT_STREQ("Naphthalin", RecLabel(text));
+
+  // The canvas as it paints: grid, drawing and ruler.
+  Feedback->Fill(RealizedColors.BackgroundColor);
+  CanvasDrawingPaint(Canvas, Feedback->Dc);
+  EXPECT_GT(Feedback->CountNot(RealizedColors.BackgroundColor), 2000);
+  EXPECT_EQ(RGB(0, 128, 0), Feedback->Pixel(0, 360)) << "the ruler";
+  EXPECT_TRUE(Feedback->SaveBmp(ArtefactPath("canvas_naphthalene_session.bmp")));
+}
+
+}  // namespace

@@ -182,7 +182,8 @@ TEST_F(RingTest, ARingHungOnAnAtomIsPlacedThroughTheJoinModeWithTheTrigonalCompa
   BondTool();
   Arm(6);
   Drag(20, 20, 30, 20);
-  ASSERT_EQ(6, Count(ObjAtom));
+  ASSERT_EQ(6, Count(ObjAtom)) << "n - 1 new atoms on the existing one";
+  EXPECT_EQ(6, BondsAllOfLength(10));
   for (int i = 1; i <= ObjectBuffer.Count; ++i)
     if (Rec(i).Type == ObjAtom || Rec(i).Type == ObjBond) {
       EXPECT_TRUE(Rec(i).ObjectFlags & FlagActive) << i;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include "canvas/canvas_window.h"
 #include "canvas/pending_canvas_services.h"
+#include "canvas/pending_modes.h"
 #include "canvas/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
@@ -121,6 +122,71 @@ TEST_F(DrawingSessionTest, NaphthaleneAReactionArrowAFrameAndATextOnAHexagonalGr
   EXPECT_GT(Feedback->CountNot(RealizedColors.BackgroundColor), 2000);
   EXPECT_EQ(RGB(0, 128, 0), Feedback->Pixel(0, 360)) << "the ruler";
   EXPECT_TRUE(Feedback->SaveBmp(ArtefactPath("canvas_naphthalene_session.bmp")));
+}
+
+}  // namespace
+
+namespace {
+
+// After a gesture and the end of its construction the screen shows just what a repaint shows:
+// every rubber band and preview was taken off again.
+class FeedbackTest : public DrawToolTest {
+ protected:
+  void ExpectScreenAsRepainted(const char* gesture) {
+    EndPendingModes(PendingAll);
+    TestDib repaint(600, 400, RealizedColors.BackgroundColor);
+    CanvasDrawingPaint(Canvas, repaint.Dc);
+    int differ = 0;
+    for (int i = 0; i < 600 * 400; ++i) differ += repaint.Bits[i] != Feedback->Bits[i];
+    EXPECT_EQ(0, differ) << gesture;
+    EXPECT_GT(repaint.CountNot(RealizedColors.BackgroundColor), 50) << gesture;
+  }
+  void SetUp() override {
+    DrawToolTest::SetUp();
+    Feedback->Fill(RealizedColors.BackgroundColor);
+  }
+};
+
+TEST_F(FeedbackTest, RingsLeaveNoPreviewBehind) {
+  ToolState.AromaticCircleOption = 1;
+  Tool(11);
+  ToolState.RingSize = ToolState.RingSizeChosen = 6;
+  Press(20, 20);
+  for (int x = 22; x <= 34; x += 3) Move(P((float)x), P(20.0f + (x - 22) / 3.0f), MK_LBUTTON);
+  Release(34, 24);
+  ToolState.RingSize = 5;
+  Click(60, 60);
+  MoveMm(70, 62);
+  MoveMm(68, 70);
+  Right(70, 60);
+  MoveMm(80, 80);
+  ExpectScreenAsRepainted("rings");
+}
+
+TEST_F(FeedbackTest, ArcsCurvesAndLinesLeaveNoRubberBandBehind) {
+  Tool(ObjCircle);
+  Click(40, 40);
+  MoveMm(45, 40);
+  Right(50, 40);
+  MoveMm(40, 50);
+  MoveMm(30, 40);
+  Right(40, 30);
+  Tool(ObjBezier);
+  Click(70, 20);
+  MoveMm(90, 30);
+  Right(100, 30);
+  MoveMm(80, 10);
+  Right(75, 5);
+  MoveMm(95, 45);
+  Right(95, 40);
+  Tool(ObjLine);
+  Click(20, 70);
+  MoveMm(30, 75);
+  Right(40, 70);
+  MoveMm(50, 90);
+  Right(60, 80);
+  MoveMm(70, 90);
+  ExpectScreenAsRepainted("arc, curve and line chain");
 }
 
 }  // namespace

@@ -72,10 +72,11 @@ void RingVertex(const RingGeometry& g, int k, float* x, float* y) {
 }
 
 // Records the ring build needs at most: n - 1 atoms, n bonds and the aromatic circle, with the
-// construction slot behind them; false when the 16-bit record indices cannot take them.
+// construction slot behind them; false when the 16-bit record indices cannot take them (the
+// request would wrap round and ask for next to nothing).
 bool RoomForRing(int n) {
   const int needed = ObjectBuffer.Count + 2 * n;
-  if (needed + 2 > ObjBufMaxRequest) return false;
+  if (needed + 2 > 0xFFFF) return false;
   return ObjBufEnsure((uint16_t)needed, 0) != 0;
 }
 

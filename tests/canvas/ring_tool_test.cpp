@@ -247,6 +247,18 @@ TEST_F(RingTest, WithoutRoomForTheWholeRingNothingIsBuilt) {
   for (int i = 1; i <= ObjectBuffer.Count; ++i) ASSERT_EQ(ObjAtom, Rec(i).Type);
 }
 
+TEST_F(RingTest, ARingPastTheLastRecordNumberIsNotBuilt) {
+  ASSERT_TRUE(ObjBufGrow(0xFFFF + ObjBufSpareRecords));
+  ObjectBuffer.Count = 0xFFFF - 65;   // empty slots
+  BondTool();
+  Arm(32);
+  Click(60, 60);
+  ASSERT_EQ(0xFFFF - 64, ObjectBuffer.Count);
+  Right(70, 60);
+  EXPECT_EQ(0xFFFF - 64, ObjectBuffer.Count);
+  EXPECT_EQ(0xFFFF - 63, ToolState.ConstructionIndex);
+}
+
 TEST_F(RingTest, AFirstSideEndingOnTheStartAtomsPointBuildsNothing) {
   // In micro mode the grid snap puts the end back on the start atom's point.
   ToolState.MicroMode = 1;

@@ -14,22 +14,60 @@
 #include "model/snapshots.h"
 #include "render/view.h"
 #include "shell/app_state.h"
-#include "tests/canvas/draw_tool_fixture.h"
+#include "tests/canvas/canvas_fixture.h"
 #include "tests/support/molecule_builder.h"
 
 namespace {
 
-class BondToolTest : public DrawToolTest {
+class BondToolTest : public CanvasTest {
  protected:
   void SetUp() override {
-    DrawToolTest::SetUp();
+    CanvasTest::SetUp();
+    // 4 pixels per mm from the client's corner: pixel = 4 x mm.
+    ColorParameters.X_Calibration = ColorParameters.Y_Calibration = 4.0f;
+    ViewSetup(nullptr, &CanvasView, ViewReset);
+    ViewSetup(nullptr, &CanvasView, ViewRecompute);
+    FreshRegionCount = 0;
     ToolState.CurrentTool = 11;
     ToolState.CurrentBondType = BondSingle;
     Symbol("");
     LastStartAtom = 0;
     Move(300, 300);
   }
+  static int P(float mm) { return (int)(mm * 4); }
   void Symbol(const char* text) { std::strcpy(ToolState.CurrentAtomText, text); }
+  void Move(int x, int y, WPARAM keys = 0) { Send(WM_MOUSEMOVE, x, y, keys); }
+  // Left press, a move of the held button and the release there (at least 12 pixels: a drag).
+  void Drag(float x0, float y0, float x1, float y1) {
+    Move(P(x0), P(y0));
+    Send(WM_LBUTTONDOWN, P(x0), P(y0), MK_LBUTTON);
+    CursorMoved(MK_LBUTTON);
+    Move(P(x1), P(y1), MK_LBUTTON);
+    Send(WM_LBUTTONUP, P(x1), P(y1));
+    CursorMoved();
+  }
+  // Snapping moves the cursor onto the point, and the system sends the move that the canvas drops.
+  void CursorMoved(WPARAM keys = 0) {
+    if (IgnoreMoveCount) Move((int16_t)(LastPointerPos & 0xFFFF), (int16_t)(LastPointerPos >> 16), keys);
+  }
+  // A left click that does not drag: it only sets the start.
+  void Click(float x, float y) {
+    Move(P(x), P(y));
+    Send(WM_LBUTTONDOWN, P(x), P(y), MK_LBUTTON);
+    Send(WM_LBUTTONUP, P(x), P(y));
+    CursorMoved();
+  }
+  void Right(float x, float y) {
+    Move(P(x), P(y));
+    Send(WM_RBUTTONDOWN, P(x), P(y), MK_RBUTTON);
+    Send(WM_RBUTTONUP, P(x), P(y));
+    CursorMoved();
+  }
+  int Count(uint8_t type) {
+    int n = 0;
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) n += IsLive(Rec(i)) && Rec(i).Type == type;
+    return n;
+  }
   void ExpectAtom(int i, float x, float y, float z, const char* label) {
     ASSERT_EQ(ObjAtom, Rec(i).Type) << "record " << i;
     EXPECT_NEAR(x, Rec(i).Atom.OriginX, 0.01f) << "atom " << i;

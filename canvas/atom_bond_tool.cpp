@@ -219,6 +219,7 @@ void BondTurnTo(uint16_t existing, uint16_t start, uint16_t end, bool keep_type)
   if (keep_type) t.CurrentBondType = b.Bond.BondType;
   ObjectParamsSet(existing, ParamsRetypeBond);
   t.CurrentBondType = chosen;
+  Changed();
   ElementRegions(existing, &CanvasView);
   Draw(existing, DrawNormal);
 }
@@ -399,9 +400,10 @@ void ToolEndPointSnap(UINT message, float point[3]) {
 
 void ToolComplete(UINT message, float point[3]) {
   ToolStateRecord& t = T();
-  Changed();
-  if (!ObjBufEnsure(ObjectBuffer.Count, 0)) return;
+  // Only what a completion makes or changes marks the drawing changed and drops the undo of the
+  // last command (each commit does it): a right click that builds nothing leaves both alone.
   if (!t.Constructing) return;
+  if (!ObjBufEnsure(ObjectBuffer.Count, 0)) return;
   if (!(t.CurrentTool == ToolBond && t.RingSize)) t.ConstructionCheckpoint = t.ConstructionIndex;
   // A curve completed by its drag takes its rubber band off itself.
   if (!(t.ToolIsBezier && message == WM_LBUTTONUP && t.Dragged)) EndPendingModes(PendingRubberBand);

@@ -143,6 +143,12 @@ class FeedbackTest : public DrawToolTest {
   }
   void SetUp() override {
     DrawToolTest::SetUp();
+    // A background of its own colour, so that an erase that leaves paper white shows.
+    ColorParameters.DrawBackground = RGB(255, 250, 205);
+    ScreenPensDelete();
+    ScreenColorsRealize(Feedback->Dc);
+    ScreenPensCreate();
+    ASSERT_NE(RGB(255, 255, 255), RealizedColors.BackgroundColor);
     Feedback->Fill(RealizedColors.BackgroundColor);
   }
 };

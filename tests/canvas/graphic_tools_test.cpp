@@ -263,14 +263,20 @@ TEST_F(GraphicToolTest, AnAnchorIsSetByOnePressButNotOnAnother) {
   EXPECT_EQ(2, ObjectBuffer.Count);
 }
 
-TEST_F(GraphicToolTest, ARightClickWithNothingOpenStillDropsTheUndoState) {
+TEST_F(GraphicToolTest, ACompletionThatBuildsNothingKeepsTheUndoState) {
   Tool(ObjLine);
   AddLine(5, 5, 10);
   ASSERT_TRUE(SnapshotSave(4));
-  ASSERT_TRUE(SnapshotHasData(4));
+  // Nothing under construction, and a line ended on its own origin.
   Right(50, 50);
-  EXPECT_FALSE(SnapshotHasData(4));
+  Click(60, 60);
+  Right(60, 60);
+  EXPECT_TRUE(SnapshotHasData(4));
   EXPECT_EQ(1, ObjectBuffer.Count);
+  // A line that is made drops it.
+  Right(70, 60);
+  EXPECT_FALSE(SnapshotHasData(4));
+  EXPECT_EQ(2, ObjectBuffer.Count);
 }
 
 TEST(GraphicToolPrompts, EveryPromptOfTheToolsIsInTheStringTable) {

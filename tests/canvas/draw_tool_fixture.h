@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <cstring>
+#include "canvas/pending_modes.h"
 #include "canvas/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
@@ -20,9 +21,10 @@ class DrawToolTest : public CanvasTest {
     ViewSetup(nullptr, &CanvasView, ViewRecompute);
     FreshRegionCount = 0;
   }
-  // Chooses a tool as the palettes do: kind flags, and the record under construction set up anew
-  // when the pointer comes in.
+  // Chooses a tool as the palettes do: what is open is ended, the kind flags are set, and the record
+  // under construction is set up anew when the pointer comes in.
   void Tool(uint16_t tool) {
+    EndPendingModes(PendingAll);
     ToolState.CurrentTool = tool;
     ToolKindFlagsSet();
     ToolState.PointerOutside = 1;

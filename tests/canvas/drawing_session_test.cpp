@@ -171,6 +171,15 @@ TEST_F(FeedbackTest, RingsLeaveNoPreviewBehind) {
 
 TEST_F(FeedbackTest, ArcsCurvesAndLinesLeaveNoRubberBandBehind) {
   Tool(ObjCircle);
+  // An arc begun and started anew elsewhere, over a line.
+  Tool(ObjLine);
+  Click(10, 40);
+  Right(70, 40);
+  Tool(ObjCircle);
+  Click(30, 40);
+  MoveMm(35, 40);
+  Right(38, 40);
+  MoveMm(30, 45);
   Click(40, 40);
   MoveMm(45, 40);
   Right(50, 40);

@@ -8,14 +8,13 @@
 #include "bench/bench.h"
 #include "canvas/canvas_window.h"
 #include "canvas/pending_modes.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/screen_colors.h"
 #include "render/view.h"
-#include "shell/app_state.h"
-#include "shell/gdi_resources.h"
-#include "shell/main_frame.h"
+#include "core/app_state.h"
+#include "core/gdi_objects.h"
 #include "tests/support/molecule_builder.h"
 
 namespace {

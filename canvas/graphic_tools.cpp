@@ -7,17 +7,17 @@
 #include "canvas/pending_canvas_services.h"
 #include "canvas/pending_modes.h"
 #include "canvas/pending_molecule_services.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "files/document_state.h"
 #include "model/geometry.h"
 #include "model/object_buffer.h"
 #include "model/record_init.h"
-#include "model/snapshots.h"
+#include "files/snapshots.h"
 #include "render/object_renderer.h"
 #include "render/view.h"
-#include "shell/app_state.h"
-#include "shell/info_line.h"
-#include "shell/seams.h"
+#include "core/app_state.h"
+#include "core/messages.h"
+#include "core/seams.h"
 
 float ArcLastSweep = 0.0f;
 
@@ -135,7 +135,7 @@ void BezierStart(const float point[3]) {
   b.PointsPlaced = 2;
   Draw(t.ConstructionIndex, DrawXor);
   t.RubberDrawn = 1;
-  InfoMessage(PromptBezierEnd);
+  InfoLineMessage(PromptBezierEnd);
 }
 
 void CircleStart(const float point[3]) {
@@ -157,12 +157,12 @@ void CircleStart(const float point[3]) {
   Draw(t.ConstructionIndex, DrawNormal);
   t.ConstructionStep = StepRadius;
   ObjectParamsSet(t.ConstructionIndex, ParamsNewRecord);
-  InfoMessage(PromptCircleRadius);
+  InfoLineMessage(PromptCircleRadius);
 }
 
 void TextStart(const float point[3]) {
   ToolStateRecord& t = T();
-  InfoMessage(PromptTextEdit);
+  InfoLineMessage(PromptTextEdit);
   TextScratch[0] = 0;
   const INT_PTR answer = DialogRun("TEXTEDIT", ShellWindows.Canvas, TextEditDlgProc, 0);
   if (answer == IDOK) {
@@ -176,7 +176,7 @@ void TextStart(const float point[3]) {
     if (TextBufAppend(TextScratch, 0)) Commit();
   }
   if (ShellWindows.Canvas) SetCapture(ShellWindows.Canvas);
-  InfoMessage(InfoClear);
+  InfoLineMessage(InfoClear);
   CursorTo(point);
   t.Constructing = 0;
 }
@@ -218,7 +218,7 @@ void BezierComplete(UINT message, const float point[3]) {
       b.PointsPlaced = t.ConstructionStep;
       Draw(t.ConstructionIndex, DrawXor);
       t.RubberDrawn = 1;
-      InfoMessage(PromptBezierBase + t.ConstructionStep);
+      InfoLineMessage(PromptBezierBase + t.ConstructionStep);
       return;
     }
   }
@@ -226,7 +226,7 @@ void BezierComplete(UINT message, const float point[3]) {
   Commit();
   EndPendingModes(PendingConstruction);
   t.RubberDrawn = 0;
-  InfoMessage(InfoClear);
+  InfoLineMessage(InfoClear);
   // The control points of a curve drawn in one drag can be dragged at once.
   if (by_drag) ButtonClickSend(ButtonPointMove);
 }
@@ -246,7 +246,7 @@ void CircleComplete(UINT message, const float point[3]) {
     }
     t.ConstructionStep = StepComplete;
     r.Circle.Step = StepComplete;
-    InfoMessage(PromptArcEnd);
+    InfoLineMessage(PromptArcEnd);
     // A right click leaves the arc's end to the next one; a drag gives the full circle now.
     if (!by_drag) return;
     t.Dragged = 0;
@@ -255,7 +255,7 @@ void CircleComplete(UINT message, const float point[3]) {
   Commit();
   EndPendingModes(PendingConstruction);
   t.RubberDrawn = 0;
-  InfoMessage(InfoClear);
+  InfoLineMessage(InfoClear);
 }
 
 }  // namespace
@@ -284,12 +284,12 @@ void GraphicToolRubberUpdate(const float point[3]) {
   ObjectRecord& r = Open();
   if (t.ToolIsBezier) {
     const int step = std::clamp<int>(t.ConstructionStep, 2, 4);
-    InfoMessage(PromptBezierBase + step);
+    InfoLineMessage(PromptBezierBase + step);
     r.Bezier.PointX[step - 1] = point[0];
     r.Bezier.PointY[step - 1] = point[1];
     if (step == 2) BezierControlsDefault(r);
   } else if (t.ToolIsCircle) {
-    InfoMessage(PromptCircleBase + t.ConstructionStep);
+    InfoLineMessage(PromptCircleBase + t.ConstructionStep);
     if (point[0] == r.Circle.OriginX && point[1] == r.Circle.OriginY) return;
     if (t.ConstructionStep == StepRadius) CircleRadiusSet(r, point);
     if (t.ConstructionStep == StepComplete) ArcEndFollow(r, point);
@@ -298,10 +298,10 @@ void GraphicToolRubberUpdate(const float point[3]) {
   } else if (t.CurrentTool == ToolFrame) {
     r.Frame.FrameWidth = point[0] - r.Frame.OriginX;
     r.Frame.FrameHeight = point[1] - r.Frame.OriginY;
-    InfoMessage(PromptFrameRubber);
+    InfoLineMessage(PromptFrameRubber);
   } else {
     if (!AtOrigin(r, point)) LineAim(r, point);
-    InfoMessage(PromptLineRubber);
+    InfoLineMessage(PromptLineRubber);
   }
 }
 

@@ -6,16 +6,16 @@
 #include "canvas/canvas_window.h"
 #include "canvas/pending_canvas_services.h"
 #include "canvas/tool_handlers.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/geometry.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/screen_colors.h"
 #include "render/view.h"
-#include "shell/app_state.h"
-#include "shell/cursors.h"
-#include "shell/gdi_resources.h"
-#include "shell/info_line.h"
+#include "core/app_state.h"
+#include "core/cursors.h"
+#include "core/gdi_objects.h"
+#include "core/messages.h"
 
 float GridOrientationFirstPoint[3] = {0.0f, 0.0f, 0.0f};
 
@@ -155,7 +155,7 @@ void GridErase() {
 void PositionTool(UINT message, const float point[3]) {
   ToolStateRecord& t = ToolState;
   if (message == WM_MOUSEMOVE) {
-    InfoMessage(PromptGridPosition);
+    InfoLineMessage(PromptGridPosition);
     return;
   }
   // The right button's return to the previous position belongs to the shortcut button.
@@ -173,14 +173,14 @@ void PositionTool(UINT message, const float point[3]) {
 void OrientationTool(UINT message, const float point[3]) {
   ToolStateRecord& t = ToolState;
   if (message == WM_MOUSEMOVE) {
-    InfoMessage(t.GridOrientationStarted ? PromptOrientSecond : PromptOrientFirst);
+    InfoLineMessage(t.GridOrientationStarted ? PromptOrientSecond : PromptOrientFirst);
     return;
   }
   if (message == WM_LBUTTONDOWN) {
     std::copy(point, point + 3, GridOrientationFirstPoint);
     t.GridOrientationStarted = 1;
     CursorSwitch(DirGridCursor);
-    InfoMessage(PromptOrientSecond);
+    InfoLineMessage(PromptOrientSecond);
     return;
   }
   if (message != WM_RBUTTONDOWN || !t.GridOrientationStarted) return;
@@ -201,7 +201,7 @@ void OrientationTool(UINT message, const float point[3]) {
   t.GridOrientationMode = 0;
   GridParamsChanged = 1;
   GridToolFinish(was_shown, ButtonGridOrientation);
-  InfoMessage(InfoClear);
+  InfoLineMessage(InfoClear);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 struct View;
 
 // Main frame: AppActive and SplashCountdown.
-#include "shell/main_frame.h"
+#include "core/app_state.h"
 // About box: 1 opened by the command, 0 as the splash from the canvas.
 extern uint16_t AboutFromMenu;
 INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
@@ -66,10 +66,7 @@ struct JoinAtomsRecord {
 };
 extern JoinAtomsRecord JoinAtoms;
 void ActiveObjectsDraw(int first_mode, int second_mode);
-// Shell: the error box by string id, the shared composition buffer, and the text editor dialog
-// (TEXTEDIT) that edits the text in it.
-void MsgBoxId(HWND owner, int caption_id, int text_id);
-extern char TextScratch[256];
+// The text editor dialog (TEXTEDIT) of the shell, which edits the text in TextScratch.
 INT_PTR CALLBACK TextEditDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 // The start atom of the last bond construction, forgotten when the pointer leaves.
 extern uint16_t LastStartAtom;

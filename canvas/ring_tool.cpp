@@ -9,18 +9,19 @@
 #include "canvas/pending_molecule_services.h"
 #include "canvas/pointer_dispatch.h"
 #include "canvas/tool_handlers.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "files/document_state.h"
 #include "model/geometry.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "model/record_init.h"
-#include "model/snapshots.h"
+#include "files/snapshots.h"
 #include "render/circles_curves.h"
 #include "render/object_renderer.h"
 #include "render/screen_colors.h"
 #include "render/view.h"
-#include "shell/cursors.h"
+#include "core/cursors.h"
+#include "core/messages.h"
 
 void (*RingJoinTrack)(int draw, int code, LPARAM lparam, float point[3], View* view, const RECT* client,
                       uint16_t atom) = TrackJoinMolecules;

@@ -5,21 +5,31 @@
 #include <windows.h>
 #include <cstring>
 #include "canvas/pending_modes.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/view.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
+#include "core/messages.h"
 #include "tests/canvas/canvas_fixture.h"
+
+// The last message the canvas showed in the info line (0 none).
+inline int32_t PromptShown = 0;
 
 class DrawToolTest : public CanvasTest {
  protected:
   void SetUp() override {
     CanvasTest::SetUp();
+    PromptShown = 0;
+    InfoLineLinks.Message = [](int32_t id) { PromptShown = id; };
     ColorParameters.X_Calibration = ColorParameters.Y_Calibration = 4.0f;
     ViewSetup(nullptr, &CanvasView, ViewReset);
     ViewSetup(nullptr, &CanvasView, ViewRecompute);
     FreshRegionCount = 0;
+  }
+  void TearDown() override {
+    InfoLineLinks.Message = nullptr;
+    CanvasTest::TearDown();
   }
   // Chooses a tool as the palettes do: what is open is ended, the kind flags are set, and the record
   // under construction is set up anew when the pointer comes in.

@@ -8,11 +8,12 @@
 #include "canvas/canvas_window.h"
 #include "canvas/pending_canvas_services.h"
 #include "canvas/pending_modes.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/screen_colors.h"
-#include "shell/gdi_resources.h"
+#include "core/gdi_objects.h"
+#include "core/messages.h"
 #include "tests/canvas/draw_tool_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// Services of the output passes, AutoChem geometry, neighbour-bond list, point-move tool and shell that
+// Services of the output passes, neighbour-bond list, point-move tool and shell that
 // the chemistry drawing calls, declared here until their own modules provide them. The stand-ins
 // in pending_chemistry_services.cpp give each its documented behaviour in the simplest form.
 #pragma once
@@ -11,11 +11,6 @@ struct View;
 // Places the filled outline of a bond junction starts at during the output passes: 1 in pass 3,
 // 2 in pass 4, else 0.
 extern int JunctionStartShift;
-
-// Moves the point by the rigid motion that carries the ideal frame (o, m, r) onto the real frame
-// (p, a, q).
-void PointFrameMap(float point[3], const float p[3], const float a[3], const float q[3], const float o[3],
-                   const float m[3], const float r[3]);
 
 // The bonds (types 13 and 14 while an atom is dragged) and aromatic circles to redraw with a
 // dragged atom: Entries[0 .. Last], Last -1 when empty.

@@ -88,7 +88,6 @@ uint16_t ActivateByMouse(HDC, uint16_t, uint16_t, uint16_t atoms_bonds_only, uin
   return 0;
 }
 
-int AutoChemSnap(float*, uint16_t, int, const View*) { return 0; }
 void SelectionRedraw(int, const View*) {}
 void RefPointMarker(const float*, const float*, const View*, int) {}
 

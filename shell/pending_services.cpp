@@ -15,7 +15,11 @@
 View ZoomPreviousView = {};
 View ShortcutViewCopy = {};
 
-void CompassFollowFrame() {}
+void OwnButtonPress(HWND button, uint16_t state) {
+  SetWindowWord(button, 0, (WORD)state);
+  InvalidateRect(button, nullptr, FALSE);
+}
+void OwnButtonRelease(HWND button) { OwnButtonPress(button, 0); }
 
 int KeyCommand(UINT, WPARAM, LPARAM, View*) { return 1; }
 

@@ -16,10 +16,13 @@ struct View;
 
 // The previous view of the zoom tools.
 extern View ZoomPreviousView;
-// When the compass is open and the user has not moved it, places it again by its rule.
-void CompassFollowFrame();
+// The AutoChem compass: CompassFollowFrame.
+#include "shell/compass_window.h"
 
 // Shell services.
+// Owner-drawn buttons: pressed with the state word (repainted), released.
+void OwnButtonPress(HWND button, uint16_t state);
+void OwnButtonRelease(HWND button);
 // The view copy of the shortcut buttons.
 extern View ShortcutViewCopy;
 // The main frame's keyboard handler; 0 when it consumed a system key.

@@ -30,7 +30,6 @@ LRESULT CALLBACK ChMenuWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return Pl
 LRESULT CALLBACK HorzShCutWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return PlainWindow(w, m, wp, lp, Face()); }
 LRESULT CALLBACK OwnButtonWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return PlainWindow(w, m, wp, lp, Face()); }
 LRESULT CALLBACK ColorChooserWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return PlainWindow(w, m, wp, lp, Face()); }
-LRESULT CALLBACK CompassWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return PlainWindow(w, m, wp, lp, Face()); }
 LRESULT CALLBACK SpecCharWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return PlainWindow(w, m, wp, lp, Face()); }
 LRESULT CALLBACK BigSpecCharWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return PlainWindow(w, m, wp, lp, Face()); }
 LRESULT CALLBACK ShowParWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return PlainWindow(w, m, wp, lp, Face()); }

@@ -24,6 +24,13 @@ double BenchNow() {
   return (double)t.QuadPart / (double)f.QuadPart;
 }
 
+void CachesEvict() {
+  static std::vector<char> scratch(32 << 20);
+  static char sink;
+  for (size_t i = 0; i < scratch.size(); i += 64) scratch[i] = (char)(scratch[i] + 1);
+  sink = (char)(sink + scratch[scratch.size() / 2]);
+}
+
 void BenchReport(const char* name, long long size, long long items, double seconds, double bytes) {
   double per_item = items ? seconds * 1e6 / items : 0;
   if (bytes > 0)

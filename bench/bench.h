@@ -11,6 +11,8 @@ bool BenchRegister(const char* name, std::function<void()> run);
 void BenchReport(const char* name, long long size, long long items, double seconds, double bytes = 0);
 // Seconds since an arbitrary start, high resolution.
 double BenchNow();
+// The median of runs timings of work, in seconds, so that one noisy run decides nothing.
+double BenchMedian(int runs, const std::function<void()>& work);
 
 #define QV_BENCH(name) \
   static void name##_run(); \

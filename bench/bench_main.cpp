@@ -1,6 +1,7 @@
 // Runs every registered benchmark, or those whose names contain the first argument.
 #include "bench/bench.h"
 #include <windows.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -21,6 +22,18 @@ double BenchNow() {
   QueryPerformanceFrequency(&f);
   QueryPerformanceCounter(&t);
   return (double)t.QuadPart / (double)f.QuadPart;
+}
+
+double BenchMedian(int runs, const std::function<void()>& work) {
+  std::vector<double> t;
+  for (int i = 0; i < std::max(runs, 1); ++i) {
+    double t0 = BenchNow();
+    work();
+    t.push_back(BenchNow() - t0);
+  }
+  std::sort(t.begin(), t.end());
+  size_t n = t.size();
+  return n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2;
 }
 
 void BenchReport(const char* name, long long size, long long items, double seconds, double bytes) {

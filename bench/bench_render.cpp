@@ -77,11 +77,12 @@ QV_BENCH(DrawObjectNormal) {
   for (int size : {1000, 10000, 60000}) {
     DrawingGenerate(size);
     int passes = 60000 / size;   // the same amount of drawing at every size
-    double t0 = BenchNow();
-    for (int pass = 0; pass < passes; ++pass)
-      for (int i = 1; i <= ObjectBuffer.Count; ++i) DrawObject(dc, i, &view, DrawNormal);
-    GdiFlush();
-    BenchReport("DrawObjectNormal", size, (long long)passes * ObjectBuffer.Count, BenchNow() - t0);
+    double t = BenchMedian(5, [&] {
+      for (int pass = 0; pass < passes; ++pass)
+        for (int i = 1; i <= ObjectBuffer.Count; ++i) DrawObject(dc, i, &view, DrawNormal);
+      GdiFlush();
+    });
+    BenchReport("DrawObjectNormal", size, (long long)passes * ObjectBuffer.Count, t);
   }
   BuffersFree();
   ViewServices.Extents = saved;

@@ -239,6 +239,14 @@ void BondToolComplete(UINT message, const float point_in[3]) {
     InfoMessage(InfoClear);
     return;
   }
+  // A new end atom and the bond, or the bond alone; a bond the two atoms have is retyped.
+  const uint32_t adds = t.HitType != ObjAtom ? 2 : IsBond(start, t.HitIndex) ? 0 : 1;
+  if (!ObjBufRoomFor(adds)) {
+    EndPendingModes(PendingConstruction);
+    t.RubberDrawn = 0;
+    InfoMessage(InfoClear);
+    return;
+  }
   AutoChemSnap(nullptr, t.ConstructionIndex, AutoChemErase, &CanvasView);
   uint16_t cared[2] = {0, 0};
   if (t.HitType != ObjAtom) {
@@ -270,6 +278,7 @@ void BondToolComplete(UINT message, const float point_in[3]) {
       b.Bond.Atom2 = end;
       b.Bond.Recompute = 1;
       ObjectParamsSet(existing, ParamsRetypeBond);
+      Changed();
       ElementRegions(existing, &CanvasView);
       Draw(existing, DrawNormal);
       t.RubberDrawn = 0;
@@ -358,12 +367,16 @@ void ToolEndPointSnap(UINT message, float point[3]) {
 
 void ToolComplete(UINT message, float point[3]) {
   ToolStateRecord& t = T();
-  Changed();
-  if (!ObjBufEnsure(ObjectBuffer.Count, 0)) return;
+  // Only what a completion makes or changes marks the drawing changed (and drops the undo of
+  // the last command): a right click with nothing being drawn leaves both alone.
   if (!t.Constructing) return;
+  if (!ObjBufEnsure(ObjectBuffer.Count, 0)) return;
   if (!(t.CurrentTool == ToolBond && t.RingSize)) t.ConstructionCheckpoint = t.ConstructionIndex;
   EndPendingModes(PendingRubberBand);
-  if (t.CurrentTool != ToolBond) return;
+  if (t.CurrentTool != ToolBond) {
+    Changed();
+    return;
+  }
   BondToolComplete(message, point);
   t.AutoChemIgnoreNeighbours = 0;
 }

@@ -26,8 +26,7 @@ static std::string LabelCopy(const ObjectRecord& r) {
 int SelectionDuplicate() {
   BufferStatistics();
   const int count = ObjectBuffer.Count;
-  const uint32_t needed = (uint32_t)count + ObjectStatistics.Selected;
-  if (needed > ObjBufMaxRequest || !ObjBufEnsure((uint16_t)needed, 1)) return 0;
+  if (!ObjBufRoomFor(ObjectStatistics.Selected)) return 0;
   OpsDirtySet(1);
   ObjectCopy(count + 1, 0);
   for (int i = 1; i <= count; ++i)

@@ -164,6 +164,15 @@ int ObjBufEnsure(uint16_t n, int may_shrink) {
   return ObjBufSwap(wanted);
 }
 
+int ObjBufRoomFor(uint32_t k) {
+  const uint32_t wanted = (uint32_t)ObjectBuffer.Count + k;
+  if (k > ObjBufMaxRequest || wanted > ObjBufMaxRequest) {
+    MsgBoxId(GetFocus(), TitleStringId, 933);
+    return 0;
+  }
+  return ObjBufEnsure((uint16_t)wanted, 0) ? 1 : 0;
+}
+
 void LowMemFreeUndo() {
   if (!SnapshotHasData(4)) return;
   char text[100];

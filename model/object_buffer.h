@@ -47,6 +47,11 @@ int BuffersUnlock();
 uint32_t ObjBufCapacity();
 // Makes room for n records; 0 = failure, 1..7 = the way room was found.
 int ObjBufEnsure(uint16_t n, int may_shrink);
+// Room for k more records, the rule every adder of records keeps: the count stays at most
+// ObjBufMaxRequest (16-bit record numbers, the two scratch records after the last and the spare
+// growth never wrap). Otherwise message 933 and 0, and the caller adds nothing. 1 when the room
+// is there.
+int ObjBufRoomFor(uint32_t k);
 // Reallocates the object buffer to exactly records records, keeping records 0 .. count + 1.
 int ObjBufGrow(uint32_t records);
 void LowMemFreeUndo();

@@ -284,6 +284,53 @@ TEST_F(BondToolTest, AFullTextBufferGivesUnlabelledAtomsAndOneMessage) {
   EXPECT_EQ(1u, UiFake.Boxes.size());
 }
 
+TEST_F(BondToolTest, BondsNearTheRecordLimitStopAtItWithTheMessage) {
+  ASSERT_EQ(1, ObjBufGrow(65300));
+  // 65,130 short lines far outside the view.
+  for (int i = 1; i <= 65130; ++i) {
+    Rec(i) = ObjectRecord{};
+    Rec(i).Type = ObjLine;
+    Rec(i).Matrix[0] = Rec(i).Matrix[3] = 1;
+    Rec(i).Line.OriginX = -5000;
+    Rec(i).Line.Length = 1;
+  }
+  ObjectBuffer.Count = 65130;
+  ToolState.ConstructionIndex = 65131;
+  Rec(65131) = ObjectRecord{};
+  for (int i = 0; i < 10; ++i) {
+    Drag(10 + 6.0f * i, 20, 10 + 6.0f * i, 35);
+    EXPECT_LE(ObjectBuffer.Count, 65135) << "after drag " << i;
+    EXPECT_GE(ObjectBuffer.Count, 65133) << "after drag " << i;
+  }
+  ExpectBond(65133, 65131, 65132, BondSingle);
+  ASSERT_FALSE(UiFake.Boxes.empty());
+  EXPECT_EQ("Nicht genügend Speicher für Grafikpuffer", UiFake.Boxes[0].Text);
+}
+
+TEST_F(BondToolTest, RightClickWithNothingDrawnLeavesChangedFlagAndUndoAlone) {
+  Drag(25, 25, 40, 25);
+  HWND main_window = AppState.MainWindow;
+  AppState.MainWindow = Canvas;   // the document flags follow only a visible main window
+  AppState.Dirty = 0;
+  DrawingChangedFlag = 0;
+  SnapshotSlot* undo = SnapshotSlotGet(4);
+  undo->Block = GlobalAlloc(GMEM_MOVEABLE, 64);
+  undo->ByteCount = 10;
+  undo->Valid = 1;
+  ASSERT_EQ(0, ToolState.Constructing);
+  Right(60, 60);
+  EXPECT_EQ(0, AppState.Dirty);
+  EXPECT_EQ(0, DrawingChangedFlag);
+  EXPECT_TRUE(SnapshotHasData(4));
+  EXPECT_EQ(3, ObjectBuffer.Count);
+  // A completion that makes a bond marks the drawing and drops the undo of the last command.
+  Click(60, 60);
+  Right(70, 60);
+  EXPECT_EQ(1, AppState.Dirty);
+  EXPECT_FALSE(SnapshotHasData(4));
+  AppState.MainWindow = main_window;
+}
+
 TEST_F(BondToolTest, ScriptedSessionDrawsABenzeneRingWithAChain) {
   const float cx = 60, cy = 50, r = 12;
   float x[6], y[6];

@@ -196,6 +196,25 @@ TEST_F(Buffers, ShortSwapWriteOffersToFreeTheUndoSnapshot) {
   ExpectLinesKept(450);
 }
 
+TEST_F(Buffers, RoomForKeepsTheCountWithinTheRecordLimit) {
+  ASSERT_EQ(1, ObjBufGrow(65300));
+  ObjectBuffer.Count = 65130;
+  EXPECT_EQ(1, ObjBufRoomFor(5));   // 65,135 records is the last count allowed
+  EXPECT_TRUE(UiFake.Boxes.empty());
+  for (uint32_t k : {6u, 136u, 70000u}) {
+    UiFake.Boxes.clear();
+    EXPECT_EQ(0, ObjBufRoomFor(k)) << k;
+    ASSERT_EQ(1u, UiFake.Boxes.size()) << k;
+    EXPECT_EQ("Nicht genügend Speicher für Grafikpuffer", BoxText(0));
+    EXPECT_EQ(65130, ObjectBuffer.Count);
+  }
+  // Below the limit the room is made as for any growth.
+  ObjectBuffer.Count = 10;
+  ASSERT_EQ(1, ObjBufGrow(500));
+  EXPECT_EQ(1, ObjBufRoomFor(400));
+  EXPECT_GE(ObjBufCapacity(), 410u + 200);
+}
+
 TEST_F(Buffers, LockFailureReportsMemoryLocking) {
   BuffersUnlock();
   lock_fails = true;

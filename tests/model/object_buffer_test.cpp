@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "model/memory.h"
 #include "model/object_buffer.h"
 #include "model/snapshots.h"
@@ -14,6 +15,8 @@ namespace {
 // Allocation faults: the next `fail_allocs` allocations fail, or every allocation of more than
 // `fail_above` bytes except one of exactly `allow_exact` bytes.
 int fail_allocs = 0;
+bool lock_fails = false;
+bool lock_fails_after_alloc = false;   // the next allocation that succeeds makes every lock fail
 SIZE_T fail_above = 0;
 SIZE_T allow_exact = 0;
 bool AllocFilter(SIZE_T bytes) {
@@ -22,16 +25,18 @@ bool AllocFilter(SIZE_T bytes) {
     return false;
   }
   if (fail_above && bytes > fail_above && bytes != allow_exact) return false;
+  if (lock_fails_after_alloc) lock_fails = true;
   return true;
 }
 bool realloc_fails = false;
 bool ReAllocFilter(SIZE_T) { return !realloc_fails; }
-bool lock_fails = false;
 bool LockFilter(HGLOBAL) { return !lock_fails; }
 bool temp_open_fails = false;
 bool TempOpenFilter() { return !temp_open_fails; }
 DWORD temp_write_limit = 0xFFFFFFFF;
 DWORD TempWriteFilter(DWORD requested) { return requested < temp_write_limit ? requested : temp_write_limit; }
+DWORD temp_read_limit = 0xFFFFFFFF;
+DWORD TempReadFilter(DWORD requested) { return requested < temp_read_limit ? requested : temp_read_limit; }
 
 class Buffers : public UiTest {
  protected:
@@ -39,14 +44,16 @@ class Buffers : public UiTest {
     UiTest::SetUp();
     fail_allocs = 0;
     fail_above = allow_exact = 0;
-    realloc_fails = lock_fails = temp_open_fails = false;
-    temp_write_limit = 0xFFFFFFFF;
+    realloc_fails = lock_fails = lock_fails_after_alloc = temp_open_fails = false;
+    temp_write_limit = temp_read_limit = 0xFFFFFFFF;
     MemFaults = {AllocFilter, ReAllocFilter, LockFilter, TempOpenFilter, TempWriteFilter};
+    TempReadFault = TempReadFilter;
     ASSERT_EQ(1, BuffersCreate());
     ASSERT_EQ(1, BuffersLock());
   }
   void TearDown() override {
     MemFaults = {};
+    TempReadFault = nullptr;
     SnapshotFree(4);
     BuffersFree();
   }
@@ -171,6 +178,38 @@ TEST_F(Buffers, SwapFallsBackToTheBlockItFreed) {
   ExpectLinesKept(450);
   ASSERT_EQ(1u, UiFake.Boxes.size());
   EXPECT_EQ("Nicht genügend Speicher für Grafikpuffer", BoxText(0));
+}
+
+TEST_F(Buffers, SwapThatCannotReadBackKeepsItsFileAndNamesIt) {
+  const char* prefix = "Nicht genügend Speicher für Grafikpuffer\nDie Objekte sind gesichert in: ";
+  for (int fault = 0; fault < 2; ++fault) {
+    SCOPED_TRACE(fault == 0 ? "the temporary file reads back short" : "the new block cannot be locked");
+    UiFake.Boxes.clear();
+    BuffersFree();
+    ASSERT_EQ(1, BuffersCreate());
+    ASSERT_EQ(1, BuffersLock());
+    FillLines(450);
+    fail_allocs = 2;
+    if (fault == 0) temp_read_limit = 1000;
+    else lock_fails_after_alloc = true;
+    EXPECT_EQ(0, ObjBufEnsure(460, 0));
+    temp_read_limit = 0xFFFFFFFF;
+    lock_fails = lock_fails_after_alloc = false;
+    ASSERT_FALSE(UiFake.Boxes.empty());
+    const std::string text = UiFake.Boxes.back().Text;
+    ASSERT_EQ(0u, text.find(prefix)) << text;
+    // Every record is in the named file.
+    const std::string name = text.substr(strlen(prefix));
+    HANDLE f = CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, f) << name;
+    std::vector<ObjectRecord> kept(452);
+    DWORD got = 0;
+    ReadFile(f, kept.data(), (DWORD)(kept.size() * sizeof(ObjectRecord)), &got, nullptr);
+    CloseHandle(f);
+    DeleteFileA(name.c_str());
+    ASSERT_EQ(452 * sizeof(ObjectRecord), got);
+    for (int i = 0; i <= 451; ++i) ASSERT_EQ((float)i, kept[i].Line.OriginX) << i;
+  }
 }
 
 TEST_F(Buffers, ShortSwapWriteOffersToFreeTheUndoSnapshot) {

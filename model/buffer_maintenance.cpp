@@ -209,7 +209,7 @@ int ObjBufCompact(int flags) {
     for (int i = 1; i <= count; ++i) {
       ObjectRecord& r = Rec(i);
       if (r.Type != ObjAtom) continue;
-      if (!r.Atom.AtomScratch && (r.Atom.LabelOffset >= TextBuffer.Used || !*RecLabel(r))) {
+      if (!r.Atom.AtomScratch && !*RecLabel(r)) {
         // Emptied like a purged atom, so that compaction also removes its (empty) label.
         r.Type = ObjEmpty;
         r.DeletionGeneration = ObjAtom;

@@ -33,8 +33,11 @@ enum {
 
 // Record n (0 .. capacity - 1) while the buffers are locked.
 inline ObjectRecord& Rec(int n) { return ObjectBuffer.Records[n]; }
-// The label string of a text or atom record.
-inline char* RecLabel(const ObjectRecord& r) { return TextBuffer.Text + r.Text.LabelOffset; }
+// The label string of a text or atom record, the one way every reader takes a label: an offset at
+// or past the used size (a damaged record) reads as the empty label.
+inline const char* RecLabel(const ObjectRecord& r) {
+  return r.Text.LabelOffset < TextBuffer.Used ? TextBuffer.Text + r.Text.LabelOffset : "";
+}
 
 // Creates both blocks (500 records, 4000 bytes); messages 933 and 932 on failure. Returns 1 or 0.
 int BuffersCreate();

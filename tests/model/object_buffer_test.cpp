@@ -344,6 +344,18 @@ TEST_F(Buffers, DeletingALabelShiftsEveryLaterOwnerAndMarksItsBonds) {
   EXPECT_EQ(0, TextBufDelete(bond_ab));   // not a label owner
 }
 
+TEST_F(Buffers, LabelsPastTheUsedTextReadAsEmpty) {
+  const int a = AddAtom("CH3"), b = AddAtom("Na");
+  EXPECT_STREQ("CH3", RecLabel(Rec(a)));
+  EXPECT_STREQ("Na", RecLabel(Rec(b)));
+  // The text after "CH3" is no longer in use: a record that still points there is damaged.
+  TextBuffer.Used = 4;
+  EXPECT_STREQ("", RecLabel(Rec(b)));
+  Rec(b).Atom.LabelOffset = 60000;   // far beyond the block
+  EXPECT_STREQ("", RecLabel(Rec(b)));
+  EXPECT_STREQ("CH3", RecLabel(Rec(a)));
+}
+
 TEST_F(Buffers, BondQueries) {
   int a = AddAtom("");
   int b = AddAtom("");

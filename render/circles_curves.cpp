@@ -533,7 +533,7 @@ void DrawCircleApprox(PointMm centre, float r) {
   if (!dc) return;
   const View* v = &CanvasView;
   // The circumference in true-size millimetres times the zoom, one segment per 3.
-  float count = std::floor(v->PixelsPerMmX * r * FullTurn / ColorParameters.X_Calibration / 3);
+  float count = std::floor(v->PixelsPerMmX * r * FullTurn / CalibrationPixelsPerMm(0) / 3);
   int n = !(count >= 3) ? 6 : count > 20 ? 15 : (int)count;
   float step = FullTurn / n;
   for (int i = 0;; ++i) {

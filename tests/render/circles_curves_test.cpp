@@ -386,6 +386,22 @@ TEST_F(CirclesCurvesTest, RingPreviewCircleHasFewSegments) {
     EXPECT_EQ(strokes[0].front().x, strokes[0].back().x) << c.r;   // closed
     EXPECT_EQ(strokes[0].front().y, strokes[0].back().y) << c.r;
   }
+  // A calibration of 0 stands for the display's figures, as the view took them: here 4 px per mm
+  // at zoom 2, so the count is floor(8 r x 2 pi / 4 / 3).
+  ColorParameters.X_Calibration = 0;
+  CanvasView.Zoom = 2;
+  CanvasView.PixelsPerMmX = CanvasView.PixelsPerMmY = 8;
+  CanvasView.MmPerPixelX = CanvasView.MmPerPixelY = 0.125f;
+  for (const Case& c : {Case{1.0f, 4}, Case{2.0f, 8}, Case{5.0f, 20}}) {
+    GdiRecording rec;
+    ShellGdiObjects.CanvasDC = rec.Dc;
+    DrawCircleApprox({20, 20}, c.r);
+    ShellGdiObjects.CanvasDC = nullptr;
+    auto strokes = Strokes(rec.Stop());
+    ASSERT_EQ(1u, strokes.size()) << c.r;
+    EXPECT_EQ(c.segments + 1, (int)strokes[0].size()) << "calibration 0, r " << c.r;
+  }
+  ColorParameters.X_Calibration = ColorParametersDefault.X_Calibration;
 }
 
 TEST_F(CirclesCurvesTest, NoGdiObjectOutlivesACurve) {

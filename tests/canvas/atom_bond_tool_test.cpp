@@ -12,6 +12,8 @@
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "model/snapshots.h"
+#include "render/object_renderer.h"
+#include "render/screen_colors.h"
 #include "render/view.h"
 #include "shell/app_state.h"
 #include "shell/info_line.h"
@@ -31,6 +33,13 @@ class BondToolTest : public CanvasTest {
     ViewSetup(nullptr, &CanvasView, ViewReset);
     ViewSetup(nullptr, &CanvasView, ViewRecompute);
     FreshRegionCount = 0;
+    // The canvas shows a background of its own colour, so that an erase that leaves paper white
+    // or a feedback line left behind shows.
+    ColorParameters.DrawBackground = RGB(255, 250, 205);
+    ScreenPensDelete();
+    ScreenColorsRealize(Feedback->Dc);
+    ScreenPensCreate();
+    Feedback->Fill(RealizedColors.BackgroundColor);
     ToolState.CurrentTool = 11;
     ToolState.CurrentBondType = BondSingle;
     Symbol("");
@@ -67,6 +76,25 @@ class BondToolTest : public CanvasTest {
     Send(WM_RBUTTONUP, P(x), P(y));
     CursorMoved();
   }
+  // The canvas holds exactly what a fresh drawing of the live objects on the background gives:
+  // no erased object, no rubber band or other feedback is left behind.
+  void ExpectNothingLeftBehind(const char* what) {
+    TestDib fresh(Feedback->Width, Feedback->Height, RealizedColors.BackgroundColor);
+    for (int i = 1; i <= ObjectBuffer.Count; ++i)
+      if (IsLive(Rec(i))) DrawObject(fresh.Dc, i, &CanvasView, DrawNormal);
+    int differing = 0, live = 0;
+    for (int y = 0; y < fresh.Height; ++y)
+      for (int x = 0; x < fresh.Width; ++x) differing += fresh.Pixel(x, y) != Feedback->Pixel(x, y);
+    // Unlabelled atoms show only through their bonds.
+    for (int i = 1; i <= ObjectBuffer.Count; ++i)
+      live += IsLive(Rec(i)) && !(Rec(i).Type == ObjAtom && !RecLabel(Rec(i))[0]);
+    EXPECT_EQ(0, differing) << what;
+    EXPECT_EQ(live == 0, fresh.CountNot(RealizedColors.BackgroundColor) == 0) << what << ": the drawing shows";
+    if (differing) {
+      Feedback->SaveBmp(ArtefactPath(std::string("canvas_") + what + ".bmp"));
+      fresh.SaveBmp(ArtefactPath(std::string("fresh_") + what + ".bmp"));
+    }
+  }
   int Count(uint8_t type) {
     int n = 0;
     for (int i = 1; i <= ObjectBuffer.Count; ++i) n += IsLive(Rec(i)) && Rec(i).Type == type;
@@ -99,6 +127,7 @@ TEST_F(BondToolTest, DragMakesOneBondBetweenTwoNewAtomsAndEndsTheConstruction) {
   EXPECT_EQ(0, ToolState.Constructing);
   EXPECT_EQ(0, ToolState.RubberDrawn);
   EXPECT_EQ(4, ToolState.ConstructionIndex);
+  ExpectNothingLeftBehind("drag");
   // A drag from an existing atom reuses it.
   Drag(40, 25, 40, 40);
   ASSERT_EQ(5, ObjectBuffer.Count);
@@ -139,6 +168,7 @@ TEST_F(BondToolTest, RightClickOnTheStartAtomRemovesALoneNewAtom) {
   Right(25, 25);
   EXPECT_EQ(0, ToolState.Constructing);
   EXPECT_EQ(0, Count(ObjAtom));
+  ExpectNothingLeftBehind("lone_atom_removed");
   // A labelled lone atom is a drawing of its own and stays.
   Symbol("Na");
   Click(25, 25);
@@ -154,6 +184,7 @@ TEST_F(BondToolTest, ANewPressElsewhereDropsTheUnusedStartAtom) {
   EXPECT_EQ(ObjEmpty, Rec(1).Type);
   EXPECT_EQ(ObjAtom, Rec(1).DeletionGeneration) << "purged as compaction expects";
   ExpectAtom(2, 60, 60, 0, "");
+  ExpectNothingLeftBehind("start_atom_dropped");
 }
 
 TEST_F(BondToolTest, DrawingOverABondRetypesItInsteadOfDoublingIt) {
@@ -181,6 +212,7 @@ TEST_F(BondToolTest, DrawingOverABondRetypesItInsteadOfDoublingIt) {
   EXPECT_EQ(1, Rec(ToolState.ConstructionIndex).Bond.Atom1);
   EndPendingModes(PendingRubberBand | PendingConstruction);
   EXPECT_EQ(3, ObjectBuffer.Count);
+  ExpectNothingLeftBehind("retyped");
 }
 
 TEST_F(BondToolTest, TwoPressesOnAnAtomRelabelItWithTheCurrentSymbol) {
@@ -193,6 +225,7 @@ TEST_F(BondToolTest, TwoPressesOnAnAtomRelabelItWithTheCurrentSymbol) {
   EXPECT_EQ(0, ToolState.Constructing);
   EXPECT_EQ(0, LastStartAtom);
   EXPECT_EQ(3, ObjectBuffer.Count);
+  ExpectNothingLeftBehind("relabelled");
   // An atom that already carries the symbol is left alone.
   const uint16_t used = TextBuffer.Used;
   AppState.Dirty = 0;

@@ -11,12 +11,8 @@
 
 QV_BENCH(DashedLine) {
   ParameterSetsInit();
-  BITMAPINFO info = {};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 800, -600, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  HDC dc = CreateCompatibleDC(nullptr);
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(dc, bitmap);
+  BenchDib dib = BenchDibCreate();
+  HDC dc = dib.Dc;
   SelectObject(dc, GetStockObject(BLACK_PEN));
   View view = {};
   view.PixelsPerMmX = view.PixelsPerMmY = 4;
@@ -46,7 +42,5 @@ QV_BENCH(DashedLine) {
   printf("%-28s time, 10,000 km / 1 m: %.2f (%s)\n", "DashedLine", t[2] / t[0], t[2] / t[0] <= 2 ? "ok" : "GROWS");
   fflush(stdout);
   BuffersFree();
-  SelectObject(dc, old);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
+  BenchDibDelete(dib);
 }

@@ -46,6 +46,21 @@ void BenchReport(const char* name, long long size, long long items, double secon
   fflush(stdout);
 }
 
+BenchDib BenchDibCreate() {
+  BITMAPINFO info = {};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 800, -600, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  HDC dc = CreateCompatibleDC(nullptr);
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  return {dc, bitmap, SelectObject(dc, bitmap)};
+}
+
+void BenchDibDelete(BenchDib& dib) {
+  SelectObject(dib.Dc, dib.Old);
+  DeleteObject(dib.Bitmap);
+  DeleteDC(dib.Dc);
+}
+
 int main(int argc, char** argv) {
   const char* filter = argc > 1 ? argv[1] : "";
   for (auto& b : Benchmarks())

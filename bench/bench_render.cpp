@@ -56,12 +56,8 @@ static void DrawingGenerate(int count) {
 QV_BENCH(DrawObjectNormal) {
   ParameterSetsInit();
   LooseSettingsInit();
-  BITMAPINFO info = {};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 800, -600, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  HDC dc = CreateCompatibleDC(nullptr);
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(dc, bitmap);
+  BenchDib dib = BenchDibCreate();
+  HDC dc = dib.Dc;
   ScreenColorsRealize(dc);
   ScreenPensCreate();
   View view = {};
@@ -87,7 +83,5 @@ QV_BENCH(DrawObjectNormal) {
   BuffersFree();
   ViewServices.Extents = saved;
   ScreenPensDelete();
-  SelectObject(dc, old);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
+  BenchDibDelete(dib);
 }

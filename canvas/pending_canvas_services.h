@@ -11,7 +11,7 @@
 struct View;
 
 // Main frame: AppActive and SplashCountdown.
-#include "shell/main_frame.h"
+#include "core/app_state.h"
 // About box: 1 opened by the command, 0 as the splash from the canvas.
 extern uint16_t AboutFromMenu;
 INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
@@ -21,7 +21,6 @@ void ButtonClickSend(int n);
 void ShortcutButtonRelease(int n);
 
 // Info line.
-void SignalBeep(int kind);
 void SignalBeepOnceClear();       // kinds 1 and 2 sound at most once per canvas message
 void InfoShowCoords(const float point[3], const View* view, uint16_t tool);
 void InfoShowCount(uint16_t count);

@@ -2,7 +2,7 @@
 // pointer dispatch reaches a named function for every mode.
 #include "canvas/tool_handlers.h"
 #include "canvas/pending_canvas_services.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 
 void ZoomToolMouse(int, UINT, uint32_t, float*, View*, const RECT*) {}
 void SelectToolMouse(UINT, uint32_t, float*, View*, const RECT*) {}

@@ -1,11 +1,11 @@
 // Progress count and abort key of the long operations that run without a message loop.
 #include "files/progress.h"
-#include "shell/seams.h"
+#include "core/messages.h"
+#include "core/seams.h"
 #include <windows.h>
 
-// Services of the shell's info line and signals.
+// The count pane of the shell's info line.
 void InfoShowCount(uint16_t count);
-void SignalBeep(int kind);
 
 ProgressCounters Progress = {};
 
@@ -28,7 +28,7 @@ int FUserAbort() {
   MSG message;
   if (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) && message.message == WM_KEYDOWN &&
       message.wParam == 'S') {
-    SignalBeep(0);
+    InfoLineSignal(0);
     return 1;
   }
   return 0;

@@ -4,8 +4,8 @@
 #include "files/paths.h"
 #include "model/parameter_sets.h"
 #include "render/object_renderer.h"
-#include "shell/app_state.h"
-#include "shell/messages.h"
+#include "core/app_state.h"
+#include "core/messages.h"
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +13,6 @@
 #include <string>
 
 // Services of neighbours: the shell's short signal and the model's saved comment.
-void SignalBeep(int kind);
 void CommentSave();
 
 enum {
@@ -74,7 +73,7 @@ static bool NumbersRead(const char* section, const char* key, int n, int integer
   ValueRead(section, key, text, sizeof text);
   if (!text[0]) return false;
   int signals = SettingsNumbersParse(text, n, integers, stop_at_failure, values, present);
-  for (int i = 0; i < signals; ++i) SignalBeep(0);
+  for (int i = 0; i < signals; ++i) InfoLineSignal(0);
   return true;
 }
 

@@ -32,3 +32,7 @@ void VectorDirection(const float p1[3], const float p2[3], float out[3]);
 // Origin and depth of an atom (of an aromatic circle: its centre and its own depth). No checks.
 void AtomCoordsGet(uint16_t index, float out[3]);
 void AtomCoordsSet(uint16_t index, float x, float y, float z);
+// Moves the point by the rigid motion that carries the ideal frame (o, m, r) onto the real frame
+// (p, a, q): o onto p, the direction o-m onto p-a, and the plane of o, m, r onto that of p, a, q.
+void PointFrameMap(float point[3], const float p[3], const float a[3], const float q[3], const float o[3],
+                   const float m[3], const float r[3]);

@@ -12,11 +12,6 @@ struct View;
 // 2 in pass 4, else 0.
 extern int JunctionStartShift;
 
-// Moves the point by the rigid motion that carries the ideal frame (o, m, r) onto the real frame
-// (p, a, q).
-void PointFrameMap(float point[3], const float p[3], const float a[3], const float q[3], const float o[3],
-                   const float m[3], const float r[3]);
-
 // The bonds (types 13 and 14 while an atom is dragged) and aromatic circles to redraw with a
 // dragged atom: Entries[0 .. Last], Last -1 when empty.
 struct NeighbourBondListRecord {

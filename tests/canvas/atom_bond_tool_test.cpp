@@ -7,17 +7,15 @@
 #include "canvas/atom_bond_tool.h"
 #include "canvas/canvas_window.h"
 #include "canvas/pending_modes.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "files/document_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
-#include "model/snapshots.h"
+#include "files/snapshots.h"
 #include "render/object_renderer.h"
 #include "render/screen_colors.h"
 #include "render/view.h"
-#include "shell/app_state.h"
-#include "shell/info_line.h"
-#include "shell/messages.h"
+#include "core/app_state.h"
 #include "tests/support/dib.h"
 #include "tests/canvas/canvas_fixture.h"
 #include "tests/support/molecule_builder.h"
@@ -47,7 +45,6 @@ class BondToolTest : public CanvasTest {
     Move(300, 300);
   }
   static int P(float mm) { return (int)(mm * 4); }
-  WNDCLASSA info_class_ = {};
   void Symbol(const char* text) { std::strcpy(ToolState.CurrentAtomText, text); }
   void Move(int x, int y, WPARAM keys = 0) { Send(WM_MOUSEMOVE, x, y, keys); }
   // Left press, a move of the held button and the release there (at least 12 pixels: a drag).
@@ -366,62 +363,6 @@ TEST_F(BondToolTest, RightClickWithNothingDrawnLeavesChangedFlagAndUndoAlone) {
   EXPECT_EQ(1, AppState.Dirty);
   EXPECT_FALSE(SnapshotHasData(4));
   AppState.MainWindow = main_window;
-}
-
-TEST_F(BondToolTest, DrawingABondShowsItsPromptsInTheInfoLine) {
-  if (!GetClassInfoA(GetModuleHandleA(nullptr), "QorvantaInfoWClass", &info_class_)) {
-    ASSERT_TRUE(InfoLineRegisterClasses(GetModuleHandleA(nullptr)));
-  }
-  HWND info = CreateWindowA("QorvantaInfoWClass", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 640, 30, Main, nullptr,
-                            GetModuleHandleA(nullptr), nullptr);
-  ASSERT_TRUE(info);
-  ErrorFlags = 0;
-  InfoMessageCurrent = InfoMessagePrevious = 0;
-  struct Step { const char* what; int id; const char* text; } steps[] = {
-      {"idle, no symbol", 216, "LM: Neues C-Atom setzen (ohne Symbol), oder Startpunkt von neuer Bindung wählen"},
-      {"rubber bond", 217, "LM: Neues Atom setzen, LM: ziehen und loslassen, oder RM: um neue Bindung zu zeichnen"},
-      {"idle with a symbol", 221, "LM: Neues Atom setzen"},
-      {"ring, no symbol", 246, "Beim Zeichnen einer Bindung wird ein Polygon eingefügt"},
-      {"ring with a symbol", 241, "Neues Atom setzen"},
-      {"rubber ring bond", 247, "Beim Zeichnen einer Bindung wird ein Polygon eingefügt"},
-  };
-  auto shown = [&](const Step& s) {
-    EXPECT_EQ(s.id, InfoMessageCurrent) << s.what;
-    char text[100];
-    ASSERT_NE(nullptr, StringLoadHelp(s.id, text)) << s.what;
-    EXPECT_STREQ(s.text, text) << s.what;
-    EXPECT_EQ(s.id < 240 ? 7 : 14, HelpContext) << s.what;
-    // The pane carries the text: it is no longer plain grey.
-    TestDib pane(300, 20);
-    HDC dc = GetDC(InfoPanes[InfoPaneMessage]);
-    BitBlt(pane.Dc, 0, 0, pane.Width, pane.Height, dc, 0, 0, SRCCOPY);
-    ReleaseDC(InfoPanes[InfoPaneMessage], dc);
-    EXPECT_LT(pane.Count(RGB(192, 192, 192)), pane.Width * pane.Height) << s.what;
-  };
-  Move(P(30), P(30));
-  shown(steps[0]);
-  Move(P(25), P(25));
-  Send(WM_LBUTTONDOWN, P(25), P(25), MK_LBUTTON);
-  Move(P(40), P(25), MK_LBUTTON);
-  shown(steps[1]);
-  Send(WM_LBUTTONUP, P(40), P(25));
-  CursorMoved();
-  Symbol("O");
-  Move(P(60), P(60));
-  shown(steps[2]);
-  Symbol("");
-  ToolState.RingSize = 6;
-  Move(P(62), P(60));
-  shown(steps[3]);
-  Symbol("N");
-  Move(P(64), P(60));
-  shown(steps[4]);
-  Send(WM_LBUTTONDOWN, P(64), P(60), MK_LBUTTON);
-  Move(P(70), P(60), MK_LBUTTON);
-  shown(steps[5]);
-  EXPECT_EQ(0u, ErrorFlags & ErrorString) << "every prompt the tool asks for is in the string table";
-  DestroyWindow(info);
-  for (HWND& pane : InfoPanes) pane = nullptr;
 }
 
 TEST_F(BondToolTest, ScriptedSessionDrawsABenzeneRingWithAChain) {

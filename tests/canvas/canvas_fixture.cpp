@@ -4,13 +4,13 @@
 #include <cstring>
 #include "canvas/canvas_window.h"
 #include "canvas/pending_canvas_services.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/parameter_sets.h"
 #include "render/object_renderer.h"
 #include "render/screen_colors.h"
 #include "render/view.h"
-#include "shell/app_state.h"
-#include "shell/gdi_resources.h"
+#include "core/app_state.h"
+#include "core/gdi_objects.h"
 
 std::vector<RouteSeen> RoutesSeen;
 
@@ -27,15 +27,17 @@ void CanvasTest::SetUp() {
   memcpy(ColorPalette, ColorPaletteDefault, sizeof ColorPalette);
   RealizedColors = RealizedColorSet{};
   ScreenProbe = {ExactColor, TrueColor, NoProbe};
-  static bool registered = false;
-  if (!registered) {
+  // Registered when missing: the shell's tests register and unregister the program's classes.
+  WNDCLASSA known;
+  if (!GetClassInfoA(GetModuleHandleA(nullptr), "QorvantaDrawWClass", &known)) {
     ASSERT_TRUE(CanvasRegisterClass(GetModuleHandleA(nullptr)));
+  }
+  if (!GetClassInfoA(GetModuleHandleA(nullptr), "CanvasTestMain", &known)) {
     WNDCLASSA c = {};
     c.lpfnWndProc = DefWindowProcA;
     c.hInstance = GetModuleHandleA(nullptr);
     c.lpszClassName = "CanvasTestMain";
     RegisterClassA(&c);
-    registered = true;
   }
   Main = CreateWindowA("CanvasTestMain", "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                        GetModuleHandleA(nullptr), nullptr);

@@ -9,7 +9,7 @@
 #include "files/settings_format.h"
 #include "model/parameter_sets.h"
 #include "render/object_renderer.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "tests/files/temp_folder.h"
 #include "tests/support/dib.h"
 #include "tests/support/ui_fakes.h"
@@ -48,7 +48,7 @@ class SettingsFile : public UiTest {
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, FileSelection.FullPath);
     folder_.Write(FileSelection.FileName, text);
   }
-  size_t Signals() const { return UiFake.Beeps.size(); }
+  size_t Signals() const { return UiFake.Signals.size(); }
   TempFolder folder_;
   COLORREF palette_[176];
   PathsRecord paths_;

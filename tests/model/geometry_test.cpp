@@ -3,7 +3,6 @@
 #include <cmath>
 #include "model/geometry.h"
 #include "model/object_buffer.h"
-#include "render/pending_chemistry_services.h"
 #include "tests/support/drawing_fixture.h"
 
 namespace {

@@ -4,10 +4,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "model/memory.h"
+#include "core/memory.h"
 #include "model/object_buffer.h"
-#include "model/snapshots.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 #include "tests/support/ui_fakes.h"
 
 namespace {
@@ -37,6 +36,8 @@ DWORD temp_write_limit = 0xFFFFFFFF;
 DWORD TempWriteFilter(DWORD requested) { return requested < temp_write_limit ? requested : temp_write_limit; }
 DWORD temp_read_limit = 0xFFFFFFFF;
 DWORD TempReadFilter(DWORD requested) { return requested < temp_read_limit ? requested : temp_read_limit; }
+// The undo slot that a shortage may free, as the file code keeps it.
+bool undo_held = false;
 
 class Buffers : public UiTest {
  protected:
@@ -48,13 +49,15 @@ class Buffers : public UiTest {
     temp_write_limit = temp_read_limit = 0xFFFFFFFF;
     MemFaults = {AllocFilter, ReAllocFilter, LockFilter, TempOpenFilter, TempWriteFilter};
     TempReadFault = TempReadFilter;
+    undo_held = false;
+    UndoSlotLinks = {[] { return undo_held; }, [] { undo_held = false; }};
     ASSERT_EQ(1, BuffersCreate());
     ASSERT_EQ(1, BuffersLock());
   }
   void TearDown() override {
     MemFaults = {};
     TempReadFault = nullptr;
-    SnapshotFree(4);
+    UndoSlotLinks = {};
     BuffersFree();
   }
 
@@ -96,12 +99,7 @@ class Buffers : public UiTest {
     r.Bond.Atom2 = (uint16_t)b;
     return i;
   }
-  void GiveUndoSnapshot() {
-    SnapshotSlot* s = SnapshotSlotGet(4);
-    s->Block = GlobalAlloc(GMEM_MOVEABLE, 64);
-    s->ByteCount = 10;
-    s->Valid = 1;
-  }
+  void GiveUndoSnapshot() { undo_held = true; }
   std::string BoxText(size_t i) const { return i < UiFake.Boxes.size() ? UiFake.Boxes[i].Text : "<none>"; }
 };
 
@@ -223,7 +221,7 @@ TEST_F(Buffers, ShortSwapWriteOffersToFreeTheUndoSnapshot) {
   EXPECT_EQ("Speicherproblem! Kann Clipboard gelöscht werden?", BoxText(0));
   EXPECT_EQ("", UiFake.Boxes[0].Caption);
   EXPECT_EQ((UINT)(MB_YESNO | MB_ICONEXCLAMATION), UiFake.Boxes[0].Style);
-  EXPECT_FALSE(SnapshotHasData(4));
+  EXPECT_FALSE(undo_held);
   ExpectLinesKept(450);
 
   // Answered No, the snapshot stays; the grow after the short write fails too: result 0.
@@ -231,7 +229,7 @@ TEST_F(Buffers, ShortSwapWriteOffersToFreeTheUndoSnapshot) {
   fail_allocs = 3;
   UiFake.Answers = {IDNO};
   EXPECT_EQ(0, ObjBufEnsure(900, 0));
-  EXPECT_TRUE(SnapshotHasData(4));
+  EXPECT_TRUE(undo_held);
   ExpectLinesKept(450);
 }
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <string>
-#include "shell/gdi_resources.h"
-#include "canvas/tool_state.h"
-#include "model/memory.h"
+#include "core/gdi_objects.h"
+#include "core/tool_state.h"
+#include "core/memory.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/font_table.h"
@@ -286,9 +286,7 @@ TEST_F(Fonts, SelectLabelFontSignalsAFaceItCannotRead) {
   ASSERT_EQ(0, FindOrAdd("Arial"));
   lock_fails = true;
   EXPECT_EQ(-1, SelectLabelFont(dib_.Dc, 10, 10, 0, 0, 0, 0, 0));
-  ASSERT_EQ(1u, UiFake.Beeps.size());
-  EXPECT_EQ(500u, UiFake.Beeps[0].first);
-  EXPECT_EQ(3u, UiFake.Beeps[0].second);
+  EXPECT_EQ(std::vector<int>{0}, UiFake.Signals);   // a value refused
 }
 
 TEST_F(Fonts, GetCharAbcSplitsThePlainAdvanceOfFontsWithoutAbcWidths) {

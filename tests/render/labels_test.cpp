@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "shell/gdi_resources.h"
-#include "canvas/tool_state.h"
-#include "model/memory.h"
+#include "core/gdi_objects.h"
+#include "core/tool_state.h"
+#include "core/memory.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/font_table.h"
@@ -419,7 +419,7 @@ TEST_F(Labels, FontFailureGivesAZeroBoxAndNoInk) {
   DrawLabel(dib_.Dc, &view_, n, RGB(0, 0, 0), 2);
   lock_fails = false;
   EXPECT_EQ(0, InkIn(dib_).Count);
-  EXPECT_FALSE(UiFake.Beeps.empty());
+  EXPECT_FALSE(UiFake.Signals.empty());
   EXPECT_EQ(GetStockObject(SYSTEM_FONT), GetCurrentObject(dib_.Dc, OBJ_FONT));
 }
 

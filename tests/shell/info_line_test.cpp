@@ -4,7 +4,7 @@
 #include <vector>
 #include "model/parameter_sets.h"
 #include "shell/info_line.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/dib.h"
 
@@ -163,6 +163,13 @@ TEST_F(InfoLine, MessageTakesItsHelpContext) {
   EXPECT_EQ(1, FakeStrings.Reads[481]);
 }
 
+// The canvas and the renderer, below the shell, reach the pane through the hook start-up fills in.
+TEST_F(InfoLine, LowerLayersReachThePaneThroughTheirHook) {
+  InfoLineMessage(480);
+  EXPECT_EQ(480, InfoMessageCurrent);
+  EXPECT_EQ(77, HelpContext);
+}
+
 TEST_F(InfoLine, InfoIdsPutTheIdInFrontAndRedrawEveryTime) {
   SetWindowPos(Info, nullptr, 0, 0, 640, 30, SWP_NOMOVE | SWP_NOZORDER);
   ShowInfoIds = 1;
@@ -208,6 +215,30 @@ TEST_F(InfoLine, ControlHintNamesOnlyItsControl) {
   InfoHint(dialog, InfoClear);
   EXPECT_EQ(InfoClear, InfoMessageCurrent);
   DestroyWindow(dialog);
+}
+
+TEST_F(InfoLine, SignalsSoundByKindWhileBeepingIsOnAndReachTheLayersBelow) {
+  struct Case { int kind; std::pair<DWORD, DWORD> beep; } cases[] = {
+      {0, {500, 3}}, {1, {1776, 16}}, {2, {2368, 20}}, {7, {100, 50}},
+  };
+  const auto beep_setting = SystemParameters.Beep;
+  SystemParameters.Beep = 1;
+  for (const Case& c : cases) {
+    UiFake.Beeps.clear();
+    SignalBeep(c.kind);
+    ASSERT_EQ(1u, UiFake.Beeps.size()) << c.kind;
+    EXPECT_EQ(c.beep, UiFake.Beeps[0]) << c.kind;
+  }
+  // The layers below the shell signal through the info line's link, which start-up fills.
+  UiFake.Beeps.clear();
+  InfoLineSignal(2);
+  EXPECT_EQ((std::vector<std::pair<DWORD, DWORD>>{{2368, 20}}), UiFake.Beeps);
+  SystemParameters.Beep = 0;
+  UiFake.Beeps.clear();
+  SignalBeep(1);
+  InfoLineSignal(0);
+  EXPECT_TRUE(UiFake.Beeps.empty());
+  SystemParameters.Beep = beep_setting;
 }
 
 }  // namespace

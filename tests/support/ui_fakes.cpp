@@ -1,6 +1,6 @@
 // The recorder behind the UI seams.
 #include "tests/support/ui_fakes.h"
-#include "shell/seams.h"
+#include "core/seams.h"
 
 UiFakeState UiFake;
 
@@ -53,5 +53,7 @@ void UiFakesReset() {
   UiSeams.Sleep = FakeSleep;
   UiSeams.Help = FakeHelp;
 }
+
+void UiFakeSignal(int kind) { UiFake.Signals.push_back(kind); }
 
 void UiFakeKey(int virtual_key, bool down) { UiFake.Keys[virtual_key & 0xFF] = down ? (SHORT)0x8000 : 0; }

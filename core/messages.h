@@ -51,6 +51,33 @@ extern int (*StringTableRead)(int id, char* buffer, int limit);
 // In test mode with the info ids switched on, every new help number is also shown on the screen
 // through this hook (installed by the diagnostics; null = nothing shown).
 extern void (*HelpNumberShow)(int32_t number);
+// Test switch "Add Info IDs": the info line shows message ids in front of its texts, and new help
+// numbers go to HelpNumberShow.
+extern uint16_t ShowInfoIds;
+
+// The display unit whose name the range messages append (0 mm, 1 inch, 2 pt): the dialogs' UnitIndex
+// once start-up installs it; mm while null.
+extern int (*MessageUnitIndex)();
+
+// InfoMessage's special ids besides a string id (> 0) and 0 (no message: the second 0 in a row
+// clears the pane).
+enum { InfoPrevious = -1, InfoRepaint = -2, InfoClear = -3 };
+
+// The info line's message pane and its short signals, for the layers below the shell: start-up
+// installs the shell's InfoMessage and SignalBeep; while null nothing is shown or sounded. Ids as
+// for InfoMessage (-3 clears the pane); signal kinds as for SignalBeep (0 a value refused, 1 a
+// handle caught, 2 a grid point caught).
+struct InfoLineHooks {
+  void (*Message)(int32_t id);
+  void (*Signal)(int kind);
+};
+extern InfoLineHooks InfoLineLinks;
+inline void InfoLineMessage(int32_t id) {
+  if (InfoLineLinks.Message) InfoLineLinks.Message(id);
+}
+inline void InfoLineSignal(int kind) {
+  if (InfoLineLinks.Signal) InfoLineLinks.Signal(kind);
+}
 
 // The trace sink of traced functions ("->-> Name" on entry, "<-<- Name" on exit): does nothing.
 inline void Trace(const char*) {}

@@ -1,14 +1,8 @@
-// Stand-ins for services whose own modules are not in the program yet (see the header).
-#include "render/pending_chemistry_services.h"
-#include <cmath>
-#include "model/geometry.h"
-#include "model/object_buffer.h"
+// Stand-ins for the diagnostic switches (all off) and their two waits.
+#include "render/pending_diagnostics.h"
+#include <windows.h>
 #include "core/seams.h"
 
-int JunctionStartShift = 0;
-
-NeighbourBondListRecord NeighbourBondList = {{}, -1};
-uint16_t PointMoveFragmentDrag = 0;
 uint16_t DrawElement = 0, WaitMode = 0, StepMode = 0;
 
 void DelayMs(int ms) {

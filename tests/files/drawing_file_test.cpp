@@ -648,6 +648,29 @@ Bytes Faces(int count, int first = 0) {
   return b.Data;
 }
 
+TEST_F(Reading, AppendingStopsAtTheRecordLimitWithItsMessage) {
+  ASSERT_EQ(1, ObjBufGrow(65300));
+  ObjectBuffer.Count = 65130;   // 65,135 records is the most a drawing holds
+  for (int lines : {6, 5}) {
+    SCOPED_TRACE(lines);
+    UiFake.Boxes.clear();
+    StreamBuilder b;
+    b.Magic().Labels({}).Objects((uint16_t)lines);
+    for (int i = 0; i < lines; ++i) b.LineObject();
+    const int result = ReadMemory(b.End().Data, ObjectBuffer.Count, TextBuffer.Used);
+    if (lines == 6) {
+      EXPECT_EQ(0, result);
+      EXPECT_EQ(65130, ObjectBuffer.Count);
+      EXPECT_EQ(std::vector<std::string>{"Nicht genügend Speicher für Grafikpuffer"}, BoxTexts());
+    } else {
+      EXPECT_EQ(1, result);
+      EXPECT_EQ(65135, ObjectBuffer.Count);
+      EXPECT_EQ(ObjLine, Rec(65135).Type);
+      EXPECT_TRUE(UiFake.Boxes.empty());
+    }
+  }
+}
+
 TEST_F(Reading, CraftedStreamsAreRefusedOrRepairedWithAMessage) {
   enum { None = 0 };
   const char* damaged = "Fehler bei Grafikobjekt, QVZ-Datei ist fehlerhaft";

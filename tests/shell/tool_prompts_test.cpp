@@ -8,36 +8,29 @@
 #include "model/parameter_sets.h"
 #include "render/view.h"
 #include "shell/info_line.h"
-#include "tests/canvas/canvas_fixture.h"
+#include "tests/canvas/draw_tool_fixture.h"
 #include "tests/support/dib.h"
 
 namespace {
 
-class ToolPrompts : public CanvasTest {
+class ToolPrompts : public DrawToolTest {
  protected:
+  // The info line of the shell, as start-up links it, in place of the canvas tests' recorder.
   void SetUp() override {
-    CanvasTest::SetUp();
-    // 4 pixels per mm from the client's corner: pixel = 4 x mm.
-    ColorParameters.X_Calibration = ColorParameters.Y_Calibration = 4.0f;
-    ViewSetup(nullptr, &CanvasView, ViewReset);
-    ViewSetup(nullptr, &CanvasView, ViewRecompute);
-    ToolState.CurrentTool = 11;
+    DrawToolTest::SetUp();
+    InfoLineLinks.Message = InfoMessage;
+    Tool(11);
     ToolState.CurrentBondType = BondSingle;
     Symbol("");
   }
   // The program's start-up registers these classes itself: leave none of them behind.
   void TearDown() override {
-    CanvasTest::TearDown();
+    DrawToolTest::TearDown();
+    InfoLineLinks.Message = InfoMessage;
     for (const char* name : {"QorvantaDrawWClass", "QorvantaInfoWClass", "Frame_WClass"})
       UnregisterClassA(name, GetModuleHandleA(nullptr));
   }
-  static int P(float mm) { return (int)(mm * 4); }
   void Symbol(const char* text) { std::strcpy(ToolState.CurrentAtomText, text); }
-  void Move(int x, int y, WPARAM keys = 0) { Send(WM_MOUSEMOVE, x, y, keys); }
-  // Snapping moves the cursor onto the point, and the system sends the move that the canvas drops.
-  void CursorMoved(WPARAM keys = 0) {
-    if (IgnoreMoveCount) Move((int16_t)(LastPointerPos & 0xFFFF), (int16_t)(LastPointerPos >> 16), keys);
-  }
   WNDCLASSA info_class_ = {};
 };
 
@@ -73,12 +66,10 @@ TEST_F(ToolPrompts, DrawingABondShowsItsPromptsInTheInfoLine) {
   };
   Move(P(30), P(30));
   shown(steps[0]);
-  Move(P(25), P(25));
-  Send(WM_LBUTTONDOWN, P(25), P(25), MK_LBUTTON);
+  Press(25, 25);
   Move(P(40), P(25), MK_LBUTTON);
   shown(steps[1]);
-  Send(WM_LBUTTONUP, P(40), P(25));
-  CursorMoved();
+  Release(40, 25);
   Symbol("O");
   Move(P(60), P(60));
   shown(steps[2]);
@@ -89,7 +80,7 @@ TEST_F(ToolPrompts, DrawingABondShowsItsPromptsInTheInfoLine) {
   Symbol("N");
   Move(P(64), P(60));
   shown(steps[4]);
-  Send(WM_LBUTTONDOWN, P(64), P(60), MK_LBUTTON);
+  Press(64, 60);
   Move(P(70), P(60), MK_LBUTTON);
   shown(steps[5]);
   EXPECT_EQ(0u, ErrorFlags & ErrorString) << "every prompt the tool asks for is in the string table";

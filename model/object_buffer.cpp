@@ -144,19 +144,25 @@ static int ObjBufSwap(uint32_t wanted) {
   if (!block) {
     // Nothing could be had: the records live in the file alone, which stays for the user.
     ObjectBuffer.Records = nullptr;
+    ObjectBuffer.Count = 0;
     SwapFileKept(file, name);
     return 0;
   }
   ObjectBuffer.Handle = block;
-  // The file goes only once every record is back; until then it is the drawing.
-  bool read_back = false;
+  // The file goes only once every record is back; until then it is the drawing. What could not
+  // be read back is not left in memory as empty records posing as the drawing: the count keeps
+  // only the records that came back whole.
+  DWORD got = 0;
   if (BuffersLock()) {
     SetFilePointer(file, 0, nullptr, FILE_BEGIN);
-    read_back = TempFileRead(file, ObjectBuffer.Records, bytes) == bytes;
+    got = TempFileRead(file, ObjectBuffer.Records, bytes);
   } else {
     ObjectBuffer.Records = nullptr;   // the pointer of the freed block must not be used
   }
-  if (!read_back) {
+  if (got != bytes) {
+    const uint32_t whole = got / sizeof(ObjectRecord);   // records 0 .. whole - 1
+    ObjectBuffer.Count = (uint16_t)std::min<uint32_t>(ObjectBuffer.Count, whole ? whole - 1 : 0);
+    if (ObjectBuffer.Records) ObjectBuffer.Records[ObjectBuffer.Count + 1] = ObjectRecord{};
     SwapFileKept(file, name);
     return 0;
   }

@@ -196,6 +196,14 @@ TEST_F(Buffers, SwapThatCannotReadBackKeepsItsFileAndNamesIt) {
     ASSERT_FALSE(UiFake.Boxes.empty());
     const std::string text = UiFake.Boxes.back().Text;
     ASSERT_EQ(0u, text.find(prefix)) << text;
+    // Memory keeps what came back whole: 15 records of the 1000 bytes read, or none.
+    if (fault == 0) {
+      ASSERT_EQ(14, ObjectBuffer.Count);
+      for (int i = 1; i <= 14; ++i) ASSERT_EQ((float)i, Rec(i).Line.OriginX) << i;
+      EXPECT_EQ(ObjEmpty, Rec(15).Type);
+    } else {
+      EXPECT_EQ(0, ObjectBuffer.Count);
+    }
     // Every record is in the named file.
     const std::string name = text.substr(strlen(prefix));
     HANDLE f = CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);

@@ -11,6 +11,8 @@
 #include "render/view.h"
 #include "shell/app_state.h"
 #include "shell/gdi_resources.h"
+#include "shell/own_buttons.h"
+#include "shell/shortcut_bar.h"
 
 std::vector<RouteSeen> RoutesSeen;
 
@@ -35,10 +37,23 @@ void CanvasTest::SetUp() {
     c.hInstance = GetModuleHandleA(nullptr);
     c.lpszClassName = "CanvasTestMain";
     RegisterClassA(&c);
+    // The canvas switches its modes by clicking the shortcut buttons, as in the program.
+    WNDCLASSA button = {};
+    button.lpfnWndProc = OwnButtonWndProc;
+    button.cbWndExtra = OwnButtonWindowBytes;
+    button.hInstance = c.hInstance;
+    button.lpszClassName = "QorvantaOwnButtonWClass";
+    RegisterClassA(&button);
+    WNDCLASSA bar = {};
+    bar.lpfnWndProc = HorzShCutWndProc;
+    bar.hInstance = c.hInstance;
+    bar.lpszClassName = "QorvantaHorzShCutWClass";
+    RegisterClassA(&bar);
     registered = true;
   }
   Main = CreateWindowA("CanvasTestMain", "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                        GetModuleHandleA(nullptr), nullptr);
+  CreateWindowA("QorvantaHorzShCutWClass", "", WS_CHILD, 0, 0, 0, 0, Main, nullptr, GetModuleHandleA(nullptr), nullptr);
   RECT r = {0, 0, 600, 400};
   AdjustWindowRect(&r, WS_POPUP, FALSE);
   Canvas = CreateWindowA("QorvantaDrawWClass", "", WS_POPUP | WS_VISIBLE, 0, 0, r.right - r.left, r.bottom - r.top,

@@ -1,0 +1,143 @@
+// The info line's number panes, written straight into the panes' device contexts on every pointer
+// move, with one font made and deleted per call; the help of the dialogs' help buttons; the
+// relative-difference test; and the acoustic signals.
+#include "shell/info_panes.h"
+#include "shell/app_state.h"
+#include "shell/command_handler.h"
+#include "shell/command_ids.h"
+#include "shell/info_line.h"
+#include "shell/messages.h"
+#include "shell/seams.h"
+#include "canvas/tool_state.h"
+#include "model/parameter_sets.h"
+#include "render/view.h"
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+uint16_t InfoCountShown = 0;
+uint16_t InfoValueShown = 0;
+uint16_t SignalBeepOnce = 0;
+
+namespace {
+
+const COLORREF PaneGrey = RGB(192, 192, 192);
+
+void PaneText(int pane, const char* text) {
+  HWND window = InfoPanes[pane];
+  if (!window) return;
+  HDC dc = GetDC(window);
+  if (!dc) return;
+  HFONT font = CreateFontA(SystemParameters.FontSize, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_STRING_PRECIS,
+                           CLIP_STROKE_PRECIS, DEFAULT_QUALITY, FIXED_PITCH, SystemParameters.FontName);
+  HGDIOBJ old_font = SelectObject(dc, font);
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkColor(dc, PaneGrey);
+  SetBkMode(dc, OPAQUE);
+  TextOutA(dc, 3, 2, text, (int)strlen(text));
+  SelectObject(dc, old_font);
+  DeleteObject(font);
+  ReleaseDC(window, dc);
+}
+
+void PaneClear(int pane) {
+  HWND window = InfoPanes[pane];
+  if (!window) return;
+  HDC dc = GetDC(window);
+  if (!dc) return;
+  RECT inner;
+  GetClientRect(window, &inner);
+  InflateRect(&inner, -1, -1);
+  HBRUSH grey = CreateSolidBrush(PaneGrey);
+  FillRect(dc, &inner, grey);
+  DeleteObject(grey);
+  ReleaseDC(window, dc);
+}
+
+}  // namespace
+
+void InfoCoordTexts(const float point[3], const View* view, char texts[4][24]) {
+  const int g = ToolState.CurrentGrid ? 1 : 0;
+  // Shown upward from the grid origin, while drawing coordinates grow downward.
+  float x = point[0] - GridParameters.X0Position[g];
+  float y = GridParameters.Y0Position[g] - point[1];
+  float z = point[2];
+  if (SystemParameters.Unit != 0) {
+    x /= 25.4f;
+    y /= 25.4f;
+    z /= 25.4f;
+    snprintf(texts[0], 24, "x%6.2f  ", x);
+    snprintf(texts[1], 24, "y%6.2f  ", y);
+    snprintf(texts[2], 24, "z%6.2f  ", z);
+  } else {
+    snprintf(texts[0], 24, "x%7.1f  ", x);
+    snprintf(texts[1], 24, "y%7.1f  ", y);
+    snprintf(texts[2], 24, "z%7.1f  ", z);
+  }
+  const float zoom = view ? view->Zoom : 1.0f;
+  if (zoom >= 10.0f) snprintf(texts[3], 24, "f%7.1f  ", zoom);
+  else if (zoom >= 1.0f) snprintf(texts[3], 24, "f%6.2f  ", zoom);
+  else snprintf(texts[3], 24, "f:%5.3f  ", zoom);
+}
+
+void InfoShowCoords(const float point[3], const View* view, uint16_t) {
+  if (SystemParameters.InfoLine == 0 || !point) return;
+  char texts[4][24];
+  InfoCoordTexts(point, view, texts);
+  for (int i = 0; i < 4; ++i) PaneText(InfoPaneX + i, texts[i]);
+}
+
+void InfoShowCount(uint16_t count) {
+  if (SystemParameters.InfoLine == 0) return;
+  if (count == 0) {
+    if (!InfoCountShown) return;
+    PaneClear(InfoPaneValue);
+    InfoCountShown = 0;
+    return;
+  }
+  char text[24];
+  snprintf(text, sizeof text, " %6u", (unsigned)count);
+  PaneText(InfoPaneValue, text);
+  InfoCountShown = 1;
+}
+
+void InfoShowValue(float value, const char* unit, const char* format, uint16_t show) {
+  if (SystemParameters.InfoLine == 0) return;
+  if (show == 0) {
+    if (!InfoValueShown) return;
+    PaneClear(InfoPaneValue);
+    InfoValueShown = 0;
+    return;
+  }
+  char text[64];
+  snprintf(text, sizeof text, format ? format : "%.2f%s", (double)value, unit ? unit : "");
+  PaneText(InfoPaneValue, text);
+  InfoValueShown = 1;
+}
+
+void HelpOnContext(int id) {
+  HelpContextSet(id);
+  MenuCommand(ShellWindows.Main, WM_COMMAND, CmdHelp, 0, &CanvasView);
+}
+
+int FRelDiffBelow(float a, float b, float tolerance) {
+  return std::fabs((b - a) / (b + 0.000001f)) < tolerance ? 1 : 0;
+}
+
+void BeepTone(int frequency, int duration) { SoundBeep((DWORD)frequency, (DWORD)duration); }
+
+void SignalBeep(int kind) {
+  if (!SystemParameters.Beep) return;
+  if (kind == SignalSnapHandle || kind == SignalSnapGrid) {
+    if (SignalBeepOnce) return;
+    SignalBeepOnce = 1;
+  }
+  switch (kind) {
+    case SignalTick: BeepTone(500, 3); break;
+    case SignalSnapHandle: BeepTone(1776, 16); break;
+    case SignalSnapGrid: BeepTone(2368, 20); break;
+    default: BeepTone(100, 50); break;
+  }
+}
+
+void SignalBeepOnceClear() { SignalBeepOnce = 0; }

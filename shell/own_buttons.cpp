@@ -18,6 +18,7 @@
 
 OwnButtonHandleSet OwnButtonHandles = {};
 uint16_t ButtonHeld = 0;
+void (*OwnButtonActionTrace)(int group, int index, int right) = nullptr;
 
 namespace {
 
@@ -106,6 +107,7 @@ void OnButtonDown(HWND window, int group, int index, int right) {
   if (ToolState.PointMoveMode && ParentIsPalette(window)) EndPendingModes(PendingEditModes);
   if (GetCapture() != window) SetCapture(window);
   if (right) ObjectParamsSet(ToolState.ConstructionIndex, 4);
+  if (OwnButtonActionTrace) OwnButtonActionTrace(group, index, right);
   if (group == ButtonGroupShortcut)
     ShortcutButtonAction(index, right);
   else
@@ -182,6 +184,14 @@ int OwnButtonDraw(HDC dc, const RECT& client, uint16_t state, const char* name_o
                   UINT alignment) {
   HBITMAP bitmap = LoadBitmapA(ResourceInstance(), is_bitmap ? name_or_text : "TextButton");
   if (!bitmap) return 0;
+  OwnButtonDrawBitmap(dc, client, state, bitmap, is_bitmap ? nullptr : name_or_text, alignment);
+  DeleteObject(bitmap);
+  return 1;
+}
+
+void OwnButtonDrawBitmap(HDC dc, const RECT& client, uint16_t state, HBITMAP bitmap, const char* text,
+                         UINT alignment) {
+  const bool is_bitmap = text == nullptr;
   BITMAP info = {};
   GetObjectA(bitmap, sizeof info, &info);
   const int w = info.bmWidth, h = info.bmHeight;
@@ -202,7 +212,7 @@ int OwnButtonDraw(HDC dc, const RECT& client, uint16_t state, const char* name_o
   const bool pressed = state != 0;
   if (pressed && is_bitmap && h > 1) {
     // Recolour the picture above the legend row: the first matching pair wins, the list ends at
-    // the first pair of equal colours. The bitmap is loaded afresh, so nothing accumulates.
+    // the first pair of equal colours. Only the copy read here changes, so nothing accumulates.
     int pairs = 0;
     while (pairs < LegendPairCount && legend[LegendPairs + 2 * pairs] != legend[LegendPairs + 2 * pairs + 1]) ++pairs;
     if (pairs) {
@@ -214,10 +224,8 @@ int OwnButtonDraw(HDC dc, const RECT& client, uint16_t state, const char* name_o
             break;
           }
       }
-      SetDIBits(memory, bitmap, 0, h, pixels.data(), &bi, DIB_RGB_COLORS);
     }
   }
-  HGDIOBJ old_bitmap = SelectObject(memory, bitmap);
 
   const int left = client.left, top = client.top, right = client.right - 1, bottom = client.bottom - 1;
   HBRUSH frame = CreateSolidBrush(legend[pressed ? LegendFrame + 1 : LegendFrame]);
@@ -237,7 +245,7 @@ int OwnButtonDraw(HDC dc, const RECT& client, uint16_t state, const char* name_o
   }
 
   if (!is_bitmap) {
-    const bool middle_dot = (unsigned char)name_or_text[0] == MiddleDot && name_or_text[1] == 0;
+    const bool middle_dot = (unsigned char)text[0] == MiddleDot && text[1] == 0;
     RECT face = {left + offset, top + offset, right - (4 - offset), bottom - (4 - offset)};
     HBRUSH brush = CreateSolidBrush(legend[pressed ? LegendFacePressed : LegendFace]);
     FillRect(dc, &face, brush);
@@ -249,17 +257,16 @@ int OwnButtonDraw(HDC dc, const RECT& client, uint16_t state, const char* name_o
     HGDIOBJ old_font = SelectObject(dc, font);
     SetTextColor(dc, legend[LegendText]);
     const int old_mode = SetBkMode(dc, TRANSPARENT);
-    DrawTextA(dc, name_or_text, -1, &face, DT_SINGLELINE | DT_VCENTER | DT_NOCLIP | DT_NOPREFIX | alignment);
+    DrawTextA(dc, text, -1, &face, DT_SINGLELINE | DT_VCENTER | DT_NOCLIP | DT_NOPREFIX | alignment);
     SetBkMode(dc, old_mode);
     SelectObject(dc, old_font);
     DeleteObject(font);
-  } else {
-    BitBlt(dc, left + offset, top + offset, w, h - 1, memory, 0, 0, SRCCOPY);
+  } else if (h > 1) {
+    // The picture without its legend row: the first h - 1 rows of the top-down copy.
+    bi.bmiHeader.biHeight = -(h - 1);
+    SetDIBitsToDevice(dc, left + offset, top + offset, w, h - 1, 0, 0, 0, h - 1, pixels.data(), &bi, DIB_RGB_COLORS);
   }
-  SelectObject(memory, old_bitmap);
   DeleteDC(memory);
-  DeleteObject(bitmap);
-  return 1;
 }
 
 void OwnButtonPaint(HWND window, const char* name_or_text, int is_bitmap, UINT alignment) {

@@ -43,6 +43,9 @@ void OwnButtonPaint(HWND window, const char* name_or_text, int is_bitmap, UINT a
 // The same picture into dc over the rectangle client (the painting's own core, which tests call).
 // Returns 0 when the bitmap could not be loaded (then nothing is drawn).
 int OwnButtonDraw(HDC dc, const RECT& client, uint16_t state, const char* name_or_text, int is_bitmap, UINT alignment);
+// The same from a bitmap the caller keeps (text null for a bitmap button); the bitmap is not changed.
+void OwnButtonDrawBitmap(HDC dc, const RECT& client, uint16_t state, HBITMAP bitmap, const char* text,
+                         UINT alignment);
 
 // The info-line hint of a button, 0 for none. held = ButtonHeld.
 int OwnButtonHint(int group, int index, uint16_t held);
@@ -72,6 +75,9 @@ void ButtonRightClickSend(int n);
 void ShortcutButtonRelease(int n);
 // Enables the palette window that is shown.
 void ToolPaletteEnable();
+
+// Called with the button before its group's action runs (tests watch the clicks with it).
+extern void (*OwnButtonActionTrace)(int group, int index, int right);
 
 // The groups' click actions, run by the button procedure after its common handling (right = 1
 // for the right button).

@@ -194,6 +194,8 @@ int ChemistryPaletteLayout(int height, ButtonPlace places[ChemistryButtonCount])
   Y += ty + ty / 2;
 
   const int long_count = AtomButtonCount - ShortAtomButtons;
+  // As many as fit, at least one; never more than there are buttons, so that a tall palette keeps
+  // the rings right below the last one.
   const int n = std::min(long_count, std::max(1, (height - Y) / ty - 4));
   for (int i = 0; i < long_count; ++i) {
     if (i < n) place(ButtonGroupAtom + ShortAtomButtons + i, Ll, Y + i * ty, Wl, T);

@@ -37,31 +37,5 @@ fi
 
 # The test prefix: private, 32-bit, null graphics driver, quiet.
 source "$here/wine-env.sh"
-if [ ! -f "$WINEPREFIX/.qorvanta-ready" ]; then
-  echo "setup: preparing Wine prefix $WINEPREFIX"
-  rm -rf "$WINEPREFIX"
-  mkdir -p "$WINEPREFIX" "$QV_FC_CACHE"
-  wineboot -i >/dev/null 2>&1 || true
-  wineserver -w || true
-  cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-  cat > "$WINEPREFIX/qv-setup.reg" <<'REG'
-REGEDIT4
-
-[HKEY_CURRENT_USER\Software\Wine\Drivers]
-"Graphics"="null"
-
-[HKEY_CURRENT_USER\Software\Wine\DllOverrides]
-"mscoree"=""
-"mshtml"=""
-"winemenubuilder.exe"=""
-
-[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
-"Arial"="Liberation Sans"
-"Times New Roman"="Liberation Serif"
-"Courier New"="Liberation Mono"
-"Helvetica"="Liberation Sans"
-REG
-  wine regedit /S "$WINEPREFIX/qv-setup.reg" >/dev/null 2>&1
-  wineserver -w || true
-  touch "$WINEPREFIX/.qorvanta-ready"
-fi
+source "$here/wine-prefix.sh"
+qv_prefix_prepare null

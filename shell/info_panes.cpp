@@ -87,32 +87,32 @@ void InfoShowCoords(const float point[3], const View* view, uint16_t) {
   for (int i = 0; i < 4; ++i) PaneText(InfoPaneX + i, texts[i]);
 }
 
-void InfoShowCount(uint16_t count) {
+namespace {
+
+// Pane 5 for one of its two writers: text, or a clear (null) when that writer has shown something.
+void ValuePaneWrite(uint16_t* shown, const char* text) {
   if (SystemParameters.InfoLine == 0) return;
-  if (count == 0) {
-    if (!InfoCountShown) return;
-    PaneClear(InfoPaneValue);
-    InfoCountShown = 0;
+  if (!text) {
+    if (*shown) PaneClear(InfoPaneValue);
+    *shown = 0;
     return;
   }
+  PaneText(InfoPaneValue, text);
+  *shown = 1;
+}
+
+}  // namespace
+
+void InfoShowCount(uint16_t count) {
   char text[24];
   snprintf(text, sizeof text, " %6u", (unsigned)count);
-  PaneText(InfoPaneValue, text);
-  InfoCountShown = 1;
+  ValuePaneWrite(&InfoCountShown, count ? text : nullptr);
 }
 
 void InfoShowValue(float value, const char* unit, const char* format, uint16_t show) {
-  if (SystemParameters.InfoLine == 0) return;
-  if (show == 0) {
-    if (!InfoValueShown) return;
-    PaneClear(InfoPaneValue);
-    InfoValueShown = 0;
-    return;
-  }
   char text[64];
   snprintf(text, sizeof text, format ? format : "%.2f%s", (double)value, unit ? unit : "");
-  PaneText(InfoPaneValue, text);
-  InfoValueShown = 1;
+  ValuePaneWrite(&InfoValueShown, show ? text : nullptr);
 }
 
 void HelpOnContext(int id) {

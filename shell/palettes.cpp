@@ -103,12 +103,7 @@ void BackgroundPaint(HWND window) {
   HDC dc = BeginPaint(window, &paint);
   RECT client;
   GetClientRect(window, &client);
-  HBRUSH brush = ShellGdiObjects.MenuBrush ? ShellGdiObjects.MenuBrush : (HBRUSH)GetStockObject(LTGRAY_BRUSH);
-  HGDIOBJ old_brush = SelectObject(dc, brush);
-  HGDIOBJ old_pen = SelectObject(dc, GetStockObject(BLACK_PEN));
-  Rectangle(dc, client.left, client.top, client.right, client.bottom);
-  SelectObject(dc, old_pen);
-  SelectObject(dc, old_brush);
+  MenuBackgroundDraw(dc, &client, 1);
   EndPaint(window, &paint);
 }
 
@@ -118,6 +113,15 @@ void Forget(HWND (&handles)[N]) {
 }
 
 }  // namespace
+
+void MenuBackgroundDraw(HDC dc, const RECT* rects, int count) {
+  HBRUSH brush = ShellGdiObjects.MenuBrush ? ShellGdiObjects.MenuBrush : (HBRUSH)GetStockObject(LTGRAY_BRUSH);
+  HGDIOBJ old_brush = SelectObject(dc, brush);
+  HGDIOBJ old_pen = SelectObject(dc, GetStockObject(BLACK_PEN));
+  for (int i = 0; i < count; ++i) Rectangle(dc, rects[i].left, rects[i].top, rects[i].right, rects[i].bottom);
+  SelectObject(dc, old_pen);
+  SelectObject(dc, old_brush);
+}
 
 void PaletteSymbolsReset() {
   memset(PaletteShortSymbols, 0, sizeof PaletteShortSymbols);

@@ -42,5 +42,9 @@ bool ArrowStylesShown(int tool);
 // Shows or hides the arrow-style buttons for the current tool.
 void ArrowStylesShow();
 
+// The background of the palettes and of the shortcut bar's rows: rectangles in the menu brush
+// with the default pen, which gives each a one-pixel black frame.
+void MenuBackgroundDraw(HDC dc, const RECT* rects, int count);
+
 LRESULT CALLBACK ChMenuWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT CALLBACK GrMenuWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

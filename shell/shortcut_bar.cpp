@@ -2,11 +2,11 @@
 // from ShortcutBarLayout, the row frames, and the cleared hint between buttons.
 #include "shell/shortcut_bar.h"
 #include "shell/dialog_helpers.h"
-#include "shell/gdi_resources.h"
 #include "shell/info_line.h"
 #include "shell/own_buttons.h"
 #include "shell/pending_services.h"
 #include "canvas/tool_state.h"
+#include <vector>
 
 const int32_t ShortcutBarLayout[] = {
     -25, 28, 26, 27, -20, 4, 7, -50, 5, -50, 29, -20, 0, -20, 3, -50, 6, 30, 31, 32, 34, 33, -50, 21, 22, 23,
@@ -99,15 +99,12 @@ void OnPaint(HWND window) {
   HDC dc = BeginPaint(window, &paint);
   RECT client;
   GetClientRect(window, &client);
-  HBRUSH brush = ShellGdiObjects.MenuBrush ? ShellGdiObjects.MenuBrush : (HBRUSH)GetStockObject(LTGRAY_BRUSH);
-  HGDIOBJ old_brush = SelectObject(dc, brush);
-  HGDIOBJ old_pen = SelectObject(dc, GetStockObject(BLACK_PEN));
   const int rows = HorzShCutLayout(window, client.right, 0);
   const int pitch = ShortcutButtonSize.cy + 2;
   // Neighbouring row frames share their edge line.
-  for (int r = 0; r < rows; ++r) Rectangle(dc, 0, r * pitch, client.right, (r + 1) * pitch + 1);
-  SelectObject(dc, old_pen);
-  SelectObject(dc, old_brush);
+  std::vector<RECT> frames;
+  for (int r = 0; r < rows; ++r) frames.push_back({0, r * pitch, client.right, (r + 1) * pitch + 1});
+  MenuBackgroundDraw(dc, frames.data(), rows);
   EndPaint(window, &paint);
 }
 

@@ -21,30 +21,8 @@ for tool in xvfb-run xdotool import compare; do
 done
 
 # The prefix: like the test prefix, but with Wine's own (X11) graphics driver.
-if [ ! -f "$WINEPREFIX/.qorvanta-ready" ]; then
-  rm -rf "$WINEPREFIX"
-  mkdir -p "$WINEPREFIX" "$QV_FC_CACHE"
-  wineboot -i >/dev/null 2>&1 || true
-  wineserver -w || true
-  cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-  cat > "$WINEPREFIX/qv-setup.reg" <<'REG'
-REGEDIT4
-
-[HKEY_CURRENT_USER\Software\Wine\DllOverrides]
-"mscoree"=""
-"mshtml"=""
-"winemenubuilder.exe"=""
-
-[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
-"Arial"="Liberation Sans"
-"Times New Roman"="Liberation Serif"
-"Courier New"="Liberation Mono"
-"Helvetica"="Liberation Sans"
-REG
-  wine regedit /S "$WINEPREFIX/qv-setup.reg" >/dev/null 2>&1
-  wineserver -w || true
-  touch "$WINEPREFIX/.qorvanta-ready"
-fi
+source "$top/scripts/wine-prefix.sh"
+qv_prefix_prepare
 
 # Everything below runs inside the X server's lifetime (the script calls itself under xvfb-run).
 inner() {

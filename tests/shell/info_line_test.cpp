@@ -20,8 +20,9 @@ class InfoLine : public ShellTest {
     ShellTest::SetUp();
     // Frame tests register and unregister the program's classes: register these when missing.
     WNDCLASSA known;
-    if (!GetClassInfoA(GetModuleHandleA(nullptr), "QorvantaInfoWClass", &known))
+    if (!GetClassInfoA(GetModuleHandleA(nullptr), "QorvantaInfoWClass", &known)) {
       ASSERT_TRUE(InfoLineRegisterClasses(GetModuleHandleA(nullptr)));
+    }
     Frame = TestWindowCreate(0, 700, 640, 60);
     Info = CreateWindowA("QorvantaInfoWClass", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 640, 30, Frame, nullptr,
                          GetModuleHandleA(nullptr), nullptr);

@@ -2,6 +2,7 @@
 // help.
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 #include "canvas/tool_state.h"
 #include "model/parameter_sets.h"
 #include "render/view.h"
@@ -100,7 +101,7 @@ TEST_F(InfoPanesTest, CoordinatesGoIntoFourPanesAndNothingWithTheInfoLineOff) {
   const float point[3] = {5, -10, 2};
   View view = {};
   view.Zoom = 1.0f;
-  const DWORD gdi_before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  const int gdi_free = GdiHandlesFree();
   SystemParameters.InfoLine = 0;
   InfoShowCoords(point, &view);
   InfoShowCount(7);
@@ -114,10 +115,11 @@ TEST_F(InfoPanesTest, CoordinatesGoIntoFourPanesAndNothingWithTheInfoLineOff) {
     EXPECT_GT(Count(pane, Grey), 10) << pane;   // black on light grey
   }
   EXPECT_EQ(0, Count(5, Black));
-  // Each call makes and deletes its font: nothing is left behind.
-  if (gdi_before) {
-    EXPECT_EQ(gdi_before, GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
-  }
+  InfoShowCount(3);
+  InfoShowValue(1.5f, " pm", "%.2f%s", 1);
+  InfoShowValue(0, "", "", 0);
+  // Each call makes and deletes its font and brush: nothing is left behind.
+  EXPECT_EQ(gdi_free, GdiHandlesFree());
 }
 
 TEST_F(InfoPanesTest, CountAndValueClearOnlyWhatEachShowed) {

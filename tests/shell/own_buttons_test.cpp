@@ -187,6 +187,7 @@ Ink TextInk(const char* text, UINT alignment, uint16_t state = 0) {
 
 TEST_F(ButtonPaint, TextButtonsLongSymbolsLeftAndTheMiddleDotTwiceAsHigh) {
   TestDib dib(40, 18);
+  const int gdi_free = GdiHandlesFree();
   HBITMAP b = LoadBitmapA(GetModuleHandleA(nullptr), "TextButton");
   OwnButtonDrawBitmap(dib.Dc, {0, 0, 40, 18}, 0, b, "", DT_CENTER);
   EXPECT_EQ(Face, dib.Pixel(20, 9));
@@ -200,6 +201,8 @@ TEST_F(ButtonPaint, TextButtonsLongSymbolsLeftAndTheMiddleDotTwiceAsHigh) {
   EXPECT_GT(centred.Left, left.Left + 15);
   // One middle dot alone is drawn at twice the font height: more ink than two dots of the font.
   EXPECT_GT(TextInk("\xB7", DT_CENTER).Count, TextInk("\xB7\xB7", DT_CENTER).Count);
+  for (uint16_t state : {0, 1}) OwnButtonDraw(dib.Dc, {0, 0, 40, 18}, state, "S_au", 1, 0);
+  EXPECT_EQ(gdi_free, GdiHandlesFree());   // pens, brushes, fonts and the memory DC all deleted
 }
 
 TEST_F(ButtonPaint, MissingBitmapsReportOnceAndDrawNothing) {

@@ -23,20 +23,23 @@ namespace {
 
 const COLORREF PaneGrey = RGB(192, 192, 192);
 
-void PaneText(int pane, const char* text) {
+// The panes' font, made for one call of a pane writer and deleted at its end.
+HFONT PaneFontCreate() {
+  return CreateFontA(SystemParameters.FontSize, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_STRING_PRECIS,
+                     CLIP_STROKE_PRECIS, DEFAULT_QUALITY, FIXED_PITCH, SystemParameters.FontName);
+}
+
+void PaneText(int pane, const char* text, HFONT font) {
   HWND window = InfoPanes[pane];
   if (!window) return;
   HDC dc = GetDC(window);
   if (!dc) return;
-  HFONT font = CreateFontA(SystemParameters.FontSize, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_STRING_PRECIS,
-                           CLIP_STROKE_PRECIS, DEFAULT_QUALITY, FIXED_PITCH, SystemParameters.FontName);
   HGDIOBJ old_font = SelectObject(dc, font);
   SetTextColor(dc, RGB(0, 0, 0));
   SetBkColor(dc, PaneGrey);
   SetBkMode(dc, OPAQUE);
   TextOutA(dc, 3, 2, text, (int)strlen(text));
   SelectObject(dc, old_font);
-  DeleteObject(font);
   ReleaseDC(window, dc);
 }
 
@@ -84,7 +87,9 @@ void InfoShowCoords(const float point[3], const View* view, uint16_t) {
   if (SystemParameters.InfoLine == 0 || !point) return;
   char texts[4][24];
   InfoCoordTexts(point, view, texts);
-  for (int i = 0; i < 4; ++i) PaneText(InfoPaneX + i, texts[i]);
+  HFONT font = PaneFontCreate();
+  for (int i = 0; i < 4; ++i) PaneText(InfoPaneX + i, texts[i], font);
+  DeleteObject(font);
 }
 
 namespace {
@@ -97,7 +102,9 @@ void ValuePaneWrite(uint16_t* shown, const char* text) {
     *shown = 0;
     return;
   }
-  PaneText(InfoPaneValue, text);
+  HFONT font = PaneFontCreate();
+  PaneText(InfoPaneValue, text, font);
+  DeleteObject(font);
   *shown = 1;
 }
 

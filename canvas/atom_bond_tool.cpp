@@ -9,19 +9,19 @@
 #include "canvas/pending_molecule_services.h"
 #include "canvas/pointer_dispatch.h"
 #include "canvas/tool_handlers.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "files/document_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "model/record_init.h"
-#include "model/snapshots.h"
+#include "files/snapshots.h"
 #include "render/bond_junctions.h"
-#include "render/label_box_cache.h"
+#include "model/label_box_cache.h"
 #include "render/object_renderer.h"
 #include "render/view.h"
-#include "shell/app_state.h"
-#include "shell/cursors.h"
-#include "shell/info_line.h"
+#include "core/app_state.h"
+#include "core/cursors.h"
+#include "core/messages.h"
 
 uint16_t LastStartAtom = 0;
 uint16_t RingAttachKind = 0;
@@ -58,7 +58,7 @@ void Changed() {
 }
 
 void CursorAndCoordsTo(const float point[3]) {
-  InfoShowCoords(point, &CanvasView, T().CurrentTool);
+  InfoLineCoords(point, &CanvasView);
   ViewCursorToPoint(ShellWindows.Canvas, &CanvasView, point);
 }
 
@@ -209,7 +209,7 @@ void BondToolRubberUpdate(const float point[3]) {
   ObjectRecord& b = Rec(T().ConstructionIndex);
   b.Bond.EndX = point[0];
   b.Bond.EndY = point[1];
-  InfoMessage(T().RingSize ? PromptRubberRing : PromptRubberBond);
+  InfoLineMessage(T().RingSize ? PromptRubberRing : PromptRubberBond);
 }
 
 void BondToolComplete(UINT message, const float point_in[3]) {
@@ -220,7 +220,7 @@ void BondToolComplete(UINT message, const float point_in[3]) {
   if (t.HitType != ObjAtom) {
     const int placed = AutoChemSnap(point, t.ConstructionIndex, AutoChemPlace, &CanvasView);
     if (placed) {
-      SignalBeep(SignalGrid);
+      InfoLineSignal(SignalGrid);
       float found[3] = {point[0], point[1], point[2]};
       const bool on_atom = !t.MicroMode && HitCh(found, 0, 1) == ObjAtom;
       if (on_atom) {
@@ -236,7 +236,7 @@ void BondToolComplete(UINT message, const float point_in[3]) {
   if (t.HitType == ObjAtom && t.HitIndex == start) {
     EndPendingModes(PendingConstruction);
     t.RubberDrawn = 0;
-    InfoMessage(InfoClear);
+    InfoLineMessage(InfoClear);
     return;
   }
   AutoChemSnap(nullptr, t.ConstructionIndex, AutoChemErase, &CanvasView);
@@ -301,7 +301,7 @@ void BondToolComplete(UINT message, const float point_in[3]) {
   BondRecordRestart(next_start);
   if (!t.RingSize) {
     const int candidates = AutoChemSnap(nullptr, t.ConstructionIndex, AutoChemShow, &CanvasView);
-    if (candidates && on_no_handle) SignalBeep(SignalGrid);
+    if (candidates && on_no_handle) InfoLineSignal(SignalGrid);
   }
   if (message == WM_LBUTTONUP || t.RingSize) {
     t.ConstructionStep = 1;
@@ -341,7 +341,7 @@ void ToolEndPointSnap(UINT message, float point[3]) {
     } else {
       // Back on the start atom of the bond being drawn: the completion closes the construction.
       if (t.CurrentTool == ToolBond && t.Constructing && t.HitIndex == Rec(t.ConstructionIndex).Bond.Atom1) return;
-      if (!t.JoinMode && !t.TemplatePlaced && !t.PointMoveMode) SignalBeep(SignalHandle);
+      if (!t.JoinMode && !t.TemplatePlaced && !t.PointMoveMode) InfoLineSignal(SignalHandle);
     }
   }
   LastStartAtom = 0;
@@ -352,7 +352,7 @@ void ToolEndPointSnap(UINT message, float point[3]) {
     HitCh(at_grid, 0, 1);
   }
   CursorAndCoordsTo(point);
-  SignalBeep(SignalGrid);
+  InfoLineSignal(SignalGrid);
   EndPointOnGrid = 1;
 }
 

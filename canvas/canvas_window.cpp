@@ -4,16 +4,16 @@
 #include <cmath>
 #include "canvas/pending_canvas_services.h"
 #include "canvas/pointer_dispatch.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/object_renderer.h"
 #include "render/screen_colors.h"
 #include "render/view.h"
-#include "shell/app_state.h"
-#include "shell/cursors.h"
-#include "shell/gdi_resources.h"
-#include "shell/seams.h"
+#include "core/app_state.h"
+#include "core/cursors.h"
+#include "core/gdi_objects.h"
+#include "core/seams.h"
 
 uint32_t AutoscrollTimer = 0;
 uint16_t AutoscrollZone = 0;
@@ -121,7 +121,7 @@ void Paint(HWND window) {
   PendingCommandsPost();
   if (ToolState.PreviewSwitch) {
     if (!PrintPreviewDraw(window, dc, &CanvasView, 1, 0))
-      ButtonClickSend(PreviewButton);
+      ShortcutClick(PreviewButton);
     else if (ToolState.RulerShown)
       RulerDraw(&CanvasView, 1);
     BackgroundRedrawIndex = 0;
@@ -146,7 +146,7 @@ void Paint(HWND window) {
 void Resize() {
   BuffersLock();
   ViewSetup(nullptr, &CanvasView, ViewRecompute);
-  DrawingRedraw(1);
+  ViewServices.DrawingRedraw(1);
   BuffersUnlock();
 }
 
@@ -212,7 +212,7 @@ int AutoscrollEvaluate(HWND window, int period) {
     if (y < qy) zone += 20;
     if (x > rc.right - qx) zone += 40;
     if (y > rc.bottom - qy) zone += 70;
-    InfoShowCount(zone);
+    InfoLineCount(zone);
     AutoscrollFineStep = 1;
   }
   AutoscrollZone = zone;
@@ -239,7 +239,7 @@ void AutoscrollTick(HWND window) {
 }
 
 LRESULT CALLBACK DrawWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  SignalBeepOnceClear();
+  InfoLineSignalOnceClear();
   CanvasFeedbackDc();
   switch (message) {
     case WM_PAINT: Paint(window); return 0;

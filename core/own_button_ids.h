@@ -32,6 +32,24 @@ enum ShortcutIndex {
   ShortcutPlane = 32, ShortcutJoin = 33, ShortcutBondAlign = 34,
 };
 
+// The shortcut buttons as the layers below the shell reach them: start-up installs the shell's
+// ButtonClickSend, ShortcutButtonRelease and ToolPaletteEnable. While null nothing happens.
+struct OwnButtonHooks {
+  void (*ClickSend)(int n);     // a sent left click on shortcut button n: its mode switches
+  void (*Release)(int n);       // shortcut button n released without its action
+  void (*PaletteEnable)();      // the shown tool palette enabled again
+};
+inline OwnButtonHooks OwnButtonLinks = {};
+inline void ShortcutClick(int n) {
+  if (OwnButtonLinks.ClickSend) OwnButtonLinks.ClickSend(n);
+}
+inline void ShortcutRelease(int n) {
+  if (OwnButtonLinks.Release) OwnButtonLinks.Release(n);
+}
+inline void ToolPaletteEnableLink() {
+  if (OwnButtonLinks.PaletteEnable) OwnButtonLinks.PaletteEnable();
+}
+
 inline int OwnButtonId(int group, int index) { return group + index; }
 inline int OwnButtonGroupOf(int id) { return id - id % 100; }
 inline int OwnButtonIndexOf(int id) { return id % 100; }

@@ -2,13 +2,13 @@
 // move, with one font made and deleted per call; the help of the dialogs' help buttons; the
 // relative-difference test; and the acoustic signals.
 #include "shell/info_panes.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "shell/command_handler.h"
-#include "shell/command_ids.h"
+#include "core/command_ids.h"
 #include "shell/info_line.h"
-#include "shell/messages.h"
-#include "shell/seams.h"
-#include "canvas/tool_state.h"
+#include "core/messages.h"
+#include "core/seams.h"
+#include "core/tool_state.h"
 #include "model/parameter_sets.h"
 #include "render/view.h"
 #include <cmath>
@@ -83,7 +83,7 @@ void InfoCoordTexts(const float point[3], const View* view, char texts[4][24]) {
   else snprintf(texts[3], 24, "f:%5.3f  ", zoom);
 }
 
-void InfoShowCoords(const float point[3], const View* view, uint16_t) {
+void InfoShowCoords(const float point[3], const View* view) {
   if (SystemParameters.InfoLine == 0 || !point) return;
   char texts[4][24];
   InfoCoordTexts(point, view, texts);
@@ -139,12 +139,7 @@ void SignalBeep(int kind) {
     if (SignalBeepOnce) return;
     SignalBeepOnce = 1;
   }
-  switch (kind) {
-    case SignalTick: BeepTone(500, 3); break;
-    case SignalSnapHandle: BeepTone(1776, 16); break;
-    case SignalSnapGrid: BeepTone(2368, 20); break;
-    default: BeepTone(100, 50); break;
-  }
+  SignalTone(kind);
 }
 
 void SignalBeepOnceClear() { SignalBeepOnce = 0; }

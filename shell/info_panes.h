@@ -7,8 +7,8 @@
 struct View;
 
 // Panes 1 to 4: the point (mm) relative to the current grid's origin, y upward, in the display
-// unit (mm, else inch), and the view's zoom. tool is not used.
-void InfoShowCoords(const float point[3], const View* view, uint16_t tool = 0);
+// unit (mm, else inch), and the view's zoom.
+void InfoShowCoords(const float point[3], const View* view);
 // The four texts InfoShowCoords writes, each at least 24 bytes.
 void InfoCoordTexts(const float point[3], const View* view, char texts[4][24]);
 // Pane 5: a count (0 clears), or a value formatted with one real and one text placeholder
@@ -27,7 +27,7 @@ int FRelDiffBelow(float a, float b, float tolerance);
 // others a low tone. Kinds 1 and 2 sound at most once per canvas message. Silent while the Beep
 // switch is off.
 enum { SignalTick = 0, SignalSnapHandle = 1, SignalSnapGrid = 2 };
-void SignalBeep(int kind);
+void SignalBeep(int kind);   // the tones are SignalTone's (core/messages.h)
 // The canvas clears the once-flag at the start of every message it handles.
 void SignalBeepOnceClear();
 extern uint16_t SignalBeepOnce;

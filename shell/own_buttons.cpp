@@ -2,13 +2,13 @@
 // template buttons: state word, painting from a bitmap with a colour legend in its last row,
 // press / release / toggle with the menu greying, hints, and the clicks sent from code.
 #include "shell/own_buttons.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "shell/info_line.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 #include "shell/palettes.h"
-#include "shell/seams.h"
+#include "core/seams.h"
 #include "canvas/pending_modes.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "model/record_init.h"

@@ -2,14 +2,14 @@
 // current choices pressed, laying the groups out in a column, painting the background, the atom
 // button labels, and the extents of the button bitmaps.
 #include "shell/palettes.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "shell/dialog_helpers.h"
 #include "shell/gdi_resources.h"
 #include "shell/main_frame.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 #include "shell/own_buttons.h"
-#include "shell/seams.h"
-#include "canvas/tool_state.h"
+#include "core/seams.h"
+#include "core/tool_state.h"
 #include <algorithm>
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // the canvas mode it stands for (with the button's look following the mode), as the canvas
 // expects when it switches modes through the buttons.
 #include "shell/own_buttons.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 
 uint16_t PreviewPageShown = 0;
 

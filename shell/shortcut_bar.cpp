@@ -5,7 +5,7 @@
 #include "shell/info_line.h"
 #include "shell/own_buttons.h"
 #include "shell/pending_services.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include <vector>
 
 const int32_t ShortcutBarLayout[] = {

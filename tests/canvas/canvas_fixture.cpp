@@ -4,25 +4,44 @@
 #include <cstring>
 #include "canvas/canvas_window.h"
 #include "canvas/pending_canvas_services.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/parameter_sets.h"
 #include "render/object_renderer.h"
 #include "render/screen_colors.h"
 #include "render/view.h"
-#include "shell/app_state.h"
-#include "shell/gdi_resources.h"
-#include "shell/own_buttons.h"
-#include "shell/shortcut_bar.h"
+#include "core/app_state.h"
+#include "core/gdi_objects.h"
+#include "core/own_button_ids.h"
 
 std::vector<RouteSeen> RoutesSeen;
 
 static void RouteRecord(UINT message, CanvasRoute route) { RoutesSeen.push_back({message, route}); }
+// The shortcut buttons as far as the canvas switches its modes through them: each click toggles
+// the button's mode (the buttons themselves belong to the shell).
+static void ModeToggle(int n) {
+  ToolStateRecord& t = ToolState;
+  switch (n) {
+    case ShortcutPreview: t.PreviewSwitch = !t.PreviewSwitch; break;
+    case ShortcutPointMove: t.PointMoveMode = t.PointMoveMode ? 0 : 1; break;
+    case ShortcutDelete: t.DeleteMode = !t.DeleteMode; break;
+    case ShortcutRotate3D: t.Rotate3DMode = t.Rotate3DMode ? 0 : 1; break;
+    case ShortcutRotateZ: t.RotateZMode = t.RotateZMode ? 0 : 1; break;
+    case ShortcutPlane: t.PlaneMode = t.PlaneMode ? 0 : 1; break;
+    case ShortcutJoin: t.JoinMode = t.JoinMode ? 0 : 1; break;
+    case ShortcutBondAlign: t.BondMode = t.BondMode ? 0 : 1; break;
+    default: break;
+  }
+}
+static OwnButtonHooks ButtonLinksBefore;
+
 static COLORREF ExactColor(HDC, COLORREF c) { return c; }
 static int TrueColor(HDC) { return 1 << 24; }
 static COLORREF NoProbe(COLORREF, COLORREF) { return CLR_INVALID; }
 
 void CanvasTest::SetUp() {
   DrawingTest::SetUp();
+  ButtonLinksBefore = OwnButtonLinks;
+  OwnButtonLinks = {ModeToggle, nullptr, nullptr};
   ParameterSetsInit();
   LooseSettingsInit();
   ToolStateInit();
@@ -37,23 +56,10 @@ void CanvasTest::SetUp() {
     c.hInstance = GetModuleHandleA(nullptr);
     c.lpszClassName = "CanvasTestMain";
     RegisterClassA(&c);
-    // The canvas switches its modes by clicking the shortcut buttons, as in the program.
-    WNDCLASSA button = {};
-    button.lpfnWndProc = OwnButtonWndProc;
-    button.cbWndExtra = OwnButtonWindowBytes;
-    button.hInstance = c.hInstance;
-    button.lpszClassName = "QorvantaOwnButtonWClass";
-    RegisterClassA(&button);
-    WNDCLASSA bar = {};
-    bar.lpfnWndProc = HorzShCutWndProc;
-    bar.hInstance = c.hInstance;
-    bar.lpszClassName = "QorvantaHorzShCutWClass";
-    RegisterClassA(&bar);
     registered = true;
   }
   Main = CreateWindowA("CanvasTestMain", "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                        GetModuleHandleA(nullptr), nullptr);
-  CreateWindowA("QorvantaHorzShCutWClass", "", WS_CHILD, 0, 0, 0, 0, Main, nullptr, GetModuleHandleA(nullptr), nullptr);
   RECT r = {0, 0, 600, 400};
   AdjustWindowRect(&r, WS_POPUP, FALSE);
   Canvas = CreateWindowA("QorvantaDrawWClass", "", WS_POPUP | WS_VISIBLE, 0, 0, r.right - r.left, r.bottom - r.top,
@@ -92,6 +98,7 @@ void CanvasTest::TearDown() {
   ScreenPensDelete();
   ScreenProbeReset();
   ToolStateInit();
+  OwnButtonLinks = ButtonLinksBefore;
   DrawingTest::TearDown();
 }
 

@@ -6,12 +6,12 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "shell/info_line.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 #include "shell/own_buttons.h"
 #include "tests/shell/frame_fixture.h"
 #include "tests/support/dib.h"

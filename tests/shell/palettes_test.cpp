@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <map>
-#include "canvas/tool_state.h"
-#include "shell/app_state.h"
+#include "core/tool_state.h"
+#include "core/app_state.h"
 #include "shell/dialog_helpers.h"
 #include "shell/main_frame.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 #include "shell/own_buttons.h"
 #include "shell/palettes.h"
 #include "tests/shell/frame_fixture.h"

@@ -1,8 +1,8 @@
 // The shortcut bar's layout: rows and places by width, the groups that keep together, the cancel
 // button at the right edge, the grid buttons, and the compass following the bar's height.
 #include <gtest/gtest.h>
-#include "canvas/tool_state.h"
-#include "shell/app_state.h"
+#include "core/tool_state.h"
+#include "core/app_state.h"
 #include "shell/dialog_helpers.h"
 #include "shell/own_buttons.h"
 #include "shell/pending_services.h"

@@ -10,6 +10,8 @@
 #include "core/command_ids.h"
 #include "shell/info_line.h"
 #include "shell/info_panes.h"
+#include "shell/own_buttons.h"
+#include "core/own_button_ids.h"
 #include "core/messages.h"
 #include "tests/shell/frame_fixture.h"
 #include "tests/shell/shell_fixture.h"
@@ -178,6 +180,29 @@ TEST(FRelDiffBelowTest, Quotients) {
 }
 
 class HelpButton : public FrameTest {};
+
+// The canvas and the other layers below reach the buttons and the panes through the links that
+// start-up installs; the canvas clears the signals' once-flag at each message it handles.
+TEST_F(HelpButton, TheLayersBelowReachTheButtonsAndTheInfoLine) {
+  ShortcutClick(ShortcutPointMove);
+  EXPECT_EQ(1, ToolState.PointMoveMode);
+  EXPECT_EQ(1, OwnButtonState(OwnButtonHandles.Shortcut[ShortcutPointMove]));
+  ShortcutRelease(ShortcutPointMove);
+  EXPECT_EQ(0, OwnButtonState(OwnButtonHandles.Shortcut[ShortcutPointMove]));
+  SystemParameters.Beep = 1;
+  InfoLineSignalOnceClear();
+  InfoLineSignal(SignalSnapHandle);
+  InfoLineSignal(SignalSnapHandle);
+  EXPECT_EQ(1u, UiFake.Beeps.size());
+  SendMessageA(ShellWindows.Canvas, WM_MOUSEMOVE, 0, MAKELPARAM(50, 50));
+  InfoLineSignal(SignalSnapGrid);
+  EXPECT_EQ(2u, UiFake.Beeps.size());
+  SystemParameters.Beep = 0;
+  InfoLineSignal(SignalTick);
+  EXPECT_EQ(2u, UiFake.Beeps.size());   // the shell's Beep switch holds
+  EXPECT_EQ(InfoLineLinks.Coords, &InfoShowCoords);
+  EXPECT_EQ(InfoLineLinks.Count, &InfoShowCount);
+}
 
 TEST_F(HelpButton, OpensHelpOnTheStringsContext) {
   HelpOnContext(1301);   // "*0016..."

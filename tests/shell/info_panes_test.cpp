@@ -54,26 +54,13 @@ TEST(InfoCoordTextsTest, GridOriginUnitsAndZoom) {
   ToolStateInit();
 }
 
-class InfoPanesTest : public ShellTest {
+class InfoPanesTest : public InfoWindowTest {
  protected:
-  HWND Frame = nullptr, Info = nullptr;
   void SetUp() override {
-    ShellTest::SetUp();
-    WNDCLASSA known;
-    if (!GetClassInfoA(GetModuleHandleA(nullptr), "QorvantaInfoWClass", &known)) {
-      ASSERT_TRUE(InfoLineRegisterClasses(GetModuleHandleA(nullptr)));
-    }
-    Frame = TestWindowCreate(0, 700, 640, 60);
-    Info = CreateWindowA("QorvantaInfoWClass", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 640, 30, Frame, nullptr,
-                         GetModuleHandleA(nullptr), nullptr);
-    ASSERT_TRUE(Info);
+    InfoWindowTest::SetUp();
     InfoCountShown = InfoValueShown = 0;
     SystemParameters.InfoLine = 1;
     for (int pane = 1; pane < InfoPaneCount; ++pane) Stain(pane);
-  }
-  void TearDown() override {
-    DestroyWindow(Frame);
-    ShellTest::TearDown();
   }
   void Stain(int pane) {
     HDC dc = GetDC(InfoPanes[pane]);

@@ -181,7 +181,8 @@ void Place(HWND child, const ChildPlace& p) {
 
 void OnSize(HWND window, UINT type, int width, int height) {
   BuffersLock();
-  ShortcutRows = HorzShCutLayout(ShellWindows.ShortcutBar, width - PaletteWidth + 2 * BorderWidth, 0);
+  // Rows for the width the bar gets (and lays its buttons out in), so that its last row is shown.
+  ShortcutRows = HorzShCutLayout(ShellWindows.ShortcutBar, width - PaletteWidth + 2 * BorderWidth - 1, 0);
   FrameLayoutRecord l =
       FrameLayoutCompute(width, height, GetSystemMetrics(SM_CYCAPTION), ShortcutRows, SystemParameters.InfoLine != 0);
   Place(ShellWindows.NumPanel, l.NumPanel);

@@ -4,6 +4,7 @@
 #include "core/tool_state.h"
 #include "core/app_state.h"
 #include "shell/dialog_helpers.h"
+#include "shell/main_frame.h"
 #include "shell/own_buttons.h"
 #include "shell/pending_services.h"
 #include "shell/shortcut_bar.h"
@@ -91,6 +92,26 @@ TEST_F(ShortcutBar, GridButtonsKeepNoSizeAndOnlyTheCurrentOneIsShown) {
   MapWindowPoints(nullptr, ShellWindows.ShortcutBar, (POINT*)&r, 2);
   EXPECT_EQ(places[ShortcutCancel].X, r.left);
   EXPECT_EQ(places[ShortcutCancel].Y, r.top);
+}
+
+TEST_F(ShortcutBar, TheFrameMakesTheBarAsHighAsItsOwnLayoutNeeds) {
+  // The frame widths around every width at which the bar gains a row.
+  std::vector<int> widths;
+  const int margin = PaletteWidth - 2 * BorderWidth + 1;   // frame width - bar width
+  ButtonPlace places[ShortcutButtonCount];
+  for (int bar = 300; bar < 1300; ++bar)
+    if (ShortcutBarPlaces(bar, ShortcutButtonSize.cx, ShortcutButtonSize.cy, places, nullptr) !=
+        ShortcutBarPlaces(bar + 1, ShortcutButtonSize.cx, ShortcutButtonSize.cy, places, nullptr))
+      for (int w : {bar, bar + 1}) widths.push_back(w + margin);
+  ASSERT_GE(widths.size(), 4u);
+  for (int width : widths) {
+    SendMessageA(Frame, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, 600));
+    RECT bar;
+    GetClientRect(ShellWindows.ShortcutBar, &bar);
+    const int rows = ShortcutBarPlaces(bar.right, ShortcutButtonSize.cx, ShortcutButtonSize.cy, places, nullptr);
+    ASSERT_EQ(rows, ShortcutRows) << width;
+    ASSERT_EQ(rows * (ShortcutButtonSize.cy + 2) + 1, bar.bottom) << width;
+  }
 }
 
 TEST_F(ShortcutBar, TogglesStartFromTheToolState) {

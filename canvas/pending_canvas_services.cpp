@@ -64,22 +64,16 @@ uint16_t ActivateByMouse(HDC, uint16_t, uint16_t, uint16_t atoms_bonds_only, uin
   return 0;
 }
 
-// The nearest point of a square grid of the current grid's spacing and origin (its turn and the
-// hexagonal types left aside), at the grid's z origin; 1 when it lies in the canvas view.
-uint16_t GridSnap(float* point) {
-  const int g = ToolState.CurrentGrid ? 1 : 0;
-  const float s = GridParameters.PointDistance[g];
-  if (s > 0) {
-    point[0] = GridParameters.X0Position[g] + std::round((point[0] - GridParameters.X0Position[g]) / s) * s;
-    point[1] = GridParameters.Y0Position[g] + std::round((point[1] - GridParameters.Y0Position[g]) / s) * s;
-  }
-  point[2] = GridParameters.ZOrigin[g];
-  const View& v = CanvasView;
-  return v.ViewOriginX <= point[0] && point[0] <= v.FarX && v.ViewOriginY <= point[1] && point[1] <= v.FarY;
-}
-uint16_t GridPointsDraw(uint16_t, int) { return 0; }
-void RulerDraw(const View*, uint16_t) {}
 int AutoChemSnap(float*, uint16_t, int, const View*) { return 0; }
-void PolygonPreviewDraw() {}
 void SelectionRedraw(int, const View*) {}
 void RefPointMarker(const float*, const float*, const View*, int) {}
+
+JoinAtomsRecord JoinAtoms = {0, 0, 0, 0};
+void ActiveObjectsDraw(int, int) {}
+
+// The text editor is not built yet: the dialog ends with Cancel at once.
+INT_PTR CALLBACK TextEditDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message != WM_INITDIALOG) return FALSE;
+  EndDialog(dialog, IDCANCEL);
+  return TRUE;
+}

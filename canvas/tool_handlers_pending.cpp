@@ -6,7 +6,6 @@
 
 void ZoomToolMouse(int, UINT, uint32_t, float*, View*, const RECT*) {}
 void SelectToolMouse(UINT, uint32_t, float*, View*, const RECT*) {}
-void GridToolMouse(int, UINT, float*) {}
 void RotateMouseDispatch(UINT, float*) {}
 void PlaneAlignMode(int, UINT, float*, View*) {}
 // A right press with the ending flag leaves the mode through its button, as the point-move mode

@@ -1,6 +1,7 @@
 // The control ids of the program's owner-drawn tool buttons: group x 100 + index. Every layer
 // that names a button (the canvas switches its modes by clicking shortcut buttons) uses these.
 #pragma once
+#include <cstdint>
 
 enum OwnButtonGroup {
   ButtonGroupSwitch = 100,     // 100 chemistry palette ("=> Grafik"), 101 graphics palette
@@ -32,12 +33,15 @@ enum ShortcutIndex {
   ShortcutPlane = 32, ShortcutJoin = 33, ShortcutBondAlign = 34,
 };
 
-// The shortcut buttons as the layers below the shell reach them: start-up installs the shell's
-// ButtonClickSend, ShortcutButtonRelease and ToolPaletteEnable. While null nothing happens.
+// The buttons as the layers below the shell reach them: start-up installs the shell's
+// ButtonClickSend, ShortcutButtonRelease, ShortcutButtonPress, RingButtonRelease and
+// ToolPaletteEnable. While null nothing happens.
 struct OwnButtonHooks {
-  void (*ClickSend)(int n);     // a sent left click on shortcut button n: its mode switches
-  void (*Release)(int n);       // shortcut button n released without its action
-  void (*PaletteEnable)();      // the shown tool palette enabled again
+  void (*ClickSend)(int n);                 // a sent left click on shortcut button n: its mode switches
+  void (*Release)(int n);                   // shortcut button n released without its action
+  void (*PaletteEnable)();                  // the shown tool palette enabled again
+  void (*Press)(int n, uint16_t state);     // shortcut button n shown pressed, without its action
+  void (*RingRelease)(int button);          // ring button 0-5 of the chemistry palette released
 };
 inline OwnButtonHooks OwnButtonLinks = {};
 inline void ShortcutClick(int n) {
@@ -48,6 +52,12 @@ inline void ShortcutRelease(int n) {
 }
 inline void ToolPaletteEnableLink() {
   if (OwnButtonLinks.PaletteEnable) OwnButtonLinks.PaletteEnable();
+}
+inline void ShortcutPress(int n, uint16_t state) {
+  if (OwnButtonLinks.Press) OwnButtonLinks.Press(n, state);
+}
+inline void RingRelease(int button) {
+  if (OwnButtonLinks.RingRelease) OwnButtonLinks.RingRelease(button);
 }
 
 inline int OwnButtonId(int group, int index) { return group + index; }

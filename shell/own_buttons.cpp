@@ -394,6 +394,10 @@ void ButtonRightClickSend(int n) {
 }
 
 void ShortcutButtonRelease(int n) { OwnButtonRelease(ShortcutButton(n)); }
+void ShortcutButtonPress(int n, uint16_t state) { OwnButtonPress(ShortcutButton(n), state); }
+void RingButtonRelease(int button) {
+  if (button >= 0 && button < RingButtonCount) OwnButtonRelease(OwnButtonHandles.Ring[button]);
+}
 
 void ToolPaletteEnable() {
   HWND palette = PaletteShown ? ShellWindows.GraphicsPalette : ShellWindows.ChemistryPalette;

@@ -71,8 +71,11 @@ void ButtonLeftUpSend(int n);
 void ButtonRightDownSend(int n);
 void ButtonRightUpSend(int n);
 void ButtonRightClickSend(int n);
-// Releases shortcut button n without running its action.
+// Releases shortcut button n without running its action; presses it with state (no action).
 void ShortcutButtonRelease(int n);
+void ShortcutButtonPress(int n, uint16_t state);
+// Releases ring button 0-5 of the chemistry palette (-1 and others: nothing).
+void RingButtonRelease(int button);
 // Enables the palette window that is shown.
 void ToolPaletteEnable();
 

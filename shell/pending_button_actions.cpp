@@ -20,7 +20,8 @@ void ShortcutButtonAction(int index, int right) {
     case ShortcutRotate3D: on = t.Rotate3DMode = t.Rotate3DMode ? 0 : 1; break;
     case ShortcutRotateZ: on = t.RotateZMode = t.RotateZMode ? 0 : 1; break;
     case ShortcutPlane: on = t.PlaneMode = t.PlaneMode ? 0 : 1; break;
-    case ShortcutJoin: on = t.JoinMode = t.JoinMode ? 0 : 1; break;
+    // A join prepared by the ring or template placement (negative) is switched on with its state.
+    case ShortcutJoin: on = t.JoinMode = t.JoinMode < 0 ? -t.JoinMode : t.JoinMode ? 0 : 1; break;
     case ShortcutBondAlign: on = t.BondMode = t.BondMode ? 0 : 1; break;
     default: break;
   }

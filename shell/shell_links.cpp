@@ -33,6 +33,6 @@ void ShellLinksInstall() {
   InfoLineLinks.SignalOnceClear = SignalBeepOnceClear;
   InfoLineLinks.Count = InfoShowCount;
   InfoLineLinks.Coords = InfoShowCoords;
-  OwnButtonLinks = {ButtonClickSend, ShortcutButtonRelease, ToolPaletteEnable};
+  OwnButtonLinks = {ButtonClickSend, ShortcutButtonRelease, ToolPaletteEnable, ShortcutButtonPress, RingButtonRelease};
   MessageUnitIndex = UnitIndex;
 }

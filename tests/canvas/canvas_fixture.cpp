@@ -27,7 +27,8 @@ static void ModeToggle(int n) {
     case ShortcutRotate3D: t.Rotate3DMode = t.Rotate3DMode ? 0 : 1; break;
     case ShortcutRotateZ: t.RotateZMode = t.RotateZMode ? 0 : 1; break;
     case ShortcutPlane: t.PlaneMode = t.PlaneMode ? 0 : 1; break;
-    case ShortcutJoin: t.JoinMode = t.JoinMode ? 0 : 1; break;
+    // A join prepared by the ring or template placement (negative) is switched on with its state.
+    case ShortcutJoin: t.JoinMode = t.JoinMode < 0 ? -t.JoinMode : t.JoinMode ? 0 : 1; break;
     case ShortcutBondAlign: t.BondMode = t.BondMode ? 0 : 1; break;
     default: break;
   }
@@ -41,7 +42,8 @@ static COLORREF NoProbe(COLORREF, COLORREF) { return CLR_INVALID; }
 void CanvasTest::SetUp() {
   DrawingTest::SetUp();
   ButtonLinksBefore = OwnButtonLinks;
-  OwnButtonLinks = {ModeToggle, nullptr, nullptr};
+  OwnButtonLinks = {};
+  OwnButtonLinks.ClickSend = ModeToggle;
   ParameterSetsInit();
   LooseSettingsInit();
   ToolStateInit();

@@ -434,6 +434,16 @@ TEST_F(Buttons, ClicksFromCode) {
   EXPECT_EQ(0, ButtonHeld);
   ButtonClickSend(99);   // no such button: nothing
   ShortcutButtonRelease(ShortcutPointMove);
+  // Pressed and released without an action, as the grid and ring tools show their choice.
+  Actions.clear();
+  ShortcutButtonPress(ShortcutGridSquare, 1);
+  EXPECT_EQ(1, OwnButtonState(OwnButtonHandles.Shortcut[ShortcutGridSquare]));
+  OwnButtonStateInit(OwnButtonHandles.Ring[2], 1);
+  RingButtonRelease(2);
+  RingButtonRelease(-1);
+  RingButtonRelease(6);
+  EXPECT_EQ(0, OwnButtonState(OwnButtonHandles.Ring[2]));
+  EXPECT_TRUE(Actions.empty());
 }
 
 }  // namespace

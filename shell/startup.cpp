@@ -6,6 +6,7 @@
 #include "shell/gdi_resources.h"
 #include "shell/main_frame.h"
 #include "shell/messages.h"
+#include "shell/output_services_install.h"
 #include "shell/pending_services.h"
 #include "shell/seams.h"
 #include "shell/window_procedures.h"
@@ -104,6 +105,7 @@ HWND StartupRun(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int 
   // CursorsLoad reports a missing cursor (917) once and only while no resource error is noted.
   if (!CursorsLoad(instance)) return nullptr;
   ParameterSetsInit();
+  OutputServicesInstall();
   if (!WindowClassesRegister(instance)) return nullptr;
 
   AppState.Instance = instance;

@@ -18,17 +18,7 @@ PageBackground PageBackgroundColors() {
   return p;
 }
 
-// Device coordinates of a world value, kept inside the range GDI takes: NaN and far-off values
-// from damaged records must not become undefined integers.
-static LONG DeviceClamp(float v) {
-  if (!(v > -32760.0f)) return -32760;
-  if (v > 32760.0f) return 32760;
-  return (LONG)v;
-}
-static POINT DevicePoint(const View* view, PointMm p) {
-  return {DeviceClamp(std::floor((p.X - view->ViewOriginX) * view->PixelsPerMmX + 0.5f)),
-          DeviceClamp(std::floor((p.Y - view->ViewOriginY) * view->PixelsPerMmY + 0.5f))};
-}
+static POINT DevicePoint(const View* view, PointMm p) { return WorldToDevice(view, p.X, p.Y); }
 
 static RECT BoundingBox(const POINT* d, int n) {
   RECT box = {32760, 32760, -32760, -32760};

@@ -15,15 +15,7 @@
 OutlinePointSet OutlinePoints = {};
 PointMm LabelQuad[5] = {};
 
-static LONG Clamp16(float v) {
-  if (!(v > -32760.0f)) return -32760;
-  if (v > 32760.0f) return 32760;
-  return (LONG)v;
-}
-static POINT Device(const View* view, PointMm p) {
-  return {Clamp16(std::floor((p.X - view->ViewOriginX) * view->PixelsPerMmX + 0.5f)),
-          Clamp16(std::floor((p.Y - view->ViewOriginY) * view->PixelsPerMmY + 0.5f))};
-}
+static POINT Device(const View* view, PointMm p) { return WorldToDevice(view, p.X, p.Y); }
 
 float HaloShadowShift() {
   const PrintParameterSet& p = PrintParameters;
@@ -160,7 +152,7 @@ static RECT CrossingBox(const PointMm edges[5], int m) {
     for (const SegmentMm& side : sides) {
       PointMm p;
       if (!(LineIntersect(edge, side, &p) & 1)) continue;
-      const LONG x = Clamp16(std::trunc(p.X)), y = Clamp16(std::trunc(p.Y));
+      const LONG x = DeviceCoordinate(std::trunc(p.X)), y = DeviceCoordinate(std::trunc(p.Y));
       box.left = std::min(box.left, x - m);
       box.top = std::min(box.top, y - m);
       box.right = std::max(box.right, x + m);

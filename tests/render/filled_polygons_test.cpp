@@ -1,6 +1,7 @@
 // Gradient bands, grown polygons, halo bands and the outlines of bonds and labels.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <limits>
 #include <set>
 #include "model/parameter_sets.h"
 #include "render/filled_polygons.h"
@@ -155,6 +156,14 @@ TEST_F(FilledShapes, ThickLineBandsAreSquareCappedFlushWithANegativePartAndNothi
   EXPECT_EQ(80, flush[0][3].x);
   EXPECT_EQ(38, flush[0][0].x);
   EXPECT_TRUE(polygon_of(0.25f, {10, 10, 10, 10}).empty());
+}
+
+TEST_F(FilledShapes, DeviceCoordinatesOfDamagedValuesStayInARangeGdiFillsQuickly) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(-(int)DeviceCoordinateLimit, WorldToDevice(&Map, nan, 0).x);
+  EXPECT_EQ((int)DeviceCoordinateLimit, WorldToDevice(&Map, 1e30f, 0).x);
+  EXPECT_EQ(-(int)DeviceCoordinateLimit, WorldToDevice(&Map, 0, -1e30f).y);
+  EXPECT_EQ(400, WorldToDevice(&Map, 100, 0).x);
 }
 
 TEST_F(FilledShapes, BackgroundKindsWhiteSolidGradientAndTheMetafileBox) {

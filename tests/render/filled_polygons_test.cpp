@@ -208,6 +208,16 @@ TEST_F(FilledShapes, BackgroundKindsWhiteSolidGradientAndTheMetafileBox) {
 // The halo polygons DrawHalo paints for a record, recorded call by call.
 class Halos : public FilledShapes {
  protected:
+  // A foreground bond of width 0.2 mm and bond width 1 mm.
+  int BondOf(int a1, int a2, uint8_t type, uint8_t level) {
+    const int b = Add(ObjBond, 0, 0, 20);
+    R(b).Bond.Atom1 = (uint16_t)a1;
+    R(b).Bond.Atom2 = (uint16_t)a2;
+    R(b).Bond.BondType = type;
+    R(b).Bond.BondWidth1 = 1.0f;
+    R(b).ForegroundLevel = level;
+    return b;
+  }
   std::vector<std::vector<POINT>> HaloOf(int index) {
     RECT extent = {0, 0, 399, 399};
     GdiRecording rec;
@@ -312,12 +322,7 @@ TEST_F(Halos, BondHalosByTypeAndNoneForInvisibleOrUnlabelledAtoms) {
   } cases[] = {{BondSingle, 4, 1}, {BondDouble, 4, 3}, {BondThick, 4, 3}, {BondWedge, 4, 0},
                {BondAsymDouble, 4, 3}, {BondInvisible, 0, 0}};
   for (const Case& c : cases) {
-    const int b = Add(ObjBond, 0, 0, 20);
-    R(b).Bond.Atom1 = (uint16_t)a1;
-    R(b).Bond.Atom2 = (uint16_t)a2;
-    R(b).Bond.BondType = c.type;
-    R(b).Bond.BondWidth1 = 1.0f;
-    R(b).ForegroundLevel = 3;   // 0.2 mm clearance
+    const int b = BondOf(a1, a2, c.type, 3);   // 0.2 mm clearance
     auto h = HaloOf(b);
     if (!c.points) {
       EXPECT_TRUE(h.empty()) << (int)c.type;
@@ -352,12 +357,7 @@ TEST_F(Halos, BondOutlinesAndLabelQuad) {
       {BondInvisible, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
-    const int b = Add(ObjBond, 0, 0, 20);
-    R(b).Bond.Atom1 = (uint16_t)a1;
-    R(b).Bond.Atom2 = (uint16_t)a2;
-    R(b).Bond.BondType = c.type;
-    R(b).Bond.BondWidth1 = 1.0f;
-    R(b).ForegroundLevel = 2;
+    const int b = BondOf(a1, a2, c.type, 2);
     OutlinePoints.Count = -1;
     HRGN r = BondOutlineRegion(nullptr, b, &Map, 1);
     if (!c.count) {

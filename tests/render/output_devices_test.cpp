@@ -225,6 +225,18 @@ class OutputDevices : public ChemistryTest {
     BackgroundFillMode = 0;
   }
 
+  // The rendered picture against the DIB both ways within two pixels, outside the label boxes;
+  // every label box holds ink. kind names the artefacts of unmatched pixels.
+  static void ExpectAlike(const TestDib& direct, const Picture& rendered, const std::vector<RECT>& labels,
+                          const std::string& kind) {
+    const Picture dib = FromDib(direct);
+    EXPECT_LT(Unmatched(dib, rendered, 2, labels, ("output_unmatched_dib_" + kind + ".bmp").c_str()), 0.01)
+        << "DIB pixels without their colour nearby in the " << kind;
+    EXPECT_LT(Unmatched(rendered, dib, 2, labels, ("output_unmatched_" + kind + "_dib.bmp").c_str()), 0.01)
+        << kind << " pixels without their colour nearby in the DIB";
+    for (const RECT& r : labels) EXPECT_GT(DarkIn(rendered, r), 3) << "a label inside its box";
+  }
+
   // The device boxes of the labels, widened a little: fonts of other renderers differ in detail.
   static std::vector<RECT> LabelBoxes(HDC dc, const View* v, int widen) {
     std::vector<RECT> boxes;
@@ -300,15 +312,9 @@ TEST_F(OutputDevices, DibMetafileAndPlaceableMetafileShowOnePicture) {
   ASSERT_TRUE(FromBmpFile(png, &rendered));
   EXPECT_NEAR(W, rendered.Width, 2);
   EXPECT_NEAR(H, rendered.Height, 2);
-  const Picture dib = FromDib(direct);
   // The converter draws labels in fonts of its own, larger and set higher: their boxes are left
   // out of the comparison, widened by 2 mm, and only checked for ink.
-  const std::vector<RECT> labels = LabelBoxes(direct.Dc, &v, 16);
-  EXPECT_LT(Unmatched(dib, rendered, 2, labels, "output_unmatched_dib_wmf.bmp"), 0.01)
-      << "DIB pixels without their colour nearby in the WMF";
-  EXPECT_LT(Unmatched(rendered, dib, 2, labels, "output_unmatched_wmf_dib.bmp"), 0.01)
-      << "WMF pixels without their colour nearby in the DIB";
-  for (const RECT& r : labels) EXPECT_GT(DarkIn(rendered, r), 3) << "a label inside its box";
+  ExpectAlike(direct, rendered, LabelBoxes(direct.Dc, &v, 16), "wmf");
 }
 
 TEST_F(OutputDevices, PostScriptPrinterFileShowsThePictureOfTheDib) {
@@ -336,13 +342,7 @@ TEST_F(OutputDevices, PostScriptPrinterFileShowsThePictureOfTheDib) {
   ASSERT_TRUE(RunHost(command, bmp)) << command;
   Picture rendered;
   ASSERT_TRUE(FromBmpFile(bmp, &rendered));
-  const Picture dib = FromDib(direct);
-  const std::vector<RECT> labels = LabelBoxes(direct.Dc, &v, 4);
-  EXPECT_LT(Unmatched(dib, rendered, 2, labels, "output_unmatched_dib_ps.bmp"), 0.01)
-      << "DIB pixels without their colour nearby in the PostScript";
-  EXPECT_LT(Unmatched(rendered, dib, 2, labels, "output_unmatched_ps_dib.bmp"), 0.01)
-      << "PostScript pixels without their colour nearby in the DIB";
-  for (const RECT& r : labels) EXPECT_GT(DarkIn(rendered, r), 3) << "a label inside its box";
+  ExpectAlike(direct, rendered, LabelBoxes(direct.Dc, &v, 4), "ps");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "model/parameter_sets.h"
 #include "render/filled_polygons.h"
 #include "render/gradient_fill.h"
+#include "render/labels.h"
 #include "render/object_renderer.h"
 #include "render/outline_regions.h"
 #include "render/output_passes.h"
@@ -385,6 +386,53 @@ TEST_F(Halos, BondOutlinesAndLabelQuad) {
   EXPECT_FLOAT_EQ(0.5f, HaloShadowShift());
   PrintParameters.Faktor = -3;
   EXPECT_FLOAT_EQ(0.5f, HaloShadowShift());
+}
+
+TEST_F(Halos, LabelQuadGrowsByTheLabelHaloAndTheRepairBoxReachesHalfAMillimetre) {
+  const int atom = Add(ObjAtom, 20, 20);
+  R(atom).Matrix[0] = 2;
+  R(atom).Matrix[3] = 3;
+  R(atom).Atom.LabelOffset = (uint16_t)TextBuffer.Used;
+  TextBufAppend("N", 0);
+  float box[4];
+  {
+    TestDib warm(10, 10);
+    MeasureLabel(warm.Dc, &Map, atom, box, 0, 0);
+  }
+  ASSERT_LT(box[0], box[2]);
+  gdi_ = GdiObjectCount();   // the label's font stays in the font cache
+  TestDib dib(480, 400);
+  R(atom).ForegroundLevel = 1;   // no halo: the box's corners, unrounded, the first repeated
+  ASSERT_EQ(1, AtomLabelQuad(dib.Dc, atom, &Map));
+  EXPECT_FLOAT_EQ((20 + 2 * box[0]) * 4, LabelQuad[0].X);
+  EXPECT_FLOAT_EQ((20 + 3 * box[3]) * 4, LabelQuad[0].Y);
+  EXPECT_FLOAT_EQ(LabelQuad[0].X, LabelQuad[4].X);
+  R(atom).ForegroundLevel = 3;   // 0.2 mm each way
+  AtomLabelQuad(dib.Dc, atom, &Map);
+  EXPECT_NEAR((20 + 2 * box[0] - 0.2f) * 4, LabelQuad[0].X, 1e-3);
+  EXPECT_NEAR((20 + 3 * box[3] + 0.2f) * 4, LabelQuad[0].Y, 1e-3);
+  EXPECT_NEAR((20 + 2 * box[2] + 0.2f) * 4, LabelQuad[2].X, 1e-3);
+  EXPECT_NEAR((20 + 3 * box[1] - 0.2f) * 4, LabelQuad[2].Y, 1e-3);
+
+  // A foreground bond (halo 0.5 + 0.1 mm) and an ordinary bond going down from its end at 8
+  // pixels per mm: the sides of the ordinary bond at pixels 319 and 321 cross the halo's long
+  // edges at rows 155 and 165; the box reaches 4 pixels beyond.
+  const int a1 = Add(ObjAtom, 20, 20), a2 = Add(ObjAtom, 40, 20), a3 = Add(ObjAtom, 40, 35);
+  R(a1).Atom.LabelOffset = R(a2).Atom.LabelOffset = R(a3).Atom.LabelOffset = (uint16_t)(TextBuffer.Used - 1);
+  const int front = BondOf(a1, a2, BondSingle, 6);
+  BondOf(a2, a3, BondSingle, 0);
+  View v = ViewOf(8, 480, 400);
+  OutputClipRegion = CreateRectRgn(0, 0, 480, 400);
+  RedrawBondSurroundings(dib.Dc, &v, &v, front, DrawPrint);
+  DeleteObject(OutputClipRegion);
+  OutputClipRegion = nullptr;
+  EXPECT_EQ(0, OutputClipOn);
+  const POINT want[4] = {{315, 151}, {325, 151}, {325, 169}, {315, 169}};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(want[k].x, OutputClipPolygon[k].x) << k;
+    EXPECT_EQ(want[k].y, OutputClipPolygon[k].y) << k;
+  }
+  EXPECT_NE(RGB(255, 255, 255), dib.Pixel(320, 200)) << "the neighbour's stroke is drawn again";
 }
 
 }  // namespace

@@ -51,38 +51,37 @@ bool FromBmpFile(const std::string& path, Picture* p) {
   return true;
 }
 
-// Runs a program of the host system that writes the file output (a Wine path) and waits until the
-// file stands complete. Wine starts host programs without a process handle to wait on, so the
-// file is watched: it must exist and keep its size for a few polls. false after 60 s.
-bool RunHost(const std::string& command, const std::string& output) {
-  DeleteFileA(output.c_str());
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi = {};
-  std::vector<char> line(command.begin(), command.end());
-  line.push_back(0);
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-  if (pi.hThread) CloseHandle(pi.hThread);
-  if (pi.hProcess) CloseHandle(pi.hProcess);
-  DWORD last = 0;
-  int steady = 0;
-  for (int k = 0; k < 1200; ++k) {
-    Sleep(50);
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(output.c_str(), GetFileExInfoStandard, &data) || data.nFileSizeLow == 0) continue;
-    steady = data.nFileSizeLow == last ? steady + 1 : 0;
-    last = data.nFileSizeLow;
-    if (steady >= 6) return true;
-  }
-  return false;
-}
-
 // The host path of an artefact (the Wine path without its drive).
 std::string HostPath(const std::string& wine_path) {
   std::string p = wine_path.size() > 2 && wine_path[1] == ':' ? wine_path.substr(2) : wine_path;
   for (char& c : p)
     if (c == '\\') c = '/';
   return p;
+}
+
+// Runs a command of the host system that writes the file output (a Wine path) and waits for the
+// file. Wine starts host programs without a process handle to wait on, so the command writes a
+// part file that the shell renames when it is complete. The command names the part file as %s.
+// false when the file has not come after 60 s.
+bool RunHost(const std::string& command_with_part, const std::string& output) {
+  const std::string out = HostPath(output), part = out + ".part";
+  char command[2048];
+  snprintf(command, sizeof command, command_with_part.c_str(), part.c_str());
+  const std::string line_text = "/bin/sh -c \"" + std::string(command) + " && mv -f " + part + " " + out + "\"";
+  DeleteFileA(output.c_str());
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  std::vector<char> line(line_text.begin(), line_text.end());
+  line.push_back(0);
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+  if (pi.hThread) CloseHandle(pi.hThread);
+  if (pi.hProcess) CloseHandle(pi.hProcess);
+  for (int k = 0; k < 1200; ++k) {
+    if (GetFileAttributesA(output.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+    Sleep(50);
+  }
+  return false;
 }
 
 bool Close(COLORREF a, COLORREF b, int tolerance) {
@@ -305,8 +304,8 @@ TEST_F(OutputDevices, DibMetafileAndPlaceableMetafileShowOnePicture) {
   fclose(f);
   const double density = 2540.0 * W / frame.right;   // pixels per inch of the DIB
   char command[1024];
-  snprintf(command, sizeof command, "/usr/bin/convert +antialias -density %.4f %s -background white -flatten BMP3:%s", density,
-           HostPath(wmf).c_str(), HostPath(png).c_str());
+  snprintf(command, sizeof command, "/usr/bin/convert +antialias -density %.4f %s -background white -flatten BMP3:%%s",
+           density, HostPath(wmf).c_str());
   ASSERT_TRUE(RunHost(command, png)) << command;
   Picture rendered;
   ASSERT_TRUE(FromBmpFile(png, &rendered));
@@ -337,8 +336,8 @@ TEST_F(OutputDevices, PostScriptPrinterFileShowsThePictureOfTheDib) {
   Page(direct.Dc, &v, pw, ph, DrawPrint);
   direct.SaveBmp(ArtefactPath("output_every_type_print_dib.bmp"));
   char command[1024];
-  snprintf(command, sizeof command, "/usr/bin/gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bmp16m -r%d -o %s %s",
-           (int)std::lround(ppm * 25.4f), HostPath(bmp).c_str(), HostPath(ps).c_str());
+  snprintf(command, sizeof command, "/usr/bin/gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bmp16m -r%d -o %%s %s",
+           (int)std::lround(ppm * 25.4f), HostPath(ps).c_str());
   ASSERT_TRUE(RunHost(command, bmp)) << command;
   Picture rendered;
   ASSERT_TRUE(FromBmpFile(bmp, &rendered));

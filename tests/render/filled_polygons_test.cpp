@@ -435,4 +435,40 @@ TEST_F(Halos, LabelQuadGrowsByTheLabelHaloAndTheRepairBoxReachesHalfAMillimetre)
   EXPECT_NE(RGB(255, 255, 255), dib.Pixel(320, 200)) << "the neighbour's stroke is drawn again";
 }
 
+TEST_F(Halos, WidthsH1AndH2ByLevelShiftAndFactor) {
+  struct Case {
+    uint8_t level;
+    int16_t shadow, highlight, scale;
+    float faktor, shift;
+    float half;   // mm: the band's half width as painted
+  } cases[] = {
+      {1, 0, 0, 1, 1, 1, 0.1f},     // as wide as the line
+      {11, 0, 0, 1, 1, 1, 1.1f},    // a millimetre of clearance
+      {1, 1, 0, 1, 1, 1, 1.1f},     // the shadow's shift
+      {1, 1, 1, 1, 1, 1, 0.7f},     // with the highlight 0.6 of it
+      {1, 0, 1, 1, 1, 1, 0.7f},
+      {1, 1, 0, 0, 2, 1, 0.3f},    // widths not scaled: the shift divided by Faktor, twice
+      {11, 0, 0, 1, 2, 1, 1.1f},    // scaled: level and width grow with Faktor, then divided
+      {1, 1, 0, 0, 0, 1, 1.1f},     // a Faktor of 0 from a settings file counts as 1
+      {1, 1, 0, 0, -4, 1, 1.1f},
+  };
+  View v = ViewOf(20, 800, 800);
+  const RECT extent = {0, 0, 799, 799};
+  const int line = Add(ObjLine, 10, 10, 20);
+  R(line).Line.Length = 20;
+  for (const Case& c : cases) {
+    PrintParameters.Shadow = c.shadow;
+    PrintParameters.Highlight = c.highlight;
+    PrintParameters.ScaleLineWidths = c.scale;
+    PrintParameters.Faktor = c.faktor;
+    PrintParameters.ShadowShift = c.shift;
+    R(line).ForegroundLevel = c.level;
+    GdiRecording rec;
+    DrawHalo(rec.Dc, line, &v, &extent);
+    auto band = Polygons(rec.Stop());
+    ASSERT_EQ(1u, band.size());
+    EXPECT_EQ((int)std::lround(2 * c.half * 20), band[0][0].y - band[0][1].y) << c.level << " " << c.faktor;
+  }
+}
+
 }  // namespace

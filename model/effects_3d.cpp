@@ -4,14 +4,15 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#include "core/seams.h"
 #include "model/geometry.h"
 #include "model/model_ops_links.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "model/parameter_transfer.h"
 
-static int PlatformKeyDown(int key) { return GetAsyncKeyState(key) < 0; }
-const Effects3DHooks Effects3DServicesDefault = {PlatformKeyDown, OpsProgressStep};
+static int KeyDown(int key) { return KeyStateAsync(key) < 0 ? 1 : 0; }
+const Effects3DHooks Effects3DServicesDefault = {KeyDown, OpsProgressStep};
 Effects3DHooks Effects3DServices = Effects3DServicesDefault;
 
 static bool SHeld() { return Effects3DServices.KeyDown && Effects3DServices.KeyDown('S'); }

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // Services the effects call: the S key that aborts them and the info line's object counter.
-// The defaults read the platform's key state and count through the model's progress service.
+// The defaults read the program's key seam and count through the model's progress link.
 struct Effects3DHooks {
   int (*KeyDown)(int virtual_key);
   void (*ProgressStep)(int code);

@@ -3,6 +3,10 @@
 #include "render/output_passes.h"
 #include <cmath>
 #include <vector>
+#include "core/app_state.h"
+#include "core/gdi_objects.h"
+#include "core/seams.h"
+#include "core/tool_state.h"
 #include "model/atom_bond_index.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
@@ -25,13 +29,13 @@ int JunctionStartShift = 0;
 
 static void NoPrintProgress(int) {}
 static void NoProgressStep(int) {}
-static int PlatformKeyDown(int key) { return GetAsyncKeyState(key) < 0; }
-static int NoPreview() { return 0; }
-static HDC NoCanvasDc() { return nullptr; }
-static int NoFreshRegions() { return 0; }
+static int KeyDown(int key) { return KeyStateAsync(key) < 0 ? 1 : 0; }
+static int PreviewSwitchOn() { return ToolState.PreviewSwitch ? 1 : 0; }
+static HDC CanvasScreenDc() { return ShellGdiObjects.CanvasDC; }
+static int RegionsFresh() { return FreshRegionCount; }
 
-const OutputPassHooks OutputServicesDefault = {NoPrintProgress, NoProgressStep, PlatformKeyDown,
-                                               NoPreview,       NoCanvasDc,     NoFreshRegions};
+const OutputPassHooks OutputServicesDefault = {NoPrintProgress, NoProgressStep, KeyDown,
+                                               PreviewSwitchOn, CanvasScreenDc, RegionsFresh};
 OutputPassHooks OutputServices = OutputServicesDefault;
 
 static bool KeyHeld(int key) { return OutputServices.KeyDown && OutputServices.KeyDown(key); }

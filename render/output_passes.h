@@ -23,8 +23,10 @@ extern uint16_t ClipRegionsOff;
 // pass 4, else 0.
 extern int JunctionStartShift;
 
-// Services of the printing code, the info line, the keyboard and the canvas that the passes call.
-// The defaults do nothing, read the platform's key state, and know no print preview.
+// Services that the passes call: the print progress display and the info line's counter of the
+// file code above (filled in by its links; by default nothing), and the key state, the preview
+// switch, the canvas's screen context and the fresh-region count of the shared state, which tests
+// replace.
 struct OutputPassHooks {
   void (*PrintProgress)(int step);      // advances the print box's progress display
   void (*ProgressStep)(int code);       // the info line's object counter (0 reset, 1 count one)

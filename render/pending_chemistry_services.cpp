@@ -3,7 +3,7 @@
 #include <cmath>
 #include "model/geometry.h"
 #include "model/object_buffer.h"
-#include "shell/seams.h"
+#include "core/seams.h"
 
 void PointFrameMap(float point[3], const float p[3], const float a[3], const float q[3], const float o[3],
                    const float m[3], const float r[3]) {

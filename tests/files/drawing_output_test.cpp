@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include "files/drawing_file.h"
+#include "files/files_links.h"
+#include "files/progress.h"
 #include "files/settings_format.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
@@ -132,6 +134,11 @@ TEST_F(DrawingOutput, DamagedRecordsAndAZeroFactorFromASettingsFileFinish) {
     DrawAllObjects(dib.Dc, &v, &out, mode);
   }
   EXPECT_LE(GdiObjectCount(), gdi + 8);
+}
+
+TEST_F(DrawingOutput, FileLinksGiveThePassesTheInfoLineCounter) {
+  FilesLinksInstall();
+  EXPECT_EQ(&ProgressStep, OutputServices.ProgressStep);
 }
 
 }  // namespace

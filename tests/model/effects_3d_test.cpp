@@ -3,7 +3,7 @@
 #include <cmath>
 #include <random>
 #include <vector>
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/effects_3d.h"
 #include "model/geometry.h"
 #include "model/object_buffer.h"

@@ -4,8 +4,6 @@
 #include "canvas/pending_canvas_services.h"
 #include "canvas/tool_state.h"
 
-void ZoomToolMouse(int, UINT, uint32_t, float*, View*, const RECT*) {}
-void SelectToolMouse(UINT, uint32_t, float*, View*, const RECT*) {}
 void GridToolMouse(int, UINT, float*) {}
 void RotateMouseDispatch(UINT, float*) {}
 void PlaneAlignMode(int, UINT, float*, View*) {}

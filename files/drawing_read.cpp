@@ -383,6 +383,8 @@ int ObjectSectionRead(DrawingInput& in) {
     in.LabelsCommitted = true;
   }
   ObjectBuffer.Count = (uint16_t)std::max<uint32_t>(ObjectBuffer.Count, last);
+  // Records read over slots below the watermark carry no screen cells of their own yet.
+  RegionBitsValidTo = std::min<uint16_t>(RegionBitsValidTo, in.Base);
   // A further object section appends after this one, its ordinals counted from its own start.
   in.Base = (uint16_t)last;
   return 1;

@@ -13,6 +13,7 @@
 ObjectBufferState ObjectBuffer = {};
 TextBufferState TextBuffer = {};
 uint16_t BuffersLocked = 0;
+uint16_t RegionBitsValidTo = 0;
 
 static const UINT MovableZeroed = GMEM_MOVEABLE | GMEM_ZEROINIT;
 

@@ -23,6 +23,11 @@ extern TextBufferState TextBuffer;
 
 extern uint16_t BuffersLocked;   // 1 while BuffersLock holds both blocks
 
+// Objects 1 .. RegionBitsValidTo carry RegionBits computed for the current canvas View; above it
+// the bits are stale and the object counts as present in every screen cell. Set to 0 whenever
+// the view or the whole drawing changes.
+extern uint16_t RegionBitsValidTo;
+
 enum {
   ObjBufInitialRecords = 500,
   ObjBufSpareRecords = 400,      // growth leaves this many spare records

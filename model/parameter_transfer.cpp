@@ -276,6 +276,8 @@ void ParametersApply(const ParameterSelection* selection, uint16_t selected_only
   }
   // Label sizes may have changed under every bond end.
   if (atoms) BondsRecomputeSet(1);
+  // Sizes, widths and heads changed: every object's screen cells are computed afresh.
+  RegionBitsValidTo = 0;
 }
 
 // ---- Take ----

@@ -26,6 +26,7 @@ extern View CanvasView;
 extern int32_t HotSpotRadius;        // pixels, the canvas's handle search
 extern int32_t CellOverlap;          // pixels
 extern float CellMargin;             // mm
+extern float HitTolerance;           // mm, half the side of a click's hit square (as CellMargin)
 extern int16_t RulerTickLengths[5];  // pixels of 3, 1, 1.5, 2.4 mm and the 3.6 mm pointer mark
 
 enum { ViewReset = 2, ViewRecompute = 4 };
@@ -59,8 +60,8 @@ void ViewCellFromPixel(uint32_t packed, int* row, int* column);
 // Moves the mouse pointer onto the world point (x, y) of the window.
 void ViewCursorToPoint(HWND window, const View* view, const float point[2]);
 
-// Neighbour services the view calls: the shell's full redraw, the recounted statistics and, until
-// the canvas installs its own, a small stand-in for the drawing extents. Tests install recorders.
+// Neighbour services the view calls: the shell's full redraw, the recounted statistics and the
+// drawing extents, which the canvas installs (ExtentsHookInstall). Tests install recorders.
 struct ViewServiceHooks {
   void (*DrawingRedraw)(int erase);  // redraw the whole canvas at once
   uint16_t (*LiveObjectCount)();     // recount the statistics, return the live objects

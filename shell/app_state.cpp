@@ -3,7 +3,6 @@
 
 AppStateRecord AppState = {};
 ShellWindowHandles ShellWindows = {};
-uint16_t FreshRegionCount = 0;
 uint16_t BackgroundRedrawIndex = 0;
 uint16_t BetaTestMode = 0;
 

@@ -31,7 +31,6 @@ struct ShellWindowHandles {
 };
 extern ShellWindowHandles ShellWindows;
 
-extern uint16_t FreshRegionCount;       // objects 1..n have up-to-date RegionBits
 extern uint16_t BackgroundRedrawIndex;  // next object of the background redraw, 0 = none
 extern uint16_t BetaTestMode;           // the settings switch Beta_TestMode
 

@@ -7,6 +7,7 @@
 #include "shell/caption.h"
 #include "shell/command_handler.h"
 #include "shell/command_ids.h"
+#include "shell/cursors.h"
 #include "shell/dialog_helpers.h"
 #include "shell/gdi_resources.h"
 #include "shell/info_line.h"
@@ -144,6 +145,8 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTA* create) {
   ChildrenCreate(window, create->hInstance);
   CanvasViewReset();
   ZoomPreviousView = CanvasView;
+  CanvasShellLinks = {CursorSwitch, [](int kind) { return kind == CanvasCursorWait ? WaitCursor : AktivBoxCursor; },
+                      InfoMessage};
   ShortcutViewCopy = CanvasView;
 
   Command(window, CmdPathsRead);
@@ -200,7 +203,7 @@ void OnSize(HWND window, UINT type, int width, int height) {
     GetClientRect(ShellWindows.Canvas, &client);
     CanvasView.ClientHeightMm = (float)(client.bottom - client.top) * CanvasView.MmPerPixelY;
   }
-  FreshRegionCount = 0;
+  RegionBitsValidTo = 0;
   if (type == SIZE_MINIMIZED) {
     char text[StringLimit + 1 + sizeof DocumentTitle];
     StringLoad(TitleStringId, text);

@@ -27,7 +27,7 @@ class BondToolTest : public CanvasTest {
     ColorParameters.X_Calibration = ColorParameters.Y_Calibration = 4.0f;
     ViewSetup(nullptr, &CanvasView, ViewReset);
     ViewSetup(nullptr, &CanvasView, ViewRecompute);
-    FreshRegionCount = 0;
+    RegionBitsValidTo = 0;
     ToolState.CurrentTool = 11;
     ToolState.CurrentBondType = BondSingle;
     Symbol("");

@@ -92,9 +92,9 @@ TEST_F(StartupTest, ViewCountsAndRedrawsThroughTheShell) {
   EXPECT_EQ(ViewServices.LiveObjectCount(), 2);
   EXPECT_EQ(ObjectStatistics.Deleted, 1);
   EXPECT_EQ(BuffersLocked, 0);
-  FreshRegionCount = 3;
+  RegionBitsValidTo = 3;
   ViewServices.DrawingRedraw(1);
-  EXPECT_EQ(FreshRegionCount, 0);
+  EXPECT_EQ(RegionBitsValidTo, 0);
   EXPECT_EQ(BuffersLocked, 1);
   BuffersUnlock();
   ObjectBuffer.Count = 0;
@@ -159,7 +159,7 @@ void FiveLinesAwaitingIdleWork() {
   for (int i = 1; i <= 5; ++i) Rec(i).Type = ObjLine;
   BuffersUnlock();
   ToolState.ConstructionIndex = 6;
-  FreshRegionCount = 0;
+  RegionBitsValidTo = 0;
   BackgroundRedrawIndex = 5;
 }
 }  // namespace
@@ -171,7 +171,7 @@ TEST_F(LoopTest, IdleWorkRunsBetweenMessagesThenTheLoopWaits) {
   Seen = {};
   LoopWaitObserver = [] {
     if (Seen.Waits++ == 0) {
-      Seen.Fresh = FreshRegionCount;
+      Seen.Fresh = RegionBitsValidTo;
       Seen.Background = BackgroundRedrawIndex;
       PostQuitMessage(3);
     }
@@ -193,7 +193,7 @@ TEST_F(LoopTest, IdleWorkRunsBetweenMessagesThenTheLoopWaits) {
 // The background redraw waits while the user drags or transforms, and resumes afterwards.
 TEST_F(LoopTest, BackgroundRedrawPausesDuringDrags) {
   ObjectBuffer.Count = 3;
-  FreshRegionCount = 3;
+  RegionBitsValidTo = 3;
   uint16_t ToolStateRecord::*holds[] = {&ToolStateRecord::SelectBoxStarted, &ToolStateRecord::ZoomBoxStarted,
                                         &ToolStateRecord::PreviewSwitch, &ToolStateRecord::PlaneMode};
   for (auto hold : holds) {
@@ -236,7 +236,7 @@ TEST_F(LoopTest, HeldRedrawStillFinishesTheRegionBits) {
   UINT_PTR timer = SetTimer(nullptr, 0, 150, QuitTimer);
   EXPECT_EQ(MessageLoopRun(), 4);
   KillTimer(nullptr, timer);
-  EXPECT_EQ(FreshRegionCount, 5);
+  EXPECT_EQ(RegionBitsValidTo, 5);
   EXPECT_EQ(BackgroundRedrawIndex, 5);
   ToolState.SelectBoxStarted = 0;
   BackgroundRedrawIndex = 0;

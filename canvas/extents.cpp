@@ -6,6 +6,7 @@
 #include "canvas/canvas_geometry.h"
 #include "canvas/canvas_window.h"
 #include "canvas/select_zoom_tools.h"
+#include "model/atom_bond_index.h"
 #include "model/geometry.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
@@ -360,6 +361,8 @@ void ExtentsCompute(uint16_t selected_only, uint16_t active_only, uint16_t label
   e[0] = e[1] = e[4] = StartValue;
   e[2] = e[3] = e[5] = -StartValue;
   if (first == 0) first = 1;
+  // The outlines of wide bonds look at the bonds meeting theirs; nothing here changes a bond.
+  AtomBondIndexScope bonds;
   HCURSOR previous = nullptr;
   const bool wait = count - first + 1 > 200 && CanvasShellLinks.CursorSwitch && CanvasShellLinks.NamedCursor;
   if (wait) previous = CanvasShellLinks.CursorSwitch(CanvasShellLinks.NamedCursor(CanvasCursorWait));

@@ -96,70 +96,69 @@ uint16_t GroupMembersMark(uint16_t object, uint16_t options) {
 // The spread runs as a search over the bonds at each marked record rather than in whole passes
 // over the bonds, which along a chain stored against its direction would mark one bond per pass.
 // The marked set is the same: every marked record spreads over its bonds, every marked bond to
-// its ends, until nothing new is reached.
+// its ends, until nothing new is reached. One walk of the buffer clears the marks, gathers the
+// marks already set and the aromatic circles, and links every bond into the lists of its ends.
 uint16_t FragmentMark(uint16_t start, uint16_t options, uint16_t clear, uint16_t selected_only) {
-  if (clear == 1) MarksClear();
-  if (!InRange(start)) return 0;
-  if (selected_only && !Selected(start)) return 0;
   const int n = ObjectBuffer.Count;
-  if (Rec(start).Type == ObjAromaticCircle) {
+  bool startable = InRange(start) && (!selected_only || Selected(start));
+  if (startable && Rec(start).Type == ObjAromaticCircle) {
     start = Rec(start).Aromatic.RingAtoms[0];
-    if (!InRange(start)) return 0;
+    startable = InRange(start);
   }
-  // The bonds that may carry the spread, by end.
-  auto carries = [&](int i) {
-    const ObjectRecord& r = Rec(i);
+  if (!startable) {
+    if (clear == 1) MarksClear();
+    return 0;
+  }
+  auto carries = [&](const ObjectRecord& r) {
     return IsLive(r) && r.Type == ObjBond && (!selected_only || (r.ObjectFlags & FlagSelected));
   };
-  std::vector<uint32_t> first((size_t)n + 2, 0);
+  // head[a]: the first bond at record a; next[2 b + k]: the bond after b in the list of its end k.
+  static std::vector<uint16_t> head, next, queue, circles;
+  head.assign((size_t)n + 1, 0);
+  next.assign(2 * ((size_t)n + 1), 0);
+  queue.clear();
+  circles.clear();
   for (int i = 1; i <= n; ++i) {
-    if (!carries(i)) continue;
-    const BondBody& b = Rec(i).Bond;
-    if (InRange(b.Atom1)) ++first[b.Atom1 + 1];
-    if (InRange(b.Atom2) && b.Atom2 != b.Atom1) ++first[b.Atom2 + 1];
+    ObjectRecord& r = Rec(i);
+    if (clear == 1)
+      r.ObjectFlags &= (uint16_t)~(FlagActive | FlagGroupExpansion);
+    else if (r.ObjectFlags & FlagActive)
+      queue.push_back((uint16_t)i);
+    if (r.Type == ObjAromaticCircle && r.Aromatic.RingAtoms[0]) circles.push_back((uint16_t)i);
+    if (!carries(r)) continue;
+    const uint16_t a1 = r.Bond.Atom1, a2 = r.Bond.Atom2;
+    if (InRange(a1)) next[2 * i] = head[a1], head[a1] = (uint16_t)i;
+    if (InRange(a2) && a2 != a1) next[2 * i + 1] = head[a2], head[a2] = (uint16_t)i;
   }
-  for (int a = 1; a <= n + 1; ++a) first[a] += first[a - 1];
-  std::vector<uint16_t> bonds(first[n + 1]);
-  {
-    std::vector<uint32_t> next(first.begin(), first.end() - 1);
-    for (int i = 1; i <= n; ++i) {
-      if (!carries(i)) continue;
-      const BondBody& b = Rec(i).Bond;
-      if (InRange(b.Atom1)) bonds[next[b.Atom1]++] = (uint16_t)i;
-      if (InRange(b.Atom2) && b.Atom2 != b.Atom1) bonds[next[b.Atom2]++] = (uint16_t)i;
-    }
-  }
-  std::vector<uint16_t> queue;
+  uint32_t total = (uint32_t)queue.size();
   GroupMembers members;
-  auto newly = [&](uint16_t i) { queue.push_back(i); };
+  auto newly = [&](uint16_t i) {
+    queue.push_back(i);
+    ++total;
+  };
   auto mark = [&](int i) {
     Rec(i).ObjectFlags |= FlagActive;
-    queue.push_back((uint16_t)i);
+    newly((uint16_t)i);
     if (options & FragmentWithGroups) GroupPull((uint16_t)i, options, &members, newly);
   };
-  for (int i = 1; i <= n; ++i)
-    if (Rec(i).ObjectFlags & FlagActive) queue.push_back((uint16_t)i);
-  if (!(Rec(start).ObjectFlags & FlagActive)) {
+  if (!(Rec(start).ObjectFlags & FlagActive))
     mark(start);
-  } else if (options & FragmentWithGroups) {
+  else if (options & FragmentWithGroups)
     GroupPull(start, options, &members, newly);
-  }
   for (size_t q = 0; q < queue.size(); ++q) {
     const uint16_t x = queue[q];
-    if (carries(x)) {
+    if (carries(Rec(x))) {
       const BondBody& b = Rec(x).Bond;
       for (uint16_t end : {b.Atom1, b.Atom2})
         if (InRange(end) && !Marked(end) && (!selected_only || Selected(end))) mark(end);
     }
-    for (uint32_t k = first[x]; k < first[x + 1]; ++k)
-      if (!Marked(bonds[k])) mark(bonds[k]);
+    for (uint16_t b = head[x]; b;) {
+      if (!Marked(b)) mark(b);
+      b = Rec(b).Bond.Atom1 == x ? next[2 * b] : next[2 * b + 1];
+    }
   }
-  uint16_t total = 0;
-  for (int i = 1; i <= n; ++i)
-    if (Rec(i).ObjectFlags & FlagActive) ++total;
-  for (int i = 1; i <= n; ++i) {
-    ObjectRecord& r = Rec(i);
-    if (r.Type != ObjAromaticCircle || r.Aromatic.RingAtoms[0] == 0) continue;
+  for (uint16_t c : circles) {
+    ObjectRecord& r = Rec(c);
     bool all = true;
     for (int k = 0; k < 7 && r.Aromatic.RingAtoms[k]; ++k)
       if (!Marked(r.Aromatic.RingAtoms[k])) all = false;
@@ -167,7 +166,7 @@ uint16_t FragmentMark(uint16_t start, uint16_t options, uint16_t clear, uint16_t
     r.ObjectFlags |= FlagActive;
     ++total;
   }
-  return total;
+  return (uint16_t)total;
 }
 
 namespace {

@@ -288,7 +288,9 @@ uint16_t BondTouchTest(uint16_t index, const View* view, const float* rect) {
 }
 
 uint16_t TestElement(uint16_t index, const View* view, const float* rect, int32_t) {
-  if (!InRecords(index)) return 0;
+  // The slot after the last record holds the object under construction, which the idle step
+  // also asks about.
+  if (index == 0 || index > ObjectBuffer.Count + 1 || index >= ObjBufCapacity()) return 0;
   const ObjectRecord& r = Rec(index);
   if (!IsLive(r)) return 0;
   switch (r.Type) {

@@ -242,3 +242,68 @@ TEST_F(SelectToolTest, ZoomBoxFillsTheViewAndKeepsTheOneItReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<int32_t> HintsShown;
+
+class ToolHintsTest : public SelectToolTest {
+ protected:
+  void SetUp() override {
+    SelectToolTest::SetUp();
+    saved = CanvasShellLinks;
+    CanvasShellLinks.InfoMessage = [](int32_t id) { HintsShown.push_back(id); };
+    HintsShown.clear();
+  }
+  void TearDown() override {
+    CanvasShellLinks = saved;
+    SelectToolTest::TearDown();
+  }
+  int32_t LastHint() { return HintsShown.empty() ? 0 : HintsShown.back(); }
+  CanvasShellHooks saved;
+};
+
+TEST_F(ToolHintsTest, EachModeShowsItsHintFromTheStringTable) {
+  struct Case {
+    uint16_t select, magnifier, zoom_box;
+    int32_t before, during;
+  } cases[] = {
+      {301, 0, 0, 405, 405}, {302, 0, 0, 406, 406}, {303, 0, 0, 408, 408}, {304, 0, 0, 407, 407},
+      {307, 0, 0, 407, 407}, {309, 0, 0, 400, 401}, {324, 0, 0, 402, 403}, {0, 1, 0, 200, 200},
+      {0, 2, 0, 201, 201},   {0, 0, 1, 202, 203},
+  };
+  for (const Case& c : cases) {
+    ToolStateInit();
+    ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
+    ToolState.SelectMode = c.select;
+    ToolState.MagnifierMode = c.magnifier;
+    ToolState.ZoomBoxMode = c.zoom_box;
+    Send(WM_MOUSEMOVE, 100, 100);
+    EXPECT_EQ(c.before, LastHint()) << c.select << c.magnifier << c.zoom_box;
+    if (c.before == c.during) continue;
+    Send(WM_LBUTTONDOWN, 100, 100, MK_LBUTTON);
+    Send(WM_MOUSEMOVE, 150, 150, MK_LBUTTON);
+    EXPECT_EQ(c.during, LastHint());
+    Send(WM_LBUTTONUP, 150, 150);
+  }
+  // The texts, with their help context prefix.
+  struct Text {
+    UINT id;
+    const char* text;
+  } texts[] = {{200, "*0092LM: Bild verkleinern,  RM: vergr\xF6\xDF" "ern"},
+               {203, "*0092Sichtbaren Ausschnitt w\xE4hlen:  LM: ziehen und loslassen"},
+               {400, "*0044Selektieren:  LM: Eckpunkt der Selektionsbox setzen"},
+               {407, "*0049LM: Objekte mit entprechenden Grafikparameter selektieren,  RM: Deselektieren"},
+               {408, "*0048LM: Molek\xFCl selektieren,  RM: Molek\xFCl deselektieren"}};
+  for (const Text& t : texts) {
+    char buffer[256] = {};
+    LoadStringA(GetModuleHandleA(nullptr), t.id, buffer, sizeof buffer);
+    EXPECT_STREQ(t.text, buffer) << t.id;
+  }
+  for (UINT id : {201u, 202u, 401u, 402u, 403u, 405u, 406u}) {
+    char buffer[256] = {};
+    EXPECT_GT(LoadStringA(GetModuleHandleA(nullptr), id, buffer, sizeof buffer), 20) << id;
+  }
+}
+
+}  // namespace

@@ -1,7 +1,7 @@
 // Hit rectangle, activation by a click and by a box.
 #include "canvas/activation.h"
 #include "canvas/screen_regions.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "canvas/touch_test.h"
 #include "model/atom_bond_index.h"
 #include "model/object_buffer.h"

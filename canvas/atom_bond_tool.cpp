@@ -9,19 +9,19 @@
 #include "canvas/screen_regions.h"
 #include "canvas/pointer_dispatch.h"
 #include "canvas/tool_handlers.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "files/document_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "model/record_init.h"
-#include "model/snapshots.h"
+#include "files/snapshots.h"
 #include "render/bond_junctions.h"
-#include "render/label_box_cache.h"
+#include "model/label_box_cache.h"
 #include "render/object_renderer.h"
 #include "render/view.h"
-#include "shell/app_state.h"
-#include "shell/cursors.h"
-#include "shell/info_line.h"
+#include "core/app_state.h"
+#include "core/cursors.h"
+#include "core/messages.h"
 
 uint16_t LastStartAtom = 0;
 uint16_t RingAttachKind = 0;
@@ -210,7 +210,7 @@ void BondToolRubberUpdate(const float point[3]) {
   ObjectRecord& b = Rec(T().ConstructionIndex);
   b.Bond.EndX = point[0];
   b.Bond.EndY = point[1];
-  InfoMessage(T().RingSize ? PromptRubberRing : PromptRubberBond);
+  InfoLineMessage(T().RingSize ? PromptRubberRing : PromptRubberBond);
 }
 
 void BondToolComplete(UINT message, const float point_in[3]) {
@@ -237,7 +237,7 @@ void BondToolComplete(UINT message, const float point_in[3]) {
   if (t.HitType == ObjAtom && t.HitIndex == start) {
     EndPendingModes(PendingConstruction);
     t.RubberDrawn = 0;
-    InfoMessage(InfoClear);
+    InfoLineMessage(InfoClear);
     return;
   }
   AutoChemSnap(nullptr, t.ConstructionIndex, AutoChemErase, &CanvasView);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include "canvas/canvas_geometry.h"
+#include "model/canvas_geometry.h"
 #include "canvas/canvas_window.h"
-#include "canvas/select_zoom_tools.h"
+#include "core/cursors.h"
 #include "model/atom_bond_index.h"
 #include "model/geometry.h"
 #include "model/object_buffer.h"
@@ -364,8 +364,8 @@ void ExtentsCompute(uint16_t selected_only, uint16_t active_only, uint16_t label
   // The outlines of wide bonds look at the bonds meeting theirs; nothing here changes a bond.
   AtomBondIndexScope bonds;
   HCURSOR previous = nullptr;
-  const bool wait = count - first + 1 > 200 && CanvasShellLinks.CursorSwitch && CanvasShellLinks.NamedCursor;
-  if (wait) previous = CanvasShellLinks.CursorSwitch(CanvasShellLinks.NamedCursor(CanvasCursorWait));
+  const bool wait = count - first + 1 > 200;
+  if (wait) previous = CursorSwitch(WaitCursor);
   for (int i = first; i <= count; ++i) {
     const ObjectRecord& r = Rec(i);
     if (!IsLive(r)) continue;
@@ -436,7 +436,7 @@ void ExtentsCompute(uint16_t selected_only, uint16_t active_only, uint16_t label
   e[2] += 1.0f;
   e[3] += 1.0f;
   if (e[4] == StartValue) e[4] = e[5] = 0;
-  if (wait) CanvasShellLinks.CursorSwitch(previous);
+  if (wait) CursorSwitch(previous);
 }
 
 void ExtentsHookInstall() {

@@ -2,7 +2,7 @@
 // yet. Each does the least its callers on the canvas rely on; the owners' versions replace them.
 #include "canvas/pending_canvas_services.h"
 #include <cmath>
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/parameter_sets.h"
 #include "model/object_buffer.h"
 #include "render/object_renderer.h"

@@ -11,7 +11,7 @@
 struct View;
 
 // Main frame: AppActive and SplashCountdown.
-#include "shell/main_frame.h"
+#include "core/app_state.h"
 // About box: 1 opened by the command, 0 as the splash from the canvas.
 extern uint16_t AboutFromMenu;
 INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);

@@ -1,5 +1,6 @@
 // RegionBits of one object and the reading rule.
 #include "canvas/screen_regions.h"
+#include "core/app_state.h"
 #include "canvas/touch_test.h"
 #include "model/object_buffer.h"
 #include "render/view.h"

@@ -8,6 +8,7 @@
 // i <= RegionBitsValidTo and its bits share nothing with the reader's mask (RegionBitsSkip).
 #pragma once
 #include <cstdint>
+#include "core/app_state.h"   // RegionBitsValidTo
 
 struct View;
 

@@ -5,29 +5,26 @@
 #include "canvas/canvas_window.h"
 #include "canvas/pending_canvas_services.h"
 #include "canvas/pending_modes.h"
-#include "canvas/rubber_rect.h"
+#include "render/rubber_rect.h"
 #include "canvas/tool_handlers.h"
-#include "canvas/tool_state.h"
+#include "core/cursors.h"
+#include "core/messages.h"
+#include "core/tool_state.h"
 #include "model/fragments.h"
 #include "model/object_buffer.h"
 #include "model/selection.h"
 #include "render/screen_colors.h"
 
 View ZoomPreviousView = {};
-CanvasShellHooks CanvasShellLinks = {nullptr, nullptr, nullptr};
 
 namespace {
 
-enum { ToolMagnifierOut = 16, ToolMagnifierIn = 17, ToolZoomBox = 20, InfoMessageClear = -3 };
+enum { ToolMagnifierOut = 16, ToolMagnifierIn = 17, ToolZoomBox = 20 };
 enum { KindObject = 301, KindGroup = 302, KindMolecule = 303, KindBoxSelect = 309, KindBoxDeselect = 324 };
 
-void Hint(int32_t id) {
-  if (CanvasShellLinks.InfoMessage) CanvasShellLinks.InfoMessage(id);
-}
-HCURSOR CursorTo(HCURSOR c) { return CanvasShellLinks.CursorSwitch ? CanvasShellLinks.CursorSwitch(c) : nullptr; }
-HCURSOR Named(int kind) { return CanvasShellLinks.NamedCursor ? CanvasShellLinks.NamedCursor(kind) : nullptr; }
+void Hint(int32_t id) { InfoLineMessage(id); }
 // After a view tool: the box cursor while a select mode stays on, else the tool's own.
-void ModeCursorBack() { CursorTo(ToolState.SelectMode ? Named(CanvasCursorSelectBox) : nullptr); }
+void ModeCursorBack() { CursorSwitch(ToolState.SelectMode ? AktivBoxCursor : nullptr); }
 
 void Outline(const float* rect, int pen_style) {
   HDC dc = CanvasFeedbackDc();
@@ -82,7 +79,7 @@ int32_t ClickHint(uint16_t kind) {
 }
 
 void MoleculeClick(bool left) {
-  HCURSOR previous = CursorTo(Named(CanvasCursorWait));
+  HCURSOR previous = CursorSwitch(WaitCursor);
   HDC dc = CanvasFeedbackDc();
   const uint16_t hit = ActivateByMouse(dc, ActivateNone, 0, 1, 0);
   // Also a click on empty space clears every active mark.
@@ -90,7 +87,7 @@ void MoleculeClick(bool left) {
     Activate(dc, &CanvasView, 0, left ? ActivateMarked : DeactivateMarked, 1);
     MarksClear();
   }
-  CursorTo(previous);
+  CursorSwitch(previous);
 }
 
 void BoxSelect(UINT message, uint32_t pos, const float* point, const RECT* client) {
@@ -166,7 +163,7 @@ void ZoomToolMouse(int tool, UINT message, uint32_t pos, float point[3], View* v
     ShortcutButtonRelease(t.MagnifierMode == 2 ? ToolMagnifierIn : ToolMagnifierOut);
     t.MagnifierMode = 0;
     ModeCursorBack();
-    Hint(InfoMessageClear);
+    Hint(InfoClear);
     InfoShowCoords(point, view, t.CurrentTool);
     RegionBitsValidTo = 0;
     return;
@@ -197,7 +194,7 @@ void ZoomToolMouse(int tool, UINT message, uint32_t pos, float point[3], View* v
       ModeCursorBack();
       t.ZoomBoxStarted = t.ZoomBoxDrawn = t.SelectBoxStarted = t.SelectBoxDrawn = 0;
       ShortcutButtonRelease(ToolZoomBox);
-      Hint(InfoMessageClear);
+      Hint(InfoClear);
       break;
     default:
       break;

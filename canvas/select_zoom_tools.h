@@ -1,8 +1,7 @@
 // The select modes and the two view tools of the canvas: SelectToolMouse (click selection by
 // object, group, molecule, colour, line width, font size or atom symbol, and box selection) and
 // ZoomToolMouse (the magnifier, one zoom by 3 per activation, and the zoom box). Both are declared
-// with the other mode handlers in tool_handlers.h. The cursor and info-line services they need of
-// the shell come through CanvasShellLinks, which start-up fills in; unset entries do nothing.
+// with the other mode handlers in tool_handlers.h.
 #pragma once
 #include <windows.h>
 #include <cstdint>
@@ -10,18 +9,6 @@
 
 // The view before the last zoom-box zoom.
 extern View ZoomPreviousView;
-
-enum { CanvasCursorWait = 0, CanvasCursorSelectBox = 1 };
-struct CanvasShellHooks {
-  // Records the cursor as the canvas cursor (null: the current tool's) and returns the one to
-  // restore later.
-  HCURSOR (*CursorSwitch)(HCURSOR cursor);
-  // One of the shell's named cursors by CanvasCursor kind.
-  HCURSOR (*NamedCursor)(int kind);
-  // Shows a string-table message in the info line; -3 clears it.
-  void (*InfoMessage)(int32_t id);
-};
-extern CanvasShellHooks CanvasShellLinks;
 
 // Select hints and zoom hints of the string table.
 enum {

@@ -2,7 +2,7 @@
 // pointer dispatch reaches a named function for every mode.
 #include "canvas/tool_handlers.h"
 #include "canvas/pending_canvas_services.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 
 void GridToolMouse(int, UINT, float*) {}
 void RotateMouseDispatch(UINT, float*) {}

@@ -2,7 +2,7 @@
 #include "canvas/touch_test.h"
 #include <algorithm>
 #include <cmath>
-#include "canvas/canvas_geometry.h"
+#include "model/canvas_geometry.h"
 #include "canvas/canvas_window.h"
 #include "canvas/geometry_tests.h"
 #include "model/geometry.h"

@@ -4,6 +4,7 @@
 // section or names what it does not hold is refused (or, for references between objects,
 // repaired) with a message, and nothing of a refused section becomes part of the drawing.
 #include "files/drawing_file.h"
+#include "core/app_state.h"
 #include "files/comment_preview.h"
 #include "files/document_state.h"
 #include "files/drawing_input.h"
@@ -14,9 +15,8 @@
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/font_table.h"
-#include "shell/app_state.h"
-#include "shell/cursors.h"
-#include "shell/messages.h"
+#include "core/cursors.h"
+#include "core/messages.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -1,5 +1,6 @@
 // Apply and take of parameters between the current sets and the object records.
 #include "model/parameter_transfer.h"
+#include "core/app_state.h"
 #include <cmath>
 #include <cstring>
 #include <vector>

@@ -10,7 +10,7 @@ struct View;
 
 // Canvas tools.
 #include "canvas/pending_modes.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 // ElementRegions: the RegionBits of an object against the view's 4 x 3 cells; ZoomPreviousView.
 #include "canvas/screen_regions.h"
 #include "canvas/select_zoom_tools.h"

@@ -11,7 +11,7 @@
 #include "model/fragments.h"
 #include "model/parameter_sets.h"
 #include "model/selection.h"
-#include "model/snapshots.h"
+#include "files/snapshots.h"
 #include "render/view.h"
 #include "tests/canvas/canvas_fixture.h"
 #include "tests/support/molecule_builder.h"

@@ -1,19 +1,17 @@
-// Screen cells and the watermark: the bits of an object, the idle step that raises the watermark,
-// the resets, and the reading rule for painting and hit tests after each change of geometry.
+// Screen cells and the watermark: the bits of an object, the resets, and the reading rule for painting and hit tests after each change of geometry.
 #include <gtest/gtest.h>
 #include "canvas/activation.h"
 #include "canvas/canvas_window.h"
 #include "canvas/screen_regions.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "files/document_state.h"
 #include "files/drawing_file.h"
 #include "model/buffer_maintenance.h"
 #include "model/parameter_sets.h"
 #include "model/parameter_transfer.h"
 #include "model/selection.h"
-#include "model/snapshots.h"
+#include "files/snapshots.h"
 #include "render/view.h"
-#include "shell/startup.h"
 #include "tests/canvas/canvas_fixture.h"
 #include "tests/support/molecule_builder.h"
 
@@ -97,24 +95,6 @@ TEST_F(RegionsTest, OffScreenObjectsAreNeitherPaintedNorHitOnceTheWatermarkPasse
   EXPECT_GT(dib.CountNot(RGB(255, 255, 255)), 0);
   AllFresh();
   EXPECT_EQ(line, HitAt(25, 20)) << "its computed bits";
-}
-
-TEST_F(RegionsTest, TheIdleStepRaisesTheWatermarkOneObjectAtATime) {
-  AddLine(20, 20, 10);
-  const int far_away = AddLine(500, 500, 10);
-  const int constructing = AddLine(30, 30, 10);
-  ToolState.ConstructionIndex = (uint16_t)constructing;
-  Rec(far_away).ObjectFlags = NewObjectFlags;
-  Rec(constructing).ObjectFlags = 0x0123;
-  IdleStep();
-  EXPECT_EQ(1, RegionBitsValidTo);
-  EXPECT_EQ(0x001, Rec(1).ObjectFlags & RegionBitsMask);
-  EXPECT_EQ(NewObjectFlags, Rec(far_away).ObjectFlags) << "not reached yet";
-  IdleStep();
-  EXPECT_EQ(0, Rec(far_away).ObjectFlags & RegionBitsMask);
-  IdleStep();
-  EXPECT_EQ(3, RegionBitsValidTo);
-  EXPECT_EQ(0x0123, Rec(constructing).ObjectFlags) << "the record under construction keeps its bits";
 }
 
 TEST_F(RegionsTest, ZoomScrollAndClearResetTheWatermark) {

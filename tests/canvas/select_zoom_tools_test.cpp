@@ -4,8 +4,10 @@
 #include <cstring>
 #include "canvas/activation.h"
 #include "canvas/canvas_window.h"
+#include "canvas/screen_regions.h"
 #include "canvas/select_zoom_tools.h"
-#include "canvas/tool_state.h"
+#include "core/messages.h"
+#include "core/tool_state.h"
 #include "model/parameter_sets.h"
 #include "render/view.h"
 #include "tests/canvas/canvas_fixture.h"
@@ -251,16 +253,16 @@ class ToolHintsTest : public SelectToolTest {
  protected:
   void SetUp() override {
     SelectToolTest::SetUp();
-    saved = CanvasShellLinks;
-    CanvasShellLinks.InfoMessage = [](int32_t id) { HintsShown.push_back(id); };
+    saved = InfoLineLinks;
+    InfoLineLinks.Message = [](int32_t id) { HintsShown.push_back(id); };
     HintsShown.clear();
   }
   void TearDown() override {
-    CanvasShellLinks = saved;
+    InfoLineLinks = saved;
     SelectToolTest::TearDown();
   }
   int32_t LastHint() { return HintsShown.empty() ? 0 : HintsShown.back(); }
-  CanvasShellHooks saved;
+  InfoLineHooks saved;
 };
 
 TEST_F(ToolHintsTest, EachModeShowsItsHintFromTheStringTable) {

@@ -3,7 +3,7 @@
 #include "canvas/activation.h"
 #include "canvas/pending_canvas_services.h"
 #include "canvas/pending_modes.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "tests/canvas/canvas_fixture.h"
 

@@ -6,7 +6,7 @@
 #include "canvas/touch_test.h"
 #include "model/parameter_sets.h"
 #include "render/bond_draw.h"
-#include "render/label_box_cache.h"
+#include "model/label_box_cache.h"
 #include "render/labels.h"
 #include "render/view.h"
 #include "tests/canvas/canvas_fixture.h"

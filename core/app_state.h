@@ -31,8 +31,14 @@ struct ShellWindowHandles {
 };
 extern ShellWindowHandles ShellWindows;
 
+// Objects 1 .. RegionBitsValidTo carry RegionBits computed for the current canvas View; above it
+// the bits are stale and the object counts as present in every screen cell. Set to 0 whenever
+// the view or the whole drawing changes.
+extern uint16_t RegionBitsValidTo;
 extern uint16_t BackgroundRedrawIndex;  // next object of the background redraw, 0 = none
 extern uint16_t BetaTestMode;           // the settings switch Beta_TestMode
+extern uint16_t SplashCountdown;        // 5 at creation; the about box ends the splash at 1
+extern uint16_t AppActive;              // 1 while the program is the active application
 
 // Test mode: busy letter n (1..8) of "PZMRNLSH" in the caption row; negative n erases it.
 void BusyLetterShow(int n);

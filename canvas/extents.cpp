@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include "model/canvas_geometry.h"
 #include "canvas/canvas_window.h"
+#include "core/app_state.h"
 #include "core/cursors.h"
 #include "model/atom_bond_index.h"
 #include "model/geometry.h"
@@ -366,6 +367,7 @@ void ExtentsCompute(uint16_t selected_only, uint16_t active_only, uint16_t label
   HCURSOR previous = nullptr;
   const bool wait = count - first + 1 > 200;
   if (wait) previous = CursorSwitch(WaitCursor);
+  if (BetaTestMode) BusyLetterShow(3);
   for (int i = first; i <= count; ++i) {
     const ObjectRecord& r = Rec(i);
     if (!IsLive(r)) continue;
@@ -436,6 +438,7 @@ void ExtentsCompute(uint16_t selected_only, uint16_t active_only, uint16_t label
   e[2] += 1.0f;
   e[3] += 1.0f;
   if (e[4] == StartValue) e[4] = e[5] = 0;
+  if (BetaTestMode) BusyLetterShow(-3);
   if (wait) CursorSwitch(previous);
 }
 

@@ -2,6 +2,7 @@
 #include "canvas/canvas_window.h"
 #include "model/atom_bond_index.h"
 #include <cmath>
+#include "canvas/extents.h"
 #include "canvas/pending_canvas_services.h"
 #include "canvas/pointer_dispatch.h"
 #include "core/tool_state.h"
@@ -84,7 +85,7 @@ void ObjectsPaint(HDC dc) {
     for (int i = 1; i <= ObjectBuffer.Count; ++i) {
       const ObjectRecord& r = Rec(i);
       if (!IsLive(r) || (r.ObjectFlags & FlagSelected) != want) continue;
-      if (i <= FreshRegionCount && !edit && !(r.ObjectFlags & RegionBitsMask)) continue;
+      if (i <= RegionBitsValidTo && !edit && !(r.ObjectFlags & RegionBitsMask)) continue;
       int mode = PaintMode(i);
       if (!mode) continue;
       if (i == t.ConstructionIndex && !t.PointMoveMode && t.RingSize) PolygonPreviewDraw();
@@ -156,6 +157,7 @@ HWND CanvasMainWindow() { return ShellWindows.Main ? ShellWindows.Main : AppStat
 bool CanvasKeyHeld(int vk) { return (KeyStateAsync(vk) & 0x8000) != 0; }
 
 HDC CanvasFeedbackDc() { return ShellGdiObjects.CanvasDC; }
+HWND CanvasWindow() { return ShellWindows.Canvas; }
 
 void CanvasDrawingPaint(HWND, HDC dc) {
   if (ToolState.GridShown) GridPointsDraw(1, 0);
@@ -265,6 +267,7 @@ LRESULT CALLBACK DrawWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
 }
 
 bool CanvasRegisterClass(HINSTANCE instance) {
+  ExtentsHookInstall();
   WNDCLASSA c = {};
   c.style = CS_SAVEBITS;
   c.lpfnWndProc = DrawWndProc;

@@ -6,7 +6,7 @@
 #include "canvas/canvas_window.h"
 #include "canvas/pending_canvas_services.h"
 #include "canvas/pending_modes.h"
-#include "canvas/pending_molecule_services.h"
+#include "canvas/screen_regions.h"
 #include "core/tool_state.h"
 #include "files/document_state.h"
 #include "model/geometry.h"

@@ -34,14 +34,6 @@ void BondLengthNormalize(uint16_t bond, int flags);
 // Print preview in the canvas: non-zero when the page was drawn.
 int PrintPreviewDraw(HWND window, HDC dc, const View* view, int flag, int unused);
 
-// Hit rectangle and activation.
-extern float HitRect[4];          // mm, x0 <= x1, y0 <= y1
-void HitRectSet(const float point[2], float tolerance);
-uint16_t ActivateByMouse(HDC dc, uint16_t operation, uint16_t redraw, uint16_t atoms_bonds_only, uint8_t only_type);
-// Handle search around the world point: fills HitIndex, HitHandle and HitType of ToolState and
-// writes the handle's position into point; returns HitType. leave_out is an object not to find;
-// stale_bits treats every object's region bits as stale.
-uint16_t HitCh(float point[3], uint16_t leave_out, int stale_bits);
 // Grid and ruler.
 #include "canvas/grid_ruler.h"
 // AutoChem candidates: operation 1 show, 3 erase.

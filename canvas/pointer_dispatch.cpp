@@ -2,7 +2,9 @@
 #include "canvas/pointer_dispatch.h"
 #include <algorithm>
 #include <cmath>
+#include "canvas/activation.h"
 #include "canvas/canvas_window.h"
+#include "canvas/handle_search.h"
 #include "canvas/pending_canvas_services.h"
 #include "canvas/pending_modes.h"
 #include "render/rubber_rect.h"
@@ -115,7 +117,7 @@ void PressPointSnap(HWND window) {
 }
 
 uint16_t ObjectUnderPointer(uint8_t only_type) {
-  HitRectSet(T().WorldPoint, CellMargin);
+  HitRectSet(T().WorldPoint, HitTolerance);
   return ActivateByMouse(CanvasFeedbackDc(), 0, 0, 0, only_type);
 }
 
@@ -146,7 +148,7 @@ void UndeleteLatest() {
   int n = ObjectsUndelete(&CanvasView, 1);
   if (!n) return;
   InfoLineSignal(1);
-  FreshRegionCount = std::min<uint16_t>(FreshRegionCount, (uint16_t)(n - 1));
+  RegionBitsValidTo = std::min<uint16_t>(RegionBitsValidTo, (uint16_t)(n - 1));
   // Bringing objects back changes the drawing as much as deleting them did.
   FDirtySet(1);
   BufferStatistics();
@@ -168,7 +170,7 @@ uint16_t BondAlignAtPointer(uint16_t direction) {
   SnapshotSave(UndoSlot);
   BondAlign(n, direction, T().WorldPoint);
   FDirtySet(1);
-  FreshRegionCount = 0;
+  RegionBitsValidTo = 0;
   BackgroundRedrawIndex = ObjectBuffer.Count;
   return n;
 }
@@ -180,7 +182,7 @@ void BondLengthTake() {
   BondLengthNormalize(n, 0);
   FDirtySet(1);
   T().BondMode = 0;
-  FreshRegionCount = 0;
+  RegionBitsValidTo = 0;
   ViewServices.DrawingRedraw(1);
   CursorSwitch(nullptr);
 }
@@ -660,7 +662,7 @@ LRESULT CanvasLeftRelease(HWND window, WPARAM wparam, LPARAM lparam) {
     } else if (ReleaseCompletes()) {
       if ((t.MoveMode || t.ZoomMode || t.RotateMode) && t.Dragged) {
         if (ShellWindows.NumPanel) SetFocus(ShellWindows.NumPanel);
-        FreshRegionCount = 0;
+        RegionBitsValidTo = 0;
       }
       if (t.SelectMode == 309 || t.SelectMode == 324) {
         t.DragStart[0] = HitRect[0];

@@ -4,8 +4,6 @@
 #include "canvas/pending_canvas_services.h"
 #include "core/tool_state.h"
 
-void ZoomToolMouse(int, UINT, uint32_t, float*, View*, const RECT*) {}
-void SelectToolMouse(UINT, uint32_t, float*, View*, const RECT*) {}
 void RotateMouseDispatch(UINT, float*) {}
 void PlaneAlignMode(int, UINT, float*, View*) {}
 // A right press with the ending flag leaves the mode through its button, as the point-move mode

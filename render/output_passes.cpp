@@ -32,7 +32,7 @@ static void NoProgressStep(int) {}
 static int KeyDown(int key) { return KeyStateAsync(key) < 0 ? 1 : 0; }
 static int PreviewSwitchOn() { return ToolState.PreviewSwitch ? 1 : 0; }
 static HDC CanvasScreenDc() { return ShellGdiObjects.CanvasDC; }
-static int RegionsFresh() { return FreshRegionCount; }
+static int RegionsFresh() { return RegionBitsValidTo; }
 
 const OutputPassHooks OutputServicesDefault = {NoPrintProgress, NoProgressStep, KeyDown,
                                                PreviewSwitchOn, CanvasScreenDc, RegionsFresh};
@@ -239,7 +239,7 @@ int DrawHalo(HDC dc, int index, const View* view, const RECT* out) {
 
 static bool OnlyThroughRegions(HDC dc, int index, int pass) {
   if (pass > 2 || !OutputServices.CanvasDc || dc != OutputServices.CanvasDc()) return false;
-  const int fresh = OutputServices.FreshRegionCount ? OutputServices.FreshRegionCount() : 0;
+  const int fresh = OutputServices.RegionBitsValidTo ? OutputServices.RegionBitsValidTo() : 0;
   return index <= fresh && (Rec(index).ObjectFlags & RegionBitsMask) == 0;
 }
 

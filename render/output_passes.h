@@ -33,7 +33,7 @@ struct OutputPassHooks {
   int (*KeyDown)(int virtual_key);      // non-zero while the key is held down
   int (*PreviewShown)();                // non-zero while the print preview is shown
   HDC (*CanvasDc)();                    // the canvas's screen device context (the preview's)
-  int (*FreshRegionCount)();            // records 1..n have up-to-date RegionBits
+  int (*RegionBitsValidTo)();            // records 1..n have up-to-date RegionBits
 };
 extern OutputPassHooks OutputServices;
 // The defaults of every hook, for tests that replace some.

@@ -26,6 +26,7 @@ extern View CanvasView;
 extern int32_t HotSpotRadius;        // pixels, the canvas's handle search
 extern int32_t CellOverlap;          // pixels
 extern float CellMargin;             // mm
+extern float HitTolerance;           // mm, half the side of a click's hit square (as CellMargin)
 extern int16_t RulerTickLengths[5];  // pixels of 3, 1, 1.5, 2.4 mm and the 3.6 mm pointer mark
 
 enum { ViewReset = 2, ViewRecompute = 4 };
@@ -69,8 +70,8 @@ void ViewCellFromPixel(uint32_t packed, int* row, int* column);
 void ViewCursorToPoint(HWND window, const View* view, const float point[2]);
 
 // Neighbour services the view calls: the shell's full redraw (start-up installs it; until then a
-// redraw draws nothing), the recounted statistics and, until the canvas installs its own, a small
-// stand-in for the drawing extents. Tests install recorders. The canvas asks for its full redraw
+// redraw draws nothing), the recounted statistics and the drawing extents, which the canvas
+// installs (ExtentsHookInstall). Tests install recorders. The canvas asks for its full redraw
 // here too.
 struct ViewServiceHooks {
   void (*DrawingRedraw)(int erase);  // redraw the whole canvas at once

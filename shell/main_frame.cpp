@@ -197,7 +197,7 @@ void OnSize(HWND window, UINT type, int width, int height) {
     GetClientRect(ShellWindows.Canvas, &client);
     CanvasView.ClientHeightMm = (float)(client.bottom - client.top) * CanvasView.MmPerPixelY;
   }
-  FreshRegionCount = 0;
+  RegionBitsValidTo = 0;
   if (type == SIZE_MINIMIZED) {
     char text[StringLimit + 1 + sizeof DocumentTitle];
     StringLoad(TitleStringId, text);

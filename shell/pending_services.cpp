@@ -12,7 +12,6 @@
 #include "render/view.h"
 #include <algorithm>
 
-View ZoomPreviousView = {};
 View ShortcutViewCopy = {};
 
 void CompassFollowFrame() {}

@@ -11,11 +11,9 @@ struct View;
 // Canvas tools.
 #include "canvas/pending_modes.h"
 #include "core/tool_state.h"
-// ElementRegions: the RegionBits of an object against the view's 4 x 3 cells.
-#include "canvas/pending_molecule_services.h"
-
-// The previous view of the zoom tools.
-extern View ZoomPreviousView;
+// ElementRegions: the RegionBits of an object against the view's 4 x 3 cells; ZoomPreviousView.
+#include "canvas/screen_regions.h"
+#include "canvas/select_zoom_tools.h"
 // When the compass is open and the user has not moved it, places it again by its rule.
 void CompassFollowFrame();
 // The compass window's vertical offset from the main window (pixels).

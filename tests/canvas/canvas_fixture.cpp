@@ -82,7 +82,7 @@ void CanvasTest::SetUp() {
   AutoscrollTimer = AutoscrollZone = AutoscrollStickyZone = 0;
   LastPointerPos = 0;
   IgnoreMoveCount = 0;
-  FreshRegionCount = 0;
+  RegionBitsValidTo = 0;
   RoutesSeen.clear();
   CanvasRouteTrace = RouteRecord;
   Posted(0);

@@ -177,7 +177,7 @@ TEST_F(FrameTest, ChildrenFollowTheClientSize) {
     if (c.Width == 120) {
       EXPECT_GT(ShortcutRows, wide_rows);   // a narrow frame wraps the bar
     }
-    EXPECT_EQ(FreshRegionCount, 0);
+    EXPECT_EQ(RegionBitsValidTo, 0);
   }
   SystemParameters.InfoLine = SystemParametersDefault.InfoLine;
 }

@@ -21,32 +21,7 @@ namespace {
 
 // One unit, 20 atoms: three fused hexagons in a row with alternating asymmetric double and
 // aromatic bonds, and a chain of six atoms ending in a labelled atom.
-void UnitAdd(float x, float y) {
-  const float r = 1.5f, h = r * std::cos(0.5235988f);
-  std::vector<int> top, bottom;   // the strip's upper and lower rows of atoms
-  for (int k = 0; k <= 3; ++k) {
-    top.push_back(MolAtom(x + 2 * h * k, y - r));
-    bottom.push_back(MolAtom(x + 2 * h * k, y + r));
-  }
-  std::vector<int> upper, lower;  // the tips between the columns
-  for (int k = 0; k < 3; ++k) {
-    upper.push_back(MolAtom(x + h + 2 * h * k, y - 2 * r));
-    lower.push_back(MolAtom(x + h + 2 * h * k, y + 2 * r));
-  }
-  for (int k = 0; k <= 3; ++k) MolBond(top[k], bottom[k], k % 2 ? BondAsymDouble : BondSingle);
-  for (int k = 0; k < 3; ++k) {
-    MolBond(top[k], upper[k], BondAsymDouble);
-    MolBond(upper[k], top[k + 1]);
-    MolBond(bottom[k], lower[k], BondAromatic);
-    MolBond(lower[k], bottom[k + 1]);
-  }
-  int prev = bottom[3];
-  for (int k = 1; k <= 6; ++k) {
-    int a = MolAtom(x + 6 * h + 1.3f * k, y + r + (k % 2) * 0.75f, k == 6 ? "CH_3" : "");
-    MolBond(prev, a, k == 3 ? BondAsymDouble : k == 5 ? BondWedge : BondSingle);
-    prev = a;
-  }
-}
+void UnitAdd(float x, float y) { MolStripAdd(x, y); }
 
 int DrawingBuild(int atoms) {
   BuffersCreate();

@@ -7,7 +7,7 @@
 #include "canvas/handle_search.h"
 #include "canvas/pending_canvas_services.h"
 #include "canvas/pending_modes.h"
-#include "canvas/pending_molecule_services.h"
+#include "canvas/screen_regions.h"
 #include "canvas/pointer_dispatch.h"
 #include "canvas/ring_tool.h"
 #include "canvas/tool_handlers.h"
@@ -60,7 +60,7 @@ void Changed() {
 }
 
 void CursorAndCoordsTo(const float point[3]) {
-  InfoShowCoords(point, &CanvasView, T().CurrentTool);
+  InfoLineCoords(point, &CanvasView);
   ViewCursorToPoint(ShellWindows.Canvas, &CanvasView, point);
 }
 
@@ -131,8 +131,9 @@ void AtomRelabel(uint16_t atom) {
   LabelBoxCacheEmpty();
   uint16_t it = 0;
   for (AtomNextBond(atom, &it); it; AtomNextBond(atom, &it)) {
-    ElementRegions(it, &CanvasView);
+    // The bond ends move to the new label's box before its cells are computed.
     Rec(it).Bond.Recompute = 1;
+    ElementRegions(it, &CanvasView);
     Draw(it, DrawNormal);
   }
   ElementRegions(atom, &CanvasView);

@@ -6,7 +6,7 @@
 #include "canvas/atom_bond_tool.h"
 #include "canvas/canvas_window.h"
 #include "canvas/pending_canvas_services.h"
-#include "canvas/pending_molecule_services.h"
+#include "canvas/screen_regions.h"
 #include "canvas/pointer_dispatch.h"
 #include "canvas/tool_handlers.h"
 #include "core/tool_state.h"
@@ -114,11 +114,11 @@ void JoinHandOver(const std::vector<uint16_t>& atoms, const std::vector<uint16_t
     if (no_compass)
       t.CompassType = CompassTrigonal;
     else
-      ButtonClickSend(ButtonJoin);
+      ShortcutClick(ButtonJoin);
     RingJoinPlacing = 1;
     RingJoinTrack(1, JoinOrientFromAny, 0, nullptr, &CanvasView, &CanvasClientRect, atoms[0]);
     if (no_compass) {
-      ButtonClickSend(ButtonJoin);
+      ShortcutClick(ButtonJoin);
       t.CompassType = 0;
     }
   } else {
@@ -256,7 +256,7 @@ void RingBuild(UINT message, const float point[3]) {
   t.HitIndex = a;
   t.HitType = ObjAtom;
   if (!SystemParameters.Keep_PolyMode) {
-    RingButtonRelease(t.RingButton);
+    RingRelease(t.RingButton);
     t.RingButton = -1;
   }
   t.RingSize = 0;

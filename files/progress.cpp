@@ -4,9 +4,6 @@
 #include "core/seams.h"
 #include <windows.h>
 
-// The count pane of the shell's info line.
-void InfoShowCount(uint16_t count);
-
 ProgressCounters Progress = {};
 
 void ProgressStep(int k) {
@@ -18,7 +15,7 @@ void ProgressStep(int k) {
   ++Progress.Total;
   ++Progress.Steps;
   if (k != 1 || Progress.Steps > 99) {
-    InfoShowCount(Progress.Total);
+    InfoLineCount(Progress.Total);
     if (k == 1) Progress.Steps = 0;
   }
 }

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-// Services of neighbours: the shell's short signal and the model's saved comment.
+// Services of neighbours: the model's saved comment.
 void CommentSave();
 
 enum {

@@ -281,7 +281,7 @@ void DrawingClear(View* view, int mode) {
   OpsCheckpointReset();
   TextBuffer.Used = 0;
   OpsConstructionIndexSet(1);
-  FreshRegionCount = 0;
+  RegionBitsValidTo = 0;
   BackgroundRedrawIndex = 0;
   OpsViewReset(view);
   OpsDirtySet(0);

@@ -1,13 +1,10 @@
 // Calls from the whole-buffer operations into the renderer, the canvas, the shell and the file code.
 #include "core/gdi_objects.h"
 #include "model/model_ops_links.h"
-#include "core/messages.h"
 #include "core/tool_state.h"
 #include "model/record_init.h"
 #include "core/cursors.h"
-
-// The info line's signal (its header comes with the info-line panes; a stand-in of this folder
-// sounds it until then).
+#include "core/messages.h"
 
 ModelOpsHooks ModelOpsLinks = {};
 

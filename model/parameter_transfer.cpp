@@ -1,5 +1,6 @@
 // Apply and take of parameters between the current sets and the object records.
 #include "model/parameter_transfer.h"
+#include "core/app_state.h"
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -276,6 +277,8 @@ void ParametersApply(const ParameterSelection* selection, uint16_t selected_only
   }
   // Label sizes may have changed under every bond end.
   if (atoms) BondsRecomputeSet(1);
+  // Sizes, widths and heads changed: every object's screen cells are computed afresh.
+  RegionBitsValidTo = 0;
 }
 
 // ---- Take ----

@@ -139,7 +139,7 @@ uint16_t Activate(HDC dc, const View* view, uint16_t reference, uint16_t operati
       r.ObjectFlags = after;
       BackgroundRedrawIndex = ObjectBuffer.Count;
     }
-    const bool off_screen = i <= FreshRegionCount && !OpsPointMoveOn() && (r.ObjectFlags & RegionBitsMask) == 0;
+    const bool off_screen = i <= RegionBitsValidTo && !OpsPointMoveOn() && (r.ObjectFlags & RegionBitsMask) == 0;
     if (!off_screen) OpsDrawObject(dc, i, view, 2);
   }
   if (wait) OpsCursorRestore(previous);

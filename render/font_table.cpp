@@ -9,7 +9,6 @@
 #include "model/object_buffer.h"
 #include "core/messages.h"
 
-
 HGLOBAL FontFaces[FontFaceBlocks] = {};
 int32_t FontCount = 0;
 FontCacheSlot FontCache[FontCacheSlots] = {};

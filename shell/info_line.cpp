@@ -1,6 +1,5 @@
 // The info window with its six panes and the message pane's display logic.
 #include "shell/info_line.h"
-#include "core/seams.h"
 #include "model/parameter_sets.h"
 #include "core/cursors.h"
 #include "core/messages.h"
@@ -161,16 +160,6 @@ void InfoMessage(int32_t id) {
 }
 
 void InfoHint(HWND, int32_t id) { InfoMessage(id); }
-
-void SignalBeep(int kind) {
-  if (!SystemParameters.Beep) return;
-  switch (kind) {
-    case 0: SoundBeep(500, 3); break;
-    case 1: SoundBeep(1776, 16); break;
-    case 2: SoundBeep(2368, 20); break;
-    default: SoundBeep(100, 50); break;
-  }
-}
 
 int DlgControlHint(HWND dialog, HWND control, int control_id, int32_t hint_id) {
   if (!control || GetDlgCtrlID(control) != control_id) return 0;

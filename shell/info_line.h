@@ -30,10 +30,6 @@ void InfoPanesLayout(int width, int height, RECT panes[InfoPaneCount]);
 // is not drawn again; -1 shows the previous message again, -2 draws the current one again, -3
 // clears. Nothing at all while the info line is switched off in SystemParameters.
 void InfoMessage(int32_t id);
-// The short signals, while SystemParameters.Beep is on: kind 0 a value refused (500 Hz, 3 ms),
-// 1 a handle caught (1776 Hz, 16 ms), 2 a grid point caught (2368 Hz, 20 ms), any other 100 Hz
-// for 50 ms. The layers below reach it through InfoLineLinks.Signal.
-void SignalBeep(int kind);
 // A dialog control's hint: InfoMessage with the id (or -3).
 void InfoHint(HWND dialog, int32_t id);
 // When control has control_id, shows hint_id by InfoHint and returns 1; else 0.

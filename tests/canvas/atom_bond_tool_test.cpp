@@ -4,16 +4,20 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include "canvas/activation.h"
 #include "canvas/atom_bond_tool.h"
+#include "canvas/screen_regions.h"
 #include "canvas/canvas_window.h"
 #include "canvas/pending_modes.h"
 #include "core/tool_state.h"
 #include "files/document_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
+#include "model/selection.h"
 #include "files/snapshots.h"
 #include "render/object_renderer.h"
 #include "render/screen_colors.h"
+#include "render/labels.h"
 #include "render/view.h"
 #include "core/app_state.h"
 #include "tests/support/dib.h"
@@ -30,7 +34,7 @@ class BondToolTest : public CanvasTest {
     ColorParameters.X_Calibration = ColorParameters.Y_Calibration = 4.0f;
     ViewSetup(nullptr, &CanvasView, ViewReset);
     ViewSetup(nullptr, &CanvasView, ViewRecompute);
-    FreshRegionCount = 0;
+    RegionBitsValidTo = 0;
     // The canvas shows a background of its own colour, so that an erase that leaves paper white
     // or a feedback line left behind shows.
     ColorParameters.DrawBackground = RGB(255, 250, 205);
@@ -234,6 +238,23 @@ TEST_F(BondToolTest, TwoPressesOnAnAtomRelabelItWithTheCurrentSymbol) {
   // New atoms take the symbol.
   Drag(40, 25, 40, 40);
   ExpectAtom(4, 40, 40, 0, "O");
+}
+
+TEST_F(BondToolTest, ARelabelledAtomAndItsBondsAreHitWhereTheNewLabelLies) {
+  Drag(25, 25, 40, 25);
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) ElementRegions((uint16_t)i, &CanvasView);
+  RegionBitsValidTo = ObjectBuffer.Count;
+  Symbol("CH_2CH_2CH_2CH_3");
+  Click(25, 25);
+  Click(25, 25);
+  ASSERT_STREQ("CH_2CH_2CH_2CH_3", RecLabel(Rec(1)));
+  EXPECT_NE(0.0f, Rec(3).Bond.StartX) << "the bond starts at the new label's edge";
+  float box[4];
+  MeasureLabel(Feedback->Dc, &CanvasView, 1, box, 0, 1);
+  ASSERT_GT(box[2], 3.0f);
+  const float far_end[2] = {25 + Rec(1).Matrix[0] * box[2] * 0.9f, 25 + Rec(1).Matrix[3] * (box[1] + box[3]) / 2};
+  HitRectSet(far_end, 0.1f);
+  EXPECT_EQ(1, ActivateByMouse(Feedback->Dc, ActivateNone, 0, 0, 0)) << "the far end of the long label";
 }
 
 TEST_F(BondToolTest, AtomsLandOnGridPointsAndABondEndsOnAnAtomThere) {

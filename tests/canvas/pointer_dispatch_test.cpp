@@ -242,14 +242,14 @@ TEST_F(PointerTest, DeleteAndUndeleteThroughTheCanvas) {
   Send(WM_LBUTTONDOWN, Px(40), Py(40));
   EXPECT_EQ(0, Rec(1).DeletionGeneration);
   EXPECT_NE(0, Rec(2).DeletionGeneration);
-  EXPECT_EQ(1u, UiFake.Signals.size());
+  EXPECT_EQ(1u, UiFake.Beeps.size());
   Send(WM_RBUTTONDOWN, Px(40), Py(40));
   EXPECT_EQ(0, Rec(2).DeletionGeneration);
-  EXPECT_EQ(2u, UiFake.Signals.size());
+  EXPECT_EQ(2u, UiFake.Beeps.size());
   // Nothing left to bring back: no change, no signal.
   Send(WM_RBUTTONDOWN, Px(40), Py(40));
   EXPECT_TRUE(IsLive(Rec(1)) && IsLive(Rec(2)));
-  EXPECT_EQ(2u, UiFake.Signals.size());
+  EXPECT_EQ(2u, UiFake.Beeps.size());
   // A press on empty canvas deletes nothing.
   Send(WM_LBUTTONDOWN, Px(100), Py(80));
   EXPECT_TRUE(IsLive(Rec(1)) && IsLive(Rec(2)));

@@ -32,7 +32,7 @@ TEST_F(ProgressAndAbort, HeldOrWaitingSKeyAborts) {
   EXPECT_EQ(0, FUserAbort());
   UiFakeKey('S', true);
   EXPECT_EQ(1, FUserAbort());
-  EXPECT_TRUE(UiFake.Signals.empty());   // a held key aborts silently
+  EXPECT_TRUE(UiFake.Beeps.empty());   // a held key aborts silently
   UiFakeKey('S', false);
 
   PostMessageA(nullptr, WM_KEYDOWN, 'T', 0);
@@ -41,7 +41,8 @@ TEST_F(ProgressAndAbort, HeldOrWaitingSKeyAborts) {
 
   PostMessageA(nullptr, WM_KEYDOWN, 'S', 0);
   EXPECT_EQ(1, FUserAbort());
-  EXPECT_EQ(std::vector<int>{0}, UiFake.Signals);
+  ASSERT_EQ(1u, UiFake.Beeps.size());
+  EXPECT_EQ(500u, UiFake.Beeps[0].first);
   // The key stays in the queue for the program to handle later.
   MSG waiting;
   ASSERT_TRUE(PeekMessageA(&waiting, nullptr, 0, 0, PM_REMOVE));

@@ -48,7 +48,7 @@ class SettingsFile : public UiTest {
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, FileSelection.FullPath);
     folder_.Write(FileSelection.FileName, text);
   }
-  size_t Signals() const { return UiFake.Signals.size(); }
+  size_t Signals() const { return UiFake.Beeps.size(); }
   TempFolder folder_;
   COLORREF palette_[176];
   PathsRecord paths_;

@@ -239,7 +239,7 @@ TEST_F(Maintenance, ClearKeepsTheDocumentUnlessMode2) {
     GroupCreate();
     ObjectsDelete(a, a, nullptr, 0, DeleteAll);
     TextAdd("Text");
-    FreshRegionCount = BackgroundRedrawIndex = 3;
+    RegionBitsValidTo = BackgroundRedrawIndex = 3;
     ToolState.ConstructionCheckpoint = 3;
     (void)b;
     DrawingClear(nullptr, mode);
@@ -247,7 +247,7 @@ TEST_F(Maintenance, ClearKeepsTheDocumentUnlessMode2) {
     EXPECT_EQ(0, ObjectBuffer.Count);
     EXPECT_EQ(0, TextBuffer.Used);
     EXPECT_EQ(1, Ops.ConstructionIndex);
-    EXPECT_EQ(0, FreshRegionCount);
+    EXPECT_EQ(0, RegionBitsValidTo);
     EXPECT_EQ(0, BackgroundRedrawIndex);
     EXPECT_EQ(1, Ops.ViewResets);
     EXPECT_EQ(1, Ops.Shown);

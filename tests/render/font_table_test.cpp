@@ -286,7 +286,9 @@ TEST_F(Fonts, SelectLabelFontSignalsAFaceItCannotRead) {
   ASSERT_EQ(0, FindOrAdd("Arial"));
   lock_fails = true;
   EXPECT_EQ(-1, SelectLabelFont(dib_.Dc, 10, 10, 0, 0, 0, 0, 0));
-  EXPECT_EQ(std::vector<int>{0}, UiFake.Signals);   // a value refused
+  ASSERT_EQ(1u, UiFake.Beeps.size());
+  EXPECT_EQ(500u, UiFake.Beeps[0].first);
+  EXPECT_EQ(3u, UiFake.Beeps[0].second);
 }
 
 TEST_F(Fonts, GetCharAbcSplitsThePlainAdvanceOfFontsWithoutAbcWidths) {

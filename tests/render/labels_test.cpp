@@ -419,7 +419,7 @@ TEST_F(Labels, FontFailureGivesAZeroBoxAndNoInk) {
   DrawLabel(dib_.Dc, &view_, n, RGB(0, 0, 0), 2);
   lock_fails = false;
   EXPECT_EQ(0, InkIn(dib_).Count);
-  EXPECT_FALSE(UiFake.Signals.empty());
+  EXPECT_FALSE(UiFake.Beeps.empty());
   EXPECT_EQ(GetStockObject(SYSTEM_FONT), GetCurrentObject(dib_.Dc, OBJ_FONT));
 }
 

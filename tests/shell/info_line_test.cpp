@@ -13,27 +13,13 @@ namespace {
 const COLORREF Stain = RGB(255, 0, 0);
 const COLORREF LightGrey = RGB(192, 192, 192);
 
-class InfoLine : public ShellTest {
+class InfoLine : public InfoWindowTest {
  protected:
-  HWND Frame = nullptr, Info = nullptr;
   void SetUp() override {
-    ShellTest::SetUp();
-    // Frame tests register and unregister the program's classes: register these when missing.
-    WNDCLASSA known;
-    if (!GetClassInfoA(GetModuleHandleA(nullptr), "QorvantaInfoWClass", &known)) {
-      ASSERT_TRUE(InfoLineRegisterClasses(GetModuleHandleA(nullptr)));
-    }
-    Frame = TestWindowCreate(0, 700, 640, 60);
-    Info = CreateWindowA("QorvantaInfoWClass", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 640, 30, Frame, nullptr,
-                         GetModuleHandleA(nullptr), nullptr);
-    ASSERT_TRUE(Info);
+    InfoWindowTest::SetUp();
     InfoMessageCurrent = InfoMessagePrevious = 0;
     FakeStrings.Texts[480] = "*0077Linienbreite w\xE4hlen";
     FakeStrings.Texts[481] = "*0078Linienfarbe w\xE4hlen";
-  }
-  void TearDown() override {
-    DestroyWindow(Frame);
-    ShellTest::TearDown();
   }
   // The message pane's client area as it is on the screen.
   void PaneCapture(TestDib& dib) {
@@ -215,30 +201,6 @@ TEST_F(InfoLine, ControlHintNamesOnlyItsControl) {
   InfoHint(dialog, InfoClear);
   EXPECT_EQ(InfoClear, InfoMessageCurrent);
   DestroyWindow(dialog);
-}
-
-TEST_F(InfoLine, SignalsSoundByKindWhileBeepingIsOnAndReachTheLayersBelow) {
-  struct Case { int kind; std::pair<DWORD, DWORD> beep; } cases[] = {
-      {0, {500, 3}}, {1, {1776, 16}}, {2, {2368, 20}}, {7, {100, 50}},
-  };
-  const auto beep_setting = SystemParameters.Beep;
-  SystemParameters.Beep = 1;
-  for (const Case& c : cases) {
-    UiFake.Beeps.clear();
-    SignalBeep(c.kind);
-    ASSERT_EQ(1u, UiFake.Beeps.size()) << c.kind;
-    EXPECT_EQ(c.beep, UiFake.Beeps[0]) << c.kind;
-  }
-  // The layers below the shell signal through the info line's link, which start-up fills.
-  UiFake.Beeps.clear();
-  InfoLineSignal(2);
-  EXPECT_EQ((std::vector<std::pair<DWORD, DWORD>>{{2368, 20}}), UiFake.Beeps);
-  SystemParameters.Beep = 0;
-  UiFake.Beeps.clear();
-  SignalBeep(1);
-  InfoLineSignal(0);
-  EXPECT_TRUE(UiFake.Beeps.empty());
-  SystemParameters.Beep = beep_setting;
 }
 
 }  // namespace

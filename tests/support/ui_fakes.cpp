@@ -54,6 +54,4 @@ void UiFakesReset() {
   UiSeams.Help = FakeHelp;
 }
 
-void UiFakeSignal(int kind) { UiFake.Signals.push_back(kind); }
-
 void UiFakeKey(int virtual_key, bool down) { UiFake.Keys[virtual_key & 0xFF] = down ? (SHORT)0x8000 : 0; }

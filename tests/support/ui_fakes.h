@@ -24,7 +24,6 @@ struct UiFakeState {
   INT_PTR (*DialogDriver)(LPCSTR template_name, HWND owner, DLGPROC proc, LPARAM param) = nullptr;
   int MessageBeeps = 0;
   std::vector<std::pair<DWORD, DWORD>> Beeps;
-  std::vector<int> Signals;             // kinds of the info line's signals, below the shell
   SHORT Keys[256] = {};                 // GetAsyncKeyState answers by virtual key
   DWORD Ticks = 1000;
   DWORD AutoTick = 0;                   // added to the clock at every read
@@ -34,9 +33,6 @@ extern UiFakeState UiFake;
 
 // Resets the recorder and installs the fakes into the program's seams.
 void UiFakesReset();
-// Records a signal of the info line (installed as InfoLineLinks.Signal by the suites below the
-// shell, whose tests check the kind; the shell turns kinds into beeps).
-void UiFakeSignal(int kind);
 // Holds (true) or releases a key as GetAsyncKeyState reports it.
 void UiFakeKey(int virtual_key, bool down);
 

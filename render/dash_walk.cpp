@@ -8,6 +8,9 @@
 #include "render/view.h"
 
 bool DashClipRect(HDC hdc, const View* view, float margin, double rect[4]) {
+  // A metafile's clip box is that of its reference device, not of the picture it records.
+  const DWORD kind_of_dc = GetObjectType(hdc);
+  if (kind_of_dc == OBJ_ENHMETADC || kind_of_dc == OBJ_METADC) return false;
   RECT box;
   int kind = GetClipBox(hdc, &box);
   if (kind != SIMPLEREGION && kind != COMPLEXREGION) return false;

@@ -34,7 +34,8 @@ struct DashSink {
 constexpr int DashPieceLimit = 20000;
 
 // The world rectangle {x0, y0, x1, y1} the context shows through the view, widened by margin mm.
-// False when the context does not tell (a metafile) or the view has no usable scale.
+// False for a metafile (its clip box is its reference device's), when the context does not tell,
+// or when the view has no usable scale.
 bool DashClipRect(HDC hdc, const View* view, float margin, double rect[4]);
 
 // Walks the chain of count world points. measure holds the measure of each of the count - 1

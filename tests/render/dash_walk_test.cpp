@@ -9,6 +9,7 @@
 #include "render/dash_walk.h"
 #include "render/object_renderer.h"
 #include "render/primitives.h"
+#include "tests/render/draw_support.h"
 #include "tests/render/render_fixture.h"
 #include "tests/support/dib.h"
 
@@ -129,6 +130,17 @@ TEST_F(DashWalkTest, HugeBrokenCirclesAndCurvesDrawInBoundedTime) {
     double spent = Seconds([&] { DrawObject(dib.Dc, i, &v, DrawNormal); });
     EXPECT_LT(spent, 1.0) << i;
   }
+}
+
+TEST_F(DashWalkTest, MetafilesKeepEveryDashWhateverTheirReferenceScreen) {
+  // A metafile is not clipped to the screen it was made for: a line of 2,000 mm at 10 px per mm
+  // reaches 20,000 units, far beyond any reference display, and keeps all its 333 dashes.
+  View v = ViewOf(10, 200, 100);
+  int line = AddLine(0, 0, 0);
+  GdiRecording rec;
+  SelectObject(rec.Dc, GetStockObject(BLACK_PEN));
+  DrawThickLine(rec.Dc, line, SegmentMm{0, 5, 2000, 5}, &v, PenKindPen, 0, DashWordMake(3, 1));
+  EXPECT_EQ(334, (int)Strokes(rec.Stop()).size());   // count 667: dashes at the even pieces
 }
 
 }  // namespace

@@ -39,8 +39,11 @@ DWORD FakeTicks() {
 
 }  // namespace
 
+void DialogStepsStop();
+
 void InstallFakesReset() {
   InstallFake = InstallFakeState{};
+  DialogStepsStop();
   InstallSeams.Box = FakeBox;
   InstallSeams.Dialog = FakeDialog;
   InstallSeams.MessageBeep = FakeBeep;
@@ -168,9 +171,71 @@ HWND ThreadDialog() {
   return found;
 }
 
+void DialogStepsStop() {
+  if (StepTimer) KillTimer(nullptr, StepTimer);
+  StepTimer = 0;
+  Steps.clear();
+  StepNext = 0;
+}
+
 void DialogStepsSet(std::vector<DialogStep> steps) {
   Steps = std::move(steps);
   StepNext = 0;
   if (StepTimer) KillTimer(nullptr, StepTimer);
   StepTimer = SetTimer(nullptr, 0, 10, StepTick);
+}
+
+std::string UnixPath(const std::string& path) {
+  typedef char*(CDECL * ToUnix)(LPCWSTR);
+  ToUnix to_unix = (ToUnix)(void*)GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name");
+  if (!to_unix) return "";
+  WCHAR wide[MAX_PATH];
+  MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
+  char* unix_path = to_unix(wide);
+  if (!unix_path) return "";
+  std::string s = unix_path;
+  HeapFree(GetProcessHeap(), 0, unix_path);
+  return s;
+}
+
+// Compresses file with Debian's mscompress into file + "_" (SZDD, as the expansion library reads).
+// A Linux program started from Wine is not waited for by its handle: it writes its result under
+// a name of its own when done, and the test waits for that name.
+bool MsCompress(const std::string& file) {
+  std::string unix_file = UnixPath(file);
+  std::string command = "Z:\\bin\\sh -c \"/usr/bin/mscompress '" + unix_file + "' && mv '" + unix_file + "_' '" +
+                        unix_file + ".szdd'\"";
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  std::string done = file + ".szdd";
+  for (int i = 0; i < 400 && !FileExists(done); ++i) Sleep(25);
+  return MoveFileA(done.c_str(), (file + "_").c_str()) != 0;
+}
+
+// An SZDD file made by hand, for files too small for mscompress: every byte a literal.
+std::string SzddOf(const std::string& bytes) {
+  std::string s("SZDD\x88\xF0\x27\x33\x41\0", 10);
+  uint32_t n = (uint32_t)bytes.size();
+  s.append((const char*)&n, 4);
+  for (size_t i = 0; i < bytes.size(); i += 8) {
+    s += '\xFF';
+    s += bytes.substr(i, 8);
+  }
+  return s;
+}
+
+std::string Pattern(size_t n) {
+  std::string s;
+  uint32_t x = 12345;
+  while (s.size() < n) {
+    x = x * 1103515245u + 12345u;
+    // Compressible: words repeat, with some noise.
+    s += (x >> 28) < 4 ? std::string(1, (char)(x >> 16)) : std::string("Qorvanta ");
+  }
+  s.resize(n);
+  return s;
 }

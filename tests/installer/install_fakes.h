@@ -63,3 +63,11 @@ using DialogStep = std::function<bool(HWND dialog)>;
 void DialogStepsSet(std::vector<DialogStep> steps);
 // The visible dialog of this thread in front of the others, or null.
 HWND ThreadDialog();
+
+// Distribution fixtures: the Unix path of a Wine path; file compressed by Debian's mscompress
+// into file + "_"; an SZDD file made by hand (every byte a literal), for files under the 16
+// bytes mscompress needs; and compressible bytes of the given length.
+std::string UnixPath(const std::string& path);
+bool MsCompress(const std::string& file);
+std::string SzddOf(const std::string& bytes);
+std::string Pattern(size_t n);

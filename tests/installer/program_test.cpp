@@ -275,7 +275,7 @@ TEST_F(ProgramTest, TheBackdropCoversTheScreenWidthAndEightNinthsOfItsHeight) {
   EXPECT_EQ(seen.bottom, 768 * 8 / 9);
 }
 
-TEST_F(ProgramTest, TheStandInDialogEndsWithOneOnContinueAndZeroOnCancel) {
+TEST_F(ProgramTest, TheInstallDialogRunsCentredOnTheBackdropAndItsEndDecidesTheGroup) {
   for (int button : {815, 820}) {
     InstallFakesReset();
     RECT placed = {};
@@ -286,13 +286,14 @@ TEST_F(ProgramTest, TheStandInDialogEndsWithOneOnContinueAndZeroOnCancel) {
     }});
     ProgmanServer server;
     strcpy(InstallDirs.Program, "C:\\Q\\");
-    InstallerRun r = RunInstaller(Distribution("ENDE\r\n"));
+    InstallerRun r = RunInstaller(Distribution("PRMT \"Weiter?\"\r\nENDE\r\n"));
     EXPECT_FALSE(r.TimedOut);
     EXPECT_EQ(server.Executes.size(), button == 815 ? 8u : 0u);
     EXPECT_EQ(InstallFake.Boxes.size(), button == 815 ? 0u : 1u);
-    // Centred on the backdrop.
     int w = placed.right - placed.left, h = placed.bottom - placed.top;
+    EXPECT_GT(w, 0);
     EXPECT_EQ(placed.left, (1024 - w) / 2);
     EXPECT_EQ(placed.top, (768 * 8 / 9 - h) / 2);
   }
+  InstallFakesReset();
 }

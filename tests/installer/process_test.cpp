@@ -1,5 +1,5 @@
 // The installer itself: install.exe started as a process on a fixture distribution, with the
-// test's Program Manager answering. The executables check runs it too.
+// test's Program Manager answering. The executables check runs these tests too.
 #include "tests/installer/install_fakes.h"
 #include "tests/installer/progman_server.h"
 #include <cstdio>
@@ -42,48 +42,118 @@ HWND ProcessWindow(DWORD process, const char* cls) {
 
 }  // namespace
 
-TEST(InstallerProcess, ShowsItsWindowAndDialogAndCreatesTheGroupOnContinue) {
+namespace {
+
+// A distribution as the installer's users get it: the script, the program compressed, a text
+// file plain, a TrueType font.
+std::string ProcessScript() {
+  return "; Qorvanta 3.0 Installation\r\n"
+         "TITL \"Qorvanta Test-Installation\"\r\n"
+         "SYSP\r\n"
+         "ALLP\r\n"
+         "CHKP\r\n"
+         "TEXT \"Die Dateien werden kopiert\"\r\n"
+         "PERC 0\r\n"
+         "COPY %SetupPath%qorvanta.exe_ %SystemPath%Qorvanta.exe\r\n"
+         "PERC 50\r\n"
+         "COPY %SetupPath%kurzdoku.rtf %SystemPath%KurzDoku.rtf\r\n"
+         "PERC 100\r\n"
+         "OUTP\r\n"
+         "IREG %SystemPath%qorvanta.reg\r\n"
+         "WREG \"REGEDIT\"\r\n"
+         "WREG \"HKEY_CLASSES_ROOT\\.qvz = Qorvanta.Zeichnung\"\r\n"
+         "WREG \"HKEY_CLASSES_ROOT\\Qorvanta.Zeichnung\\shell\\open\\command = %SystemPath%Qorvanta.exe###\"\r\n"
+         "EREG\r\n"
+         "FONT %SetupPath%FreeSerif.ttf %SystemPath%freeserif.fot \"FreeSerif (TrueType)\"\r\n"
+         "BNDE\r\n"
+         "PRMT \"Die Installation ist abgeschlossen\"\r\n"
+         "ENDE\r\n";
+}
+
+bool Visible(HWND dialog, int id) { return IsWindowVisible(GetDlgItem(dialog, id)) != 0; }
+
+}  // namespace
+
+// The whole installation: the user types the program directory, continues, sees the working
+// directories, continues, and finishes; Program Manager is the test's.
+TEST(InstallerProcess, InstallsAFixtureDistributionEndToEnd) {
   std::string exe = InstallExe();
   ASSERT_TRUE(FileExists(exe)) << exe;
   TempDir tmp;
-  CreateDirectoryA((tmp / "dist").c_str(), nullptr);
-  ASSERT_TRUE(FileWrite(tmp / "dist\\INSTALL.CTL", "TITL \"Qorvanta Test\"\r\nENDE\r\n"));
+  std::string dist = tmp / "dist\\", program = tmp / "Programme\\Qorvanta";
+  CreateDirectoryA(dist.c_str(), nullptr);
+  std::string executable = Pattern(40000), doc = "{\\rtf1 Kurzdokumentation}";
+  ASSERT_TRUE(FileWrite(dist + "qorvanta.exe", executable));
+  ASSERT_TRUE(MsCompress(dist + "qorvanta.exe"));
+  DeleteFileA((dist + "qorvanta.exe").c_str());
+  ASSERT_TRUE(FileWrite(dist + "kurzdoku.rtf", doc));
+  ASSERT_TRUE(CopyFileA("Z:\\usr\\share\\fonts\\truetype\\freefont\\FreeSerif.ttf", (dist + "FreeSerif.ttf").c_str(), FALSE));
+  ASSERT_TRUE(FileWrite(dist + "INSTALL.CTL", ProcessScript()));
+  RegDeleteKeyA(HKEY_CLASSES_ROOT, "Qorvanta.Zeichnung\\shell\\open\\command");
+  WriteProfileStringA("Extensions", "qvz", nullptr);
   ProgmanServer server;
 
   STARTUPINFOA si = {};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi = {};
-  std::string command = "\"" + exe + "\" " + (tmp / "dist\\");
+  std::string command = "\"" + exe + "\" " + dist;
   ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-  HWND backdrop = nullptr, dialog = nullptr;
-  char title[64] = "";
+  int state = 0;
+  std::string caption;
   bool ended = PumpUntil([&] {
     if (WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) return true;
-    if (!dialog) {
-      backdrop = ProcessWindow(pi.dwProcessId, "Install");
-      dialog = ProcessWindow(pi.dwProcessId, "#32770");
-      if (backdrop && dialog) {
-        GetWindowTextA(backdrop, title, sizeof title);
-        PostMessageA(dialog, WM_COMMAND, 815, 0);
-      } else {
-        dialog = nullptr;
-      }
+    HWND d = ProcessWindow(pi.dwProcessId, "#32770");
+    if (!d) return false;
+    if (state == 0 && Visible(d, 801)) {
+      SendMessageA(GetDlgItem(d, 801), WM_SETTEXT, 0, (LPARAM)program.c_str());
+      PostMessageA(d, WM_COMMAND, 815, 0);
+      state = 1;
+    } else if (state == 1 && Visible(d, 802)) {
+      char t[256] = "";
+      GetWindowTextA(d, t, sizeof t);
+      caption = t;
+      PostMessageA(d, WM_COMMAND, 815, 0);
+      state = 2;
+    } else if (state == 2 && Visible(d, 816)) {
+      PostMessageA(d, WM_COMMAND, 816, 0);
+      state = 3;
     }
     return false;
-  }, 30000);
+  }, 60000);
   if (!ended) TerminateProcess(pi.hProcess, 1);
-  ASSERT_TRUE(ended) << "install.exe did not end; dialog seen: " << (dialog != nullptr);
-  EXPECT_NE(backdrop, nullptr);
-  EXPECT_STREQ(title, "Install");
+  ASSERT_TRUE(ended) << "install.exe did not end; state " << state;
   DWORD code = 99;
   GetExitCodeProcess(pi.hProcess, &code);
   EXPECT_EQ(code, 0u);
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
-  // The terminate's answer may still be under way: let the last messages in.
+  EXPECT_EQ(state, 3);
+  EXPECT_EQ(caption, "Qorvanta Test-Installation");
+
+  std::string dir = program + "\\";
+  EXPECT_TRUE(FileRead(dir + "Qorvanta.exe") == executable) << "expanded byte for byte";
+  EXPECT_EQ(FileRead(dir + "KurzDoku.rtf"), doc);
+  EXPECT_TRUE(DirExists(dir + "Bilder"));
+  EXPECT_TRUE(DirExists(dir + "Biblio"));
+  char value[512] = "";
+  GetPrivateProfileStringA("Paths", "GraphicPath", "", value, sizeof value, (dir + "Qorvanta.ini").c_str());
+  EXPECT_EQ(std::string(value), dir + "Bilder\\");
+  GetPrivateProfileStringA("Paths", "TemplatePath", "", value, sizeof value, (dir + "Qorvanta.ini").c_str());
+  EXPECT_EQ(std::string(value), dir + "Biblio\\");
+  GetProfileStringA("Extensions", "qvz", "", value, sizeof value);
+  EXPECT_EQ(std::string(value), dir + "Qorvanta.exe ^.qvz");
+  GetProfileStringA("fonts", "FreeSerif (TrueType)", "", value, sizeof value);
+  EXPECT_EQ(std::string(value), dir + "freeserif.fot");
+  WriteProfileStringA("fonts", "FreeSerif (TrueType)", nullptr);
+  // The registry editor ran on its own.
+  bool imported = PumpUntil([&] {
+    LONG size = sizeof value;
+    return RegQueryValueA(HKEY_CLASSES_ROOT, "Qorvanta.Zeichnung\\shell\\open\\command", value, &size) == ERROR_SUCCESS;
+  }, 30000);
+  ASSERT_TRUE(imported);
+  EXPECT_EQ(std::string(value), dir + "Qorvanta.exe %1");
   PumpUntil([&] { return !server.Log.empty() && server.Log.back() == "terminate"; }, 2000);
-  EXPECT_EQ(server.Initiates, 1);
-  EXPECT_EQ(server.Executes, ExpectedProgmanCommands(""));
+  EXPECT_EQ(server.Executes, ExpectedProgmanCommands(dir));
   ASSERT_FALSE(server.Log.empty());
   EXPECT_EQ(server.Log.back(), "terminate");
 }

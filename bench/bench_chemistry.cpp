@@ -6,12 +6,12 @@
 #include <cstring>
 #include <vector>
 #include "bench/bench.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/atom_bond_index.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "model/ring_search.h"
-#include "render/label_box_cache.h"
+#include "model/label_box_cache.h"
 #include "render/object_renderer.h"
 #include "render/screen_colors.h"
 #include "render/view.h"

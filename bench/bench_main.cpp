@@ -1,5 +1,6 @@
 // Runs every registered benchmark, or those whose names contain the first argument.
 #include "bench/bench.h"
+#include "shell/shell_links.h"
 #include <windows.h>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +36,7 @@ void BenchReport(const char* name, long long size, long long items, double secon
 
 int main(int argc, char** argv) {
   const char* filter = argc > 1 ? argv[1] : "";
+  ShellLinksInstall();   // the layers wired together as start-up wires them
   for (auto& b : Benchmarks())
     if (strstr(b.first.c_str(), filter)) b.second();
   return 0;

@@ -78,6 +78,7 @@ void Measure(const char* name, int select_every, const std::function<void()>& pr
 
 QV_BENCH(ModelOps) {
   // The wait cursor costs the same on every long walk whatever its length; leave it out.
+  const ModelOpsHooks links = ModelOpsLinks;
   ModelOpsLinks.CursorWait = []() -> HCURSOR { return nullptr; };
   ModelOpsLinks.CursorRestore = [](HCURSOR) {};
   auto none = [] {};
@@ -98,5 +99,5 @@ QV_BENCH(ModelOps) {
   Measure("ActivateInvert", 2, none, [] { Activate(nullptr, nullptr, 0, ActivateInvert, 0); });
   Measure("ActivateSymbol", 2, none, [] { Activate(nullptr, nullptr, 1, ActivateSymbol, 0); });
   Measure("ActivateFontSize", 2, none, [] { Activate(nullptr, nullptr, 1, ActivateFontSize, 0); });
-  ModelOpsLinks = ModelOpsHooks{};
+  ModelOpsLinks = links;
 }

@@ -4,16 +4,16 @@
 #include <cmath>
 #include "canvas/pending_canvas_services.h"
 #include "canvas/pointer_dispatch.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/object_renderer.h"
 #include "render/screen_colors.h"
 #include "render/view.h"
-#include "shell/app_state.h"
-#include "shell/cursors.h"
-#include "shell/gdi_resources.h"
-#include "shell/seams.h"
+#include "core/app_state.h"
+#include "core/cursors.h"
+#include "core/gdi_objects.h"
+#include "core/seams.h"
 
 uint32_t AutoscrollTimer = 0;
 uint16_t AutoscrollZone = 0;
@@ -146,7 +146,7 @@ void Paint(HWND window) {
 void Resize() {
   BuffersLock();
   ViewSetup(nullptr, &CanvasView, ViewRecompute);
-  DrawingRedraw(1);
+  ViewServices.DrawingRedraw(1);
   BuffersUnlock();
 }
 

@@ -1,16 +1,16 @@
 // The handle search of the canvas.
 #include "canvas/handle_search.h"
 #include <cmath>
-#include "canvas/canvas_geometry.h"
+#include "model/canvas_geometry.h"
 #include "canvas/canvas_window.h"
 #include "canvas/geometry_tests.h"
 #include "canvas/pointer_dispatch.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/labels.h"
 #include "render/view.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 namespace {
 

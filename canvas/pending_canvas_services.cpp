@@ -2,7 +2,7 @@
 // yet. Each does the least its callers on the canvas rely on; the owners' versions replace them.
 #include "canvas/pending_canvas_services.h"
 #include <cmath>
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/parameter_sets.h"
 #include "model/object_buffer.h"
 #include "render/object_renderer.h"
@@ -28,12 +28,15 @@ void ButtonClickSend(int n) {
     case 30: t.Rotate3DMode = t.Rotate3DMode ? 0 : 1; break;
     case 31: t.RotateZMode = t.RotateZMode ? 0 : 1; break;
     case 32: t.PlaneMode = t.PlaneMode ? 0 : 1; break;
-    case 33: t.JoinMode = t.JoinMode ? 0 : 1; break;
+    // A join prepared by the ring or template placement (negative) is switched on with its state.
+    case 33: t.JoinMode = t.JoinMode < 0 ? -t.JoinMode : t.JoinMode ? 0 : 1; break;
     case 34: t.BondMode = t.BondMode ? 0 : 1; break;
     default: break;
   }
 }
 void ShortcutButtonRelease(int) {}
+void ShortcutButtonPress(int, uint16_t) {}
+void RingButtonRelease(int) {}
 
 void SignalBeepOnceClear() {}
 void InfoShowCoords(const float*, const View*, uint16_t) {}
@@ -85,22 +88,16 @@ uint16_t ActivateByMouse(HDC, uint16_t, uint16_t, uint16_t atoms_bonds_only, uin
   return 0;
 }
 
-// The nearest point of a square grid of the current grid's spacing and origin (its turn and the
-// hexagonal types left aside), at the grid's z origin; 1 when it lies in the canvas view.
-uint16_t GridSnap(float* point) {
-  const int g = ToolState.CurrentGrid ? 1 : 0;
-  const float s = GridParameters.PointDistance[g];
-  if (s > 0) {
-    point[0] = GridParameters.X0Position[g] + std::round((point[0] - GridParameters.X0Position[g]) / s) * s;
-    point[1] = GridParameters.Y0Position[g] + std::round((point[1] - GridParameters.Y0Position[g]) / s) * s;
-  }
-  point[2] = GridParameters.ZOrigin[g];
-  const View& v = CanvasView;
-  return v.ViewOriginX <= point[0] && point[0] <= v.FarX && v.ViewOriginY <= point[1] && point[1] <= v.FarY;
-}
-uint16_t GridPointsDraw(uint16_t, int) { return 0; }
-void RulerDraw(const View*, uint16_t) {}
 int AutoChemSnap(float*, uint16_t, int, const View*) { return 0; }
-void PolygonPreviewDraw() {}
 void SelectionRedraw(int, const View*) {}
 void RefPointMarker(const float*, const float*, const View*, int) {}
+
+JoinAtomsRecord JoinAtoms = {0, 0, 0, 0};
+void ActiveObjectsDraw(int, int) {}
+
+// The text editor is not built yet: the dialog ends with Cancel at once.
+INT_PTR CALLBACK TextEditDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message != WM_INITDIALOG) return FALSE;
+  EndDialog(dialog, IDCANCEL);
+  return TRUE;
+}

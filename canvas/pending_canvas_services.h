@@ -11,14 +11,18 @@
 struct View;
 
 // Main frame: AppActive and SplashCountdown.
-#include "shell/main_frame.h"
+#include "core/app_state.h"
 // About box: 1 opened by the command, 0 as the splash from the canvas.
 extern uint16_t AboutFromMenu;
 INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
-// Owner-drawn buttons: a sent left click on shortcut button n, and its release without an action.
+// Owner-drawn buttons: a sent left click on shortcut button n, and its release without an action;
+// shortcut button n shown pressed with the state word (no action); a ring button of the chemistry
+// palette released.
 void ButtonClickSend(int n);
 void ShortcutButtonRelease(int n);
+void ShortcutButtonPress(int n, uint16_t state);
+void RingButtonRelease(int button);
 
 // Info line.
 void SignalBeep(int kind);
@@ -46,15 +50,23 @@ uint16_t ActivateByMouse(HDC dc, uint16_t operation, uint16_t redraw, uint16_t a
 // writes the handle's position into point; returns HitType. leave_out is an object not to find;
 // stale_bits treats every object's region bits as stale.
 uint16_t HitCh(float point[3], uint16_t leave_out, int stale_bits);
-// Grid: snaps the point to the current grid, 1 when it lies in the view.
-uint16_t GridSnap(float point[3]);
-uint16_t GridPointsDraw(uint16_t draw, int feedback);
-void RulerDraw(const View* view, uint16_t draw);
+// Grid and ruler.
+#include "canvas/grid_ruler.h"
 // AutoChem candidates: operation 1 show, 3 erase.
 int AutoChemSnap(float point[3], uint16_t index, int operation, const View* view);
-void PolygonPreviewDraw();
+// Ring preview.
+#include "canvas/ring_tool.h"
 // Selection transforms: redraw of the drawing by pass set, and the reference-point marker.
 void SelectionRedraw(int code, const View* view);
 void RefPointMarker(const float* first, const float* second, const View* view, int kind);
+// Joining molecules: the atoms of its two source-target pairs, and the redraw of the marked
+// (active) objects in up to two drawing modes.
+struct JoinAtomsRecord {
+  uint16_t source1, target1, source2, target2;
+};
+extern JoinAtomsRecord JoinAtoms;
+void ActiveObjectsDraw(int first_mode, int second_mode);
+// The text editor dialog (TEXTEDIT) of the shell, which edits the text in TextScratch.
+INT_PTR CALLBACK TextEditDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 // The start atom of the last bond construction, forgotten when the pointer leaves.
 extern uint16_t LastStartAtom;

@@ -2,18 +2,18 @@
 #include "canvas/pending_modes.h"
 #include "canvas/canvas_window.h"
 #include "canvas/pending_canvas_services.h"
-#include "canvas/rubber_rect.h"
+#include "render/rubber_rect.h"
 #include "canvas/tool_handlers.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/buffer_maintenance.h"
 #include "model/deletion.h"
 #include "model/statistics.h"
-#include "render/label_box_cache.h"
+#include "model/label_box_cache.h"
 #include "render/object_renderer.h"
 #include "render/screen_colors.h"
 #include "render/view.h"
-#include "shell/cursors.h"
-#include "shell/info_line.h"
+#include "core/cursors.h"
+#include "core/messages.h"
 
 namespace {
 
@@ -39,10 +39,10 @@ void EndSelect() {
     t.SelectBoxStarted = t.SelectBoxDrawn = 0;
     t.SelectMode = 0;
     ShortcutButtonRelease(ButtonBoxSelect);
-    InfoMessage(InfoClear);
+    InfoLineMessage(InfoClear);
   }
   CursorSwitch(nullptr);
-  InfoMessage(InfoClear);
+  InfoLineMessage(InfoClear);
 }
 
 void EndViewTools() {
@@ -51,15 +51,15 @@ void EndViewTools() {
     t.MagnifierMode = 0;
     ShortcutButtonRelease(ButtonMagnifierOut);
     ShortcutButtonRelease(ButtonMagnifierIn);
-    InfoMessage(InfoClear);
+    InfoLineMessage(InfoClear);
   }
   if (t.ZoomBoxMode) {
     if (t.ZoomBoxDrawn) BoxErase(t.ZoomBoxRect, PS_DASH);
     t.ZoomBoxMode = t.ZoomBoxStarted = t.ZoomBoxDrawn = 0;
     ShortcutButtonRelease(ButtonZoomBox);
-    InfoMessage(InfoClear);
+    InfoLineMessage(InfoClear);
   }
-  InfoMessage(InfoClear);
+  InfoLineMessage(InfoClear);
 }
 
 void EndGridTools() {
@@ -72,7 +72,7 @@ void EndGridTools() {
     ShortcutButtonRelease(ButtonGridOrientation);
   }
   CursorSwitch(nullptr);
-  InfoMessage(InfoClear);
+  InfoLineMessage(InfoClear);
 }
 
 void EndEditModes() {

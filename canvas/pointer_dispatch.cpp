@@ -5,25 +5,25 @@
 #include "canvas/canvas_window.h"
 #include "canvas/pending_canvas_services.h"
 #include "canvas/pending_modes.h"
-#include "canvas/rubber_rect.h"
+#include "render/rubber_rect.h"
 #include "canvas/tool_handlers.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/buffer_maintenance.h"
 #include "model/deletion.h"
 #include "model/statistics.h"
 #include "files/document_state.h"
 #include "model/object_buffer.h"
 #include "model/record_init.h"
-#include "model/snapshots.h"
-#include "render/label_box_cache.h"
+#include "files/snapshots.h"
+#include "model/label_box_cache.h"
 #include "render/object_renderer.h"
 #include "render/screen_colors.h"
 #include "render/view.h"
-#include "shell/app_state.h"
-#include "shell/cursors.h"
-#include "shell/gdi_resources.h"
-#include "shell/info_line.h"
-#include "shell/seams.h"
+#include "core/app_state.h"
+#include "core/cursors.h"
+#include "core/gdi_objects.h"
+#include "core/messages.h"
+#include "core/seams.h"
 
 void (*CanvasRouteTrace)(UINT message, CanvasRoute route) = nullptr;
 RECT CanvasClientRect = {0, 0, 0, 0};
@@ -181,7 +181,7 @@ void BondLengthTake() {
   FDirtySet(1);
   T().BondMode = 0;
   FreshRegionCount = 0;
-  DrawingRedraw(1);
+  ViewServices.DrawingRedraw(1);
   CursorSwitch(nullptr);
 }
 
@@ -234,14 +234,14 @@ void RubberBand(bool inside) {
     t.RubberDrawn = 1;
   } else {
     if (!IsEditModeActive()) AutoChemSnap(nullptr, t.ConstructionIndex, 3, &CanvasView);
-    InfoMessage(InfoClear);
+    InfoLineMessage(InfoClear);
   }
   if (old_pen) SelectObject(dc, old_pen);
 }
 
 void PromptShow() {
   int id = IdlePromptId();
-  if (id) InfoMessage(id);
+  if (id) InfoLineMessage(id);
 }
 
 void RulerCrossMove(uint32_t packed, bool inside) {
@@ -293,7 +293,7 @@ void MoveDispatch(HWND window, UINT message, bool left_down) {
       ZoomToolMouse(ToolZoomBox, WM_MOUSEMOVE, LastPointerPos, p, &CanvasView, &CanvasClientRect);
       break;
     case RouteRotate: RotateMouseDispatch(WM_MOUSEMOVE, p); break;
-    case RouteBondAlignPrompt: InfoMessage(PromptBondAlign); break;
+    case RouteBondAlignPrompt: InfoLineMessage(PromptBondAlign); break;
     case RoutePlane: PlaneAlignMode(t.PlaneMode, WM_MOUSEMOVE, p, &CanvasView); break;
     case RouteSelect: {
       if (AlignDialogShown && ShellWindows.Main) {
@@ -316,16 +316,16 @@ void MoveDispatch(HWND window, UINT message, bool left_down) {
       CursorSwitch(DirGridCursor);
       GridToolMouse(ToolGridOrientation, WM_MOUSEMOVE, p);
       break;
-    case RouteShowParPrompt: InfoMessage(PromptShowPar); break;
+    case RouteShowParPrompt: InfoLineMessage(PromptShowPar); break;
     case RoutePointMove: TrackMovePoint(WM_MOUSEMOVE, p, LastPointerPos, left_down ? MK_LBUTTON : 0, 0); break;
-    case RouteDeletePrompt: InfoMessage(DeletedObjectsExist() ? PromptUndelete : PromptNothingDeleted); break;
+    case RouteDeletePrompt: InfoLineMessage(DeletedObjectsExist() ? PromptUndelete : PromptNothingDeleted); break;
     case RouteRubberBand: RubberBand(!t.PointerOutside); break;
     case RouteTrackMove: TrackMove(t.MoveMode, WM_MOUSEMOVE, p, &CanvasView); break;
     case RouteTrackZoom: TrackZoom(1, WM_MOUSEMOVE, p, &CanvasView); break;
     case RouteTrackRotate: TrackRotate(1, WM_MOUSEMOVE, p, &CanvasView); break;
     case RouteTrackJoin:
       TrackJoinMolecules(1, WM_MOUSEMOVE, (LPARAM)LastPointerPos, p, &CanvasView, &CanvasClientRect, 0);
-      InfoMessage(PromptJoinBase + t.JoinMode);
+      InfoLineMessage(PromptJoinBase + t.JoinMode);
       break;
     default: PromptShow(); break;
   }

@@ -2,11 +2,10 @@
 // pointer dispatch reaches a named function for every mode.
 #include "canvas/tool_handlers.h"
 #include "canvas/pending_canvas_services.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 
 void ZoomToolMouse(int, UINT, uint32_t, float*, View*, const RECT*) {}
 void SelectToolMouse(UINT, uint32_t, float*, View*, const RECT*) {}
-void GridToolMouse(int, UINT, float*) {}
 void RotateMouseDispatch(UINT, float*) {}
 void PlaneAlignMode(int, UINT, float*, View*) {}
 // A right press with the ending flag leaves the mode through its button, as the point-move mode

@@ -14,9 +14,9 @@
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/font_table.h"
-#include "shell/app_state.h"
-#include "shell/cursors.h"
-#include "shell/messages.h"
+#include "core/app_state.h"
+#include "core/cursors.h"
+#include "core/messages.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Progress count and abort key of the long operations that run without a message loop.
 #include "files/progress.h"
-#include "shell/seams.h"
+#include "core/seams.h"
 #include <windows.h>
 
 // Services of the shell's info line and signals.

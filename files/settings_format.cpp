@@ -4,8 +4,8 @@
 #include "files/paths.h"
 #include "model/parameter_sets.h"
 #include "render/object_renderer.h"
-#include "shell/app_state.h"
-#include "shell/messages.h"
+#include "core/app_state.h"
+#include "core/messages.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

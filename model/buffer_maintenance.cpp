@@ -6,11 +6,11 @@
 #include <vector>
 #include "model/deletion.h"
 #include "model/groups.h"
-#include "model/memory.h"
+#include "core/memory.h"
 #include "model/model_ops_links.h"
 #include "model/object_buffer.h"
 #include "model/statistics.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 enum { RingAtomsMax = 7 };
 

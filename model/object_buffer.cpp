@@ -3,16 +3,16 @@
 #include "model/object_buffer.h"
 #include <cstring>
 #include <algorithm>
-#include "model/memory.h"
-#include "model/snapshots.h"
-#include "render/label_box_cache.h"
-#include "shell/app_state.h"
-#include "shell/messages.h"
-#include "shell/seams.h"
+#include "core/memory.h"
+#include "model/label_box_cache.h"
+#include "core/app_state.h"
+#include "core/messages.h"
+#include "core/seams.h"
 
 ObjectBufferState ObjectBuffer = {};
 TextBufferState TextBuffer = {};
 uint16_t BuffersLocked = 0;
+UndoSlotHooks UndoSlotLinks = {};
 
 static const UINT MovableZeroed = GMEM_MOVEABLE | GMEM_ZEROINIT;
 
@@ -165,10 +165,11 @@ int ObjBufEnsure(uint16_t n, int may_shrink) {
 }
 
 void LowMemFreeUndo() {
-  if (!SnapshotHasData(4)) return;
+  if (!UndoSlotLinks.Held || !UndoSlotLinks.Held()) return;
   char text[100];
   StringLoad(921, text);
-  if (BoxRun(ShellWindows.Canvas, text, "", MB_YESNO | MB_ICONEXCLAMATION) == IDYES) SnapshotFree(4);
+  if (BoxRun(ShellWindows.Canvas, text, "", MB_YESNO | MB_ICONEXCLAMATION) == IDYES && UndoSlotLinks.Free)
+    UndoSlotLinks.Free();
 }
 
 void ObjectCopy(int source, int target) {

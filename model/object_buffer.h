@@ -49,7 +49,15 @@ uint32_t ObjBufCapacity();
 int ObjBufEnsure(uint16_t n, int may_shrink);
 // Reallocates the object buffer to exactly records records, keeping records 0 .. count + 1.
 int ObjBufGrow(uint32_t records);
+// Memory is short: when an undo state is kept, asks (921) whether to free it, and frees it on yes.
 void LowMemFreeUndo();
+// What LowMemFreeUndo asks of the snapshot slots (of the file code): whether the undo slot holds a
+// state, and freeing it. Start-up installs them; while null no undo state is held.
+struct UndoSlotHooks {
+  bool (*Held)();
+  void (*Free)();
+};
+extern UndoSlotHooks UndoSlotLinks;
 void ObjectCopy(int source, int target);
 // A record owns a label when it is a text or atom, or an empty slot purged from one (the
 // generation byte keeps the old type until compaction removes the label).

@@ -4,7 +4,7 @@
 #include <cstring>
 #include "model/model_ops_links.h"
 #include "model/object_buffer.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 namespace {
 

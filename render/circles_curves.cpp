@@ -7,17 +7,17 @@
 #include <cstddef>
 #include <cstring>
 #include <vector>
-#include "canvas/canvas_geometry.h"
-#include "canvas/tool_state.h"
+#include "model/canvas_geometry.h"
+#include "core/tool_state.h"
 #include "model/geometry.h"
-#include "model/memory.h"
+#include "core/memory.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/lines_arrows.h"
 #include "render/object_renderer.h"
 #include "render/screen_colors.h"
 #include "render/view.h"
-#include "shell/gdi_resources.h"
+#include "core/gdi_objects.h"
 
 // The circle procedure reads circles, circle arrows and aromatic circles through the circle body,
 // and the curve procedure both Bezier types through the curve body.

@@ -1,13 +1,13 @@
 // The FontTable (faces by index, one movable block each), its compaction, and the FontCache of
 // label fonts with SelectLabelFont, GetCharABC and AdvanceTextPos.
-#include "shell/gdi_resources.h"
+#include "core/gdi_objects.h"
 #include "render/font_table.h"
 #include <cmath>
 #include <cstring>
-#include "canvas/tool_state.h"
-#include "model/memory.h"
+#include "core/tool_state.h"
+#include "core/memory.h"
 #include "model/object_buffer.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 
 void SignalBeep(int kind);   // the shell's short signals
 

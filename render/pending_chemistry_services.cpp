@@ -3,7 +3,7 @@
 #include <cmath>
 #include "model/geometry.h"
 #include "model/object_buffer.h"
-#include "shell/seams.h"
+#include "core/seams.h"
 
 int JunctionStartShift = 0;
 

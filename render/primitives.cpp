@@ -1,11 +1,11 @@
 // Lines, polygons, joins, intersections, background fill and handle squares in world millimetres.
-#include "shell/gdi_resources.h"
+#include "core/gdi_objects.h"
 #include "render/primitives.h"
 #include <cmath>
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
-#include "canvas/rubber_rect.h"
-#include "canvas/tool_state.h"
+#include "render/rubber_rect.h"
+#include "core/tool_state.h"
 #include "render/polygon_clip.h"
 #include "render/view.h"
 

@@ -2,13 +2,12 @@
 #include "render/view.h"
 #include <algorithm>
 #include <cstring>
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "model/statistics.h"
-#include "shell/app_state.h"
-#include "shell/gdi_resources.h"
-#include "shell/messages.h"
+#include "core/app_state.h"
+#include "core/messages.h"
 
 View CanvasView;
 int32_t HotSpotRadius;
@@ -22,8 +21,9 @@ enum { MessageZoomLimit = 910 };
 constexpr float ZoomMax = 200.0f;
 constexpr float ZoomMin = 0.005f;
 
-// The shell's full redraw, which also locks the buffers again after the canvas's paint.
-void RedrawWhole(int erase) { DrawingRedraw((uint16_t)erase); }
+// Until start-up installs the shell's full redraw (which also locks the buffers again after the
+// canvas's paint), a redraw request draws nothing.
+void RedrawNone(int) {}
 
 // The statistics are recounted, so that menu greying sees the same count. The scroll bars ask
 // from the idle step and the canvas's scroll messages, which may run outside a locked section:
@@ -108,7 +108,7 @@ void ZoomLimitReport(HWND owner) { MsgBoxId(owner, TitleStringId, MessageZoomLim
 
 }  // namespace
 
-ViewServiceHooks ViewServices = {RedrawWhole, LiveCountRecounted, ExtentsStandIn, OwnExtents};
+ViewServiceHooks ViewServices = {RedrawNone, LiveCountRecounted, ExtentsStandIn, OwnExtents};
 
 void ViewSetup(HDC dc, View* v, int flags) {
   if (flags == ViewReset) {

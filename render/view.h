@@ -59,8 +59,10 @@ void ViewCellFromPixel(uint32_t packed, int* row, int* column);
 // Moves the mouse pointer onto the world point (x, y) of the window.
 void ViewCursorToPoint(HWND window, const View* view, const float point[2]);
 
-// Neighbour services the view calls: the shell's full redraw, the recounted statistics and, until
-// the canvas installs its own, a small stand-in for the drawing extents. Tests install recorders.
+// Neighbour services the view calls: the shell's full redraw (start-up installs it; until then a
+// redraw draws nothing), the recounted statistics and, until the canvas installs its own, a small
+// stand-in for the drawing extents. Tests install recorders. The canvas asks for its full redraw
+// here too.
 struct ViewServiceHooks {
   void (*DrawingRedraw)(int erase);  // redraw the whole canvas at once
   uint16_t (*LiveObjectCount)();     // recount the statistics, return the live objects

@@ -3,29 +3,29 @@
 #include "canvas/pending_modes.h"
 #include "shell/main_frame.h"
 #include "render/font_table.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "shell/caption.h"
 #include "shell/command_handler.h"
-#include "shell/command_ids.h"
+#include "core/command_ids.h"
 #include "shell/dialog_helpers.h"
 #include "shell/gdi_resources.h"
 #include "shell/info_line.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 #include "shell/pending_services.h"
-#include "shell/seams.h"
-#include "canvas/tool_state.h"
+#include "core/seams.h"
+#include "core/tool_state.h"
 #include "files/app_init.h"
 #include "files/document_state.h"
 #include "files/file_names.h"
 #include "files/paths.h"
 #include "model/groups.h"
-#include "model/memory.h"
+#include "core/memory.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "model/statistics.h"
-#include "render/label_box_cache.h"
+#include "model/label_box_cache.h"
 #include "render/labels.h"
-#include "model/snapshots.h"
+#include "files/snapshots.h"
 #include "render/screen_colors.h"
 #include "render/view.h"
 #include <shellapi.h>
@@ -41,8 +41,6 @@ int PaletteWidth = 0;
 int InfoLineHeight = 0;
 int ShortcutRows = 1;
 
-uint16_t SplashCountdown = 0;
-uint16_t AppActive = 0;
 uint16_t SkipNextCommand = 0;
 uint16_t DefaultTemplateAvailable = 0;
 POINT DropPoint = {0, 0};

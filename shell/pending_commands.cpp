@@ -2,9 +2,9 @@
 // reaches its menu's handler; the few commands the start-up and closing need already act.
 #include "canvas/pending_modes.h"
 #include "shell/command_handler.h"
-#include "shell/command_ids.h"
+#include "core/command_ids.h"
 #include "shell/pending_services.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "files/paths.h"
 
 

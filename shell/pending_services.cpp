@@ -3,11 +3,11 @@
 #include "shell/pending_services.h"
 #include "shell/dialog_helpers.h"
 #include "shell/main_frame.h"
-#include "shell/seams.h"
+#include "core/seams.h"
 #include "files/document_state.h"
 #include "model/groups.h"
 #include "model/object_buffer.h"
-#include "model/snapshots.h"
+#include "files/snapshots.h"
 #include "model/statistics.h"
 #include "render/view.h"
 #include <algorithm>

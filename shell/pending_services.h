@@ -10,7 +10,7 @@ struct View;
 
 // Canvas tools.
 #include "canvas/pending_modes.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 // ElementRegions: the RegionBits of an object against the view's 4 x 3 cells.
 #include "canvas/pending_molecule_services.h"
 

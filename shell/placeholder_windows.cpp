@@ -3,7 +3,7 @@
 // otherwise behaves like a plain window; the numeric panel creates its two edit fields.
 #include "shell/window_procedures.h"
 #include "model/parameter_sets.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 
 HWND NumInputFields[2] = {};
 

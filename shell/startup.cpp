@@ -1,15 +1,16 @@
 // Start-up, the message loop and its idle step, and the two message filters of the main program.
 #include "shell/startup.h"
-#include "shell/app_state.h"
-#include "shell/command_ids.h"
-#include "shell/cursors.h"
+#include "shell/shell_links.h"
+#include "core/app_state.h"
+#include "core/command_ids.h"
+#include "core/cursors.h"
 #include "shell/gdi_resources.h"
 #include "shell/main_frame.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 #include "shell/pending_services.h"
-#include "shell/seams.h"
+#include "core/seams.h"
 #include "shell/window_procedures.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "files/app_init.h"
 #include "files/document_state.h"
 #include "files/file_names.h"
@@ -101,6 +102,8 @@ HWND MainFrameCreate(HINSTANCE instance, int embedded) {
 }
 
 HWND StartupRun(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show_command) {
+  // The layers below reach the shell, the canvas, the file code and the renderer through hooks.
+  ShellLinksInstall();
   // CursorsLoad reports a missing cursor (917) once and only while no resource error is noted.
   if (!CursorsLoad(instance)) return nullptr;
   ParameterSetsInit();

@@ -4,13 +4,13 @@
 #include <cstring>
 #include "canvas/canvas_window.h"
 #include "canvas/pending_canvas_services.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/parameter_sets.h"
 #include "render/object_renderer.h"
 #include "render/screen_colors.h"
 #include "render/view.h"
-#include "shell/app_state.h"
-#include "shell/gdi_resources.h"
+#include "core/app_state.h"
+#include "core/gdi_objects.h"
 
 std::vector<RouteSeen> RoutesSeen;
 

@@ -1,15 +1,15 @@
 // The handle search: catch area, ties, anchors, labels, Bezier and arc handles, filters, the cell
 // pre-test and the radius that shrinks to a fine grid.
 #include <gtest/gtest.h>
-#include "canvas/canvas_geometry.h"
+#include "model/canvas_geometry.h"
 #include "canvas/handle_search.h"
 #include "canvas/pointer_dispatch.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/parameter_sets.h"
 #include "render/labels.h"
 #include "render/view.h"
-#include "shell/app_state.h"
-#include "shell/gdi_resources.h"
+#include "core/app_state.h"
+#include "core/gdi_objects.h"
 #include "tests/canvas/canvas_fixture.h"
 #include "tests/support/molecule_builder.h"
 

@@ -2,7 +2,7 @@
 #include <cstring>
 #include "canvas/pending_canvas_services.h"
 #include "canvas/pending_modes.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "tests/canvas/canvas_fixture.h"
 

@@ -9,7 +9,7 @@
 #include "files/settings_format.h"
 #include "model/parameter_sets.h"
 #include "render/object_renderer.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "tests/files/temp_folder.h"
 #include "tests/support/dib.h"
 #include "tests/support/ui_fakes.h"

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 #include "model/buffer_maintenance.h"
-#include "model/memory.h"
-#include "shell/app_state.h"
-#include "canvas/tool_state.h"
+#include "core/memory.h"
+#include "core/app_state.h"
+#include "core/tool_state.h"
 #include "tests/model/model_ops_fixture.h"
 
 namespace {

@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
-#include "model/memory.h"
+#include "core/memory.h"
 #include "model/object_buffer.h"
-#include "model/snapshots.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 #include "tests/support/ui_fakes.h"
 
 namespace {
@@ -32,6 +31,8 @@ bool temp_open_fails = false;
 bool TempOpenFilter() { return !temp_open_fails; }
 DWORD temp_write_limit = 0xFFFFFFFF;
 DWORD TempWriteFilter(DWORD requested) { return requested < temp_write_limit ? requested : temp_write_limit; }
+// The undo slot that a shortage may free, as the file code keeps it.
+bool undo_held = false;
 
 class Buffers : public UiTest {
  protected:
@@ -42,12 +43,14 @@ class Buffers : public UiTest {
     realloc_fails = lock_fails = temp_open_fails = false;
     temp_write_limit = 0xFFFFFFFF;
     MemFaults = {AllocFilter, ReAllocFilter, LockFilter, TempOpenFilter, TempWriteFilter};
+    undo_held = false;
+    UndoSlotLinks = {[] { return undo_held; }, [] { undo_held = false; }};
     ASSERT_EQ(1, BuffersCreate());
     ASSERT_EQ(1, BuffersLock());
   }
   void TearDown() override {
     MemFaults = {};
-    SnapshotFree(4);
+    UndoSlotLinks = {};
     BuffersFree();
   }
 
@@ -89,12 +92,7 @@ class Buffers : public UiTest {
     r.Bond.Atom2 = (uint16_t)b;
     return i;
   }
-  void GiveUndoSnapshot() {
-    SnapshotSlot* s = SnapshotSlotGet(4);
-    s->Block = GlobalAlloc(GMEM_MOVEABLE, 64);
-    s->ByteCount = 10;
-    s->Valid = 1;
-  }
+  void GiveUndoSnapshot() { undo_held = true; }
   std::string BoxText(size_t i) const { return i < UiFake.Boxes.size() ? UiFake.Boxes[i].Text : "<none>"; }
 };
 
@@ -184,7 +182,7 @@ TEST_F(Buffers, ShortSwapWriteOffersToFreeTheUndoSnapshot) {
   EXPECT_EQ("Speicherproblem! Kann Clipboard gelöscht werden?", BoxText(0));
   EXPECT_EQ("", UiFake.Boxes[0].Caption);
   EXPECT_EQ((UINT)(MB_YESNO | MB_ICONEXCLAMATION), UiFake.Boxes[0].Style);
-  EXPECT_FALSE(SnapshotHasData(4));
+  EXPECT_FALSE(undo_held);
   ExpectLinesKept(450);
 
   // Answered No, the snapshot stays; the grow after the short write fails too: result 0.
@@ -192,7 +190,7 @@ TEST_F(Buffers, ShortSwapWriteOffersToFreeTheUndoSnapshot) {
   fail_allocs = 3;
   UiFake.Answers = {IDNO};
   EXPECT_EQ(0, ObjBufEnsure(900, 0));
-  EXPECT_TRUE(SnapshotHasData(4));
+  EXPECT_TRUE(undo_held);
   ExpectLinesKept(450);
 }
 

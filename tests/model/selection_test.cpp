@@ -2,7 +2,7 @@
 #include <set>
 #include <vector>
 #include "model/selection.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "tests/model/model_ops_fixture.h"
 
 namespace {

@@ -2,14 +2,14 @@
 // ring preview circle. The view maps 1 mm to 4 pixels; circles sit at (50, 50) mm = (200, 200) px.
 #include <gtest/gtest.h>
 #include <cmath>
-#include "canvas/tool_state.h"
-#include "model/memory.h"
+#include "core/tool_state.h"
+#include "core/memory.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/circles_curves.h"
 #include "render/object_renderer.h"
 #include "tests/render/draw_support.h"
-#include "shell/gdi_resources.h"
+#include "core/gdi_objects.h"
 #include "tests/support/dib.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "tests/render/render_fixture.h"
 #include "tests/support/drawing_fixture.h"
 #include <cstring>
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/parameter_sets.h"
 #include "render/object_renderer.h"
 #include "render/screen_colors.h"

@@ -4,9 +4,9 @@
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/screen_colors.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "shell/gdi_resources.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/dib.h"
 

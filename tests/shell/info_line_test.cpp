@@ -4,7 +4,7 @@
 #include <vector>
 #include "model/parameter_sets.h"
 #include "shell/info_line.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/dib.h"
 
@@ -20,8 +20,9 @@ class InfoLine : public ShellTest {
     ShellTest::SetUp();
     // Frame tests register and unregister the program's classes: register these when missing.
     WNDCLASSA known;
-    if (!GetClassInfoA(GetModuleHandleA(nullptr), "QorvantaInfoWClass", &known))
+    if (!GetClassInfoA(GetModuleHandleA(nullptr), "QorvantaInfoWClass", &known)) {
       ASSERT_TRUE(InfoLineRegisterClasses(GetModuleHandleA(nullptr)));
+    }
     Frame = TestWindowCreate(0, 700, 640, 60);
     Info = CreateWindowA("QorvantaInfoWClass", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 640, 30, Frame, nullptr,
                          GetModuleHandleA(nullptr), nullptr);
@@ -160,6 +161,13 @@ TEST_F(InfoLine, MessageTakesItsHelpContext) {
   EXPECT_EQ(78, HelpContext);
   InfoMessage(481);                   // repeated: not even loaded
   EXPECT_EQ(1, FakeStrings.Reads[481]);
+}
+
+// The canvas and the renderer, below the shell, reach the pane through the hook start-up fills in.
+TEST_F(InfoLine, LowerLayersReachThePaneThroughTheirHook) {
+  InfoLineMessage(480);
+  EXPECT_EQ(480, InfoMessageCurrent);
+  EXPECT_EQ(77, HelpContext);
 }
 
 TEST_F(InfoLine, InfoIdsPutTheIdInFrontAndRedrawEveryTime) {

@@ -2,10 +2,10 @@
 #include "tests/shell/shell_fixture.h"
 #include <cstring>
 #include "model/parameter_sets.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "shell/info_line.h"
-#include "shell/messages.h"
-#include "shell/seams.h"
+#include "core/messages.h"
+#include "core/seams.h"
 
 FakeStringTable FakeStrings;
 

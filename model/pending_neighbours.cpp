@@ -1,7 +1,7 @@
 // Stand-ins for neighbour services this folder calls before their owners provide them: the
 // shell's signal and count pane.
 #include "model/parameter_sets.h"
-#include "shell/seams.h"
+#include "core/seams.h"
 
 void SignalBeep(int kind) {
   if (!SystemParameters.Beep) return;

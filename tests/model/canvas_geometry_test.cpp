@@ -1,7 +1,7 @@
 // Segment clipping to a rectangle and the conversion of world points into an object's frame.
 #include <gtest/gtest.h>
 #include <cstring>
-#include "canvas/canvas_geometry.h"
+#include "model/canvas_geometry.h"
 #include "model/object_buffer.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Object frame conversion and segment clipping.
-#include "canvas/canvas_geometry.h"
+#include "model/canvas_geometry.h"
 #include <cmath>
 #include <utility>
 #include "model/object_buffer.h"

@@ -1,5 +1,5 @@
 // Global memory and the temporary swap file, with the failure hooks used by the tests.
-#include "model/memory.h"
+#include "core/memory.h"
 
 MemFaultHooks MemFaults = {};
 

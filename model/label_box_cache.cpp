@@ -1,4 +1,4 @@
 // Storage of the label box cache.
-#include "render/label_box_cache.h"
+#include "model/label_box_cache.h"
 
 LabelBoxCacheRecord LabelBoxCache = {};

@@ -1,4 +1,4 @@
-// Small geometry services of the canvas that the renderer shares: a world point taken into an
+// Small geometry services that the renderer and the canvas share: a world point taken into an
 // object's own frame, and the clipping of a segment to a rectangle by region codes.
 #pragma once
 #include <cstdint>

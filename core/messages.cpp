@@ -1,9 +1,7 @@
 // String loading with help prefixes, and the message and question boxes.
-#include "shell/messages.h"
-#include "shell/app_state.h"
-#include "shell/dialog_helpers.h"
-#include "shell/info_line.h"
-#include "shell/seams.h"
+#include "core/messages.h"
+#include "core/app_state.h"
+#include "core/seams.h"
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +12,9 @@ int32_t HelpContextLastId = 0;
 char TextScratch[256];
 const char UnitNames[3][5] = {"mm", "inch", "Pt"};
 void (*HelpNumberShow)(int32_t number) = nullptr;
+uint16_t ShowInfoIds = 0;
+int (*MessageUnitIndex)() = nullptr;
+InfoLineHooks InfoLineLinks = {};
 int (*StringTableRead)(int id, char* buffer, int limit) = nullptr;
 
 // Loads the raw text; an empty entry counts as missing.
@@ -109,7 +110,7 @@ void MsgBoxRangeFloat(HWND owner, int caption_id, int text_id, float lower, floa
   char composed[256];
   StringLoad(text_id, text);
   snprintf(composed, sizeof composed, "%s\n (%.2f <-> %.2f) %s", text, (double)lower, (double)upper,
-           unit_flag ? UnitNames[UnitIndex()] : "");
+           unit_flag ? UnitNames[MessageUnitIndex ? MessageUnitIndex() : 0] : "");
   MsgBoxText(owner, caption_id, composed);
 }
 

@@ -1,5 +1,5 @@
 // The replaceable contacts with the user, the keyboard and the clock.
-#include "shell/seams.h"
+#include "core/seams.h"
 
 UiHooks UiSeams = {};
 

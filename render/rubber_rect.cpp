@@ -1,5 +1,5 @@
 // Rubber rectangles on any device context.
-#include "canvas/rubber_rect.h"
+#include "render/rubber_rect.h"
 #include "render/object_renderer.h"
 #include "render/view.h"
 

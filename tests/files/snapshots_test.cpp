@@ -7,8 +7,8 @@
 #include "files/document_state.h"
 #include "files/drawing_stream.h"
 #include "model/buffer_maintenance.h"
-#include "model/memory.h"
-#include "model/snapshots.h"
+#include "core/memory.h"
+#include "files/snapshots.h"
 #include "tests/model/model_ops_fixture.h"
 
 namespace {
@@ -224,3 +224,16 @@ TEST_F(Snapshots, CommentIsSavedAndRestored) {
 }
 
 }  // namespace
+
+// The object buffer, short of memory, offers to free the undo snapshot through the file code's links.
+TEST_F(Snapshots, ShortMemoryFreesTheUndoSnapshotOnYes) {
+  Molecule();
+  ASSERT_EQ(1, SnapshotSave(4));
+  UiFake.Answers = {IDNO};
+  LowMemFreeUndo();
+  EXPECT_TRUE(SnapshotHasData(4));
+  UiFake.Answers = {IDYES};
+  LowMemFreeUndo();
+  EXPECT_FALSE(SnapshotHasData(4));
+  EXPECT_EQ(2u, UiFake.Boxes.size());
+}

@@ -51,6 +51,27 @@ extern int (*StringTableRead)(int id, char* buffer, int limit);
 // In test mode with the info ids switched on, every new help number is also shown on the screen
 // through this hook (installed by the diagnostics; null = nothing shown).
 extern void (*HelpNumberShow)(int32_t number);
+// Test switch "Add Info IDs": the info line shows message ids in front of its texts, and new help
+// numbers go to HelpNumberShow.
+extern uint16_t ShowInfoIds;
+
+// The display unit whose name the range messages append (0 mm, 1 inch, 2 pt): the dialogs' UnitIndex
+// once start-up installs it; mm while null.
+extern int (*MessageUnitIndex)();
+
+// InfoMessage's special ids besides a string id (> 0) and 0 (no message: the second 0 in a row
+// clears the pane).
+enum { InfoPrevious = -1, InfoRepaint = -2, InfoClear = -3 };
+
+// The info line's message pane, for the layers below the shell: start-up installs the shell's
+// InfoMessage; while null nothing is shown. Ids as for InfoMessage (-3 clears the pane).
+struct InfoLineHooks {
+  void (*Message)(int32_t id);
+};
+extern InfoLineHooks InfoLineLinks;
+inline void InfoLineMessage(int32_t id) {
+  if (InfoLineLinks.Message) InfoLineLinks.Message(id);
+}
 
 // The trace sink of traced functions ("->-> Name" on entry, "<-<- Name" on exit): does nothing.
 inline void Trace(const char*) {}

@@ -1,15 +1,15 @@
 // The three snapshot slots, saving and restoring them through the drawing writer and reader, and
 // the saved copy of the drawing comment.
-#include "model/snapshots.h"
+#include "files/snapshots.h"
 #include <cstring>
 #include <initializer_list>
 #include "files/document_state.h"
 #include "files/drawing_stream.h"
 #include "model/buffer_maintenance.h"
-#include "model/memory.h"
+#include "core/memory.h"
 #include "model/model_ops_links.h"
 #include "model/object_buffer.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 
 static SnapshotSlot Slots[3];
 HGLOBAL SavedComment = nullptr;

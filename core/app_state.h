@@ -34,6 +34,8 @@ extern ShellWindowHandles ShellWindows;
 extern uint16_t FreshRegionCount;       // objects 1..n have up-to-date RegionBits
 extern uint16_t BackgroundRedrawIndex;  // next object of the background redraw, 0 = none
 extern uint16_t BetaTestMode;           // the settings switch Beta_TestMode
+extern uint16_t SplashCountdown;        // 5 at creation; the about box ends the splash at 1
+extern uint16_t AppActive;              // 1 while the program is the active application
 
 // Test mode: busy letter n (1..8) of "PZMRNLSH" in the caption row; negative n erases it.
 void BusyLetterShow(int n);

@@ -1,11 +1,13 @@
 // The application record and the shared loop globals.
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 AppStateRecord AppState = {};
 ShellWindowHandles ShellWindows = {};
 uint16_t FreshRegionCount = 0;
 uint16_t BackgroundRedrawIndex = 0;
 uint16_t BetaTestMode = 0;
+uint16_t SplashCountdown = 0;
+uint16_t AppActive = 0;
 
 // Letter n stands 16 pixels per step left of the main window's right edge, just below its caption,
 // so the letters form a row from the right end of the menu bar.

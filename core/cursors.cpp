@@ -1,6 +1,6 @@
 // Loading the named cursors and switching the canvas cursor.
-#include "shell/cursors.h"
-#include "shell/messages.h"
+#include "core/cursors.h"
+#include "core/messages.h"
 
 HCURSOR StandardCursor, WaitCursor, LupenBoxCursor, LupenCursor, PosGridCursor, DirGridCursor, AktivObjCursor,
     AktivGrpCursor, AktivBoxCursor, AktivMolCursor, DeleteCursor, Move2DxyCursor, Rot3DxyCursor, Rot3DxCursor,

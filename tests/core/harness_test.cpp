@@ -1,7 +1,7 @@
 // The seams every GUI test relies on: answered boxes, the keyboard and clock doubles, and pixels
 // read back from a memory DIB section.
 #include <gtest/gtest.h>
-#include "shell/seams.h"
+#include "core/seams.h"
 #include "tests/support/dib.h"
 #include "tests/support/ui_fakes.h"
 

@@ -1,5 +1,5 @@
 // The canvas tool state, its values at start and the mode predicates.
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 
 ToolStateRecord ToolState;
 

@@ -82,7 +82,11 @@ TEST(InstallerProcess, InstallsAFixtureDistributionEndToEnd) {
   TempDir tmp;
   std::string dist = tmp / "dist\\", program = tmp / "Programme\\Qorvanta";
   CreateDirectoryA(dist.c_str(), nullptr);
-  std::string executable = Pattern(40000), doc = "{\\rtf1 Kurzdokumentation}";
+  // The program distributed is the main program of this build, so the test can start it once
+  // installed.
+  std::string main_program = exe.substr(0, exe.find_last_of("\\/") + 1) + "Qorvanta.exe";
+  std::string executable = FileRead(main_program), doc = "{\\rtf1 Kurzdokumentation}";
+  ASSERT_GT(executable.size(), 100000u) << main_program;
   ASSERT_TRUE(FileWrite(dist + "qorvanta.exe", executable));
   ASSERT_TRUE(MsCompress(dist + "qorvanta.exe"));
   DeleteFileA((dist + "qorvanta.exe").c_str());
@@ -156,4 +160,28 @@ TEST(InstallerProcess, InstallsAFixtureDistributionEndToEnd) {
   EXPECT_EQ(server.Executes, ExpectedProgmanCommands(dir));
   ASSERT_FALSE(server.Log.empty());
   EXPECT_EQ(server.Log.back(), "terminate");
+
+
+  // The installed program finds its working directories: it starts without asking for them and
+  // shows its window.
+  std::string installed = "\"" + dir + "Qorvanta.exe\"";
+  ASSERT_TRUE(CreateProcessA(nullptr, &installed[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  HWND window = nullptr;
+  std::string box_text;
+  PumpUntil([&] {
+    if (HWND box = ProcessWindow(pi.dwProcessId, "#32770")) {
+      char t[512] = "";
+      GetDlgItemTextA(box, 0xFFFF, t, sizeof t);
+      box_text += std::string(t) + "|";
+      PostMessageA(box, WM_COMMAND, IDOK, 0);
+    }
+    window = ProcessWindow(pi.dwProcessId, "Qorvanta_3");
+    return window != nullptr || WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0;
+  }, 30000);
+  EXPECT_NE(window, nullptr);
+  EXPECT_EQ(box_text, "") << "the program asked at its start";
+  if (window) PostMessageA(window, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(pi.hProcess, 20000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
 }

@@ -136,6 +136,8 @@ int ShapeFill(ObjectDrawContext& c, int fill_index, const std::vector<PointMm>& 
   return 1;
 }
 
+}  // namespace
+
 // The temporary arrow in the scratch slot count + 2: the curve's colour, width and dash word, its
 // matrix turned so that the local x axis points along d, from the head base to the tip.
 ObjectRecord& HeadRecordBuild(int curve, PointMm origin, PointMm d, int style, float head_width, float head_length,
@@ -164,6 +166,8 @@ ObjectRecord& HeadRecordBuild(int curve, PointMm origin, PointMm d, int style, f
   t.Arrow.ShaftWidth = 0;
   return t;
 }
+
+namespace {
 
 // Circles, arcs, circle arrows and aromatic circles.
 void CircleDraw(ObjectDrawContext& c, int with_fill, int arrow) {

@@ -5,8 +5,6 @@
 #include "model/object_buffer.h"
 #include "core/seams.h"
 
-int JunctionStartShift = 0;
-
 void PointFrameMap(float point[3], const float p[3], const float a[3], const float q[3], const float o[3],
                    const float m[3], const float r[3]) {
   const float eps = 0.00001f;

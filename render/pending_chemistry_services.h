@@ -1,4 +1,4 @@
-// Services of the output passes, AutoChem geometry, neighbour-bond list, point-move tool and shell that
+// Services of the AutoChem geometry, neighbour-bond list, point-move tool and shell that
 // the chemistry drawing calls, declared here until their own modules provide them. The stand-ins
 // in pending_chemistry_services.cpp give each its documented behaviour in the simplest form.
 #pragma once
@@ -7,10 +7,6 @@
 #include "render/primitives.h"
 
 struct View;
-
-// Places the filled outline of a bond junction starts at during the output passes: 1 in pass 3,
-// 2 in pass 4, else 0.
-extern int JunctionStartShift;
 
 // Moves the point by the rigid motion that carries the ideal frame (o, m, r) onto the real frame
 // (p, a, q).

@@ -2,6 +2,7 @@
 #include "core/gdi_objects.h"
 #include "render/primitives.h"
 #include <cmath>
+#include "model/geometry.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/rubber_rect.h"
@@ -239,22 +240,12 @@ void ObjectShapeDraw(HDC hdc, int index, PointMm p1, PointMm p2, PointMm p3, con
   Polygon(hdc, d, n);
 }
 
-// The common part of both intersections: unit directions, their cross product and the distances
+// The common part of both intersections (the drawing model's line meeting point): the distances
 // s along a and t along b. Returns false for a zero-length segment or parallel lines.
 static bool IntersectParams(const SegmentMm& a, const SegmentMm& b, float* s, float* t, float* la, float* lb,
                             PointMm* out) {
-  *out = {0, 0};
-  float ax = a.X2 - a.X1, ay = a.Y2 - a.Y1, bx = b.X2 - b.X1, by = b.Y2 - b.Y1;
-  *la = std::sqrt(ax * ax + ay * ay);
-  *lb = std::sqrt(bx * bx + by * by);
-  if (*la == 0.0f || *lb == 0.0f) return false;
-  float uax = ax / *la, uay = ay / *la, ubx = bx / *lb, uby = by / *lb;
-  float den = ubx * uay - uax * uby;
-  if (den == 0.0f) return false;
-  *t = ((a.X1 - b.X1) * uay + (b.Y1 - a.Y1) * uax) / den;
-  *s = ((a.X1 - b.X1) * uby + (b.Y1 - a.Y1) * ubx) / den;
-  *out = {b.X1 + *t * ubx, b.Y1 + *t * uby};
-  return true;
+  const float sa[4] = {a.X1, a.Y1, a.X2, a.Y2}, sb[4] = {b.X1, b.Y1, b.X2, b.Y2};
+  return LineIntersectParams(sa, sb, &out->X, &out->Y, s, t, la, lb);
 }
 
 int LineIntersectAhead(const SegmentMm& a, const SegmentMm& b, PointMm* out) {

@@ -30,12 +30,21 @@ extern int16_t RulerTickLengths[5];  // pixels of 3, 1, 1.5, 2.4 mm and the 3.6 
 
 enum { ViewReset = 2, ViewRecompute = 4 };
 
+// Device coordinates are kept within +-2^21 pixels: far beyond any drawing at the largest zoom,
+// yet GDI fills a polygon reaching to the ends of the integer range (a damaged record's huge or
+// NaN coordinates) only after seconds. NaN becomes the lower limit.
+constexpr float DeviceCoordinateLimit = 2097152.0f;
+inline int DeviceCoordinate(float pixels) {
+  if (!(pixels > -DeviceCoordinateLimit)) return -(int)DeviceCoordinateLimit;
+  if (pixels > DeviceCoordinateLimit) return (int)DeviceCoordinateLimit;
+  return (int)pixels;
+}
 // World to device: floor((w - origin) x pixels per mm + 0.5) on each axis.
 inline int ViewDeviceX(const View* v, float x) {
-  return (int)std::floor((x - v->ViewOriginX) * v->PixelsPerMmX + 0.5f);
+  return DeviceCoordinate(std::floor((x - v->ViewOriginX) * v->PixelsPerMmX + 0.5f));
 }
 inline int ViewDeviceY(const View* v, float y) {
-  return (int)std::floor((y - v->ViewOriginY) * v->PixelsPerMmY + 0.5f);
+  return DeviceCoordinate(std::floor((y - v->ViewOriginY) * v->PixelsPerMmY + 0.5f));
 }
 // Device to world, no rounding.
 inline float ViewWorldX(const View* v, float px) { return px * v->MmPerPixelX + v->ViewOriginX; }

@@ -60,7 +60,7 @@ void Changed() {
 }
 
 void CursorAndCoordsTo(const float point[3]) {
-  InfoShowCoords(point, &CanvasView, T().CurrentTool);
+  InfoLineCoords(point, &CanvasView);
   ViewCursorToPoint(ShellWindows.Canvas, &CanvasView, point);
 }
 
@@ -276,7 +276,7 @@ void BondToolComplete(UINT message, const float point_in[3]) {
   if (t.HitType != ObjAtom) {
     const int placed = AutoChemSnap(point, t.ConstructionIndex, AutoChemPlace, &CanvasView);
     if (placed) {
-      SignalBeep(SignalGrid);
+      InfoLineSignal(SignalGrid);
       float found[3] = {point[0], point[1], point[2]};
       const bool on_atom = !t.MicroMode && HitCh(found, 0, 1) == ObjAtom;
       if (on_atom) {
@@ -337,7 +337,7 @@ void BondToolComplete(UINT message, const float point_in[3]) {
   BondRecordRestart(next_start);
   if (!t.RingSize) {
     const int candidates = AutoChemSnap(nullptr, t.ConstructionIndex, AutoChemShow, &CanvasView);
-    if (candidates && on_no_handle) SignalBeep(SignalGrid);
+    if (candidates && on_no_handle) InfoLineSignal(SignalGrid);
   }
   if (message == WM_LBUTTONUP || t.RingSize) {
     t.ConstructionStep = 1;
@@ -383,7 +383,7 @@ void ToolEndPointSnap(UINT message, float point[3]) {
     } else {
       // Back on the start atom of the bond being drawn: the completion closes the construction.
       if (t.CurrentTool == ToolBond && t.Constructing && t.HitIndex == Rec(t.ConstructionIndex).Bond.Atom1) return;
-      if (!t.JoinMode && !t.TemplatePlaced && !t.PointMoveMode) SignalBeep(SignalHandle);
+      if (!t.JoinMode && !t.TemplatePlaced && !t.PointMoveMode) InfoLineSignal(SignalHandle);
     }
   }
   LastStartAtom = 0;
@@ -394,7 +394,7 @@ void ToolEndPointSnap(UINT message, float point[3]) {
     HitCh(at_grid, 0, 1);
   }
   CursorAndCoordsTo(point);
-  SignalBeep(SignalGrid);
+  InfoLineSignal(SignalGrid);
   EndPointOnGrid = 1;
 }
 

@@ -121,7 +121,7 @@ void Paint(HWND window) {
   PendingCommandsPost();
   if (ToolState.PreviewSwitch) {
     if (!PrintPreviewDraw(window, dc, &CanvasView, 1, 0))
-      ButtonClickSend(PreviewButton);
+      ShortcutClick(PreviewButton);
     else if (ToolState.RulerShown)
       RulerDraw(&CanvasView, 1);
     BackgroundRedrawIndex = 0;
@@ -212,7 +212,7 @@ int AutoscrollEvaluate(HWND window, int period) {
     if (y < qy) zone += 20;
     if (x > rc.right - qx) zone += 40;
     if (y > rc.bottom - qy) zone += 70;
-    InfoShowCount(zone);
+    InfoLineCount(zone);
     AutoscrollFineStep = 1;
   }
   AutoscrollZone = zone;
@@ -239,7 +239,7 @@ void AutoscrollTick(HWND window) {
 }
 
 LRESULT CALLBACK DrawWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  SignalBeepOnceClear();
+  InfoLineSignalOnceClear();
   CanvasFeedbackDc();
   switch (message) {
     case WM_PAINT: Paint(window); return 0;

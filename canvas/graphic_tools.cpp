@@ -228,7 +228,7 @@ void BezierComplete(UINT message, const float point[3]) {
   t.RubberDrawn = 0;
   InfoLineMessage(InfoClear);
   // The control points of a curve drawn in one drag can be dragged at once.
-  if (by_drag) ButtonClickSend(ButtonPointMove);
+  if (by_drag) ShortcutClick(ButtonPointMove);
 }
 
 void CircleComplete(UINT message, const float point[3]) {

@@ -17,33 +17,9 @@ INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {
   return TRUE;
 }
 
-// The shortcut buttons' actions as far as the canvas switches modes through them: each click
-// toggles the button's mode.
-void ButtonClickSend(int n) {
-  ToolStateRecord& t = ToolState;
-  switch (n) {
-    case 4: t.PreviewSwitch = !t.PreviewSwitch; break;
-    case 6: t.PointMoveMode = t.PointMoveMode ? 0 : 1; break;
-    case 29: t.DeleteMode = !t.DeleteMode; break;
-    case 30: t.Rotate3DMode = t.Rotate3DMode ? 0 : 1; break;
-    case 31: t.RotateZMode = t.RotateZMode ? 0 : 1; break;
-    case 32: t.PlaneMode = t.PlaneMode ? 0 : 1; break;
-    // A join prepared by the ring or template placement (negative) is switched on with its state.
-    case 33: t.JoinMode = t.JoinMode < 0 ? -t.JoinMode : t.JoinMode ? 0 : 1; break;
-    case 34: t.BondMode = t.BondMode ? 0 : 1; break;
-    default: break;
-  }
-}
-void ShortcutButtonRelease(int) {}
-void ShortcutButtonPress(int, uint16_t) {}
-void RingButtonRelease(int) {}
-
-void SignalBeepOnceClear() {}
-void InfoShowCoords(const float*, const View*, uint16_t) {}
 void ParamDisplayShow(uint16_t) {}
 void ParamDisplayHide() {}
 void NumPanelHide() {}
-void ToolPaletteEnable() {}
 
 void BondAlign(uint16_t, uint16_t, const float*) {}
 void BondLengthNormalize(uint16_t, int) {}

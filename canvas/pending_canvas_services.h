@@ -16,24 +16,16 @@ struct View;
 extern uint16_t AboutFromMenu;
 INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
-// Owner-drawn buttons: a sent left click on shortcut button n, and its release without an action;
-// shortcut button n shown pressed with the state word (no action); a ring button of the chemistry
-// palette released.
-void ButtonClickSend(int n);
-void ShortcutButtonRelease(int n);
-void ShortcutButtonPress(int n, uint16_t state);
-void RingButtonRelease(int button);
+// The owner-drawn buttons and the info line: ShortcutClick, ShortcutRelease, ShortcutPress,
+// RingRelease and ToolPaletteEnableLink of core/own_button_ids.h; InfoLineSignal,
+// InfoLineSignalOnceClear, InfoLineCoords and InfoLineCount of core/messages.h.
+#include "core/messages.h"
+#include "core/own_button_ids.h"
 
-// Info line.
-void SignalBeep(int kind);
-void SignalBeepOnceClear();       // kinds 1 and 2 sound at most once per canvas message
-void InfoShowCoords(const float point[3], const View* view, uint16_t tool);
-void InfoShowCount(uint16_t count);
 // The parameter display window shows record index (its window word 0) and is repainted.
 void ParamDisplayShow(uint16_t index);
 void ParamDisplayHide();
 void NumPanelHide();
-void ToolPaletteEnable();
 
 // Drawing model.
 void BondAlign(uint16_t bond, uint16_t direction, const float point[3]);

@@ -119,11 +119,11 @@ void JoinHandOver(const std::vector<uint16_t>& atoms, const std::vector<uint16_t
     if (no_compass)
       t.CompassType = CompassTrigonal;
     else
-      ButtonClickSend(ButtonJoin);
+      ShortcutClick(ButtonJoin);
     RingJoinPlacing = 1;
     RingJoinTrack(1, JoinOrientFromAny, 0, nullptr, &CanvasView, &CanvasClientRect, atoms[0]);
     if (no_compass) {
-      ButtonClickSend(ButtonJoin);
+      ShortcutClick(ButtonJoin);
       t.CompassType = 0;
     }
   } else {
@@ -261,7 +261,7 @@ void RingBuild(UINT message, const float point[3]) {
   t.HitIndex = a;
   t.HitType = ObjAtom;
   if (!SystemParameters.Keep_PolyMode) {
-    RingButtonRelease(t.RingButton);
+    RingRelease(t.RingButton);
     t.RingButton = -1;
   }
   t.RingSize = 0;

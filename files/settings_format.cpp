@@ -10,8 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-// Services of neighbours: the shell's short signal and the model's saved comment.
-void SignalBeep(int kind);
+// Services of neighbours: the model's saved comment.
 void CommentSave();
 
 enum {
@@ -66,7 +65,7 @@ static bool NumbersRead(const char* section, const char* key, int n, int integer
   ValueRead(section, key, text, sizeof text);
   if (!text[0]) return false;
   int signals = SettingsNumbersParse(text, n, integers, stop_at_failure, values, present);
-  for (int i = 0; i < signals; ++i) SignalBeep(0);
+  for (int i = 0; i < signals; ++i) InfoLineSignal(0);
   return true;
 }
 

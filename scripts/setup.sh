@@ -7,7 +7,7 @@ top=$(cd "$here/.." && pwd)
 
 packages=(g++-mingw-w64-i686 mingw-w64-tools cmake ninja-build googletest
           wine wine32:i386 wine64 fonts-wine fonts-liberation fonts-dejavu-core
-          xvfb xauth imagemagick libmagickcore-6.q16-6-extra ghostscript
+          xvfb xauth xdotool imagemagick libmagickcore-6.q16-6-extra ghostscript
           openbabel locales mscompress fonts-freefont-ttf)
 
 SUDO=""
@@ -37,34 +37,8 @@ fi
 
 # The test prefix: private, 32-bit, null graphics driver, quiet.
 source "$here/wine-env.sh"
-if [ ! -f "$WINEPREFIX/.qorvanta-ready" ]; then
-  echo "setup: preparing Wine prefix $WINEPREFIX"
-  rm -rf "$WINEPREFIX"
-  mkdir -p "$WINEPREFIX" "$QV_FC_CACHE"
-  wineboot -i >/dev/null 2>&1 || true
-  wineserver -w || true
-  cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-  cat > "$WINEPREFIX/qv-setup.reg" <<'REG'
-REGEDIT4
-
-[HKEY_CURRENT_USER\Software\Wine\Drivers]
-"Graphics"="null"
-
-[HKEY_CURRENT_USER\Software\Wine\DllOverrides]
-"mscoree"=""
-"mshtml"=""
-"winemenubuilder.exe"=""
-
-[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
-"Arial"="Liberation Sans"
-"Times New Roman"="Liberation Serif"
-"Courier New"="Liberation Mono"
-"Helvetica"="Liberation Sans"
-REG
-  wine regedit /S "$WINEPREFIX/qv-setup.reg" >/dev/null 2>&1
-  wineserver -w || true
-  touch "$WINEPREFIX/.qorvanta-ready"
-fi
+source "$here/wine-prefix.sh"
+qv_prefix_prepare null
 
 # A PostScript printer of Wine's own driver for the output tests: "Qorvanta PS" with the PPD of
 # scripts/printer, printing to a file (the tests name the file in StartDoc).

@@ -18,16 +18,14 @@ struct View;
 extern View ZoomPreviousView;
 // When the compass is open and the user has not moved it, places it again by its rule.
 void CompassFollowFrame();
+// The compass window's vertical offset from the main window (pixels).
+extern int32_t CompassOffsetY;
 
 // Shell services.
 // The view copy of the shortcut buttons.
 extern View ShortcutViewCopy;
 // The main frame's keyboard handler; 0 when it consumed a system key.
 int KeyCommand(UINT message, WPARAM wparam, LPARAM lparam, View* view);
-// Lays the shortcut bar's buttons out for the width and returns the number of rows.
-int HorzShCutLayout(HWND bar, int width, int flags);
-// Width and height of a bitmap of the resources; 0 x 0 when it is missing.
-SIZE BitmapExtent(const char* name);
 
 // File services.
 // n = 0 puts path at the top of the current list; -1 loads both lists, -2 saves them, -3 rebuilds

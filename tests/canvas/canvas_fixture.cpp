@@ -11,16 +11,39 @@
 #include "render/view.h"
 #include "core/app_state.h"
 #include "core/gdi_objects.h"
+#include "core/own_button_ids.h"
 
 std::vector<RouteSeen> RoutesSeen;
 
 static void RouteRecord(UINT message, CanvasRoute route) { RoutesSeen.push_back({message, route}); }
+// The shortcut buttons as far as the canvas switches its modes through them: each click toggles
+// the button's mode (the buttons themselves belong to the shell).
+static void ModeToggle(int n) {
+  ToolStateRecord& t = ToolState;
+  switch (n) {
+    case ShortcutPreview: t.PreviewSwitch = !t.PreviewSwitch; break;
+    case ShortcutPointMove: t.PointMoveMode = t.PointMoveMode ? 0 : 1; break;
+    case ShortcutDelete: t.DeleteMode = !t.DeleteMode; break;
+    case ShortcutRotate3D: t.Rotate3DMode = t.Rotate3DMode ? 0 : 1; break;
+    case ShortcutRotateZ: t.RotateZMode = t.RotateZMode ? 0 : 1; break;
+    case ShortcutPlane: t.PlaneMode = t.PlaneMode ? 0 : 1; break;
+    // A join prepared by the ring or template placement (negative) is switched on with its state.
+    case ShortcutJoin: t.JoinMode = t.JoinMode < 0 ? -t.JoinMode : t.JoinMode ? 0 : 1; break;
+    case ShortcutBondAlign: t.BondMode = t.BondMode ? 0 : 1; break;
+    default: break;
+  }
+}
+static OwnButtonHooks ButtonLinksBefore;
+
 static COLORREF ExactColor(HDC, COLORREF c) { return c; }
 static int TrueColor(HDC) { return 1 << 24; }
 static COLORREF NoProbe(COLORREF, COLORREF) { return CLR_INVALID; }
 
 void CanvasTest::SetUp() {
   DrawingTest::SetUp();
+  ButtonLinksBefore = OwnButtonLinks;
+  OwnButtonLinks = {};
+  OwnButtonLinks.ClickSend = ModeToggle;
   ParameterSetsInit();
   LooseSettingsInit();
   ToolStateInit();
@@ -77,6 +100,7 @@ void CanvasTest::TearDown() {
   ScreenPensDelete();
   ScreenProbeReset();
   ToolStateInit();
+  OwnButtonLinks = ButtonLinksBefore;
   DrawingTest::TearDown();
 }
 

@@ -188,6 +188,28 @@ TEST_F(InterpreterTest, ABadDirectoryKeepsTheLineWithTheFocusOnItsFieldUntilCorr
   EXPECT_TRUE(DirExists(good + "\\Bilder"));
 }
 
+TEST_F(InterpreterTest, ADirectoryFieldOfTooManyCharactersIsRefusedNotOverrun) {
+  // 127 characters fill the field's record and leave no room for the backslash; more are not
+  // taken at all.
+  for (size_t n : {127u, 300u}) {
+    std::string typed = "C:\\" + std::string(n - 3, 'v');
+    std::string status;
+    ScriptRun r = run_.Run("SYSP\r\nALLP\r\nENDE\r\n", [&](HWND d, int wait) {
+      if (wait == 1) SetDlgItemTextA(d, kIdProgramField, typed.c_str());
+      if (wait == 2) {
+        status = ItemText(d, kIdStatusLine);
+        return false;
+      }
+      PressContinue(d);
+      return true;
+    });
+    EXPECT_FALSE(r.Ended) << n;
+    EXPECT_EQ(status, "Ung\xFCltiges Verzeichnis") << n;
+    EXPECT_EQ(strlen(InstallDirs.Program), 127u) << n;
+    EXPECT_EQ(std::string(InstallDirs.Program), typed.substr(0, 127)) << n;
+  }
+}
+
 TEST_F(InterpreterTest, InipFixesTheStandardDirectoriesAndStopsAsking) {
   DryRun();
   ScriptRun r = run_.Run("INIP\r\nENDE\r\n");

@@ -8,7 +8,7 @@
 #include "canvas/handle_search.h"
 #include "canvas/pending_canvas_services.h"
 #include "canvas/pending_modes.h"
-#include "canvas/pending_molecule_services.h"
+#include "canvas/screen_regions.h"
 #include "canvas/pointer_dispatch.h"
 #include "canvas/ring_tool.h"
 #include "canvas/tool_handlers.h"
@@ -60,7 +60,7 @@ void Changed() {
 }
 
 void CursorAndCoordsTo(const float point[3]) {
-  InfoShowCoords(point, &CanvasView, T().CurrentTool);
+  InfoLineCoords(point, &CanvasView);
   ViewCursorToPoint(ShellWindows.Canvas, &CanvasView, point);
 }
 
@@ -131,8 +131,9 @@ void AtomRelabel(uint16_t atom) {
   LabelBoxCacheEmpty();
   uint16_t it = 0;
   for (AtomNextBond(atom, &it); it; AtomNextBond(atom, &it)) {
-    ElementRegions(it, &CanvasView);
+    // The bond ends move to the new label's box before its cells are computed.
     Rec(it).Bond.Recompute = 1;
+    ElementRegions(it, &CanvasView);
     Draw(it, DrawNormal);
   }
   ElementRegions(atom, &CanvasView);
@@ -276,7 +277,7 @@ void BondToolComplete(UINT message, const float point_in[3]) {
   if (t.HitType != ObjAtom) {
     const int placed = AutoChemSnap(point, t.ConstructionIndex, AutoChemSnapPoint, &CanvasView);
     if (placed) {
-      SignalBeep(SignalGrid);
+      InfoLineSignal(SignalGrid);
       float found[3] = {point[0], point[1], point[2]};
       const bool on_atom = !t.MicroMode && HitCh(found, 0, 1) == ObjAtom;
       if (on_atom) {
@@ -296,6 +297,14 @@ void BondToolComplete(UINT message, const float point_in[3]) {
                         point[0] == Rec(start).Atom.OriginX && point[1] == Rec(start).Atom.OriginY;
   if (on_start || at_start) {
     BondConstructionClose();
+    return;
+  }
+  // A new end atom and the bond, or the bond alone; a bond the two atoms have is retyped.
+  const uint32_t adds = t.HitType != ObjAtom ? 2 : IsBond(start, t.HitIndex) ? 0 : 1;
+  if (!ObjBufRoomFor(adds)) {
+    EndPendingModes(PendingConstruction);
+    t.RubberDrawn = 0;
+    InfoLineMessage(InfoClear);
     return;
   }
   AutoChemSnap(nullptr, t.ConstructionIndex, AutoChemErase, &CanvasView);
@@ -337,7 +346,7 @@ void BondToolComplete(UINT message, const float point_in[3]) {
   BondRecordRestart(next_start);
   if (!t.RingSize) {
     const int candidates = AutoChemSnap(nullptr, t.ConstructionIndex, AutoChemShowReset, &CanvasView);
-    if (candidates && on_no_handle) SignalBeep(SignalGrid);
+    if (candidates && on_no_handle) InfoLineSignal(SignalGrid);
   }
   if (message == WM_LBUTTONUP || t.RingSize) {
     t.ConstructionStep = 1;
@@ -383,7 +392,7 @@ void ToolEndPointSnap(UINT message, float point[3]) {
     } else {
       // Back on the start atom of the bond being drawn: the completion closes the construction.
       if (t.CurrentTool == ToolBond && t.Constructing && t.HitIndex == Rec(t.ConstructionIndex).Bond.Atom1) return;
-      if (!t.JoinMode && !t.TemplatePlaced && !t.PointMoveMode) SignalBeep(SignalHandle);
+      if (!t.JoinMode && !t.TemplatePlaced && !t.PointMoveMode) InfoLineSignal(SignalHandle);
     }
   }
   LastStartAtom = 0;
@@ -394,7 +403,7 @@ void ToolEndPointSnap(UINT message, float point[3]) {
     HitCh(at_grid, 0, 1);
   }
   CursorAndCoordsTo(point);
-  SignalBeep(SignalGrid);
+  InfoLineSignal(SignalGrid);
   EndPointOnGrid = 1;
 }
 

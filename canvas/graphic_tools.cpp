@@ -6,7 +6,7 @@
 #include "canvas/canvas_window.h"
 #include "canvas/pending_canvas_services.h"
 #include "canvas/pending_modes.h"
-#include "canvas/pending_molecule_services.h"
+#include "canvas/screen_regions.h"
 #include "core/tool_state.h"
 #include "files/document_state.h"
 #include "model/geometry.h"
@@ -228,7 +228,7 @@ void BezierComplete(UINT message, const float point[3]) {
   t.RubberDrawn = 0;
   InfoLineMessage(InfoClear);
   // The control points of a curve drawn in one drag can be dragged at once.
-  if (by_drag) ButtonClickSend(ButtonPointMove);
+  if (by_drag) ShortcutClick(ButtonPointMove);
 }
 
 void CircleComplete(UINT message, const float point[3]) {

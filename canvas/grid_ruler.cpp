@@ -130,7 +130,7 @@ float RulerOffset(float d, float period, float pixels_per_mm) {
 
 void GridTypeButtonPress() {
   const int type = GridParameters.Typ[ToolState.CurrentGrid ? 1 : 0];
-  ShortcutButtonPress(ButtonGridTypeFirst + std::clamp(type, 0, 2), 1);
+  ShortcutPress(ButtonGridTypeFirst + std::clamp(type, 0, 2), 1);
 }
 
 // The end of both grid tools: the grid drawn and shown, the tool's cursor back, the button released.
@@ -140,7 +140,7 @@ void GridToolFinish(bool was_shown, int button) {
   GridPointsDraw(1, was_shown ? GridFeedbackOn : GridFeedbackOff | GridFeedbackOn);
   t.GridShown = 1;
   CursorSwitch(nullptr);
-  ShortcutButtonRelease(button);
+  ShortcutRelease(button);
   if (!t.PointMoveMode) {
     t.Constructing = 0;
     t.ConstructionStep = 1;

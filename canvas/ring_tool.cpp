@@ -6,7 +6,7 @@
 #include "canvas/atom_bond_tool.h"
 #include "canvas/canvas_window.h"
 #include "canvas/pending_canvas_services.h"
-#include "canvas/pending_molecule_services.h"
+#include "canvas/screen_regions.h"
 #include "canvas/pointer_dispatch.h"
 #include "canvas/tool_handlers.h"
 #include "core/tool_state.h"
@@ -72,14 +72,9 @@ void RingVertex(const RingGeometry& g, int k, float* x, float* y) {
   *y = g.Cy + g.R * std::sin(a);
 }
 
-// Records the ring build needs at most: n - 1 atoms, n bonds and the aromatic circle, with the
-// construction slot behind them; false when the 16-bit record indices cannot take them (the
-// request would wrap round and ask for next to nothing).
-bool RoomForRing(int n) {
-  const int needed = ObjectBuffer.Count + 2 * n;
-  if (needed + 2 > 0xFFFF) return false;
-  return ObjBufEnsure((uint16_t)needed, 0) != 0;
-}
+// Records the ring build needs at most: n - 1 atoms, n bonds and the aromatic circle; false
+// (after message 933) when the drawing's record limit cannot take them.
+bool RoomForRing(int n) { return ObjBufRoomFor((uint32_t)(2 * n)) != 0; }
 
 uint16_t AromaticCircleAdd(const std::vector<uint16_t>& ring) {
   ToolStateRecord& t = T();
@@ -119,11 +114,11 @@ void JoinHandOver(const std::vector<uint16_t>& atoms, const std::vector<uint16_t
     if (no_compass)
       t.CompassType = CompassTrigonal;
     else
-      ButtonClickSend(ButtonJoin);
+      ShortcutClick(ButtonJoin);
     RingJoinPlacing = 1;
     RingJoinTrack(1, JoinOrientFromAny, 0, nullptr, &CanvasView, &CanvasClientRect, atoms[0]);
     if (no_compass) {
-      ButtonClickSend(ButtonJoin);
+      ShortcutClick(ButtonJoin);
       t.CompassType = 0;
     }
   } else {
@@ -261,7 +256,7 @@ void RingBuild(UINT message, const float point[3]) {
   t.HitIndex = a;
   t.HitType = ObjAtom;
   if (!SystemParameters.Keep_PolyMode) {
-    RingButtonRelease(t.RingButton);
+    RingRelease(t.RingButton);
     t.RingButton = -1;
   }
   t.RingSize = 0;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include "model/geometry.h"
 #include "model/object_buffer.h"
-#include "model/pending_fragments.h"
+#include "model/fragments.h"
 
 namespace {
 

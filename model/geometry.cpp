@@ -78,6 +78,23 @@ void AtomCoordsSet(uint16_t index, float x, float y, float z) {
     r.Atom.Z = z;
 }
 
+bool LineIntersectParams(const float a[4], const float b[4], float* x, float* y, float* s, float* t, float* la,
+                         float* lb) {
+  *x = *y = 0;
+  float ax = a[2] - a[0], ay = a[3] - a[1], bx = b[2] - b[0], by = b[3] - b[1];
+  *la = std::sqrt(ax * ax + ay * ay);
+  *lb = std::sqrt(bx * bx + by * by);
+  if (*la == 0.0f || *lb == 0.0f) return false;
+  float uax = ax / *la, uay = ay / *la, ubx = bx / *lb, uby = by / *lb;
+  float den = ubx * uay - uax * uby;
+  if (den == 0.0f) return false;
+  *t = ((a[0] - b[0]) * uay + (b[1] - a[1]) * uax) / den;
+  *s = ((a[0] - b[0]) * uby + (b[1] - a[1]) * ubx) / den;
+  *x = b[0] + *t * ubx;
+  *y = b[1] + *t * uby;
+  return true;
+}
+
 void PointFrameMap(float point[3], const float p[3], const float a[3], const float q[3], const float o[3],
                    const float m[3], const float r[3]) {
   const float eps = 0.00001f;

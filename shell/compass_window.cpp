@@ -16,9 +16,11 @@
 #include "render/screen_colors.h"
 #include "render/view.h"
 #include "shell/info_line.h"
+#include "shell/own_buttons.h"
 #include "shell/pending_services.h"
 
 CompassPlacementRecord CompassPlacement = {0, 0, 0, 0, 0, 0, 0};
+int32_t& CompassOffsetY = CompassPlacement.Y;
 DialogPlacement CompassDialogPlacement = {1, {0, 0, 0, 0}};
 HWND CompassButtons[CompassButtonCount] = {};
 HWND CompassAngleField = nullptr;
@@ -28,7 +30,7 @@ namespace {
 constexpr float Pi = 3.1415929f;
 constexpr float TwoPi = 6.283186f;
 constexpr float StepAngle = 0.261799414952596f;   // 15 degrees
-enum { AutoChemShortcutButtonId = 1005, ConstructionEnds = 0x300 };
+enum { ConstructionEnds = 0x300 };
 bool CloseCommand(WPARAM w) { return w == 0xF060 || w == 0xF063 || w == 0xF093; }
 
 HWND CompassScroll = nullptr;
@@ -79,11 +81,12 @@ void ControlsCreate(HWND window) {
                          window, (HMENU)(INT_PTR)id, instance, nullptr);
   };
   for (int k = 0; k < CompassButtonCount; ++k) {
-    CompassButtons[k] = child("QorvantaOwnButtonWClass", "", 0, l.Buttons[k], CompassButtonFirstId + k);
-    if (CompassButtons[k]) SetWindowWord(CompassButtons[k], 0, 0);
+    CompassButtons[k] = child("QorvantaOwnButtonWClass", "", 0, l.Buttons[k], ButtonGroupCompass + k);
+    OwnButtonHandles.Compass[k] = CompassButtons[k];
+    if (CompassButtons[k]) OwnButtonStateInit(CompassButtons[k], ButtonReleased);
   }
   const int type = ToolState.CompassType;
-  if (type >= 0 && type < CompassButtonCount && CompassButtons[type]) OwnButtonPress(CompassButtons[type], 1);
+  if (type >= 0 && type < CompassButtonCount && CompassButtons[type]) OwnButtonPress(CompassButtons[type], ButtonPressed);
   char text[32];
   CompassAngleFormat(ToolState.CompassTorsion, text);
   CompassAngleField = child("EDIT", text, WS_BORDER | ES_RIGHT | ES_AUTOHSCROLL, l.Field, CompassAngleFieldId);
@@ -243,7 +246,7 @@ LRESULT CALLBACK CompassWndProc(HWND window, UINT message, WPARAM wparam, LPARAM
         if (t.JoinMode) return 0;
         t.SwallowNextClick = 1;
         // The AutoChem button switches AutoChem off, and destroys this window with it.
-        if (HWND button = ShellWindows.ShortcutBar ? GetDlgItem(ShellWindows.ShortcutBar, AutoChemShortcutButtonId) : nullptr) {
+        if (HWND button = OwnButtonHandles.Shortcut[ShortcutAutoChem]) {
           PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, 0);
           PostMessageA(button, WM_LBUTTONUP, 0, 0);
         }
@@ -264,7 +267,10 @@ LRESULT CALLBACK CompassWndProc(HWND window, UINT message, WPARAM wparam, LPARAM
       }
       CompassPlacement.OpenCount = 0;
       BackgroundRedrawIndex = ObjectBuffer.Count;
-      for (HWND& b : CompassButtons) b = nullptr;
+      for (int k = 0; k < CompassButtonCount; ++k) {
+        if (OwnButtonHandles.Compass[k] == CompassButtons[k]) OwnButtonHandles.Compass[k] = nullptr;
+        CompassButtons[k] = nullptr;
+      }
       CompassAngleField = CompassScroll = nullptr;
       if (ShellWindows.Compass == window) ShellWindows.Compass = nullptr;
       break;
@@ -283,7 +289,7 @@ void CompassButtonAction(int type) {
   if (type < 0 || type >= CompassButtonCount) return;
   const int before = t.CompassType;
   if (before >= 0 && before < CompassButtonCount && CompassButtons[before]) OwnButtonRelease(CompassButtons[before]);
-  if (CompassButtons[type]) OwnButtonPress(CompassButtons[type], 1);
+  if (CompassButtons[type]) OwnButtonPress(CompassButtons[type], ButtonPressed);
   const bool shown = AutoChemCandidates.Count != 0;
   if (!t.JoinMode) AutoChemSnap(nullptr, t.ConstructionIndex, AutoChemErase, &CanvasView);
   t.CompassType = type;

@@ -5,11 +5,10 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "core/own_button_ids.h"
 #include "shell/dialog_helpers.h"
 
 enum {
-  CompassButtonCount = 6,
-  CompassButtonFirstId = 1100,   // one owner-drawn button per compass type
   CompassScrollId = 3,
   CompassAngleFieldId = 4,
   CompassTimerId = 1,
@@ -31,6 +30,8 @@ struct CompassPlacementRecord {
   uint16_t OpenCount;            // creations since the last destruction, at most 2
 };
 extern CompassPlacementRecord CompassPlacement;
+// The vertical offset of CompassPlacement, which the shortcut bar shifts when its rows change.
+extern int32_t& CompassOffsetY;
 extern DialogPlacement CompassDialogPlacement;
 // The six type buttons by compass type, and the angle field (null while the window is closed).
 extern HWND CompassButtons[CompassButtonCount];

@@ -11,6 +11,8 @@
 #include "shell/dialog_helpers.h"
 #include "shell/gdi_resources.h"
 #include "shell/info_line.h"
+#include "shell/info_panes.h"
+#include "shell/own_buttons.h"
 
 static void LinkDrawingRedraw(int erase) { DrawingRedraw((uint16_t)erase); }
 
@@ -27,5 +29,10 @@ void ShellLinksInstall() {
   ViewServices.DrawingRedraw = LinkDrawingRedraw;
   ModelOpsLinks.DocumentUntitled = LinkDocumentUntitled;
   InfoLineLinks.Message = InfoMessage;
+  InfoLineLinks.Signal = SignalBeep;
+  InfoLineLinks.SignalOnceClear = SignalBeepOnceClear;
+  InfoLineLinks.Count = InfoShowCount;
+  InfoLineLinks.Coords = InfoShowCoords;
+  OwnButtonLinks = {ButtonClickSend, ShortcutButtonRelease, ToolPaletteEnable, ShortcutButtonPress, RingButtonRelease};
   MessageUnitIndex = UnitIndex;
 }

@@ -25,7 +25,7 @@ class DrawToolTest : public CanvasTest {
     ColorParameters.X_Calibration = ColorParameters.Y_Calibration = 4.0f;
     ViewSetup(nullptr, &CanvasView, ViewReset);
     ViewSetup(nullptr, &CanvasView, ViewRecompute);
-    FreshRegionCount = 0;
+    RegionBitsValidTo = 0;
   }
   void TearDown() override {
     InfoLineLinks.Message = nullptr;

@@ -16,6 +16,7 @@
 #include "shell/compass_window.h"
 #include "shell/dialog_helpers.h"
 #include "shell/info_line.h"
+#include "shell/own_buttons.h"
 #include "tests/shell/frame_fixture.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/molecule_builder.h"
@@ -145,6 +146,7 @@ TEST_F(CompassTest, CreationMakesTheControlsAndRecordsTheOffset) {
   for (int k = 0; k < CompassButtonCount; ++k) {
     ASSERT_NE(nullptr, CompassButtons[k]);
     EXPECT_EQ(1100 + k, GetDlgCtrlID(CompassButtons[k]));
+    EXPECT_EQ(CompassButtons[k], OwnButtonHandles.Compass[k]);
     EXPECT_EQ(k == 3 ? 1 : 0, GetWindowWord(CompassButtons[k], 0)) << "the current type's button is pressed";
   }
   EXPECT_EQ("90.0", Field());
@@ -319,9 +321,7 @@ TEST_F(CompassTest, CloseIsRefusedWhileJoiningElseItSwitchesAutoChemOff) {
   EXPECT_EQ(0, SendMessageA(Compass, WM_SYSCOMMAND, SC_CLOSE, 0));
   EXPECT_TRUE(IsWindow(Compass));
   ToolState.JoinMode = 0;
-  // A stand-in for the AutoChem shortcut button, to see the click posted to it.
-  HWND button = CreateWindowA("STATIC", "", WS_CHILD, 0, 0, 10, 10, ShellWindows.ShortcutBar, (HMENU)(INT_PTR)1005,
-                              GetModuleHandleA(nullptr), nullptr);
+  HWND button = OwnButtonHandles.Shortcut[ShortcutAutoChem];
   ASSERT_NE(nullptr, button);
   MSG m;
   while (PeekMessageA(&m, button, 0, 0, PM_REMOVE)) {}
@@ -340,7 +340,7 @@ TEST_F(CompassTest, CloseIsRefusedWhileJoiningElseItSwitchesAutoChemOff) {
   EXPECT_EQ(ObjectBuffer.Count, BackgroundRedrawIndex);
   EXPECT_EQ(nullptr, ShellWindows.Compass);
   EXPECT_EQ(nullptr, CompassAngleField);
-  DestroyWindow(button);
+  EXPECT_EQ(nullptr, OwnButtonHandles.Compass[0]);
 }
 
 TEST_F(CompassTest, TheStringTableHoldsTheCompassTexts) {

@@ -27,7 +27,7 @@ static void Observe(uint16_t id, WPARAM, LPARAM lparam) {
 void ProgramStateReset() {
   AppState = AppStateRecord{};
   ShellWindows = ShellWindowHandles{};
-  FreshRegionCount = BackgroundRedrawIndex = 0;
+  RegionBitsValidTo = BackgroundRedrawIndex = 0;
   BetaTestMode = 0;
   ErrorFlags = 0;
   SkipNextCommand = 0;

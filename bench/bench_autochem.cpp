@@ -57,13 +57,8 @@ void Ratio(const char* name, double small, double large) {
 QV_BENCH(AutoChem) {
   const int sizes[2] = {6000, 60000};
   double per[2][4];
-  BITMAPINFO bi = {};
-  bi.bmiHeader = {sizeof bi.bmiHeader, 600, -400, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  ShellGdiObjects.CanvasDC = dc;
+  BenchDib dib = BenchDibCreate();
+  ShellGdiObjects.CanvasDC = dib.Dc;
   for (int s = 0; s < 2; ++s) {
     AutoChemDrawingBuild(sizes[s]);
     ColorParameters.X_Calibration = ColorParameters.Y_Calibration = 4.0f;
@@ -105,9 +100,7 @@ QV_BENCH(AutoChem) {
     BuffersFree();
   }
   ShellGdiObjects.CanvasDC = nullptr;
-  SelectObject(dc, old);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
+  BenchDibDelete(dib);
   Ratio("AutoChemShowSnapErase", per[0][0], per[1][0]);
   Ratio("TetrahedralPlacement", per[0][1], per[1][1]);
   Ratio("AtomsMerge", per[0][2], per[1][2]);

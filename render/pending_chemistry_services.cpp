@@ -51,8 +51,6 @@ void PointFrameMap(float point[3], const float p[3], const float a[3], const flo
   RotatePoint3D(point, p, e[0], e[1], e[2], -beta);
 }
 
-NeighbourBondListRecord NeighbourBondList = {{}, -1};
-uint16_t PointMoveFragmentDrag = 0;
 uint16_t DrawElement = 0, WaitMode = 0, StepMode = 0;
 
 void DelayMs(int ms) {

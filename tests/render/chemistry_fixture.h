@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include "core/tool_state.h"
+#include "model/aromatic_circles.h"
 #include "model/parameter_sets.h"
 #include "model/label_box_cache.h"
 #include "render/object_renderer.h"
@@ -24,7 +25,7 @@ class ChemistryTest : public RenderTest {
     RealizeScreen();
     LabelBoxCacheEmpty();
     NeighbourBondList.Last = -1;
-    PointMoveFragmentDrag = 0;
+    PointMoveDragging = 0;
   }
   void TearDown() override {
     NeighbourBondList.Last = -1;

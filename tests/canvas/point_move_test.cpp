@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "canvas/active_objects.h"
+#include "canvas/canvas_window.h"
 #include "canvas/point_move.h"
 #include "core/app_state.h"
 #include "core/gdi_objects.h"
@@ -597,6 +598,42 @@ TEST_F(TextEditTest, AFullTextBufferGivesAnEmptyLabelAndOneMessage) {
   int shown = 0;
   for (const ShownBox& b : UiFake.Boxes) shown += b.Text == "Kein Platz im Textpuffer!";
   EXPECT_EQ(1, shown);
+}
+
+// A scripted session: a molecule dragged onto an atom of another, an atom of a benzene ring
+// moved, a frame corner pulled past its opposite corner and a label edited by Shift and a click;
+// the canvas is then painted and saved as a picture for a person to look at.
+TEST_F(TextEditTest, AScriptedSessionLeavesThePictureOfItsChanges) {
+  const int ethyl1 = MolAtom(20, 80), ethyl2 = MolAtom(28, 76, "OH");
+  MolBond(ethyl1, ethyl2);
+  const std::vector<int> ring = MolRingAtoms(6, 60, 50, 10);
+  MolRingBonds(ring, {BondAsymDouble, BondSingle});
+  const int frame = Add(ObjFrame, 100, 20);
+  Rec(frame).Frame.FrameWidth = 30;
+  Rec(frame).Frame.FrameHeight = 20;
+  const int label = TextAdd(110, 80, "Benzol");
+  DrawAll();
+  ModeOn();
+  // The ethanol's carbon onto the ring's atom at angle 180 degrees (50, 50).
+  Gesture(20, 80, 50.25f, 50.25f, false);
+  EXPECT_FLOAT_EQ(50, X(ethyl1));
+  EXPECT_FLOAT_EQ(50, Y(ethyl1));
+  // The ring's first atom 5 mm further out.
+  Gesture(70, 50, 75, 50, true);
+  EXPECT_FLOAT_EQ(75, X(ring[0]));
+  // The frame's third corner past the first.
+  Gesture(130, 40, 90, 10, true);
+  EXPECT_FLOAT_EQ(-10, Rec(frame).Frame.FrameWidth);
+  EXPECT_FLOAT_EQ(-10, Rec(frame).Frame.FrameHeight);
+  RightAt(150, 95);
+  EXPECT_EQ(0, ToolState.PointMoveMode);
+  EditorAnswer = "Benzolring";
+  EditAt(110, 80);
+  EXPECT_EQ("Benzolring", Label(label));
+  Feedback->Fill(RealizedColors.BackgroundColor);
+  CanvasDrawingPaint(Canvas, Feedback->Dc);
+  EXPECT_GT(Feedback->CountNot(RealizedColors.BackgroundColor), 500);
+  EXPECT_TRUE(Feedback->SaveBmp(ArtefactPath("canvas_point_move_session.bmp")));
 }
 
 TEST(PointMovePrompts, TheModesTextsAreInTheStringTable) {

@@ -149,6 +149,17 @@ void WholePress(uint16_t found_object, float point[3], uint32_t pointer) {
   t.ConstructionStep = 0;
 }
 
+// The state after the picked object was let go; the drawing is repainted in the background.
+void NothingPicked() {
+  ToolStateRecord& t = T();
+  PointMoveObject = 0;
+  t.ConstructionStep = 0;
+  t.Constructing = 0;
+  t.RubberDrawn = 0;
+  t.PointMoveMode = 1;
+  BackgroundRedrawIndex = ObjectBuffer.Count;
+}
+
 // Letting go of the picked object. Whole objects are drawn normally where they are; a picked
 // point object is let go when no handle is dragged (or it is an atom, text or anchor), else only
 // its drag ends.
@@ -159,12 +170,7 @@ void LetGo() {
     ActiveObjectsDraw(DrawXor, DrawNormal);
     MarksClear();
     PointMoveDragging = 0;
-    PointMoveObject = 0;
-    t.ConstructionStep = 0;
-    t.Constructing = 0;
-    t.RubberDrawn = 0;
-    t.PointMoveMode = 1;
-    BackgroundRedrawIndex = ObjectBuffer.Count;
+    NothingPicked();
     Prompt(PromptPointMoveObjects);
     return;
   }
@@ -178,12 +184,7 @@ void LetGo() {
     }
     Draw(object, DrawNormal);
     ElementRegions(object, &CanvasView);
-    PointMoveObject = 0;
-    t.ConstructionStep = 0;
-    t.Constructing = 0;
-    t.RubberDrawn = 0;
-    t.PointMoveMode = 1;
-    BackgroundRedrawIndex = ObjectBuffer.Count;
+    NothingPicked();
   } else {
     t.ConstructionStep = 0;
     Draw(object, DrawXor);

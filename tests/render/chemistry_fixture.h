@@ -9,7 +9,6 @@
 #include "model/parameter_sets.h"
 #include "model/label_box_cache.h"
 #include "render/object_renderer.h"
-#include "render/pending_chemistry_services.h"
 #include "render/screen_colors.h"
 #include "render/view.h"
 #include "tests/support/dib.h"

@@ -109,7 +109,7 @@ int AromaticCircleInsert(const View* view) {
   const double side = std::sin(3.141593 / n) * corner;
   const double inner = std::sqrt(std::fmax(0.0, corner * corner - side * side));
   // Room for the new record (and the one under construction after it) before it is written.
-  if (ObjectBuffer.Count >= 0xFFFE || !ObjBufEnsure((uint16_t)(ObjectBuffer.Count + 2), 0)) return 0;
+  if (!ObjBufRoomFor(2)) return 0;
   const int index = ObjectBuffer.Count + 1;
   ToolStateRecord& t = ToolState;
   Rec(index) = ObjectRecord{};

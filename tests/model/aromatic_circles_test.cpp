@@ -212,3 +212,17 @@ TEST_F(AromaticCircleInsertTest, WithoutRoomNothingIsWrittenPastTheBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AromaticCircleInsertTest, NearTheLastRecordNumberNothingIsAdded) {
+  for (int k = 0; k < 3; ++k) Selected(MolAtom(10.0f * k, 5.0f * (k % 2)));
+  ASSERT_TRUE(ObjBufGrow(0xFFFF + ObjBufSpareRecords));
+  for (uint32_t i = ObjectBuffer.Count + 1; i < 0xFFFF; ++i) Rec((int)i) = ObjectRecord{};
+  ObjectBuffer.Count = ObjBufMaxRequest - 1;   // empty slots after the ring
+  EXPECT_EQ(0, AromaticCircleInsert(nullptr));
+  EXPECT_EQ(ObjBufMaxRequest - 1, ObjectBuffer.Count);
+  EXPECT_EQ(ObjEmpty, Rec(ObjBufMaxRequest).Type);
+}
+
+}  // namespace

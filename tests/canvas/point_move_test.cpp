@@ -3,6 +3,7 @@
 // the end of the mode, the keyboard's press, micro mode, label editing through the text editor,
 // and the screen after a drag.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -282,6 +283,18 @@ TEST_F(PointMoveTest, LineAndArrowEndsKeepTheOtherEnd) {
     EXPECT_EQ(0, ToolState.PointMoveMode);
     Rec(i).Type = ObjEmpty;
   }
+}
+
+// A line whose axis has no length (as a foreign file may hold one) keeps a finite length.
+TEST_F(PointMoveTest, ALineWithoutAxisKeepsItsLength) {
+  const int i = Add(ObjLine, 20, 20);
+  Rec(i).Line.Length = 5;
+  std::fill(Rec(i).Matrix, Rec(i).Matrix + 4, 0.0f);
+  ModeOn();
+  Gesture(20, 20, 30, 30, true);
+  EXPECT_FLOAT_EQ(30, Rec(i).Line.OriginX);
+  EXPECT_FLOAT_EQ(5, Rec(i).Line.Length);
+  for (float m : Rec(i).Matrix) EXPECT_TRUE(std::isfinite(m));
 }
 
 TEST_F(PointMoveTest, AFrameCornerDraggedPastTheOppositeOneGivesNegativeSides) {

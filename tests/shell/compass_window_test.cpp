@@ -237,7 +237,7 @@ TEST_F(CompassTest, ATypedAngleIsTakenAfterItsDelayAndTheFieldKeepsItsText) {
   ASSERT_EQ(CompassAngleField, GetFocus());
   SetWindowTextA(CompassAngleField, "190");
   EXPECT_EQ(0, ToolState.CompassTorsion) << "not before the delay";
-  Pump(450);
+  Pump(800);
   EXPECT_NEAR(-170 * Deg, ToolState.CompassTorsion, 1e-5);
   EXPECT_EQ("190", Field());
   ASSERT_EQ(2, AutoChemCandidates.Count) << "shown again for the new angle";

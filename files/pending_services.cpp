@@ -3,3 +3,8 @@
 #include "files/drawing_input.h"
 
 int DrawingReadOlder(DrawingInput&, View*) { return 0; }
+
+// The file dialogs: cancelled.
+#include "files/pending_file_dialogs.h"
+int MyOpenLoadFile(const char*) { return 0; }
+int MyOpenSaveFile(const char*) { return 0; }

@@ -6,6 +6,7 @@
 #include "shell/pending_services.h"
 #include "core/app_state.h"
 #include "files/paths.h"
+#include "shell/symbol_labels.h"
 
 
 void FileCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
@@ -16,6 +17,9 @@ void FileCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
       break;
     case CmdPathsRead:
       PathsRead();
+      break;
+    case CmdDefaultSymbolsLoad:
+      SymbolsStartupLoad();
       break;
     default:
       break;

@@ -2,6 +2,7 @@
 // and the dialogs opened, group by group; the start-up load of the symbols.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <functional>
 #include <string>
 #include "core/app_state.h"
 #include "core/cursors.h"
@@ -12,11 +13,13 @@
 #include "model/parameter_sets.h"
 #include "render/view.h"
 #include "shell/command_handler.h"
+#include "shell/dialogs/long_element_dialog.h"
 #include "shell/own_buttons.h"
 #include "shell/palette_actions.h"
 #include "shell/palettes.h"
 #include "shell/symbol_labels.h"
 #include "tests/files/temp_folder.h"
+#include "tests/shell/dialog_script.h"
 #include "tests/shell/frame_fixture.h"
 
 namespace {
@@ -32,6 +35,7 @@ class PaletteActions : public FrameTest {
   void TearDown() override {
     UiFake.DialogDriver = nullptr;
     if (PaletteShown) Click(H.Switch[1]);
+    PaletteSymbolsReset();
     FrameTest::TearDown();
   }
   static void Click(HWND b, bool right = false) {
@@ -156,6 +160,42 @@ TEST_F(PaletteActions, AtomSymbolsByLeftAndRightClicks) {
   EXPECT_EQ(8, T.CurrentAtomSymbol);
   EXPECT_EQ(1ull << 8, Pressed(H.Atom));
   EXPECT_EQ(nullptr, GetCapture());
+}
+
+// The real LONGELEMENT, driven by the script of the test.
+std::function<void(HWND)> LongScript;
+INT_PTR LongElementReal(LPCSTR name, HWND owner, DLGPROC proc, LPARAM) {
+  return DialogScript(name, proc, LongScript, owner);
+}
+void Press(HWND d, int id) { SendMessageA(d, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(d, id)); }
+
+TEST_F(PaletteActions, ASymbolEditedInTheLongSymbolDialogLabelsTheNextAtoms) {
+  UiFake.DialogDriver = LongElementReal;
+  LongElementSorted = 0;
+  LongScript = [](HWND d) {
+    SetDlgItemTextA(d, 4459, "CH_2OH");
+    Press(d, IDOK);
+  };
+  Click(H.Atom[9 + 10], true);
+  EXPECT_STREQ("CH_2OH", PaletteLongSymbols[10]);
+  EXPECT_EQ(19, T.CurrentAtomSymbol);
+  EXPECT_STREQ("CH_2OH", T.CurrentAtomText);
+  EXPECT_EQ(1ull << 19, Pressed(H.Atom));
+  // Apply refills the labels from the list and ends like Cancel: the current button keeps the
+  // label it now has, or gives the choice back when it has none.
+  SymbolListClear();
+  SymbolListAppend("Ts");
+  SymbolListAppend("Ms");
+  LongScript = [](HWND d) { Press(d, 4462); };
+  Click(H.Atom[9 + 1], true);
+  EXPECT_STREQ("Ms", PaletteLongSymbols[1]);
+  EXPECT_EQ(10, T.CurrentAtomSymbol);
+  EXPECT_STREQ("Ms", T.CurrentAtomText);
+  Click(H.Atom[9 + 5], true);
+  EXPECT_EQ(10, T.CurrentAtomSymbol) << "label 5 is empty after the second Apply";
+  EXPECT_EQ(1ull << 10, Pressed(H.Atom));
+  SymbolListClear();
+  UiFake.DialogDriver = nullptr;
 }
 
 INT_PTR PolygonNine(LPCSTR, HWND, DLGPROC, LPARAM) {

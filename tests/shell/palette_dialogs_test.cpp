@@ -12,36 +12,10 @@
 #include "shell/dialogs/small_tool_dialogs.h"
 #include "shell/palettes.h"
 #include "shell/pending_char_picker.h"
+#include "tests/shell/dialog_script.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
-
-enum { ScriptMessage = WM_APP + 7, GuardTimer = 77 };
-DLGPROC RealProc = nullptr;
-std::function<void(HWND)> Script;
-
-// Forwards to the dialog's procedure; once the dialog is set up the script runs, and a guard ends
-// a dialog the script left open.
-INT_PTR CALLBACK ScriptedProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == ScriptMessage) {
-    Script(dialog);
-    SetTimer(dialog, GuardTimer, 3000, nullptr);
-    return TRUE;
-  }
-  if (message == WM_TIMER && wparam == GuardTimer) {
-    EndDialog(dialog, -99);
-    return TRUE;
-  }
-  const INT_PTR r = RealProc(dialog, message, wparam, lparam);
-  if (message == WM_INITDIALOG) PostMessageA(dialog, ScriptMessage, 0, 0);
-  return r;
-}
-
-INT_PTR DialogScript(const char* name, DLGPROC proc, std::function<void(HWND)> script) {
-  RealProc = proc;
-  Script = std::move(script);
-  return DialogBoxParamA(GetModuleHandleA(nullptr), name, nullptr, ScriptedProc, 0);
-}
 
 void Type(HWND dialog, int id, const char* text) { SetDlgItemTextA(dialog, id, text); }
 void Press(HWND dialog, int id) {

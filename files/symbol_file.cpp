@@ -9,6 +9,7 @@
 #include <vector>
 
 SymbolListState SymbolList = {{}, -1};
+int (*SymbolFileWriteFilter)(int requested) = nullptr;
 
 namespace {
 
@@ -26,7 +27,9 @@ void MessageWithName(HWND owner, int id, const char* name) {
 }
 
 bool Put(HFILE file, const void* data, size_t n) {
-  return n == 0 || _lwrite(file, (LPCCH)data, (UINT)n) == (UINT)n;
+  if (n == 0) return true;
+  const UINT allowed = SymbolFileWriteFilter ? (UINT)SymbolFileWriteFilter((int)n) : (UINT)n;
+  return _lwrite(file, (LPCCH)data, allowed) == (UINT)n;
 }
 
 bool ListWrite(HFILE file) {

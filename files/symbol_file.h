@@ -36,6 +36,9 @@ int SymbolListRemove(const char* text);
 // SymbolsChangedFlag cleared; 0 not asked for, or after message 926 when the file could not be
 // written (the flag then stays). Boxes are owned by owner.
 int SymbolFileSave(HWND owner);
+// Tests shorten the writes of SymbolFileSave with it: the bytes of a write of requested bytes that
+// really reach the file. Null in the program.
+extern int (*SymbolFileWriteFilter)(int requested);
 // Reads a symbol file into the list: 1 read (list and the symbol kind's header copy replaced,
 // SymbolsChangedFlag cleared), 0 not opened, -1 rejected after message 926 with the name (list
 // and header copy unchanged).

@@ -95,6 +95,34 @@ TEST_F(SymbolFiles, NoToTheQuestionWritesNothingAndAFailedSaveKeepsTheOldFileAnd
   EXPECT_EQ("alt", TempFolder::Read(Target()));
 }
 
+int WritesLeft = 0;
+int ShortAfterSome(int requested) { return WritesLeft-- > 0 ? requested : requested - 1; }
+
+TEST_F(SymbolFiles, AShortWriteAnywhereFailsTheSaveAndTheOldFileSurvives) {
+  Folder.Write("eigene.sym", "alt");
+  SymbolListAppend("Ph");
+  SymbolListAppend("Bz");
+  // Magic, length, header, index, then length and bytes of each entry: 8 writes.
+  for (int good = 0; good < 8; ++good) {
+    SCOPED_TRACE(good);
+    WritesLeft = good;
+    SymbolFileWriteFilter = ShortAfterSome;
+    SymbolsChangedFlag = 1;
+    UiFake.Boxes.clear();
+    UiFake.Answers = {IDYES};
+    EXPECT_EQ(0, SymbolFileSave(nullptr));
+    SymbolFileWriteFilter = nullptr;
+    ASSERT_EQ(2u, UiFake.Boxes.size());
+    EXPECT_EQ("Fehler beim Öffnen von: " + Target(), UiFake.Boxes[1].Text);
+    EXPECT_EQ(1, SymbolsChangedFlag);
+    EXPECT_EQ("alt", TempFolder::Read(Target()));
+  }
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA(Folder.File("*.tmp").c_str(), &found);
+  EXPECT_EQ(INVALID_HANDLE_VALUE, h) << "no temporary file is left behind";
+  if (h != INVALID_HANDLE_VALUE) FindClose(h);
+}
+
 // A valid file: a header of L bytes, entries as given.
 std::string File(int length, int highest, const std::string& entries, char fill = 'x') {
   std::string header((size_t)length, '\0');

@@ -10,6 +10,7 @@
 #include "shell/pending_services.h"
 #include "core/app_state.h"
 #include "files/paths.h"
+#include "shell/symbol_labels.h"
 
 
 void FileCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
@@ -20,6 +21,9 @@ void FileCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
       break;
     case CmdPathsRead:
       PathsRead();
+      break;
+    case CmdDefaultSymbolsLoad:
+      SymbolsStartupLoad();
       break;
     default:
       break;

@@ -42,11 +42,3 @@ void EditCommand(HWND, uint16_t id, WPARAM, LPARAM, View* view) {
       break;
   }
 }
-void SelectCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
-void ViewCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
-void GridCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
-void ParameterCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
-void ModeCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
-void SetupCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
-void HelpCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
-void TestCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}

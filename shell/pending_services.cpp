@@ -21,3 +21,39 @@ int KeyCommand(UINT, WPARAM, LPARAM, View*) { return 1; }
 void RecentFilesUpdate(const char*, int) {}
 
 INT_PTR CALLBACK QueryAllDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+// The menus' dialogs until their owners land: each shows nothing and ends as Cancel.
+namespace {
+INT_PTR CALLBACK CancelDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message != WM_INITDIALOG) return FALSE;
+  EndDialog(dialog, 0);
+  return TRUE;
+}
+int DialogConfirmed(const char* name, HWND owner, LPARAM param) {
+  return DialogRun(name, owner, CancelDlgProc, param) > 0 ? 1 : 0;
+}
+}  // namespace
+
+void FontParametersDialog(HWND) {}
+int GraphicParametersDialog(HWND owner) { return DialogConfirmed("GRAPHIKPARAMETER", owner, 0); }
+int BondParametersDialog(HWND owner) { return DialogConfirmed("BONDDLG", owner, 0); }
+int ParameterSelectionDialog(HWND owner, ParameterSelection*, int caption_id) {
+  return DialogConfirmed("SELPAR", owner, caption_id);
+}
+int SubstitutionEditDialog(HWND owner) { return DialogConfirmed("SUBSTEDIT", owner, 0); }
+INT_PTR CALLBACK SysParamDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  return CancelDlgProc(dialog, message, wparam, lparam);
+}
+INT_PTR CALLBACK ScreenColorsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  return CancelDlgProc(dialog, message, wparam, lparam);
+}
+INT_PTR CALLBACK RasterDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  return CancelDlgProc(dialog, message, wparam, lparam);
+}
+INT_PTR CALLBACK CheckpointsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  return CancelDlgProc(dialog, message, wparam, lparam);
+}
+void SetupDialog() {}
+void BuffCheckShow() {}
+void TestListFonts() {}
+void TestListStatus() {}

@@ -32,6 +32,7 @@ void RefPointMarker(const float*, const float*, const View*, int) {}
 
 JoinAtomsRecord JoinAtoms = {0, 0, 0, 0};
 void ActiveObjectsDraw(int, int) {}
+float AxisLockAngle = 0.0f;
 
 // The text editor is not built yet: the dialog ends with Cancel at once.
 INT_PTR CALLBACK TextEditDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {

@@ -10,6 +10,7 @@
 #include "shell/dialog_helpers.h"
 #include "shell/gdi_resources.h"
 #include "shell/info_line.h"
+#include "shell/keyboard.h"
 #include "core/messages.h"
 #include "shell/palettes.h"
 #include "shell/pending_services.h"
@@ -47,6 +48,7 @@ uint16_t SkipNextCommand = 0;
 uint16_t DefaultTemplateAvailable = 0;
 POINT DropPoint = {0, 0};
 char DocumentTitle[260] = "";
+View InitialView = {};
 
 HGLOBAL RecentFileBlocks[RecentFileLists][RecentFilesPerList] = {};
 HGLOBAL SymbolListBlock = nullptr;
@@ -139,12 +141,12 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTA* create) {
   GroupsUpdate(1);
   ChildrenCreate(window, create->hInstance);
   CanvasViewReset();
-  ZoomPreviousView = CanvasView;
-  ShortcutViewCopy = CanvasView;
+  PreviousView = CanvasView;
 
   Command(window, CmdPathsRead);
   Command(window, CmdDefaultSettingsLoad);
   CanvasViewReset();   // the settings may have changed the calibration
+  InitialView = CanvasView;
   Command(window, CmdDefaultSymbolsLoad);
 
   char name[MAX_PATH];

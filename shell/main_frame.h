@@ -22,6 +22,10 @@ extern uint16_t SkipNextCommand;           // F1 in a menu: the next command is 
 extern uint16_t DefaultTemplateAvailable;  // the default template file exists
 extern POINT DropPoint;                    // canvas client position of the last drop
 extern char DocumentTitle[260];            // the file title in the caption; empty when unnamed
+// The canvas view as the frame set it up at its creation (zoom 1); the normal-view button returns
+// to it.
+struct View;
+extern View InitialView;
 
 // The global blocks the frame allocates at creation (movable).
 enum { RecentFileLists = 2, RecentFilesPerList = 4, RecentFileBytes = 260 };

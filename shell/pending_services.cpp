@@ -12,13 +12,24 @@
 #include "render/view.h"
 #include <algorithm>
 
-View ShortcutViewCopy = {};
-
 void CompassFollowFrame() {}
 int32_t CompassOffsetY = 0;
 
-int KeyCommand(UINT, WPARAM, LPARAM, View*) { return 1; }
 
+// Both dialogs end as if cancelled until they are built.
+INT_PTR CALLBACK RasterDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message != WM_INITDIALOG) return FALSE;
+  EndDialog(dialog, 0);
+  return TRUE;
+}
+INT_PTR CALLBACK SaveOrActDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message != WM_INITDIALOG) return FALSE;
+  EndDialog(dialog, IDCANCEL);
+  return TRUE;
+}
+
+char PrintTitle[260] = "";
+int PrintDrawing(HWND, int, int, int) { return 0; }
 
 void RecentFilesUpdate(const char*, int) {}
 

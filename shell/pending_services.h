@@ -11,7 +11,7 @@ struct View;
 // Canvas tools.
 #include "canvas/pending_modes.h"
 #include "core/tool_state.h"
-// ElementRegions: the RegionBits of an object against the view's 4 x 3 cells; ZoomPreviousView.
+// ElementRegions: the RegionBits of an object against the view's 4 x 3 cells; PreviousView.
 #include "canvas/screen_regions.h"
 #include "canvas/select_zoom_tools.h"
 // When the compass is open and the user has not moved it, places it again by its rule.
@@ -20,12 +20,17 @@ void CompassFollowFrame();
 extern int32_t CompassOffsetY;
 
 // Shell services.
-// The view copy of the shortcut buttons.
-extern View ShortcutViewCopy;
-// The main frame's keyboard handler; 0 when it consumed a system key.
-int KeyCommand(UINT message, WPARAM wparam, LPARAM lparam, View* view);
+
+// Dialogs of the settings: RASTERDLG edits type, spacing and direction of the current grid and
+// ends non-zero when accepted. SAVE_OR_ACT asks an embedded drawing's user whether to save into a
+// file (1) or to update the container (2); any other result cancels.
+INT_PTR CALLBACK RasterDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+INT_PTR CALLBACK SaveOrActDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
 // File services.
+// Prints the drawing with the current print parameters under the title PrintTitle.
+extern char PrintTitle[260];
+int PrintDrawing(HWND window, int, int, int);
 // n = 0 puts path at the top of the current list; -1 loads both lists, -2 saves them, -3 rebuilds
 // the menu items.
 void RecentFilesUpdate(const char* path, int n);

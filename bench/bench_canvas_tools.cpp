@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include "bench/bench.h"
+#include <algorithm>
+#include <vector>
 #include "canvas/canvas_window.h"
 #include "canvas/pending_modes.h"
 #include "core/tool_state.h"
@@ -134,20 +136,21 @@ void LineChain(CanvasBench& c) {
   }
 }
 
-// Seconds per action and record, the best of runs.
+// Seconds per action and record, the median of runs (the drawing trimmed back after each).
 // Reports an action that did not add the records it should.
 template <typename F>
 double PerRecord(int records, int runs, int added, F action) {
   const uint16_t count = ObjectBuffer.Count, text = TextBuffer.Used;
-  double best = 1e30;
+  std::vector<double> times;
   for (int k = 0; k < runs; ++k) {
     const double t0 = BenchNow();
     action();
-    best = std::min(best, BenchNow() - t0);
+    times.push_back(BenchNow() - t0);
     if (ObjectBuffer.Count != count + added) printf("added %d records, not %d\n", ObjectBuffer.Count - count, added);
     DrawingTrim(count, text);
   }
-  return best / records;
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2] / records;
 }
 
 void RatioReport(const char* name, double small, double large) {

@@ -299,6 +299,14 @@ void BondToolComplete(UINT message, const float point_in[3]) {
     BondConstructionClose();
     return;
   }
+  // A new end atom and the bond, or the bond alone; a bond the two atoms have is retyped.
+  const uint32_t adds = t.HitType != ObjAtom ? 2 : IsBond(start, t.HitIndex) ? 0 : 1;
+  if (!ObjBufRoomFor(adds)) {
+    EndPendingModes(PendingConstruction);
+    t.RubberDrawn = 0;
+    InfoLineMessage(InfoClear);
+    return;
+  }
   AutoChemSnap(nullptr, t.ConstructionIndex, AutoChemErase, &CanvasView);
   if (t.RingSize) {
     RingBuild(message, point);

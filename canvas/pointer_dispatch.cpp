@@ -200,7 +200,7 @@ void PointEdit(WPARAM wparam, LPARAM lparam) {
 // construction opened or the open one restarted at the new point, the checkpoint (which the
 // placement's undo of the last action relies on). False when no room could be made.
 bool PressStartCommon() {
-  if (!ObjBufEnsure(ObjectBuffer.Count, 0)) return false;
+  if (!ObjBufRoomFor(1)) return false;   // the record under construction
   ToolStateRecord& t = T();
   if (!t.Constructing) {
     t.Constructing = 1;

@@ -8,7 +8,7 @@ top=$(cd "$here/.." && pwd)
 packages=(g++-mingw-w64-i686 mingw-w64-tools cmake ninja-build googletest
           wine wine32:i386 wine64 fonts-wine fonts-liberation fonts-dejavu-core
           xvfb xauth xdotool imagemagick libmagickcore-6.q16-6-extra ghostscript
-          openbabel locales)
+          openbabel locales mscompress fonts-freefont-ttf)
 
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
@@ -79,3 +79,8 @@ REG
   wineserver -w || true
   touch "$WINEPREFIX/.qorvanta-printer"
 fi
+
+# Drive A: of the prefix is a folder of its own, so the installer's tests can put a distribution
+# disk there.
+mkdir -p "$WINEPREFIX/drive_a"
+[ -e "$WINEPREFIX/dosdevices/a:" ] || ln -s ../drive_a "$WINEPREFIX/dosdevices/a:"

@@ -390,8 +390,11 @@ void FocusBack(HWND focus) {
 
 int Remapped(int key) {
   char from[StringLimit + 1], to_loaded[StringLimit + 1], to[RemapToBytes];
-  StringLoad(RemapFromList, from);
-  if (!from[0]) return key;
+  // Without the first list (the usual case) nothing is remapped; its absence is no error.
+  const int n = StringTableRead ? StringTableRead(RemapFromList, from, StringLimit)
+                                : LoadStringA(ResourceInstance(), RemapFromList, from, StringLimit);
+  if (n <= 0) return key;
+  from[n] = 0;
   StringLoad(RemapToList, to_loaded);
   lstrcpynA(to, to_loaded, sizeof to);
   return KeyRemap(key, from, to);

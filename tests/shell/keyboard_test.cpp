@@ -291,6 +291,7 @@ TEST_F(Keys, PageKeysScrollAndGridKeysNeedThePointer) {
   EXPECT_EQ(0, Down(VK_OEM_PLUS));
   EXPECT_EQ(0, Up(VK_OEM_PLUS));
   EXPECT_EQ(spacing / 2, GridParameters.PointDistance[0]);
+  ToolState.PointerOutside = 0;   // the key took the pointer off the canvas; a move brings it back
   EXPECT_EQ(0, Down(VK_OEM_MINUS));
   EXPECT_EQ(0, Up(VK_OEM_MINUS));
   EXPECT_EQ(spacing, GridParameters.PointDistance[0]);

@@ -12,6 +12,7 @@
 #include "canvas/tool_state.h"
 #include "files/app_init.h"
 #include "files/document_state.h"
+#include "files/exchange/exchange_links.h"
 #include "files/file_names.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
@@ -104,6 +105,7 @@ HWND StartupRun(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int 
   // CursorsLoad reports a missing cursor (917) once and only while no resource error is noted.
   if (!CursorsLoad(instance)) return nullptr;
   ParameterSetsInit();
+  ExchangeLinksInstall();
   if (!WindowClassesRegister(instance)) return nullptr;
 
   AppState.Instance = instance;

@@ -1,0 +1,30 @@
+// A drawing in memory prepared for imports and exports: buffers, parameter sets, the tool, a
+// canvas of fixed client height, the comment block, the exchange links, and helpers that serve
+// texts to the readers.
+#pragma once
+#include <string>
+#include <vector>
+#include "canvas/tool_state.h"
+#include "files/exchange/exchange_record.h"
+#include "model/object_buffer.h"
+#include "tests/support/drawing_fixture.h"
+
+enum { TestCanvasHeight = 200 };
+
+class ExchangeTest : public DrawingTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+ public:
+  // Runs the reader of format over text served from memory, as the import driver would after
+  // opening a source: the reader's result.
+  static int ImportText(const char* format, const std::string& text);
+  // Drawing y of a description y.
+  static float DrawY(float y) { return TestCanvasHeight - y; }
+  static std::string Label(int record) { return RecLabel(Rec(record)); }
+  // The texts of the boxes shown since the last call.
+  static std::vector<std::string> BoxTexts();
+  // Test data file (QV_TEST_DATA/exchange/name) as bytes.
+  static std::string DataRead(const std::string& name);
+};

@@ -3,6 +3,7 @@
 // temporary file beside the target, which replaces the target only after every write and the
 // close succeeded, so a failed save never costs the drawing that was on disk.
 #include "files/drawing_file.h"
+#include "files/target_file.h"
 #include "files/document_state.h"
 #include "files/drawing_layout.h"
 #include "files/drawing_stream.h"
@@ -288,6 +289,8 @@ bool ObjectsPut(Output& out, bool only_selected, uint32_t written, bool keep_sel
   return true;
 }
 
+}  // namespace
+
 // Directory + FileName of FileSelection as one path, in the form FileOpenInDir opens.
 void TargetPath(char* path, size_t size) {
   const char* name = FileSelection.FileName;
@@ -325,6 +328,8 @@ void WriteErrorShow(const char* path) {
   snprintf(text, sizeof text, "Error writing to %s.", path);
   BoxRun(GetFocus(), text, nullptr, MB_OK | MB_ICONHAND);
 }
+
+namespace {
 
 bool StreamPut(Output& out, int target, bool only_selected, bool to_file) {
   static const uint8_t magic[5] = {'#', '!', '6', 'x', 0};

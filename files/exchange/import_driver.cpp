@@ -7,6 +7,7 @@
 #include "files/exchange/exchange_links.h"
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/hpgl_reader.h"
+#include "files/exchange/mdl_molfile.h"
 #include "files/progress.h"
 #include "model/object_buffer.h"
 #include "model/record_init.h"
@@ -38,7 +39,7 @@ struct FormatEntry {
 // In the order the dispatcher compares them; readers that are not part of the program yet have
 // none, and their names find no reader.
 const FormatEntry Readers[] = {
-    {"HPGL", ImportHpgl},   {"ALCHEMY", nullptr}, {"HyperChem", nullptr}, {"MDLMol", nullptr},
+    {"HPGL", ImportHpgl},   {"ALCHEMY", nullptr}, {"HyperChem", nullptr}, {"MDLMol", ImportMdlMol},
     {"SYBYL", nullptr},     {"SYBYL2", nullptr},  {"TEST", nullptr},
 };
 

@@ -27,4 +27,17 @@ class ExchangeTest : public DrawingTest {
   static std::vector<std::string> BoxTexts();
   // Test data file (QV_TEST_DATA/exchange/name) as bytes.
   static std::string DataRead(const std::string& name);
+  static std::string DataPath(const std::string& name);
+
+  // An atom at drawing position (x, y), z, with a label; a bond between two records.
+  static int AtomAt(float x, float y, const char* label, float z = 0);
+  static int BondOf(int atom1, int atom2, int bond_type);
+  // Runs the writer of format over the drawing into a string, as the export driver would after
+  // numbering the objects.
+  static int ExportText(const char* format, std::string* text);
+  // Runs a Linux program (Unix path and arguments) and gives what it wrote to its standard output
+  // and standard error; the exit code in *code.
+  static std::string Peer(const std::string& command_line, DWORD* code = nullptr);
+  // The Unix path of a Wine path on drive Z:.
+  static std::string UnixPath(const std::string& wine_path);
 };

@@ -185,6 +185,7 @@ int ExportByFormat(const ImportExportParameterSet* parameters, const ParameterSe
 
 int ExportRun(const char* format_name) {
   if (FormatNameSet(format_name) != 0) return 0;
+  ExchangeAbortCheckNext();
   const bool to_clipboard = FileSelection.ClipboardExport != 0;
   char path[2 * MAX_PATH] = "", temporary[MAX_PATH] = "";
   Target = TargetState{};

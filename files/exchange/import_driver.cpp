@@ -111,9 +111,14 @@ void ImportSourceClose() {
   Source.BlockLength = 0;
 }
 
+bool AbortCheckDue = true;
+
+void ExchangeAbortCheckNext() { AbortCheckDue = true; }
+
 int ExchangeStepAborted() {
   ProgressStep(1);
-  if (Progress.Total != 1 && Progress.Steps != 0) return 0;
+  if (!AbortCheckDue && Progress.Steps != 0) return 0;
+  AbortCheckDue = false;
   return FUserAbort();
 }
 
@@ -214,6 +219,7 @@ int ImportByFormat(const ImportExportParameterSet* parameters, const ParameterSe
 
 int ImportRun(const char* format_name) {
   if (FormatNameSet(format_name) != 0) return 0;
+  ExchangeAbortCheckNext();
   HGLOBAL clip = nullptr;
   const char* clip_text = nullptr;
   const bool from_clipboard = FileSelection.ClipboardImport != 0;

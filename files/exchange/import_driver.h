@@ -41,8 +41,10 @@ int ImportTokenRead(char* line);
 int CommentCharAppend(char c);
 
 // One progress step of a reader or writer; 1 when the user aborts with the S key, which is looked
-// at on the first step and on every hundredth, when the count is shown.
+// at on every hundredth step, when the count is shown, and on the first step of an import or
+// export (the drivers ask for that check with ExchangeAbortCheckNext).
 int ExchangeStepAborted();
+void ExchangeAbortCheckNext();
 
 // A source over memory the caller keeps (tests, benchmarks and previews): replaces the current
 // source until ImportSourceClose. The end of the block ends the source; so does a NUL.

@@ -2,6 +2,7 @@
 #include "files/exchange/mdl_molfile.h"
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include "files/exchange/element_table.h"
@@ -19,16 +20,46 @@ namespace {
 enum { FieldLimit = 999, ProgramNameId = 1001 };
 const float FloatMax = 3.4028235e38f;
 
+// The integer fields of a line in their three-character columns, when each column holds one
+// (blanks, then an optionally signed run of digits, or only blanks for 0): numbers of 100 and
+// more that follow a short one ("  1100") are only found so. count fields; true when they all
+// stand in their columns.
+bool ColumnFields(const char* line, int count, int* values) {
+  const size_t length = strlen(line);
+  if (length < (size_t)(3 * count) - 2) return false;
+  for (int f = 0; f < count; ++f) {
+    char field[4] = {' ', ' ', ' ', 0};
+    for (int k = 0; k < 3 && (size_t)(3 * f + k) < length; ++k) field[k] = line[3 * f + k];
+    int k = 0;
+    while (k < 3 && field[k] == ' ') ++k;
+    if (k < 3 && (field[k] == '-' || field[k] == '+')) ++k;
+    if (k < 3 && !(field[k] >= '0' && field[k] <= '9')) return false;
+    while (k < 3 && field[k] >= '0' && field[k] <= '9') ++k;
+    if (k < 3) return false;
+    values[f] = atoi(field);
+  }
+  return true;
+}
+
+// The first count integers of a line: by their columns, else as the scan finds them (fields
+// that are not in their columns but separated by blanks). The number of fields found.
+int IntegerFields(const char* line, int count, int* values) {
+  if (ColumnFields(line, count, values)) return count;
+  return count == 2 ? sscanf(line, "%3d%3d", &values[0], &values[1])
+                    : sscanf(line, "%3d%3d%3d%3d", &values[0], &values[1], &values[2], &values[3]);
+}
+
 bool Prefix(const char* line, const char* prefix) { return _strnicmp(line, prefix, 6) == 0; }
 
-// The exchange bond code of a bond line's type and stereo fields.
+// The exchange bond code of a bond line's type and stereo fields. A stereo value that is no
+// wedge, hash or wavy bond (3, a double bond either cis or trans, among them) keeps the type: a
+// double bond stays double.
 int BondCode(int type, int stereo) {
   switch (stereo) {
-    case 0: return type >= 1 && type <= 4 ? type : ExchangeSingle;
     case 1: return ExchangeWedge;
     case 4: return ExchangeWavy;
     case 6: return ExchangeHashedWedge;
-    default: return ExchangeSingle;
+    default: return type >= 1 && type <= 4 ? type : ExchangeSingle;
   }
 }
 
@@ -121,8 +152,9 @@ int ImportMdlMol() {
   char* line = s.ExchangeLine;
   for (int k = 0; k < 4; ++k)
     if (ImportTokenRead(line) != 0) return ExchangeEnded;
-  int atoms = 0, bonds = 0;
-  if (sscanf(line, "%3d%3d", &atoms, &bonds) < 2 || atoms <= 0 || bonds < 0) return ExchangeFormatError;
+  int counts[2] = {0, 0};
+  if (IntegerFields(line, 2, counts) < 2 || counts[0] <= 0 || counts[1] < 0) return ExchangeFormatError;
+  const int atoms = counts[0], bonds = counts[1];
   // The program's own files count their property lines; files of the version-stamped dialect
   // carry 999 there (or nothing) and end their properties with "M  END".
   int properties = -1;
@@ -156,8 +188,9 @@ int ImportMdlMol() {
   for (int j = 1; j <= bonds; ++j) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     if (ImportTokenRead(line) != 0) return ExchangeEnded;
-    int a1 = 0, a2 = 0, type = 0, stereo = 0;
-    sscanf(line, "%3d%3d%3d%3d", &a1, &a2, &type, &stereo);
+    int fields[4] = {0, 0, 0, 0};
+    IntegerFields(line, 4, fields);
+    const int a1 = fields[0], a2 = fields[1], type = fields[2], stereo = fields[3];
     if (a1 < 1 || a1 > atoms || a2 < 1 || a2 > atoms) return ExchangeFormatError;
     if (!PImportBondsAlloc(j)) return ExchangeNoMemory;
     ImportBond& b = s.BondTable[j];

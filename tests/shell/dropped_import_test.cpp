@@ -5,6 +5,8 @@
 #include "render/view.h"
 #include "files/exchange/exchange_links.h"
 #include "model/object_buffer.h"
+#include "model/parameter_sets.h"
+#include <cstring>
 #include "tests/files/temp_folder.h"
 #include "tests/shell/frame_fixture.h"
 
@@ -61,9 +63,26 @@ TEST_F(DroppedImportTest, AGnuplotPlotDroppedOnTheWindowShowsThePlot) {
   EXPECT_EQ(before, ObjectBuffer.Count);
   ASSERT_EQ(1u, UiFake.Boxes.size());
   EXPECT_EQ("Fehler bei Zugriff auf externe Datei/Clipboard!", UiFake.Boxes[0].Text);
+  // A ligand saved as a MOLfile, with the charge option on.
+  ImportExportParameters.Charge = 1;
+  const std::string ligand = TempFolder::Read(std::string(QV_TEST_DATA) + "\\..\\files\\exchange\\corpus\\1aeg_4ap.sdf");
+  ASSERT_FALSE(ligand.empty());
+  UiFake.Boxes.clear();
+  Drop(Frame, folder.Write("ligand.mol", ligand));
+  EXPECT_EQ(7, Count(ObjAtom));   // 4-aminopyridinium
+  EXPECT_EQ(7, Count(ObjBond));
+  BuffersLock();
+  int charged = 0;
+  for (int i = before + 1; i <= ObjectBuffer.Count; ++i)
+    if (Rec(i).Type == ObjAtom) charged += strcmp(RecLabel(Rec(i)), "N^+") == 0;
+  BuffersUnlock();
+  EXPECT_EQ(1, charged);
+  EXPECT_TRUE(UiFake.Boxes.empty());
+  ImportExportParameters.Charge = 0;
   // A file of no import format is passed over.
+  const uint16_t with_ligand = ObjectBuffer.Count;
   UiFake.Boxes.clear();
   Drop(Frame, folder.Write("notiz.txt", "IN;PD400,0;"));
-  EXPECT_EQ(before, ObjectBuffer.Count);
+  EXPECT_EQ(with_ligand, ObjectBuffer.Count);
   EXPECT_TRUE(UiFake.Boxes.empty());
 }

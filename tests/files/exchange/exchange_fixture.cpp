@@ -7,6 +7,7 @@
 #include "files/exchange/import_driver.h"
 #include "model/parameter_sets.h"
 #include "render/view.h"
+#include "tests/files/exchange/guarded_block.h"
 #include "tests/files/temp_folder.h"
 
 void ExchangeTest::SetUp() {
@@ -38,6 +39,22 @@ int ExchangeTest::ImportText(const char* format, const std::string& text) {
   ImportBase = ObjectBuffer.Count;
   const ParameterSetRefs refs = {&FontParameters, &BondParameters, &GraphicParameters};
   const int r = ImportByFormat(&ImportExportParameters, &refs);
+  ImportSourceClose();
+  return r;
+}
+
+int ExchangeTest::ImportGuarded(const char* format, const std::string& text, DWORD* took) {
+  GuardedBlock block(text);
+  ObjectBuffer.Count = 0;
+  TextBuffer.Used = 0;
+  UiFake.Boxes.clear();
+  FormatNameSet(format);
+  ImportSourceMemory(block.Data(), block.Size());
+  ImportBase = 0;
+  const ParameterSetRefs refs = {&FontParameters, &BondParameters, &GraphicParameters};
+  const DWORD start = GetTickCount();
+  const int r = ImportByFormat(&ImportExportParameters, &refs);
+  *took = GetTickCount() - start;
   ImportSourceClose();
   return r;
 }
@@ -97,6 +114,19 @@ int ExchangeTest::ExportText(const char* format, std::string* text) {
 }
 
 std::string ExchangeTest::UnixPath(const std::string& wine_path) {
+  // Wine's own translation of a path of any drive.
+  typedef char*(CDECL * Translate)(LPCWSTR);
+  static Translate translate =
+      (Translate)(void*)GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name");
+  if (translate) {
+    WCHAR wide[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, wine_path.c_str(), -1, wide, MAX_PATH);
+    if (char* unix_path = translate(wide)) {
+      std::string result = unix_path;
+      HeapFree(GetProcessHeap(), 0, unix_path);
+      return result;
+    }
+  }
   std::string p = wine_path;
   if (p.size() > 1 && (p[0] == 'Z' || p[0] == 'z') && p[1] == ':') p = p.substr(2);
   for (char& c : p)
@@ -105,34 +135,32 @@ std::string ExchangeTest::UnixPath(const std::string& wine_path) {
 }
 
 std::string ExchangeTest::Peer(const std::string& command_line, DWORD* code) {
-  SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
-  HANDLE read = nullptr, write = nullptr;
-  CreatePipe(&read, &write, &sa, 0);
-  SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+  // A Linux program writes to the real standard output, not to a pipe of this process, and its
+  // process handle cannot be waited for: a shell sends its output into a file and, when the
+  // program has ended, writes its exit code into a second one, which is polled for.
+  char folder[MAX_PATH], file[MAX_PATH];
+  GetTempPathA(sizeof folder, folder);
+  GetTempFileNameA(folder, "peer", 0, file);
+  const std::string done = std::string(file) + ".done";
+  DeleteFileA(done.c_str());
+  std::string line = "/bin/sh -c \"" + command_line + " >'" + UnixPath(file) + "' 2>&1; echo $? >'" +
+                     UnixPath(file) + ".part'; mv '" + UnixPath(file) + ".part' '" + UnixPath(file) + ".done'\"";
   STARTUPINFOA si = {};
   si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdOutput = si.hStdError = write;
-  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   PROCESS_INFORMATION pi = {};
-  std::string line = command_line;
   std::string out;
-  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
-    CloseHandle(read);
-    CloseHandle(write);
-    if (code) *code = (DWORD)-1;
+  if (code) *code = (DWORD)-1;
+  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    DeleteFileA(file);
     return out;
   }
-  CloseHandle(write);
-  char chunk[4096];
-  DWORD got = 0;
-  while (ReadFile(read, chunk, sizeof chunk, &got, nullptr) && got) out.append(chunk, got);
-  WaitForSingleObject(pi.hProcess, 60000);
-  DWORD exit_code = 0;
-  GetExitCodeProcess(pi.hProcess, &exit_code);
-  if (code) *code = exit_code;
   CloseHandle(pi.hProcess);
   CloseHandle(pi.hThread);
-  CloseHandle(read);
+  for (int waited = 0; waited < 120000 && GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES; waited += 10)
+    Sleep(10);
+  if (code) *code = (DWORD)atoi(TempFolder::Read(done).c_str());
+  out = TempFolder::Read(file);
+  DeleteFileA(file);
+  DeleteFileA(done.c_str());
   return out;
 }

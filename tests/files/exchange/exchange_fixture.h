@@ -2,6 +2,7 @@
 // canvas of fixed client height, the comment block, the exchange links, and helpers that serve
 // texts to the readers.
 #pragma once
+#include <windows.h>
 #include <string>
 #include <vector>
 #include "canvas/tool_state.h"
@@ -20,6 +21,9 @@ class ExchangeTest : public DrawingTest {
   // Runs the reader of format over text served from memory, as the import driver would after
   // opening a source: the reader's result.
   static int ImportText(const char* format, const std::string& text);
+  // As ImportText into an emptied drawing, the text served from a block that ends right before a
+  // page nobody may read; the milliseconds the reader took in *took.
+  static int ImportGuarded(const char* format, const std::string& text, DWORD* took);
   // Drawing y of a description y.
   static float DrawY(float y) { return TestCanvasHeight - y; }
   static std::string Label(int record) { return RecLabel(Rec(record)); }

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <cstring>
 #include <string>
+#include <vector>
 
 class GuardedBlock {
  public:

@@ -25,18 +25,9 @@ TEST_F(HpglHostileTest, MutatedPlotsAreReadWithinTheirBlock) {
   DWORD slowest = 0;
   for (int run = 0; run < runs; ++run) {
     const std::string input = m.Mutate(fixtures[run % fixtures.size()], pieces);
-    GuardedBlock block(input);
-    ObjectBuffer.Count = 0;
-    TextBuffer.Used = 0;
-    UiFake.Boxes.clear();
-    FormatNameSet("HPGL");
-    ImportSourceMemory(block.Data(), block.Size());
-    ImportBase = 0;
-    const ParameterSetRefs refs = {&FontParameters, &BondParameters, &GraphicParameters};
-    const DWORD start = GetTickCount();
-    const int r = ImportByFormat(&ImportExportParameters, &refs);
-    slowest = std::max(slowest, GetTickCount() - start);
-    ImportSourceClose();
+    DWORD took = 0;
+    const int r = ImportGuarded("HPGL", input, &took);
+    slowest = std::max(slowest, took);
     ASSERT_TRUE(r == 0 || r == 1 || r == 2 || r == 3) << "run " << run << " result " << r;
     ASSERT_TRUE(UiFake.Boxes.empty()) << "run " << run << ": " << UiFake.Boxes[0].Text;
     for (int i = 1; i <= ObjectBuffer.Count; ++i) {

@@ -193,6 +193,7 @@ TEST_F(TablesTest, BondOptionsAndAnAromaticRingAsOneClockwiseCycle) {
 TEST_F(TablesTest, AnAbortStopsBeforeAnyBondAndAFullBufferBuildsNothing) {
   for (int k = 0; k < 150; ++k) Bond(Atom("C", (float)k), k ? k : 1);
   UiFakeKey('S', true);
+  ExchangeAbortCheckNext();
   EXPECT_EQ(ExchangeAborted, ImportMoleculeBuild());
   UiFakeKey('S', false);
   for (int i = 1; i <= ObjectBuffer.Count; ++i) EXPECT_EQ(ObjAtom, Rec(i).Type);

@@ -127,7 +127,8 @@ TEST_F(MolfileTest, BondStereoChargeCodesAndIsotopesAreRead) {
   ASSERT_EQ(14, ObjectBuffer.Count);
   EXPECT_EQ((std::vector<std::string>{"C", "^1^3&C&", "N^+", "O^-", "C:", "C", "Xx"}),
             (std::vector<std::string>{Label(1), Label(2), Label(3), Label(4), Label(5), Label(6), Label(7)}));
-  const int types[] = {BondWedge, BondHashedWedge, BondWavy, BondSingle, BondAromatic, BondDouble, BondSingle};
+  // Stereo 3 marks a double bond that may be cis or trans: it stays double.
+  const int types[] = {BondWedge, BondHashedWedge, BondWavy, BondDouble, BondAromatic, BondDouble, BondSingle};
   for (int j = 0; j < 7; ++j) EXPECT_EQ(types[j], Rec(8 + j).Bond.BondType) << j;
   EXPECT_EQ(1, Rec(8).Bond.Atom1);   // the wedge's narrow end stays first
   EXPECT_EQ(2, Rec(8).Bond.Atom2);
@@ -156,6 +157,15 @@ TEST_F(MolfileTest, PropertiesUntilTheirEndOrTheirCount) {
       {Molfile({"N 0 0", "C 0 0"}, {"1 3 1 0"}, {"M  END"}), 2, {}},
       {Molfile({"N 0 0", "C 0 0"}, {"1 2 1 0"}, {"M  CHG  1   7   1", "M  END"}), 2, {}},
       {Molfile({"N 0 0", "C 0 0"}, {"1 2 1 0"}, {"M  CHG  2   1   1  xx", "M  END"}), 0, {"N^+", "C"}},
+      // Fields in their columns although a number fills its column ("  1100": atoms 1 and 100).
+      {"a\r\nb\r\nc\r\n  2  1  0  0  0  0            999 V2000\r\n"
+       "    0.0000    0.0000    0.0000 N   0  0\r\n    1.0000    0.0000    0.0000 C   0  0\r\n"
+       "  2  1  2  0\r\nM  END\r\n",
+       0, {"N", "C"}},
+      {"a\r\nb\r\nc\r\n  2  1  0  0  0  0            999 V2000\r\n"
+       "    0.0000    0.0000    0.0000 N   0  0\r\n    1.0000    0.0000    0.0000 C   0  0\r\n"
+       "  1100  1  0\r\nM  END\r\n",
+       2, {}},
       // Counts line unusable; source ends in the atom block.
       {"a\r\nb\r\nc\r\n  0  0  0  0  0  0            999 V2000\r\nM  END\r\n", 2, {}},
       {"a\r\nb\r\nc\r\nxx\r\n", 2, {}},

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "files/document_state.h"
-#include "files/exchange/exchange_links.h"
+#include "files/files_links.h"
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/export_driver.h"
 #include "files/exchange/import_driver.h"
@@ -16,7 +16,7 @@
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/view.h"
-#include "shell/seams.h"
+#include "core/seams.h"
 
 namespace {
 
@@ -30,8 +30,7 @@ void ExchangeBenchStart() {
   UiSeams.Box = BoxPrinted;
   ParameterSetsInit();
   ImportExportParameters = ImportExportParametersAtStart;
-  ExchangeLinksInstall();
-  ExchangeLinks.InfoMessage = nullptr;
+  FilesLinksInstall();
   CanvasView.ClientHeightMm = 200;
   CommentBufferCreate();
   BuffersCreate();

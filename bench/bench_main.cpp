@@ -1,6 +1,8 @@
 // Runs every registered benchmark, or those whose names contain the first argument.
 #include "bench/bench.h"
+#include "shell/shell_links.h"
 #include <windows.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -23,6 +25,18 @@ double BenchNow() {
   return (double)t.QuadPart / (double)f.QuadPart;
 }
 
+double BenchMedian(int runs, const std::function<void()>& work) {
+  std::vector<double> t;
+  for (int i = 0; i < std::max(runs, 1); ++i) {
+    double t0 = BenchNow();
+    work();
+    t.push_back(BenchNow() - t0);
+  }
+  std::sort(t.begin(), t.end());
+  size_t n = t.size();
+  return n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2;
+}
+
 void BenchReport(const char* name, long long size, long long items, double seconds, double bytes) {
   double per_item = items ? seconds * 1e6 / items : 0;
   if (bytes > 0)
@@ -33,8 +47,24 @@ void BenchReport(const char* name, long long size, long long items, double secon
   fflush(stdout);
 }
 
+BenchDib BenchDibCreate() {
+  BITMAPINFO info = {};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 800, -600, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  HDC dc = CreateCompatibleDC(nullptr);
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  return {dc, bitmap, SelectObject(dc, bitmap)};
+}
+
+void BenchDibDelete(BenchDib& dib) {
+  SelectObject(dib.Dc, dib.Old);
+  DeleteObject(dib.Bitmap);
+  DeleteDC(dib.Dc);
+}
+
 int main(int argc, char** argv) {
   const char* filter = argc > 1 ? argv[1] : "";
+  ShellLinksInstall();   // the layers wired together as start-up wires them
   for (auto& b : Benchmarks())
     if (strstr(b.first.c_str(), filter)) b.second();
   return 0;

@@ -2,7 +2,7 @@
 #include "canvas/geometry_tests.h"
 #include <algorithm>
 #include <cmath>
-#include "canvas/canvas_geometry.h"
+#include "model/canvas_geometry.h"
 #include "model/object_buffer.h"
 
 uint16_t PointInBox(float x, float y, const float* box, float tolerance) {

@@ -2,28 +2,30 @@
 #include "canvas/pointer_dispatch.h"
 #include <algorithm>
 #include <cmath>
+#include "canvas/activation.h"
 #include "canvas/canvas_window.h"
+#include "canvas/handle_search.h"
 #include "canvas/pending_canvas_services.h"
 #include "canvas/pending_modes.h"
-#include "canvas/rubber_rect.h"
+#include "render/rubber_rect.h"
 #include "canvas/tool_handlers.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/buffer_maintenance.h"
 #include "model/deletion.h"
 #include "model/statistics.h"
 #include "files/document_state.h"
 #include "model/object_buffer.h"
 #include "model/record_init.h"
-#include "model/snapshots.h"
-#include "render/label_box_cache.h"
+#include "files/snapshots.h"
+#include "model/label_box_cache.h"
 #include "render/object_renderer.h"
 #include "render/screen_colors.h"
 #include "render/view.h"
-#include "shell/app_state.h"
-#include "shell/cursors.h"
-#include "shell/gdi_resources.h"
-#include "shell/info_line.h"
-#include "shell/seams.h"
+#include "core/app_state.h"
+#include "core/cursors.h"
+#include "core/gdi_objects.h"
+#include "core/messages.h"
+#include "core/seams.h"
 
 void (*CanvasRouteTrace)(UINT message, CanvasRoute route) = nullptr;
 RECT CanvasClientRect = {0, 0, 0, 0};
@@ -71,7 +73,7 @@ void WorldFromPacked(uint32_t packed) {
   ViewPixelToWorld(packed, T().WorldPoint);
 }
 
-void CoordsShow() { InfoShowCoords(T().WorldPoint, &CanvasView, T().CurrentTool); }
+void CoordsShow() { InfoLineCoords(T().WorldPoint, &CanvasView); }
 
 bool DeletedObjectsExist() {
   for (int i = 1; i <= ObjectBuffer.Count; ++i)
@@ -97,7 +99,7 @@ bool HandleTake(HWND window, int stale_bits) {
       T().HitIndex != T().ConstructionIndex)
     return false;
   std::copy(p, p + 3, T().WorldPoint);
-  SignalBeep(1);
+  InfoLineSignal(1);
   CoordsShow();
   ViewCursorToPoint(window, &CanvasView, T().WorldPoint);
   return true;
@@ -109,13 +111,13 @@ void PressPointSnap(HWND window) {
   if (!GridSnap(T().WorldPoint)) return;   // a grid point outside the view stands as it is
   const bool modal = IsViewModeActive() || T().SelectMode || IsEditModeActive() || IsTransformModeActive();
   if (!modal && HandleTake(window, 1)) return;
-  SignalBeep(2);
+  InfoLineSignal(2);
   CoordsShow();
   ViewCursorToPoint(window, &CanvasView, T().WorldPoint);
 }
 
 uint16_t ObjectUnderPointer(uint8_t only_type) {
-  HitRectSet(T().WorldPoint, CellMargin);
+  HitRectSet(T().WorldPoint, HitTolerance);
   return ActivateByMouse(CanvasFeedbackDc(), 0, 0, 0, only_type);
 }
 
@@ -133,7 +135,7 @@ void DeleteAtPointer() {
   uint16_t n = ObjectUnderPointer(0);
   if (!n) return;
   ObjectsDelete(n, n, &CanvasView, 1, 4);
-  SignalBeep(1);
+  InfoLineSignal(1);
   SnapshotFree(UndoSlot);
   BackgroundRedrawIndex = ObjectBuffer.Count;
   FDirtySet(1);
@@ -145,8 +147,8 @@ void UndeleteLatest() {
   EndPendingModes(PendingRubberBand);
   int n = ObjectsUndelete(&CanvasView, 1);
   if (!n) return;
-  SignalBeep(1);
-  FreshRegionCount = std::min<uint16_t>(FreshRegionCount, (uint16_t)(n - 1));
+  InfoLineSignal(1);
+  RegionBitsValidTo = std::min<uint16_t>(RegionBitsValidTo, (uint16_t)(n - 1));
   // Bringing objects back changes the drawing as much as deleting them did.
   FDirtySet(1);
   BufferStatistics();
@@ -168,7 +170,7 @@ uint16_t BondAlignAtPointer(uint16_t direction) {
   SnapshotSave(UndoSlot);
   BondAlign(n, direction, T().WorldPoint);
   FDirtySet(1);
-  FreshRegionCount = 0;
+  RegionBitsValidTo = 0;
   BackgroundRedrawIndex = ObjectBuffer.Count;
   return n;
 }
@@ -180,17 +182,17 @@ void BondLengthTake() {
   BondLengthNormalize(n, 0);
   FDirtySet(1);
   T().BondMode = 0;
-  FreshRegionCount = 0;
-  DrawingRedraw(1);
+  RegionBitsValidTo = 0;
+  ViewServices.DrawingRedraw(1);
   CursorSwitch(nullptr);
 }
 
 void PointEdit(WPARAM wparam, LPARAM lparam) {
   EndPendingModes(PendingRubberBand | PendingConstruction);
-  ButtonClickSend(ButtonPointMove);
+  ShortcutClick(ButtonPointMove);
   PointMoveKind = 1;
   TrackMovePoint(WM_LBUTTONDBLCLK, T().WorldPoint, (uint32_t)lparam, (uint32_t)wparam, 0);
-  ButtonClickSend(ButtonPointMove);
+  ShortcutClick(ButtonPointMove);
   BackgroundRedrawIndex = ObjectBuffer.Count;
 }
 
@@ -198,7 +200,7 @@ void PointEdit(WPARAM wparam, LPARAM lparam) {
 // construction opened or the open one restarted at the new point, the checkpoint (which the
 // placement's undo of the last action relies on). False when no room could be made.
 bool PressStartCommon() {
-  if (!ObjBufEnsure(ObjectBuffer.Count, 0)) return false;
+  if (!ObjBufRoomFor(1)) return false;   // the record under construction
   ToolStateRecord& t = T();
   if (!t.Constructing) {
     t.Constructing = 1;
@@ -234,14 +236,14 @@ void RubberBand(bool inside) {
     t.RubberDrawn = 1;
   } else {
     if (!IsEditModeActive()) AutoChemSnap(nullptr, t.ConstructionIndex, 3, &CanvasView);
-    InfoMessage(InfoClear);
+    InfoLineMessage(InfoClear);
   }
   if (old_pen) SelectObject(dc, old_pen);
 }
 
 void PromptShow() {
   int id = IdlePromptId();
-  if (id) InfoMessage(id);
+  if (id) InfoLineMessage(id);
 }
 
 void RulerCrossMove(uint32_t packed, bool inside) {
@@ -293,7 +295,7 @@ void MoveDispatch(HWND window, UINT message, bool left_down) {
       ZoomToolMouse(ToolZoomBox, WM_MOUSEMOVE, LastPointerPos, p, &CanvasView, &CanvasClientRect);
       break;
     case RouteRotate: RotateMouseDispatch(WM_MOUSEMOVE, p); break;
-    case RouteBondAlignPrompt: InfoMessage(PromptBondAlign); break;
+    case RouteBondAlignPrompt: InfoLineMessage(PromptBondAlign); break;
     case RoutePlane: PlaneAlignMode(t.PlaneMode, WM_MOUSEMOVE, p, &CanvasView); break;
     case RouteSelect: {
       if (AlignDialogShown && ShellWindows.Main) {
@@ -316,16 +318,16 @@ void MoveDispatch(HWND window, UINT message, bool left_down) {
       CursorSwitch(DirGridCursor);
       GridToolMouse(ToolGridOrientation, WM_MOUSEMOVE, p);
       break;
-    case RouteShowParPrompt: InfoMessage(PromptShowPar); break;
+    case RouteShowParPrompt: InfoLineMessage(PromptShowPar); break;
     case RoutePointMove: TrackMovePoint(WM_MOUSEMOVE, p, LastPointerPos, left_down ? MK_LBUTTON : 0, 0); break;
-    case RouteDeletePrompt: InfoMessage(DeletedObjectsExist() ? PromptUndelete : PromptNothingDeleted); break;
+    case RouteDeletePrompt: InfoLineMessage(DeletedObjectsExist() ? PromptUndelete : PromptNothingDeleted); break;
     case RouteRubberBand: RubberBand(!t.PointerOutside); break;
     case RouteTrackMove: TrackMove(t.MoveMode, WM_MOUSEMOVE, p, &CanvasView); break;
     case RouteTrackZoom: TrackZoom(1, WM_MOUSEMOVE, p, &CanvasView); break;
     case RouteTrackRotate: TrackRotate(1, WM_MOUSEMOVE, p, &CanvasView); break;
     case RouteTrackJoin:
       TrackJoinMolecules(1, WM_MOUSEMOVE, (LPARAM)LastPointerPos, p, &CanvasView, &CanvasClientRect, 0);
-      InfoMessage(PromptJoinBase + t.JoinMode);
+      InfoLineMessage(PromptJoinBase + t.JoinMode);
       break;
     default: PromptShow(); break;
   }
@@ -334,7 +336,7 @@ void MoveDispatch(HWND window, UINT message, bool left_down) {
 
 void CompletionDispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   ToolStateRecord& t = T();
-  InfoShowCount(0);
+  InfoLineCount(0);
   WorldFromPacked((uint32_t)lparam);
   CanvasRoute route = CompletionRoute();
   Trace(message, route);
@@ -348,11 +350,11 @@ void CompletionDispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
     case RouteZoomBox: ZoomToolMouse(ToolZoomBox, message, (uint32_t)lparam, p, &CanvasView, &CanvasClientRect); return;
     case RouteTemplateLeave: TemplateLeave(); return;
     case RouteRotate: RotateMouseDispatch(message, p); return;
-    case RoutePreviewEnd: ButtonClickSend(ButtonPreview); return;
+    case RoutePreviewEnd: ShortcutClick(ButtonPreview); return;
     case RouteSelect: SelectToolMouse(message, (uint32_t)lparam, p, &CanvasView, &CanvasClientRect); return;
     case RouteShowParEnd: EndPendingModes(PendingParamDisplay); return;
     case RouteBondAlign:
-      if (!BondAlignAtPointer(0)) ButtonClickSend(ButtonBondAlign);
+      if (!BondAlignAtPointer(0)) ShortcutClick(ButtonBondAlign);
       return;
     case RoutePointMove: TrackMovePoint(message, p, (uint32_t)lparam, (uint32_t)wparam, 0); return;
     case RouteUndelete: UndeleteLatest(); return;
@@ -365,7 +367,7 @@ void CompletionDispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
       GridToolMouse(ToolGridOrientation, message, p);
       if (t.RulerShown) RulerDraw(&CanvasView, 1);
       break;
-    case RoutePlaneEnd: ButtonClickSend(ButtonPlane); break;
+    case RoutePlaneEnd: ShortcutClick(ButtonPlane); break;
     case RouteTrackMove: TrackMove(t.MoveMode, message, p, &CanvasView); break;
     case RouteTrackZoom: TrackZoom(1, message, p, &CanvasView); break;
     case RouteTrackRotate: TrackRotate(1, message, p, &CanvasView); break;
@@ -527,7 +529,7 @@ LRESULT CanvasPointerMove(HWND window, UINT message, WPARAM wparam, LPARAM lpara
     LastStartAtom = 0;
     if (GetCapture() == window) ReleaseCapture();
     if (!t.PointerOutside) {
-      InfoShowCount(0);
+      InfoLineCount(0);
       HDC dc = CanvasFeedbackDc();
       if (t.SelectBoxDrawn && dc) RubberRectDraw(dc, HitRect, &CanvasView, RealizedColors.XorColor, PS_DOT, R2_XORPEN);
       if (t.ZoomBoxDrawn && dc)
@@ -570,7 +572,7 @@ LRESULT CanvasLeftPress(HWND window, WPARAM wparam, LPARAM lparam) {
   t.Dragged = 0;
   TransformRefIndex = 0;
   RingJoinPlacing = 0;
-  InfoShowCount(0);
+  InfoLineCount(0);
   if (!AppActive) return 0;
   if (t.SwallowNextClick) {
     t.SwallowNextClick = 0;
@@ -660,7 +662,7 @@ LRESULT CanvasLeftRelease(HWND window, WPARAM wparam, LPARAM lparam) {
     } else if (ReleaseCompletes()) {
       if ((t.MoveMode || t.ZoomMode || t.RotateMode) && t.Dragged) {
         if (ShellWindows.NumPanel) SetFocus(ShellWindows.NumPanel);
-        FreshRegionCount = 0;
+        RegionBitsValidTo = 0;
       }
       if (t.SelectMode == 309 || t.SelectMode == 324) {
         t.DragStart[0] = HitRect[0];

@@ -1,7 +1,7 @@
 // Start-up and exit of the file side: clipboard format, command line, print-dialog record.
 #include "files/app_init.h"
-#include "shell/app_state.h"
-#include "shell/messages.h"
+#include "core/app_state.h"
+#include "core/messages.h"
 #include <cstring>
 
 uint16_t OleRegistrationFailed = 0;

@@ -4,7 +4,7 @@
 #include "files/document_state.h"
 #include "files/drawing_layout.h"
 #include "files/settings_format.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 #include <cstddef>
 #include <cstring>
 

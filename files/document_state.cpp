@@ -1,8 +1,8 @@
 // The shared file records, the working comment block and the changed state of the document.
 #include "files/document_state.h"
-#include "model/memory.h"
-#include "shell/app_state.h"
-#include "shell/messages.h"
+#include "core/memory.h"
+#include "core/app_state.h"
+#include "core/messages.h"
 #include <cstdio>
 #include <cstring>
 #include <ctime>

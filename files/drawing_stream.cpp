@@ -1,8 +1,8 @@
 // Dispatch of the drawing reader's and writer's bytes by stream code.
 #include "files/drawing_stream.h"
-#include "model/memory.h"
-#include "model/snapshots.h"
-#include "shell/messages.h"
+#include "core/memory.h"
+#include "files/snapshots.h"
+#include "core/messages.h"
 #include <cstring>
 
 uint8_t* StreamPointer = nullptr;

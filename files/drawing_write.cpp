@@ -9,15 +9,15 @@
 #include "files/drawing_stream.h"
 #include "files/file_names.h"
 #include "files/progress.h"
-#include "model/memory.h"
+#include "core/memory.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
-#include "model/snapshots.h"
+#include "files/snapshots.h"
 #include "render/font_table.h"
-#include "shell/app_state.h"
-#include "shell/cursors.h"
-#include "shell/messages.h"
-#include "shell/seams.h"
+#include "core/app_state.h"
+#include "core/cursors.h"
+#include "core/messages.h"
+#include "core/seams.h"
 #include <cstdio>
 #include <cstring>
 

@@ -2,7 +2,7 @@
 #include "files/file_names.h"
 #include "files/document_state.h"
 #include "files/paths.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 #include <cstdio>
 #include <cstring>
 

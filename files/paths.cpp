@@ -1,7 +1,7 @@
 // The working directories: [Paths] of the settings files and the two directory helpers.
 #include "files/paths.h"
 #include "files/document_state.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 #include <windows.h>
 #include <cstdio>
 #include <cstring>

@@ -1,8 +1,8 @@
 // Group numbers of the records and the table of numbers in use.
 #include "model/groups.h"
 #include "model/object_buffer.h"
-#include "shell/app_state.h"
-#include "shell/messages.h"
+#include "core/app_state.h"
+#include "core/messages.h"
 
 GroupTableRecord GroupTable = {};
 

@@ -1,32 +1,21 @@
 // Calls from the whole-buffer operations into the renderer, the canvas, the shell and the file code.
-#include "shell/gdi_resources.h"
+#include "core/gdi_objects.h"
 #include "model/model_ops_links.h"
-#include "canvas/tool_state.h"
-#include "files/document_state.h"
-#include "files/drawing_file.h"
-#include "files/progress.h"
+#include "core/tool_state.h"
 #include "model/record_init.h"
-#include "render/font_table.h"
-#include "render/object_renderer.h"
-#include "render/view.h"
-#include "shell/app_state.h"
-#include "shell/caption.h"
-#include "shell/cursors.h"
-
-// The info line's signal (its header comes with the info-line panes).
-void SignalBeep(int kind);
+#include "core/cursors.h"
+#include "core/messages.h"
 
 ModelOpsHooks ModelOpsLinks = {};
 
 void OpsDrawObject(HDC dc, int index, const View* view, int mode) {
   if (ModelOpsLinks.DrawObject) ModelOpsLinks.DrawObject(dc, index, view, mode);
-  else if (dc && view) DrawObject(dc, index, view, mode);
 }
 
 HDC OpsCanvasDc() { return ModelOpsLinks.CanvasDc ? ModelOpsLinks.CanvasDc() : ShellGdiObjects.CanvasDC; }
 
 uint16_t OpsDirtySet(uint16_t state) {
-  return ModelOpsLinks.DirtySet ? ModelOpsLinks.DirtySet(state) : FDirtySet(state);
+  return ModelOpsLinks.DirtySet ? ModelOpsLinks.DirtySet(state) : 0;
 }
 
 void OpsObjectParamsSet(int index, int mode) {
@@ -36,7 +25,6 @@ void OpsObjectParamsSet(int index, int mode) {
 
 void OpsProgressStep(int k) {
   if (ModelOpsLinks.ProgressStep) ModelOpsLinks.ProgressStep(k);
-  else ProgressStep(k);
 }
 
 HCURSOR OpsCursorWait() { return ModelOpsLinks.CursorWait ? ModelOpsLinks.CursorWait() : CursorSwitch(WaitCursor); }
@@ -64,15 +52,7 @@ void OpsMovingImageForget() {
 }
 
 void OpsDocumentUntitled() {
-  if (ModelOpsLinks.DocumentUntitled) {
-    ModelOpsLinks.DocumentUntitled();
-    return;
-  }
-  AppState.DocumentName[0] = 0;
-  CaptionSet(ShellWindows.Main, MainCaptionId, "");
-  FileHeaderBlock.Comment[0] = 0;
-  CommentBufferSet("");
-  ToolState.CurrentAtomDepth = 0;
+  if (ModelOpsLinks.DocumentUntitled) ModelOpsLinks.DocumentUntitled();
 }
 
 void OpsCheckpointReset() {
@@ -81,42 +61,27 @@ void OpsCheckpointReset() {
 }
 
 void OpsViewReset(View* view) {
-  if (ModelOpsLinks.ViewReset) {
-    ModelOpsLinks.ViewReset(view);
-    return;
-  }
-  if (!view) return;
-  view->ViewOriginX = view->ViewOriginY = 0;
-  ViewSetup(OpsCanvasDc(), view, ViewReset);
+  if (ModelOpsLinks.ViewReset) ModelOpsLinks.ViewReset(view);
 }
 
 void OpsDrawingShown(View* view) {
-  if (ModelOpsLinks.DrawingShown) {
-    ModelOpsLinks.DrawingShown(view);
-    return;
-  }
-  ToolState.PreviewSwitch = 0;
-  if (ViewServices.DrawingRedraw) ViewServices.DrawingRedraw(1);
+  if (ModelOpsLinks.DrawingShown) ModelOpsLinks.DrawingShown(view);
+  else ToolState.PreviewSwitch = 0;
 }
 
 int OpsFontFace(int index, FontFaceRecord* face) {
-  if (ModelOpsLinks.FontFace) return ModelOpsLinks.FontFace(index, face);
-  // An index the table does not hold has no face to give; one it holds must be lockable.
-  if (index < 0 || index >= FontCount) return -1;
-  return FontTableGet(index, face);
+  return ModelOpsLinks.FontFace ? ModelOpsLinks.FontFace(index, face) : -1;
 }
 
 void OpsSignalBeep(int kind) {
   if (ModelOpsLinks.SignalBeep) ModelOpsLinks.SignalBeep(kind);
-  else SignalBeep(kind);
+  else InfoLineSignal(kind);
 }
 
 int OpsDrawingWrite(int target, int selected_only, int write, uint32_t* size) {
-  return ModelOpsLinks.DrawingWrite ? ModelOpsLinks.DrawingWrite(target, selected_only, write, size)
-                                    : FDrawingWrite(target, (uint16_t)selected_only, (uint16_t)write, size);
+  return ModelOpsLinks.DrawingWrite ? ModelOpsLinks.DrawingWrite(target, selected_only, write, size) : 0;
 }
 
 int OpsDrawingRead(int base_index, int text_base, View* view, int source) {
-  return ModelOpsLinks.DrawingRead ? ModelOpsLinks.DrawingRead(base_index, text_base, view, source)
-                                   : FDrawingRead(HFILE_ERROR, (uint16_t)base_index, (uint16_t)text_base, view, source, 0);
+  return ModelOpsLinks.DrawingRead ? ModelOpsLinks.DrawingRead(base_index, text_base, view, source) : 0;
 }

@@ -1,8 +1,10 @@
 // The few services of the renderer, the canvas, the shell and the file code that the whole-buffer
 // operations (deletion, groups, compaction, selection, clearing) call, gathered in one place. Each
-// goes through a replaceable hook so that tests can watch the calls; with no hook installed the
-// default behaviour applies (the real service where it exists, nothing where the owning part of
-// the program keeps no state the drawing model could change).
+// goes through a replaceable hook: start-up installs the real services of the layers above (the
+// LinksInstall function of each), and tests install recorders. With no hook installed a harmless
+// default applies: the tool state and cursors of the layer below are kept as the real service
+// would, everything else of the layers above is left alone (nothing drawn, nothing marked
+// changed, no face, no drawing written or read).
 #pragma once
 #include <windows.h>
 #include <cstdint>

@@ -300,7 +300,7 @@ extern int16_t FileBuffer;           // read from settings files only
 extern uint8_t FontDescription[5];   // charset, out precision, clip precision, quality, pitch
 extern uint16_t FontDescriptionRead; // set once a settings file held FontDescription, never cleared
 
-// [TestParameters], read only. Beta_TestMode is BetaTestMode of the shell (shell/app_state.h).
+// [TestParameters], read only. Beta_TestMode is BetaTestMode of core/app_state.h.
 struct TestParameterValues {
   int16_t Perspective;               // the EFFECTS dialog offers perspective only when non-zero
   int16_t Beta_LL_active;

@@ -1,7 +1,7 @@
 // Record initialisation from the current parameter sets.
 #include "model/record_init.h"
 #include <cmath>
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 

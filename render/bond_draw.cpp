@@ -4,16 +4,16 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
-#include "canvas/canvas_geometry.h"
-#include "canvas/tool_state.h"
+#include "model/canvas_geometry.h"
+#include "core/tool_state.h"
 #include "model/atom_bond_index.h"
 #include "model/geometry.h"
 #include "model/object_buffer.h"
 #include "render/bond_junctions.h"
-#include "render/label_box_cache.h"
+#include "model/label_box_cache.h"
 #include "render/labels.h"
 #include "render/object_renderer.h"
-#include "render/pending_chemistry_services.h"
+#include "render/output_passes.h"
 #include "render/view.h"
 
 float BondStepLength(float value) {

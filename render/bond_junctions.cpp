@@ -5,17 +5,19 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/atom_bond_index.h"
 #include "model/geometry.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/object_renderer.h"
-#include "render/pending_chemistry_services.h"
-#include "shell/app_state.h"
-#include "shell/gdi_resources.h"
-#include "shell/info_line.h"
-#include "shell/seams.h"
+#include "render/pending_diagnostics.h"
+#include "render/pending_neighbour_bonds.h"
+#include "render/pending_point_move.h"
+#include "core/app_state.h"
+#include "core/gdi_objects.h"
+#include "core/messages.h"
+#include "core/seams.h"
 
 static PointMm AtomPos(int atom) { return {Rec(atom).Atom.OriginX, Rec(atom).Atom.OriginY}; }
 static float Dist(PointMm a, PointMm b) { return std::hypot(a.X - b.X, a.Y - b.Y); }
@@ -214,7 +216,7 @@ static void RedrawTrace(const char* what, int site, int index, int mode) {
   if (!DrawElement) return;
   char text[96];
   snprintf(text, sizeof text, "%d %s  Obj:%d  Mode:%d              ", site, what, index, mode);
-  InfoMessage(-3);
+  InfoLineMessage(-3);
   if (HDC dc = GetDC(ShellWindows.InfoLine)) {
     TextOutA(dc, 0, 1, text, (int)strlen(text));
     ReleaseDC(ShellWindows.InfoLine, dc);
@@ -223,11 +225,11 @@ static void RedrawTrace(const char* what, int site, int index, int mode) {
     if (WaitMode) DelayMs(1000);
     if (StepMode) {
       DebugKeyWait(VK_INSERT);
-      InfoMessage(-3);
+      InfoLineMessage(-3);
       DelayMs(100);
     }
   }
-  InfoMessage(-3);
+  InfoLineMessage(-3);
 }
 
 static void DrawAtomBonds(HDC hdc, int atom, const View* view, int mode) {

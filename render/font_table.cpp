@@ -1,15 +1,13 @@
 // The FontTable (faces by index, one movable block each), its compaction, and the FontCache of
 // label fonts with SelectLabelFont, GetCharABC and AdvanceTextPos.
-#include "shell/gdi_resources.h"
+#include "core/gdi_objects.h"
 #include "render/font_table.h"
 #include <cmath>
 #include <cstring>
-#include "canvas/tool_state.h"
-#include "model/memory.h"
+#include "core/tool_state.h"
+#include "core/memory.h"
 #include "model/object_buffer.h"
-#include "shell/messages.h"
-
-void SignalBeep(int kind);   // the shell's short signals
+#include "core/messages.h"
 
 HGLOBAL FontFaces[FontFaceBlocks] = {};
 int32_t FontCount = 0;
@@ -18,7 +16,7 @@ int32_t FontCacheNext = -1;
 CurrentFontState CurrentFont = {};
 uint16_t MetricsFromScreen = 0;
 
-static void Signal() { SignalBeep(0); }
+static void Signal() { InfoLineSignal(0); }
 
 HDC FontMetricsDc(HDC target) {
   return MetricsFromScreen && ShellGdiObjects.CanvasDC ? ShellGdiObjects.CanvasDC : target;

@@ -2,7 +2,7 @@
 // the substitution table, "$$" stands for one dollar sign.
 #include <cstring>
 #include <string>
-#include "model/memory.h"
+#include "core/memory.h"
 #include "render/labels.h"
 
 SubstitutionTableState SubstitutionTable = {};

@@ -1,13 +1,13 @@
 // Measuring and drawing labels. Both walk the label with the same layout rules, in device pixels
 // of the target at the View's scale, with the fonts of the FontCache; measuring walks upright and
 // keeps the box, drawing walks along the object's direction and puts out the characters.
-#include "shell/gdi_resources.h"
+#include "core/gdi_objects.h"
 #include "render/labels.h"
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/geometry.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"

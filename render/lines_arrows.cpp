@@ -2,8 +2,8 @@
 // it) and taken to world millimetres either here or by the primitives (their local flag).
 #include "render/lines_arrows.h"
 #include <cmath>
-#include "canvas/canvas_geometry.h"
-#include "canvas/tool_state.h"
+#include "model/canvas_geometry.h"
+#include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/view.h"

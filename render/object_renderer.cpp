@@ -2,7 +2,7 @@
 // cueing, and the dispatch to the drawing procedure of each object type.
 #include "render/object_renderer.h"
 #include <cmath>
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/primitives.h"

@@ -1,7 +1,7 @@
 // The main caption and the captions of dialogs that show a file name.
 #include "shell/caption.h"
-#include "shell/app_state.h"
-#include "shell/messages.h"
+#include "core/app_state.h"
+#include "core/messages.h"
 #include <cstdio>
 #include <cstring>
 

@@ -1,15 +1,15 @@
 // The command handler: routing of command ids, menu greying and check marks, menu help.
 #include "canvas/pending_modes.h"
 #include "shell/command_handler.h"
-#include "shell/app_state.h"
-#include "shell/command_ids.h"
+#include "core/app_state.h"
+#include "core/command_ids.h"
 #include "shell/info_line.h"
 #include "shell/main_frame.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 #include "shell/pending_services.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/object_buffer.h"
-#include "model/snapshots.h"
+#include "files/snapshots.h"
 #include "render/labels.h"
 #include <cstring>
 #include <initializer_list>

@@ -1,8 +1,8 @@
 // Number fields in the display unit and dialog placement relative to the canvas.
 #include "shell/dialog_helpers.h"
 #include "model/parameter_sets.h"
-#include "shell/app_state.h"
-#include "shell/messages.h"
+#include "core/app_state.h"
+#include "core/messages.h"
 #include <cmath>
 #include <cstdio>
 #include <cstring>

@@ -2,15 +2,13 @@
 #include "shell/gdi_resources.h"
 #include "files/paths.h"
 #include "model/object_buffer.h"
-#include "model/snapshots.h"
+#include "files/snapshots.h"
 #include "render/screen_colors.h"
-#include "shell/app_state.h"
-#include "shell/messages.h"
-#include "shell/seams.h"
+#include "core/app_state.h"
+#include "core/messages.h"
+#include "core/seams.h"
 #include <cstdio>
 #include <initializer_list>
-
-ShellGdiObjectSet ShellGdiObjects = {};
 
 enum { MessageCreateFailed = 918, MessageBitmapFailed = 916, HelpFileNameId = 1001 };
 
@@ -161,7 +159,7 @@ void BitmapResourceDraw(HWND window, HDC dc, const char* name, uint16_t stretch,
 }
 
 void DrawingRedraw(uint16_t erase) {
-  FreshRegionCount = 0;
+  RegionBitsValidTo = 0;
   if (ShellWindows.Canvas) {
     InvalidateRect(ShellWindows.Canvas, nullptr, erase ? TRUE : FALSE);
     UpdateWindow(ShellWindows.Canvas);

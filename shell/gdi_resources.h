@@ -6,6 +6,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "core/gdi_objects.h"
 
 // Modes and resource bits of ResourcesUpdate.
 enum : uint16_t { ResourcesExit = 1, ResourcesCreate = 2, ResourcesRecreate = 4 };
@@ -16,17 +17,7 @@ enum : uint16_t {
   ResourceClassBackgrounds = 0x10,
 };
 
-enum { RulerPenBackground = 0, RulerPenDialog = 1, RulerPenRuler = 2 };
-
-struct ShellGdiObjectSet {
-  HDC CanvasDC;          // taken once from the canvas, kept until exit
-  HBRUSH InfoBrush;      // InfoBackground
-  HBRUSH BackgroundBrush;  // DrawBackground; the canvas fills its client area with it
-  HBRUSH MenuBrush;      // MenuBackground; the palettes, the shortcut bar and the parameter display
-  HPEN RulerPens[3];     // background, dialog background and ruler colour, for the ruler
-};
-// The shade pens and the two moving pens are kept in RealizedColors, where the renderer finds them.
-extern ShellGdiObjectSet ShellGdiObjects;
+// The objects themselves are ShellGdiObjects of core/gdi_objects.h.
 
 // mode 2 creates, 4 recreates, 1 releases the objects named by flags, and every call first
 // realises the screen colours. Mode 1 also frees the drawing's blocks, the snapshots and quits

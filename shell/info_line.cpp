@@ -1,15 +1,14 @@
 // The info window with its six panes and the message pane's display logic.
 #include "shell/info_line.h"
 #include "model/parameter_sets.h"
-#include "shell/cursors.h"
-#include "shell/messages.h"
+#include "core/cursors.h"
+#include "core/messages.h"
 #include <cstdio>
 #include <cstring>
 
 HWND InfoPanes[InfoPaneCount] = {};
 int32_t InfoMessageCurrent = 0;
 int32_t InfoMessagePrevious = 0;
-uint16_t ShowInfoIds = 0;
 
 static const char InfoClassName[] = "QorvantaInfoWClass";
 static const char FrameClassName[] = "Frame_WClass";

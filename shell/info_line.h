@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "core/messages.h"
 
 enum { InfoPaneCount = 6 };
 // Pane 0 the message, 1 to 4 x, y, z and zoom factor, 5 count or value.
@@ -13,12 +14,10 @@ extern HWND InfoPanes[InfoPaneCount];
 // Ids handled last and before that by InfoMessage: 0 no message, -3 cleared.
 extern int32_t InfoMessageCurrent;
 extern int32_t InfoMessagePrevious;
-// Test switch "Add Info IDs": message ids are shown in front of the text and every call redraws.
-extern uint16_t ShowInfoIds;
+// The test switch ShowInfoIds (core/messages.h) shows message ids in front of the text and makes
+// every call redraw.
 
-// InfoMessage's special ids besides a string id (> 0) and 0 (no message: the second 0 in a row
-// clears the pane).
-enum { InfoPrevious = -1, InfoRepaint = -2, InfoClear = -3 };
+// InfoMessage's special ids (InfoPrevious, InfoRepaint, InfoClear) are in core/messages.h.
 
 // Registers "QorvantaInfoWClass" (InfoWndProc) and its panes' "Frame_WClass" (FrameWndProc).
 bool InfoLineRegisterClasses(HINSTANCE instance);

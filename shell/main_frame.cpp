@@ -3,29 +3,31 @@
 #include "canvas/pending_modes.h"
 #include "shell/main_frame.h"
 #include "render/font_table.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "shell/caption.h"
 #include "shell/command_handler.h"
-#include "shell/command_ids.h"
+#include "core/command_ids.h"
 #include "shell/dialog_helpers.h"
 #include "shell/gdi_resources.h"
 #include "shell/info_line.h"
-#include "shell/messages.h"
+#include "core/messages.h"
+#include "shell/palettes.h"
 #include "shell/pending_services.h"
-#include "shell/seams.h"
-#include "canvas/tool_state.h"
+#include "shell/shortcut_bar.h"
+#include "core/seams.h"
+#include "core/tool_state.h"
 #include "files/app_init.h"
 #include "files/document_state.h"
 #include "files/file_names.h"
 #include "files/paths.h"
 #include "model/groups.h"
-#include "model/memory.h"
+#include "core/memory.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "model/statistics.h"
-#include "render/label_box_cache.h"
+#include "model/label_box_cache.h"
 #include "render/labels.h"
-#include "model/snapshots.h"
+#include "files/snapshots.h"
 #include "render/screen_colors.h"
 #include "render/view.h"
 #include <shellapi.h>
@@ -41,8 +43,6 @@ int PaletteWidth = 0;
 int InfoLineHeight = 0;
 int ShortcutRows = 1;
 
-uint16_t SplashCountdown = 0;
-uint16_t AppActive = 0;
 uint16_t SkipNextCommand = 0;
 uint16_t DefaultTemplateAvailable = 0;
 POINT DropPoint = {0, 0};
@@ -80,13 +80,9 @@ bool BlocksCreate() {
 }
 
 void MetricsMeasure(HWND window, HDC dc) {
-  auto button = [](const char* bitmap) {
-    SIZE s = BitmapExtent(bitmap);
-    return SIZE{s.cx + 5, s.cy + 5};
-  };
-  BondButtonSize = button("B_sb");
-  ShortcutButtonSize = button("S_mi");
-  GraphicButtonSize = button("G_Li");
+  BitmapExtent("B_sb", &BondButtonSize);
+  BitmapExtent("S_mi", &ShortcutButtonSize);
+  BitmapExtent("G_Li", &GraphicButtonSize);
   TEXTMETRICA tm = {};
   GetTextMetricsA(dc, &tm);
   TextRowHeight = 2 * BorderWidth + (tm.tmHeight - tm.tmDescent - tm.tmInternalLeading) + 4;
@@ -185,7 +181,8 @@ void Place(HWND child, const ChildPlace& p) {
 
 void OnSize(HWND window, UINT type, int width, int height) {
   BuffersLock();
-  ShortcutRows = HorzShCutLayout(ShellWindows.ShortcutBar, width - PaletteWidth + 2 * BorderWidth, 0);
+  // Rows for the width the bar gets (and lays its buttons out in), so that its last row is shown.
+  ShortcutRows = HorzShCutLayout(ShellWindows.ShortcutBar, width - PaletteWidth + 2 * BorderWidth - 1, 0);
   FrameLayoutRecord l =
       FrameLayoutCompute(width, height, GetSystemMetrics(SM_CYCAPTION), ShortcutRows, SystemParameters.InfoLine != 0);
   Place(ShellWindows.NumPanel, l.NumPanel);
@@ -200,7 +197,7 @@ void OnSize(HWND window, UINT type, int width, int height) {
     GetClientRect(ShellWindows.Canvas, &client);
     CanvasView.ClientHeightMm = (float)(client.bottom - client.top) * CanvasView.MmPerPixelY;
   }
-  FreshRegionCount = 0;
+  RegionBitsValidTo = 0;
   if (type == SIZE_MINIMIZED) {
     char text[StringLimit + 1 + sizeof DocumentTitle];
     StringLoad(TitleStringId, text);
@@ -301,11 +298,11 @@ FrameLayoutRecord FrameLayoutCompute(int width, int height, int caption, int sho
   if (info_line) {
     l.Palette = {0, 0, PaletteWidth, height - InfoLineHeight};
     l.InfoLine = {0, height - InfoLineHeight, width, InfoLineHeight};
-    l.Canvas = {PaletteWidth, bar, width - PaletteWidth, height - bar - InfoLineHeight - 1};
+    l.Canvas = {PaletteWidth, bar, width - PaletteWidth, std::max(0, height - bar - InfoLineHeight - 1)};
   } else {
     l.Palette = {0, 0, PaletteWidth, height};
     l.InfoLine = {0, 0, 0, 0};
-    l.Canvas = {PaletteWidth, bar, width - PaletteWidth, height - bar};
+    l.Canvas = {PaletteWidth, bar, width - PaletteWidth, std::max(0, height - bar)};
   }
   return l;
 }

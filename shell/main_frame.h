@@ -17,8 +17,7 @@ extern int InfoLineHeight;
 extern int ShortcutRows;
 
 // Frame state.
-extern uint16_t SplashCountdown;           // 5 at creation; the about box ends the splash at 1
-extern uint16_t AppActive;                 // 1 while the program is the active application
+// SplashCountdown and AppActive are in core/app_state.h.
 extern uint16_t SkipNextCommand;           // F1 in a menu: the next command is ignored
 extern uint16_t DefaultTemplateAvailable;  // the default template file exists
 extern POINT DropPoint;                    // canvas client position of the last drop
@@ -29,7 +28,7 @@ enum { RecentFileLists = 2, RecentFilesPerList = 4, RecentFileBytes = 260 };
 extern HGLOBAL RecentFileBlocks[RecentFileLists][RecentFilesPerList];   // drawings, templates
 extern HGLOBAL SymbolListBlock;
 // The substitution table is SubstitutionTable of render/labels.h, the comment's saved copy
-// SavedComment of model/snapshots.h.
+// SavedComment of files/snapshots.h.
 enum { SubstitutionTableBytes = 1000, SymbolListBytes = 2048 };
 
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

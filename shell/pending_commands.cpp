@@ -2,13 +2,15 @@
 // reaches its menu's handler; the few commands the start-up and closing need already act.
 #include "canvas/pending_modes.h"
 #include "shell/command_handler.h"
-#include "shell/command_ids.h"
+#include "core/command_ids.h"
 #include "shell/pending_services.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "files/paths.h"
 #include "files/document_state.h"
 #include "files/exchange/import_driver.h"
+#include "canvas/extents.h"
 #include "model/groups.h"
+#include "model/parameter_sets.h"
 #include "model/object_buffer.h"
 #include "render/view.h"
 #include "shell/gdi_resources.h"
@@ -30,8 +32,8 @@ void DroppedFileImport() {
   if (!ImportRun(ImportFormatName(row)) || ObjectBuffer.Count < first) return;
   GroupsRenumber(first);
   for (int i = first; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags |= FlagSelected;
-  ViewServices.ExtentsCompute();
-  ViewZoomToRect(ViewServices.Extents, &CanvasView, 0);
+  ExtentsCompute(0, 0, 1, &PrintParameters, 0);
+  ViewZoomToRect(DrawingExtents, &CanvasView, 0);
   DrawingRedraw(1);
 }
 

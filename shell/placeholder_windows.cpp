@@ -3,7 +3,7 @@
 // otherwise behaves like a plain window; the numeric panel creates its two edit fields.
 #include "shell/window_procedures.h"
 #include "model/parameter_sets.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 
 HWND NumInputFields[2] = {};
 
@@ -25,10 +25,6 @@ COLORREF Face() { return GetSysColor(COLOR_BTNFACE); }
 
 }  // namespace
 
-LRESULT CALLBACK GrMenuWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return PlainWindow(w, m, wp, lp, Face()); }
-LRESULT CALLBACK ChMenuWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return PlainWindow(w, m, wp, lp, Face()); }
-LRESULT CALLBACK HorzShCutWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return PlainWindow(w, m, wp, lp, Face()); }
-LRESULT CALLBACK OwnButtonWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return PlainWindow(w, m, wp, lp, Face()); }
 LRESULT CALLBACK ColorChooserWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return PlainWindow(w, m, wp, lp, Face()); }
 LRESULT CALLBACK CompassWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return PlainWindow(w, m, wp, lp, Face()); }
 LRESULT CALLBACK SpecCharWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return PlainWindow(w, m, wp, lp, Face()); }

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include "core/messages.h"
+#include "core/tool_state.h"
 #include "files/document_state.h"
-#include "files/exchange/exchange_links.h"
 #include "model/geometry.h"
 #include "model/model_ops_links.h"
 #include "model/object_buffer.h"
@@ -12,7 +13,6 @@
 #include "model/record_init.h"
 #include "render/labels.h"
 #include "render/view.h"
-#include "shell/messages.h"
 
 ObjectDescription Description = {};
 ParameterSetRefs ExchangeRefs = {};
@@ -116,16 +116,13 @@ int ObjectFromRecord(ObjectDescription* d, ParameterSetRefs* refs) {
   if (!ExchangeRoomFor(1) || !RoomEnsure()) return 1;
   if (!GeometryFinite(*d)) return 0;
   const float h = CanvasView.ClientHeightMm;
-  ExchangeToolSettings tool;
-  ExchangeToolRead(&tool);
-  tool.Step = 1;
+  ToolState.ConstructionStep = 1;
   FDirtySet(1);
   const uint16_t index = ++ObjectBuffer.Count;
-  tool.Tool = d->Kind;
+  ToolState.CurrentTool = d->Kind;
   SetsTake(refs);
-  if (d->Kind == ObjArrow) tool.ArrowStyle = d->Atom1 - 1;
-  if (d->Kind == ObjBond) tool.BondType = d->BondType;
-  ExchangeToolWrite(&tool);
+  if (d->Kind == ObjArrow) ToolState.CurrentArrowStyle = d->Atom1 - 1;
+  if (d->Kind == ObjBond) ToolState.CurrentBondType = d->BondType;
   ObjectParamsSet(index, ParamsNewRecord);
   ObjectRecord& r = Rec(index);
   r.ForegroundLevel = ForegroundLevelOf(*d);
@@ -265,7 +262,7 @@ int ObjectToRecord(ObjectDescription* d, ParameterSetRefs* refs) {
         d->Label[sizeof d->Label - 1] = 0;
         if (o.Type == ObjAtom) d->X2 = o.Atom.Z;
         float box[4] = {};
-        HDC dc = ExchangeMeasureDc();
+        HDC dc = OpsCanvasDc();
         if (dc && MeasureLabel(dc, &CanvasView, i, box, 0, 0)) {
           d->X3 = ox + m[0] * box[0] + m[2] * box[1];
           d->Y3 = h - (oy + m[1] * box[0] + m[3] * box[1]);

@@ -2,8 +2,8 @@
 #include "files/exchange/export_driver.h"
 #include <cstring>
 #include <string>
+#include "core/app_state.h"
 #include "files/document_state.h"
-#include "files/exchange/exchange_links.h"
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/import_driver.h"
 #include "files/exchange/mdl_molfile.h"
@@ -11,7 +11,7 @@
 #include "files/progress.h"
 #include "files/target_file.h"
 #include "model/object_buffer.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 
 namespace {
 
@@ -198,7 +198,7 @@ int ExportRun(const char* format_name) {
       return 0;
     }
   } else {
-    if (!OpenClipboard(ExchangeMainWindow())) {
+    if (!OpenClipboard(AppState.MainWindow)) {
       MsgBoxId(Owner(), TitleStringId, 956);
       return 0;
     }

@@ -2,16 +2,17 @@
 #include "files/exchange/import_driver.h"
 #include <cstdio>
 #include <cstring>
+#include "core/app_state.h"
+#include "core/tool_state.h"
 #include "files/comment_preview.h"
 #include "files/document_state.h"
-#include "files/exchange/exchange_links.h"
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/hpgl_reader.h"
 #include "files/exchange/mdl_molfile.h"
 #include "files/progress.h"
 #include "model/object_buffer.h"
 #include "model/record_init.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 
 ImportExportParameterSet ExchangeParameters = {};
 
@@ -197,7 +198,7 @@ int ImportByFormat(const ImportExportParameterSet* parameters, const ParameterSe
   ExchangeParameters = *parameters;
   ExchangeRefs = *refs;
   ProgressStep(0);
-  ExchangeInfoMessage(ReadingObjectsId);
+  InfoLineMessage(ReadingObjectsId);
   int r = ExchangeOk;
   if (!PImportAtomsAlloc(0) || !PImportBondsAlloc(0)) r = ExchangeNoMemory;
   ExchangeState.AtomCount = ExchangeState.BondCount = 0;
@@ -229,7 +230,7 @@ int ImportRun(const char* format_name) {
     if (file == HFILE_ERROR) return 0;
     ImportSourceFileSet(file);
   } else {
-    if (!OpenClipboard(ExchangeMainWindow())) {
+    if (!OpenClipboard(AppState.MainWindow)) {
       MsgBoxId(Owner(), TitleStringId, 956);
       return 0;
     }
@@ -248,8 +249,8 @@ int ImportRun(const char* format_name) {
     const FontParameterSet font = FontParameters;
     const BondParameterSet bond = BondParameters;
     const GraphicParameterSet graphic = GraphicParameters;
-    ExchangeToolSettings tool;
-    ExchangeToolRead(&tool);
+    const uint16_t tool = ToolState.CurrentTool;
+    const int32_t bond_type = ToolState.CurrentBondType, arrow_style = ToolState.CurrentArrowStyle;
     const uint16_t count = ObjectBuffer.Count;
     const uint16_t text_used = TextBuffer.Used;
     ImportBase = count;
@@ -267,8 +268,10 @@ int ImportRun(const char* format_name) {
     FontParameters = font;
     BondParameters = bond;
     GraphicParameters = graphic;
-    ExchangeToolWrite(&tool);
-    ExchangeConstructionSet((uint16_t)(ObjectBuffer.Count + 1));
+    ToolState.CurrentTool = tool;
+    ToolState.CurrentBondType = bond_type;
+    ToolState.CurrentArrowStyle = arrow_style;
+    ToolState.ConstructionIndex = ToolState.ConstructionCheckpoint = (uint16_t)(ObjectBuffer.Count + 1);
     ObjectParamsSet((uint16_t)(ObjectBuffer.Count + 1), ParamsNewRecord);
   }
   if (!from_clipboard) {

@@ -11,7 +11,7 @@
 #include "files/exchange/import_driver.h"
 #include "files/exchange/molecule_exchange.h"
 #include "model/object_record.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 
 void(WINAPI* MolfileClock)(SYSTEMTIME* local) = GetLocalTime;
 

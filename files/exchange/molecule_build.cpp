@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
-#include "files/exchange/exchange_links.h"
+#include "core/messages.h"
 #include "files/exchange/exchange_record.h"
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/hpgl_reader.h"
@@ -134,7 +134,7 @@ int ImportMoleculeBuild() {
     PlotterState.CharHeight = ExchangeRefs.FontSet->Height[0];
   }
   ProgressStep(0);
-  ExchangeInfoMessage(AddingObjectsId);
+  InfoLineMessage(AddingObjectsId);
   // Room for every object at once; an import the buffer cannot take creates nothing.
   if (!ExchangeRoomFor(n + m + 2) || !ObjBufEnsure((uint16_t)(ObjectBuffer.Count + n + m + 2), 0))
     return ExchangeNoMemory;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 #include "files/exchange/element_table.h"
-#include "files/exchange/exchange_links.h"
+#include "core/messages.h"
 #include "files/exchange/exchange_record.h"
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/import_driver.h"
@@ -125,7 +125,7 @@ int ExportCollect() {
   s.XMax = s.YMax = s.ZMax = -FloatMax;
   s.AtomCount = s.BondCount = 0;
   ProgressStep(0);
-  ExchangeInfoMessage(CollectingId);
+  InfoLineMessage(CollectingId);
   const ImportExportParameterSet& p = ExchangeParameters;
   const float scale = p.Ang_to_mm > 0 && std::isfinite(p.Ang_to_mm) ? p.Ang_to_mm : 12.0f;
   // Atom row of each delivered ordinal (0: none), so that bonds find their atoms at once.
@@ -169,7 +169,7 @@ int ExportCollect() {
     s.CentreX = s.CentreY = s.CentreZ = 0;
   }
   ProgressStep(0);
-  ExchangeInfoMessage(RenumberingId);
+  InfoLineMessage(RenumberingId);
   // Ordinals to atom rows; a bond whose atom was not delivered has no row and is left out.
   int kept = 0;
   for (int j = 1; j <= s.BondCount; ++j) {
@@ -199,7 +199,7 @@ int ExportCollect() {
     if (flat && b.Type == BondHashedWedge) atoms[b.Atom2].Z -= 1.0f;
   }
   ProgressStep(0);
-  ExchangeInfoMessage(MoleculesId);
+  InfoLineMessage(MoleculesId);
   // Molecules: each unnumbered atom in row order starts one, which spreads over the bonds.
   std::vector<int> first(s.AtomCount + 1, 0), next(2 * s.BondCount + 1, 0), other(2 * s.BondCount + 1, 0),
       bond_of(2 * s.BondCount + 1, 0);
@@ -234,6 +234,6 @@ int ExportCollect() {
       }
   }
   ProgressStep(0);
-  ExchangeInfoMessage(WritingId);
+  InfoLineMessage(WritingId);
   return ExchangeOk;
 }

@@ -2,12 +2,12 @@
 // paint, scrolling, resizing and autoscroll at the edges.
 #include "canvas/canvas_window.h"
 #include "canvas/pending_canvas_services.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/parameter_sets.h"
 #include "render/object_renderer.h"
 #include "render/screen_colors.h"
 #include "render/view.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "tests/canvas/canvas_fixture.h"
 
 namespace {
@@ -65,7 +65,7 @@ TEST_F(CanvasWindowTest, RegionBitsDecideWhatIsPainted) {
   TestDib dib(600, 400);
   for (const Row& row : rows) {
     Rec(line).ObjectFlags = row.bits;
-    FreshRegionCount = row.fresh;
+    RegionBitsValidTo = row.fresh;
     ToolState.PointMoveMode = row.point_move;
     PaintInto(dib);
     EXPECT_EQ(row.painted, dib.CountNot(White) > 0) << row.name;

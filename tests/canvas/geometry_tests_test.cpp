@@ -2,9 +2,9 @@
 // rubber rectangle.
 #include <gtest/gtest.h>
 #include <cstring>
-#include "canvas/canvas_geometry.h"
+#include "model/canvas_geometry.h"
 #include "canvas/geometry_tests.h"
-#include "canvas/rubber_rect.h"
+#include "render/rubber_rect.h"
 #include "render/view.h"
 #include "tests/support/dib.h"
 #include "tests/support/drawing_fixture.h"

@@ -3,7 +3,7 @@
 #include "canvas/pointer_dispatch.h"
 #include "canvas/pending_canvas_services.h"
 #include "canvas/tool_handlers.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/parameter_sets.h"
 #include "render/view.h"
 #include "tests/canvas/canvas_fixture.h"

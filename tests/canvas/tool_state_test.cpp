@@ -1,8 +1,9 @@
 // The tool state's start values, the mode predicates and EndPendingModes by mask and state.
 #include <cstring>
+#include "canvas/activation.h"
 #include "canvas/pending_canvas_services.h"
 #include "canvas/pending_modes.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "tests/canvas/canvas_fixture.h"
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "files/document_state.h"
-#include "model/memory.h"
-#include "shell/app_state.h"
+#include "core/memory.h"
+#include "core/app_state.h"
 #include "tests/support/ui_fakes.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include "files/drawing_file.h"
 #include "files/drawing_stream.h"
 #include "render/font_table.h"
-#include "model/memory.h"
+#include "core/memory.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
-#include "model/snapshots.h"
-#include "shell/app_state.h"
+#include "files/snapshots.h"
+#include "core/app_state.h"
 #include "tests/support/dib.h"
 #include <cstring>
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 #include "files/drawing_stream.h"
-#include "model/memory.h"
-#include "model/snapshots.h"
+#include "core/memory.h"
+#include "files/snapshots.h"
 #include "tests/files/temp_folder.h"
 #include "tests/support/ui_fakes.h"
 

@@ -31,8 +31,12 @@ void OpsRecorderInstall() {
   ModelOpsLinks.DrawingShown = [](View*) { Ops.Shown++; };
 }
 
+// The links in force before the test (those of the layers above, in their suites) come back after it.
+static ModelOpsHooks LinksBefore;
+
 void ModelOpsTest::SetUp() {
   DrawingTest::SetUp();
+  LinksBefore = ModelOpsLinks;
   OpsRecorderInstall();
   GroupsUpdate(0);
   DeletionCounterReset();
@@ -40,7 +44,7 @@ void ModelOpsTest::SetUp() {
 }
 
 void ModelOpsTest::TearDown() {
-  ModelOpsLinks = ModelOpsHooks{};
+  ModelOpsLinks = LinksBefore;
   DrawingTest::TearDown();
 }
 

@@ -5,10 +5,9 @@
 #include <cstring>
 #include <functional>
 #include "model/geometry.h"
-#include "model/memory.h"
+#include "core/memory.h"
 #include "model/parameter_sets.h"
 #include "model/parameter_transfer.h"
-#include "render/font_table.h"
 #include "tests/model/model_ops_fixture.h"
 
 namespace {
@@ -288,37 +287,6 @@ TEST_F(Transfer, TakeOfFontFacesFillsTheRolesFontDescriptions) {
   EXPECT_EQ(-11, f.LogFont[2].lfWidth);
   EXPECT_EQ(1, beeps);
   EXPECT_STREQ("Chemistry", f.FontName[3].FaceName);   // the face records are never changed
-}
-
-TEST_F(Transfer, TakeOfFontFacesReadsTheDrawingsFontTable) {
-  ASSERT_EQ(1, FontTableAllocate());
-  const FontFaceRecord arial = {0x22, "Arial"}, times = {0x12, "Times New Roman"};
-  ASSERT_EQ(0, FontTableFindOrAdd(&arial));
-  ASSERT_EQ(1, FontTableFindOrAdd(&times));
-  static int beeps;
-  beeps = 0;
-  ModelOpsLinks.SignalBeep = [](int) { beeps++; };
-  const int atom = AtomAdd("N", true);
-  Rec(atom).Atom.FontIndex1 = 1;
-  Rec(atom).Atom.FontIndex2 = 0;
-  Rec(atom).Atom.Kerning = 7;
-  const ParameterSelection s = Only({30, 36});
-  ParametersTake(&s, 0);
-  const FontParameterSet& f = FontParameters;
-  EXPECT_STREQ("Times New Roman", f.LogFont[0].lfFaceName);
-  EXPECT_EQ(0x12, f.LogFont[0].lfPitchAndFamily);
-  EXPECT_STREQ("Arial", f.LogFont[1].lfFaceName);
-  EXPECT_EQ(7, f.Kerning[0]);
-  EXPECT_EQ(0, beeps);
-
-  // A face block that cannot be locked: a signal, and nothing after it is taken.
-  ParameterSetsInit();
-  MemFaults.Lock = [](HGLOBAL block) { return block != FontFaces[1]; };
-  ParametersTake(&s, 0);
-  MemFaults = {};
-  FontTableFree();
-  EXPECT_EQ(1, beeps);
-  EXPECT_EQ(0, f.Kerning[0]);
 }
 
 TEST_F(Transfer, TakeAfterApplyGivesTheSetsValuesBack) {

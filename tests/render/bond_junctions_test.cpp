@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 #include "render/bond_junctions.h"
-#include "shell/gdi_resources.h"
+#include "core/gdi_objects.h"
 #include "tests/render/chemistry_fixture.h"
 
 namespace {

@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/parameter_sets.h"
-#include "render/label_box_cache.h"
+#include "model/label_box_cache.h"
 #include "render/object_renderer.h"
-#include "render/pending_chemistry_services.h"
+#include "render/pending_neighbour_bonds.h"
+#include "render/pending_point_move.h"
 #include "render/screen_colors.h"
 #include "render/view.h"
 #include "tests/support/dib.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <string>
-#include "shell/gdi_resources.h"
-#include "canvas/tool_state.h"
-#include "model/memory.h"
+#include "core/gdi_objects.h"
+#include "core/tool_state.h"
+#include "core/memory.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/font_table.h"

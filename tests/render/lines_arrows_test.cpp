@@ -2,7 +2,7 @@
 // half heads, broad shafts, square-ended joins, zero lengths and point-move handles. The view maps
 // 1 mm to 4 pixels; arrows run from (10, 50) mm = (40, 200) px to the right.
 #include <gtest/gtest.h>
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/lines_arrows.h"

@@ -2,7 +2,7 @@
 // cueing and the built-in palette, drawn into memory DIBs.
 #include <gtest/gtest.h>
 #include <string>
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/parameter_sets.h"
 #include "render/object_renderer.h"
 #include "render/primitives.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <string>
-#include "shell/gdi_resources.h"
-#include "canvas/tool_state.h"
+#include "core/gdi_objects.h"
+#include "core/tool_state.h"
 #include "model/parameter_sets.h"
 #include "render/primitives.h"
 #include "tests/render/render_fixture.h"

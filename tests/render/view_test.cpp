@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <string>
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "model/statistics.h"
 #include "render/view.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "tests/support/drawing_fixture.h"
 #include "tests/support/ui_fakes.h"
 

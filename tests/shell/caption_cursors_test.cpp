@@ -3,11 +3,11 @@
 #include <cstring>
 #include <set>
 #include <string>
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "shell/caption.h"
-#include "shell/cursors.h"
-#include "shell/messages.h"
-#include "shell/seams.h"
+#include "core/cursors.h"
+#include "core/messages.h"
+#include "core/seams.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {

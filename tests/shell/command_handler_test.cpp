@@ -1,12 +1,12 @@
 // The command handler: routing of every id, the menu's layout by position, greying over
 // statistics, check marks and the help line of menus and items.
 #include "tests/shell/frame_fixture.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "shell/command_handler.h"
-#include "shell/command_ids.h"
+#include "core/command_ids.h"
 #include "shell/info_line.h"
-#include "shell/messages.h"
-#include "canvas/tool_state.h"
+#include "core/messages.h"
+#include "core/tool_state.h"
 #include "render/view.h"
 #include <set>
 #include <string>

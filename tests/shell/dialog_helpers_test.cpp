@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 #include "model/parameter_sets.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "shell/dialog_helpers.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <string>
 #include "render/view.h"
-#include "files/exchange/exchange_links.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include <cstring>
@@ -42,7 +41,6 @@ int Count(uint8_t type) {
 using DroppedImportTest = FrameTest;
 
 TEST_F(DroppedImportTest, AGnuplotPlotDroppedOnTheWindowShowsThePlot) {
-  ExchangeLinksInstall();
   UiFake.Boxes.clear();   // what the frame's creation had to say
   ShowWindow(Frame, SW_SHOW);   // the canvas takes its size and its view
   UpdateWindow(Frame);

@@ -1,16 +1,17 @@
 // The main frame fixture of the shell tests.
 #include "tests/shell/frame_fixture.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "shell/command_handler.h"
-#include "shell/cursors.h"
+#include "core/cursors.h"
 #include "shell/main_frame.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 #include "shell/startup.h"
+#include "shell/shell_links.h"
 #include "files/document_state.h"
-#include "model/memory.h"
+#include "core/memory.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "files/app_init.h"
 #include "render/view.h"
 
@@ -26,7 +27,7 @@ static void Observe(uint16_t id, WPARAM, LPARAM lparam) {
 void ProgramStateReset() {
   AppState = AppStateRecord{};
   ShellWindows = ShellWindowHandles{};
-  FreshRegionCount = BackgroundRedrawIndex = 0;
+  RegionBitsValidTo = BackgroundRedrawIndex = 0;
   BetaTestMode = 0;
   ErrorFlags = 0;
   SkipNextCommand = 0;
@@ -57,6 +58,7 @@ void ProgramStateClear(HWND window) {
   MemFaults = MemFaultHooks{};
   ToolStateInit();
   ViewServices = ViewServicesBefore;
+  ShellLinksInstall();   // whichever of the two was copied first, the links are as start-up leaves them
 }
 
 void FrameTest::SetUp() {

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 #include "model/parameter_sets.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "shell/dialog_helpers.h"
 #include "shell/info_line.h"
-#include "shell/messages.h"
+#include "core/messages.h"
 #include "tests/shell/shell_fixture.h"
 
 class Messages : public ShellTest {};

@@ -2,10 +2,10 @@
 #include "tests/shell/shell_fixture.h"
 #include <cstring>
 #include "model/parameter_sets.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "shell/info_line.h"
-#include "shell/messages.h"
-#include "shell/seams.h"
+#include "core/messages.h"
+#include "core/seams.h"
 
 FakeStringTable FakeStrings;
 
@@ -38,6 +38,24 @@ void ShellTest::TearDown() {
   BetaTestMode = 0;
   ShowInfoIds = 0;
   UiTest::TearDown();
+}
+
+void InfoWindowTest::SetUp() {
+  ShellTest::SetUp();
+  // Frame tests register and unregister the program's classes: register these when missing.
+  WNDCLASSA known;
+  if (!GetClassInfoA(GetModuleHandleA(nullptr), "QorvantaInfoWClass", &known)) {
+    ASSERT_TRUE(InfoLineRegisterClasses(GetModuleHandleA(nullptr)));
+  }
+  Frame = TestWindowCreate(0, 700, 640, 60);
+  Info = CreateWindowA("QorvantaInfoWClass", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 640, 30, Frame, nullptr,
+                       GetModuleHandleA(nullptr), nullptr);
+  ASSERT_TRUE(Info);
+}
+
+void InfoWindowTest::TearDown() {
+  DestroyWindow(Frame);
+  ShellTest::TearDown();
 }
 
 HWND TestWindowCreate(int x, int y, int width, int height, HWND parent, DWORD style) {

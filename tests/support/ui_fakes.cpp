@@ -1,6 +1,6 @@
 // The recorder behind the UI seams.
 #include "tests/support/ui_fakes.h"
-#include "shell/seams.h"
+#include "core/seams.h"
 
 UiFakeState UiFake;
 

@@ -1,6 +1,7 @@
 #include "tests/files/exchange/exchange_fixture.h"
 #include "files/document_state.h"
-#include "files/exchange/exchange_links.h"
+#include "files/files_links.h"
+#include "model/model_ops_links.h"
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/hpgl_reader.h"
 #include "files/exchange/export_driver.h"
@@ -12,9 +13,8 @@
 
 void ExchangeTest::SetUp() {
   DrawingTest::SetUp();
-  ExchangeLinksInstall();
-  ExchangeLinks.InfoMessage = nullptr;
-  ExchangeLinks.MeasureDc = nullptr;
+  FilesLinksInstall();
+  ModelOpsLinks.CanvasDc = [] { return (HDC) nullptr; };   // no canvas: labels are not measured
   ParameterSetsInit();
   ImportExportParameters = ImportExportParametersAtStart;
   ToolState = ToolStateRecord{};
@@ -28,6 +28,7 @@ void ExchangeTest::SetUp() {
 }
 
 void ExchangeTest::TearDown() {
+  ModelOpsLinks.CanvasDc = nullptr;
   ImportSourceClose();
   CommentBufferFree();
   DrawingTest::TearDown();

@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <string>
 #include <vector>
-#include "canvas/tool_state.h"
+#include "core/tool_state.h"
 #include "files/exchange/exchange_record.h"
 #include "model/object_buffer.h"
 #include "tests/support/drawing_fixture.h"

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include "files/document_state.h"
-#include "files/exchange/exchange_links.h"
+#include "model/model_ops_links.h"
 #include "model/parameter_sets.h"
 #include "render/labels.h"
 #include "render/object_renderer.h"
@@ -256,7 +256,7 @@ TEST_F(ObjectToRecordTest, FramesAsVectorsAndLabelsWithTheirCorner) {
   Rec(text).Text.LabelOffset = TextBuffer.Used;
   TextBufAppend("Hallo", 0);
   Rec(text).Matrix[0] = Rec(text).Matrix[3] = 2;
-  ExchangeLinks.MeasureDc = [] { return GetDC(nullptr); };
+  ModelOpsLinks.CanvasDc = [] { return GetDC(nullptr); };
   ParameterSetRefs refs = {&FontParameters, &BondParameters, &GraphicParameters};
   ObjectDescription d = {};
   ASSERT_EQ(0, ObjectToRecord(&d, &refs));

@@ -1,0 +1,4 @@
+// Storage of the long-lived GDI objects.
+#include "core/gdi_objects.h"
+
+ShellGdiObjectSet ShellGdiObjects = {};

@@ -1,0 +1,33 @@
+// The file code's services behind the hooks of the drawing model.
+#include "files/files_links.h"
+#include "files/document_state.h"
+#include "files/drawing_file.h"
+#include "files/drawing_stream.h"
+#include "files/progress.h"
+#include "files/snapshots.h"
+#include "model/model_ops_links.h"
+#include "model/object_buffer.h"
+#include "render/output_passes.h"
+#include "render/render_links.h"
+
+static int LinkDrawingWrite(int target, int selected_only, int write, uint32_t* size) {
+  return FDrawingWrite(target, (uint16_t)selected_only, (uint16_t)write, size);
+}
+
+static int LinkDrawingRead(int base_index, int text_base, View* view, int source) {
+  return FDrawingRead(HFILE_ERROR, (uint16_t)base_index, (uint16_t)text_base, view, source, 0);
+}
+
+static bool LinkUndoHeld() { return SnapshotHasData(StreamUndo); }
+static void LinkUndoFree() { SnapshotFree(StreamUndo); }
+
+void FilesLinksInstall() {
+  RenderLinksInstall();
+  ModelOpsLinks.DirtySet = FDirtySet;
+  ModelOpsLinks.ProgressStep = ProgressStep;
+  OutputServices.ProgressStep = ProgressStep;
+  ModelOpsLinks.DrawingWrite = LinkDrawingWrite;
+  ModelOpsLinks.DrawingRead = LinkDrawingRead;
+  UndoSlotLinks.Held = LinkUndoHeld;
+  UndoSlotLinks.Free = LinkUndoFree;
+}

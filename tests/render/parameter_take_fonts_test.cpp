@@ -1,0 +1,70 @@
+// The take of the font entries from atoms and texts, with the faces of the drawing's font table
+// as the renderer gives them to the drawing model.
+#include <gtest/gtest.h>
+#include "core/memory.h"
+#include "model/parameter_sets.h"
+#include "model/parameter_transfer.h"
+#include "render/font_table.h"
+#include "render/render_links.h"
+#include "model/model_ops_links.h"
+#include "tests/support/drawing_fixture.h"
+
+namespace {
+
+class TakeFonts : public DrawingTest {
+ protected:
+  void SetUp() override {
+    DrawingTest::SetUp();
+    links_before = ModelOpsLinks;
+    RenderLinksInstall();
+    ParameterSetsInit();
+  }
+  void TearDown() override {
+    ParameterSetsInit();
+    ModelOpsLinks = links_before;
+    DrawingTest::TearDown();
+  }
+  // A selected atom with its label in the text buffer.
+  static int AtomAdd(const char* label) {
+    const int i = TestRecordAppend(ObjAtom);
+    Rec(i).ObjectFlags = FlagSelected;
+    Rec(i).Atom.LabelOffset = TextBuffer.Used;
+    TextBufAppend(label, 0);
+    return i;
+  }
+  ModelOpsHooks links_before = {};
+};
+
+TEST_F(TakeFonts, TakeOfFontFacesReadsTheDrawingsFontTable) {
+  ASSERT_EQ(1, FontTableAllocate());
+  const FontFaceRecord arial = {0x22, "Arial"}, times = {0x12, "Times New Roman"};
+  ASSERT_EQ(0, FontTableFindOrAdd(&arial));
+  ASSERT_EQ(1, FontTableFindOrAdd(&times));
+  static int beeps;
+  beeps = 0;
+  ModelOpsLinks.SignalBeep = [](int) { beeps++; };
+  const int atom = AtomAdd("N");
+  Rec(atom).Atom.FontIndex1 = 1;
+  Rec(atom).Atom.FontIndex2 = 0;
+  Rec(atom).Atom.Kerning = 7;
+  ParameterSelection s = {};
+  s.Entry[30] = s.Entry[36] = 1;
+  ParametersTake(&s, 0);
+  const FontParameterSet& f = FontParameters;
+  EXPECT_STREQ("Times New Roman", f.LogFont[0].lfFaceName);
+  EXPECT_EQ(0x12, f.LogFont[0].lfPitchAndFamily);
+  EXPECT_STREQ("Arial", f.LogFont[1].lfFaceName);
+  EXPECT_EQ(7, f.Kerning[0]);
+  EXPECT_EQ(0, beeps);
+
+  // A face block that cannot be locked: a signal, and nothing after it is taken.
+  ParameterSetsInit();
+  MemFaults.Lock = [](HGLOBAL block) { return block != FontFaces[1]; };
+  ParametersTake(&s, 0);
+  MemFaults = {};
+  FontTableFree();
+  EXPECT_EQ(1, beeps);
+  EXPECT_EQ(0, f.Kerning[0]);
+}
+
+}  // namespace

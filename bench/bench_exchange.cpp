@@ -2,6 +2,7 @@
 // the corpus beside Open Babel, and molecule build and collection of growing size.
 #include "bench/bench.h"
 #include <windows.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -83,13 +84,19 @@ QV_BENCH(HpglImport) {
   int objects = 0;
   HpglImportOnce(1000, &objects);   // warm-up
   double first = 0;
+  // A run of 1,000 strokes takes about a millisecond: the median of several runs is reported.
   for (int strokes : {1000, 10000}) {
-    const double seconds = HpglImportOnce(strokes, &objects);
-    const double per_object = objects ? seconds / objects : 0;
-    BenchReport("HpglImport", strokes, objects, seconds);
-    if (!first) first = per_object;
+    std::vector<double> per_object;
+    for (int run = 0; run < (strokes == 1000 ? 21 : 7); ++run) {
+      const double seconds = HpglImportOnce(strokes, &objects);
+      per_object.push_back(objects ? seconds / objects : 0);
+    }
+    std::sort(per_object.begin(), per_object.end());
+    const double median = per_object[per_object.size() / 2];
+    BenchReport("HpglImport (median)", strokes, objects, median * objects);
+    if (!first) first = median;
     else printf("HpglImport: time per object at %d strokes is %.2fx that at 1000 (goal: within 1.3x)\n", strokes,
-                per_object / first);
+                median / first);
   }
 }
 

@@ -106,14 +106,8 @@ bool RoomEnsure() {
 
 }  // namespace
 
-int ExchangeRoomFor(int k) {
-  if ((int)ObjectBuffer.Count + k <= ObjBufMaxRequest) return 1;
-  MsgBoxId(GetFocus(), TitleStringId, 933);
-  return 0;
-}
-
 int ObjectFromRecord(ObjectDescription* d, ParameterSetRefs* refs) {
-  if (!ExchangeRoomFor(1) || !RoomEnsure()) return 1;
+  if (!ObjBufRoomFor(1) || !RoomEnsure()) return 1;
   if (!GeometryFinite(*d)) return 0;
   const float h = CanvasView.ClientHeightMm;
   ToolState.ConstructionStep = 1;

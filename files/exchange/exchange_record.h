@@ -41,7 +41,3 @@ int ObjectFromRecord(ObjectDescription* d, ParameterSetRefs* refs);
 // Delivers the next live object after ExportCursor (only selected ones while
 // FileSelection.SelectedOnly is set) and its parameters into the blocks: 0, or -1 at the end.
 int ObjectToRecord(ObjectDescription* d, ParameterSetRefs* refs);
-
-// 1 when the buffer can take k more records (count + k at most the largest request), else 0
-// after message 933.
-int ExchangeRoomFor(int k);

@@ -136,8 +136,7 @@ int ImportMoleculeBuild() {
   ProgressStep(0);
   InfoLineMessage(AddingObjectsId);
   // Room for every object at once; an import the buffer cannot take creates nothing.
-  if (!ExchangeRoomFor(n + m + 2) || !ObjBufEnsure((uint16_t)(ObjectBuffer.Count + n + m + 2), 0))
-    return ExchangeNoMemory;
+  if (!ObjBufRoomFor((uint32_t)(n + m + 2))) return ExchangeNoMemory;
   const ImportExportParameterSet& p = ExchangeParameters;
   const float scale = p.Ang_to_mm > 0 && std::isfinite(p.Ang_to_mm) ? p.Ang_to_mm : 12.0f;
   ObjectDescription& d = Description;

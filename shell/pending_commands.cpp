@@ -1,6 +1,10 @@
 // The handlers of the menus whose commands are not built yet: every id is routed here so that it
 // reaches its menu's handler; the few commands the start-up and closing need already act.
 #include "canvas/pending_modes.h"
+#include "canvas/screen_regions.h"
+#include "files/document_state.h"
+#include "model/aromatic_circles.h"
+#include "model/object_buffer.h"
 #include "shell/command_handler.h"
 #include "core/command_ids.h"
 #include "shell/pending_services.h"
@@ -57,7 +61,18 @@ void FileCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
   }
 }
 
-void EditCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
+void EditCommand(HWND, uint16_t id, WPARAM, LPARAM, View* view) {
+  switch (id) {
+    case CmdAromaticCircle:
+      if (AromaticCircleInsert(view)) {
+        ElementRegions(ObjectBuffer.Count, view);
+        FDirtySet(1);
+      }
+      break;
+    default:
+      break;
+  }
+}
 void SelectCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
 void ViewCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
 void GridCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}

@@ -12,19 +12,10 @@
 #include "render/view.h"
 #include <algorithm>
 
-void CompassFollowFrame() {}
-int32_t CompassOffsetY = 0;
-
-
-// Both dialogs end as if cancelled until they are built.
+// The grid dialog ends as if cancelled until it is built.
 INT_PTR CALLBACK RasterDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {
   if (message != WM_INITDIALOG) return FALSE;
   EndDialog(dialog, 0);
-  return TRUE;
-}
-INT_PTR CALLBACK SaveOrActDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {
-  if (message != WM_INITDIALOG) return FALSE;
-  EndDialog(dialog, IDCANCEL);
   return TRUE;
 }
 

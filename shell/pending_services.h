@@ -14,18 +14,13 @@ struct View;
 // ElementRegions: the RegionBits of an object against the view's 4 x 3 cells; PreviousView.
 #include "canvas/screen_regions.h"
 #include "canvas/select_zoom_tools.h"
-// When the compass is open and the user has not moved it, places it again by its rule.
-void CompassFollowFrame();
-// The compass window's vertical offset from the main window (pixels).
-extern int32_t CompassOffsetY;
+// The AutoChem compass: CompassFollowFrame and CompassOffsetY.
+#include "shell/compass_window.h"
 
 // Shell services.
-
-// Dialogs of the settings: RASTERDLG edits type, spacing and direction of the current grid and
-// ends non-zero when accepted. SAVE_OR_ACT asks an embedded drawing's user whether to save into a
-// file (1) or to update the container (2); any other result cancels.
+// The settings dialog RASTERDLG: edits type, spacing and direction of the current grid and ends
+// non-zero when accepted.
 INT_PTR CALLBACK RasterDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
-INT_PTR CALLBACK SaveOrActDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
 // File services.
 // Prints the drawing with the current print parameters under the title PrintTitle.

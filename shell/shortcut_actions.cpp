@@ -6,11 +6,13 @@
 #include <cmath>
 #include <utility>
 #include "canvas/atom_bond_tool.h"
+#include "canvas/autochem_placement.h"
 #include "canvas/canvas_window.h"
 #include "canvas/extents.h"
 #include "canvas/grid_ruler.h"
 #include "canvas/pending_canvas_services.h"
 #include "canvas/pending_modes.h"
+#include "canvas/point_move.h"
 #include "canvas/pointer_dispatch.h"
 #include "canvas/select_zoom_tools.h"
 #include "canvas/tool_handlers.h"
@@ -29,6 +31,8 @@
 #include "model/selection.h"
 #include "model/statistics.h"
 #include "shell/caption.h"
+#include "shell/compass_window.h"
+#include "shell/dialogs/small_tool_dialogs.h"
 #include "shell/command_handler.h"
 #include "shell/dialog_helpers.h"
 #include "shell/gdi_resources.h"
@@ -357,13 +361,7 @@ void CompassClose() {
 }
 
 void CompassOpen() {
-  if (ShellWindows.Compass) return;
-  char caption[StringLimit + 1];
-  StringLoad(CompassCaption, caption);
-  const SIZE size = CompassWindowSize(ShortcutButtonSize.cy, GetSystemMetrics(SM_CYCAPTION));
-  ShellWindows.Compass = CreateWindowA("QorvantaCompassClass", caption, WS_OVERLAPPED | WS_SYSMENU | WS_VISIBLE, 0,
-                                       0, size.cx, size.cy, Button(ShortcutAutoChem), nullptr,
-                                       (HINSTANCE)GetModuleHandleA(nullptr), nullptr);
+  if (!ShellWindows.Compass) CompassWindowCreate(Button(ShortcutAutoChem));
 }
 
 void AutoChem() {
@@ -387,6 +385,7 @@ void AutoChem() {
     if (GridShownBeforeAutoChem && !t.GridShown) ButtonLeftDownSend(GridButton(Grid()));
   } else {
     CompassOpen();
+    AutoChemCandidates.Count = 0;
     GridShownBeforeAutoChem = t.GridShown;
     if (t.GridShown) ButtonLeftDownSend(GridButton(Grid()));
   }
@@ -397,9 +396,6 @@ void AutoChemSettings() {
   Command(CmdSystemParameters);
   if (!T().AutoChemFlags) AutoChem();
 }
-
-// The construction index while the point-move mode uses the construction fields.
-uint16_t PointMoveKeptIndex = 0;
 
 // The undo snapshot of a mode that changes the drawing is saved before its cursor is set: saving
 // the drawing shows the default cursor again.
@@ -417,26 +413,20 @@ void PointMove() {
   if (!t.PointMoveMode) {
     // The rubber band and the construction go first: once the mode is on they are its own.
     EndPendingModes(0x323);
-    t.PointMoveMode = 1;
-    PointMoveKeptIndex = t.ConstructionIndex;
-    SnapshotSave(UndoSlot);
+    PointMoveButtonAction();   // keeps the construction index and saves the undo snapshot
     CursorSwitch(Move2DxyCursor);
-    t.ConstructionIndex = 0;
-    t.ConstructionStep = 0;
     Press(ShortcutPointMove);
   } else {
-    // Ending the edit modes asks the point-move handler to let go, which may click this button
-    // again: that inner click only switches the mode off.
+    // Ending the edit modes lets the point-move handler go, which may click this button again:
+    // that inner click only switches the mode off.
     static int ending = 0;
     if (!ending) {
       ending = 1;
-      EndPendingModes(PendingEditModes);
+      PointMoveButtonAction();
       ending = 0;
     }
     t.PointMoveMode = 0;
     Release(ShortcutPointMove);
-    if (!t.ConstructionIndex) t.ConstructionIndex = PointMoveKeptIndex ? PointMoveKeptIndex : ObjectBuffer.Count + 1;
-    t.ConstructionStep = 1;
     CursorSwitch(nullptr);
   }
 }
@@ -610,6 +600,7 @@ void Save() {
   if (!HasLive()) return;
   Press(ShortcutSave);
   if (AppState.Embedded) {
+    // 1 saves into a file, 2 (also Escape) updates the container; a dialog that did not run stops.
     const INT_PTR answer = DialogRun("SAVE_OR_ACT", ShellWindows.Main, SaveOrActDlgProc, 0);
     if (answer == 1) {
       // Saved into a file, the drawing stays the container's.
@@ -904,10 +895,6 @@ void RightClick(int index) {
 }
 
 }  // namespace
-
-SIZE CompassWindowSize(int button_height, int caption_height) {
-  return SIZE{7 * button_height + 2 * caption_height + 2, std::max(caption_height, button_height) + caption_height + 6};
-}
 
 int RedrawUntilStopped() {
   int pass = 0;

@@ -15,8 +15,6 @@ extern uint16_t GridShownBeforeAutoChem;
 // How the grid buttons draw and erase the grid points (GridPointsDraw; tests watch the pairs).
 extern uint16_t (*ShortcutGridDraw)(uint16_t draw, int feedback);
 
-// The size of the AutoChem compass window for a shortcut button height and a caption height.
-SIZE CompassWindowSize(int button_height, int caption_height);
 // The cancel button's repeated redraw while Ctrl is held: passes numbered from 0 in the info
 // line, until the S key is down after a pass. Returns the number of passes drawn.
 int RedrawUntilStopped();

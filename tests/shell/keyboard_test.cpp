@@ -298,12 +298,14 @@ TEST_F(Keys, PageKeysScrollAndGridKeysNeedThePointer) {
   EXPECT_EQ(0, State(ShortcutGridFiner));
 }
 
-TEST_F(Keys, TabClicksThePaletteSwitchAndFocusComesBack) {
+TEST_F(Keys, TabSwitchesThePaletteAndFocusComesBack) {
   SetFocus(Frame);
+  const uint16_t palette = PaletteShown;
   EXPECT_EQ(0, Down(VK_TAB));
   EXPECT_EQ(0, Up(VK_TAB));
   ASSERT_EQ(1u, Actions.size());
-  EXPECT_EQ(ButtonGroupSwitch + PaletteShown, Actions[0].Id);
+  EXPECT_EQ(ButtonGroupSwitch + palette, Actions[0].Id);
+  EXPECT_NE(palette, PaletteShown);
   EXPECT_EQ(Frame, GetFocus());
 }
 

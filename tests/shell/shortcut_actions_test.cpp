@@ -19,6 +19,7 @@
 #include "model/parameter_sets.h"
 #include "render/view.h"
 #include "shell/caption.h"
+#include "shell/compass_window.h"
 #include "shell/dialog_helpers.h"
 #include "shell/info_line.h"
 #include "shell/main_frame.h"

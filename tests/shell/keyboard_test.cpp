@@ -298,6 +298,46 @@ TEST_F(Keys, PageKeysScrollAndGridKeysNeedThePointer) {
   EXPECT_EQ(0, State(ShortcutGridFiner));
 }
 
+int Redraws = 0;
+void RedrawCount(int) { ++Redraws; }
+
+// A diagonal key scrolls both ways with one redraw.
+TEST_F(Keys, DiagonalsRedrawOnce) {
+  Molecule(false);
+  const ViewServiceHooks before = ViewServices;
+  ViewServices.DrawingRedraw = RedrawCount;
+  Redraws = 0;
+  ToolState.PointerOutside = 0;
+  Down(VK_END);
+  EXPECT_EQ(1, Redraws);
+  Redraws = 0;
+  Down(VK_LEFT);
+  EXPECT_EQ(1, Redraws);
+  ViewServices = before;
+}
+
+// Keypad + is one magnifier step by 3 at the pointer, which ends the magnifier again.
+TEST_F(Keys, KeypadPlusZoomsInOnceAtThePointer) {
+  Molecule(false);
+  AppActive = 1;   // the canvas takes presses only in the active program
+  SendMessageA(ShellWindows.Canvas, WM_SIZE, 0, MAKELPARAM(500, 400));
+  RECT r;
+  GetWindowRect(ShellWindows.Canvas, &r);
+  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  const float zoom = CanvasView.Zoom;
+  EXPECT_EQ(0, Down(VK_ADD));
+  EXPECT_EQ(0, ToolState.MagnifierMode);
+  EXPECT_EQ(0, State(ShortcutMagnifierIn));
+  EXPECT_NEAR(zoom * 3, CanvasView.Zoom, 0.01f);
+  EXPECT_EQ(0, IgnoreMoveCount);
+  EXPECT_EQ(0, Down(VK_SUBTRACT));
+  EXPECT_NEAR(zoom, CanvasView.Zoom, 0.01f);
+  ToolState.MagnifierMode = 1;   // not while the magnifier is on
+  Down(VK_SUBTRACT);
+  EXPECT_NEAR(zoom, CanvasView.Zoom, 0.01f);
+  AppActive = 0;
+}
+
 TEST_F(Keys, TabSwitchesThePaletteAndFocusComesBack) {
   SetFocus(Frame);
   const uint16_t palette = PaletteShown;

@@ -37,6 +37,3 @@ SIZE BitmapExtent(const char* name) {
   return size;
 }
 
-void RecentFilesUpdate(const char*, int) {}
-
-INT_PTR CALLBACK QueryAllDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }

@@ -29,9 +29,6 @@ int HorzShCutLayout(HWND bar, int width, int flags);
 // Width and height of a bitmap of the resources; 0 x 0 when it is missing.
 SIZE BitmapExtent(const char* name);
 
-// File services.
-// n = 0 puts path at the top of the current list; -1 loads both lists, -2 saves them, -3 rebuilds
-// the menu items.
-void RecentFilesUpdate(const char* path, int n);
-// The exit query "QUERYALL": non-zero result = close.
-INT_PTR CALLBACK QueryAllDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+// File services: RecentFilesUpdate and QueryAllDlgProc.
+#include "files/document_commands.h"
+#include "files/recent_files.h"

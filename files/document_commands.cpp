@@ -73,6 +73,9 @@ void QueryButtonsUpdate(HWND dialog) {
   show(QueryDrawingButton, DrawingChangedFlag != 0);
   show(QuerySettingsButton, AnyParameterChanged());
   show(QuerySymbolsButton, SymbolsChangedFlag != 0);
+  // A button that went away takes the focus with it: the default button gets it.
+  HWND focus = GetFocus();
+  if (!focus || (GetParent(focus) == dialog && !IsWindowVisible(focus))) SetFocus(GetDlgItem(dialog, IDOK));
 }
 
 void QuerySaveDrawing() {

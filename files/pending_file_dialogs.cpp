@@ -48,7 +48,9 @@ int Run(int save, const char* kind) {
   char file[FileTextLength] = "";
   OPENFILENAMEA ofn = {};
   ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = AppState.MainWindow;
+  // Owned by the window the user works in (the exit query, when it asks), else the main window.
+  HWND active = GetActiveWindow();
+  ofn.hwndOwner = active ? active : AppState.MainWindow;
   ofn.lpstrFilter = facts.Filter;
   ofn.lpstrFile = file;
   ofn.nMaxFile = sizeof file;

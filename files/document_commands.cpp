@@ -7,6 +7,7 @@
 #include "core/tool_state.h"
 #include "files/document_state.h"
 #include "files/drawing_file.h"
+#include "files/drawing_layout.h"
 #include "files/drawing_stream.h"
 #include "files/file_names.h"
 #include "files/pending_file_dialogs.h"
@@ -27,6 +28,7 @@
 
 char DocumentTitle[260] = "";
 char DrawingDirectory[260] = "";
+uint16_t DrawingFileHeld = 0;
 
 namespace {
 
@@ -39,7 +41,7 @@ void ViewExtents(float rect[4]) {
 int NoSymbols(const char*) { return 0; }
 void Nothing() {}
 
-enum { MessageOpenFailed = 926, MessageSaveChanged = 934, UntitledId = 1006, QueryAllCaptionId = 1030,
+enum { MessageOpenFailed = 926, MessageNoDrawing = 931, MessageSaveChanged = 934, UntitledId = 1006, QueryAllCaptionId = 1030,
        PendingAllModes = 0x33F, CompactLooseAndEmpty = 5 };
 
 void OpenFailedShow(const char* name) {
@@ -115,6 +117,7 @@ void DrawingFileRemember() {
   lstrcpynA(DrawingDirectory, FileSelection.Directory, sizeof DrawingDirectory);
   FileHeaderCopies[HeaderOfDrawing] = FileHeaderBlock;
   lstrcpynA(DocumentTitle, FileSelection.FileTitle, sizeof DocumentTitle);
+  DrawingFileHeld = 1;
   DocumentLinks.CaptionShow();
 }
 
@@ -123,6 +126,21 @@ int DrawingSaveChosen(int only_selected) {
   if (!FDrawingWrite(StreamFileChosen, (uint16_t)only_selected, 1, &size)) return 0;
   DrawingFileRemember();
   return 1;
+}
+
+int DrawingFileRead(View* view, uint16_t base, uint16_t text_base, uint16_t adopt) {
+  uint8_t magic[5] = {};
+  HANDLE file = CreateFileA(FileSelection.FullPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  DWORD got = 0;
+  if (file != INVALID_HANDLE_VALUE) {
+    ReadFile(file, magic, sizeof magic, &got, nullptr);
+    CloseHandle(file);
+  }
+  if (got < sizeof magic || !DrawingMagicVersion(magic)) {
+    MsgBoxId(ShellWindows.Canvas, TitleStringId, MessageNoDrawing);
+    return 0;
+  }
+  return FDrawingRead(HFILE_ERROR, base, text_base, view, StreamFileChosen, adopt);
 }
 
 int StartDatei(const char* name, int zoom) {
@@ -140,6 +158,12 @@ int StartDatei(const char* name, int zoom) {
   BackgroundRedrawIndex = 0;
   FDirtySet(0);
   auto done = [&](int result) {
+    if (!result) {
+      // What could not be opened leaves an empty drawing without a name.
+      DocumentTitle[0] = 0;
+      DrawingFileHeld = 0;
+      DocumentLinks.CaptionShow();
+    }
     if (!was_locked) BuffersUnlock();
     return result;
   };
@@ -156,7 +180,7 @@ int StartDatei(const char* name, int zoom) {
     return done(0);
   }
   _lclose(test);
-  if (!FDrawingRead(HFILE_ERROR, 0, 0, &CanvasView, StreamFileChosen, 1)) {
+  if (!DrawingFileRead(&CanvasView, 0, 0, 1)) {
     ObjectBuffer.Count = 0;
     TextBuffer.Used = 0;
     return done(0);
@@ -170,7 +194,7 @@ int StartDatei(const char* name, int zoom) {
   DocumentLinks.ExtentsOfAll(extents);
   if (zoom && ViewZoomToRect(extents, &CanvasView, 0) && ShellWindows.Canvas)
     InvalidateRect(ShellWindows.Canvas, nullptr, TRUE);
-  done(0);
+  done(1);
   GroupsRenumber(0);
   return 1;
 }

@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <cstdint>
 
+struct View;
+
 // The file title shown in the caption; empty for an unnamed drawing.
 extern char DocumentTitle[260];
 // The directory of the remembered drawing file (with its separator); bare names are looked for
@@ -48,5 +50,11 @@ enum { QueryDrawingButton = 200, QuerySettingsButton = 195, QuerySymbolsButton =
 // with the overwrite question) and, on success, makes it the remembered drawing file: name,
 // directory, header copy, document title and caption. 1 written.
 int DrawingSaveChosen(int only_selected);
+// FDrawingRead of FileSelection's file (source 1) after checking that it is a drawing at all:
+// a file of another kind is reported (931) instead of failing without a word.
+int DrawingFileRead(View* view, uint16_t base, uint16_t text_base, uint16_t adopt);
+// 1 while the document is the remembered drawing file, so that Save may write it back without
+// asking; set by DrawingFileRemember, cleared by the shell when something else replaces it.
+extern uint16_t DrawingFileHeld;
 // Remembers FileSelection's file as the drawing file with its header, title and caption.
 void DrawingFileRemember();

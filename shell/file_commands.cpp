@@ -39,7 +39,6 @@
 #include <cstdio>
 #include <cstring>
 
-uint16_t DrawingFileHeld = 0;
 uint16_t DrawingReadOnly = 0;
 const char* const ImportFormatNames[7] = {"MDLMol", "HyperChem", "HPGL", "ALCHEMY", "SYBYL", "SYBYL2", "TEST"};
 const char* const ImportExtensions[7] = {"mol", "hin", "hpg", "mol", "mol", "ml2", "tst"};
@@ -339,7 +338,7 @@ void OpenFlow(HWND, const char* kind, uint16_t id, View* view) {
   if (!import) {
     strcpy(CurrentFileKind, "qvz");
     const uint16_t adopt = (!insert && FileSelection.ReadParameterSets) || AppState.Embedded || drop;
-    ok = FDrawingRead(HFILE_ERROR, ObjectBuffer.Count, TextBuffer.Used, view, StreamFileChosen, adopt);
+    ok = DrawingFileRead(view, ObjectBuffer.Count, TextBuffer.Used, adopt);
   } else {
     const int format = FileSelection.ImportFormat;
     ok = format >= 0 && format < 7 ? ImportRun(ImportFormatNames[format]) : 0;
@@ -358,7 +357,6 @@ void OpenFlow(HWND, const char* kind, uint16_t id, View* view) {
       DrawingFileHeld = 0;
     } else if (!library) {
       DrawingFileRemember();
-      DrawingFileHeld = 1;
       DrawingReadOnly = FileSelection.ReadOnly ? 1 : 0;
     } else {
       // A library shown in place of the drawing is no drawing file: Save asks for a name.

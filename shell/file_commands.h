@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "files/document_commands.h"
 
 struct View;
 
@@ -15,7 +16,7 @@ int DrawingSave(HWND window, View* view);
 int DrawingSaveAs(HWND window, View* view);
 
 // Shell state of the file commands.
-extern uint16_t DrawingFileHeld;   // the document is the remembered drawing file (Save writes it)
+// DrawingFileHeld: files/document_commands.h.
 extern uint16_t DrawingReadOnly;   // the drawing was opened read-only: Save refuses (966)
 extern const char* const ImportFormatNames[7];
 extern const char* const ImportExtensions[7];

@@ -21,32 +21,7 @@ namespace {
 
 // One unit, 20 atoms: three fused hexagons in a row with alternating asymmetric double and
 // aromatic bonds, and a chain of six atoms ending in a labelled atom.
-void UnitAdd(float x, float y) {
-  const float r = 1.5f, h = r * std::cos(0.5235988f);
-  std::vector<int> top, bottom;   // the strip's upper and lower rows of atoms
-  for (int k = 0; k <= 3; ++k) {
-    top.push_back(MolAtom(x + 2 * h * k, y - r));
-    bottom.push_back(MolAtom(x + 2 * h * k, y + r));
-  }
-  std::vector<int> upper, lower;  // the tips between the columns
-  for (int k = 0; k < 3; ++k) {
-    upper.push_back(MolAtom(x + h + 2 * h * k, y - 2 * r));
-    lower.push_back(MolAtom(x + h + 2 * h * k, y + 2 * r));
-  }
-  for (int k = 0; k <= 3; ++k) MolBond(top[k], bottom[k], k % 2 ? BondAsymDouble : BondSingle);
-  for (int k = 0; k < 3; ++k) {
-    MolBond(top[k], upper[k], BondAsymDouble);
-    MolBond(upper[k], top[k + 1]);
-    MolBond(bottom[k], lower[k], BondAromatic);
-    MolBond(lower[k], bottom[k + 1]);
-  }
-  int prev = bottom[3];
-  for (int k = 1; k <= 6; ++k) {
-    int a = MolAtom(x + 6 * h + 1.3f * k, y + r + (k % 2) * 0.75f, k == 6 ? "CH_3" : "");
-    MolBond(prev, a, k == 3 ? BondAsymDouble : k == 5 ? BondWedge : BondSingle);
-    prev = a;
-  }
-}
+void UnitAdd(float x, float y) { MolStripAdd(x, y); }
 
 int DrawingBuild(int atoms) {
   BuffersCreate();
@@ -98,16 +73,10 @@ struct Canvas {
   }
 };
 
-// Seconds per atom of the work, the best of a few runs.
+// Seconds per atom of the work, the median of a few runs.
 template <typename F>
 double PerAtom(int atoms, int runs, F work) {
-  double best = 1e30;
-  for (int k = 0; k < runs; ++k) {
-    double t0 = BenchNow();
-    work();
-    best = std::min(best, BenchNow() - t0);
-  }
-  return best / atoms;
+  return BenchMedian(runs, work) / atoms;
 }
 
 void RatioReport(const char* name, double small, double large) {
@@ -122,10 +91,10 @@ QV_BENCH(InsideBonds) {
   const int sizes[2] = {1000, 20000};
   for (int s = 0; s < 2; ++s) {
     int atoms = DrawingBuild(sizes[s]);
-    per[s][0] = PerAtom(atoms, 3, [] { InsideBondsCount(0); });
+    per[s][0] = PerAtom(atoms, 5, [] { InsideBondsCount(0); });
     BenchReport("InsideBondsCount", sizes[s], atoms, per[s][0] * atoms);
     // Turn the drawing upside down so that every settled bond has to be reversed once.
-    per[s][1] = PerAtom(atoms, 3, [] {
+    per[s][1] = PerAtom(atoms, 5, [] {
       for (int i = 1; i <= ObjectBuffer.Count; ++i)
         if (Rec(i).Type == ObjAtom) Rec(i).Atom.OriginY = -Rec(i).Atom.OriginY;
       InsideBondsUpdate(0);
@@ -150,7 +119,7 @@ QV_BENCH(ChemistryRedraw) {
     float* saved = ViewServices.Extents;
     ViewServices.Extents = extents;
     for (int m = 0; m < 2; ++m) {
-      per[s][m] = PerAtom(atoms, 3, [&] {
+      per[s][m] = PerAtom(atoms, 5, [&] {
         // As a whole-drawing redraw holds it: drawing changes no bond.
         AtomBondIndexScope index;
         BondsRecomputeSet(1);

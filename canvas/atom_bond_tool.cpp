@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstring>
 #include "canvas/canvas_window.h"
+#include "canvas/graphic_tools.h"
 #include "canvas/handle_search.h"
 #include "canvas/pending_canvas_services.h"
 #include "canvas/pending_modes.h"
-#include "canvas/pending_molecule_services.h"
+#include "canvas/screen_regions.h"
 #include "canvas/pointer_dispatch.h"
+#include "canvas/ring_tool.h"
 #include "canvas/tool_handlers.h"
 #include "core/tool_state.h"
 #include "files/document_state.h"
@@ -58,7 +60,7 @@ void Changed() {
 }
 
 void CursorAndCoordsTo(const float point[3]) {
-  InfoShowCoords(point, &CanvasView, T().CurrentTool);
+  InfoLineCoords(point, &CanvasView);
   ViewCursorToPoint(ShellWindows.Canvas, &CanvasView, point);
 }
 
@@ -129,22 +131,15 @@ void AtomRelabel(uint16_t atom) {
   LabelBoxCacheEmpty();
   uint16_t it = 0;
   for (AtomNextBond(atom, &it); it; AtomNextBond(atom, &it)) {
-    ElementRegions(it, &CanvasView);
+    // The bond ends move to the new label's box before its cells are computed.
     Rec(it).Bond.Recompute = 1;
+    ElementRegions(it, &CanvasView);
     Draw(it, DrawNormal);
   }
   ElementRegions(atom, &CanvasView);
   Draw(atom, DrawNormal);
   EndPendingModes(PendingConstruction);
   LastStartAtom = 0;
-}
-
-// The bond record at the construction slot starts afresh at atom.
-void BondRecordRestart(uint16_t atom) {
-  const uint16_t slot = T().ConstructionIndex;
-  ObjectParamsSet(slot, ParamsNewRecord);
-  Rec(slot).Bond.Atom1 = atom;
-  Rec(slot).Bond.Atom2 = 0;
 }
 
 // Takes the found handle as the end point (step 2 of the snapping). Returns false when the
@@ -167,6 +162,68 @@ bool HandleTake(UINT message, float point[3], const float found[3]) {
 }
 
 }  // namespace
+
+void BondRecordRestart(uint16_t atom) {
+  const uint16_t slot = T().ConstructionIndex;
+  ObjectParamsSet(slot, ParamsNewRecord);
+  Rec(slot).Bond.Atom1 = atom;
+  Rec(slot).Bond.Atom2 = 0;
+}
+
+uint16_t BondDoubleCare(uint16_t atom) { return DoubleBondCare(atom); }
+
+void BondConstructionClose() {
+  EndPendingModes(PendingConstruction);
+  T().RubberDrawn = 0;
+  InfoLineMessage(InfoClear);
+}
+
+uint16_t BondEndAtomNew(const float point[3], float z) {
+  ToolStateRecord& t = T();
+  ++ObjectBuffer.Count;
+  Changed();
+  const uint16_t atom = AtomMake(point[0], point[1], z);
+  Rec(atom + 1).Bond.Atom2 = atom;
+  ++t.ConstructionIndex;
+  t.ConstructionStep = 1;
+  ObjectParamsSet(t.ConstructionIndex, ParamsNewRecord);
+  ElementRegions(atom, &CanvasView);
+  return atom;
+}
+
+uint16_t BondCommit() {
+  ToolStateRecord& t = T();
+  const uint16_t bond = t.ConstructionIndex;
+  ObjectParamsSet(bond, ParamsNewRecord);
+  Rec(bond).Bond.ChainMark = AutoChemResult ? 1 : 0;
+  Draw(bond, DrawNormal);
+  ++t.ConstructionIndex;
+  ++ObjectBuffer.Count;
+  Changed();
+  t.ConstructionStep = 1;
+  ElementRegions(bond, &CanvasView);
+  return bond;
+}
+
+void BondTurnTo(uint16_t existing, uint16_t start, uint16_t end, bool keep_type) {
+  ToolStateRecord& t = T();
+  Draw(existing, DrawErase);
+  ObjectRecord& b = Rec(existing);
+  if (b.Bond.Atom1 != start) {
+    std::swap(b.Bond.StartX, b.Bond.EndX);
+    std::swap(b.Bond.StartY, b.Bond.EndY);
+  }
+  b.Bond.Atom1 = start;
+  b.Bond.Atom2 = end;
+  b.Bond.Recompute = 1;
+  const int32_t chosen = t.CurrentBondType;
+  if (keep_type) t.CurrentBondType = b.Bond.BondType;
+  ObjectParamsSet(existing, ParamsRetypeBond);
+  t.CurrentBondType = chosen;
+  Changed();
+  ElementRegions(existing, &CanvasView);
+  Draw(existing, DrawNormal);
+}
 
 void BondToolStart(const float point[3]) {
   ToolStateRecord& t = T();
@@ -220,7 +277,7 @@ void BondToolComplete(UINT message, const float point_in[3]) {
   if (t.HitType != ObjAtom) {
     const int placed = AutoChemSnap(point, t.ConstructionIndex, AutoChemPlace, &CanvasView);
     if (placed) {
-      SignalBeep(SignalGrid);
+      InfoLineSignal(SignalGrid);
       float found[3] = {point[0], point[1], point[2]};
       const bool on_atom = !t.MicroMode && HitCh(found, 0, 1) == ObjAtom;
       if (on_atom) {
@@ -233,26 +290,34 @@ void BondToolComplete(UINT message, const float point_in[3]) {
     }
   }
   const uint16_t start = Rec(t.ConstructionIndex).Bond.Atom1;
-  if (t.HitType == ObjAtom && t.HitIndex == start) {
+  const bool on_start = t.HitType == ObjAtom && t.HitIndex == start;
+  // A free end exactly on the start atom (as a grid point can put it, also in micro mode) would
+  // give a bond without length, or a ring without size: nothing is built.
+  const bool at_start = t.HitType != ObjAtom && start && start <= ObjectBuffer.Count &&
+                        point[0] == Rec(start).Atom.OriginX && point[1] == Rec(start).Atom.OriginY;
+  if (on_start || at_start) {
+    BondConstructionClose();
+    return;
+  }
+  // A new end atom and the bond, or the bond alone; a bond the two atoms have is retyped.
+  const uint32_t adds = t.HitType != ObjAtom ? 2 : IsBond(start, t.HitIndex) ? 0 : 1;
+  if (!ObjBufRoomFor(adds)) {
     EndPendingModes(PendingConstruction);
     t.RubberDrawn = 0;
     InfoLineMessage(InfoClear);
     return;
   }
   AutoChemSnap(nullptr, t.ConstructionIndex, AutoChemErase, &CanvasView);
+  if (t.RingSize) {
+    RingBuild(message, point);
+    return;
+  }
   uint16_t cared[2] = {0, 0};
   if (t.HitType != ObjAtom) {
     cared[0] = DoubleBondCare(start);
-    ++ObjectBuffer.Count;
-    Changed();
     // The end atom takes the start atom's depth unless its point came from the grid or AutoChem.
     const float z = !EndPointOnGrid && !AutoChemOn() ? Rec(start).Atom.Z : point[2];
-    const uint16_t atom = AtomMake(point[0], point[1], z);
-    Rec(atom + 1).Bond.Atom2 = atom;
-    ++t.ConstructionIndex;
-    t.ConstructionStep = 1;
-    ObjectParamsSet(t.ConstructionIndex, ParamsNewRecord);
-    ElementRegions(atom, &CanvasView);
+    BondEndAtomNew(point, z);
   } else {
     AutoChemResult = 0;
     const uint16_t end = t.HitIndex;
@@ -260,18 +325,7 @@ void BondToolComplete(UINT message, const float point_in[3]) {
     const uint16_t existing = (uint16_t)IsBond(start, end);
     if (existing) {
       // Retype the bond the two atoms already have; it now runs from the start to the end atom.
-      Draw(existing, DrawErase);
-      ObjectRecord& b = Rec(existing);
-      if (b.Bond.Atom1 != start) {
-        std::swap(b.Bond.StartX, b.Bond.EndX);
-        std::swap(b.Bond.StartY, b.Bond.EndY);
-      }
-      b.Bond.Atom1 = start;
-      b.Bond.Atom2 = end;
-      b.Bond.Recompute = 1;
-      ObjectParamsSet(existing, ParamsRetypeBond);
-      ElementRegions(existing, &CanvasView);
-      Draw(existing, DrawNormal);
+      BondTurnTo(existing, start, end, false);
       t.RubberDrawn = 0;
       t.ConstructionStep = 1;
       BondRecordRestart(end);
@@ -282,16 +336,7 @@ void BondToolComplete(UINT message, const float point_in[3]) {
     cared[0] = DoubleBondCare(start);
     cared[1] = DoubleBondCare(end);
   }
-  // Commit the bond.
-  const uint16_t bond = t.ConstructionIndex;
-  ObjectParamsSet(bond, ParamsNewRecord);
-  Rec(bond).Bond.ChainMark = AutoChemResult ? 1 : 0;
-  Draw(bond, DrawNormal);
-  ++t.ConstructionIndex;
-  ++ObjectBuffer.Count;
-  Changed();
-  t.ConstructionStep = 1;
-  ElementRegions(bond, &CanvasView);
+  const uint16_t bond = BondCommit();
   for (uint16_t b : cared)
     if (b) Draw(b, DrawNormal);
   const uint16_t next_start = AutoChemResult ? Rec(bond).Bond.Atom1 : Rec(bond).Bond.Atom2;
@@ -301,7 +346,7 @@ void BondToolComplete(UINT message, const float point_in[3]) {
   BondRecordRestart(next_start);
   if (!t.RingSize) {
     const int candidates = AutoChemSnap(nullptr, t.ConstructionIndex, AutoChemShow, &CanvasView);
-    if (candidates && on_no_handle) SignalBeep(SignalGrid);
+    if (candidates && on_no_handle) InfoLineSignal(SignalGrid);
   }
   if (message == WM_LBUTTONUP || t.RingSize) {
     t.ConstructionStep = 1;
@@ -310,15 +355,21 @@ void BondToolComplete(UINT message, const float point_in[3]) {
   }
 }
 
-// Entries of the pointer dispatch for the drawing tools. The bond tool is built here; the graphic
-// tools (lines, frames, arrows, texts, circles, curves, anchors) join these entries by their kind.
+// Entries of the pointer dispatch for the drawing tools: the bond tool (with its rings) and the
+// graphic tools.
 
 void ToolStart(float point[3]) {
-  if (T().CurrentTool == ToolBond) BondToolStart(point);
+  if (T().CurrentTool == ToolBond)
+    BondToolStart(point);
+  else
+    GraphicToolStart(point);
 }
 
 void ToolRubberUpdate(float point[3]) {
-  if (T().CurrentTool == ToolBond) BondToolRubberUpdate(point);
+  if (T().CurrentTool == ToolBond)
+    BondToolRubberUpdate(point);
+  else
+    GraphicToolRubberUpdate(point);
 }
 
 void ToolEndPointSnap(UINT message, float point[3]) {
@@ -341,7 +392,7 @@ void ToolEndPointSnap(UINT message, float point[3]) {
     } else {
       // Back on the start atom of the bond being drawn: the completion closes the construction.
       if (t.CurrentTool == ToolBond && t.Constructing && t.HitIndex == Rec(t.ConstructionIndex).Bond.Atom1) return;
-      if (!t.JoinMode && !t.TemplatePlaced && !t.PointMoveMode) SignalBeep(SignalHandle);
+      if (!t.JoinMode && !t.TemplatePlaced && !t.PointMoveMode) InfoLineSignal(SignalHandle);
     }
   }
   LastStartAtom = 0;
@@ -352,18 +403,23 @@ void ToolEndPointSnap(UINT message, float point[3]) {
     HitCh(at_grid, 0, 1);
   }
   CursorAndCoordsTo(point);
-  SignalBeep(SignalGrid);
+  InfoLineSignal(SignalGrid);
   EndPointOnGrid = 1;
 }
 
 void ToolComplete(UINT message, float point[3]) {
   ToolStateRecord& t = T();
-  Changed();
-  if (!ObjBufEnsure(ObjectBuffer.Count, 0)) return;
+  // Only what a completion makes or changes marks the drawing changed and drops the undo of the
+  // last command (each commit does it): a right click that builds nothing leaves both alone.
   if (!t.Constructing) return;
+  if (!ObjBufEnsure(ObjectBuffer.Count, 0)) return;
   if (!(t.CurrentTool == ToolBond && t.RingSize)) t.ConstructionCheckpoint = t.ConstructionIndex;
-  EndPendingModes(PendingRubberBand);
-  if (t.CurrentTool != ToolBond) return;
+  // A curve completed by its drag takes its rubber band off itself.
+  if (!(t.ToolIsBezier && message == WM_LBUTTONUP && t.Dragged)) EndPendingModes(PendingRubberBand);
+  if (t.CurrentTool != ToolBond) {
+    GraphicToolComplete(message, point);
+    return;
+  }
   BondToolComplete(message, point);
   t.AutoChemIgnoreNeighbours = 0;
 }

@@ -28,3 +28,20 @@ void BondToolRubberUpdate(const float point[3]);
 // Completion on a right press (WM_RBUTTONDOWN) or a left release after a drag (WM_LBUTTONUP),
 // after the end point was snapped.
 void BondToolComplete(UINT message, const float point[3]);
+
+// Steps of the bond completion that the ring build repeats once per ring bond.
+// The bond record at the construction slot starts afresh at atom, with no end atom.
+void BondRecordRestart(uint16_t atom);
+// An asymmetric double or aromatic bond that is the single bond of a plain corner atom is erased
+// before a bond joins the atom; returns it (to be drawn again once the new bond is in), or 0.
+uint16_t BondDoubleCare(uint16_t atom);
+// Closes the construction without building anything (as for an end on the start atom).
+void BondConstructionClose();
+// A new end atom at point (x, y) with depth z; the bond record moves up behind it and ends on it.
+// Returns the atom.
+uint16_t BondEndAtomNew(const float point[3], float z);
+// Commits the bond record at the construction slot and returns its index.
+uint16_t BondCommit();
+// An existing bond of start and end now runs from start to end and is drawn again; keep_type keeps
+// its own bond type (with that type's widths), else it takes the current one.
+void BondTurnTo(uint16_t existing, uint16_t start, uint16_t end, bool keep_type);

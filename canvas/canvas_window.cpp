@@ -2,6 +2,7 @@
 #include "canvas/canvas_window.h"
 #include "model/atom_bond_index.h"
 #include <cmath>
+#include "canvas/extents.h"
 #include "canvas/pending_canvas_services.h"
 #include "canvas/pointer_dispatch.h"
 #include "core/tool_state.h"
@@ -84,7 +85,7 @@ void ObjectsPaint(HDC dc) {
     for (int i = 1; i <= ObjectBuffer.Count; ++i) {
       const ObjectRecord& r = Rec(i);
       if (!IsLive(r) || (r.ObjectFlags & FlagSelected) != want) continue;
-      if (i <= FreshRegionCount && !edit && !(r.ObjectFlags & RegionBitsMask)) continue;
+      if (i <= RegionBitsValidTo && !edit && !(r.ObjectFlags & RegionBitsMask)) continue;
       int mode = PaintMode(i);
       if (!mode) continue;
       if (i == t.ConstructionIndex && !t.PointMoveMode && t.RingSize) PolygonPreviewDraw();
@@ -121,7 +122,7 @@ void Paint(HWND window) {
   PendingCommandsPost();
   if (ToolState.PreviewSwitch) {
     if (!PrintPreviewDraw(window, dc, &CanvasView, 1, 0))
-      ButtonClickSend(PreviewButton);
+      ShortcutClick(PreviewButton);
     else if (ToolState.RulerShown)
       RulerDraw(&CanvasView, 1);
     BackgroundRedrawIndex = 0;
@@ -156,6 +157,7 @@ HWND CanvasMainWindow() { return ShellWindows.Main ? ShellWindows.Main : AppStat
 bool CanvasKeyHeld(int vk) { return (KeyStateAsync(vk) & 0x8000) != 0; }
 
 HDC CanvasFeedbackDc() { return ShellGdiObjects.CanvasDC; }
+HWND CanvasWindow() { return ShellWindows.Canvas; }
 
 void CanvasDrawingPaint(HWND, HDC dc) {
   if (ToolState.GridShown) GridPointsDraw(1, 0);
@@ -165,18 +167,6 @@ void CanvasDrawingPaint(HWND, HDC dc) {
     ObjectsPaint(dc);
   if (ToolState.Constructing) AutoChemSnap(nullptr, ToolState.ConstructionIndex, 1, &CanvasView);
   if (ToolState.RulerShown) RulerDraw(&CanvasView, 1);
-}
-
-float CalibrationPixelsPerMm(int axis) {
-  float c = axis ? ColorParameters.Y_Calibration : ColorParameters.X_Calibration;
-  if (c > 0.0f) return c;
-  // 0 = the display's own figures: the ones the canvas View was built with.
-  float zoomed = axis ? CanvasView.PixelsPerMmY : CanvasView.PixelsPerMmX;
-  if (CanvasView.Zoom > 0.0f && zoomed > 0.0f) return zoomed / CanvasView.Zoom;
-  HDC screen = GetDC(nullptr);
-  int dpi = screen ? GetDeviceCaps(screen, axis ? LOGPIXELSY : LOGPIXELSX) : 0;
-  if (screen) ReleaseDC(nullptr, screen);
-  return dpi > 0 ? (float)dpi / 25.4f : 96.0f / 25.4f;
 }
 
 int AutoscrollKey(uint16_t code) {
@@ -212,7 +202,7 @@ int AutoscrollEvaluate(HWND window, int period) {
     if (y < qy) zone += 20;
     if (x > rc.right - qx) zone += 40;
     if (y > rc.bottom - qy) zone += 70;
-    InfoShowCount(zone);
+    InfoLineCount(zone);
     AutoscrollFineStep = 1;
   }
   AutoscrollZone = zone;
@@ -239,7 +229,7 @@ void AutoscrollTick(HWND window) {
 }
 
 LRESULT CALLBACK DrawWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  SignalBeepOnceClear();
+  InfoLineSignalOnceClear();
   CanvasFeedbackDc();
   switch (message) {
     case WM_PAINT: Paint(window); return 0;
@@ -265,6 +255,7 @@ LRESULT CALLBACK DrawWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
 }
 
 bool CanvasRegisterClass(HINSTANCE instance) {
+  ExtentsHookInstall();
   WNDCLASSA c = {};
   c.style = CS_SAVEBITS;
   c.lpfnWndProc = DrawWndProc;

@@ -20,7 +20,8 @@ extern uint16_t OleUpdatePending;      // the next paint posts the command that 
 
 enum { CommandStartup = 1107, CommandOleUpdate = 227 };
 
-// Registers "QorvantaDrawWClass" with DrawWndProc.
+// Registers "QorvantaDrawWClass" with DrawWndProc; also makes the canvas's drawing extents the
+// view's extents service.
 bool CanvasRegisterClass(HINSTANCE instance);
 LRESULT CALLBACK DrawWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
@@ -31,6 +32,8 @@ bool CanvasKeyHeld(int virtual_key);
 
 // The canvas's own screen context for feedback drawing (the resource manager's CanvasDC).
 HDC CanvasFeedbackDc();
+// The canvas window itself.
+HWND CanvasWindow();
 
 // Paints the drawing (grid, objects in their two passes, AutoChem marks and ruler) into dc,
 // whose background the caller has filled. The paint's part that any device context can take.
@@ -44,6 +47,3 @@ void AutoscrollTick(HWND window);
 // The scroll key posted for a zone code, 0 for none.
 int AutoscrollKey(uint16_t zone_code);
 
-// Screen pixels per mm that the calibration of ColorParameters stands for on axis 0 (x) or 1
-// (y): its own figure, or where it is 0 the display's, as the canvas View uses it.
-float CalibrationPixelsPerMm(int axis);

@@ -186,7 +186,7 @@ uint16_t HitCh(uint32_t pointer, float world[3], const View* view, uint16_t* ind
     if (i == skip || r.Type == ObjEmpty || r.DeletionGeneration) continue;
     if (!FilterPasses(r.ObjectFlags, include)) continue;
     if (exclude && FilterPasses(r.ObjectFlags, exclude)) continue;
-    if (i <= FreshRegionCount && !(r.ObjectFlags & cell) && !t.PointMoveMode) continue;
+    if (i <= RegionBitsValidTo && !(r.ObjectFlags & cell) && !t.PointMoveMode) continue;
     ObjectTest(s, (uint16_t)i, restriction);
   }
   if (BetaTestMode) BusyLetterShow(-BusyLetterSearch);
@@ -203,10 +203,10 @@ uint16_t HitCh(float point[3], uint16_t leave_out, int stale_bits) {
   ToolStateRecord& t = ToolState;
   const uint32_t pointer = ((uint32_t)(uint16_t)ViewDeviceY(&CanvasView, point[1]) << 16) |
                            (uint16_t)ViewDeviceX(&CanvasView, point[0]);
-  const uint16_t fresh = FreshRegionCount;
-  if (stale_bits) FreshRegionCount = 0;
+  const uint16_t fresh = RegionBitsValidTo;
+  if (stale_bits) RegionBitsValidTo = 0;
   t.HitType = HitCh(pointer, point, &CanvasView, &t.HitIndex, &t.HitHandle, 0, HitFilterNone, leave_out,
                     HitFilterNone, 0);
-  FreshRegionCount = fresh;
+  RegionBitsValidTo = fresh;
   return t.HitType;
 }

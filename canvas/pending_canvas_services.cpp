@@ -17,90 +17,25 @@ INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {
   return TRUE;
 }
 
-// The shortcut buttons' actions as far as the canvas switches modes through them: each click
-// toggles the button's mode.
-void ButtonClickSend(int n) {
-  ToolStateRecord& t = ToolState;
-  switch (n) {
-    case 4: t.PreviewSwitch = !t.PreviewSwitch; break;
-    case 6: t.PointMoveMode = t.PointMoveMode ? 0 : 1; break;
-    case 29: t.DeleteMode = !t.DeleteMode; break;
-    case 30: t.Rotate3DMode = t.Rotate3DMode ? 0 : 1; break;
-    case 31: t.RotateZMode = t.RotateZMode ? 0 : 1; break;
-    case 32: t.PlaneMode = t.PlaneMode ? 0 : 1; break;
-    case 33: t.JoinMode = t.JoinMode ? 0 : 1; break;
-    case 34: t.BondMode = t.BondMode ? 0 : 1; break;
-    default: break;
-  }
-}
-void ShortcutButtonRelease(int) {}
-
-void SignalBeepOnceClear() {}
-void InfoShowCoords(const float*, const View*, uint16_t) {}
 void ParamDisplayShow(uint16_t) {}
 void ParamDisplayHide() {}
 void NumPanelHide() {}
-void ToolPaletteEnable() {}
 
 void BondAlign(uint16_t, uint16_t, const float*) {}
 void BondLengthNormalize(uint16_t, int) {}
 
 int PrintPreviewDraw(HWND, HDC, const View*, int, int) { return 1; }
 
-float HitRect[4];
-
-void HitRectSet(const float point[2], float t) {
-  HitRect[0] = point[0] - t;
-  HitRect[1] = point[1] - t;
-  HitRect[2] = point[0] + t;
-  HitRect[3] = point[1] + t;
-}
-
-// Tests only the reference point of each record against HitRect, in the three passes: anchor
-// points, everything but bonds, bonds (at their atoms' midpoint).
-uint16_t ActivateByMouse(HDC, uint16_t, uint16_t, uint16_t atoms_bonds_only, uint8_t only_type) {
-  auto inside = [](float x, float y) {
-    return HitRect[0] <= x && x <= HitRect[2] && HitRect[1] <= y && y <= HitRect[3];
-  };
-  for (int pass = 1; pass <= 3; ++pass)
-    for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-      const ObjectRecord& r = Rec(i);
-      if (!IsLive(r)) continue;
-      if (pass == 1 && r.Type != ObjAnchor) continue;
-      if (pass == 2 && r.Type == ObjBond) continue;
-      if (pass == 3 && r.Type != ObjBond) continue;
-      if (atoms_bonds_only && r.Type != ObjAtom && r.Type != ObjBond) continue;
-      if (only_type && r.Type != only_type) continue;
-      float x = r.Line.OriginX, y = r.Line.OriginY;
-      if (r.Type == ObjBezier || r.Type == ObjBezierArrow) {
-        x = r.Bezier.PointX[0];
-        y = r.Bezier.PointY[0];
-      } else if (r.Type == ObjBond) {
-        if (!r.Bond.Atom1 || !r.Bond.Atom2) continue;
-        x = (Rec(r.Bond.Atom1).Atom.OriginX + Rec(r.Bond.Atom2).Atom.OriginX) * 0.5f;
-        y = (Rec(r.Bond.Atom1).Atom.OriginY + Rec(r.Bond.Atom2).Atom.OriginY) * 0.5f;
-      }
-      if (inside(x, y)) return (uint16_t)i;
-    }
-  return 0;
-}
-
-// The nearest point of a square grid of the current grid's spacing and origin (its turn and the
-// hexagonal types left aside), at the grid's z origin; 1 when it lies in the canvas view.
-uint16_t GridSnap(float* point) {
-  const int g = ToolState.CurrentGrid ? 1 : 0;
-  const float s = GridParameters.PointDistance[g];
-  if (s > 0) {
-    point[0] = GridParameters.X0Position[g] + std::round((point[0] - GridParameters.X0Position[g]) / s) * s;
-    point[1] = GridParameters.Y0Position[g] + std::round((point[1] - GridParameters.Y0Position[g]) / s) * s;
-  }
-  point[2] = GridParameters.ZOrigin[g];
-  const View& v = CanvasView;
-  return v.ViewOriginX <= point[0] && point[0] <= v.FarX && v.ViewOriginY <= point[1] && point[1] <= v.FarY;
-}
-uint16_t GridPointsDraw(uint16_t, int) { return 0; }
-void RulerDraw(const View*, uint16_t) {}
 int AutoChemSnap(float*, uint16_t, int, const View*) { return 0; }
-void PolygonPreviewDraw() {}
 void SelectionRedraw(int, const View*) {}
 void RefPointMarker(const float*, const float*, const View*, int) {}
+
+JoinAtomsRecord JoinAtoms = {0, 0, 0, 0};
+void ActiveObjectsDraw(int, int) {}
+
+// The text editor is not built yet: the dialog ends with Cancel at once.
+INT_PTR CALLBACK TextEditDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message != WM_INITDIALOG) return FALSE;
+  EndDialog(dialog, IDCANCEL);
+  return TRUE;
+}

@@ -16,20 +16,16 @@ struct View;
 extern uint16_t AboutFromMenu;
 INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
-// Owner-drawn buttons: a sent left click on shortcut button n, and its release without an action.
-void ButtonClickSend(int n);
-void ShortcutButtonRelease(int n);
+// The owner-drawn buttons and the info line: ShortcutClick, ShortcutRelease, ShortcutPress,
+// RingRelease and ToolPaletteEnableLink of core/own_button_ids.h; InfoLineSignal,
+// InfoLineSignalOnceClear, InfoLineCoords and InfoLineCount of core/messages.h.
+#include "core/messages.h"
+#include "core/own_button_ids.h"
 
-// Info line.
-void SignalBeep(int kind);
-void SignalBeepOnceClear();       // kinds 1 and 2 sound at most once per canvas message
-void InfoShowCoords(const float point[3], const View* view, uint16_t tool);
-void InfoShowCount(uint16_t count);
 // The parameter display window shows record index (its window word 0) and is repainted.
 void ParamDisplayShow(uint16_t index);
 void ParamDisplayHide();
 void NumPanelHide();
-void ToolPaletteEnable();
 
 // Drawing model.
 void BondAlign(uint16_t bond, uint16_t direction, const float point[3]);
@@ -38,23 +34,23 @@ void BondLengthNormalize(uint16_t bond, int flags);
 // Print preview in the canvas: non-zero when the page was drawn.
 int PrintPreviewDraw(HWND window, HDC dc, const View* view, int flag, int unused);
 
-// Hit rectangle and activation.
-extern float HitRect[4];          // mm, x0 <= x1, y0 <= y1
-void HitRectSet(const float point[2], float tolerance);
-uint16_t ActivateByMouse(HDC dc, uint16_t operation, uint16_t redraw, uint16_t atoms_bonds_only, uint8_t only_type);
-// Handle search around the world point: fills HitIndex, HitHandle and HitType of ToolState and
-// writes the handle's position into point; returns HitType. leave_out is an object not to find;
-// stale_bits treats every object's region bits as stale.
-uint16_t HitCh(float point[3], uint16_t leave_out, int stale_bits);
-// Grid: snaps the point to the current grid, 1 when it lies in the view.
-uint16_t GridSnap(float point[3]);
-uint16_t GridPointsDraw(uint16_t draw, int feedback);
-void RulerDraw(const View* view, uint16_t draw);
+// Grid and ruler.
+#include "canvas/grid_ruler.h"
 // AutoChem candidates: operation 1 show, 3 erase.
 int AutoChemSnap(float point[3], uint16_t index, int operation, const View* view);
-void PolygonPreviewDraw();
+// Ring preview.
+#include "canvas/ring_tool.h"
 // Selection transforms: redraw of the drawing by pass set, and the reference-point marker.
 void SelectionRedraw(int code, const View* view);
 void RefPointMarker(const float* first, const float* second, const View* view, int kind);
+// Joining molecules: the atoms of its two source-target pairs, and the redraw of the marked
+// (active) objects in up to two drawing modes.
+struct JoinAtomsRecord {
+  uint16_t source1, target1, source2, target2;
+};
+extern JoinAtomsRecord JoinAtoms;
+void ActiveObjectsDraw(int first_mode, int second_mode);
+// The text editor dialog (TEXTEDIT) of the shell, which edits the text in TextScratch.
+INT_PTR CALLBACK TextEditDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 // The start atom of the last bond construction, forgotten when the pointer leaves.
 extern uint16_t LastStartAtom;

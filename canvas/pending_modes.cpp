@@ -1,6 +1,7 @@
 // EndPendingModes: each bit of the mask closes one family of canvas modes or the construction.
 #include "canvas/pending_modes.h"
 #include "canvas/canvas_window.h"
+#include "canvas/activation.h"
 #include "canvas/pending_canvas_services.h"
 #include "render/rubber_rect.h"
 #include "canvas/tool_handlers.h"
@@ -38,7 +39,7 @@ void EndSelect() {
     if (t.SelectBoxDrawn) BoxErase(HitRect, PS_DOT);
     t.SelectBoxStarted = t.SelectBoxDrawn = 0;
     t.SelectMode = 0;
-    ShortcutButtonRelease(ButtonBoxSelect);
+    ShortcutRelease(ButtonBoxSelect);
     InfoLineMessage(InfoClear);
   }
   CursorSwitch(nullptr);
@@ -49,14 +50,14 @@ void EndViewTools() {
   ToolStateRecord& t = ToolState;
   if (t.MagnifierMode) {
     t.MagnifierMode = 0;
-    ShortcutButtonRelease(ButtonMagnifierOut);
-    ShortcutButtonRelease(ButtonMagnifierIn);
+    ShortcutRelease(ButtonMagnifierOut);
+    ShortcutRelease(ButtonMagnifierIn);
     InfoLineMessage(InfoClear);
   }
   if (t.ZoomBoxMode) {
     if (t.ZoomBoxDrawn) BoxErase(t.ZoomBoxRect, PS_DASH);
     t.ZoomBoxMode = t.ZoomBoxStarted = t.ZoomBoxDrawn = 0;
-    ShortcutButtonRelease(ButtonZoomBox);
+    ShortcutRelease(ButtonZoomBox);
     InfoLineMessage(InfoClear);
   }
   InfoLineMessage(InfoClear);
@@ -64,12 +65,12 @@ void EndViewTools() {
 
 void EndGridTools() {
   ToolStateRecord& t = ToolState;
-  if (t.GridPositionMode) ShortcutButtonRelease(ButtonGridPosition);
+  if (t.GridPositionMode) ShortcutRelease(ButtonGridPosition);
   t.GridPositionMode = 0;
   // An orientation whose first point is not set yet stays on.
   if (t.GridOrientationMode && t.GridOrientationStarted) {
     t.GridOrientationMode = t.GridOrientationStarted = 0;
-    ShortcutButtonRelease(ButtonGridOrientation);
+    ShortcutRelease(ButtonGridOrientation);
   }
   CursorSwitch(nullptr);
   InfoLineMessage(InfoClear);
@@ -82,11 +83,11 @@ void EndEditModes() {
     TrackMovePoint(WM_RBUTTONDOWN, point, LastPointerPos, 0, 1);
   }
   t.PointMoveMode = 0;
-  if (t.BondMode == 1) ButtonClickSend(ButtonBondAlign);
-  if (t.Rotate3DMode) ButtonClickSend(ButtonRotate3D);
-  if (t.RotateZMode) ButtonClickSend(ButtonRotateZ);
-  if (t.PlaneMode) ButtonClickSend(ButtonPlane);
-  if (t.JoinMode) ButtonClickSend(ButtonJoin);
+  if (t.BondMode == 1) ShortcutClick(ButtonBondAlign);
+  if (t.Rotate3DMode) ShortcutClick(ButtonRotate3D);
+  if (t.RotateZMode) ShortcutClick(ButtonRotateZ);
+  if (t.PlaneMode) ShortcutClick(ButtonPlane);
+  if (t.JoinMode) ShortcutClick(ButtonJoin);
 }
 
 void EndTransforms() {
@@ -99,11 +100,11 @@ void EndTransforms() {
   SelectionRedraw(4, &CanvasView);
   t.MoveMode = t.ZoomMode = t.RotateMode = t.MirrorMode = 0;
   t.JoinMode = 0;
-  ShortcutButtonRelease(ButtonMove);
-  ShortcutButtonRelease(ButtonZoom);
-  ShortcutButtonRelease(ButtonRotate);
+  ShortcutRelease(ButtonMove);
+  ShortcutRelease(ButtonZoom);
+  ShortcutRelease(ButtonRotate);
   NumPanelHide();
-  ToolPaletteEnable();
+  ToolPaletteEnableLink();
   RefPointMarker(nullptr, nullptr, &CanvasView, 0);
 }
 
@@ -111,7 +112,7 @@ void EndParamDisplay() {
   if (!ToolState.ShowParMode) return;
   ToolState.ShowParMode = 0;
   ParamDisplayHide();
-  ToolPaletteEnable();
+  ToolPaletteEnableLink();
 }
 
 }  // namespace

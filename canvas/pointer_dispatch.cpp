@@ -2,7 +2,9 @@
 #include "canvas/pointer_dispatch.h"
 #include <algorithm>
 #include <cmath>
+#include "canvas/activation.h"
 #include "canvas/canvas_window.h"
+#include "canvas/handle_search.h"
 #include "canvas/pending_canvas_services.h"
 #include "canvas/pending_modes.h"
 #include "render/rubber_rect.h"
@@ -71,7 +73,7 @@ void WorldFromPacked(uint32_t packed) {
   ViewPixelToWorld(packed, T().WorldPoint);
 }
 
-void CoordsShow() { InfoShowCoords(T().WorldPoint, &CanvasView, T().CurrentTool); }
+void CoordsShow() { InfoLineCoords(T().WorldPoint, &CanvasView); }
 
 bool DeletedObjectsExist() {
   for (int i = 1; i <= ObjectBuffer.Count; ++i)
@@ -97,7 +99,7 @@ bool HandleTake(HWND window, int stale_bits) {
       T().HitIndex != T().ConstructionIndex)
     return false;
   std::copy(p, p + 3, T().WorldPoint);
-  SignalBeep(1);
+  InfoLineSignal(1);
   CoordsShow();
   ViewCursorToPoint(window, &CanvasView, T().WorldPoint);
   return true;
@@ -109,13 +111,13 @@ void PressPointSnap(HWND window) {
   if (!GridSnap(T().WorldPoint)) return;   // a grid point outside the view stands as it is
   const bool modal = IsViewModeActive() || T().SelectMode || IsEditModeActive() || IsTransformModeActive();
   if (!modal && HandleTake(window, 1)) return;
-  SignalBeep(2);
+  InfoLineSignal(2);
   CoordsShow();
   ViewCursorToPoint(window, &CanvasView, T().WorldPoint);
 }
 
 uint16_t ObjectUnderPointer(uint8_t only_type) {
-  HitRectSet(T().WorldPoint, CellMargin);
+  HitRectSet(T().WorldPoint, HitTolerance);
   return ActivateByMouse(CanvasFeedbackDc(), 0, 0, 0, only_type);
 }
 
@@ -133,7 +135,7 @@ void DeleteAtPointer() {
   uint16_t n = ObjectUnderPointer(0);
   if (!n) return;
   ObjectsDelete(n, n, &CanvasView, 1, 4);
-  SignalBeep(1);
+  InfoLineSignal(1);
   SnapshotFree(UndoSlot);
   BackgroundRedrawIndex = ObjectBuffer.Count;
   FDirtySet(1);
@@ -145,8 +147,8 @@ void UndeleteLatest() {
   EndPendingModes(PendingRubberBand);
   int n = ObjectsUndelete(&CanvasView, 1);
   if (!n) return;
-  SignalBeep(1);
-  FreshRegionCount = std::min<uint16_t>(FreshRegionCount, (uint16_t)(n - 1));
+  InfoLineSignal(1);
+  RegionBitsValidTo = std::min<uint16_t>(RegionBitsValidTo, (uint16_t)(n - 1));
   // Bringing objects back changes the drawing as much as deleting them did.
   FDirtySet(1);
   BufferStatistics();
@@ -168,7 +170,7 @@ uint16_t BondAlignAtPointer(uint16_t direction) {
   SnapshotSave(UndoSlot);
   BondAlign(n, direction, T().WorldPoint);
   FDirtySet(1);
-  FreshRegionCount = 0;
+  RegionBitsValidTo = 0;
   BackgroundRedrawIndex = ObjectBuffer.Count;
   return n;
 }
@@ -180,17 +182,17 @@ void BondLengthTake() {
   BondLengthNormalize(n, 0);
   FDirtySet(1);
   T().BondMode = 0;
-  FreshRegionCount = 0;
+  RegionBitsValidTo = 0;
   ViewServices.DrawingRedraw(1);
   CursorSwitch(nullptr);
 }
 
 void PointEdit(WPARAM wparam, LPARAM lparam) {
   EndPendingModes(PendingRubberBand | PendingConstruction);
-  ButtonClickSend(ButtonPointMove);
+  ShortcutClick(ButtonPointMove);
   PointMoveKind = 1;
   TrackMovePoint(WM_LBUTTONDBLCLK, T().WorldPoint, (uint32_t)lparam, (uint32_t)wparam, 0);
-  ButtonClickSend(ButtonPointMove);
+  ShortcutClick(ButtonPointMove);
   BackgroundRedrawIndex = ObjectBuffer.Count;
 }
 
@@ -198,7 +200,7 @@ void PointEdit(WPARAM wparam, LPARAM lparam) {
 // construction opened or the open one restarted at the new point, the checkpoint (which the
 // placement's undo of the last action relies on). False when no room could be made.
 bool PressStartCommon() {
-  if (!ObjBufEnsure(ObjectBuffer.Count, 0)) return false;
+  if (!ObjBufRoomFor(1)) return false;   // the record under construction
   ToolStateRecord& t = T();
   if (!t.Constructing) {
     t.Constructing = 1;
@@ -334,7 +336,7 @@ void MoveDispatch(HWND window, UINT message, bool left_down) {
 
 void CompletionDispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   ToolStateRecord& t = T();
-  InfoShowCount(0);
+  InfoLineCount(0);
   WorldFromPacked((uint32_t)lparam);
   CanvasRoute route = CompletionRoute();
   Trace(message, route);
@@ -348,11 +350,11 @@ void CompletionDispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
     case RouteZoomBox: ZoomToolMouse(ToolZoomBox, message, (uint32_t)lparam, p, &CanvasView, &CanvasClientRect); return;
     case RouteTemplateLeave: TemplateLeave(); return;
     case RouteRotate: RotateMouseDispatch(message, p); return;
-    case RoutePreviewEnd: ButtonClickSend(ButtonPreview); return;
+    case RoutePreviewEnd: ShortcutClick(ButtonPreview); return;
     case RouteSelect: SelectToolMouse(message, (uint32_t)lparam, p, &CanvasView, &CanvasClientRect); return;
     case RouteShowParEnd: EndPendingModes(PendingParamDisplay); return;
     case RouteBondAlign:
-      if (!BondAlignAtPointer(0)) ButtonClickSend(ButtonBondAlign);
+      if (!BondAlignAtPointer(0)) ShortcutClick(ButtonBondAlign);
       return;
     case RoutePointMove: TrackMovePoint(message, p, (uint32_t)lparam, (uint32_t)wparam, 0); return;
     case RouteUndelete: UndeleteLatest(); return;
@@ -365,7 +367,7 @@ void CompletionDispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
       GridToolMouse(ToolGridOrientation, message, p);
       if (t.RulerShown) RulerDraw(&CanvasView, 1);
       break;
-    case RoutePlaneEnd: ButtonClickSend(ButtonPlane); break;
+    case RoutePlaneEnd: ShortcutClick(ButtonPlane); break;
     case RouteTrackMove: TrackMove(t.MoveMode, message, p, &CanvasView); break;
     case RouteTrackZoom: TrackZoom(1, message, p, &CanvasView); break;
     case RouteTrackRotate: TrackRotate(1, message, p, &CanvasView); break;
@@ -527,7 +529,7 @@ LRESULT CanvasPointerMove(HWND window, UINT message, WPARAM wparam, LPARAM lpara
     LastStartAtom = 0;
     if (GetCapture() == window) ReleaseCapture();
     if (!t.PointerOutside) {
-      InfoShowCount(0);
+      InfoLineCount(0);
       HDC dc = CanvasFeedbackDc();
       if (t.SelectBoxDrawn && dc) RubberRectDraw(dc, HitRect, &CanvasView, RealizedColors.XorColor, PS_DOT, R2_XORPEN);
       if (t.ZoomBoxDrawn && dc)
@@ -570,7 +572,7 @@ LRESULT CanvasLeftPress(HWND window, WPARAM wparam, LPARAM lparam) {
   t.Dragged = 0;
   TransformRefIndex = 0;
   RingJoinPlacing = 0;
-  InfoShowCount(0);
+  InfoLineCount(0);
   if (!AppActive) return 0;
   if (t.SwallowNextClick) {
     t.SwallowNextClick = 0;
@@ -660,7 +662,7 @@ LRESULT CanvasLeftRelease(HWND window, WPARAM wparam, LPARAM lparam) {
     } else if (ReleaseCompletes()) {
       if ((t.MoveMode || t.ZoomMode || t.RotateMode) && t.Dragged) {
         if (ShellWindows.NumPanel) SetFocus(ShellWindows.NumPanel);
-        FreshRegionCount = 0;
+        RegionBitsValidTo = 0;
       }
       if (t.SelectMode == 309 || t.SelectMode == 324) {
         t.DragStart[0] = HitRect[0];

@@ -3,7 +3,7 @@
 
 AppStateRecord AppState = {};
 ShellWindowHandles ShellWindows = {};
-uint16_t FreshRegionCount = 0;
+uint16_t RegionBitsValidTo = 0;
 uint16_t BackgroundRedrawIndex = 0;
 uint16_t BetaTestMode = 0;
 uint16_t SplashCountdown = 0;

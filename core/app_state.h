@@ -31,7 +31,10 @@ struct ShellWindowHandles {
 };
 extern ShellWindowHandles ShellWindows;
 
-extern uint16_t FreshRegionCount;       // objects 1..n have up-to-date RegionBits
+// Objects 1 .. RegionBitsValidTo carry RegionBits computed for the current canvas View; above it
+// the bits are stale and the object counts as present in every screen cell. Set to 0 whenever
+// the view or the whole drawing changes.
+extern uint16_t RegionBitsValidTo;
 extern uint16_t BackgroundRedrawIndex;  // next object of the background redraw, 0 = none
 extern uint16_t BetaTestMode;           // the settings switch Beta_TestMode
 extern uint16_t SplashCountdown;        // 5 at creation; the about box ends the splash at 1

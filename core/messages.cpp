@@ -15,6 +15,20 @@ void (*HelpNumberShow)(int32_t number) = nullptr;
 uint16_t ShowInfoIds = 0;
 int (*MessageUnitIndex)() = nullptr;
 InfoLineHooks InfoLineLinks = {};
+
+void SignalTone(int kind) {
+  switch (kind) {
+    case 0: SoundBeep(500, 3); break;
+    case 1: SoundBeep(1776, 16); break;
+    case 2: SoundBeep(2368, 20); break;
+    default: SoundBeep(100, 50); break;
+  }
+}
+
+void InfoLineSignal(int kind) {
+  if (InfoLineLinks.Signal) InfoLineLinks.Signal(kind);
+  else SignalTone(kind);
+}
 int (*StringTableRead)(int id, char* buffer, int limit) = nullptr;
 
 // Loads the raw text; an empty entry counts as missing.

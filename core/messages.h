@@ -63,15 +63,35 @@ extern int (*MessageUnitIndex)();
 // clears the pane).
 enum { InfoPrevious = -1, InfoRepaint = -2, InfoClear = -3 };
 
-// The info line's message pane, for the layers below the shell: start-up installs the shell's
-// InfoMessage; while null nothing is shown. Ids as for InfoMessage (-3 clears the pane).
+struct View;
+
+// The info line, for the layers below the shell: start-up installs the shell's InfoMessage,
+// SignalBeep, SignalBeepOnceClear, InfoShowCount and InfoShowCoords. While null a message, a count
+// or a point shows nothing, and a signal sounds its tone (without the Beep switch or the
+// once-per-message rule, which belong to the shell). Ids as for InfoMessage (-3 clears the pane).
 struct InfoLineHooks {
   void (*Message)(int32_t id);
+  void (*Signal)(int kind);            // 0 tick, 1 snap to a handle, 2 snap to the grid
+  void (*SignalOnceClear)();           // the canvas starts handling a message
+  void (*Count)(uint16_t count);       // 0 clears
+  void (*Coords)(const float point[3], const View* view);
 };
 extern InfoLineHooks InfoLineLinks;
 inline void InfoLineMessage(int32_t id) {
   if (InfoLineLinks.Message) InfoLineLinks.Message(id);
 }
+void InfoLineSignal(int kind);
+inline void InfoLineSignalOnceClear() {
+  if (InfoLineLinks.SignalOnceClear) InfoLineLinks.SignalOnceClear();
+}
+inline void InfoLineCount(uint16_t count) {
+  if (InfoLineLinks.Count) InfoLineLinks.Count(count);
+}
+inline void InfoLineCoords(const float point[3], const View* view) {
+  if (InfoLineLinks.Coords) InfoLineLinks.Coords(point, view);
+}
+// The tone of a signal kind: 500 Hz 3 ms, 1776 Hz 16 ms, 2368 Hz 20 ms, any other 100 Hz 50 ms.
+void SignalTone(int kind);
 
 // The trace sink of traced functions ("->-> Name" on entry, "<-<- Name" on exit): does nothing.
 inline void Trace(const char*) {}

@@ -154,7 +154,7 @@ int StartDatei(const char* name, int zoom) {
   TextBuffer.Used = 0;
   ToolState.ConstructionIndex = 1;
   DeletionCounterReset();
-  FreshRegionCount = 0;
+  RegionBitsValidTo = 0;
   BackgroundRedrawIndex = 0;
   FDirtySet(0);
   auto done = [&](int result) {

@@ -4,6 +4,7 @@
 // section or names what it does not hold is refused (or, for references between objects,
 // repaired) with a message, and nothing of a refused section becomes part of the drawing.
 #include "files/drawing_file.h"
+#include "core/app_state.h"
 #include "files/comment_preview.h"
 #include "files/document_state.h"
 #include "files/drawing_input.h"
@@ -14,7 +15,6 @@
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/font_table.h"
-#include "core/app_state.h"
 #include "core/cursors.h"
 #include "core/messages.h"
 #include <algorithm>
@@ -342,11 +342,7 @@ int ObjectSectionRead(DrawingInput& in) {
   uint16_t k;
   if (!InputU16(in, &k)) return Damaged();
   const uint32_t last = (uint32_t)in.Base + k;
-  if (last > ObjBufMaxRequest) {
-    MsgBoxId(ShellWindows.Canvas, TitleStringId, 933);
-    return 0;
-  }
-  if (!ObjBufEnsure((uint16_t)std::max<uint32_t>(last, ObjectBuffer.Count), 0)) return 0;
+  if (!ObjBufRoomFor(last > ObjectBuffer.Count ? last - ObjectBuffer.Count : 0)) return 0;
   const bool progress = in.Source == StreamFileChosen;
   if (progress) ProgressStep(0);
   for (uint32_t i = 1; i <= k; ++i) {
@@ -383,6 +379,8 @@ int ObjectSectionRead(DrawingInput& in) {
     in.LabelsCommitted = true;
   }
   ObjectBuffer.Count = (uint16_t)std::max<uint32_t>(ObjectBuffer.Count, last);
+  // Records read over slots below the watermark carry no screen cells of their own yet.
+  RegionBitsValidTo = std::min<uint16_t>(RegionBitsValidTo, in.Base);
   // A further object section appends after this one, its ordinals counted from its own start.
   in.Base = (uint16_t)last;
   return 1;

@@ -7,6 +7,7 @@
 #include "files/snapshots.h"
 #include "model/model_ops_links.h"
 #include "model/object_buffer.h"
+#include "render/output_passes.h"
 #include "render/render_links.h"
 
 static int LinkDrawingWrite(int target, int selected_only, int write, uint32_t* size) {
@@ -24,6 +25,7 @@ void FilesLinksInstall() {
   RenderLinksInstall();
   ModelOpsLinks.DirtySet = FDirtySet;
   ModelOpsLinks.ProgressStep = ProgressStep;
+  OutputServices.ProgressStep = ProgressStep;
   ModelOpsLinks.DrawingWrite = LinkDrawingWrite;
   ModelOpsLinks.DrawingRead = LinkDrawingRead;
   UndoSlotLinks.Held = LinkUndoHeld;

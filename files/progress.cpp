@@ -1,11 +1,8 @@
 // Progress count and abort key of the long operations that run without a message loop.
 #include "files/progress.h"
+#include "core/messages.h"
 #include "core/seams.h"
 #include <windows.h>
-
-// Services of the shell's info line and signals.
-void InfoShowCount(uint16_t count);
-void SignalBeep(int kind);
 
 ProgressCounters Progress = {};
 
@@ -18,7 +15,7 @@ void ProgressStep(int k) {
   ++Progress.Total;
   ++Progress.Steps;
   if (k != 1 || Progress.Steps > 99) {
-    InfoShowCount(Progress.Total);
+    InfoLineCount(Progress.Total);
     if (k == 1) Progress.Steps = 0;
   }
 }
@@ -28,7 +25,7 @@ int FUserAbort() {
   MSG message;
   if (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) && message.message == WM_KEYDOWN &&
       message.wParam == 'S') {
-    SignalBeep(0);
+    InfoLineSignal(0);
     return 1;
   }
   return 0;

@@ -72,3 +72,34 @@ uint16_t LineClip(const float* in, float* out, const float* rect) {
   out[3] = y2;
   return result;
 }
+
+uint16_t ArrowHeadScratch(const ObjectRecord& owner, float base_x, float base_y, float ux, float uy, uint8_t style,
+                          float head_width, float head_length, uint16_t dash) {
+  const uint32_t slot = (uint32_t)ObjectBuffer.Count + 2;
+  if (slot >= ObjBufCapacity() || slot > 0xFFFF) return 0;
+  const float* m = owner.Matrix;
+  ObjectRecord& a = Rec((int)slot);
+  a = ObjectRecord{};
+  a.Type = ObjArrow;
+  a.Color = owner.Color;
+  a.WidthWord = owner.WidthWord;
+  a.Matrix[0] = m[0] * ux + m[2] * uy;
+  a.Matrix[1] = m[1] * ux + m[3] * uy;
+  a.Matrix[2] = m[0] * -uy + m[2] * ux;
+  a.Matrix[3] = m[1] * -uy + m[3] * ux;
+  a.Arrow.OriginX = base_x;
+  a.Arrow.OriginY = base_y;
+  a.Arrow.HeadStyle = style;
+  a.Arrow.HeadWidth = head_width;
+  a.Arrow.HeadLength = head_length;
+  a.Arrow.DashWord = dash;
+  return (uint16_t)slot;
+}
+
+uint8_t ArcArrowHeadStyle(const ObjectRecord& r) {
+  const uint8_t style = r.ArcArrow.HeadType;
+  if (r.ArcArrow.Direction == 1) return style;
+  if (style >= 3 && style <= 5) return (uint8_t)(style + 3);
+  if (style >= 6 && style <= 8) return (uint8_t)(style - 3);
+  return style;
+}

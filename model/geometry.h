@@ -32,3 +32,13 @@ void VectorDirection(const float p1[3], const float p2[3], float out[3]);
 // Origin and depth of an atom (of an aromatic circle: its centre and its own depth). No checks.
 void AtomCoordsGet(uint16_t index, float out[3]);
 void AtomCoordsSet(uint16_t index, float x, float y, float z);
+
+// Where the lines through segments a and b (x1, y1, x2, y2 each) meet: false, with the point
+// (0, 0), for a zero-length segment or parallel lines; else the point (x, y), its signed distances
+// s along a and t along b from their first points, and the segments' lengths la and lb.
+bool LineIntersectParams(const float a[4], const float b[4], float* x, float* y, float* s, float* t, float* la,
+                         float* lb);
+// Moves the point by the rigid motion that carries the ideal frame (o, m, r) onto the real frame
+// (p, a, q): o onto p, the direction o-m onto p-a, and the plane of o, m, r onto that of p, a, q.
+void PointFrameMap(float point[3], const float p[3], const float a[3], const float q[3], const float o[3],
+                   const float m[3], const float r[3]);

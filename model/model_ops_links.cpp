@@ -4,10 +4,7 @@
 #include "core/tool_state.h"
 #include "model/record_init.h"
 #include "core/cursors.h"
-
-// The info line's signal (its header comes with the info-line panes; a stand-in of this folder
-// sounds it until then).
-void SignalBeep(int kind);
+#include "core/messages.h"
 
 ModelOpsHooks ModelOpsLinks = {};
 
@@ -78,7 +75,7 @@ int OpsFontFace(int index, FontFaceRecord* face) {
 
 void OpsSignalBeep(int kind) {
   if (ModelOpsLinks.SignalBeep) ModelOpsLinks.SignalBeep(kind);
-  else SignalBeep(kind);
+  else InfoLineSignal(kind);
 }
 
 int OpsDrawingWrite(int target, int selected_only, int write, uint32_t* size) {

@@ -1,5 +1,6 @@
 // Apply and take of parameters between the current sets and the object records.
 #include "model/parameter_transfer.h"
+#include "core/app_state.h"
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -213,7 +214,7 @@ static void ApplyTypeEntry(ObjectRecord& r, int entry) {
   const GraphicParameterSet& g = GraphicParameters;
   const BondParameterSet& b = BondParameters;
   if (uint16_t* dash = DashWordOf(r)) {
-    if (entry == EntryDashSpacing) *dash = (uint16_t)((*dash & 0xC000) | ((int)(g.DashSpacing * 100.0f) & 0x3FFF));
+    if (entry == EntryDashSpacing) *dash = (uint16_t)((*dash & 0xC000) | (DashWordMake(g.DashSpacing, 0) & 0x3FFF));
     if (entry == EntryLineType) *dash = (uint16_t)((*dash & 0x3FFF) | ((g.LineType & 3) << 14));
   }
   if (entry == EntryFillColor)
@@ -276,6 +277,8 @@ void ParametersApply(const ParameterSelection* selection, uint16_t selected_only
   }
   // Label sizes may have changed under every bond end.
   if (atoms) BondsRecomputeSet(1);
+  // Sizes, widths and heads changed: every object's screen cells are computed afresh.
+  RegionBitsValidTo = 0;
 }
 
 // ---- Take ----

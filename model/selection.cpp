@@ -17,7 +17,7 @@ void FontSize(const ObjectRecord& r, float* w, float* h) {
 bool SameSize(float a, float b) { return std::fabs(a - b) / (a + b + 0.000001f) <= 0.02f; }
 
 const char* Label(const ObjectRecord& r) {
-  return r.Text.LabelOffset < TextBuffer.Used ? RecLabel(r) : "";
+  return RecLabel(r);
 }
 
 // The values of the reference object that the comparing operations read.
@@ -139,7 +139,7 @@ uint16_t Activate(HDC dc, const View* view, uint16_t reference, uint16_t operati
       r.ObjectFlags = after;
       BackgroundRedrawIndex = ObjectBuffer.Count;
     }
-    const bool off_screen = i <= FreshRegionCount && !OpsPointMoveOn() && (r.ObjectFlags & RegionBitsMask) == 0;
+    const bool off_screen = i <= RegionBitsValidTo && !OpsPointMoveOn() && (r.ObjectFlags & RegionBitsMask) == 0;
     if (!off_screen) OpsDrawObject(dc, i, view, 2);
   }
   if (wait) OpsCursorRestore(previous);

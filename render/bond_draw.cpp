@@ -13,7 +13,7 @@
 #include "model/label_box_cache.h"
 #include "render/labels.h"
 #include "render/object_renderer.h"
-#include "render/pending_chemistry_services.h"
+#include "render/output_passes.h"
 #include "render/view.h"
 
 float BondStepLength(float value) {

@@ -25,3 +25,9 @@ PointMm BezierPoint(int index, float t);
 // A small polygonal circle of r mm about centre on the canvas's own device context through the
 // canvas View, with the pen and raster operation that context holds (the ring preview).
 void DrawCircleApprox(PointMm centre, float r);
+// Builds the temporary arrow of a circle or Bezier arrow's head in the scratch slot count + 2: the
+// curve's colour, width and matrix turned so that the local x axis points along d (in the curve's
+// frame), from origin (world mm) at the head base towards the tip.
+struct ObjectRecord;
+ObjectRecord& HeadRecordBuild(int curve, PointMm origin, PointMm d, int style, float head_width, float head_length,
+                              uint16_t dash_word);

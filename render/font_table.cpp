@@ -9,8 +9,6 @@
 #include "model/object_buffer.h"
 #include "core/messages.h"
 
-void SignalBeep(int kind);   // the shell's short signals
-
 HGLOBAL FontFaces[FontFaceBlocks] = {};
 int32_t FontCount = 0;
 FontCacheSlot FontCache[FontCacheSlots] = {};
@@ -18,7 +16,7 @@ int32_t FontCacheNext = -1;
 CurrentFontState CurrentFont = {};
 uint16_t MetricsFromScreen = 0;
 
-static void Signal() { SignalBeep(0); }
+static void Signal() { InfoLineSignal(0); }
 
 HDC FontMetricsDc(HDC target) {
   return MetricsFromScreen && ShellGdiObjects.CanvasDC ? ShellGdiObjects.CanvasDC : target;

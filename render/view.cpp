@@ -13,6 +13,7 @@ View CanvasView;
 int32_t HotSpotRadius;
 int32_t CellOverlap;
 float CellMargin;
+float HitTolerance;
 int16_t RulerTickLengths[5];
 
 namespace {
@@ -37,42 +38,6 @@ uint16_t LiveCountRecounted() {
   BufferStatistics();
   BuffersUnlock();
   return ObjectStatistics.Live;
-}
-
-// Stand-in until the canvas provides the drawing extents.
-float OwnExtents[6];
-
-// Box over the origins and curve points of the live objects (no widths, no label boxes).
-void ExtentsStandIn() {
-  float* e = ViewServices.Extents;
-  bool any = false;
-  auto add = [&](float x, float y, float z) {
-    if (!any) {
-      e[0] = e[2] = x;
-      e[1] = e[3] = y;
-      e[4] = e[5] = z;
-      any = true;
-      return;
-    }
-    e[0] = std::min(e[0], x), e[2] = std::max(e[2], x);
-    e[1] = std::min(e[1], y), e[3] = std::max(e[3], y);
-    e[4] = std::min(e[4], z), e[5] = std::max(e[5], z);
-  };
-  for (int i = 1; ObjectBuffer.Records && i <= ObjectBuffer.Count; ++i) {
-    const ObjectRecord& r = Rec(i);
-    if (!IsLive(r) || r.Type == ObjBond || r.Type == ObjMarker || r.Type == ObjFileObject ||
-        r.Type == ObjPlainBond)
-      continue;
-    if (r.Type == ObjBezier || r.Type == ObjBezierArrow) {
-      for (int k = 0; k < 4; ++k) add(r.Bezier.PointX[k], r.Bezier.PointY[k], 0.0f);
-    } else {
-      add(r.Line.OriginX, r.Line.OriginY, r.Type == ObjAtom ? r.Atom.Z : 0.0f);
-    }
-  }
-  if (!any) {
-    e[0] = e[1] = e[4] = 0.0f;
-    e[2] = e[3] = e[5] = 0.000001f;
-  }
 }
 
 bool CanvasExists() { return ShellWindows.Canvas && IsWindow(ShellWindows.Canvas); }
@@ -108,7 +73,19 @@ void ZoomLimitReport(HWND owner) { MsgBoxId(owner, TitleStringId, MessageZoomLim
 
 }  // namespace
 
-ViewServiceHooks ViewServices = {RedrawNone, LiveCountRecounted, ExtentsStandIn, OwnExtents};
+float CalibrationPixelsPerMm(int axis) {
+  float c = axis ? ColorParameters.Y_Calibration : ColorParameters.X_Calibration;
+  if (c > 0.0f) return c;
+  // 0 = the display's own figures: the ones the canvas View was built with.
+  float zoomed = axis ? CanvasView.PixelsPerMmY : CanvasView.PixelsPerMmX;
+  if (CanvasView.Zoom > 0.0f && zoomed > 0.0f) return zoomed / CanvasView.Zoom;
+  HDC screen = GetDC(nullptr);
+  int dpi = screen ? GetDeviceCaps(screen, axis ? LOGPIXELSY : LOGPIXELSX) : 0;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? (float)dpi / 25.4f : 96.0f / 25.4f;
+}
+
+ViewServiceHooks ViewServices = {RedrawNone, LiveCountRecounted, nullptr, nullptr};
 
 void ViewSetup(HDC dc, View* v, int flags) {
   if (flags == ViewReset) {
@@ -128,7 +105,7 @@ void ViewSetup(HDC dc, View* v, int flags) {
     CalibrationFill(dc);   // never divide by a calibration that is not set yet
   }
   if (ObjectBuffer.Records) BondsRecomputeSet(1);
-  FreshRegionCount = 0;
+  RegionBitsValidTo = 0;
   v->PixelsPerMmX = v->Zoom * ColorParameters.X_Calibration;
   v->PixelsPerMmY = v->Zoom * ColorParameters.Y_Calibration;
   v->MmPerPixelX = 1.0f / v->PixelsPerMmX;
@@ -143,6 +120,7 @@ void ViewSetup(HDC dc, View* v, int flags) {
   v->CentreX = (v->ViewOriginX + v->FarX) * 0.5f;
   v->CentreY = (v->ViewOriginY + v->FarY) * 0.5f;
   CellMargin = v->MmPerPixelY * (float)CellOverlap * SystemParameters.RadiusFactor;
+  HitTolerance = CellMargin;
   float cw = (v->FarX - v->ViewOriginX) / 3.0f, ch = (v->FarY - v->ViewOriginY) * 0.25f;
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 3; ++c) {
@@ -215,7 +193,8 @@ enum { ScrollThumbRefresh = 99 };
 // One axis of ViewScroll; returns 1 when the view moved.
 int ScrollAxis(bool vertical, uint32_t request) {
   View& v = CanvasView;
-  const float* e = ViewServices.Extents;
+  static const float none[6] = {0, 0, 0, 0, 0, 0};
+  const float* e = ViewServices.Extents ? ViewServices.Extents : none;
   float& origin = vertical ? v.ViewOriginY : v.ViewOriginX;
   float far_edge = vertical ? v.FarY : v.FarX;
   float emin = vertical ? e[1] : e[0], emax = vertical ? e[3] : e[2];
@@ -253,11 +232,11 @@ int ScrollAxis(bool vertical, uint32_t request) {
 
 void ViewScroll(const char* axes, uint32_t request, uint16_t redraw, uint16_t recompute) {
   if (ViewServices.LiveObjectCount() == 0) return;
-  if (recompute) ViewServices.ExtentsCompute();
+  if (recompute && ViewServices.ExtentsCompute) ViewServices.ExtentsCompute();
   bool horizontal = std::strchr(axes, 'H') != nullptr, vertical = std::strchr(axes, 'V') != nullptr;
   if (vertical && ScrollAxis(true, request) > 0 && redraw && !horizontal) ViewServices.DrawingRedraw(1);
   if (horizontal) {
-    ViewServices.ExtentsCompute();
+    if (ViewServices.ExtentsCompute) ViewServices.ExtentsCompute();
     if (ScrollAxis(false, request) > 0 && redraw) ViewServices.DrawingRedraw(1);
   }
   if (redraw) AutoscrollFineStep = 0;

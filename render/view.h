@@ -26,16 +26,26 @@ extern View CanvasView;
 extern int32_t HotSpotRadius;        // pixels, the canvas's handle search
 extern int32_t CellOverlap;          // pixels
 extern float CellMargin;             // mm
+extern float HitTolerance;           // mm, half the side of a click's hit square (as CellMargin)
 extern int16_t RulerTickLengths[5];  // pixels of 3, 1, 1.5, 2.4 mm and the 3.6 mm pointer mark
 
 enum { ViewReset = 2, ViewRecompute = 4 };
 
+// Device coordinates are kept within +-2^21 pixels: far beyond any drawing at the largest zoom,
+// yet GDI fills a polygon reaching to the ends of the integer range (a damaged record's huge or
+// NaN coordinates) only after seconds. NaN becomes the lower limit.
+constexpr float DeviceCoordinateLimit = 2097152.0f;
+inline int DeviceCoordinate(float pixels) {
+  if (!(pixels > -DeviceCoordinateLimit)) return -(int)DeviceCoordinateLimit;
+  if (pixels > DeviceCoordinateLimit) return (int)DeviceCoordinateLimit;
+  return (int)pixels;
+}
 // World to device: floor((w - origin) x pixels per mm + 0.5) on each axis.
 inline int ViewDeviceX(const View* v, float x) {
-  return (int)std::floor((x - v->ViewOriginX) * v->PixelsPerMmX + 0.5f);
+  return DeviceCoordinate(std::floor((x - v->ViewOriginX) * v->PixelsPerMmX + 0.5f));
 }
 inline int ViewDeviceY(const View* v, float y) {
-  return (int)std::floor((y - v->ViewOriginY) * v->PixelsPerMmY + 0.5f);
+  return DeviceCoordinate(std::floor((y - v->ViewOriginY) * v->PixelsPerMmY + 0.5f));
 }
 // Device to world, no rounding.
 inline float ViewWorldX(const View* v, float px) { return px * v->MmPerPixelX + v->ViewOriginX; }
@@ -44,6 +54,9 @@ inline float ViewWorldY(const View* v, float py) { return py * v->MmPerPixelY + 
 // Recomputes the view; flags ViewReset (2) resets origin, zoom and the per-program figures, any
 // other value only recomputes. The device context is read only on a reset with a zero calibration.
 void ViewSetup(HDC dc, View* view, int flags);
+// Screen pixels per mm that the calibration of ColorParameters stands for on axis 0 (x) or 1
+// (y): its own figure, or where it is 0 the display's, as the canvas View uses it.
+float CalibrationPixelsPerMm(int axis);
 // Zooms so that rect {x0, y0, x1, y1} (mm) fills the view, centred; allow_enlarge 0 never
 // magnifies beyond the current zoom. Returns 1 when the view changed; message 910 below the limit.
 int ViewZoomToRect(const float rect[4], View* view, int allow_enlarge);
@@ -60,8 +73,8 @@ void ViewCellFromPixel(uint32_t packed, int* row, int* column);
 void ViewCursorToPoint(HWND window, const View* view, const float point[2]);
 
 // Neighbour services the view calls: the shell's full redraw (start-up installs it; until then a
-// redraw draws nothing), the recounted statistics and, until the canvas installs its own, a small
-// stand-in for the drawing extents. Tests install recorders. The canvas asks for its full redraw
+// redraw draws nothing), the recounted statistics and the drawing extents, which the canvas
+// installs (ExtentsHookInstall). Tests install recorders. The canvas asks for its full redraw
 // here too.
 struct ViewServiceHooks {
   void (*DrawingRedraw)(int erase);  // redraw the whole canvas at once

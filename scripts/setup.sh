@@ -7,8 +7,8 @@ top=$(cd "$here/.." && pwd)
 
 packages=(g++-mingw-w64-i686 mingw-w64-tools cmake ninja-build googletest
           wine wine32:i386 wine64 fonts-wine fonts-liberation fonts-dejavu-core
-          xvfb xauth imagemagick libmagickcore-6.q16-6-extra ghostscript
-          openbabel locales xdotool)
+          xvfb xauth xdotool imagemagick libmagickcore-6.q16-6-extra ghostscript
+          openbabel locales mscompress fonts-freefont-ttf)
 
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
@@ -37,31 +37,50 @@ fi
 
 # The test prefix: private, 32-bit, null graphics driver, quiet.
 source "$here/wine-env.sh"
-if [ ! -f "$WINEPREFIX/.qorvanta-ready" ]; then
-  echo "setup: preparing Wine prefix $WINEPREFIX"
-  rm -rf "$WINEPREFIX"
-  mkdir -p "$WINEPREFIX" "$QV_FC_CACHE"
-  wineboot -i >/dev/null 2>&1 || true
-  wineserver -w || true
-  cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-  cat > "$WINEPREFIX/qv-setup.reg" <<'REG'
+source "$here/wine-prefix.sh"
+qv_prefix_prepare null
+
+# A PostScript printer of Wine's own driver for the output tests: "Qorvanta PS" with the PPD of
+# scripts/printer, printing to a file (the tests name the file in StartDoc).
+if [ ! -f "$WINEPREFIX/.qorvanta-printer" ]; then
+  echo "setup: adding the test printer to $WINEPREFIX"
+  drivers="$WINEPREFIX/drive_c/windows/system32/spool/drivers/w32x86/3"
+  mkdir -p "$drivers"
+  cp "$here/printer/qvps.ppd" "$drivers/QVPS.PPD"
+  cat > "$WINEPREFIX/qv-printer.reg" <<'REG'
 REGEDIT4
 
-[HKEY_CURRENT_USER\Software\Wine\Drivers]
-"Graphics"="null"
+[HKEY_LOCAL_MACHINE\System\CurrentControlSet\Control\Print\Environments\Windows NT x86\Drivers\Version-3\Qorvanta PS]
+"Configuration File"="wineps.drv"
+"Data File"="QVPS.PPD"
+"Driver"="wineps.drv"
+"Help File"=""
+"Datatype"="RAW"
+"Version"=dword:00000003
 
-[HKEY_CURRENT_USER\Software\Wine\DllOverrides]
-"mscoree"=""
-"mshtml"=""
-"winemenubuilder.exe"=""
+[HKEY_LOCAL_MACHINE\System\CurrentControlSet\Control\Print\Printers\Qorvanta PS]
+"Name"="Qorvanta PS"
+"Printer Driver"="Qorvanta PS"
+"Port"="FILE:"
+"Datatype"="RAW"
+"Print Processor"="wineprint"
+"Attributes"=dword:00000040
+"Priority"=dword:00000000
+"Default Priority"=dword:00000000
+"Status"=dword:00000000
 
-[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
-"Arial"="Liberation Sans"
-"Times New Roman"="Liberation Serif"
-"Courier New"="Liberation Mono"
-"Helvetica"="Liberation Sans"
+[HKEY_CURRENT_USER\Software\Microsoft\Windows NT\CurrentVersion\Devices]
+"Qorvanta PS"="WINEPS.DRV,FILE:"
+
+[HKEY_CURRENT_USER\Software\Microsoft\Windows NT\CurrentVersion\PrinterPorts]
+"Qorvanta PS"="WINEPS.DRV,FILE:,15,45"
 REG
-  wine regedit /S "$WINEPREFIX/qv-setup.reg" >/dev/null 2>&1
+  wine regedit /S "$WINEPREFIX/qv-printer.reg" >/dev/null 2>&1
   wineserver -w || true
-  touch "$WINEPREFIX/.qorvanta-ready"
+  touch "$WINEPREFIX/.qorvanta-printer"
 fi
+
+# Drive A: of the prefix is a folder of its own, so the installer's tests can put a distribution
+# disk there.
+mkdir -p "$WINEPREFIX/drive_a"
+[ -e "$WINEPREFIX/dosdevices/a:" ] || ln -s ../drive_a "$WINEPREFIX/dosdevices/a:"

@@ -14,6 +14,7 @@
 #include "files/snapshots.h"
 #include "model/buffer_maintenance.h"
 #include "model/deletion.h"
+#include "model/effects_3d.h"
 #include "model/groups.h"
 #include "model/object_buffer.h"
 #include "model/object_moves.h"
@@ -28,6 +29,8 @@
 #include "shell/gdi_resources.h"
 #include "shell/info_line.h"
 #include "shell/pending_file_services.h"
+#include "shell/own_buttons.h"
+#include "canvas/extents.h"
 #include <cmath>
 #include <cstring>
 #include <algorithm>
@@ -68,7 +71,7 @@ void Undo() {
   GroupsUpdate(3);
   FDirtySet(1);
   NextSlotInit();
-  FreshRegionCount = 0;
+  RegionBitsValidTo = 0;
   if (Canvas()) InvalidateRect(Canvas(), nullptr, TRUE);
 }
 
@@ -128,13 +131,13 @@ void PlaceNew(uint16_t id, View* view) {
     previous = CursorSwitch(WaitCursor);
   }
   NextSlotInit();
-  ExtentsCompute(id == CmdPaste ? 1 : 0, 0, 1, nullptr, 0);
+  ExtentsCompute(id == CmdPaste ? 1 : 0, 0, 1, &PrintParameters, 0);
   // The x scale serves both axes: the new objects' top-left corner lands 5 pixels inside the view.
   const float dx = view->ViewOriginX - DrawingExtents[0] + 5 * view->MmPerPixelX;
   const float dy = view->ViewOriginY - DrawingExtents[1] + 5 * view->MmPerPixelX;
-  FreshRegionCount = 0;
+  RegionBitsValidTo = 0;
   if (first <= ObjectBuffer.Count) ObjectsMove((uint16_t)first, ObjectBuffer.Count, dx, dy, MoveFilterAll);
-  ExtentsCompute(0, 0, 1, nullptr, 0);
+  ExtentsCompute(0, 0, 1, &PrintParameters, 0);
   ViewZoomToRect(DrawingExtents, view, 0);
   DrawingRedraw(1);
   FDirtySet(1);
@@ -319,7 +322,7 @@ int TransformModeEnter(uint16_t id, View* view) {
   if (id == CmdCentreFrame) {
     BufferStatistics();
     if (!ObjectStatistics.Selected) return 0;
-    ExtentsCompute(1, 0, 1, nullptr, 0);
+    ExtentsCompute(1, 0, 1, &PrintParameters, 0);
     reference[0] = (DrawingExtents[0] + DrawingExtents[2]) / 2;
     reference[1] = (DrawingExtents[1] + DrawingExtents[3]) / 2;
   } else if (id == CmdCentreCentroid) {
@@ -337,7 +340,7 @@ int TransformModeEnter(uint16_t id, View* view) {
   if (palette) EnableWindow(palette, FALSE);
   if (ShellWindows.NumPanel) ShowWindow(ShellWindows.NumPanel, SW_SHOW);
   if (id != CmdMirror) ++*f.Mode;
-  if (f.Button) OwnButtonPress(f.Button, 1);
+  if (f.Button) ShortcutButtonPress(f.Button, ButtonPressed);
   if (f.Prompt) InfoMessage(f.Prompt);
   TransformPrompt = f.Prompt;
   if (id == CmdCentreFrame || id == CmdCentreCentroid) {

@@ -36,6 +36,8 @@
 #include "shell/info_line.h"
 #include "shell/main_frame.h"
 #include "shell/pending_file_services.h"
+#include "shell/own_buttons.h"
+#include "canvas/extents.h"
 #include <cstdio>
 #include <cstring>
 
@@ -70,13 +72,13 @@ void Untitled() {
 void CursorDefault() { CursorSwitch(nullptr); }
 
 void ZoomToAll(View* view) {
-  ExtentsCompute(0, 0, 1, nullptr, 0);
+  ExtentsCompute(0, 0, 1, &PrintParameters, 0);
   if (ViewZoomToRect(DrawingExtents, view, 0) && Canvas()) InvalidateRect(Canvas(), nullptr, TRUE);
 }
 
 // Moves objects first..count so that the centre of their extents lies on the drop point.
 void CentreOnDropPoint(View* view, int first) {
-  ExtentsCompute(0, 0, 1, nullptr, first);
+  ExtentsCompute(0, 0, 1, &PrintParameters, first);
   const float cx = (DrawingExtents[0] + DrawingExtents[2]) / 2, cy = (DrawingExtents[1] + DrawingExtents[3]) / 2;
   const float x = ViewWorldX(view, (float)DropPoint.x), y = ViewWorldY(view, (float)DropPoint.y);
   ObjectsMove((uint16_t)first, 0, x - cx, y - cy, MoveFilterAll);
@@ -126,7 +128,7 @@ void SettingsLoadCommand() {
   FileHeaderCopies[HeaderOfSettings] = FileHeaderBlock;
   if (ToolState.GridShown) {
     GridPointsDraw(0, 1);
-    ShortcutButtonRelease(ToolState.CurrentGrid);
+    ShortcutButtonRelease(ShortcutGridSquare + (GridParameters.Typ[ToolState.CurrentGrid & 1] % 3));
     BackgroundRedrawIndex = ObjectBuffer.Count;
   }
 }
@@ -182,11 +184,11 @@ void Print(View* view) {
   EndPendingModes(PendingAll);
   ExtentsCompute(PrintParameters.SelectedOnly, 0, 1, &PrintParameters, 0);
   if (DialogRun("PRINTOPTIONS", ShellWindows.Main, PrintOptionsDlgProc, 0) > 0) {
-    OwnButtonPress(7, 1);
+    ShortcutButtonPress(ShortcutPrint, ButtonPressed);
     PrintDrawing(Canvas(), 0, nullptr, 0);
     PrintParameters.SelectedOnly = 0;
-    FreshRegionCount = 0;
-    OwnButtonPress(7, 0);
+    RegionBitsValidTo = 0;
+    ShortcutButtonRelease(ShortcutPrint);
   }
   ReleaseCapture();
   (void)view;
@@ -232,14 +234,17 @@ void TemplateShow(View* view) {
   strcpy(CurrentFileKind, "qvz");
   if (!FileSelectionSet(path, nullptr) || !FDrawingRead(HFILE_ERROR, 0, 0, view, StreamFileChosen, 0)) return;
   NextSlotInit();
-  FreshRegionCount = 0;
+  RegionBitsValidTo = 0;
   ParametersApply(&TemplateSelection, 0);
   ZoomToAll(view);
   ToolState.TemplateChooserMode = 1;
   LibraryItemText(TemplateItemId);
   DrawingRedraw(1);
   Caption();
+  FileMenuEnable(0);
+  MenuBarEnable("100100000");
   RecentFilesUpdate(path, 0);
+  CursorSwitch(TempleSelCursor);
 }
 
 void TemplateLeave(View* view) {
@@ -249,11 +254,14 @@ void TemplateLeave(View* view) {
   if (!SnapshotRestore(StreamKept, 1, 0)) return;
   SnapshotFree(StreamKept);
   NextSlotInit();
-  FreshRegionCount = 0;
+  RegionBitsValidTo = 0;
   ToolState.TemplateChooserMode = 0;
   LibraryItemText(LibraryItemId);
   Caption();
   DrawingRedraw(1);
+  CursorSwitch(TempleSetCursor);
+  FileMenuEnable(1);
+  MenuBarEnable("111111111");
   RecentFilesUpdate(nullptr, -3);
 }
 

@@ -159,7 +159,7 @@ void BitmapResourceDraw(HWND window, HDC dc, const char* name, uint16_t stretch,
 }
 
 void DrawingRedraw(uint16_t erase) {
-  FreshRegionCount = 0;
+  RegionBitsValidTo = 0;
   if (ShellWindows.Canvas) {
     InvalidateRect(ShellWindows.Canvas, nullptr, erase ? TRUE : FALSE);
     UpdateWindow(ShellWindows.Canvas);

@@ -11,7 +11,9 @@
 #include "shell/gdi_resources.h"
 #include "shell/info_line.h"
 #include "core/messages.h"
+#include "shell/palettes.h"
 #include "shell/pending_services.h"
+#include "shell/shortcut_bar.h"
 #include "core/seams.h"
 #include "core/tool_state.h"
 #include "files/app_init.h"
@@ -76,13 +78,9 @@ bool BlocksCreate() {
 }
 
 void MetricsMeasure(HWND window, HDC dc) {
-  auto button = [](const char* bitmap) {
-    SIZE s = BitmapExtent(bitmap);
-    return SIZE{s.cx + 5, s.cy + 5};
-  };
-  BondButtonSize = button("B_sb");
-  ShortcutButtonSize = button("S_mi");
-  GraphicButtonSize = button("G_Li");
+  BitmapExtent("B_sb", &BondButtonSize);
+  BitmapExtent("S_mi", &ShortcutButtonSize);
+  BitmapExtent("G_Li", &GraphicButtonSize);
   TEXTMETRICA tm = {};
   GetTextMetricsA(dc, &tm);
   TextRowHeight = 2 * BorderWidth + (tm.tmHeight - tm.tmDescent - tm.tmInternalLeading) + 4;
@@ -181,7 +179,8 @@ void Place(HWND child, const ChildPlace& p) {
 
 void OnSize(HWND window, UINT type, int width, int height) {
   BuffersLock();
-  ShortcutRows = HorzShCutLayout(ShellWindows.ShortcutBar, width - PaletteWidth + 2 * BorderWidth, 0);
+  // Rows for the width the bar gets (and lays its buttons out in), so that its last row is shown.
+  ShortcutRows = HorzShCutLayout(ShellWindows.ShortcutBar, width - PaletteWidth + 2 * BorderWidth - 1, 0);
   FrameLayoutRecord l =
       FrameLayoutCompute(width, height, GetSystemMetrics(SM_CYCAPTION), ShortcutRows, SystemParameters.InfoLine != 0);
   Place(ShellWindows.NumPanel, l.NumPanel);
@@ -196,7 +195,7 @@ void OnSize(HWND window, UINT type, int width, int height) {
     GetClientRect(ShellWindows.Canvas, &client);
     CanvasView.ClientHeightMm = (float)(client.bottom - client.top) * CanvasView.MmPerPixelY;
   }
-  FreshRegionCount = 0;
+  RegionBitsValidTo = 0;
   if (type == SIZE_MINIMIZED) {
     char text[StringLimit + 1 + sizeof DocumentTitle];
     StringLoad(TitleStringId, text);
@@ -300,11 +299,11 @@ FrameLayoutRecord FrameLayoutCompute(int width, int height, int caption, int sho
   if (info_line) {
     l.Palette = {0, 0, PaletteWidth, height - InfoLineHeight};
     l.InfoLine = {0, height - InfoLineHeight, width, InfoLineHeight};
-    l.Canvas = {PaletteWidth, bar, width - PaletteWidth, height - bar - InfoLineHeight - 1};
+    l.Canvas = {PaletteWidth, bar, width - PaletteWidth, std::max(0, height - bar - InfoLineHeight - 1)};
   } else {
     l.Palette = {0, 0, PaletteWidth, height};
     l.InfoLine = {0, 0, 0, 0};
-    l.Canvas = {PaletteWidth, bar, width - PaletteWidth, height - bar};
+    l.Canvas = {PaletteWidth, bar, width - PaletteWidth, std::max(0, height - bar)};
   }
   return l;
 }

@@ -1,7 +1,6 @@
 // Services that the file and edit commands call but that other parts of the program provide:
 // the clipboard, printing, import and export, the embedded-document commands, the effects,
-// alignment and parameter-selection dialogs, the aromatic circle, the symbol file, the
-// owner-drawn buttons and the drawing extents. Each declaration is the one its owner will have;
+// alignment and parameter-selection dialogs, the aromatic circle and the symbol file. Each declaration is the one its owner will have;
 // pending_file_services.cpp holds the smallest stand-ins until the owners land.
 #pragma once
 #include <windows.h>
@@ -33,16 +32,7 @@ INT_PTR CALLBACK EffectsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM
 INT_PTR CALLBACK PerspectiveDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 INT_PTR CALLBACK SelParDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 void AlignDlgOpen();
-void Effects3DDepthScale(int apply);
-void Effects3DCrossings(int apply);
 // 1 when a circle was inserted into the selected ring.
 int AromaticCircleInsert();
 // Writes the symbol list into path; 1 written.
 int SymbolFileSave(const char* path);
-// Owner-drawn buttons: a sent right click on shortcut button n; the pressed state of button n.
-void ButtonRightClickSend(int n);
-void OwnButtonPress(int n, int state);
-// The drawing extents of the live objects from first (0 = 1) that pass the filters, into
-// DrawingExtents: x0, y0, x1, y1, z0, z1 in mm.
-extern float DrawingExtents[6];
-void ExtentsCompute(int selected_only, int active_only, int widen, const PrintParameterSet* print, int first);

@@ -12,28 +12,11 @@
 #include "render/view.h"
 #include <algorithm>
 
-View ZoomPreviousView = {};
 View ShortcutViewCopy = {};
 
 void CompassFollowFrame() {}
+int32_t CompassOffsetY = 0;
 
 int KeyCommand(UINT, WPARAM, LPARAM, View*) { return 1; }
 
-// The bar's 35 buttons in rows as wide as the bar allows.
-int HorzShCutLayout(HWND, int width, int) {
-  const int per_row = std::max(1, (width - 1) / (int)(ShortcutButtonSize.cx + 2));
-  return (35 + per_row - 1) / per_row;
-}
-
-SIZE BitmapExtent(const char* name) {
-  SIZE size = {0, 0};
-  HBITMAP bitmap = LoadBitmapA(ResourceInstance(), name);
-  if (!bitmap) return size;
-  BITMAP info = {};
-  GetObjectA(bitmap, sizeof info, &info);
-  DeleteObject(bitmap);
-  size.cx = info.bmWidth;
-  size.cy = info.bmHeight;
-  return size;
-}
 

@@ -11,11 +11,15 @@
 #include "shell/dialog_helpers.h"
 #include "shell/gdi_resources.h"
 #include "shell/info_line.h"
+#include "shell/info_panes.h"
+#include "shell/own_buttons.h"
 #include "canvas/pending_canvas_services.h"
 #include "canvas/pending_modes.h"
 #include "files/document_commands.h"
 #include "shell/file_commands.h"
 #include "shell/pending_file_services.h"
+#include "shell/own_buttons.h"
+#include "canvas/extents.h"
 #include "model/parameter_sets.h"
 #include <initializer_list>
 
@@ -34,7 +38,7 @@ static void LinkDocumentUntitled() {
 
 static void LinkCaptionShow() { CaptionSet(ShellWindows.Main, MainCaptionId, DocumentTitle); }
 static void LinkExtentsOfAll(float rect[4]) {
-  ExtentsCompute(0, 0, 1, nullptr, 0);
+  ExtentsCompute(0, 0, 1, &PrintParameters, 0);
   for (int i = 0; i < 4; ++i) rect[i] = DrawingExtents[i];
 }
 // The screen after the system or screen-colour settings changed: resources again, the palette,
@@ -54,7 +58,7 @@ static void LinkScreenSettingsApply() {
 }
 static void LinkGridSettingsApply() {
   GridPointsDraw(1, 2);
-  OwnButtonPress(GridParameters.Typ[ToolState.CurrentGrid & 1], 1);
+  ShortcutButtonPress(ShortcutGridSquare + (GridParameters.Typ[ToolState.CurrentGrid & 1] % 3), ButtonPressed);
 }
 
 void ShellLinksInstall() {
@@ -68,5 +72,10 @@ void ShellLinksInstall() {
   ViewServices.DrawingRedraw = LinkDrawingRedraw;
   ModelOpsLinks.DocumentUntitled = LinkDocumentUntitled;
   InfoLineLinks.Message = InfoMessage;
+  InfoLineLinks.Signal = SignalBeep;
+  InfoLineLinks.SignalOnceClear = SignalBeepOnceClear;
+  InfoLineLinks.Count = InfoShowCount;
+  InfoLineLinks.Coords = InfoShowCoords;
+  OwnButtonLinks = {ButtonClickSend, ShortcutButtonRelease, ToolPaletteEnable, ShortcutButtonPress, RingButtonRelease};
   MessageUnitIndex = UnitIndex;
 }

@@ -146,7 +146,7 @@ int QorvantaMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int
   return code;
 }
 
-bool IdleWorkPending() { return FreshRegionCount < ObjectBuffer.Count || BackgroundRedrawIndex != 0; }
+bool IdleWorkPending() { return RegionBitsValidTo < ObjectBuffer.Count || BackgroundRedrawIndex != 0; }
 
 int MessageLoopRun() {
   MSG message;
@@ -159,7 +159,7 @@ int MessageLoopRun() {
       }
       // Held background redraw (a drag in progress): once the region bits are fresh, wait for
       // the next message instead of spinning until the drag ends.
-      if (!IdleStep() && FreshRegionCount >= ObjectBuffer.Count) WaitMessage();
+      if (!IdleStep() && RegionBitsValidTo >= ObjectBuffer.Count) WaitMessage();
       continue;
     }
     if (LoopWaitObserver) LoopWaitObserver();
@@ -174,17 +174,17 @@ bool IdleStep() {
   const uint16_t count = ObjectBuffer.Count;
   // Scroll bars at the start of a pass or after a change; for large drawings the extents would
   // cost a whole pass each time.
-  if (FreshRegionCount == 0 || DrawingChangedFlag == 2) {
+  if (RegionBitsValidTo == 0 || DrawingChangedFlag == 2) {
     if (DrawingChangedFlag == 2) DrawingChangedFlag = 1;
     if (count <= SmallDrawingObjects) ViewScroll("HV", ScrollNoCode, 0, DrawingChangedFlag);
   }
-  if (FreshRegionCount < count) {
-    if (FreshRegionCount == 0) BusyLetterShow(4);
+  if (RegionBitsValidTo < count) {
+    if (RegionBitsValidTo == 0) BusyLetterShow(4);
     BuffersLock();
-    ++FreshRegionCount;
-    if (FreshRegionCount != ToolState.ConstructionIndex) ElementRegions(FreshRegionCount, &CanvasView);
+    ++RegionBitsValidTo;
+    if (RegionBitsValidTo != ToolState.ConstructionIndex) ElementRegions(RegionBitsValidTo, &CanvasView);
     BuffersUnlock();
-    if (FreshRegionCount == count) BusyLetterShow(-4);
+    if (RegionBitsValidTo == count) BusyLetterShow(-4);
   }
   if (BackgroundRedrawIndex == 0) return true;
   if (BackgroundRedrawHeld()) return false;
@@ -193,7 +193,7 @@ bool IdleStep() {
   const uint16_t index = BackgroundRedrawIndex;
   if (index == 0) return true;
   BuffersLock();
-  bool fresh = index <= FreshRegionCount;
+  bool fresh = index <= RegionBitsValidTo;
   if (ToolState.RubberDrawn && fresh && ObjectBuffer.Records) {
     uint16_t under_construction = ElementRegions(ToolState.ConstructionIndex, &CanvasView);
     if (under_construction & Rec(index).ObjectFlags & RegionBitsMask) {

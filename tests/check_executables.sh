@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Both programs are PE32 i386 GUI executables; the installer starts and ends cleanly, the main
-# program starts, shows its window, idles and ends cleanly when it is asked to close.
+# Both programs are PE32 i386 GUI executables; the installer runs on a fixture distribution and
+# ends cleanly, the main program starts, shows its window, idles and ends cleanly when it is
+# asked to close.
 set -u
 dir=$1
 here=$(dirname "$0")
@@ -10,8 +11,13 @@ for exe in Qorvanta.exe install.exe; do
   if ! i686-w64-mingw32-objdump -f "$f" | grep -q 'file format pei-i386'; then echo "$exe: not PE32 i386"; fail=1; fi
   if ! i686-w64-mingw32-objdump -p "$f" | grep -q 'Subsystem.*Windows GUI'; then echo "$exe: not a GUI program"; fail=1; fi
 done
-if ! timeout 60 "$here/../scripts/wine-run.sh" "$dir/install.exe" </dev/null >/dev/null 2>&1; then
-  echo "install.exe: did not start and end cleanly"; fail=1
+# The installer waits for its script and dialog: a test of the installer suite starts it on a
+# fixture distribution, presses continue and checks the program group at its own Program Manager.
+out=$(QV_INSTALL_EXE="Z:$(cd "$dir" && pwd)/install.exe" timeout 90 "$here/../scripts/wine-run.sh" \
+    "$dir/tests/tests_installer.exe" --gtest_filter=InstallerProcess.* </dev/null 2>&1)
+if [ $? -ne 0 ] || ! grep -q '\[  PASSED  \] 1 test' <<<"$out"; then
+  echo "$out" | tail -20
+  echo "install.exe: did not start, run its dialog, create the group and end cleanly"; fail=1
 fi
 # The main program runs a message loop: a test of the shell suite starts it, finds its window,
 # sends it WM_CLOSE and checks the exit code.

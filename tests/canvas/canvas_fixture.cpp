@@ -11,31 +11,56 @@
 #include "render/view.h"
 #include "core/app_state.h"
 #include "core/gdi_objects.h"
+#include "core/own_button_ids.h"
 
 std::vector<RouteSeen> RoutesSeen;
 
 static void RouteRecord(UINT message, CanvasRoute route) { RoutesSeen.push_back({message, route}); }
+// The shortcut buttons as far as the canvas switches its modes through them: each click toggles
+// the button's mode (the buttons themselves belong to the shell).
+static void ModeToggle(int n) {
+  ToolStateRecord& t = ToolState;
+  switch (n) {
+    case ShortcutPreview: t.PreviewSwitch = !t.PreviewSwitch; break;
+    case ShortcutPointMove: t.PointMoveMode = t.PointMoveMode ? 0 : 1; break;
+    case ShortcutDelete: t.DeleteMode = !t.DeleteMode; break;
+    case ShortcutRotate3D: t.Rotate3DMode = t.Rotate3DMode ? 0 : 1; break;
+    case ShortcutRotateZ: t.RotateZMode = t.RotateZMode ? 0 : 1; break;
+    case ShortcutPlane: t.PlaneMode = t.PlaneMode ? 0 : 1; break;
+    // A join prepared by the ring or template placement (negative) is switched on with its state.
+    case ShortcutJoin: t.JoinMode = t.JoinMode < 0 ? -t.JoinMode : t.JoinMode ? 0 : 1; break;
+    case ShortcutBondAlign: t.BondMode = t.BondMode ? 0 : 1; break;
+    default: break;
+  }
+}
+static OwnButtonHooks ButtonLinksBefore;
+
 static COLORREF ExactColor(HDC, COLORREF c) { return c; }
 static int TrueColor(HDC) { return 1 << 24; }
 static COLORREF NoProbe(COLORREF, COLORREF) { return CLR_INVALID; }
 
 void CanvasTest::SetUp() {
   DrawingTest::SetUp();
+  ButtonLinksBefore = OwnButtonLinks;
+  OwnButtonLinks = {};
+  OwnButtonLinks.ClickSend = ModeToggle;
   ParameterSetsInit();
   LooseSettingsInit();
   ToolStateInit();
   memcpy(ColorPalette, ColorPaletteDefault, sizeof ColorPalette);
   RealizedColors = RealizedColorSet{};
   ScreenProbe = {ExactColor, TrueColor, NoProbe};
-  static bool registered = false;
-  if (!registered) {
+  // Registered when missing: the shell's tests register and unregister the program's classes.
+  WNDCLASSA known;
+  if (!GetClassInfoA(GetModuleHandleA(nullptr), "QorvantaDrawWClass", &known)) {
     ASSERT_TRUE(CanvasRegisterClass(GetModuleHandleA(nullptr)));
+  }
+  if (!GetClassInfoA(GetModuleHandleA(nullptr), "CanvasTestMain", &known)) {
     WNDCLASSA c = {};
     c.lpfnWndProc = DefWindowProcA;
     c.hInstance = GetModuleHandleA(nullptr);
     c.lpszClassName = "CanvasTestMain";
     RegisterClassA(&c);
-    registered = true;
   }
   Main = CreateWindowA("CanvasTestMain", "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                        GetModuleHandleA(nullptr), nullptr);
@@ -59,7 +84,7 @@ void CanvasTest::SetUp() {
   AutoscrollTimer = AutoscrollZone = AutoscrollStickyZone = 0;
   LastPointerPos = 0;
   IgnoreMoveCount = 0;
-  FreshRegionCount = 0;
+  RegionBitsValidTo = 0;
   RoutesSeen.clear();
   CanvasRouteTrace = RouteRecord;
   Posted(0);
@@ -77,6 +102,7 @@ void CanvasTest::TearDown() {
   ScreenPensDelete();
   ScreenProbeReset();
   ToolStateInit();
+  OwnButtonLinks = ButtonLinksBefore;
   DrawingTest::TearDown();
 }
 

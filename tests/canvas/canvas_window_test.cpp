@@ -65,7 +65,7 @@ TEST_F(CanvasWindowTest, RegionBitsDecideWhatIsPainted) {
   TestDib dib(600, 400);
   for (const Row& row : rows) {
     Rec(line).ObjectFlags = row.bits;
-    FreshRegionCount = row.fresh;
+    RegionBitsValidTo = row.fresh;
     ToolState.PointMoveMode = row.point_move;
     PaintInto(dib);
     EXPECT_EQ(row.painted, dib.CountNot(White) > 0) << row.name;

@@ -28,7 +28,7 @@ class HandleSearchTest : public CanvasTest {
     ColorParameters.X_Calibration = ColorParameters.Y_Calibration = ppm;
     ViewSetup(nullptr, &CanvasView, ViewReset);
     ViewSetup(nullptr, &CanvasView, ViewRecompute);
-    FreshRegionCount = 0;
+    RegionBitsValidTo = 0;
   }
   int Px(float x) { return ViewDeviceX(&CanvasView, x); }
   int Py(float y) { return ViewDeviceY(&CanvasView, y); }
@@ -215,7 +215,7 @@ TEST_F(HandleSearchTest, SingleObjectFiltersAndTheCellPreTest) {
   // Objects 1 and 2 have valid bits that miss the pointer's cell.
   Rec(1).ObjectFlags &= ~RegionBitsMask;
   Rec(2).ObjectFlags &= ~RegionBitsMask;
-  FreshRegionCount = 2;
+  RegionBitsValidTo = 2;
   EXPECT_EQ(3, Find(100, 100).index);
   EXPECT_EQ(0, Find(100, 100, 1).index) << "the pre-test applies to a single object too";
   ToolState.PointMoveMode = 1;
@@ -248,13 +248,13 @@ TEST_F(HandleSearchTest, CanvasSearchFillsTheToolStateAndCanIgnoreRegionBits) {
   const int atom = MolAtom(25, 25, "", 4);
   AddLine(40, 40, 5);
   Rec(atom).ObjectFlags &= ~RegionBitsMask;
-  FreshRegionCount = 5;
+  RegionBitsValidTo = 5;
   float p[3] = {25.2f, 24.9f, 0};
   EXPECT_EQ(0, HitCh(p, 0, 0));
   EXPECT_EQ(0, ToolState.HitIndex);
   EXPECT_EQ(25.2f, p[0]);
   EXPECT_EQ(ObjAtom, HitCh(p, 0, 1));
-  EXPECT_EQ(5, FreshRegionCount) << "the watermark comes back";
+  EXPECT_EQ(5, RegionBitsValidTo) << "the watermark comes back";
   EXPECT_EQ(atom, ToolState.HitIndex);
   EXPECT_EQ(1, ToolState.HitHandle);
   EXPECT_EQ(ObjAtom, ToolState.HitType);

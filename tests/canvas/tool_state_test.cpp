@@ -1,5 +1,6 @@
 // The tool state's start values, the mode predicates and EndPendingModes by mask and state.
 #include <cstring>
+#include "canvas/activation.h"
 #include "canvas/pending_canvas_services.h"
 #include "canvas/pending_modes.h"
 #include "core/tool_state.h"

@@ -87,6 +87,19 @@ TEST_F(Maintenance, DuplicateWithoutRoomAddsNothing) {
   EXPECT_TRUE(Ops.Dirty.empty());
 }
 
+TEST_F(Maintenance, DuplicateBeyondTheRecordLimitAddsNothingAndSaysSo) {
+  for (int i = 0; i < 3; ++i) LineAdd(true);
+  ASSERT_EQ(1, ObjBufGrow(65300));
+  // 65,133 records, three of them selected: the copies would pass 65,135.
+  ObjectBuffer.Count = 65133;
+  Rec(65134) = ObjectRecord{};
+  EXPECT_EQ(0, SelectionDuplicate());
+  EXPECT_EQ(65133, ObjectBuffer.Count);
+  EXPECT_TRUE(Ops.Dirty.empty());
+  ASSERT_EQ(1u, UiFake.Boxes.size());
+  EXPECT_EQ("Nicht genügend Speicher für Grafikpuffer", UiFake.Boxes[0].Text);
+}
+
 TEST_F(Maintenance, ReorderRenumbersEveryReference) {
   struct Case {
     int Direction;
@@ -226,7 +239,7 @@ TEST_F(Maintenance, ClearKeepsTheDocumentUnlessMode2) {
     GroupCreate();
     ObjectsDelete(a, a, nullptr, 0, DeleteAll);
     TextAdd("Text");
-    FreshRegionCount = BackgroundRedrawIndex = 3;
+    RegionBitsValidTo = BackgroundRedrawIndex = 3;
     ToolState.ConstructionCheckpoint = 3;
     (void)b;
     DrawingClear(nullptr, mode);
@@ -234,7 +247,7 @@ TEST_F(Maintenance, ClearKeepsTheDocumentUnlessMode2) {
     EXPECT_EQ(0, ObjectBuffer.Count);
     EXPECT_EQ(0, TextBuffer.Used);
     EXPECT_EQ(1, Ops.ConstructionIndex);
-    EXPECT_EQ(0, FreshRegionCount);
+    EXPECT_EQ(0, RegionBitsValidTo);
     EXPECT_EQ(0, BackgroundRedrawIndex);
     EXPECT_EQ(1, Ops.ViewResets);
     EXPECT_EQ(1, Ops.Shown);

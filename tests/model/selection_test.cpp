@@ -158,7 +158,7 @@ TEST_F(Selection, OffScreenObjectsWithFreshRegionsAreNotDrawn) {
   Build();
   Rec(2).ObjectFlags &= (uint16_t)~RegionBitsMask;   // outside every visible cell
   Rec(3).ObjectFlags &= (uint16_t)~RegionBitsMask;
-  FreshRegionCount = 2;                              // only 2's regions are current
+  RegionBitsValidTo = 2;                              // only 2's regions are current
   Activate(nullptr, nullptr, 0, ActivateAll, 1);
   std::set<int> drawn;
   for (const DrawCall& d : Ops.Draws) drawn.insert(d.Index);
@@ -168,7 +168,7 @@ TEST_F(Selection, OffScreenObjectsWithFreshRegionsAreNotDrawn) {
   Ops.PointMove = true;
   Activate(nullptr, nullptr, 2, DeactivateObject, 1);
   ASSERT_EQ(1u, Ops.Draws.size());
-  FreshRegionCount = 0;
+  RegionBitsValidTo = 0;
 }
 
 TEST_F(Selection, LongWalksShowTheWaitCursor) {

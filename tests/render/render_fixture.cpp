@@ -8,17 +8,6 @@
 #include "render/screen_colors.h"
 #include "tests/support/dib.h"
 
-int GdiObjectCount() {
-  DWORD n = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-  if (n) return (int)n;
-  // Wine reports no count, but takes a handle without its generation bits as the object in
-  // that slot: counting the slots that answer gives the live objects.
-  int count = 0;
-  for (unsigned i = 1; i < 0x10000; ++i)
-    if (GetObjectType((HGDIOBJ)(uintptr_t)i)) ++count;
-  return count;
-}
-
 View ViewOf(float ppm, int width, int height) {
   View v = {};
   v.PixelsPerMmX = v.PixelsPerMmY = ppm;

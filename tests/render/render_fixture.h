@@ -8,8 +8,7 @@
 #include "model/object_buffer.h"
 #include "render/view.h"
 
-// Live GDI objects of the process.
-int GdiObjectCount();
+#include "tests/support/gdi_count.h"
 
 // A view with its origin at (0, 0), ppm pixels per mm on both axes, over width x height pixels.
 View ViewOf(float ppm, int width, int height);

@@ -9,10 +9,14 @@
 #include "files/drawing_stream.h"
 #include "files/snapshots.h"
 #include "model/groups.h"
+#include "model/object_moves.h"
+#include "render/view.h"
+#include "canvas/extents.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "model/statistics.h"
 #include "shell/edit_commands.h"
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -189,6 +193,22 @@ TEST_F(EditCommandTest, BackspaceRemovesWhatWasDrawnSinceTheCheckpointOnce) {
   EXPECT_EQ(ToolState.ConstructionCheckpoint, ToolState.ConstructionIndex);
   Command(CmdDeleteSinceCheckpoint);
   EXPECT_EQ(Live(), 6);
+}
+
+TEST_F(EditCommandTest, PlacedObjectsLandFivePixelsInsideTheResetViewBeforeItFits) {
+  ThreeBonds();
+  ObjectsMove(0, 0, 300.0f, 200.0f, MoveFilterAll);
+  View reset = CanvasView;
+  HDC dc = GetDC(ShellWindows.Canvas);
+  ViewSetup(dc, &reset, ViewReset);
+  ReleaseDC(ShellWindows.Canvas, dc);
+  FDirtySet(0);
+  Command(CmdPlaceNewObjects);
+  // The drawn outline's top-left corner; the x scale serves both axes.
+  ExtentsCompute(0, 0, 1, &PrintParameters, 0);
+  EXPECT_NEAR(DrawingExtents[0], reset.ViewOriginX + 5 * reset.MmPerPixelX, 0.01f);
+  EXPECT_NEAR(DrawingExtents[1], reset.ViewOriginY + 5 * reset.MmPerPixelX, 0.01f);
+  EXPECT_NE(DrawingChangedFlag, 0);
 }
 
 }  // namespace

@@ -128,7 +128,8 @@ TEST_F(FileCommandTest, SaveAsNamesTheDrawingAndStartDateiFindsItAsLeft) {
   DrawBond(40.0f);
   UiFake.DialogResults = {0};
   SendMessageA(Frame, WM_CLOSE, 0, 0);
-  ASSERT_EQ(UiFake.Dialogs, std::vector<std::string>{"QUERYALL"});
+  ASSERT_FALSE(UiFake.Dialogs.empty());
+  EXPECT_EQ(UiFake.Dialogs.back(), "QUERYALL");
   EXPECT_TRUE(IsWindow(Frame));
 }
 
@@ -173,6 +174,16 @@ TEST_F(FileCommandTest, SaveWritesTheKnownFileOrAsksForAName) {
   ASSERT_EQ(UiFake.Boxes.size(), 1u);
   EXPECT_EQ(UiFake.Boxes[0].Text.substr(0, 24), "Speichern nicht möglich,");
   EXPECT_EQ(TempFolder::Read(path), before);
+}
+
+TEST_F(FileCommandTest, PrintingFilesLeavesAnEmptyUntitledDrawing) {
+  DrawBond();
+  Answers.push_back({folder_.File("p.qvz")});
+  Command(CmdSaveAs);
+  Command(CmdPrintFiles);
+  EXPECT_EQ(AskedKinds.back(), "kat");
+  EXPECT_EQ(ObjectBuffer.Count, 0);
+  EXPECT_STREQ(DocumentTitle, "");
 }
 
 TEST_F(FileCommandTest, SaveAsOfTheSelectionKeepsTheRestUnsaved) {

@@ -39,7 +39,7 @@ void ProgramStateReset() {
   ProgramSettingsRemove();
   AppState = AppStateRecord{};
   ShellWindows = ShellWindowHandles{};
-  FreshRegionCount = BackgroundRedrawIndex = 0;
+  RegionBitsValidTo = BackgroundRedrawIndex = 0;
   BetaTestMode = 0;
   ErrorFlags = 0;
   SkipNextCommand = 0;

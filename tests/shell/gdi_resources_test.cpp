@@ -256,11 +256,11 @@ TEST_F(BitmapDraw, RedrawPaintsTheCanvasNowAndLocksAgain) {
   BuffersLock();
   for (uint16_t erase : {0, 1}) {
     Paints = Erases = 0;
-    FreshRegionCount = 9;
+    RegionBitsValidTo = 9;
     DrawingRedraw(erase);
     EXPECT_EQ(1, Paints);
     EXPECT_EQ(erase, Erases);
-    EXPECT_EQ(0, FreshRegionCount);
+    EXPECT_EQ(0, RegionBitsValidTo);
     EXPECT_EQ(1, BuffersLocked);
   }
   BuffersUnlock();

@@ -13,27 +13,13 @@ namespace {
 const COLORREF Stain = RGB(255, 0, 0);
 const COLORREF LightGrey = RGB(192, 192, 192);
 
-class InfoLine : public ShellTest {
+class InfoLine : public InfoWindowTest {
  protected:
-  HWND Frame = nullptr, Info = nullptr;
   void SetUp() override {
-    ShellTest::SetUp();
-    // Frame tests register and unregister the program's classes: register these when missing.
-    WNDCLASSA known;
-    if (!GetClassInfoA(GetModuleHandleA(nullptr), "QorvantaInfoWClass", &known)) {
-      ASSERT_TRUE(InfoLineRegisterClasses(GetModuleHandleA(nullptr)));
-    }
-    Frame = TestWindowCreate(0, 700, 640, 60);
-    Info = CreateWindowA("QorvantaInfoWClass", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 640, 30, Frame, nullptr,
-                         GetModuleHandleA(nullptr), nullptr);
-    ASSERT_TRUE(Info);
+    InfoWindowTest::SetUp();
     InfoMessageCurrent = InfoMessagePrevious = 0;
     FakeStrings.Texts[480] = "*0077Linienbreite w\xE4hlen";
     FakeStrings.Texts[481] = "*0078Linienfarbe w\xE4hlen";
-  }
-  void TearDown() override {
-    DestroyWindow(Frame);
-    ShellTest::TearDown();
   }
   // The message pane's client area as it is on the screen.
   void PaneCapture(TestDib& dib) {

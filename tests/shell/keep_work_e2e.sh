@@ -2,7 +2,7 @@
 # The real program under Xvfb, driven as a user drives it: draw a bond, save it as benzol.qvz,
 # quit, start "Qorvanta.exe benzol.qvz", find "benzol" in the caption, add a bond, and closing
 # asks with the exit query, whose "&Zeichnung..." button saves the drawing before the program ends.
-# Runs in a Wine prefix of its own with the X11 driver, copied from the test prefix.
+# Runs in a Wine prefix of its own with the X11 driver.
 set -u
 build=$(cd "$1" && pwd)
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -10,15 +10,13 @@ if [ -z "${QV_E2E_DISPLAY:-}" ]; then
   exec xvfb-run -a -s '-screen 0 1024x768x24' bash -c 'QV_E2E_DISPLAY=$DISPLAY exec bash "$0" "$@"' "$0" "$@"
 fi
 source "$top/scripts/wine-env.sh"
+# A prefix of its own (no other test's wineserver ends this program), with the X11 driver.
+export WINEPREFIX="$build/xvfb-prefix-keep-work"
+export QV_FC_CACHE="$WINEPREFIX/xdg-cache"
+export XDG_CACHE_HOME="$QV_FC_CACHE"
+source "$top/scripts/wine-prefix.sh"
+qv_prefix_prepare
 export DISPLAY=$QV_E2E_DISPLAY
-export WINEPREFIX="$build/wineprefix-x11"
-if [ ! -f "$WINEPREFIX/.x11-ready" ]; then
-  rm -rf "$WINEPREFIX"
-  cp -a "$build/wineprefix" "$WINEPREFIX" || exit 1
-  rm -f "$WINEPREFIX/wineserver"
-  sed -i 's/"Graphics"="null"/"Graphics"="x11"/' "$WINEPREFIX/user.reg"
-  touch "$WINEPREFIX/.x11-ready"
-fi
 work="$build/e2e-keep-work"
 rm -rf "$work"
 mkdir -p "$work"

@@ -163,12 +163,13 @@ TEST_F(FrameTest, ChildrenFollowTheClientSize) {
     EXPECT_EQ(l.NumPanel.Height, 17 * caption / 2);
     EXPECT_EQ(l.ParamDisplay.Height, c.Height - InfoLineHeight);
     if (c.InfoLine) {
-      EXPECT_EQ(l.Canvas.Height, c.Height - bar - InfoLineHeight - 1);
+      // A bar wrapped into more rows than the frame is high leaves the canvas empty, never negative.
+      EXPECT_EQ(l.Canvas.Height, std::max(0, c.Height - bar - InfoLineHeight - 1));
       EXPECT_EQ(l.InfoLine.Y, c.Height - InfoLineHeight);
       EXPECT_EQ(l.InfoLine.Width, c.Width);
       EXPECT_EQ(l.Palette.Height, c.Height - InfoLineHeight);
     } else {
-      EXPECT_EQ(l.Canvas.Y + l.Canvas.Height, c.Height);   // down to the bottom of the frame
+      EXPECT_EQ(l.Canvas.Height, std::max(0, c.Height - bar));   // down to the bottom of the frame
       EXPECT_EQ(l.InfoLine.Width + l.InfoLine.Height, 0);
       EXPECT_EQ(l.Palette.Height, c.Height);
     }
@@ -176,7 +177,7 @@ TEST_F(FrameTest, ChildrenFollowTheClientSize) {
     if (c.Width == 120) {
       EXPECT_GT(ShortcutRows, wide_rows);   // a narrow frame wraps the bar
     }
-    EXPECT_EQ(FreshRegionCount, 0);
+    EXPECT_EQ(RegionBitsValidTo, 0);
   }
   SystemParameters.InfoLine = SystemParametersDefault.InfoLine;
 }

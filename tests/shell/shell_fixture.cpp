@@ -40,6 +40,24 @@ void ShellTest::TearDown() {
   UiTest::TearDown();
 }
 
+void InfoWindowTest::SetUp() {
+  ShellTest::SetUp();
+  // Frame tests register and unregister the program's classes: register these when missing.
+  WNDCLASSA known;
+  if (!GetClassInfoA(GetModuleHandleA(nullptr), "QorvantaInfoWClass", &known)) {
+    ASSERT_TRUE(InfoLineRegisterClasses(GetModuleHandleA(nullptr)));
+  }
+  Frame = TestWindowCreate(0, 700, 640, 60);
+  Info = CreateWindowA("QorvantaInfoWClass", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 640, 30, Frame, nullptr,
+                       GetModuleHandleA(nullptr), nullptr);
+  ASSERT_TRUE(Info);
+}
+
+void InfoWindowTest::TearDown() {
+  DestroyWindow(Frame);
+  ShellTest::TearDown();
+}
+
 HWND TestWindowCreate(int x, int y, int width, int height, HWND parent, DWORD style) {
   static bool registered = false;
   if (!registered) {

@@ -19,5 +19,13 @@ class ShellTest : public UiTest {
   void TearDown() override;
 };
 
+// An info window of 640 x 30 with its six panes in a test window.
+class InfoWindowTest : public ShellTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  HWND Frame = nullptr, Info = nullptr;
+};
+
 // A visible top-level window of a plain class of the tests, at a screen position and size.
 HWND TestWindowCreate(int x, int y, int width, int height, HWND parent = nullptr, DWORD style = WS_POPUP | WS_VISIBLE);

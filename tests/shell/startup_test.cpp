@@ -92,9 +92,9 @@ TEST_F(StartupTest, ViewCountsAndRedrawsThroughTheShell) {
   EXPECT_EQ(ViewServices.LiveObjectCount(), 2);
   EXPECT_EQ(ObjectStatistics.Deleted, 1);
   EXPECT_EQ(BuffersLocked, 0);
-  FreshRegionCount = 3;
+  RegionBitsValidTo = 3;
   ViewServices.DrawingRedraw(1);
-  EXPECT_EQ(FreshRegionCount, 0);
+  EXPECT_EQ(RegionBitsValidTo, 0);
   EXPECT_EQ(BuffersLocked, 1);
   BuffersUnlock();
   ObjectBuffer.Count = 0;
@@ -159,7 +159,7 @@ void FiveLinesAwaitingIdleWork() {
   for (int i = 1; i <= 5; ++i) Rec(i).Type = ObjLine;
   BuffersUnlock();
   ToolState.ConstructionIndex = 6;
-  FreshRegionCount = 0;
+  RegionBitsValidTo = 0;
   BackgroundRedrawIndex = 5;
 }
 }  // namespace
@@ -171,7 +171,7 @@ TEST_F(LoopTest, IdleWorkRunsBetweenMessagesThenTheLoopWaits) {
   Seen = {};
   LoopWaitObserver = [] {
     if (Seen.Waits++ == 0) {
-      Seen.Fresh = FreshRegionCount;
+      Seen.Fresh = RegionBitsValidTo;
       Seen.Background = BackgroundRedrawIndex;
       PostQuitMessage(3);
     }
@@ -193,7 +193,7 @@ TEST_F(LoopTest, IdleWorkRunsBetweenMessagesThenTheLoopWaits) {
 // The background redraw waits while the user drags or transforms, and resumes afterwards.
 TEST_F(LoopTest, BackgroundRedrawPausesDuringDrags) {
   ObjectBuffer.Count = 3;
-  FreshRegionCount = 3;
+  RegionBitsValidTo = 3;
   uint16_t ToolStateRecord::*holds[] = {&ToolStateRecord::SelectBoxStarted, &ToolStateRecord::ZoomBoxStarted,
                                         &ToolStateRecord::PreviewSwitch, &ToolStateRecord::PlaneMode};
   for (auto hold : holds) {
@@ -228,6 +228,37 @@ TEST_F(LoopTest, BackgroundRedrawPausesDuringDrags) {
 
 static void CALLBACK QuitTimer(HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(4); }
 
+// Each idle step computes the cells of one object, an object far off the view gets none, and the
+// record under construction keeps what it has.
+TEST_F(LoopTest, IdleStepComputesTheCellsOfOneObjectAtATime) {
+  BuffersLock();
+  ObjectBuffer.Count = 3;
+  for (int i = 1; i <= 3; ++i) {
+    Rec(i) = ObjectRecord{};
+    Rec(i).Type = ObjAnchor;
+    Rec(i).ObjectFlags = NewObjectFlags;
+  }
+  Rec(2).Anchor.OriginX = Rec(2).Anchor.OriginY = 5000;
+  Rec(3).ObjectFlags = 0x0123;
+  BuffersUnlock();
+  ToolState.ConstructionIndex = 3;
+  RegionBitsValidTo = 0;
+  BackgroundRedrawIndex = 0;
+  IdleStep();
+  EXPECT_EQ(RegionBitsValidTo, 1);
+  BuffersLock();
+  EXPECT_EQ(Rec(2).ObjectFlags, NewObjectFlags) << "not reached yet";
+  BuffersUnlock();
+  IdleStep();
+  IdleStep();
+  EXPECT_EQ(RegionBitsValidTo, 3);
+  BuffersLock();
+  EXPECT_EQ(Rec(2).ObjectFlags & RegionBitsMask, 0);
+  EXPECT_EQ(Rec(3).ObjectFlags, 0x0123);
+  BuffersUnlock();
+  ObjectBuffer.Count = 0;
+}
+
 // A held background redraw lets the loop wait for input, but not before every object's region
 // bits are fresh.
 TEST_F(LoopTest, HeldRedrawStillFinishesTheRegionBits) {
@@ -236,7 +267,7 @@ TEST_F(LoopTest, HeldRedrawStillFinishesTheRegionBits) {
   UINT_PTR timer = SetTimer(nullptr, 0, 150, QuitTimer);
   EXPECT_EQ(MessageLoopRun(), 4);
   KillTimer(nullptr, timer);
-  EXPECT_EQ(FreshRegionCount, 5);
+  EXPECT_EQ(RegionBitsValidTo, 5);
   EXPECT_EQ(BackgroundRedrawIndex, 5);
   ToolState.SelectBoxStarted = 0;
   BackgroundRedrawIndex = 0;

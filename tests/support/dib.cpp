@@ -88,3 +88,14 @@ std::string ArtefactPath(const std::string& name) {
   return name;
 #endif
 }
+
+int GdiHandlesFree() {
+  std::vector<HFONT> fonts;
+  while (fonts.size() < 200000) {
+    HFONT f = CreateFontA(12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    if (!f) break;
+    fonts.push_back(f);
+  }
+  for (HFONT f : fonts) DeleteObject(f);
+  return (int)fonts.size();
+}

@@ -28,3 +28,8 @@ struct TestDib {
 
 // Path of a test artefact in the build's artefact folder.
 std::string ArtefactPath(const std::string& name);
+
+// How many more GDI objects the process could make now (Wine does not count them in
+// GetGuiResources): fonts are made until none is given, then all are deleted again. Two calls
+// around some drawing tell whether it left an object behind.
+int GdiHandlesFree();

@@ -73,3 +73,35 @@ inline int MolAromaticCircle(const std::vector<int>& atoms) {
   for (size_t k = 0; k < atoms.size() && k < 7; ++k) r.Aromatic.RingAtoms[k] = (uint16_t)atoms[k];
   return i;
 }
+
+// Three fused hexagons in a row with alternating asymmetric double and aromatic bonds and a chain
+// of six atoms ending in a labelled atom: 20 atoms and 24 bonds, as the benchmarks build them.
+struct MolStrip {
+  std::vector<int> Top, Bottom, Upper, Lower;   // the rows of ring atoms and the tips between them
+};
+inline MolStrip MolStripAdd(float x, float y) {
+  const float r = 1.5f, h = r * std::cos(0.5235988f);
+  MolStrip s;
+  for (int k = 0; k <= 3; ++k) {
+    s.Top.push_back(MolAtom(x + 2 * h * k, y - r));
+    s.Bottom.push_back(MolAtom(x + 2 * h * k, y + r));
+  }
+  for (int k = 0; k < 3; ++k) {
+    s.Upper.push_back(MolAtom(x + h + 2 * h * k, y - 2 * r));
+    s.Lower.push_back(MolAtom(x + h + 2 * h * k, y + 2 * r));
+  }
+  for (int k = 0; k <= 3; ++k) MolBond(s.Top[k], s.Bottom[k], k % 2 ? BondAsymDouble : BondSingle);
+  for (int k = 0; k < 3; ++k) {
+    MolBond(s.Top[k], s.Upper[k], BondAsymDouble);
+    MolBond(s.Upper[k], s.Top[k + 1]);
+    MolBond(s.Bottom[k], s.Lower[k], BondAromatic);
+    MolBond(s.Lower[k], s.Bottom[k + 1]);
+  }
+  int prev = s.Bottom[3];
+  for (int k = 1; k <= 6; ++k) {
+    int a = MolAtom(x + 6 * h + 1.3f * k, y + r + (k % 2) * 0.75f, k == 6 ? "CH_3" : "");
+    MolBond(prev, a, k == 3 ? BondAsymDouble : k == 5 ? BondWedge : BondSingle);
+    prev = a;
+  }
+  return s;
+}

@@ -1,0 +1,182 @@
+// Drawing with the mouse into large drawings: a six-ring by one drag, and a chain of five lines by
+// a click and five right clicks, sent as messages to the canvas window. Time per action divided by
+// the record count should not grow from the small drawing to the large one: every walk of the
+// drawing an action makes is linear.
+#include <windows.h>
+#include <algorithm>
+#include <cstdio>
+#include "bench/bench.h"
+#include <algorithm>
+#include <vector>
+#include "canvas/canvas_window.h"
+#include "canvas/pending_modes.h"
+#include "core/tool_state.h"
+#include "model/object_buffer.h"
+#include "model/parameter_sets.h"
+#include "render/screen_colors.h"
+#include "render/view.h"
+#include "core/app_state.h"
+#include "core/gdi_objects.h"
+#include "tests/support/molecule_builder.h"
+
+namespace {
+
+COLORREF ExactColor(HDC, COLORREF c) { return c; }
+int TrueColor(HDC) { return 1 << 24; }
+COLORREF NoProbe(COLORREF, COLORREF) { return CLR_INVALID; }
+
+struct CanvasBench {
+  HWND Window = nullptr;
+  HDC Dc = nullptr;
+  HBITMAP Bitmap = nullptr;
+  CanvasBench() {
+    static bool registered = false;
+    if (!registered) registered = CanvasRegisterClass(GetModuleHandleA(nullptr));
+    RECT r = {0, 0, 600, 400};
+    AdjustWindowRect(&r, WS_POPUP, FALSE);
+    Window = CreateWindowA("QorvantaDrawWClass", "", WS_POPUP | WS_VISIBLE, 0, 0, r.right - r.left, r.bottom - r.top,
+                           nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = 600;
+    bi.bmiHeader.biHeight = -400;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    Dc = CreateCompatibleDC(nullptr);
+    Bitmap = CreateDIBSection(Dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    SelectObject(Dc, Bitmap);
+    ShellWindows.Canvas = Window;
+    ShellGdiObjects.CanvasDC = Dc;
+    ScreenProbe = {ExactColor, TrueColor, NoProbe};
+    ScreenColorsRealize(Dc);
+    ScreenPensCreate();
+    ColorParameters.X_Calibration = ColorParameters.Y_Calibration = 4.0f;
+    ViewSetup(nullptr, &CanvasView, ViewReset);
+    ViewSetup(nullptr, &CanvasView, ViewRecompute);
+    AppActive = 1;
+    SplashCountdown = 0;
+    StartupCommandPending = 0;
+  }
+  ~CanvasBench() {
+    if (GetCapture()) ReleaseCapture();
+    DestroyWindow(Window);
+    ShellWindows.Canvas = nullptr;
+    ShellGdiObjects.CanvasDC = nullptr;
+    ScreenPensDelete();
+    ScreenProbeReset();
+    DeleteDC(Dc);
+    DeleteObject(Bitmap);
+  }
+  void Send(UINT message, float x, float y, WPARAM keys = 0) {
+    SendMessageA(Window, message, keys, MAKELPARAM((int)(x * 4), (int)(y * 4)));
+  }
+};
+
+// A drawing of about records objects: lines and small molecules over a large sheet, leaving the
+// corner in which the actions draw free.
+void DrawingBuild(int records) {
+  BuffersCreate();
+  BuffersLock();
+  ParameterSetsInit();
+  LooseSettingsInit();
+  ToolStateInit();
+  for (int k = 0; ObjectBuffer.Count + 3 <= records; ++k) {
+    const float x = 70.0f + (k % 200) * 9.0f, y = 5.0f + (k / 200) * 6.0f;
+    if (k % 2) {
+      const int i = MolRecordAdd(ObjLine);
+      Rec(i).Line.OriginX = x;
+      Rec(i).Line.OriginY = y;
+      Rec(i).Line.Length = 4.0f;
+      MolRecordAdd(ObjAnchor);
+      Rec(ObjectBuffer.Count).Anchor.OriginX = x;
+      Rec(ObjectBuffer.Count).Anchor.OriginY = y + 2;
+    } else {
+      MolBond(MolAtom(x, y), MolAtom(x + 4, y + 2));
+    }
+  }
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags = NewObjectFlags;
+  ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
+}
+
+// Takes the drawing back to its first count records, ready for the next action.
+void DrawingTrim(uint16_t count, uint16_t text_used) {
+  EndPendingModes(PendingConstruction);
+  ObjectBuffer.Count = count;
+  TextBuffer.Used = text_used;
+  ToolStateRecord& t = ToolState;
+  t.ConstructionIndex = (uint16_t)(count + 1);
+  t.Constructing = 0;
+  t.ConstructionStep = 1;
+  t.RubberDrawn = 0;
+}
+
+void RingDrag(CanvasBench& c) {
+  ToolState.CurrentTool = 11;
+  ToolKindFlagsSet();
+  ToolState.RingSize = ToolState.RingSizeChosen = 6;
+  c.Send(WM_MOUSEMOVE, 20, 20);
+  c.Send(WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
+  c.Send(WM_MOUSEMOVE, 25, 20, MK_LBUTTON);
+  c.Send(WM_MOUSEMOVE, 30, 20, MK_LBUTTON);
+  c.Send(WM_LBUTTONUP, 30, 20);
+}
+
+void LineChain(CanvasBench& c) {
+  ToolState.CurrentTool = 1;
+  ToolKindFlagsSet();
+  c.Send(WM_MOUSEMOVE, 10, 40);
+  c.Send(WM_LBUTTONDOWN, 10, 40, MK_LBUTTON);
+  c.Send(WM_LBUTTONUP, 10, 40);
+  for (int k = 1; k <= 5; ++k) {
+    const float x = 10.0f + 8 * k, y = k % 2 ? 46.0f : 40.0f;
+    c.Send(WM_MOUSEMOVE, x, y);
+    c.Send(WM_RBUTTONDOWN, x, y, MK_RBUTTON);
+    c.Send(WM_RBUTTONUP, x, y);
+  }
+}
+
+// Seconds per action and record, the median of runs (the drawing trimmed back after each).
+// Reports an action that did not add the records it should.
+template <typename F>
+double PerRecord(int records, int runs, int added, F action) {
+  const uint16_t count = ObjectBuffer.Count, text = TextBuffer.Used;
+  std::vector<double> times;
+  for (int k = 0; k < runs; ++k) {
+    const double t0 = BenchNow();
+    action();
+    times.push_back(BenchNow() - t0);
+    if (ObjectBuffer.Count != count + added) printf("added %d records, not %d\n", ObjectBuffer.Count - count, added);
+    DrawingTrim(count, text);
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2] / records;
+}
+
+void RatioReport(const char* name, double small, double large) {
+  printf("%-28s time per record, large / small: %.2f (%s)\n", name, large / small,
+         large / small <= 1.3 ? "ok" : "GROWS");
+  fflush(stdout);
+}
+
+}  // namespace
+
+QV_BENCH(CanvasDrawingTools) {
+  const int sizes[2] = {6000, 60000};
+  double per[2][2];
+  for (int s = 0; s < 2; ++s) {
+    DrawingBuild(sizes[s]);
+    const int records = ObjectBuffer.Count;
+    {
+      CanvasBench canvas;
+      ToolState.PointerOutside = 1;
+      per[s][0] = PerRecord(records, 5, 12, [&] { RingDrag(canvas); });
+      BenchReport("RingByDrag", sizes[s], records, per[s][0] * records);
+      per[s][1] = PerRecord(records, 5, 5, [&] { LineChain(canvas); });
+      BenchReport("FiveLineChain", sizes[s], records, per[s][1] * records);
+    }
+    BuffersFree();
+  }
+  RatioReport("RingByDrag", per[0][0], per[1][0]);
+  RatioReport("FiveLineChain", per[0][1], per[1][1]);
+}

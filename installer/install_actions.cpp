@@ -1,0 +1,215 @@
+// Copying with expansion, the program's INI keys, the registration file and fonts.
+#include "installer/install_actions.h"
+#include "installer/install_dialog.h"
+#include "installer/install_directories.h"
+#include "installer/install_helpers.h"
+#include "installer/install_ids.h"
+#include "installer/install_program.h"
+#include "installer/install_seams.h"
+#include <lzexpand.h>
+#include <cstdio>
+#include <cstring>
+
+InstallDryRun InstallRecorder = {};
+
+bool DryRunRecord(const char* keyword, const std::string& a, const std::string& b, const std::string& c) {
+  if (!InstallRecorder.Record) return false;
+  InstallRecorder.Record(keyword, a, b, c);
+  return true;
+}
+
+namespace {
+
+char* FindOnLine(char* from, const ScriptLine& line, char c) {
+  for (char* p = from; p < line.End; ++p) {
+    if (*p == c) return p;
+  }
+  return nullptr;
+}
+
+void CopyCut(char* to, size_t size, const char* from) {
+  snprintf(to, size, "%s", from);
+}
+
+}  // namespace
+
+char* QuotedText(const ScriptLine& line) {
+  char* open = FindOnLine(InstallCtl.Cursor, line, '"');
+  if (!open) return nullptr;
+  char* close = FindOnLine(open + 1, line, '"');
+  if (!close) return nullptr;
+  *close = 0;
+  InstallCtl.Cursor = close + 1;
+  return open + 1;
+}
+
+bool PathToken(const ScriptLine& line, char* output) {
+  char* percent = FindOnLine(InstallCtl.Cursor, line, '%');
+  if (!percent) return false;
+  InstallCtl.Cursor = percent;
+  PathVariableExpand(output);
+  return true;
+}
+
+LineOutcome KeywordCopy(HWND dialog, const ScriptLine& line) {
+  static char source[kExpandedPathMax + 1], target[kExpandedPathMax + 1];
+  if (!PathToken(line, source) || !PathToken(line, target)) return LineOutcome::Next;
+  char shown[1024];
+  snprintf(shown, sizeof shown, " %s --> %s", source, target);
+  CharLowerBuffA(shown, (DWORD)strlen(shown));
+  SetDlgItemTextA(dialog, kIdCurrentFile, shown);
+  StatusIconDraw(dialog, ProgramIcon());
+  SetDlgItemTextA(dialog, kIdStatusLine, InstallRun.StatusText);
+  if (DryRunRecord("COPY", source, target)) return LineOutcome::Next;
+
+  OFSTRUCT of_source = {}, of_target = {};
+  INT from = LZOpenFileA(source, &of_source, OF_READ);
+  if (from < 0) {
+    InstallMessageBeep(0);
+    ErrorLineFlash(dialog, kStrSourceFile);
+    return LineOutcome::Wait;
+  }
+  if (GetFileAttributesA(target) != INVALID_FILE_ATTRIBUTES && InstallRun.Asking) {
+    INT_PTR answer = InstallDialogRun("OVERWRITE", dialog, OverwriteDlgProc, (LPARAM)target);
+    if (answer == 3) {
+      InstallRun.Asking = 0;
+    } else if (answer == 4) {
+      InstallRun.Result = 0;
+      SetDlgItemTextA(dialog, kIdCurrentFile, " ");
+      LZClose(from);
+      return LineOutcome::End;
+    } else if (answer != 1) {
+      // Do not overwrite (and a question that could not be asked): the target stays.
+      LZClose(from);
+      return LineOutcome::Next;
+    }
+  }
+  INT to = LZOpenFileA(target, &of_target, OF_CREATE);
+  if (to < 0) {
+    InstallMessageBeep(0);
+    ErrorLineFlash(dialog, kStrTargetFile);
+    LZClose(from);
+    return LineOutcome::Wait;
+  }
+  // The expansion library's errors are negative; an empty file copies as 0 bytes.
+  LONG copied = LZCopy(from, to);
+  LZClose(from);
+  LZClose(to);
+  if (copied < 0) {
+    InstallMessageBeep(0);
+    ErrorLineFlash(dialog, kStrTargetFile);
+    return LineOutcome::Wait;
+  }
+  return LineOutcome::Next;
+}
+
+LineOutcome KeywordOutp() {
+  char name[kTextLoadSize];
+  TextLoad(kStrProgramName, name);
+  char ini[1024];
+  snprintf(ini, sizeof ini, "%s%s.ini", InstallDirs.Program, name);
+  if (DryRunRecord("OUTP", ini, InstallDirs.Graphic, InstallDirs.Library)) return LineOutcome::Next;
+  WritePrivateProfileStringA("Paths", "GraphicPath", InstallDirs.Graphic, ini);
+  WritePrivateProfileStringA("Paths", "LibraryPath", InstallDirs.Library, ini);
+  WritePrivateProfileStringA("Paths", "TemplatePath", InstallDirs.Library, ini);
+  return LineOutcome::Next;
+}
+
+LineOutcome KeywordIreg(HWND dialog, const ScriptLine& line) {
+  char path[kExpandedPathMax + 1];
+  if (!PathToken(line, path)) return LineOutcome::Next;
+  CopyCut(InstallRun.RegistrationPath, sizeof InstallRun.RegistrationPath, path);
+  if (InstallRun.Registration) fclose(InstallRun.Registration);
+  InstallRun.Registration = nullptr;
+  if (DryRunRecord("IREG", path)) return LineOutcome::Next;
+  // Written anew: what an older file held must not reach the registry editor.
+  InstallRun.Registration = fopen(path, "w+b");
+  if (!InstallRun.Registration) {
+    InstallMessageBeep(0);
+    ErrorLineFlash(dialog, kStrRegistrationFile);
+    return LineOutcome::Wait;
+  }
+  return LineOutcome::Next;
+}
+
+LineOutcome KeywordWreg(const ScriptLine& line) {
+  char* open = FindOnLine(InstallCtl.Cursor, line, '"');
+  if (!open) return LineOutcome::Next;
+  char* text = open + 1;
+  char out[1024];
+  size_t n = 0;
+  auto append = [&](const char* from, size_t count) {
+    if (count > sizeof out - 3 - n) count = sizeof out - 3 - n;   // room for CR LF and a NUL
+    memcpy(out + n, from, count);
+    n += count;
+  };
+  char* percent = FindOnLine(text, line, '%');
+  char* close;
+  if (percent) {
+    // The placeholder's token runs to the first blank or the line end and ends with the closing
+    // quote; where a blank comes first, the closing quote is the next one on the line.
+    char* token_end = percent;
+    while (token_end < line.End && *token_end != ' ') ++token_end;
+    close = token_end > percent && token_end[-1] == '"' ? token_end - 1 : FindOnLine(percent, line, '"');
+    if (!close) return LineOutcome::Next;
+    // The placeholder's directory: the token expanded without its quote, cut behind its last
+    // backslash. The token is expanded from a copy, so the script text stays as it is.
+    char token[kExpandedPathMax + 1];
+    size_t token_length = (size_t)((token_end < close ? token_end : close) - percent);
+    if (token_length > kExpandedPathMax) token_length = kExpandedPathMax;
+    memcpy(token, percent, token_length);
+    token[token_length] = 0;
+    char* saved = InstallCtl.Cursor;
+    InstallCtl.Cursor = token;
+    char directory[kExpandedPathMax + 1];
+    PathVariableExpand(directory);
+    // The text goes on behind the placeholder's closing percent sign.
+    char* second = FindOnLine(percent + 1, line, '%');
+    char* behind = second && second < close ? second + 1 : percent + 1;
+    InstallCtl.Cursor = saved;
+    CutToDirectory(directory);
+    append(text, percent - text);
+    append(directory, strlen(directory));
+    if (behind < close) append(behind, close - behind);
+  } else {
+    close = FindOnLine(text, line, '"');
+    if (!close) return LineOutcome::Next;
+    append(text, close - text);
+  }
+  out[n++] = '\r';
+  out[n++] = '\n';
+  out[n] = 0;
+  if (char* hashes = strstr(out, "###")) memcpy(hashes, " %1", 3);
+  if (DryRunRecord("WREG", out)) return LineOutcome::Next;
+  if (InstallRun.Registration) fwrite(out, 1, n, InstallRun.Registration);
+  return LineOutcome::Next;
+}
+
+LineOutcome KeywordEreg() {
+  char name[kTextLoadSize];
+  TextLoad(kStrProgramName, name);
+  char command[1024 + 32], value[1024];
+  snprintf(command, sizeof command, "REGEDIT /S \"%s\"", InstallRun.RegistrationPath);
+  snprintf(value, sizeof value, "%s%s.exe ^.qvz", InstallDirs.Program, name);
+  if (InstallRun.Registration) fclose(InstallRun.Registration);
+  InstallRun.Registration = nullptr;
+  if (DryRunRecord("EREG", command, value)) return LineOutcome::Next;
+  WinExec(command, SW_SHOWNORMAL);
+  WriteProfileStringA("Extensions", "qvz", value);
+  SendMessageA(HWND_BROADCAST, WM_WININICHANGE, 0, 0);
+  return LineOutcome::Next;
+}
+
+LineOutcome KeywordFont(const ScriptLine& line) {
+  static char font_file[kExpandedPathMax + 1], resource_file[kExpandedPathMax + 1];
+  if (!PathToken(line, font_file) || !PathToken(line, resource_file)) return LineOutcome::Next;
+  char* name = QuotedText(line);
+  if (!name) return LineOutcome::Next;
+  CopyCut(InstallRun.StatusText, sizeof InstallRun.StatusText, name);
+  if (DryRunRecord("FONT", font_file, resource_file, name)) return LineOutcome::Next;
+  WriteProfileStringA("fonts", name, resource_file);
+  CreateScalableFontResourceA(0, resource_file, font_file, nullptr);
+  AddFontResourceA(resource_file);
+  SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
+  return LineOutcome::Next;
+}

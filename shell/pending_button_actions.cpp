@@ -1,0 +1,34 @@
+// Stand-ins for the click actions of the owner-drawn buttons until the palette actions and the
+// shortcut actions are built: palette clicks do nothing; a left click on a shortcut button toggles
+// the canvas mode it stands for (with the button's look following the mode), as the canvas
+// expects when it switches modes through the buttons.
+#include "shell/own_buttons.h"
+#include "core/tool_state.h"
+
+uint16_t PreviewPageShown = 0;
+
+void PaletteButtonAction(HWND, int, int, int) {}
+
+void ShortcutButtonAction(int index, int right) {
+  if (right) return;
+  ToolStateRecord& t = ToolState;
+  int on = -1;
+  switch (index) {
+    case ShortcutPreview: on = t.PreviewSwitch = !t.PreviewSwitch; break;
+    case ShortcutPointMove: on = t.PointMoveMode = t.PointMoveMode ? 0 : 1; break;
+    case ShortcutDelete: on = t.DeleteMode = !t.DeleteMode; break;
+    case ShortcutRotate3D: on = t.Rotate3DMode = t.Rotate3DMode ? 0 : 1; break;
+    case ShortcutRotateZ: on = t.RotateZMode = t.RotateZMode ? 0 : 1; break;
+    case ShortcutPlane: on = t.PlaneMode = t.PlaneMode ? 0 : 1; break;
+    // A join prepared by the ring or template placement (negative) is switched on with its state.
+    case ShortcutJoin: on = t.JoinMode = t.JoinMode < 0 ? -t.JoinMode : t.JoinMode ? 0 : 1; break;
+    case ShortcutBondAlign: on = t.BondMode = t.BondMode ? 0 : 1; break;
+    default: break;
+  }
+  if (on < 0) return;
+  HWND button = OwnButtonHandles.Shortcut[index];
+  if (on) OwnButtonPress(button, ButtonPressed);
+  else OwnButtonRelease(button);
+}
+
+void ShortcutButtonUp(int, int) {}

@@ -1,0 +1,287 @@
+// The keywords that change the system: copying with expansion, the program's INI keys, the
+// registration file and its import, the drawing extension, fonts.
+#include "installer/install_actions.h"
+#include "installer/install_dialog.h"
+#include "installer/install_directories.h"
+#include "installer/install_ids.h"
+#include "installer/install_program.h"
+#include "tests/installer/install_fakes.h"
+#include "tests/installer/script_run.h"
+#include <cstring>
+
+namespace {
+
+class ActionsTest : public InstallTest {
+ protected:
+  void SetUp() override {
+    InstallTest::SetUp();
+    saved_ = InstallDirs;
+    InstallRun = {};
+    run_.SourceSet(dist_.Path());
+    snprintf(InstallDirs.Program, sizeof InstallDirs.Program, "%s", target_.Path().c_str());
+    snprintf(InstallDirs.Graphic, sizeof InstallDirs.Graphic, "%sBilder\\", target_.Path().c_str());
+    snprintf(InstallDirs.Library, sizeof InstallDirs.Library, "%sBiblio\\", target_.Path().c_str());
+    snprintf(InstallDirs.Parameter, sizeof InstallDirs.Parameter, "%s", target_.Path().c_str());
+  }
+  void TearDown() override { InstallDirs = saved_; }
+  TempDir dist_, target_;
+  ScriptRunner run_;
+  InstallDirectories saved_;
+};
+
+std::vector<std::string> CurrentFileTexts;
+WNDPROC CurrentFileProc = nullptr;
+LRESULT CALLBACK CurrentFileSpy(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_SETTEXT && lp && strcmp((const char*)lp, " ") != 0) CurrentFileTexts.push_back((const char*)lp);
+  return CallWindowProcA(CurrentFileProc, w, m, wp, lp);
+}
+
+}  // namespace
+
+TEST_F(ActionsTest, CopyExpandsCompressedFilesAndCopiesPlainOnesByteForByte) {
+  struct Fixture {
+    std::string Name;
+    std::string Bytes;
+    bool Compress;
+  } files[] = {
+      {"qorvanta.exe", Pattern(70000), true},
+      {"kurzdoku.rtf", Pattern(16), true},
+      {"klein.txt", "abc", false},
+      {"leer.dat", "", false},
+      {"roh.bin", Pattern(5000), false},
+  };
+  std::string script = "TEXT \"Kopiere\"\r\n";
+  for (const Fixture& f : files) {
+    std::string source = dist_ / f.Name;
+    ASSERT_TRUE(FileWrite(source, f.Bytes));
+    std::string name = f.Name;
+    if (f.Compress) {
+      ASSERT_TRUE(MsCompress(source)) << f.Name;
+      ASSERT_EQ(FileRead(source + "_").substr(0, 4), "SZDD") << "stored compressed";
+      DeleteFileA(source.c_str());
+      name += "_";
+    }
+    script += "COPY %SetupPath%" + name + " %SystemPath%" + f.Name + "\r\n";
+  }
+  // Below 16 bytes mscompress cannot make one: a hand-made SZDD file of 5 bytes.
+  FileWrite(dist_ / "tiny.ini_", SzddOf("[a]\r\n"));
+  script += "COPY %SetupPath%tiny.ini_ %SystemPath%tiny.ini\r\nENDE\r\n";
+
+  CurrentFileTexts.clear();
+  ScriptRun r = run_.Run(script, [&](HWND d, int) {
+    ADD_FAILURE() << "waited: " << ItemText(d, kIdStatusLine);
+    PressContinue(d);
+    return true;
+  });
+  EXPECT_EQ(r.Result, 1);
+  for (const Fixture& f : files) EXPECT_TRUE(FileRead(target_ / f.Name) == f.Bytes) << f.Name;
+  EXPECT_TRUE(FileExists(target_ / "leer.dat")) << "an empty file copies without an error";
+  EXPECT_EQ(FileRead(target_ / "tiny.ini"), "[a]\r\n");
+  EXPECT_EQ(InstallFake.MessageBeeps, 0);
+}
+
+TEST_F(ActionsTest, CopyShowsTheCurrentFileInLowerCaseAndTheStatusText) {
+  FileWrite(dist_ / "QORVANTA.EX_", "x");
+  std::string line, status;
+  ScriptRun r0 = run_.Run("PRMT \"\"\r\nENDE\r\n", [&](HWND d, int) {
+    CurrentFileProc = (WNDPROC)SetWindowLongPtrA(GetDlgItem(d, kIdCurrentFile), GWLP_WNDPROC, (LONG_PTR)CurrentFileSpy);
+    return false;
+  });
+  (void)r0;
+  CurrentFileTexts.clear();
+  HWND d = run_.Dialog();
+  // The dialog stays: run the copy in it (the target folder is missing: error 12 waits).
+  InstallDirs.Program[0] = 0;
+  snprintf(InstallDirs.Program, sizeof InstallDirs.Program, "%sFEHLT\\", target_.Path().c_str());
+  static char script[512];
+  snprintf(script, sizeof script, "TEXT \"Status \xC4\"\nCOPY %%SetupPath%%QORVANTA.EX_ %%SystemPath%%Qorvanta.EXE\nENDE\n");
+  InstallCtl.Text = InstallCtl.Cursor = script;
+  PressContinue(d);
+  line = CurrentFileTexts.empty() ? "" : CurrentFileTexts.back();
+  status = ItemText(d, kIdStatusLine);
+  std::string expected = " " + dist_.Path() + "qorvanta.ex_ --> " + target_.Path() + "fehlt\\qorvanta.exe";
+  CharLowerBuffA(&expected[0], (DWORD)expected.size());
+  EXPECT_EQ(line, expected);
+  EXPECT_EQ(status, "Fehler bei Ziel-Datei");
+  EXPECT_EQ(ItemText(d, kIdCurrentFile), expected) << "the line stays while the error waits";
+  InstallCtl = {};
+  run_.DialogClose();
+}
+
+TEST_F(ActionsTest, CopyAsksBeforeReplacingAFile) {
+  FileWrite(dist_ / "neu.txt", "neu");
+  struct Case {
+    std::vector<INT_PTR> Answers;
+    int Questions;
+    INT_PTR Result;
+    std::string A, B;
+  } cases[] = {
+      {{1, 1}, 2, 1, "neu", "neu"},
+      {{2, 2}, 2, 1, "alt", "alt"},
+      {{2, 1}, 2, 1, "alt", "neu"},
+      {{3}, 1, 1, "neu", "neu"},        // overwrite all: no more questions
+      {{4}, 1, 0, "alt", "alt"},        // cancel ends the dialog with 0
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Questions);
+    FileWrite(target_ / "a.txt", "alt");
+    FileWrite(target_ / "b.txt", "alt");
+    InstallRun.StatusText[0] = 0;
+    std::deque<INT_PTR> answers(c.Answers.begin(), c.Answers.end());
+    std::vector<std::string> asked;
+    InstallFake.DialogAnswer = [&](const std::string& name, HWND owner, LPARAM param) -> INT_PTR {
+      EXPECT_EQ(name, "OVERWRITE");
+      EXPECT_EQ(owner, run_.Dialog());
+      asked.push_back((const char*)param);
+      INT_PTR a = answers.front();
+      answers.pop_front();
+      return a;
+    };
+    ScriptRun r = run_.Run("COPY %SetupPath%neu.txt %SystemPath%a.txt\r\nCOPY %SetupPath%neu.txt %SystemPath%b.txt\r\n"
+                           "TEXT \"ende\"\r\nENDE\r\n");
+    EXPECT_EQ(r.Result, c.Result);
+    EXPECT_EQ((int)asked.size(), c.Questions);
+    EXPECT_EQ(asked[0], target_ / "a.txt");
+    EXPECT_EQ(FileRead(target_ / "a.txt"), c.A);
+    EXPECT_EQ(FileRead(target_ / "b.txt"), c.B);
+    if (c.Result == 0) {
+      EXPECT_STRNE(InstallRun.StatusText, "ende");
+      EXPECT_EQ(ItemText(run_.Dialog(), kIdCurrentFile), " ");
+    }
+  }
+  // After INIP nothing is asked (its directories are only recorded here).
+  InstallRecorder.Record = [](const char*, const std::string&, const std::string&, const std::string&) {};
+  run_.Run("INIP\r\nENDE\r\n");
+  InstallRecorder.Record = nullptr;
+  EXPECT_EQ(InstallRun.Asking, 0);
+}
+
+TEST_F(ActionsTest, CopyErrorsWaitAndTheRunGoesOnWithTheNextLine) {
+  FileWrite(dist_ / "da.txt", "da");
+  std::vector<std::string> errors;
+  ScriptRun r = run_.Run("COPY %SetupPath%fehlt.txt %SystemPath%x.txt\r\n"
+                         "COPY %SetupPath%da.txt %SystemPath%kein\\ordner\\x.txt\r\n"
+                         "COPY %SetupPath%da.txt %SystemPath%y.txt\r\nENDE\r\n",
+                         [&](HWND d, int) {
+                           errors.push_back(ItemText(d, kIdStatusLine));
+                           PressContinue(d);
+                           return true;
+                         });
+  EXPECT_EQ(r.Result, 1);
+  EXPECT_EQ(errors, (std::vector<std::string>{"Fehler bei Quell-Datei", "Fehler bei Ziel-Datei"}));
+  EXPECT_EQ(FileRead(target_ / "y.txt"), "da");
+  EXPECT_EQ(InstallFake.MessageBeeps, 4) << "a beep before each error and the error's own";
+}
+
+TEST_F(ActionsTest, ATokenAtTheEndOfAnLfLineLeavesTheNextLineToRun) {
+  FileWrite(dist_ / "a.txt", "a");
+  ScriptRun r = run_.Run("COPY %SetupPath%a.txt %SystemPath%a.txt\nTEXT \"danach\"\nENDE\n");
+  EXPECT_EQ(r.Result, 1);
+  EXPECT_EQ(FileRead(target_ / "a.txt"), "a");
+  EXPECT_STREQ(InstallRun.StatusText, "danach");
+}
+
+TEST_F(ActionsTest, OutpWritesThePathsTheProgramReads) {
+  ScriptRun r = run_.Run("OUTP\r\nENDE\r\n");
+  EXPECT_EQ(r.Result, 1);
+  std::string ini = target_ / "Qorvanta.ini";
+  char value[256];
+  GetPrivateProfileStringA("Paths", "GraphicPath", "", value, sizeof value, ini.c_str());
+  EXPECT_EQ(std::string(value), target_ / "Bilder\\");
+  GetPrivateProfileStringA("Paths", "LibraryPath", "", value, sizeof value, ini.c_str());
+  EXPECT_EQ(std::string(value), target_ / "Biblio\\");
+  GetPrivateProfileStringA("Paths", "TemplatePath", "", value, sizeof value, ini.c_str());
+  EXPECT_EQ(std::string(value), target_ / "Biblio\\");
+}
+
+TEST_F(ActionsTest, WregWritesTheRegistrationLinesWithPlaceholderAndHashes) {
+  std::string reg = target_ / "qorvanta.reg";
+  FileWrite(reg, std::string(5000, 'X') + "\r\nHKEY_CLASSES_ROOT\\alt = alt\r\n");
+  // LF line ends: the line after each WREG still runs.
+  ScriptRun r = run_.Run(
+      "IREG %SystemPath%qorvanta.reg\n"
+      "WREG \"REGEDIT\"\n"
+      "WREG \"HKEY_CLASSES_ROOT\\.qvz = QvTest.Zeichnung\"\n"
+      "WREG \"HKEY_CLASSES_ROOT\\QvTest.Zeichnung\\shell\\open\\command = %SystemPath%Qorvanta.exe###\"\n"
+      "WREG \"ohne ### und ###\"\n"
+      "WREG \"HKEY_CLASSES_ROOT\\QvTest.Zeichnung\\server = %SystemPath%Qorvanta.exe /x\"\n"
+      "WREG kein Anfuehrungszeichen\n"
+      "TEXT \"nach WREG\"\n"
+      "ENDE\n");
+  EXPECT_EQ(r.Result, 1);
+  EXPECT_STREQ(InstallRun.StatusText, "nach WREG");
+  if (InstallRun.Registration) fclose(InstallRun.Registration);
+  InstallRun.Registration = nullptr;
+  std::string dir = target_.Path();
+  EXPECT_EQ(FileRead(reg), "REGEDIT\r\n"
+                           "HKEY_CLASSES_ROOT\\.qvz = QvTest.Zeichnung\r\n"
+                           "HKEY_CLASSES_ROOT\\QvTest.Zeichnung\\shell\\open\\command = " + dir + "Qorvanta.exe %1\r\n"
+                           "ohne  %1 und ###\r\n"
+                           "HKEY_CLASSES_ROOT\\QvTest.Zeichnung\\server = " + dir + "Qorvanta.exe /x\r\n")
+      << "written anew, the old file's tail gone";
+}
+
+TEST_F(ActionsTest, EregImportsTheRegistrationFileAndAssociatesTheExtension) {
+  RegDeleteKeyA(HKEY_CLASSES_ROOT, ".qvztest");
+  ScriptRun r = run_.Run(
+      "IREG %SystemPath%qorvanta.reg\r\n"
+      "WREG \"REGEDIT\"\r\n"
+      "WREG \"HKEY_CLASSES_ROOT\\.qvztest = QvTest.Zeichnung\"\r\n"
+      "WREG \"HKEY_CLASSES_ROOT\\QvTest.Zeichnung\\shell\\open\\command = %SystemPath%Qorvanta.exe###\"\r\n"
+      "EREG\r\nENDE\r\n");
+  EXPECT_EQ(r.Result, 1);
+  // The registry editor runs on its own: wait for its keys.
+  char value[512] = "";
+  bool imported = PumpUntil([&] {
+    LONG size = sizeof value;
+    return RegQueryValueA(HKEY_CLASSES_ROOT, "QvTest.Zeichnung\\shell\\open\\command", value, &size) == ERROR_SUCCESS;
+  }, 30000);
+  ASSERT_TRUE(imported);
+  EXPECT_EQ(std::string(value), target_.Path() + "Qorvanta.exe %1");
+  LONG size = sizeof value;
+  ASSERT_EQ(RegQueryValueA(HKEY_CLASSES_ROOT, ".qvztest", value, &size), ERROR_SUCCESS);
+  EXPECT_STREQ(value, "QvTest.Zeichnung");
+  GetProfileStringA("Extensions", "qvz", "", value, sizeof value);
+  EXPECT_EQ(std::string(value), target_.Path() + "Qorvanta.exe ^.qvz");
+  RegDeleteKeyA(HKEY_CLASSES_ROOT, ".qvztest");
+}
+
+TEST_F(ActionsTest, IregThatCannotOpenShowsError18) {
+  std::string status;
+  ScriptRun r = run_.Run("IREG %SystemPath%kein\\ordner\\x.reg\r\nENDE\r\n", [&](HWND d, int) {
+    status = ItemText(d, kIdStatusLine);
+    PressContinue(d);
+    return true;
+  });
+  EXPECT_EQ(r.Result, 1);
+  EXPECT_EQ(status, "Fehler bei Registrationsdatei");
+}
+
+namespace {
+int CALLBACK FaceFound(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
+  *(bool*)found = true;
+  return 0;
+}
+bool FaceEnumerable(const char* face) {
+  HDC dc = GetDC(nullptr);
+  bool found = false;
+  EnumFontFamiliesA(dc, face, FaceFound, (LPARAM)&found);
+  ReleaseDC(nullptr, dc);
+  return found;
+}
+}  // namespace
+
+TEST_F(ActionsTest, FontInstallsATrueTypeFont) {
+  ASSERT_FALSE(FaceEnumerable("FreeSerif")) << "the test's font is not installed before";
+  ASSERT_TRUE(CopyFileA("Z:\\usr\\share\\fonts\\truetype\\freefont\\FreeSerif.ttf", (dist_ / "FreeSerif.ttf").c_str(), FALSE));
+  ScriptRun r = run_.Run("FONT %SetupPath%FreeSerif.ttf %SystemPath%freeserif.fot \"FreeSerif (TrueType)\"\r\nENDE\r\n");
+  EXPECT_EQ(r.Result, 1);
+  EXPECT_STREQ(InstallRun.StatusText, "FreeSerif (TrueType)");
+  char value[512] = "";
+  GetProfileStringA("fonts", "FreeSerif (TrueType)", "", value, sizeof value);
+  EXPECT_EQ(std::string(value), target_ / "freeserif.fot");
+  EXPECT_TRUE(FileExists(target_ / "freeserif.fot"));
+  EXPECT_TRUE(FaceEnumerable("FreeSerif"));
+  RemoveFontResourceA((target_ / "freeserif.fot").c_str());
+  WriteProfileStringA("fonts", "FreeSerif (TrueType)", nullptr);
+}

@@ -1,0 +1,230 @@
+// The output passes: shadow and highlight copies, halos over what lies behind, the repair of the
+// bonds around foreground bonds, aborts, progress, and one picture on every kind of device.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+#include "model/parameter_sets.h"
+#include "model/statistics.h"
+#include "render/outline_regions.h"
+#include "render/output_passes.h"
+#include "tests/render/chemistry_fixture.h"
+
+namespace {
+
+struct PassLog {
+  std::vector<int> Shifts;   // JunctionStartShift at each object drawn
+  int PrintSteps = 0;
+  int LastPrintStep = 0;
+  int Drawn = 0;
+  int AbortAtPrintStep = 0;
+  bool SHeld = false;
+};
+PassLog* Log = nullptr;
+
+class OutputPasses : public ChemistryTest {
+ protected:
+  void SetUp() override {
+    ChemistryTest::SetUp();
+    static PassLog log;
+    log = PassLog{};
+    Log = &log;
+    OutputServices = OutputServicesDefault;
+    OutputServices.ProgressStep = [](int code) {
+      if (code == 1) {
+        ++Log->Drawn;
+        Log->Shifts.push_back(JunctionStartShift);
+      }
+    };
+    OutputServices.PrintProgress = [](int step) {
+      ++Log->PrintSteps;
+      Log->LastPrintStep = step;
+      if (Log->AbortAtPrintStep && step >= Log->AbortAtPrintStep) OutputAbortFlag = 1;
+    };
+    OutputServices.KeyDown = [](int key) { return key == 'S' && Log->SHeld ? 1 : 0; };
+    BandingFlag = 0;
+    OutputAbortFlag = 0;
+    PrintParameters.Shadow = PrintParameters.Highlight = 0;
+    PrintParameters.ShadowShift = 1.0f;
+    PrintParameters.Backgroundtyp = 0;
+    PrintParameters.ShadowColor = RGB(0, 0, 255);
+    PrintParameters.HighlightColor = RGB(255, 0, 0);
+    gdi_ = GdiObjectCount();
+  }
+  void TearDown() override {
+    EXPECT_EQ(gdi_, GdiObjectCount()) << "GDI objects left behind";
+    EXPECT_EQ(0, JunctionStartShift);
+    EXPECT_EQ(0, OutputAbortFlag);
+    OutputServices = OutputServicesDefault;
+    Log = nullptr;
+    ChemistryTest::TearDown();
+  }
+  // Draws everything into a fresh white DIB through a view of the whole DIB.
+  void Output(TestDib& dib, int mode = DrawPrint) {
+    View v = ViewAt(dib.Width, dib.Height);
+    RECT out = {0, 0, dib.Width - 1, dib.Height - 1};
+    DrawAllObjects(dib.Dc, &v, &out, mode);
+  }
+  int LineAt(float x, float y, float length, float angle = 0, uint16_t width = 40, uint8_t level = 0) {
+    const int i = AddLine(x, y, length, width);
+    Rec(i).Matrix[0] = std::cos(angle);
+    Rec(i).Matrix[1] = std::sin(angle);
+    Rec(i).Matrix[2] = -std::sin(angle);
+    Rec(i).Matrix[3] = std::cos(angle);
+    Rec(i).ForegroundLevel = level;
+    return i;
+  }
+  static bool Ink(COLORREF c) { return c != RGB(255, 255, 255); }
+  // Ink within a pixel of (x, y).
+  static bool InkNear(const TestDib& dib, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (Ink(dib.Pixel(x + dx, y + dy))) return true;
+    return false;
+  }
+  int gdi_ = 0;
+};
+
+TEST_F(OutputPasses, WithoutForegroundOnlyPassOneDrawsCopiesFirst) {
+  LineAt(10, 20, 20);
+  LineAt(10, 30, 20);
+  PrintParameters.Shadow = 1;
+  PrintParameters.Highlight = 1;
+  TestDib dib(400, 400);
+  Output(dib);
+  // Two objects in the highlight copy, two in the shadow copy, two in the drawing; no pass after.
+  EXPECT_EQ(6, Log->Drawn);
+  // Shadow 1 mm down-right (blue), highlight 0.6 mm up-left (red), drawing black on top.
+  EXPECT_EQ(RGB(0, 0, 0), dib.Pixel(Px(20), Px(20)));
+  EXPECT_EQ(RGB(0, 0, 255), dib.Pixel(Px(21), Px(21)));
+  EXPECT_EQ(RGB(255, 0, 0), dib.Pixel(Px(20 - 0.6f), Px(20 - 0.6f)));
+  EXPECT_EQ(RGB(0, 0, 255), dib.Pixel(Px(30.5f), Px(21))) << "the copy reaches d beyond the line's end";
+  HRGN probe = CreateRectRgn(0, 0, 1, 1);
+  EXPECT_EQ(0, GetClipRgn(dib.Dc, probe)) << "the clip region is removed";
+  DeleteObject(probe);
+}
+
+TEST_F(OutputPasses, HalosHideWhatLiesBehindAndForegroundObjectsComeOnTop) {
+  LineAt(10, 30, 40);                                  // ordinary, horizontal
+  LineAt(30, 10, 40, 1.5707965f, 40, 6);               // foreground, vertical, 0.5 mm clearance
+  TestDib dib(480, 480);
+  Output(dib);
+  const int y = Px(30);
+  EXPECT_EQ(RGB(0, 0, 0), dib.Pixel(Px(30), y)) << "the foreground line is drawn over the crossing";
+  // Its halo reaches 0.5 + 0.2 mm to each side: the ordinary line is gone there.
+  EXPECT_FALSE(Ink(dib.Pixel(Px(30) - 4, y)));
+  EXPECT_FALSE(Ink(dib.Pixel(Px(30) + 4, y)));
+  EXPECT_TRUE(Ink(dib.Pixel(Px(30) - 8, y)));
+  EXPECT_TRUE(Ink(dib.Pixel(Px(30) + 8, y)));
+  // Pass 1 the ordinary line, pass 2 the halo, pass 4 the foreground line with shift 2.
+  ASSERT_EQ(3, Log->Drawn);
+  EXPECT_EQ((std::vector<int>{0, 0, 2}), Log->Shifts);
+}
+
+TEST_F(OutputPasses, PassThreeRepairsNeighbourBondsNearTheCrossingAndLabelsInsideTheHalo) {
+  const int a = MolAtom(20, 20, "N"), b = MolAtom(40, 20), c = MolAtom(30, 35), d = MolAtom(40, 5);
+  const int front = MolBond(a, b);
+  const int side = MolBond(b, c);
+  MolBond(b, d);
+  Rec(front).ForegroundLevel = 4;
+  Rec(front).WidthWord = Rec(side).WidthWord = 30;
+  {
+    TestDib warm(480, 400);   // the label font comes into the font cache
+    Output(warm);
+  }
+  gdi_ = GdiObjectCount();
+  *Log = PassLog{};
+  TestDib dib(480, 400);
+  Output(dib);
+  dib.SaveBmp(ArtefactPath("output_passes_repair.bmp"));
+  // Pass 3 ran with shift 1 for the foreground bond, pass 4 with shift 2.
+  EXPECT_EQ((std::vector<int>{0, 0, 0, 0, 0, 0, 0, 1, 2}), Log->Shifts);
+  // The ordinary bond meets the foreground bond: ink right beside atom b along the side bond,
+  // inside the halo.
+  const float ux = (30 - 40) / std::hypot(10.f, 15.f), uy = 15 / std::hypot(10.f, 15.f);
+  EXPECT_TRUE(InkNear(dib, Px(40 + ux * 0.35f), Px(20 + uy * 0.35f)));
+  // The label "N" of the ordinary atom a is drawn again inside the halo.
+  int label_ink = 0;
+  for (int yy = Px(18); yy <= Px(22); ++yy)
+    for (int xx = Px(18.5f); xx <= Px(21.5f); ++xx) label_ink += Ink(dib.Pixel(xx, yy));
+  EXPECT_GT(label_ink, 10);
+}
+
+TEST_F(OutputPasses, AbortFlagAndSKeyStopThePassesAndTheFlagIsCleared) {
+  for (int k = 0; k < 40; ++k) LineAt(5, 5 + k, 10);
+  {
+    Log->AbortAtPrintStep = 3;   // the flag goes up at the third progress step (index 12)
+    PrintParameters.Shadow = 1;
+    TestDib dib(200, 400);
+    Output(dib);
+    EXPECT_EQ(12, Log->Drawn) << "the shadow copy stops at the next object; nothing after it";
+    EXPECT_EQ(0, OutputAbortFlag);
+  }
+  *Log = PassLog{};
+  {
+    Log->SHeld = true;
+    TestDib dib(200, 400);
+    Output(dib);
+    EXPECT_EQ(14, Log->Drawn) << "printing: S ends each pass at the eighth index";
+  }
+  *Log = PassLog{};
+  {
+    Log->SHeld = true;
+    OutputServices.PreviewShown = [] { return 1; };
+    TestDib dib(200, 400);
+    Output(dib);
+    EXPECT_EQ(0, Log->Drawn) << "in the preview S ends the output before the first pass";
+  }
+}
+
+TEST_F(OutputPasses, ProgressEveryFourthIndexWhilePrintingWithoutBanding) {
+  for (int k = 0; k < 20; ++k) LineAt(5, 5 + k, 10);
+  struct Case {
+    int mode;
+    uint16_t banding;
+    int steps;
+  } cases[] = {{DrawPrint, 0, 5}, {DrawMetafile, 0, 0}, {DrawPrint, 1, 0}};
+  for (const Case& c : cases) {
+    *Log = PassLog{};
+    BandingFlag = c.banding;
+    TestDib dib(200, 400);
+    Output(dib, c.mode);
+    EXPECT_EQ(c.steps, Log->PrintSteps) << c.mode << " " << c.banding;
+    EXPECT_EQ(c.steps, OutputProgress);
+  }
+  BandingFlag = 0;
+}
+
+TEST_F(OutputPasses, DamagedRecordsAndSettingsFinishWithoutFault) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const int a = MolAtom(nan, 10, "C"), b = MolAtom(1e30f, -1e30f, "O"), c = MolAtom(20, 20);
+  for (int bond : {MolBond(a, b), MolBond(b, c), MolBond(a, c)}) {
+    Rec(bond).ForegroundLevel = 255;
+    Rec(bond).WidthWord = 0x7FFF;
+    Rec(bond).Bond.BondWidth1 = -1e20f;
+  }
+  Rec(c).ForegroundLevel = 255;
+  const int l = LineAt(1e20f, nan, 1e30f, 0, 0x7FFF, 255);
+  Rec(l).Matrix[0] = nan;
+  const int circle = MolRecordAdd(ObjCircle);
+  Rec(circle).Circle.Radius = -1e30f;
+  Rec(circle).Circle.Step = 3;
+  Rec(circle).ForegroundLevel = 255;
+  PrintParameters.Faktor = 0;
+  PrintParameters.Shadow = PrintParameters.Highlight = 1;
+  PrintParameters.ShadowShift = 1e30f;
+  PrintParameters.Backgroundtyp = 1;
+  PrintParameters.BackgroundColors[0] = -5;
+  PrintParameters.BackgroundColors[1] = 3000;
+  for (int mode : {DrawPrint, DrawMetafile}) {
+    TestDib dib(100, 100);
+    Output(dib, mode);
+  }
+  PrintParameters.Faktor = -2;
+  TestDib dib(100, 100);
+  Output(dib);
+  SUCCEED();
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The program on a real display: under Xvfb, in a Wine prefix of its own with the X11 driver,
+# the pointer is moved over a bond button (the message pane shows its hint) and over two canvas
+# points (the coordinate panes follow). Screenshots are kept in the artefacts folder.
+#   pointer_panes.sh <build dir>
+set -euo pipefail
+build=$(cd "$1" && pwd)
+inside=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../../.." && pwd)
+display=${DISPLAY:-}
+source "$top/scripts/wine-env.sh"   # (which leaves no display: the null driver's environment)
+export WINEPREFIX="$build/xvfb-prefix"
+export QV_FC_CACHE="$WINEPREFIX/xdg-cache"
+export XDG_CACHE_HOME="$QV_FC_CACHE"
+art="$build/artefacts"
+mkdir -p "$art"
+
+for tool in xvfb-run xdotool import compare; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
+done
+
+# The prefix: like the test prefix, but with Wine's own (X11) graphics driver.
+source "$top/scripts/wine-prefix.sh"
+qv_prefix_prepare
+
+# Everything below runs inside the X server's lifetime (the script calls itself under xvfb-run).
+inner() {
+  export DISPLAY=$display
+  trap 'wineserver -k 2>/dev/null || true' EXIT
+  probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
+  shot() { import -window root "$art/$1.png"; }
+  # The part of the last screenshot s within rectangle "x y w h".
+  crop() { local s=$1; shift; set -- $*; convert "$art/$s.png" -crop "${3}x${4}+${1}+${2}" +repage "$art/$s-crop.png"; }
+  differ() { compare -metric AE "$art/$1-crop.png" "$art/$2-crop.png" null: 2>&1 || true; }
+
+  wineserver -p 2>/dev/null || true
+  wine "$build/Qorvanta.exe" >/dev/null 2>&1 </dev/null &
+  probe wait >/dev/null || { echo "the main window did not appear"; return 1; }
+  local window
+  window=$(xdotool search --name 'Qorvanta' | head -n 1)
+  # Without a window manager the window gets the focus only when asked.
+  xdotool windowfocus "$window" 2>/dev/null || true
+  sleep 0.5
+
+  # Each step: move, then wait until the pane shows something else (at most 5 s).
+  step() {   # name, pane rectangle, x, y, before-shot
+    local name=$1 rect=$2 x=$3 y=$4 before=$5
+    xdotool mousemove "$x" "$y"
+    for _ in $(seq 50); do
+      sleep 0.1
+      shot "$name"; crop "$name" "$rect"
+      crop "$before" "$rect"
+      if [ "$(differ "$name" "$before")" != 0 ]; then return 0; fi
+    done
+    echo "$name: the pane at $rect did not change"; return 1
+  }
+
+  local message x_pane bond canvas
+  message=$(probe pane 0); x_pane=$(probe pane 1)
+  bond=$(probe control 202); canvas=$(probe class QorvantaDrawWClass)
+  [ -n "$message" ] && [ -n "$x_pane" ] && [ -n "$bond" ] && [ -n "$canvas" ] || { echo "probe found nothing"; return 1; }
+  read -r bx by bw bh <<<"$bond"
+  read -r cx cy cw ch <<<"$canvas"
+  # Start with the pointer over the bar's edge, away from every button.
+  xdotool mousemove 1 1; sleep 0.3
+  shot xvfb_start
+  step xvfb_bond_hint "$message" $((bx + bw / 2)) $((by + bh / 2)) xvfb_start
+  xdotool mousemove $((cx + cw / 3)) $((cy + ch / 3)); sleep 0.5
+  shot xvfb_canvas_first
+  step xvfb_canvas_second "$x_pane" $((cx + 2 * cw / 3)) $((cy + 2 * ch / 3)) xvfb_canvas_first
+  # The y pane follows too.
+  local y_pane
+  y_pane=$(probe pane 2)
+  crop xvfb_canvas_first "$y_pane"; crop xvfb_canvas_second "$y_pane"
+  [ "$(differ xvfb_canvas_second xvfb_canvas_first)" != 0 ] || { echo "the y pane did not change"; return 1; }
+  echo "panes followed the pointer"
+}
+if [ "$inside" = --inside ]; then
+  inner
+else
+  exec timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$build" --inside
+fi

@@ -1,0 +1,4 @@
+// The live GDI objects of the test process, for tests that check nothing is left behind.
+#pragma once
+
+int GdiObjectCount();

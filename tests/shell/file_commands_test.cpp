@@ -176,6 +176,24 @@ TEST_F(FileCommandTest, SaveWritesTheKnownFileOrAsksForAName) {
   EXPECT_EQ(TempFolder::Read(path), before);
 }
 
+TEST_F(FileCommandTest, SettingsAreSavedAndLoadedByCommand) {
+  const std::string ini = folder_.File("mine.ini");
+  const FileKindMemory kept = FileKinds[KindSettings];
+  PrintParameters.Portrait = 1;
+  PrintParamsChanged = 1;
+  Answers.push_back({ini});
+  Command(CmdSettingsSave);
+  EXPECT_EQ(AskedKinds.back(), "ini");
+  ASSERT_TRUE(TempFolder::Exists(ini));
+  EXPECT_EQ(PrintParamsChanged, 0);
+  PrintParameters.Portrait = 0;
+  Answers.push_back({ini});
+  Command(CmdSettingsLoad);
+  EXPECT_EQ(PrintParameters.Portrait, 1);
+  EXPECT_STREQ(FileKinds[KindSettings].Name, "mine.ini");
+  FileKinds[KindSettings] = kept;
+}
+
 TEST_F(FileCommandTest, PrintingFilesLeavesAnEmptyUntitledDrawing) {
   DrawBond();
   Answers.push_back({folder_.File("p.qvz")});

@@ -49,7 +49,7 @@ struct JoinAtomsRecord {
   uint16_t source1, target1, source2, target2;
 };
 extern JoinAtomsRecord JoinAtoms;
-void ActiveObjectsDraw(int first_mode, int second_mode);
+#include "canvas/active_objects.h"
 // The text editor dialog (TEXTEDIT) of the shell, which edits the text in TextScratch.
 INT_PTR CALLBACK TextEditDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 // The start atom of the last bond construction, forgotten when the pointer leaves.

@@ -14,6 +14,8 @@
 #include "files/snapshots.h"
 #include "model/buffer_maintenance.h"
 #include "model/deletion.h"
+#include "canvas/screen_regions.h"
+#include "model/aromatic_circles.h"
 #include "model/effects_3d.h"
 #include "model/groups.h"
 #include "model/object_buffer.h"
@@ -416,7 +418,10 @@ void EditCommand(HWND, uint16_t id, WPARAM, LPARAM, View* view) {
       break;
     case CmdAromaticCircle:
       EndPendingModes(PendingAll);
-      if (AromaticCircleInsert() == 1) FDirtySet(1);
+      if (AromaticCircleInsert(view) == 1) {
+        ElementRegions(ObjectBuffer.Count, view);
+        FDirtySet(1);
+      }
       break;
     case CmdBondLengthNormalize:
       UndoPoint();

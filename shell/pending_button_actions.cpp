@@ -3,6 +3,7 @@
 // the canvas mode it stands for (with the button's look following the mode), as the canvas
 // expects when it switches modes through the buttons.
 #include "shell/own_buttons.h"
+#include "canvas/point_move.h"
 #include "core/tool_state.h"
 
 uint16_t PreviewPageShown = 0;
@@ -15,7 +16,11 @@ void ShortcutButtonAction(int index, int right) {
   int on = -1;
   switch (index) {
     case ShortcutPreview: on = t.PreviewSwitch = !t.PreviewSwitch; break;
-    case ShortcutPointMove: on = t.PointMoveMode = t.PointMoveMode ? 0 : 1; break;
+    // The point-move mode keeps the construction index and saves the undo snapshot as it begins.
+    case ShortcutPointMove:
+      PointMoveButtonAction();
+      on = t.PointMoveMode != 0;
+      break;
     case ShortcutDelete: on = t.DeleteMode = !t.DeleteMode; break;
     case ShortcutRotate3D: on = t.Rotate3DMode = t.Rotate3DMode ? 0 : 1; break;
     case ShortcutRotateZ: on = t.RotateZMode = t.RotateZMode ? 0 : 1; break;

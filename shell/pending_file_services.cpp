@@ -17,5 +17,4 @@ INT_PTR CALLBACK EffectsDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 INT_PTR CALLBACK PerspectiveDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 INT_PTR CALLBACK SelParDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 void AlignDlgOpen() {}
-int AromaticCircleInsert() { return 0; }
 int SymbolFileSave(const char*) { return 0; }

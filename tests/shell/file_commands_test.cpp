@@ -32,7 +32,7 @@ namespace {
 // What the next file dialogs answer: a path (empty = cancelled) and the options they set.
 struct DialogAnswer {
   std::string Path;
-  uint16_t Insert = 0, SelectedOnly = 0, ReadOnly = 0;
+  uint16_t Insert = 0, SelectedOnly = 0, ReadOnly = 0, ReadParameters = 0;
 };
 std::deque<DialogAnswer> Answers;
 std::vector<std::string> AskedKinds;
@@ -46,6 +46,7 @@ int AnswerDialog(int, const char* kind) {
   FileSelection.InsertIntoDrawing = a.Insert;
   FileSelection.SelectedOnly = a.SelectedOnly;
   FileSelection.ReadOnly = a.ReadOnly;
+  FileSelection.ReadParameterSets = a.ReadParameters;
   return 1;
 }
 
@@ -254,6 +255,44 @@ TEST_F(FileCommandTest, OpenReplacesOrInsertsAfterAskingForChanges) {
   EXPECT_EQ(UiFake.Boxes[1].Text, "Geänderte Zeichnung speichern:\none.qvz");
 }
 
+TEST_F(FileCommandTest, StoredParameterSetsAreAdoptedOnlyWhenAskedWhileReplacing) {
+  GraphicParameters.LineWidth = 0.7f;
+  DrawBond();
+  const std::string path = folder_.File("w.qvz");
+  Answers.push_back({path});
+  Command(CmdSaveAs);
+  struct Case { uint16_t Insert, Read; float Width; } cases[] = {{0, 0, 0.3f}, {1, 1, 0.3f}, {0, 1, 0.7f}};
+  for (const Case& c : cases) {
+    GraphicParameters.LineWidth = 0.3f;
+    FDirtySet(0);
+    Answers.push_back({path, c.Insert, 0, 0, c.Read});
+    Command(CmdOpen);
+    EXPECT_FLOAT_EQ(GraphicParameters.LineWidth, c.Width) << c.Insert << c.Read;
+  }
+}
+
+TEST_F(FileCommandTest, TheTemplateViewKeepsTheDrawingAndGivesItBack) {
+  DrawBond();
+  const std::string tpl = folder_.File("tpl.qvz");
+  Answers.push_back({tpl});
+  Command(CmdSaveAs);
+  DrawBond(40.0f);
+  strcpy(Paths.TemplatePath, folder_.Path().c_str());
+  strcpy(FileKinds[KindTemplate].Name, "tpl.qvz");
+  Command(CmdTemplateDefault);
+  EXPECT_EQ(ToolState.TemplateChooserMode, 1);
+  EXPECT_EQ(Live(), 3);
+  char item[40] = "";
+  GetMenuStringA(GetMenu(Frame), CmdLibrary, item, sizeof item, MF_BYCOMMAND);
+  EXPECT_STREQ(item, "&Template...");
+  Command(CmdTemplateLeave);
+  EXPECT_EQ(ToolState.TemplateChooserMode, 0);
+  EXPECT_EQ(Live(), 6);
+  GetMenuStringA(GetMenu(Frame), CmdLibrary, item, sizeof item, MF_BYCOMMAND);
+  EXPECT_STREQ(item, "Bib&liothek...");
+  FileKinds[KindTemplate].Name[0] = 0;
+}
+
 TEST_F(FileCommandTest, DropsReplaceFirstThenInsertAndPickTheReaderByEnding) {
   DrawBond();
   Answers.push_back({folder_.File("Test.qvz.qvz")});
@@ -276,6 +315,12 @@ TEST_F(FileCommandTest, DropsReplaceFirstThenInsertAndPickTheReaderByEnding) {
   const float x = ViewWorldX(&CanvasView, (float)DropPoint.x);
   EXPECT_NEAR(Rec(7).Atom.OriginX, x - 5.0f, 0.01f);
   EXPECT_NEAR(Rec(1).Atom.OriginX, x - 5.0f, 0.01f);
+
+  // Minimised, nothing is moved.
+  ShowWindow(Frame, SW_SHOWMINNOACTIVE);
+  drop(folder_.File("Test.qvz.qvz"), 3);
+  EXPECT_NEAR(Rec(10).Atom.OriginX, 10.0f, 0.01f);
+  ShowWindow(Frame, SW_SHOWNOACTIVATE);
 
   // ".MOL" goes to the MDL MOLfile import (row 0), ".txt" is ignored.
   FileSelection.ImportFormat = 5;

@@ -39,9 +39,7 @@
 #include <string>
 #include <vector>
 
-int32_t TransformPrompt = 0;
 enum { RingAtomsMax = 7 };   // atom references of an aromatic circle
-uint16_t DuplicatePending = 0;
 
 namespace {
 
@@ -275,7 +273,7 @@ void Duplicate(View* view) {
   GroupsRenumber(first);
   Activate(nullptr, view, 0, ActivateDeselectAll, 0);
   if (first <= ObjectBuffer.Count) Activate(nullptr, view, (uint16_t)first, ActivateFromIndex, 0);
-  DuplicatePending = 1;
+  ToolState.DuplicatePending = 1;
   TransformModeEnter(CmdMove, view);
 }
 
@@ -283,7 +281,7 @@ void Delete(View* view) {
   EndPendingModes(PendingAll);
   UndoPoint();
   SelectedDelete(view);
-  DuplicatePending = 0;
+  ToolState.DuplicatePending = 0;
 }
 
 void ParametersApplyCommand() {
@@ -335,6 +333,8 @@ int TransformModeEnter(uint16_t id, View* view) {
   const bool tracked = id == CmdMove || id == CmdCentreFrame || id == CmdCentreCentroid;
   if (tracked) TrackMove(0, WM_LBUTTONDOWN, nullptr, view);
   *f.Mode = f.Start;
+  ToolState.TransformStarted = 1;
+  ToolState.TransformChanged = 0;
   SelectionRedraw(5, view);
   HWND palette = ShellWindows.GraphicsPalette && IsWindowVisible(ShellWindows.GraphicsPalette)
                      ? ShellWindows.GraphicsPalette
@@ -344,7 +344,7 @@ int TransformModeEnter(uint16_t id, View* view) {
   if (id != CmdMirror) ++*f.Mode;
   if (f.Button) ShortcutButtonPress(f.Button, ButtonPressed);
   if (f.Prompt) InfoMessage(f.Prompt);
-  TransformPrompt = f.Prompt;
+  ToolState.ModePrompt = f.Prompt;
   if (id == CmdCentreFrame || id == CmdCentreCentroid) {
     TrackMove(0, WM_LBUTTONDOWN, reference, view);
     TrackMove(0, WM_LBUTTONUP, reference, view);

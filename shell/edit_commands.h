@@ -7,14 +7,11 @@
 struct View;
 
 // Enters the transform mode of command 205..213 (move, rotate, zoom, zoom and rotate, stretch,
-// centre on frame or centroid, mirror): undo point, mode value, shortcut button and prompt.
+// centre on frame or centroid, mirror): undo point, mode value, the transform flags of ToolState,
+// shortcut button and prompt (kept as ToolState.ModePrompt).
 // 0 when a guard refused (centring with nothing selected or no points).
 int TransformModeEnter(uint16_t id, View* view);
-// The prompt of the transform mode entered last (a string id, 0 none).
-extern int32_t TransformPrompt;
 // Moves the live selected objects to the front of the drawing order (to_front 0: index 1 on) or
 // to its end, keeping their order among themselves and that of the others; atom references
 // follow. One pass over the buffer.
 void SelectionReorder(int to_front);
-// Duplicate-pending: the copies of the last duplicate wait to be placed by the move mode.
-extern uint16_t DuplicatePending;

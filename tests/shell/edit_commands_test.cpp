@@ -32,7 +32,6 @@ class EditCommandTest : public FrameTest {
   }
   void TearDown() override {
     AlignDialogOpen = 0;
-    DuplicatePending = 0;
     BuffersUnlock();
     FrameTest::TearDown();
   }
@@ -102,8 +101,8 @@ TEST_F(EditCommandTest, DuplicateCopiesTheSelectionIntoMoveModeAndDissolveUngrou
   EXPECT_TRUE(Rec(10).ObjectFlags & FlagSelected);
   EXPECT_NE(Rec(10).Group, Rec(1).Group);   // the copies form a group of their own
   EXPECT_EQ(ToolState.MoveMode, 2);
-  EXPECT_EQ(DuplicatePending, 1);
-  EXPECT_EQ(TransformPrompt, 424);
+  EXPECT_EQ(ToolState.DuplicatePending, 1);
+  EXPECT_EQ(ToolState.ModePrompt, 424);
 
   // An empty selection copies nothing and still enters the move mode.
   ToolState.MoveMode = 0;
@@ -132,8 +131,9 @@ TEST_F(EditCommandTest, TransformModesStartWithTheirValueButtonAndPrompt) {
     ToolStateInit();
     Command(c.Id);
     EXPECT_EQ(*c.Mode, c.Value) << c.Id;
-    EXPECT_EQ(TransformPrompt, c.Prompt) << c.Id;
+    EXPECT_EQ(ToolState.ModePrompt, c.Prompt) << c.Id;
     EXPECT_TRUE(SnapshotHasData(StreamUndo)) << c.Id;
+    EXPECT_EQ(ToolState.TransformStarted, 1) << c.Id;
   }
   // Centring with nothing selected does nothing.
   ToolStateInit();

@@ -173,6 +173,9 @@ int StartDatei(const char* name, int zoom) {
     return done(0);
   }
   HFILE test = FileOpenInDir(FileSelection.Directory, FileSelection.FileName, OF_READ | OF_SHARE_DENY_WRITE);
+  // OpenFile keeps only 127 characters of a path; a drawing deeper than that opens by its name.
+  if (test == HFILE_ERROR && strlen(FileSelection.FullPath) >= OFS_MAXPATHNAME)
+    test = _lopen(FileSelection.FullPath, OF_READ | OF_SHARE_DENY_WRITE);
   DWORD attributes = GetFileAttributesA(FileSelection.FullPath);
   if (test == HFILE_ERROR || attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     if (test != HFILE_ERROR) _lclose(test);

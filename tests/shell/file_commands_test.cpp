@@ -125,6 +125,16 @@ TEST_F(FileCommandTest, SaveAsNamesTheDrawingAndStartDateiFindsItAsLeft) {
     EXPECT_TRUE(AskedKinds.empty());
   }
 
+  // A path deeper than OpenFile's 127 characters opens all the same.
+  std::string deep = folder_.Path() + "\\" + std::string(60, 'd');
+  CreateDirectoryA(deep.c_str(), nullptr);
+  deep += "\\" + std::string(60, 'e');
+  CreateDirectoryA(deep.c_str(), nullptr);
+  deep += "\\benzol.qvz";
+  ASSERT_TRUE(CopyFileA(path.c_str(), deep.c_str(), FALSE));
+  EXPECT_EQ(StartDatei(deep.c_str(), 0), 1);
+  EXPECT_EQ(Live(), 3);
+
   // A bond more, then closing asks with the exit query, which offers the drawing.
   DrawBond(40.0f);
   UiFake.DialogResults = {0};

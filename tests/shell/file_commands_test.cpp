@@ -205,6 +205,22 @@ TEST_F(FileCommandTest, SettingsAreSavedAndLoadedByCommand) {
   FileKinds[KindSettings] = kept;
 }
 
+TEST_F(FileCommandTest, ARecentFileItemOpensWithoutADialog) {
+  DrawBond();
+  Answers.push_back({folder_.File("r.qvz")});
+  Command(CmdSaveAs);
+  Command(CmdNew);
+  AskedKinds.clear();
+  Command(CmdRecentFileFirst);
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);   // what the button posted
+  BuffersLock();
+  EXPECT_TRUE(AskedKinds.empty());
+  EXPECT_EQ(Live(), 3);
+  EXPECT_STREQ(DocumentTitle, "r");
+  EXPECT_FALSE(RecentFilesPending());
+}
+
 TEST_F(FileCommandTest, PrintingFilesLeavesAnEmptyUntitledDrawing) {
   DrawBond();
   Answers.push_back({folder_.File("p.qvz")});

@@ -282,6 +282,28 @@ void TemplateChooser(View* view) {
   TemplateShow(view);
 }
 
+// The drawing a container handed over replaces the drawing; command 227 places it.
+void OleDataAdopt() {
+  HGLOBAL block = OleNativeReceived;
+  OleNativeReceived = nullptr;
+  if (!block || !StreamBlockLock(block)) {
+    MsgBoxId(GetFocus(), TitleStringId, MessageNoOleMemory);
+    if (block) GlobalFree(block);
+    return;
+  }
+  ObjectBuffer.Count = 0;
+  TextBuffer.Used = 0;
+  strcpy(CurrentFileKind, "qvz");
+  const int ok = FDrawingRead(HFILE_ERROR, 0, 0, &CanvasView, StreamMemory, 1);
+  StreamBlockUnlock();
+  GlobalFree(block);
+  if (!ok) return;
+  NextSlotInit();
+  GroupsRenumber(1);
+  FDirtySet(0);
+  PostMessageA(ShellWindows.Main, WM_COMMAND, CmdPlaceNewObjects, 0);
+}
+
 // A dropped file: imports by extension, drawings by ".qvz", anything else is ignored.
 void DroppedFile(HWND window, LPARAM number, View* view) {
   BufferStatistics();
@@ -478,6 +500,7 @@ void FileCommand(HWND window, uint16_t id, WPARAM, LPARAM lparam, View* view) {
       if (SnapshotSave(StreamLibrary)) TemplateLeave(view);
       break;
     case CmdTemplateDefault: TemplateShow(view); break;
+    case CmdOleDataAdopt: OleDataAdopt(); break;
     case CmdDefaultSettingsLoad: DefaultSettingsLoad(); break;
     case CmdPathsRead: PathsRead(); break;
     default:

@@ -12,6 +12,7 @@ int ExportRun(const char*) { return 0; }
 int ExportMetafile(View*) { return 0; }
 int FFileNew(AppStateRecord*) { return 1; }
 int FFileSave(AppStateRecord*) { return 1; }
+HGLOBAL OleNativeReceived = nullptr;
 void OLEClientNotify(void*, int) {}
 INT_PTR CALLBACK EffectsDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 INT_PTR CALLBACK PerspectiveDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }

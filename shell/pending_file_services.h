@@ -26,6 +26,8 @@ int ExportMetafile(View* view);
 int FFileNew(AppStateRecord* app);
 int FFileSave(AppStateRecord* app);
 enum { OleChanged = 0 };
+// The native data block a container handed over, waiting for command 126; the command frees it.
+extern HGLOBAL OleNativeReceived;
 void OLEClientNotify(void* object, int notification);
 // Dialogs of other commands.
 INT_PTR CALLBACK EffectsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);

@@ -9,6 +9,9 @@
 #include "core/tool_state.h"
 #include "files/document_commands.h"
 #include "files/document_state.h"
+#include "files/drawing_file.h"
+#include "files/drawing_stream.h"
+#include "shell/pending_file_services.h"
 #include "files/paths.h"
 #include "files/pending_file_dialogs.h"
 #include "files/recent_files.h"
@@ -219,6 +222,29 @@ TEST_F(FileCommandTest, ARecentFileItemOpensWithoutADialog) {
   EXPECT_EQ(Live(), 3);
   EXPECT_STREQ(DocumentTitle, "r");
   EXPECT_FALSE(RecentFilesPending());
+}
+
+TEST_F(FileCommandTest, DataHandedOverByAContainerReplaceTheDrawingAndArePlaced) {
+  DrawBond();
+  uint32_t size = 0;
+  FDrawingWrite(StreamMemory, 0, 0, &size);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size + 16);
+  ASSERT_TRUE(StreamBlockLock(block));
+  ASSERT_EQ(FDrawingWrite(StreamMemory, 0, 1, &size), 1);
+  StreamBlockUnlock();
+  DrawBond(40.0f);
+  OleNativeReceived = block;
+  Command(CmdOleDataAdopt);
+  EXPECT_EQ(Live(), 3);
+  EXPECT_EQ(OleNativeReceived, nullptr);
+  EXPECT_EQ(DrawingChangedFlag, 0);
+  MSG m;
+  ASSERT_TRUE(PeekMessageA(&m, Frame, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(LOWORD(m.wParam), CmdPlaceNewObjects);
+  // Nothing received: 933.
+  Command(CmdOleDataAdopt);
+  ASSERT_FALSE(UiFake.Boxes.empty());
+  EXPECT_EQ(UiFake.Boxes.back().Text, "Nicht genügend Speicher für Grafikpuffer");
 }
 
 TEST_F(FileCommandTest, PrintingFilesLeavesAnEmptyUntitledDrawing) {

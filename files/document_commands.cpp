@@ -13,6 +13,7 @@
 #include "files/pending_file_dialogs.h"
 #include "files/paths.h"
 #include "files/settings_groups.h"
+#include "files/symbol_file.h"
 #include "model/buffer_maintenance.h"
 #include "model/deletion.h"
 #include "model/groups.h"
@@ -38,7 +39,6 @@ void ViewExtents(float rect[4]) {
   ViewServices.ExtentsCompute();
   for (int i = 0; i < 4; ++i) rect[i] = ViewServices.Extents[i];
 }
-int NoSymbols(const char*) { return 0; }
 void Nothing() {}
 
 enum { MessageOpenFailed = 926, MessageNoDrawing = 931, MessageSaveChanged = 934, UntitledId = 1006, QueryAllCaptionId = 1030,
@@ -96,21 +96,21 @@ void QuerySaveSettings() {
   if (MyOpenSaveFile("ini")) SettingsSave(ParameterGroupMask);
 }
 
-void QuerySaveSymbols() {
+void QuerySaveSymbols(HWND dialog) {
   if (!SymbolsChangedFlag) return;
-  char path[2 * FileTextLength];
   if (FileKinds[KindSymbols].Name[0]) {
+    char path[2 * FileTextLength];
     snprintf(path, sizeof path, "%s\\%s", Paths.SymbolPath, FileKinds[KindSymbols].Name);
-  } else {
-    if (!MyOpenSaveFile("sym")) return;
-    lstrcpynA(path, FileSelection.FullPath, sizeof path);
+    if (!FileSelectionSet(path, nullptr)) return;
+  } else if (!MyOpenSaveFile("sym")) {
+    return;
   }
-  DocumentLinks.SymbolFileSave(path);
+  SymbolFileSave(dialog);
 }
 
 }  // namespace
 
-DocumentHooks DocumentLinks = {NoModes, NoCaption, ViewExtents, NoSymbols, Nothing, Nothing};
+DocumentHooks DocumentLinks = {NoModes, NoCaption, ViewExtents, Nothing, Nothing};
 
 void DrawingFileRemember() {
   lstrcpynA(FileKinds[KindDrawing].Name, FileSelection.FileName, sizeof FileKinds[KindDrawing].Name);
@@ -285,7 +285,7 @@ INT_PTR CALLBACK QueryAllDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARA
       switch (LOWORD(wparam)) {
         case QueryDrawingButton: QuerySaveDrawing(); break;
         case QuerySettingsButton: QuerySaveSettings(); break;
-        case QuerySymbolsButton: QuerySaveSymbols(); break;
+        case QuerySymbolsButton: QuerySaveSymbols(dialog); break;
         case IDOK: EndDialog(dialog, 1); return TRUE;
         case IDCANCEL: EndDialog(dialog, 0); return TRUE;
         default: return FALSE;

@@ -25,7 +25,6 @@ struct DocumentHooks {
   void (*PendingModesEnd)(uint32_t mask);        // EndPendingModes of the canvas
   void (*CaptionShow)();                         // the main caption with DocumentTitle
   void (*ExtentsOfAll)(float rect[4]);           // extents of all objects, widened, mm
-  int (*SymbolFileSave)(const char* path);       // the symbol list into path; 1 written
   void (*ScreenSettingsApply)();                 // resources, palettes, bar, info line, redraw
   void (*GridSettingsApply)();                   // grid points and the grid button, when shown
 };

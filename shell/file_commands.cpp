@@ -36,6 +36,7 @@
 #include "shell/info_line.h"
 #include "shell/main_frame.h"
 #include "shell/pending_file_services.h"
+#include "shell/symbol_labels.h"
 #include "shell/own_buttons.h"
 #include "canvas/extents.h"
 #include <cstdio>
@@ -503,6 +504,7 @@ void FileCommand(HWND window, uint16_t id, WPARAM, LPARAM lparam, View* view) {
     case CmdOleDataAdopt: OleDataAdopt(); break;
     case CmdDefaultSettingsLoad: DefaultSettingsLoad(); break;
     case CmdPathsRead: PathsRead(); break;
+    case CmdDefaultSymbolsLoad: SymbolsStartupLoad(); break;
     default:
       if (id >= CmdRecentFileFirst && id <= CmdRecentFileLast) RecentFile(id);
       break;

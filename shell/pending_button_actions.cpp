@@ -1,7 +1,6 @@
-// Stand-ins for the click actions of the owner-drawn buttons until the palette actions and the
-// shortcut actions are built: palette clicks do nothing; a left click on a shortcut button toggles
-// the canvas mode it stands for (with the button's look following the mode), as the canvas
-// expects when it switches modes through the buttons.
+// Stand-ins for the click actions of the shortcut buttons until they are built: a left click on a
+// shortcut button toggles the canvas mode it stands for (with the button's look following the
+// mode), as the canvas expects when it switches modes through the buttons.
 #include "shell/own_buttons.h"
 #include "canvas/point_move.h"
 #include "core/tool_state.h"
@@ -9,8 +8,6 @@
 #include "core/command_ids.h"
 
 uint16_t PreviewPageShown = 0;
-
-void PaletteButtonAction(HWND, int, int, int) {}
 
 void ShortcutButtonAction(int index, int right) {
   if (right) return;

@@ -18,4 +18,3 @@ INT_PTR CALLBACK EffectsDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 INT_PTR CALLBACK PerspectiveDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 INT_PTR CALLBACK SelParDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 void AlignDlgOpen() {}
-int SymbolFileSave(const char*) { return 0; }

@@ -1,6 +1,6 @@
 // Services that the file and edit commands call but that other parts of the program provide:
 // the clipboard, printing, import and export, the embedded-document commands, the effects,
-// alignment and parameter-selection dialogs, and the symbol file. Each declaration is the one its owner will have;
+// alignment and parameter-selection dialogs,. Each declaration is the one its owner will have;
 // pending_file_services.cpp holds the smallest stand-ins until the owners land.
 #pragma once
 #include <windows.h>
@@ -34,5 +34,3 @@ INT_PTR CALLBACK EffectsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM
 INT_PTR CALLBACK PerspectiveDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 INT_PTR CALLBACK SelParDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 void AlignDlgOpen();
-// Writes the symbol list into path; 1 written.
-int SymbolFileSave(const char* path);

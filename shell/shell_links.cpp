@@ -65,7 +65,6 @@ void ShellLinksInstall() {
   DocumentLinks.PendingModesEnd = EndPendingModes;
   DocumentLinks.CaptionShow = LinkCaptionShow;
   DocumentLinks.ExtentsOfAll = LinkExtentsOfAll;
-  DocumentLinks.SymbolFileSave = SymbolFileSave;
   DocumentLinks.ScreenSettingsApply = LinkScreenSettingsApply;
   DocumentLinks.GridSettingsApply = LinkGridSettingsApply;
   FilesLinksInstall();

@@ -473,6 +473,15 @@ TEST_F(FileCommandTest, ExitQueryShowsTheChangedKindsAndDropsEachAfterItsSave) {
   SendMessageA(query, WM_COMMAND, QuerySettingsButton, 0);
   EXPECT_FALSE(shown(QuerySettingsButton));
   EXPECT_TRUE(TempFolder::Exists(folder_.File("s.ini")));
+
+  // The symbols go into the symbol file the program holds.
+  const FileKindMemory kept = FileKinds[KindSymbols];
+  strcpy(FileKinds[KindSymbols].Name, "t.sym");
+  strcpy(Paths.SymbolPath, folder_.Path().c_str());
+  SendMessageA(query, WM_COMMAND, QuerySymbolsButton, 0);
+  EXPECT_FALSE(shown(QuerySymbolsButton));
+  EXPECT_TRUE(TempFolder::Exists(folder_.File("t.sym")));
+  FileKinds[KindSymbols] = kept;
   DestroyWindow(query);
   SymbolsChangedFlag = 0;
 }

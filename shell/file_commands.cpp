@@ -37,6 +37,7 @@
 #include "shell/main_frame.h"
 #include "shell/pending_file_services.h"
 #include "shell/symbol_labels.h"
+#include "shell/palette_actions.h"
 #include "shell/own_buttons.h"
 #include "canvas/extents.h"
 #include <cstdio>
@@ -266,20 +267,30 @@ void TemplateLeave(View* view) {
   RecentFilesUpdate(nullptr, -3);
 }
 
+void TemplateButtons(bool pressed) {
+  for (HWND button : OwnButtonHandles.Template) {
+    if (pressed) OwnButtonPress(button, ButtonPressed);
+    else OwnButtonRelease(button);
+  }
+}
+
 void TemplateChooser(View* view) {
   char path[2 * FileTextLength];
   snprintf(path, sizeof path, "%s\\%s", Paths.TemplatePath, FileKinds[KindTemplate].Name);
   FileSelectionSet(path, nullptr);
-  DefaultTemplateAvailable = 1;
-  if (!MyOpenLoadFile("tpl")) {
-    DefaultTemplateAvailable = 0;
-    CursorDefault();
+  TemplateButtons(true);
+  TemplateFileChosen = 1;
+  const bool chosen = MyOpenLoadFile("tpl") != 0;
+  TemplateButtons(false);
+  ToolState.TemplatePlaced = 0;
+  CursorSwitch(StandardCursor);
+  if (!chosen) {
+    TemplateFileChosen = 0;
     return;
   }
   lstrcpynA(FileKinds[KindTemplate].Name, FileSelection.FileName, sizeof FileKinds[KindTemplate].Name);
   lstrcpynA(Paths.TemplatePath, FileSelection.Directory, sizeof Paths.TemplatePath);
   PathSlash(Paths.TemplatePath, 0);
-  CursorDefault();
   TemplateShow(view);
 }
 

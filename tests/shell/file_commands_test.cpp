@@ -24,6 +24,7 @@
 #include "render/view.h"
 #include "shell/file_commands.h"
 #include "shell/main_frame.h"
+#include "shell/palette_actions.h"
 #include <cstring>
 #include <deque>
 #include <string>
@@ -342,6 +343,19 @@ TEST_F(FileCommandTest, TheTemplateViewKeepsTheDrawingAndGivesItBack) {
   EXPECT_EQ(Live(), 6);
   GetMenuStringA(GetMenu(Frame), CmdLibrary, item, sizeof item, MF_BYCOMMAND);
   EXPECT_STREQ(item, "Bib&liothek...");
+
+  // The chooser: a cancelled dialog changes nothing, a chosen file becomes the default template.
+  Command(CmdTemplateChooser);
+  EXPECT_EQ(TemplateFileChosen, 0);
+  EXPECT_EQ(ToolState.TemplateChooserMode, 0);
+  CopyFileA(tpl.c_str(), folder_.File("other.qvz").c_str(), FALSE);
+  Answers.push_back({folder_.File("other.qvz")});
+  Command(CmdTemplateChooser);
+  EXPECT_STREQ(FileKinds[KindTemplate].Name, "other.qvz");
+  EXPECT_EQ(ToolState.TemplateChooserMode, 1);
+  EXPECT_EQ(Live(), 3);
+  Command(CmdTemplateLeave);
+  EXPECT_EQ(Live(), 6);
   FileKinds[KindTemplate].Name[0] = 0;
 }
 

@@ -37,6 +37,8 @@
 #include "shell/main_frame.h"
 #include "shell/pending_file_services.h"
 #include "shell/symbol_labels.h"
+#include "files/exchange/export_driver.h"
+#include "files/exchange/import_driver.h"
 #include "shell/palette_actions.h"
 #include "shell/own_buttons.h"
 #include "canvas/extents.h"
@@ -44,7 +46,6 @@
 #include <cstring>
 
 uint16_t DrawingReadOnly = 0;
-const char* const ImportFormatNames[7] = {"MDLMol", "HyperChem", "HPGL", "ALCHEMY", "SYBYL", "SYBYL2", "TEST"};
 const char* const ImportExtensions[7] = {"mol", "hin", "hpg", "mol", "mol", "ml2", "tst"};
 
 namespace {
@@ -52,9 +53,7 @@ namespace {
 enum {
   HelpBase = 3000, MessageReadOnly = 966, MessageOpenFailed = 926, MessageNoOleMemory = 933,
   SettingsTitleId = 1027, LibraryItemId = 4230, TemplateItemId = 4231, CompactForSave = 5,
-  ExportFormats = 7,
 };
-const char* const ExportFormatNames[ExportFormats] = {"", "MDLMol", "HyperChem", "ALCHEMY", "SYBYL", "SYBYL2", "TEST"};
 
 // Insert option of the dropped file being opened (set by DroppedFile for the open flow).
 uint16_t DropInsert = 0;
@@ -168,8 +167,8 @@ void Export(View* view) {
     FontTableCompact();
     HCURSOR previous = CursorSwitch(WaitCursor);
     const int format = FileSelection.ExportFormat;
-    int ok = format == 0 ? ExportMetafile(view)
-                         : format > 0 && format < ExportFormats ? ExportRun(ExportFormatNames[format]) : 0;
+    const char* name = format > 0 ? ExportFormatName(format) : nullptr;
+    int ok = format == 0 ? ExportMetafile(view) : name ? ExportRun(name) : 0;
     CursorSwitch(previous);
     if (ok) {
       lstrcpynA(FileKinds[KindExchange].Name, FileSelection.FileName, sizeof FileKinds[KindExchange].Name);
@@ -383,7 +382,8 @@ void OpenFlow(HWND, const char* kind, uint16_t id, View* view) {
     ok = DrawingFileRead(view, ObjectBuffer.Count, TextBuffer.Used, adopt);
   } else {
     const int format = FileSelection.ImportFormat;
-    ok = format >= 0 && format < 7 ? ImportRun(ImportFormatNames[format]) : 0;
+    const char* name = ImportFormatName(format);
+    ok = name ? ImportRun(name) : 0;
   }
   if (!ok) {
     // What could not be read leaves the drawing as the clearing left it, without the name.

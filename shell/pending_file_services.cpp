@@ -7,8 +7,6 @@ int ClipPaste() { return 0; }
 int PrintDrawing(HWND, int, const char*, int) { return 0; }
 int PrinterSetup(HWND, int16_t*) { return 0; }
 INT_PTR CALLBACK PrintOptionsDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-int ImportRun(const char*) { return 0; }
-int ExportRun(const char*) { return 0; }
 int ExportMetafile(View*) { return 0; }
 int FFileNew(AppStateRecord*) { return 1; }
 int FFileSave(AppStateRecord*) { return 1; }

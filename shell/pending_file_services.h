@@ -1,5 +1,5 @@
 // Services that the file and edit commands call but that other parts of the program provide:
-// the clipboard, printing, import and export, the embedded-document commands, the effects,
+// the clipboard, printing, the metafile export, the embedded-document commands, the effects,
 // alignment and parameter-selection dialogs,. Each declaration is the one its owner will have;
 // pending_file_services.cpp holds the smallest stand-ins until the owners land.
 #pragma once
@@ -18,9 +18,7 @@ int ClipPaste();
 int PrintDrawing(HWND window, int flags, const char* file_list, int file_count);
 int PrinterSetup(HWND window, int16_t* portrait);
 INT_PTR CALLBACK PrintOptionsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
-// Import and export by format name; non-zero on success.
-int ImportRun(const char* format);
-int ExportRun(const char* format);
+// The placeable metafile export; non-zero on success.
 int ExportMetafile(View* view);
 // The commands of an embedded document.
 int FFileNew(AppStateRecord* app);

@@ -388,10 +388,18 @@ TEST_F(FileCommandTest, DropsReplaceFirstThenInsertAndPickTheReaderByEnding) {
   EXPECT_NEAR(Rec(10).Atom.OriginX, 10.0f, 0.01f);
   ShowWindow(Frame, SW_SHOWNOACTIVATE);
 
-  // ".MOL" goes to the MDL MOLfile import (row 0), ".txt" is ignored.
+  // ".MOL" goes to the MDL MOLfile import (row 0) and is inserted, ".txt" is ignored.
+  const std::string mol = folder_.Write("E.MOL",
+      "ethane\r\n  test\r\n\r\n  2  1  0  0  0  0  0  0  0  0999 V2000\r\n"
+      "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+      "    1.5000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+      "  1  2  1  0  0  0  0\r\nM  END\r\n");
   FileSelection.ImportFormat = 5;
-  drop(folder_.File("x.MOL"), 0);
+  const int before = Live();
+  drop(mol, 0);
   EXPECT_EQ(FileSelection.ImportFormat, 0);
+  EXPECT_EQ(Live(), before + 3);
+  EXPECT_STREQ(DocumentTitle, "Test.qvz");
   const int count = ObjectBuffer.Count;
   drop(folder_.File("x.txt"), 0);
   EXPECT_EQ(ObjectBuffer.Count, count);

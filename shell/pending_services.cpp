@@ -22,6 +22,3 @@ INT_PTR CALLBACK RasterDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {
 char PrintTitle[260] = "";
 int PrintDrawing(HWND, int, int, int) { return 0; }
 
-void RecentFilesUpdate(const char*, int) {}
-
-INT_PTR CALLBACK QueryAllDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }

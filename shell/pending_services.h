@@ -22,12 +22,9 @@ struct View;
 // non-zero when accepted.
 INT_PTR CALLBACK RasterDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
-// File services.
+// File services: RecentFilesUpdate and QueryAllDlgProc.
+#include "files/document_commands.h"
+#include "files/recent_files.h"
 // Prints the drawing with the current print parameters under the title PrintTitle.
 extern char PrintTitle[260];
 int PrintDrawing(HWND window, int, int, int);
-// n = 0 puts path at the top of the current list; -1 loads both lists, -2 saves them, -3 rebuilds
-// the menu items.
-void RecentFilesUpdate(const char* path, int n);
-// The exit query "QUERYALL": non-zero result = close.
-INT_PTR CALLBACK QueryAllDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);

@@ -327,7 +327,7 @@ TEST_F(ShortcutActions, TransformsCancelAndFileButtons) {
   EXPECT_EQ(1, Commands(CmdOpen));
   ToolState.TemplateChooserMode = 1;
   Click(ShortcutOpen);
-  Pump();
+  Pump();   // 103 in the template view goes to the template button, not back to this one
   ToolState.TemplateChooserMode = 0;
   EXPECT_EQ(1, Commands(CmdLibrary));
   Click(ShortcutNew);

@@ -20,6 +20,7 @@
 #include "shell/gdi_resources.h"
 #include "shell/info_line.h"
 #include "shell/palettes.h"
+#include "shell/pending_file_services.h"
 #include "shell/pending_services.h"
 #include <cstdio>
 #include <cstring>
@@ -28,7 +29,7 @@ namespace {
 
 enum {
   StringFonts = 1034, StringBonds = 1036, StringGraphics = 1037, StringHelpFileName = 1001,
-  MessageHelpFile = 947, UndoSlot = 4, ConstructionRefresh = 4,
+  MessageHelpFile = 947, StringTakeCaption = 1060, UndoSlot = 4, ConstructionRefresh = 4,
 };
 const uint32_t PendingConstructions = PendingRubberBand | PendingConstruction;
 
@@ -156,7 +157,8 @@ void ParameterCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
     case CmdParametersTake:
       EndPendingModes(PendingConstructions);
       InfoMessage(3000 + CmdParametersTake);
-      if (ParameterSelectionDialog(ShellWindows.Canvas, &CommandSelection, 1060) > 0) {
+      // SELPAR edits CommandSelection, under the caption of taking parameters.
+      if (DialogRun("SELPAR", ShellWindows.Canvas, SelParDlgProc, StringTakeCaption) > 0) {
         ParametersTake(&CommandSelection, 0);
         ConstructionRefresh4();
       }

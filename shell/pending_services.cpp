@@ -12,15 +12,15 @@
 #include "render/view.h"
 #include <algorithm>
 
-View ShortcutViewCopy = {};
+// The grid dialog ends as if cancelled until it is built.
+INT_PTR CALLBACK RasterDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message != WM_INITDIALOG) return FALSE;
+  EndDialog(dialog, 0);
+  return TRUE;
+}
 
-
-int KeyCommand(UINT, WPARAM, LPARAM, View*) { return 1; }
-
-
-void RecentFilesUpdate(const char*, int) {}
-
-INT_PTR CALLBACK QueryAllDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+char PrintTitle[260] = "";
+int PrintDrawing(HWND, int, int, int) { return 0; }
 
 // The menus' dialogs until their owners land: each shows nothing and ends as Cancel.
 namespace {
@@ -37,17 +37,11 @@ int DialogConfirmed(const char* name, HWND owner, LPARAM param) {
 void FontParametersDialog(HWND) {}
 int GraphicParametersDialog(HWND owner) { return DialogConfirmed("GRAPHIKPARAMETER", owner, 0); }
 int BondParametersDialog(HWND owner) { return DialogConfirmed("BONDDLG", owner, 0); }
-int ParameterSelectionDialog(HWND owner, ParameterSelection*, int caption_id) {
-  return DialogConfirmed("SELPAR", owner, caption_id);
-}
 int SubstitutionEditDialog(HWND owner) { return DialogConfirmed("SUBSTEDIT", owner, 0); }
 INT_PTR CALLBACK SysParamDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   return CancelDlgProc(dialog, message, wparam, lparam);
 }
 INT_PTR CALLBACK ScreenColorsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  return CancelDlgProc(dialog, message, wparam, lparam);
-}
-INT_PTR CALLBACK RasterDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   return CancelDlgProc(dialog, message, wparam, lparam);
 }
 INT_PTR CALLBACK CheckpointsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {

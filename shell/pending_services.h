@@ -11,35 +11,30 @@ struct View;
 // Canvas tools.
 #include "canvas/pending_modes.h"
 #include "core/tool_state.h"
-// ElementRegions: the RegionBits of an object against the view's 4 x 3 cells; ZoomPreviousView.
+// ElementRegions: the RegionBits of an object against the view's 4 x 3 cells; PreviousView.
 #include "canvas/screen_regions.h"
 #include "canvas/select_zoom_tools.h"
 // The AutoChem compass: CompassFollowFrame and CompassOffsetY.
 #include "shell/compass_window.h"
 
 // Shell services.
-// The view copy of the shortcut buttons.
-extern View ShortcutViewCopy;
-// The main frame's keyboard handler; 0 when it consumed a system key.
-int KeyCommand(UINT message, WPARAM wparam, LPARAM lparam, View* view);
+// The settings dialog RASTERDLG: edits type, spacing and direction of the current grid and ends
+// non-zero when accepted.
+INT_PTR CALLBACK RasterDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
 // Dialogs of the menus. Each entry point runs its dialog modally and returns 1 for OK, 0 for
 // Cancel; a dialog that cannot be shown counts as Cancel.
-struct ParameterSelection;
 // The font parameters ("&Fonts..."): the font dialog in a loop, on the current FontParameters.
 void FontParametersDialog(HWND owner);
-// GRAPHIKPARAMETER, BONDDLG, SELPAR (caption_id its caption string) and the text variables SUBSTEDIT.
+// GRAPHIKPARAMETER, BONDDLG and the text variables SUBSTEDIT.
 int GraphicParametersDialog(HWND owner);
 int BondParametersDialog(HWND owner);
-int ParameterSelectionDialog(HWND owner, ParameterSelection* selection, int caption_id);
 int SubstitutionEditDialog(HWND owner);
 // SYSPARAM ends 0 (Cancel, nothing changed), 1 redraw, 2 the info line was switched, 3 the text
 // substitution was switched. SCREENCOLORS ends with bits: 1 menu colours, 2 drawing colours,
-// 4 info-line colours changed. RASTERDLG edits type, spacing and direction of the current grid and
-// ends non-zero when accepted. CHECKPOINTS sets the diagnostic switches.
+// 4 info-line colours changed. CHECKPOINTS sets the diagnostic switches.
 INT_PTR CALLBACK SysParamDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 INT_PTR CALLBACK ScreenColorsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
-INT_PTR CALLBACK RasterDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 INT_PTR CALLBACK CheckpointsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 // The directories dialog.
 void SetupDialog();
@@ -48,9 +43,9 @@ void BuffCheckShow();
 void TestListFonts();
 void TestListStatus();
 
-// File services.
-// n = 0 puts path at the top of the current list; -1 loads both lists, -2 saves them, -3 rebuilds
-// the menu items.
-void RecentFilesUpdate(const char* path, int n);
-// The exit query "QUERYALL": non-zero result = close.
-INT_PTR CALLBACK QueryAllDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+// File services: RecentFilesUpdate and QueryAllDlgProc.
+#include "files/document_commands.h"
+#include "files/recent_files.h"
+// Prints the drawing with the current print parameters under the title PrintTitle.
+extern char PrintTitle[260];
+int PrintDrawing(HWND window, int, int, int);

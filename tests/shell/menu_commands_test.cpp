@@ -183,10 +183,13 @@ TEST_F(MenuCommands, ViewGridAndModeCommandsClickTheirShortcutButtons) {
     ASSERT_FALSE(Clicks.empty());
     EXPECT_EQ(row.Sent, Clicks.front());
   }
-  // The print preview's button keeps the switch.
-  EXPECT_EQ(1, ToolState.PreviewSwitch);
+  // The print preview's button keeps the switch (there must be something to preview).
+  MolAtom(X(10), Y(10), "N");
+  const uint16_t preview = ToolState.PreviewSwitch;
   Command(CmdPrintPreview);
-  EXPECT_EQ(0, ToolState.PreviewSwitch);
+  EXPECT_NE(preview, ToolState.PreviewSwitch);
+  Command(CmdPrintPreview);
+  EXPECT_EQ(preview, ToolState.PreviewSwitch);
 }
 
 TEST_F(MenuCommands, GridOneWhileCurrentChangesNothingAndTwoSwitches) {
@@ -349,7 +352,8 @@ TEST_F(MenuCommands, ParametersTakeOnlyWhenConfirmedAndSomethingSelected) {
 }
 
 TEST_F(MenuCommands, SystemParametersAndSubstitutionRecomputeBonds) {
-  // Off the screen, so that the redraw does not take the marks up again.
+  // A hidden canvas is not painted, so the redraw does not take the marks up again.
+  ShowWindow(ShellWindows.Canvas, SW_HIDE);
   const auto atoms = MolRingAtoms(3, X(-500), Y(-500), 5);
   const auto bonds = MolRingBonds(atoms, {BondSingle, BondSingle, BondSingle});
   for (INT_PTR result : {0, 1, 3, -1, 2}) {
@@ -364,8 +368,6 @@ TEST_F(MenuCommands, SystemParametersAndSubstitutionRecomputeBonds) {
     EXPECT_FALSE(IsIconic(Frame));
     EXPECT_TRUE(IsWindowVisible(Frame));
   }
-  // A hidden canvas is not painted, so the marks stay to be seen.
-  ShowWindow(ShellWindows.Canvas, SW_HIDE);
   for (int16_t on : {0, 1}) {
     SystemParameters.SubstituteString = on;
     for (int b : bonds) Rec(b).Bond.Recompute = 0;

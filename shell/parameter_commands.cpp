@@ -169,7 +169,11 @@ void ParameterCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
       EndPendingModes(PendingAll);
       ToolState.ShowParMode = 1;
       if (HWND palette = ShownPalette()) EnableWindow(palette, FALSE);
-      ParamDisplayShow(0);
+      // The display starts without an object; the canvas gives it the one under the pointer.
+      if (HWND display = ShellWindows.ParamDisplay) {
+        SetWindowWord(display, 0, 0);
+        ShowWindow(display, SW_SHOW);
+      }
       break;
     default:
       break;

@@ -382,9 +382,13 @@ TEST_F(MenuCommands, ParameterDisplayDisablesTheShownPalette) {
   HWND palette = ShellWindows.ChemistryPalette;
   ASSERT_TRUE(palette);
   EnableWindow(palette, TRUE);
+  SetWindowWord(ShellWindows.ParamDisplay, 0, 5);
   Command(CmdParametersShow);
   EXPECT_EQ(1, ToolState.ShowParMode);
   EXPECT_FALSE(IsWindowEnabled(palette));
+  EXPECT_TRUE(IsWindowVisible(ShellWindows.ParamDisplay));
+  EXPECT_EQ(0, GetWindowWord(ShellWindows.ParamDisplay, 0));
+  ShowWindow(ShellWindows.ParamDisplay, SW_HIDE);
   EnableWindow(palette, TRUE);
   ToolState.ShowParMode = 0;
 }

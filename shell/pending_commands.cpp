@@ -6,6 +6,7 @@
 #include "shell/pending_services.h"
 #include "core/app_state.h"
 #include "files/paths.h"
+#include "shell/dialogs/parameter_dialogs.h"
 
 
 void FileCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
@@ -26,7 +27,10 @@ void EditCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
 void SelectCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
 void ViewCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
 void GridCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
-void ParameterCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
+void ParameterCommand(HWND window, uint16_t id, WPARAM, LPARAM, View*) {
+  if (id == CmdBondParameters) BondParametersDialog(window);
+  if (id == CmdGraphicParameters) GraphicParametersDialog(window);
+}
 void ModeCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
 void SetupCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
 void HelpCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}

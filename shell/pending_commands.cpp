@@ -6,6 +6,7 @@
 #include "shell/pending_services.h"
 #include "core/app_state.h"
 #include "files/paths.h"
+#include "shell/dialogs/about_box.h"
 #include "shell/dialogs/parameter_dialogs.h"
 
 
@@ -33,5 +34,7 @@ void ParameterCommand(HWND window, uint16_t id, WPARAM, LPARAM, View*) {
 }
 void ModeCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
 void SetupCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
-void HelpCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
+void HelpCommand(HWND window, uint16_t id, WPARAM, LPARAM, View*) {
+  if (id == CmdAbout) AboutBoxShow(window);
+}
 void TestCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}

@@ -13,6 +13,8 @@
 #include "shell/info_line.h"
 #include "shell/info_panes.h"
 #include "shell/own_buttons.h"
+#include "canvas/canvas_window.h"
+#include "shell/dialogs/about_box.h"
 
 static void LinkDrawingRedraw(int erase) { DrawingRedraw((uint16_t)erase); }
 
@@ -35,4 +37,5 @@ void ShellLinksInstall() {
   InfoLineLinks.Coords = InfoShowCoords;
   OwnButtonLinks = {ButtonClickSend, ShortcutButtonRelease, ToolPaletteEnable, ShortcutButtonPress, RingButtonRelease};
   MessageUnitIndex = UnitIndex;
+  SplashDialogProc = AboutDlgProc;
 }

@@ -8,6 +8,7 @@
 #include "files/paths.h"
 #include "shell/dialogs/about_box.h"
 #include "shell/dialogs/parameter_dialogs.h"
+#include "shell/dialogs/subst_edit.h"
 
 
 void FileCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
@@ -33,7 +34,9 @@ void ParameterCommand(HWND window, uint16_t id, WPARAM, LPARAM, View*) {
   if (id == CmdGraphicParameters) GraphicParametersDialog(window);
 }
 void ModeCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
-void SetupCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
+void SetupCommand(HWND window, uint16_t id, WPARAM, LPARAM, View*) {
+  if (id == CmdSubstitutionEdit) SubstitutionEditDialog(window);
+}
 void HelpCommand(HWND window, uint16_t id, WPARAM, LPARAM, View*) {
   if (id == CmdAbout) AboutBoxShow(window);
 }

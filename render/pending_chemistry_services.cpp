@@ -53,19 +53,3 @@ void PointFrameMap(float point[3], const float p[3], const float a[3], const flo
 
 NeighbourBondListRecord NeighbourBondList = {{}, -1};
 uint16_t PointMoveFragmentDrag = 0;
-uint16_t DrawElement = 0, WaitMode = 0, StepMode = 0;
-
-void DelayMs(int ms) {
-  const bool always = ms < 0;
-  const uint32_t wait = (uint32_t)(ms < 0 ? -ms : ms);
-  if (!always && KeyStateAsync(VK_CONTROL) < 0) return;
-  const uint32_t start = ClockTicks();
-  while (ClockTicks() - start < wait) ClockSleep(1);
-}
-
-int DebugKeyWait(int key) {
-  if (!(DrawElement || StepMode) || KeyStateAsync(VK_CONTROL) < 0) return 1;
-  while (!(KeyStateAsync(key) < 0)) ClockSleep(10);
-  while (KeyStateAsync(key) < 0) ClockSleep(10);
-  return 1;
-}

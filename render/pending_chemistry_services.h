@@ -24,9 +24,5 @@ extern NeighbourBondListRecord NeighbourBondList;
 // 1 while the point-move tool drags a whole fragment rather than one point.
 extern uint16_t PointMoveFragmentDrag;
 
-// Diagnostic switches of the test dialog.
-extern uint16_t DrawElement, WaitMode, StepMode;
-// Waits by polling the clock; returns at once while Ctrl is held unless ms is negative.
-void DelayMs(int ms);
-// While debug output is on and Ctrl is not held, waits for the key to go down and up; returns 1.
-int DebugKeyWait(int key);
+// The diagnostic switches DrawElement, WaitMode and StepMode, DelayMs and DebugKeyWait.
+#include "core/diagnostics.h"

@@ -7,6 +7,7 @@
 #include "core/app_state.h"
 #include "files/paths.h"
 #include "shell/dialogs/about_box.h"
+#include "shell/dialogs/diagnostics_dialogs.h"
 #include "shell/dialogs/parameter_dialogs.h"
 #include "shell/dialogs/subst_edit.h"
 
@@ -40,4 +41,7 @@ void SetupCommand(HWND window, uint16_t id, WPARAM, LPARAM, View*) {
 void HelpCommand(HWND window, uint16_t id, WPARAM, LPARAM, View*) {
   if (id == CmdAbout) AboutBoxShow(window);
 }
-void TestCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
+void TestCommand(HWND window, uint16_t id, WPARAM, LPARAM, View*) {
+  if (id == CmdTestListBuffer) BuffCheckShow(window);
+  if (id == CmdTestCheckpoints) CheckpointsShow(window);
+}

@@ -1,6 +1,7 @@
 // The shell's services behind the hooks of the layers below.
 #include "shell/shell_links.h"
 #include "core/app_state.h"
+#include "core/diagnostics.h"
 #include "core/messages.h"
 #include "core/tool_state.h"
 #include "files/document_state.h"
@@ -38,4 +39,5 @@ void ShellLinksInstall() {
   OwnButtonLinks = {ButtonClickSend, ShortcutButtonRelease, ToolPaletteEnable, ShortcutButtonPress, RingButtonRelease};
   MessageUnitIndex = UnitIndex;
   SplashDialogProc = AboutDlgProc;
+  HelpNumberShow = DebugNumberShow;
 }

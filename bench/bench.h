@@ -1,6 +1,7 @@
 // A tiny benchmark registry: each benchmark prints its work size and the time per item, for
 // several sizes in one run, so growth with size is visible.
 #pragma once
+#include <windows.h>
 #include <functional>
 #include <string>
 
@@ -11,8 +12,23 @@ bool BenchRegister(const char* name, std::function<void()> run);
 void BenchReport(const char* name, long long size, long long items, double seconds, double bytes = 0);
 // Seconds since an arbitrary start, high resolution.
 double BenchNow();
+// The median of runs timings of work, in seconds, so that one noisy run decides nothing.
+double BenchMedian(int runs, const std::function<void()>& work);
+
+// An 800 x 600 32-bit memory DIB selected into its own context, for drawing benchmarks.
+struct BenchDib {
+  HDC Dc;
+  HBITMAP Bitmap;
+  HGDIOBJ Old;
+};
+BenchDib BenchDibCreate();
+void BenchDibDelete(BenchDib& dib);
 
 #define QV_BENCH(name) \
   static void name##_run(); \
   static bool name##_registered = BenchRegister(#name, name##_run); \
   static void name##_run()
+
+// Evicts the drawing from the processor caches, so that a small drawing is not measured warm
+// against a large one that cannot stay in them.
+void CachesEvict();

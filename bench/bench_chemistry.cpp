@@ -73,16 +73,10 @@ struct Canvas {
   }
 };
 
-// Seconds per atom of the work, the best of a few runs.
+// Seconds per atom of the work, the median of a few runs.
 template <typename F>
 double PerAtom(int atoms, int runs, F work) {
-  double best = 1e30;
-  for (int k = 0; k < runs; ++k) {
-    double t0 = BenchNow();
-    work();
-    best = std::min(best, BenchNow() - t0);
-  }
-  return best / atoms;
+  return BenchMedian(runs, work) / atoms;
 }
 
 void RatioReport(const char* name, double small, double large) {
@@ -97,10 +91,10 @@ QV_BENCH(InsideBonds) {
   const int sizes[2] = {1000, 20000};
   for (int s = 0; s < 2; ++s) {
     int atoms = DrawingBuild(sizes[s]);
-    per[s][0] = PerAtom(atoms, 3, [] { InsideBondsCount(0); });
+    per[s][0] = PerAtom(atoms, 5, [] { InsideBondsCount(0); });
     BenchReport("InsideBondsCount", sizes[s], atoms, per[s][0] * atoms);
     // Turn the drawing upside down so that every settled bond has to be reversed once.
-    per[s][1] = PerAtom(atoms, 3, [] {
+    per[s][1] = PerAtom(atoms, 5, [] {
       for (int i = 1; i <= ObjectBuffer.Count; ++i)
         if (Rec(i).Type == ObjAtom) Rec(i).Atom.OriginY = -Rec(i).Atom.OriginY;
       InsideBondsUpdate(0);
@@ -125,7 +119,7 @@ QV_BENCH(ChemistryRedraw) {
     float* saved = ViewServices.Extents;
     ViewServices.Extents = extents;
     for (int m = 0; m < 2; ++m) {
-      per[s][m] = PerAtom(atoms, 3, [&] {
+      per[s][m] = PerAtom(atoms, 5, [&] {
         // As a whole-drawing redraw holds it: drawing changes no bond.
         AtomBondIndexScope index;
         BondsRecomputeSet(1);

@@ -2,6 +2,8 @@
 // block: throughput and time per record at a tenth and at the full size (65,000 records with
 // 50,000 label bytes), so that growth with size is visible.
 #include "bench/bench.h"
+#include <algorithm>
+#include <vector>
 #include "files/document_state.h"
 #include "files/drawing_file.h"
 #include "files/drawing_stream.h"
@@ -66,19 +68,20 @@ QV_BENCH(DrawingFile) {
     Prepare(records);
     const uint16_t labels = TextBuffer.Used;
     uint32_t size = 0;
-    // Best of three runs, so that the first file creation of the process does not count.
-    double best[4] = {1e9, 1e9, 1e9, 1e9};
+    // The median of five runs, so that neither the first file creation of the process nor one
+    // noisy run decides.
+    std::vector<double> times[4];
     bool ok = true;
     HGLOBAL block = nullptr;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 5; ++run) {
       double t0 = BenchNow();
       ok &= FDrawingWrite(StreamFileKnown, 0, 1, &size) == 1;
-      best[0] = std::min(best[0], BenchNow() - t0);
+      times[0].push_back(BenchNow() - t0);
       ObjectBuffer.Count = 0;
       TextBuffer.Used = 0;
       t0 = BenchNow();
       ok &= FDrawingRead(HFILE_ERROR, 0, 0, nullptr, StreamFileChosen, 0) == 1 && ObjectBuffer.Count == records;
-      best[1] = std::min(best[1], BenchNow() - t0);
+      times[1].push_back(BenchNow() - t0);
 
       uint32_t measured = 0;
       t0 = BenchNow();
@@ -88,17 +91,20 @@ QV_BENCH(DrawingFile) {
       StreamBlockLock(block);
       ok &= FDrawingWrite(StreamMemory, 0, 1, &size) == 1;
       StreamBlockUnlock();
-      best[2] = std::min(best[2], BenchNow() - t0);
+      times[2].push_back(BenchNow() - t0);
       ObjectBuffer.Count = 0;
       TextBuffer.Used = 0;
       t0 = BenchNow();
       StreamBlockLock(block);
       ok &= FDrawingRead(HFILE_ERROR, 0, 0, nullptr, StreamMemory, 0) == 1 && ObjectBuffer.Count == records;
       StreamBlockUnlock();
-      best[3] = std::min(best[3], BenchNow() - t0);
+      times[3].push_back(BenchNow() - t0);
     }
     const char* names[4] = {"DrawingWriteFile", "DrawingReadFile", "DrawingWriteMemory", "DrawingReadMemory"};
-    for (int i = 0; i < 4; ++i) BenchReport(ok ? names[i] : "DrawingFile FAILED", labels, records, best[i], size);
+    for (int i = 0; i < 4; ++i) {
+      std::sort(times[i].begin(), times[i].end());
+      BenchReport(ok ? names[i] : "DrawingFile FAILED", labels, records, times[i][times[i].size() / 2], size);
+    }
     GlobalFree(block);
     BuffersFree();
   }

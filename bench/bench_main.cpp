@@ -2,6 +2,7 @@
 #include "bench/bench.h"
 #include "shell/shell_links.h"
 #include <windows.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -24,6 +25,25 @@ double BenchNow() {
   return (double)t.QuadPart / (double)f.QuadPart;
 }
 
+void CachesEvict() {
+  static std::vector<char> scratch(32 << 20);
+  static char sink;
+  for (size_t i = 0; i < scratch.size(); i += 64) scratch[i] = (char)(scratch[i] + 1);
+  sink = (char)(sink + scratch[scratch.size() / 2]);
+}
+
+double BenchMedian(int runs, const std::function<void()>& work) {
+  std::vector<double> t;
+  for (int i = 0; i < std::max(runs, 1); ++i) {
+    double t0 = BenchNow();
+    work();
+    t.push_back(BenchNow() - t0);
+  }
+  std::sort(t.begin(), t.end());
+  size_t n = t.size();
+  return n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2;
+}
+
 void BenchReport(const char* name, long long size, long long items, double seconds, double bytes) {
   double per_item = items ? seconds * 1e6 / items : 0;
   if (bytes > 0)
@@ -32,6 +52,21 @@ void BenchReport(const char* name, long long size, long long items, double secon
   else
     printf("%-28s size %9lld  items %9lld  %9.4f s  %10.3f us/item\n", name, size, items, seconds, per_item);
   fflush(stdout);
+}
+
+BenchDib BenchDibCreate() {
+  BITMAPINFO info = {};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 800, -600, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  HDC dc = CreateCompatibleDC(nullptr);
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  return {dc, bitmap, SelectObject(dc, bitmap)};
+}
+
+void BenchDibDelete(BenchDib& dib) {
+  SelectObject(dib.Dc, dib.Old);
+  DeleteObject(dib.Bitmap);
+  DeleteDC(dib.Dc);
 }
 
 int main(int argc, char** argv) {

@@ -1,6 +1,7 @@
 // The whole-buffer operations of the drawing model over drawings of 6,000 and 60,000 records:
 // the time per record should stay the same as the drawing grows.
 #include "bench/bench.h"
+#include <algorithm>
 #include <functional>
 #include <vector>
 #include "model/buffer_maintenance.h"
@@ -43,33 +44,26 @@ void DrawingBuild(int records, int select_every) {
   }
 }
 
-// Evicts the drawing from the processor caches, so that a small drawing is not measured warm
-// against a large one that cannot stay in them.
-void CachesEvict() {
-  static std::vector<char> scratch(32 << 20);
-  static char sink;
-  for (size_t i = 0; i < scratch.size(); i += 64) scratch[i] = (char)(scratch[i] + 1);
-  sink = (char)(sink + scratch[scratch.size() / 2]);
-}
-
-// Runs the operation on fresh drawings until at least 0.2 s were spent in it, and reports the
-// time per record of the drawing.
+// Runs the operation on fresh drawings until at least 0.2 s were spent in it (five runs at least),
+// and reports the median time per record of the drawing.
 void Measure(const char* name, int select_every, const std::function<void()>& prepare,
              const std::function<void()>& operation) {
   for (int size : Sizes) {
     double spent = 0;
-    long long records = 0;
-    while (spent < 0.2) {
+    std::vector<double> per_record;
+    while (spent < 0.2 || per_record.size() < 5) {
       DrawingBuild(size, select_every);
       prepare();
       CachesEvict();
       const int count = ObjectBuffer.Count;
       const double t0 = BenchNow();
       operation();
-      spent += BenchNow() - t0;
-      records += count;
+      const double t = BenchNow() - t0;
+      spent += t;
+      per_record.push_back(count ? t / count : t);
     }
-    BenchReport(name, size, records, spent);
+    std::sort(per_record.begin(), per_record.end());
+    BenchReport(name, size, size, per_record[per_record.size() / 2] * size);
   }
   BuffersFree();
 }

@@ -5,29 +5,35 @@
 
 QV_BENCH(ObjectBufferAppend) {
   for (int size : {6500, 20000, 65000}) {
-    BuffersCreate();
-    BuffersLock();
-    double t0 = BenchNow();
-    for (int i = 1; i <= size; ++i) {
-      if (!ObjBufEnsure((uint16_t)(ObjectBuffer.Count + 1), 0)) break;
-      ObjectRecord& r = Rec(ObjectBuffer.Count + 1);
-      r = ObjectRecord{};
-      r.Type = ObjLine;
-      ObjectBuffer.Count++;
-    }
-    BenchReport("ObjectBufferAppend", size, ObjectBuffer.Count, BenchNow() - t0);
-    BuffersFree();
+    int count = 0;
+    double t = BenchMedian(5, [&] {
+      BuffersCreate();
+      BuffersLock();
+      for (int i = 1; i <= size; ++i) {
+        if (!ObjBufEnsure((uint16_t)(ObjectBuffer.Count + 1), 0)) break;
+        ObjectRecord& r = Rec(ObjectBuffer.Count + 1);
+        r = ObjectRecord{};
+        r.Type = ObjLine;
+        ObjectBuffer.Count++;
+      }
+      count = ObjectBuffer.Count;
+      BuffersFree();
+    });
+    BenchReport("ObjectBufferAppend", size, count, t);
   }
 }
 
 QV_BENCH(TextBufferAppend) {
   for (int size : {5000, 20000, 50000}) {
-    BuffersCreate();
-    BuffersLock();
-    int n = 0;
-    double t0 = BenchNow();
-    while (TextBuffer.Used + 10 < size && TextBufAppend("CH_3-NH_2", 0)) ++n;
-    BenchReport("TextBufferAppend", size, n, BenchNow() - t0, TextBuffer.Used);
-    BuffersFree();
+    int n = 0, used = 0;
+    double t = BenchMedian(5, [&] {
+      BuffersCreate();
+      BuffersLock();
+      n = 0;
+      while (TextBuffer.Used + 10 < size && TextBufAppend("CH_3-NH_2", 0)) ++n;
+      used = TextBuffer.Used;
+      BuffersFree();
+    });
+    BenchReport("TextBufferAppend", size, n, t, used);
   }
 }

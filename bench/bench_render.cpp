@@ -56,12 +56,8 @@ static void DrawingGenerate(int count) {
 QV_BENCH(DrawObjectNormal) {
   ParameterSetsInit();
   LooseSettingsInit();
-  BITMAPINFO info = {};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 800, -600, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  HDC dc = CreateCompatibleDC(nullptr);
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(dc, bitmap);
+  BenchDib dib = BenchDibCreate();
+  HDC dc = dib.Dc;
   ScreenColorsRealize(dc);
   ScreenPensCreate();
   View view = {};
@@ -77,16 +73,15 @@ QV_BENCH(DrawObjectNormal) {
   for (int size : {1000, 10000, 60000}) {
     DrawingGenerate(size);
     int passes = 60000 / size;   // the same amount of drawing at every size
-    double t0 = BenchNow();
-    for (int pass = 0; pass < passes; ++pass)
-      for (int i = 1; i <= ObjectBuffer.Count; ++i) DrawObject(dc, i, &view, DrawNormal);
-    GdiFlush();
-    BenchReport("DrawObjectNormal", size, (long long)passes * ObjectBuffer.Count, BenchNow() - t0);
+    double t = BenchMedian(5, [&] {
+      for (int pass = 0; pass < passes; ++pass)
+        for (int i = 1; i <= ObjectBuffer.Count; ++i) DrawObject(dc, i, &view, DrawNormal);
+      GdiFlush();
+    });
+    BenchReport("DrawObjectNormal", size, (long long)passes * ObjectBuffer.Count, t);
   }
   BuffersFree();
   ViewServices.Extents = saved;
   ScreenPensDelete();
-  SelectObject(dc, old);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
+  BenchDibDelete(dib);
 }

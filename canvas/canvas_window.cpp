@@ -177,18 +177,6 @@ void CanvasDrawingPaint(HWND, HDC dc) {
   if (ToolState.RulerShown) RulerDraw(&CanvasView, 1);
 }
 
-float CalibrationPixelsPerMm(int axis) {
-  float c = axis ? ColorParameters.Y_Calibration : ColorParameters.X_Calibration;
-  if (c > 0.0f) return c;
-  // 0 = the display's own figures: the ones the canvas View was built with.
-  float zoomed = axis ? CanvasView.PixelsPerMmY : CanvasView.PixelsPerMmX;
-  if (CanvasView.Zoom > 0.0f && zoomed > 0.0f) return zoomed / CanvasView.Zoom;
-  HDC screen = GetDC(nullptr);
-  int dpi = screen ? GetDeviceCaps(screen, axis ? LOGPIXELSY : LOGPIXELSX) : 0;
-  if (screen) ReleaseDC(nullptr, screen);
-  return dpi > 0 ? (float)dpi / 25.4f : 96.0f / 25.4f;
-}
-
 int AutoscrollKey(uint16_t code) {
   switch (code) {
     case 11: return VK_LEFT;

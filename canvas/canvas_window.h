@@ -51,6 +51,3 @@ void AutoscrollTick(HWND window);
 // The scroll key posted for a zone code, 0 for none.
 int AutoscrollKey(uint16_t zone_code);
 
-// Screen pixels per mm that the calibration of ColorParameters stands for on axis 0 (x) or 1
-// (y): its own figure, or where it is 0 the display's, as the canvas View uses it.
-float CalibrationPixelsPerMm(int axis);

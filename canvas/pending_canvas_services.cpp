@@ -17,12 +17,10 @@ void BondLengthNormalize(uint16_t, int) {}
 
 int PrintPreviewDraw(HWND, HDC, const View*, int, int) { return 1; }
 
-int AutoChemSnap(float*, uint16_t, int, const View*) { return 0; }
 void SelectionRedraw(int, const View*) {}
 void RefPointMarker(const float*, const float*, const View*, int) {}
 
 JoinAtomsRecord JoinAtoms = {0, 0, 0, 0};
-void ActiveObjectsDraw(int, int) {}
 
 // The text editor is not built yet: the dialog ends with Cancel at once.
 INT_PTR CALLBACK TextEditDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {

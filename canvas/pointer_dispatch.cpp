@@ -7,6 +7,7 @@
 #include "canvas/handle_search.h"
 #include "canvas/pending_canvas_services.h"
 #include "canvas/pending_modes.h"
+#include "canvas/point_move.h"
 #include "render/rubber_rect.h"
 #include "canvas/tool_handlers.h"
 #include "core/tool_state.h"
@@ -32,7 +33,6 @@ RECT CanvasClientRect = {0, 0, 0, 0};
 uint16_t TransformRefIndex = 0;
 uint16_t CompassShown = 0;
 uint16_t AlignDialogShown = 0;
-uint16_t PointMoveKind = 1;
 uint16_t RingJoinPlacing = 0;
 uint16_t ShowParHighlight = 0;
 
@@ -200,7 +200,7 @@ void PointEdit(WPARAM wparam, LPARAM lparam) {
 // construction opened or the open one restarted at the new point, the checkpoint (which the
 // placement's undo of the last action relies on). False when no room could be made.
 bool PressStartCommon() {
-  if (!ObjBufEnsure(ObjectBuffer.Count, 0)) return false;
+  if (!ObjBufRoomFor(1)) return false;   // the record under construction
   ToolStateRecord& t = T();
   if (!t.Constructing) {
     t.Constructing = 1;

@@ -72,14 +72,9 @@ void RingVertex(const RingGeometry& g, int k, float* x, float* y) {
   *y = g.Cy + g.R * std::sin(a);
 }
 
-// Records the ring build needs at most: n - 1 atoms, n bonds and the aromatic circle, with the
-// construction slot behind them; false when the 16-bit record indices cannot take them (the
-// request would wrap round and ask for next to nothing).
-bool RoomForRing(int n) {
-  const int needed = ObjectBuffer.Count + 2 * n;
-  if (needed + 2 > 0xFFFF) return false;
-  return ObjBufEnsure((uint16_t)needed, 0) != 0;
-}
+// Records the ring build needs at most: n - 1 atoms, n bonds and the aromatic circle; false
+// (after message 933) when the drawing's record limit cannot take them.
+bool RoomForRing(int n) { return ObjBufRoomFor((uint32_t)(2 * n)) != 0; }
 
 uint16_t AromaticCircleAdd(const std::vector<uint16_t>& ring) {
   ToolStateRecord& t = T();

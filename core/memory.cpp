@@ -37,7 +37,10 @@ DWORD TempFileWrite(HANDLE file, const void* data, DWORD count) {
   return done;
 }
 
+DWORD (*TempReadFault)(DWORD requested) = nullptr;
+
 DWORD TempFileRead(HANDLE file, void* data, DWORD count) {
+  if (TempReadFault) count = TempReadFault(count);
   DWORD done = 0;
   if (!ReadFile(file, data, count, &done, nullptr)) return 0;
   return done;

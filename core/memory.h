@@ -25,6 +25,8 @@ struct MemFaultHooks {
   DWORD (*TempWrite)(DWORD requested);
 };
 extern MemFaultHooks MemFaults;
+// As the write filter, for reads of the temporary file (null in the program).
+extern DWORD (*TempReadFault)(DWORD requested);
 
 // Releases every lock of a movable block (nested locks taken elsewhere too).
 void MemUnlockAll(HGLOBAL block);

@@ -107,3 +107,6 @@ bool IsViewModeActive();
 extern uint32_t LastPointerPos;     // client pixels, x in the low word, y in the high word
 extern uint16_t IgnoreMoveCount;    // pointer moves still to swallow
 extern uint16_t AutoscrollFineStep; // set while the canvas scrolls at its edges: steps / 10
+// 1 while the point-move mode drags whole objects (from the press to the release); the bond
+// redraw then draws the marked objects with a moved atom.
+extern uint16_t PointMoveDragging;

@@ -342,11 +342,7 @@ int ObjectSectionRead(DrawingInput& in) {
   uint16_t k;
   if (!InputU16(in, &k)) return Damaged();
   const uint32_t last = (uint32_t)in.Base + k;
-  if (last > ObjBufMaxRequest) {
-    MsgBoxId(ShellWindows.Canvas, TitleStringId, 933);
-    return 0;
-  }
-  if (!ObjBufEnsure((uint16_t)std::max<uint32_t>(last, ObjectBuffer.Count), 0)) return 0;
+  if (!ObjBufRoomFor(last > ObjectBuffer.Count ? last - ObjectBuffer.Count : 0)) return 0;
   const bool progress = in.Source == StreamFileChosen;
   if (progress) ProgressStep(0);
   for (uint32_t i = 1; i <= k; ++i) {

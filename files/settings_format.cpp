@@ -6,9 +6,11 @@
 #include "render/object_renderer.h"
 #include "core/app_state.h"
 #include "core/messages.h"
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 // Services of neighbours: the model's saved comment.
 void CommentSave();
@@ -45,13 +47,19 @@ int SettingsNumbersParse(const char* text, int n, int integers, int stop_at_fail
     }
     char* end = nullptr;
     double value = integers ? (double)strtol(p, &end, 10) : strtod(p, &end);
-    if (end == p) {
+    // strtod also takes "inf", "nan", hexadecimal forms and overflows to infinity: a real must
+    // be a finite decimal number, else it counts as no number and its whole text is passed.
+    const bool foreign = !integers && end != p &&
+                         (!std::isfinite(value) || std::string(p, (const char*)end).find_first_of("xXpPiInN") != std::string::npos);
+    const char* passed = foreign ? end : p;
+    if (end == p || foreign) {
       ++signals;
       if (stop_at_failure) break;
     } else {
       values[i] = value;
       present[i] = true;
     }
+    p = passed;
     while (IsNumberChar(*p)) ++p;
     if (!*p) break;   // the text ends with this value: the rest keep theirs, no signal
   }
@@ -183,7 +191,11 @@ void IniString(const char* section, const char* key, char* text, int write) {
 
 void IniComment(const char* section, const char* key, char* comment, int write) {
   if (write) {
-    ValueWrite(section, key, comment);
+    // A value is one line of the file: a line break would start a line (even a section) of its own.
+    std::string line(comment);
+    for (char& c : line)
+      if (c == '\r' || c == '\n') c = ' ';
+    ValueWrite(section, key, line.c_str());
     return;
   }
   GetPrivateProfileStringA(section, key, "---", comment, 255, SettingsFile());
@@ -288,8 +300,13 @@ static void SetIO(uint8_t group_bit, int write) {
     }
   for (int i = 0; i < n; ++i) {
     // Files of old versions spell the key "x-Posistion"; read it first so that "x-Position" wins.
-    if (!write && !strcmp(order[i]->Key, "x-Position"))
-      IniInt16Array(info->Section, "x-Posistion", &ParameterShadows.PrintParameters.XPosition, 1, 0);
+    // Writing removes the old spelling, which would otherwise stand beside the new one for good.
+    if (!strcmp(order[i]->Key, "x-Position")) {
+      if (write)
+        ValueWrite(info->Section, "x-Posistion", nullptr);
+      else
+        IniInt16Array(info->Section, "x-Posistion", &ParameterShadows.PrintParameters.XPosition, 1, 0);
+    }
     FieldIO(info->Section, *order[i], set, write);
   }
 }

@@ -26,8 +26,7 @@ static std::string LabelCopy(const ObjectRecord& r) {
 int SelectionDuplicate() {
   BufferStatistics();
   const int count = ObjectBuffer.Count;
-  const uint32_t needed = (uint32_t)count + ObjectStatistics.Selected;
-  if (needed > ObjBufMaxRequest || !ObjBufEnsure((uint16_t)needed, 1)) return 0;
+  if (!ObjBufRoomFor(ObjectStatistics.Selected)) return 0;
   OpsDirtySet(1);
   ObjectCopy(count + 1, 0);
   for (int i = 1; i <= count; ++i)
@@ -210,7 +209,7 @@ int ObjBufCompact(int flags) {
     for (int i = 1; i <= count; ++i) {
       ObjectRecord& r = Rec(i);
       if (r.Type != ObjAtom) continue;
-      if (!r.Atom.AtomScratch && (r.Atom.LabelOffset >= TextBuffer.Used || !*RecLabel(r))) {
+      if (!r.Atom.AtomScratch && !*RecLabel(r)) {
         // Emptied like a purged atom, so that compaction also removes its (empty) label.
         r.Type = ObjEmpty;
         r.DeletionGeneration = ObjAtom;

@@ -11,7 +11,7 @@ uint8_t LatestDeletion = 1;
 void DeletionCounterReset() { DeletionCounter = 1; }
 
 static bool LabelEmpty(const ObjectRecord& r) {
-  return r.Text.LabelOffset >= TextBuffer.Used || TextBuffer.Text[r.Text.LabelOffset] == 0;
+  return RecLabel(r)[0] == 0;
 }
 
 namespace {

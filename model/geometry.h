@@ -38,3 +38,7 @@ void AtomCoordsSet(uint16_t index, float x, float y, float z);
 // s along a and t along b from their first points, and the segments' lengths la and lb.
 bool LineIntersectParams(const float a[4], const float b[4], float* x, float* y, float* s, float* t, float* la,
                          float* lb);
+// Moves the point by the rigid motion that carries the ideal frame (o, m, r) onto the real frame
+// (p, a, q): o onto p, the direction o-m onto p-a, and the plane of o, m, r onto that of p, a, q.
+void PointFrameMap(float point[3], const float p[3], const float a[3], const float q[3], const float o[3],
+                   const float m[3], const float r[3]);

@@ -1,6 +1,7 @@
 // The object and text buffers: locking, growth and shrinking (with a swap through a temporary file
 // when memory is too fragmented for two blocks), labels, record copies and bond queries.
 #include "model/object_buffer.h"
+#include <cstdio>
 #include <cstring>
 #include <algorithm>
 #include "core/memory.h"
@@ -105,6 +106,17 @@ int ObjBufGrow(uint32_t records) {
   return 1;
 }
 
+// A swap that could not read its records back: the temporary file is closed and kept, and
+// message 933 names it, so that the records are not lost with the block.
+static void SwapFileKept(HANDLE file, const char* name) {
+  CloseHandle(file);
+  char text[400], kept[StringLimit + 1];
+  if (!StringLoad(933, text)) text[0] = 0;
+  if (!StringLoad(995, kept)) kept[0] = 0;
+  snprintf(text + strlen(text), sizeof text - strlen(text), "\n%s%s", kept, name);
+  MsgBoxText(GetFocus(), TitleStringId, text);
+}
+
 // Writes the kept records to a temporary file, frees the block and reads them back into a new one.
 static int ObjBufSwap(uint32_t wanted) {
   char name[MAX_PATH];
@@ -130,21 +142,32 @@ static int ObjBufSwap(uint32_t wanted) {
   // failure leaves the drawing as it was.
   if (!block) block = MemAlloc(MovableZeroed, old_capacity * sizeof(ObjectRecord));
   if (!block) {
-    // Nothing could be had; the file is kept so the records are not destroyed with it.
-    CloseHandle(file);
-    MsgBoxId(GetFocus(), TitleStringId, 933);
+    // Nothing could be had: the records live in the file alone, which stays for the user.
+    ObjectBuffer.Records = nullptr;
+    ObjectBuffer.Count = 0;
+    SwapFileKept(file, name);
     return 0;
   }
   ObjectBuffer.Handle = block;
-  if (!BuffersLock()) {
-    CloseHandle(file);
+  // The file goes only once every record is back; until then it is the drawing. What could not
+  // be read back is not left in memory as empty records posing as the drawing: the count keeps
+  // only the records that came back whole.
+  DWORD got = 0;
+  if (BuffersLock()) {
+    SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+    got = TempFileRead(file, ObjectBuffer.Records, bytes);
+  } else {
+    ObjectBuffer.Records = nullptr;   // the pointer of the freed block must not be used
+  }
+  if (got != bytes) {
+    const uint32_t whole = got / sizeof(ObjectRecord);   // records 0 .. whole - 1
+    ObjectBuffer.Count = (uint16_t)std::min<uint32_t>(ObjectBuffer.Count, whole ? whole - 1 : 0);
+    if (ObjectBuffer.Records) ObjectBuffer.Records[ObjectBuffer.Count + 1] = ObjectRecord{};
+    SwapFileKept(file, name);
     return 0;
   }
-  SetFilePointer(file, 0, nullptr, FILE_BEGIN);
-  bool read_back = TempFileRead(file, ObjectBuffer.Records, bytes) == bytes;
-  if (read_back) TempFileRemove(file, name);
-  else CloseHandle(file);
-  if (read_back && ObjBufCapacity() >= wanted) return 6;
+  TempFileRemove(file, name);
+  if (ObjBufCapacity() >= wanted) return 6;
   MsgBoxId(GetFocus(), TitleStringId, 933);
   return 0;
 }
@@ -162,6 +185,15 @@ int ObjBufEnsure(uint16_t n, int may_shrink) {
   if (ObjBufGrow(wanted)) return 5;
   if (!BuffersNeed()) return 0;
   return ObjBufSwap(wanted);
+}
+
+int ObjBufRoomFor(uint32_t k) {
+  const uint32_t wanted = (uint32_t)ObjectBuffer.Count + k;
+  if (k > ObjBufMaxRequest || wanted > ObjBufMaxRequest) {
+    MsgBoxId(GetFocus(), TitleStringId, 933);
+    return 0;
+  }
+  return ObjBufEnsure((uint16_t)wanted, 0) ? 1 : 0;
 }
 
 void LowMemFreeUndo() {

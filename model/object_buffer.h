@@ -33,8 +33,11 @@ enum {
 
 // Record n (0 .. capacity - 1) while the buffers are locked.
 inline ObjectRecord& Rec(int n) { return ObjectBuffer.Records[n]; }
-// The label string of a text or atom record.
-inline char* RecLabel(const ObjectRecord& r) { return TextBuffer.Text + r.Text.LabelOffset; }
+// The label string of a text or atom record, the one way every reader takes a label: an offset at
+// or past the used size (a damaged record) reads as the empty label.
+inline const char* RecLabel(const ObjectRecord& r) {
+  return r.Text.LabelOffset < TextBuffer.Used ? TextBuffer.Text + r.Text.LabelOffset : "";
+}
 
 // Creates both blocks (500 records, 4000 bytes); messages 933 and 932 on failure. Returns 1 or 0.
 int BuffersCreate();
@@ -47,6 +50,11 @@ int BuffersUnlock();
 uint32_t ObjBufCapacity();
 // Makes room for n records; 0 = failure, 1..7 = the way room was found.
 int ObjBufEnsure(uint16_t n, int may_shrink);
+// Room for k more records, the rule every adder of records keeps: the count stays at most
+// ObjBufMaxRequest (16-bit record numbers, the two scratch records after the last and the spare
+// growth never wrap). Otherwise message 933 and 0, and the caller adds nothing. 1 when the room
+// is there.
+int ObjBufRoomFor(uint32_t k);
 // Reallocates the object buffer to exactly records records, keeping records 0 .. count + 1.
 int ObjBufGrow(uint32_t records);
 // Memory is short: when an undo state is kept, asks (921) whether to free it, and frees it on yes.

@@ -14,18 +14,26 @@ uint16_t WidthWordFromWidth(float width_mm, bool square_ends) {
 float WidthFromWidthWord(uint16_t width_word) { return (width_word & 0x7FFF) / 100.0f; }
 bool WidthWordSquareEnds(uint16_t width_word) { return (width_word & 0x8000) != 0; }
 
+// A value in hundredths of a millimetre for a field of 14 bits: negative or not a number is 0,
+// beyond the field its largest value, so that it never spills into the neighbouring bits.
+static uint32_t Hundredths14(float mm) {
+  const float v = mm * 100.0f;
+  if (!(v > 0)) return 0;
+  return v >= 0x3FFF ? 0x3FFFu : (uint32_t)(int)v;
+}
+
 uint16_t DashWordMake(float spacing_mm, int line_type) {
-  return (uint16_t)((int)(spacing_mm * 100.0f) + line_type * 0x4000);
+  const uint32_t type = line_type < 0 ? 0u : line_type > 3 ? 3u : (uint32_t)line_type;
+  return (uint16_t)(Hundredths14(spacing_mm) | type << 14);
 }
 int DashWordLineType(uint16_t dash_word) { return dash_word >> 14; }
 float DashWordSpacing(uint16_t dash_word) { return (dash_word & 0x3FFF) / 100.0f; }
 bool DashWordBroken(uint16_t dash_word) { return (dash_word & 0xC000) != 0; }
 
 uint32_t ArrowHeadWordMake(int arrow_style, float head_width, float head_length) {
-  uint32_t type = (uint32_t)(arrow_style + 8) << 28;
-  uint32_t width = (uint32_t)(int)(head_width * 100.0f) << 14;
-  uint32_t length = (uint32_t)(int)(head_length * 100.0f);
-  return type + width + length;
+  // Styles count from 24: the type field holds style + 8 in its four bits (24 -> 0).
+  uint32_t type = ((uint32_t)(arrow_style + 8) & 0xF) << 28;
+  return type | Hundredths14(head_width) << 14 | Hundredths14(head_length);
 }
 int ArrowHeadType(uint32_t head_word) { return (int)(head_word >> 28); }
 float ArrowHeadWidth(uint32_t head_word) { return ((head_word >> 14) & 0x3FFF) / 100.0f; }

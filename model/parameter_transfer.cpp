@@ -214,7 +214,7 @@ static void ApplyTypeEntry(ObjectRecord& r, int entry) {
   const GraphicParameterSet& g = GraphicParameters;
   const BondParameterSet& b = BondParameters;
   if (uint16_t* dash = DashWordOf(r)) {
-    if (entry == EntryDashSpacing) *dash = (uint16_t)((*dash & 0xC000) | ((int)(g.DashSpacing * 100.0f) & 0x3FFF));
+    if (entry == EntryDashSpacing) *dash = (uint16_t)((*dash & 0xC000) | (DashWordMake(g.DashSpacing, 0) & 0x3FFF));
     if (entry == EntryLineType) *dash = (uint16_t)((*dash & 0x3FFF) | ((g.LineType & 3) << 14));
   }
   if (entry == EntryFillColor)

@@ -17,7 +17,7 @@ void FontSize(const ObjectRecord& r, float* w, float* h) {
 bool SameSize(float a, float b) { return std::fabs(a - b) / (a + b + 0.000001f) <= 0.02f; }
 
 const char* Label(const ObjectRecord& r) {
-  return r.Text.LabelOffset < TextBuffer.Used ? RecLabel(r) : "";
+  return RecLabel(r);
 }
 
 // The values of the reference object that the comparing operations read.

@@ -4,7 +4,6 @@
 #include "model/geometry.h"
 #include "model/object_buffer.h"
 #include "render/object_renderer.h"
-#include "render/pending_chemistry_services.h"
 #include "render/primitives.h"
 
 void DrawAtomObject(ObjectDrawContext& c) {

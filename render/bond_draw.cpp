@@ -14,7 +14,6 @@
 #include "render/labels.h"
 #include "render/object_renderer.h"
 #include "render/output_passes.h"
-#include "render/pending_chemistry_services.h"
 #include "render/view.h"
 
 float BondStepLength(float value) {

@@ -13,6 +13,7 @@
 #include "core/memory.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
+#include "render/dash_walk.h"
 #include "render/lines_arrows.h"
 #include "render/object_renderer.h"
 #include "render/screen_colors.h"
@@ -108,6 +109,20 @@ struct CurvePens {
     Piece(w, {w.X + C.Map->MmPerPixelX, w.Y}, PenKindPen, 0);
     SelectObject(C.Dc, Current);
   }
+};
+
+// Dashes of a curve for the walker: a dash's own ends carry its square ends, its inner pieces
+// join with the pen; dots are a pixel long.
+struct CurveDashSink : DashSink {
+  const CurvePens& Pens;
+  explicit CurveDashSink(const CurvePens& pens) : Pens(pens) {}
+  void Piece(PointMm a, PointMm b, int dash_start, int dash_end) override {
+    if (Pens.C.PenKind == PenKindQuad && (dash_start || dash_end))
+      Pens.DashEnd(a, b, 0);
+    else
+      Pens.Pen(a, b, 0);
+  }
+  void Dot(PointMm at, PointMm) override { Pens.Dot(at); }
 };
 
 // Fills the polygon of world points with a solid brush of the fill colour and no outline. The
@@ -207,31 +222,43 @@ void CircleDraw(ObjectDrawContext& c, int with_fill, int arrow) {
     head.Tip = q[0];
   }
   CurvePens pens = {c, (HPEN)GetCurrentObject(c.Dc, OBJ_PEN)};
-  int p = t.PeriodPoints;
-  for (int k = 1; k <= n; ++k) {
-    PointMm from = q[k - 1], to = q[k];
-    if (!head.Step(&from, to)) continue;
-    if (t.LineType == 0) {
+  if (t.LineType == 0) {
+    for (int k = 1; k <= n; ++k) {
+      PointMm from = q[k - 1], to = q[k];
+      if (!head.Step(&from, to)) continue;
       // An arc gets square ends in print; its inner segments join with the pen.
       if (!t.Full && c.Mode >= 11 && (k == 1 || k == n))
         pens.SquareEnd(from, to, 1);
       else
         pens.Pen(from, to, 1);
-      continue;
     }
-    int period = (k - 1) / p, place = (k - 1) % p;
-    if (t.LineType == 2) {
-      if (place == 0) pens.Dot(ObjectPointToWorld(c.Index, from.X, from.Y));
-    } else if (period % 2 == 0) {
-      // Dashes: the first and last segment of each dash carry its square ends.
-      if (c.PenKind == PenKindQuad && (place == 0 || place == p - 1))
-        pens.DashEnd(from, to, 1);
-      else
-        pens.Pen(from, to, 1);
-    } else if (t.LineType == 3 && place == p / 2) {
-      PointMm mid = Lerp(from, to, 0.5f);
-      pens.Dot(ObjectPointToWorld(c.Index, mid.X, mid.Y));
+  } else {
+    // Broken circles are measured in segments, PeriodPoints to a dash or a gap. A filled head
+    // cuts the start of the chain; the pattern keeps its place.
+    std::vector<PointMm> chain;
+    std::vector<double> measure;
+    double phase = 0;
+    chain.reserve(n + 1);
+    measure.reserve(n);
+    for (int k = 1; k <= n; ++k) {
+      PointMm from = q[k - 1], to = q[k];
+      if (!head.Step(&from, to)) continue;
+      if (chain.empty()) {
+        float whole = Dist(q[k - 1], to), cut = Dist(q[k - 1], from);
+        double f = whole > 0 ? std::min(1.0, (double)cut / whole) : 0.0;
+        phase = (k - 1) + f;
+        chain.push_back(ObjectPointToWorld(c.Index, from.X, from.Y));
+        measure.push_back(1 - f);
+      } else {
+        measure.push_back(1);
+      }
+      chain.push_back(ObjectPointToWorld(c.Index, to.X, to.Y));
     }
+    CurveDashSink sink(pens);
+    DashPattern pattern = {t.LineType, (double)t.PeriodPoints, phase, 1, 0};
+    double clip[4];
+    bool clipped = DashClipRect(c.Dc, c.Map, (r.WidthWord & 0x7FFF) * 0.01f, clip);
+    DashWalk(chain.data(), (int)chain.size(), measure.data(), pattern, clipped ? clip : nullptr, sink);
   }
 
   if (!arrow || !head.Found) return;
@@ -336,51 +363,47 @@ void BezierDraw(ObjectDrawContext& c, int arrow) {
   CurvePens pens = {c, (HPEN)GetCurrentObject(c.Dc, OBJ_PEN)};
   int solid = !broken || xor_mode;
   std::vector<PointMm> v = BezierChain(c.Index, dt, solid && c.Mode >= 11, half_width);
-  int first_drawn = 1, on = 1, half_dot = 0;
-  float acc = 0;   // mm along the curve since the phase began
-  for (size_t i = 1; i < v.size(); ++i) {
+  if (!solid) {
+    // Broken curves are measured in millimetres along the chain, a dash or a gap to a spacing. A
+    // filled head cuts the start of the chain; the pattern keeps its place.
+    std::vector<PointMm> chain;
+    double phase = 0;
+    chain.reserve(v.size());
+    for (size_t i = 1; i < v.size(); ++i) {
+      PointMm from = v[i - 1], to = v[i];
+      if (!head.Step(&from, to)) {
+        phase += Dist(v[i - 1], to);
+        continue;
+      }
+      if (chain.empty()) {
+        phase += Dist(v[i - 1], from);
+        chain.push_back(from);
+      }
+      chain.push_back(to);
+    }
+    CurveDashSink sink(pens);
+    DashPattern pattern = {type, (double)spacing, phase, 0, 0};
+    double clip[4];
+    bool clipped = DashClipRect(c.Dc, c.Map, 2 * half_width, clip);
+    DashWalk(chain.data(), (int)chain.size(), nullptr, pattern, clipped ? clip : nullptr, sink);
+  }
+  int first_drawn = 1;
+  for (size_t i = 1; solid && i < v.size(); ++i) {
     PointMm from = v[i - 1], to = v[i];
     if (!head.Step(&from, to)) continue;
-    if (solid) {
-      if (broken) {   // XOR feedback draws broken curves solid
-        pens.Piece(from, to, c.PenKind, 0);
-      } else if (i + 1 == v.size()) {
-        if (c.Mode >= 11 && c.PenKind == PenKindQuad)
-          pens.DashEnd(from, to, 0);
-        else
-          pens.Pen(from, to, 0);
-      } else if (first_drawn && c.Mode >= 11) {
-        pens.SquareEnd(from, to, 0);
-      } else {
+    if (broken) {   // XOR feedback draws broken curves solid
+      pens.Piece(from, to, c.PenKind, 0);
+    } else if (i + 1 == v.size()) {
+      if (c.Mode >= 11 && c.PenKind == PenKindQuad)
+        pens.DashEnd(from, to, 0);
+      else
         pens.Pen(from, to, 0);
-      }
-      first_drawn = 0;
-      continue;
+    } else if (first_drawn && c.Mode >= 11) {
+      pens.SquareEnd(from, to, 0);
+    } else {
+      pens.Pen(from, to, 0);
     }
-    float len = Dist(from, to), before = acc;
-    acc += len;
-    if (on && acc <= spacing) {
-      if (type != 2) pens.Pen(from, to, 0);
-      continue;
-    }
-    if (!on && type == 3 && !half_dot && acc > spacing / 2) {
-      PointMm x = Lerp(from, to, (spacing / 2 - before) / len);
-      pens.DashEnd(x, x, 0);
-      half_dot = 1;
-    }
-    if (acc <= spacing) continue;
-    // The phase changes where acc passed the spacing: a dotted curve puts a dot there, the others
-    // end the dash there or begin the next one from there.
-    PointMm x = Lerp(from, to, (spacing - before) / len);
-    if (type == 2)
-      pens.Dot(x);
-    else if (on)
-      pens.DashEnd(from, x, 0);
-    else
-      pens.DashEnd(x, to, 0);
-    on = !on;
-    half_dot = 0;
-    acc = 0;
+    first_drawn = 0;
   }
 
   if (!arrow || !head.Found) return;
@@ -514,7 +537,7 @@ void DrawCircleApprox(PointMm centre, float r) {
   if (!dc) return;
   const View* v = &CanvasView;
   // The circumference in true-size millimetres times the zoom, one segment per 3.
-  float count = std::floor(v->PixelsPerMmX * r * FullTurn / ColorParameters.X_Calibration / 3);
+  float count = std::floor(v->PixelsPerMmX * r * FullTurn / CalibrationPixelsPerMm(0) / 3);
   int n = !(count >= 3) ? 6 : count > 20 ? 15 : (int)count;
   float step = FullTurn / n;
   for (int i = 0;; ++i) {

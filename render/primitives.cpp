@@ -7,6 +7,7 @@
 #include "model/parameter_sets.h"
 #include "render/rubber_rect.h"
 #include "core/tool_state.h"
+#include "render/dash_walk.h"
 #include "render/polygon_clip.h"
 #include "render/view.h"
 
@@ -92,62 +93,42 @@ void ThickLineDrawPattern(HDC hdc, int index, const SegmentMm& s, const View* vi
     ThickLineDrawPlain(hdc, index, s, view, pen_kind, local);
     return;
   }
-  PointMm p1, p2;
-  SegmentPoints(index, s, local, &p1, &p2);
-  float dx = p2.X - p1.X, dy = p2.Y - p1.Y;
-  float len = std::sqrt(dx * dx + dy * dy);
-  if (len < 0.000001f) len = 0.000001f;
-  int count = (int)std::floor(len / spacing + 0.5f);
-  if (count % 2 == 0) ++count;   // an odd count begins and ends the line with a dash
-  float vx = dx / count, vy = dy / count;
+  PointMm p[2];
+  SegmentPoints(index, s, local, &p[0], &p[1]);
+  double dx = (double)p[1].X - p[0].X, dy = (double)p[1].Y - p[0].Y;
+  double len = std::sqrt(dx * dx + dy * dy);
+  if (len < 0.000001) len = 0.000001;
+  // The line is cut into an odd count of equal pieces near the spacing, so that it begins and
+  // ends with a dash; the walker measures it in those pieces.
+  double count = std::floor(len / spacing + 0.5);
+  if (std::fmod(count, 2.0) == 0) count += 1;
   float w = RecordWidthMm(index);
-  float ux = 0, uy = 0;
-  if (pen_kind == PenKindQuad) {
-    ux = w / len * dx;
-    uy = w / len * dy;
-  }
-  float qx = p1.X, qy = p1.Y;
-  if (type == 2 && pen_kind == PenKindQuad) {
-    qx -= ux / 2;
-    qy -= uy / 2;
-  }
-  auto piece = [&](float x1, float y1, float x2, float y2) {
-    ThickLineDrawPlain(hdc, index, SegmentMm{x1, y1, x2, y2}, view, pen_kind, 0);
-  };
-  // A dot is a pixel-long piece, or for quadrilaterals a square of the line width.
-  auto dot = [&](float x, float y) {
-    if (pen_kind == PenKindQuad)
-      piece(x, y, x + ux, y + uy);
-    else
-      piece(x, y, x + view->MmPerPixelX, y);
-  };
-  for (int k = 0; k <= count; ++k) {
-    if (type == 1) {
-      if (k % 2 == 0) {
-        piece(qx, qy, qx + vx, qy + vy);
-        qx += 2 * vx;
-        qy += 2 * vy;
-      }
-    } else if (type == 2) {
-      dot(qx, qy);
-      qx += vx;
-      qy += vy;
-    } else if (type == 3) {
-      if (k % 2 == 0) {
-        piece(qx, qy, qx + vx, qy + vy);
-        qx += 1.5f * vx;
-        qy += 1.5f * vy;
-        if (k < count - 1) {
-          if (pen_kind == PenKindQuad)
-            dot(qx - ux / 2, qy - uy / 2);
-          else
-            dot(qx, qy);
-        }
-        qx += 0.5f * vx;
-        qy += 0.5f * vy;
-      }
+  // A dot is a pixel-long piece, or for quadrilaterals a square of the line width centred on it.
+  struct Sink : DashSink {
+    HDC Dc;
+    int Index, PenKind;
+    const View* Map;
+    float W;
+    void Draw(float x1, float y1, float x2, float y2) {
+      ThickLineDrawPlain(Dc, Index, SegmentMm{x1, y1, x2, y2}, Map, PenKind, 0);
     }
-  }
+    void Piece(PointMm a, PointMm b, int, int) override { Draw(a.X, a.Y, b.X, b.Y); }
+    void Dot(PointMm at, PointMm d) override {
+      if (PenKind == PenKindQuad)
+        Draw(at.X - d.X * W / 2, at.Y - d.Y * W / 2, at.X + d.X * W / 2, at.Y + d.Y * W / 2);
+      else
+        Draw(at.X, at.Y, at.X + Map->MmPerPixelX, at.Y);
+    }
+  } sink;
+  sink.Dc = hdc;
+  sink.Index = index;
+  sink.PenKind = pen_kind;
+  sink.Map = view;
+  sink.W = w;
+  DashPattern pattern = {type, 1.0, 0.0, 1, 1};
+  double clip[4];
+  bool clipped = DashClipRect(hdc, view, w, clip);
+  DashWalk(p, 2, &count, pattern, clipped ? clip : nullptr, sink);
 }
 
 void QuadFill(HDC hdc, const View* view, const PointMm* points, COLORREF color) {

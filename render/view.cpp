@@ -73,6 +73,18 @@ void ZoomLimitReport(HWND owner) { MsgBoxId(owner, TitleStringId, MessageZoomLim
 
 }  // namespace
 
+float CalibrationPixelsPerMm(int axis) {
+  float c = axis ? ColorParameters.Y_Calibration : ColorParameters.X_Calibration;
+  if (c > 0.0f) return c;
+  // 0 = the display's own figures: the ones the canvas View was built with.
+  float zoomed = axis ? CanvasView.PixelsPerMmY : CanvasView.PixelsPerMmX;
+  if (CanvasView.Zoom > 0.0f && zoomed > 0.0f) return zoomed / CanvasView.Zoom;
+  HDC screen = GetDC(nullptr);
+  int dpi = screen ? GetDeviceCaps(screen, axis ? LOGPIXELSY : LOGPIXELSX) : 0;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? (float)dpi / 25.4f : 96.0f / 25.4f;
+}
+
 ViewServiceHooks ViewServices = {RedrawNone, LiveCountRecounted, nullptr, nullptr};
 
 void ViewSetup(HDC dc, View* v, int flags) {

@@ -54,6 +54,9 @@ inline float ViewWorldY(const View* v, float py) { return py * v->MmPerPixelY + 
 // Recomputes the view; flags ViewReset (2) resets origin, zoom and the per-program figures, any
 // other value only recomputes. The device context is read only on a reset with a zero calibration.
 void ViewSetup(HDC dc, View* view, int flags);
+// Screen pixels per mm that the calibration of ColorParameters stands for on axis 0 (x) or 1
+// (y): its own figure, or where it is 0 the display's, as the canvas View uses it.
+float CalibrationPixelsPerMm(int axis);
 // Zooms so that rect {x0, y0, x1, y1} (mm) fills the view, centred; allow_enlarge 0 never
 // magnifies beyond the current zoom. Returns 1 when the view changed; message 910 below the limit.
 int ViewZoomToRect(const float rect[4], View* view, int allow_enlarge);

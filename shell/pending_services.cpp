@@ -14,8 +14,6 @@
 
 View ShortcutViewCopy = {};
 
-void CompassFollowFrame() {}
-int32_t CompassOffsetY = 0;
 
 int KeyCommand(UINT, WPARAM, LPARAM, View*) { return 1; }
 

@@ -14,10 +14,8 @@ struct View;
 // ElementRegions: the RegionBits of an object against the view's 4 x 3 cells; ZoomPreviousView.
 #include "canvas/screen_regions.h"
 #include "canvas/select_zoom_tools.h"
-// When the compass is open and the user has not moved it, places it again by its rule.
-void CompassFollowFrame();
-// The compass window's vertical offset from the main window (pixels).
-extern int32_t CompassOffsetY;
+// The AutoChem compass: CompassFollowFrame and CompassOffsetY.
+#include "shell/compass_window.h"
 
 // Shell services.
 // The view copy of the shortcut buttons.

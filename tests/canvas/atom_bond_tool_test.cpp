@@ -15,9 +15,12 @@
 #include "model/parameter_sets.h"
 #include "model/selection.h"
 #include "files/snapshots.h"
+#include "render/object_renderer.h"
+#include "render/screen_colors.h"
 #include "render/labels.h"
 #include "render/view.h"
 #include "core/app_state.h"
+#include "tests/support/dib.h"
 #include "tests/canvas/canvas_fixture.h"
 #include "tests/support/molecule_builder.h"
 
@@ -32,6 +35,13 @@ class BondToolTest : public CanvasTest {
     ViewSetup(nullptr, &CanvasView, ViewReset);
     ViewSetup(nullptr, &CanvasView, ViewRecompute);
     RegionBitsValidTo = 0;
+    // The canvas shows a background of its own colour, so that an erase that leaves paper white
+    // or a feedback line left behind shows.
+    ColorParameters.DrawBackground = RGB(255, 250, 205);
+    ScreenPensDelete();
+    ScreenColorsRealize(Feedback->Dc);
+    ScreenPensCreate();
+    Feedback->Fill(RealizedColors.BackgroundColor);
     ToolState.CurrentTool = 11;
     ToolState.CurrentBondType = BondSingle;
     Symbol("");
@@ -67,6 +77,25 @@ class BondToolTest : public CanvasTest {
     Send(WM_RBUTTONUP, P(x), P(y));
     CursorMoved();
   }
+  // The canvas holds exactly what a fresh drawing of the live objects on the background gives:
+  // no erased object, no rubber band or other feedback is left behind.
+  void ExpectNothingLeftBehind(const char* what) {
+    TestDib fresh(Feedback->Width, Feedback->Height, RealizedColors.BackgroundColor);
+    for (int i = 1; i <= ObjectBuffer.Count; ++i)
+      if (IsLive(Rec(i))) DrawObject(fresh.Dc, i, &CanvasView, DrawNormal);
+    int differing = 0, live = 0;
+    for (int y = 0; y < fresh.Height; ++y)
+      for (int x = 0; x < fresh.Width; ++x) differing += fresh.Pixel(x, y) != Feedback->Pixel(x, y);
+    // Unlabelled atoms show only through their bonds.
+    for (int i = 1; i <= ObjectBuffer.Count; ++i)
+      live += IsLive(Rec(i)) && !(Rec(i).Type == ObjAtom && !RecLabel(Rec(i))[0]);
+    EXPECT_EQ(0, differing) << what;
+    EXPECT_EQ(live == 0, fresh.CountNot(RealizedColors.BackgroundColor) == 0) << what << ": the drawing shows";
+    if (differing) {
+      Feedback->SaveBmp(ArtefactPath(std::string("canvas_") + what + ".bmp"));
+      fresh.SaveBmp(ArtefactPath(std::string("fresh_") + what + ".bmp"));
+    }
+  }
   int Count(uint8_t type) {
     int n = 0;
     for (int i = 1; i <= ObjectBuffer.Count; ++i) n += IsLive(Rec(i)) && Rec(i).Type == type;
@@ -99,6 +128,7 @@ TEST_F(BondToolTest, DragMakesOneBondBetweenTwoNewAtomsAndEndsTheConstruction) {
   EXPECT_EQ(0, ToolState.Constructing);
   EXPECT_EQ(0, ToolState.RubberDrawn);
   EXPECT_EQ(4, ToolState.ConstructionIndex);
+  ExpectNothingLeftBehind("drag");
   // A drag from an existing atom reuses it.
   Drag(40, 25, 40, 40);
   ASSERT_EQ(5, ObjectBuffer.Count);
@@ -139,6 +169,7 @@ TEST_F(BondToolTest, RightClickOnTheStartAtomRemovesALoneNewAtom) {
   Right(25, 25);
   EXPECT_EQ(0, ToolState.Constructing);
   EXPECT_EQ(0, Count(ObjAtom));
+  ExpectNothingLeftBehind("lone_atom_removed");
   // A labelled lone atom is a drawing of its own and stays.
   Symbol("Na");
   Click(25, 25);
@@ -154,6 +185,7 @@ TEST_F(BondToolTest, ANewPressElsewhereDropsTheUnusedStartAtom) {
   EXPECT_EQ(ObjEmpty, Rec(1).Type);
   EXPECT_EQ(ObjAtom, Rec(1).DeletionGeneration) << "purged as compaction expects";
   ExpectAtom(2, 60, 60, 0, "");
+  ExpectNothingLeftBehind("start_atom_dropped");
 }
 
 TEST_F(BondToolTest, DrawingOverABondRetypesItInsteadOfDoublingIt) {
@@ -181,6 +213,7 @@ TEST_F(BondToolTest, DrawingOverABondRetypesItInsteadOfDoublingIt) {
   EXPECT_EQ(1, Rec(ToolState.ConstructionIndex).Bond.Atom1);
   EndPendingModes(PendingRubberBand | PendingConstruction);
   EXPECT_EQ(3, ObjectBuffer.Count);
+  ExpectNothingLeftBehind("retyped");
 }
 
 TEST_F(BondToolTest, TwoPressesOnAnAtomRelabelItWithTheCurrentSymbol) {
@@ -193,6 +226,7 @@ TEST_F(BondToolTest, TwoPressesOnAnAtomRelabelItWithTheCurrentSymbol) {
   EXPECT_EQ(0, ToolState.Constructing);
   EXPECT_EQ(0, LastStartAtom);
   EXPECT_EQ(3, ObjectBuffer.Count);
+  ExpectNothingLeftBehind("relabelled");
   // An atom that already carries the symbol is left alone.
   const uint16_t used = TextBuffer.Used;
   AppState.Dirty = 0;
@@ -256,7 +290,7 @@ TEST_F(BondToolTest, DepthOfANewEndAtom) {
     float z;
   } cases[] = {
       {"free end: the start atom's depth", 0, 0, 3},
-      {"AutoChem on: the end point's depth", 1, 0, 0},
+      {"AutoChem on: the placed point's depth, in the plane the start atom's", 1, 0, 3},
       {"grid point: the grid's depth", 0, 1, 5},
   };
   for (const Case& c : cases) {
@@ -303,6 +337,53 @@ TEST_F(BondToolTest, AFullTextBufferGivesUnlabelledAtomsAndOneMessage) {
   ExpectAtom(2, 40, 25, 0, "");
   ExpectBond(3, 1, 2, BondSingle);
   EXPECT_EQ(1u, UiFake.Boxes.size());
+}
+
+TEST_F(BondToolTest, BondsNearTheRecordLimitStopAtItWithTheMessage) {
+  ASSERT_EQ(1, ObjBufGrow(65300));
+  // 65,130 short lines far outside the view.
+  for (int i = 1; i <= 65130; ++i) {
+    Rec(i) = ObjectRecord{};
+    Rec(i).Type = ObjLine;
+    Rec(i).Matrix[0] = Rec(i).Matrix[3] = 1;
+    Rec(i).Line.OriginX = -5000;
+    Rec(i).Line.Length = 1;
+  }
+  ObjectBuffer.Count = 65130;
+  ToolState.ConstructionIndex = 65131;
+  Rec(65131) = ObjectRecord{};
+  for (int i = 0; i < 10; ++i) {
+    Drag(10 + 6.0f * i, 20, 10 + 6.0f * i, 35);
+    EXPECT_LE(ObjectBuffer.Count, 65135) << "after drag " << i;
+    EXPECT_GE(ObjectBuffer.Count, 65133) << "after drag " << i;
+  }
+  ExpectBond(65133, 65131, 65132, BondSingle);
+  ASSERT_FALSE(UiFake.Boxes.empty());
+  EXPECT_EQ("Nicht genügend Speicher für Grafikpuffer", UiFake.Boxes[0].Text);
+}
+
+TEST_F(BondToolTest, RightClickWithNothingDrawnLeavesChangedFlagAndUndoAlone) {
+  Drag(25, 25, 40, 25);
+  HWND main_window = AppState.MainWindow;
+  AppState.MainWindow = Canvas;   // the document flags follow only a visible main window
+  AppState.Dirty = 0;
+  DrawingChangedFlag = 0;
+  SnapshotSlot* undo = SnapshotSlotGet(4);
+  undo->Block = GlobalAlloc(GMEM_MOVEABLE, 64);
+  undo->ByteCount = 10;
+  undo->Valid = 1;
+  ASSERT_EQ(0, ToolState.Constructing);
+  Right(60, 60);
+  EXPECT_EQ(0, AppState.Dirty);
+  EXPECT_EQ(0, DrawingChangedFlag);
+  EXPECT_TRUE(SnapshotHasData(4));
+  EXPECT_EQ(3, ObjectBuffer.Count);
+  // A completion that makes a bond marks the drawing and drops the undo of the last command.
+  Click(60, 60);
+  Right(70, 60);
+  EXPECT_EQ(1, AppState.Dirty);
+  EXPECT_FALSE(SnapshotHasData(4));
+  AppState.MainWindow = main_window;
 }
 
 TEST_F(BondToolTest, ScriptedSessionDrawsABenzeneRingWithAChain) {

@@ -50,15 +50,17 @@ void CanvasTest::SetUp() {
   memcpy(ColorPalette, ColorPaletteDefault, sizeof ColorPalette);
   RealizedColors = RealizedColorSet{};
   ScreenProbe = {ExactColor, TrueColor, NoProbe};
-  static bool registered = false;
-  if (!registered) {
+  // Registered when missing: the shell's tests register and unregister the program's classes.
+  WNDCLASSA known;
+  if (!GetClassInfoA(GetModuleHandleA(nullptr), "QorvantaDrawWClass", &known)) {
     ASSERT_TRUE(CanvasRegisterClass(GetModuleHandleA(nullptr)));
+  }
+  if (!GetClassInfoA(GetModuleHandleA(nullptr), "CanvasTestMain", &known)) {
     WNDCLASSA c = {};
     c.lpfnWndProc = DefWindowProcA;
     c.hInstance = GetModuleHandleA(nullptr);
     c.lpszClassName = "CanvasTestMain";
     RegisterClassA(&c);
-    registered = true;
   }
   Main = CreateWindowA("CanvasTestMain", "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                        GetModuleHandleA(nullptr), nullptr);

@@ -247,16 +247,19 @@ TEST_F(RingTest, WithoutRoomForTheWholeRingNothingIsBuilt) {
   for (int i = 1; i <= ObjectBuffer.Count; ++i) ASSERT_EQ(ObjAtom, Rec(i).Type);
 }
 
-TEST_F(RingTest, ARingPastTheLastRecordNumberIsNotBuilt) {
-  ASSERT_TRUE(ObjBufGrow(0xFFFF + ObjBufSpareRecords));
-  ObjectBuffer.Count = 0xFFFF - 65;   // empty slots
+TEST_F(RingTest, ARingPastTheRecordLimitIsNotBuiltAndSaysSo) {
+  ASSERT_TRUE(ObjBufGrow(65135 + ObjBufSpareRecords));
+  ObjectBuffer.Count = 65135 - 12;   // empty slots; the start atom and a six-ring's 12 would pass 65,135
   BondTool();
-  Arm(32);
+  Arm(6);
   Click(60, 60);
-  ASSERT_EQ(0xFFFF - 64, ObjectBuffer.Count);
+  ASSERT_EQ(65135 - 11, ObjectBuffer.Count);
+  UiFake.Boxes.clear();
   Right(70, 60);
-  EXPECT_EQ(0xFFFF - 64, ObjectBuffer.Count);
-  EXPECT_EQ(0xFFFF - 63, ToolState.ConstructionIndex);
+  EXPECT_EQ(65135 - 11, ObjectBuffer.Count);
+  EXPECT_EQ(65135 - 10, ToolState.ConstructionIndex);
+  ASSERT_EQ(1u, UiFake.Boxes.size());
+  EXPECT_EQ("Nicht genügend Speicher für Grafikpuffer", UiFake.Boxes[0].Text);
 }
 
 TEST_F(RingTest, AFirstSideEndingOnTheStartAtomsPointBuildsNothing) {

@@ -20,12 +20,8 @@
 
 namespace {
 
-// The golden files were made by this writer and then checked field by field against the stream
-// layout with a hex dump: magic, each tag with its length, the comment "Gold" and its zero byte,
-// the time 0x5F5E1000, the two faces (pitch-and-family byte, name padded to 32 bytes), the four
-// sets as the pattern SetsPatternFill writes, the labels in object order, and every object's
-// header and payload offset by offset (type 13 for the plain bond, the ordinals of the bonds and
-// of the ring, the label offsets 0, 12, 14, 16, the head width and length of the Bezier arrow).
+// The golden files were made by this writer; drawing_golden_test.cpp decodes them field by field
+// with the tests' own decoder and compares them with the drawing they were made from.
 std::string GoldenPath(const char* name) { return std::string(QV_TEST_DATA) + "/golden/" + name; }
 
 Bytes Golden(const char* name) {
@@ -571,19 +567,33 @@ TEST_F(Reading, AFileReadSetsTheCommentAndItsLineCount) {
   }
 }
 
-TEST_F(Reading, TheUndoSnapshotGivesBackTheDrawingWithItsSelection) {
-  EveryTypeBuild();
-  for (int i : {1, 11, 12}) Rec(i).ObjectFlags = FlagSelected;
-  const std::vector<ObjectRecord> before = Snapshot();
-  ASSERT_EQ(1, SnapshotSave(StreamUndo));
-  Empty();
-  ASSERT_EQ(1, SnapshotRestore(StreamUndo, 0, 0));
-  ASSERT_EQ(before.size(), ObjectBuffer.Count);
-  for (int i = 1; i <= ObjectBuffer.Count; ++i) ExpectRecordsEqual(before[i - 1], Rec(i), i);
-  // Read twice: the slot stays readable.
-  ASSERT_EQ(1, SnapshotRestore(StreamUndo, 0, 1));
-  EXPECT_EQ(2 * before.size(), ObjectBuffer.Count);
-  EXPECT_EQ(FlagSelected, Rec(ObjectBuffer.Count - 3).ObjectFlags);
+TEST_F(Reading, EverySnapshotSlotGivesBackTheDrawingThroughTheRealWriterAndReader) {
+  for (int slot : {4, 6, 7}) {   // undo, library hand-over, the drawing kept while browsing
+    SCOPED_TRACE(slot);
+    Empty();
+    EveryTypeBuild();
+    for (int i : {1, 11, 12}) Rec(i).ObjectFlags = FlagSelected;
+    std::vector<ObjectRecord> before = Snapshot();
+    // The undo and the kept drawing keep the selection; a library hand-over arrives unselected.
+    const bool kept = slot == StreamUndo || slot == StreamKept;
+    if (!kept)
+      for (ObjectRecord& r : before) r.ObjectFlags = 0;
+    ASSERT_EQ(1, SnapshotSave(slot));
+    EXPECT_TRUE(SnapshotHasData(slot));
+    Empty();
+    ASSERT_EQ(1, SnapshotRestore(slot, 0, 0));
+    ASSERT_EQ(before.size(), ObjectBuffer.Count);
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) ExpectRecordsEqual(before[i - 1], Rec(i), i);
+    EXPECT_EQ("Hallo @Welt", Label(4));
+    EXPECT_EQ("O_2", Label(13));
+    // Read twice: the slot stays readable, and an append shifts the references.
+    ASSERT_EQ(1, SnapshotRestore(slot, 0, 1));
+    EXPECT_EQ(2 * before.size(), ObjectBuffer.Count);
+    EXPECT_EQ(kept ? FlagSelected : 0, Rec(ObjectBuffer.Count - 3).ObjectFlags);
+    EXPECT_EQ(15 + 11, Rec(15 + 10).Bond.Atom1);
+    EXPECT_EQ("O_2", Label(15 + 13));
+    SnapshotFree(slot);
+  }
 }
 
 // ---- hostile streams ---------------------------------------------------------------------------
@@ -636,6 +646,29 @@ Bytes Faces(int count, int first = 0) {
     b.Raw(&face, sizeof face);
   }
   return b.Data;
+}
+
+TEST_F(Reading, AppendingStopsAtTheRecordLimitWithItsMessage) {
+  ASSERT_EQ(1, ObjBufGrow(65300));
+  ObjectBuffer.Count = 65130;   // 65,135 records is the most a drawing holds
+  for (int lines : {6, 5}) {
+    SCOPED_TRACE(lines);
+    UiFake.Boxes.clear();
+    StreamBuilder b;
+    b.Magic().Labels({}).Objects((uint16_t)lines);
+    for (int i = 0; i < lines; ++i) b.LineObject();
+    const int result = ReadMemory(b.End().Data, ObjectBuffer.Count, TextBuffer.Used);
+    if (lines == 6) {
+      EXPECT_EQ(0, result);
+      EXPECT_EQ(65130, ObjectBuffer.Count);
+      EXPECT_EQ(std::vector<std::string>{"Nicht genügend Speicher für Grafikpuffer"}, BoxTexts());
+    } else {
+      EXPECT_EQ(1, result);
+      EXPECT_EQ(65135, ObjectBuffer.Count);
+      EXPECT_EQ(ObjLine, Rec(65135).Type);
+      EXPECT_TRUE(UiFake.Boxes.empty());
+    }
+  }
 }
 
 TEST_F(Reading, CraftedStreamsAreRefusedOrRepairedWithAMessage) {

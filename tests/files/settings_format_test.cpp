@@ -83,6 +83,16 @@ TEST_F(SettingsFile, NumbersFollowTheTokenRule) {
       {"10 20 ", 3, 1, 1, 1, "vv-", 10, 20},
       {"2.5e1x 3", 2, 0, 0, 0, "vv", 25, 1},   // a value's run ends at the "e"; "1" is the next
       {"1 2 3 4 5", 2, 1, 0, 0, "vv", 1, 2},   // values beyond n are ignored
+      // A real is a finite decimal number; anything else strtod takes is no number.
+      {"nan", 1, 0, 0, 1, "-", 0, 0},        // words are passed as any text between values
+      {"inf 2", 2, 0, 0, 0, "v-", 2, 0},
+      {"-nan 2", 2, 0, 0, 1, "-v", 0, 2},
+      {"-inf 2", 2, 0, 0, 1, "-v", 0, 2},
+      {"-Infinity 2", 2, 0, 0, 1, "-v", 0, 2},
+      {"0x1p3 2", 2, 0, 0, 1, "-v", 0, 2},
+      {"0x10 2", 2, 0, 0, 1, "-v", 0, 2},
+      {"1e999 2", 2, 0, 0, 1, "-v", 0, 2},
+      {"-1e999", 1, 0, 0, 1, "-", 0, 0},
   };
   for (auto& c : cases) {
     double values[8] = {};
@@ -303,11 +313,29 @@ TEST_F(SettingsFile, OldSpellingOfXPositionIsReadButNeverWritten) {
     SettingsFileIO(0, 0, 0);
     EXPECT_EQ(c.expected, ParameterShadows.PrintParameters.XPosition) << c.section;
   }
+  // Saved over the file it came from, the old spelling goes.
+  SettingsFileIO(1, 0, 0);
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, FileSelection.FullPath);
+  std::string over = TempFolder::Read(FileSelection.FullPath);
+  EXPECT_EQ(std::string::npos, over.find("x-Posistion"));
+  EXPECT_NE(std::string::npos, over.find("x-Position=7\r\n"));
   UseFile("neu.ini");
   SettingsFileIO(1, 0, 0);
   std::string text = TempFolder::Read(FileSelection.FullPath);
   EXPECT_EQ(std::string::npos, text.find("x-Posistion"));
   EXPECT_NE(std::string::npos, text.find("x-Position=7\r\n"));
+}
+
+TEST_F(SettingsFile, CommentLineBreaksAreWrittenAsBlanks) {
+  ASSERT_EQ(1, CommentBufferCreate());
+  CommentBufferSet("Zeile 1\r\n[Paths]\nGraphicPath=C:\\Fremd\rEnde");
+  ASSERT_EQ(1, SettingsFileIO(1, 1, 0));
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, FileSelection.FullPath);
+  std::string text = TempFolder::Read(FileSelection.FullPath);
+  EXPECT_NE(std::string::npos, text.find("Comment=Zeile 1  [Paths] GraphicPath=C:\\Fremd Ende\r\n")) << text;
+  EXPECT_EQ(std::string::npos, text.find("\n[Paths]")) << text;
+  ASSERT_EQ(1, SettingsFileIO(0, 1, 0));
+  EXPECT_STREQ("Zeile 1  [Paths] GraphicPath=C:\\Fremd Ende", FileHeaderBlock.Comment);
 }
 
 TEST_F(SettingsFile, HeaderOnlyReadTakesNothingButTheComment) {

@@ -87,6 +87,19 @@ TEST_F(Maintenance, DuplicateWithoutRoomAddsNothing) {
   EXPECT_TRUE(Ops.Dirty.empty());
 }
 
+TEST_F(Maintenance, DuplicateBeyondTheRecordLimitAddsNothingAndSaysSo) {
+  for (int i = 0; i < 3; ++i) LineAdd(true);
+  ASSERT_EQ(1, ObjBufGrow(65300));
+  // 65,133 records, three of them selected: the copies would pass 65,135.
+  ObjectBuffer.Count = 65133;
+  Rec(65134) = ObjectRecord{};
+  EXPECT_EQ(0, SelectionDuplicate());
+  EXPECT_EQ(65133, ObjectBuffer.Count);
+  EXPECT_TRUE(Ops.Dirty.empty());
+  ASSERT_EQ(1u, UiFake.Boxes.size());
+  EXPECT_EQ("Nicht genügend Speicher für Grafikpuffer", UiFake.Boxes[0].Text);
+}
+
 TEST_F(Maintenance, ReorderRenumbersEveryReference) {
   struct Case {
     int Direction;

@@ -111,3 +111,46 @@ TEST_F(AtomCoords, AtomsAndAromaticCirclesKeepTheirOwnDepth) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rigid motion of a case: a turn about the axis through the origin, then a shift.
+struct Motion {
+  float Axis[3];
+  float Angle;
+  float Shift[3];
+  void Apply(const float in[3], float out[3]) const {
+    const float origin[3] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k) out[k] = in[k];
+    const float l = std::sqrt(Axis[0] * Axis[0] + Axis[1] * Axis[1] + Axis[2] * Axis[2]);
+    if (l > 0) RotatePoint3D(out, origin, Axis[0] / l, Axis[1] / l, Axis[2] / l, Angle);
+    for (int k = 0; k < 3; ++k) out[k] += Shift[k];
+  }
+};
+
+TEST(Geometry, PointFrameMapCarriesTheIdealFrameOntoTheRealOne) {
+  const float o[3] = {1, 1, 0}, m[3] = {2, 1.5f, 0.5f}, r[3] = {0.5f, 2, -0.2f};
+  const Motion motions[] = {
+      {{0, 0, 1}, 0, {0, 0, 0}},             // the frames coincide
+      {{0, 0, 1}, 0, {5, -3, 2}},            // a shift alone
+      {{0, 0, 1}, 1.0f, {2, 0, 0}},          // a turn in the drawing plane
+      {{1, 2, 3}, 0.7f, {-1, 4, 0.5f}},      // a turn about a slanted axis
+      {{1, 0, 0}, 1.5707964f, {0, 0, 3}},    // the plane of the frame stood upright
+  };
+  const float points[][3] = {{3, -1, 2}, {1, 1, 0}, {2, 1.5f, 0.5f}, {0.5f, 2, -0.2f}, {-4, 0.25f, 1}};
+  for (const Motion& t : motions) {
+    float p[3], a[3], q[3];
+    t.Apply(o, p);
+    t.Apply(m, a);
+    t.Apply(r, q);
+    for (const auto& x : points) {
+      float want[3], got[3] = {x[0], x[1], x[2]};
+      t.Apply(x, want);
+      PointFrameMap(got, p, a, q, o, m, r);
+      for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(want[k], got[k], 2e-4f) << "angle " << t.Angle << " point " << x[0] << " axis " << k;
+    }
+  }
+}
+
+}  // namespace

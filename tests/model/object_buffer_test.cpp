@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "core/memory.h"
 #include "model/object_buffer.h"
 #include "core/messages.h"
@@ -13,6 +14,8 @@ namespace {
 // Allocation faults: the next `fail_allocs` allocations fail, or every allocation of more than
 // `fail_above` bytes except one of exactly `allow_exact` bytes.
 int fail_allocs = 0;
+bool lock_fails = false;
+bool lock_fails_after_alloc = false;   // the next allocation that succeeds makes every lock fail
 SIZE_T fail_above = 0;
 SIZE_T allow_exact = 0;
 bool AllocFilter(SIZE_T bytes) {
@@ -21,16 +24,18 @@ bool AllocFilter(SIZE_T bytes) {
     return false;
   }
   if (fail_above && bytes > fail_above && bytes != allow_exact) return false;
+  if (lock_fails_after_alloc) lock_fails = true;
   return true;
 }
 bool realloc_fails = false;
 bool ReAllocFilter(SIZE_T) { return !realloc_fails; }
-bool lock_fails = false;
 bool LockFilter(HGLOBAL) { return !lock_fails; }
 bool temp_open_fails = false;
 bool TempOpenFilter() { return !temp_open_fails; }
 DWORD temp_write_limit = 0xFFFFFFFF;
 DWORD TempWriteFilter(DWORD requested) { return requested < temp_write_limit ? requested : temp_write_limit; }
+DWORD temp_read_limit = 0xFFFFFFFF;
+DWORD TempReadFilter(DWORD requested) { return requested < temp_read_limit ? requested : temp_read_limit; }
 // The undo slot that a shortage may free, as the file code keeps it.
 bool undo_held = false;
 
@@ -40,9 +45,10 @@ class Buffers : public UiTest {
     UiTest::SetUp();
     fail_allocs = 0;
     fail_above = allow_exact = 0;
-    realloc_fails = lock_fails = temp_open_fails = false;
-    temp_write_limit = 0xFFFFFFFF;
+    realloc_fails = lock_fails = lock_fails_after_alloc = temp_open_fails = false;
+    temp_write_limit = temp_read_limit = 0xFFFFFFFF;
     MemFaults = {AllocFilter, ReAllocFilter, LockFilter, TempOpenFilter, TempWriteFilter};
+    TempReadFault = TempReadFilter;
     undo_held = false;
     UndoSlotLinks = {[] { return undo_held; }, [] { undo_held = false; }};
     ASSERT_EQ(1, BuffersCreate());
@@ -50,6 +56,7 @@ class Buffers : public UiTest {
   }
   void TearDown() override {
     MemFaults = {};
+    TempReadFault = nullptr;
     UndoSlotLinks = {};
     BuffersFree();
   }
@@ -171,6 +178,46 @@ TEST_F(Buffers, SwapFallsBackToTheBlockItFreed) {
   EXPECT_EQ("Nicht genügend Speicher für Grafikpuffer", BoxText(0));
 }
 
+TEST_F(Buffers, SwapThatCannotReadBackKeepsItsFileAndNamesIt) {
+  const char* prefix = "Nicht genügend Speicher für Grafikpuffer\nDie Objekte sind gesichert in: ";
+  for (int fault = 0; fault < 2; ++fault) {
+    SCOPED_TRACE(fault == 0 ? "the temporary file reads back short" : "the new block cannot be locked");
+    UiFake.Boxes.clear();
+    BuffersFree();
+    ASSERT_EQ(1, BuffersCreate());
+    ASSERT_EQ(1, BuffersLock());
+    FillLines(450);
+    fail_allocs = 2;
+    if (fault == 0) temp_read_limit = 1000;
+    else lock_fails_after_alloc = true;
+    EXPECT_EQ(0, ObjBufEnsure(460, 0));
+    temp_read_limit = 0xFFFFFFFF;
+    lock_fails = lock_fails_after_alloc = false;
+    ASSERT_FALSE(UiFake.Boxes.empty());
+    const std::string text = UiFake.Boxes.back().Text;
+    ASSERT_EQ(0u, text.find(prefix)) << text;
+    // Memory keeps what came back whole: 15 records of the 1000 bytes read, or none.
+    if (fault == 0) {
+      ASSERT_EQ(14, ObjectBuffer.Count);
+      for (int i = 1; i <= 14; ++i) ASSERT_EQ((float)i, Rec(i).Line.OriginX) << i;
+      EXPECT_EQ(ObjEmpty, Rec(15).Type);
+    } else {
+      EXPECT_EQ(0, ObjectBuffer.Count);
+    }
+    // Every record is in the named file.
+    const std::string name = text.substr(strlen(prefix));
+    HANDLE f = CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, f) << name;
+    std::vector<ObjectRecord> kept(452);
+    DWORD got = 0;
+    ReadFile(f, kept.data(), (DWORD)(kept.size() * sizeof(ObjectRecord)), &got, nullptr);
+    CloseHandle(f);
+    DeleteFileA(name.c_str());
+    ASSERT_EQ(452 * sizeof(ObjectRecord), got);
+    for (int i = 0; i <= 451; ++i) ASSERT_EQ((float)i, kept[i].Line.OriginX) << i;
+  }
+}
+
 TEST_F(Buffers, ShortSwapWriteOffersToFreeTheUndoSnapshot) {
   FillLines(450);
   GiveUndoSnapshot();
@@ -192,6 +239,25 @@ TEST_F(Buffers, ShortSwapWriteOffersToFreeTheUndoSnapshot) {
   EXPECT_EQ(0, ObjBufEnsure(900, 0));
   EXPECT_TRUE(undo_held);
   ExpectLinesKept(450);
+}
+
+TEST_F(Buffers, RoomForKeepsTheCountWithinTheRecordLimit) {
+  ASSERT_EQ(1, ObjBufGrow(65300));
+  ObjectBuffer.Count = 65130;
+  EXPECT_EQ(1, ObjBufRoomFor(5));   // 65,135 records is the last count allowed
+  EXPECT_TRUE(UiFake.Boxes.empty());
+  for (uint32_t k : {6u, 136u, 70000u}) {
+    UiFake.Boxes.clear();
+    EXPECT_EQ(0, ObjBufRoomFor(k)) << k;
+    ASSERT_EQ(1u, UiFake.Boxes.size()) << k;
+    EXPECT_EQ("Nicht genügend Speicher für Grafikpuffer", BoxText(0));
+    EXPECT_EQ(65130, ObjectBuffer.Count);
+  }
+  // Below the limit the room is made as for any growth.
+  ObjectBuffer.Count = 10;
+  ASSERT_EQ(1, ObjBufGrow(500));
+  EXPECT_EQ(1, ObjBufRoomFor(400));
+  EXPECT_GE(ObjBufCapacity(), 410u + 200);
 }
 
 TEST_F(Buffers, LockFailureReportsMemoryLocking) {
@@ -282,6 +348,18 @@ TEST_F(Buffers, DeletingALabelShiftsEveryLaterOwnerAndMarksItsBonds) {
   EXPECT_EQ(1, Rec(bond_ab).Bond.Recompute);
   EXPECT_EQ(0, Rec(bond_cd).Bond.Recompute);
   EXPECT_EQ(0, TextBufDelete(bond_ab));   // not a label owner
+}
+
+TEST_F(Buffers, LabelsPastTheUsedTextReadAsEmpty) {
+  const int a = AddAtom("CH3"), b = AddAtom("Na");
+  EXPECT_STREQ("CH3", RecLabel(Rec(a)));
+  EXPECT_STREQ("Na", RecLabel(Rec(b)));
+  // The text after "CH3" is no longer in use: a record that still points there is damaged.
+  TextBuffer.Used = 4;
+  EXPECT_STREQ("", RecLabel(Rec(b)));
+  Rec(b).Atom.LabelOffset = 60000;   // far beyond the block
+  EXPECT_STREQ("", RecLabel(Rec(b)));
+  EXPECT_STREQ("CH3", RecLabel(Rec(a)));
 }
 
 TEST_F(Buffers, BondQueries) {

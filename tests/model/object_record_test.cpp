@@ -1,5 +1,6 @@
 // The record layout and the field conversions.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstring>
 #include "model/object_record.h"
 
@@ -51,6 +52,11 @@ TEST(ObjectRecord, DashWord) {
   EXPECT_TRUE(DashWordBroken(0x40C8));
   EXPECT_EQ(3, DashWordLineType(DashWordMake(1.0f, 3)));
   EXPECT_FLOAT_EQ(2.0f, DashWordSpacing(0x40C8));
+  // Every field stays within its bits, whatever a settings file gave.
+  struct { float spacing; int type; uint16_t word; } clamped[] = {
+      {163.84f, 1, 0x7FFF}, {1000, 0, 0x3FFF}, {-2, 2, 0x8000}, {NAN, 1, 0x4000}, {2, 7, 0xC0C8}, {2, -1, 0x00C8},
+  };
+  for (auto c : clamped) EXPECT_EQ(c.word, DashWordMake(c.spacing, c.type)) << c.spacing << " " << c.type;
 }
 
 TEST(ObjectRecord, ArrowHeadWord) {
@@ -59,6 +65,14 @@ TEST(ObjectRecord, ArrowHeadWord) {
   uint32_t w = ArrowHeadWordMake(26, 1.5f, 2.25f);
   EXPECT_FLOAT_EQ(1.5f, ArrowHeadWidth(w));
   EXPECT_FLOAT_EQ(2.25f, ArrowHeadLength(w));
+  // Widths and lengths beyond 163.83 mm, negative or not a number stay in their own 14 bits.
+  uint32_t big = ArrowHeadWordMake(26, 500, 163.84f);
+  EXPECT_EQ(2, ArrowHeadType(big));
+  EXPECT_FLOAT_EQ(163.83f, ArrowHeadWidth(big));
+  EXPECT_FLOAT_EQ(163.83f, ArrowHeadLength(big));
+  uint32_t negative = ArrowHeadWordMake(26, -1.5f, NAN);
+  EXPECT_EQ(2, ArrowHeadType(negative));
+  EXPECT_EQ(0u, negative & 0x0FFFFFFF);
 }
 
 TEST(ObjectRecord, AnglesAndPercentages) {

@@ -368,24 +368,34 @@ TEST_F(CirclesCurvesTest, ReferenceMarkerGuidesCrossTheVisibleArea) {
 }
 
 TEST_F(CirclesCurvesTest, RingPreviewCircleHasFewSegments) {
-  // 4 px per mm at calibration 4: the count is floor(r x 2 pi / 3).
-  ColorParameters.X_Calibration = 4;
-  CanvasView = Map;
   struct Case {
     float r;
     int segments;
-  } cases[] = {{1.0f, 6}, {1.5f, 3}, {9.6f, 20}, {10.1f, 15}};
-  for (const Case& c : cases) {
+  };
+  // The preview's closed polyline, one stroke of segments + 1 points.
+  auto check = [](const Case& c, const char* what) {
     GdiRecording rec;
     ShellGdiObjects.CanvasDC = rec.Dc;
     DrawCircleApprox({50, 50}, c.r);
     ShellGdiObjects.CanvasDC = nullptr;
     auto strokes = Strokes(rec.Stop());
-    ASSERT_EQ(1u, strokes.size()) << c.r;
-    EXPECT_EQ(c.segments + 1, (int)strokes[0].size()) << c.r;
-    EXPECT_EQ(strokes[0].front().x, strokes[0].back().x) << c.r;   // closed
-    EXPECT_EQ(strokes[0].front().y, strokes[0].back().y) << c.r;
-  }
+    ASSERT_EQ(1u, strokes.size()) << what << c.r;
+    EXPECT_EQ(c.segments + 1, (int)strokes[0].size()) << what << c.r;
+    EXPECT_EQ(strokes[0].front().x, strokes[0].back().x) << what << c.r;   // closed
+    EXPECT_EQ(strokes[0].front().y, strokes[0].back().y) << what << c.r;
+  };
+  // 4 px per mm at calibration 4: the count is floor(r x 2 pi / 3).
+  ColorParameters.X_Calibration = 4;
+  CanvasView = Map;
+  for (const Case& c : {Case{1.0f, 6}, Case{1.5f, 3}, Case{9.6f, 20}, Case{10.1f, 15}}) check(c, "r ");
+  // A calibration of 0 stands for the display's figures, as the view took them: here 4 px per mm
+  // at zoom 2, so the count is floor(8 r x 2 pi / 4 / 3).
+  ColorParameters.X_Calibration = 0;
+  CanvasView.Zoom = 2;
+  CanvasView.PixelsPerMmX = CanvasView.PixelsPerMmY = 8;
+  CanvasView.MmPerPixelX = CanvasView.MmPerPixelY = 0.125f;
+  for (const Case& c : {Case{1.0f, 4}, Case{2.0f, 8}, Case{5.0f, 20}}) check(c, "calibration 0, r ");
+  ColorParameters.X_Calibration = ColorParametersDefault.X_Calibration;
 }
 
 TEST_F(CirclesCurvesTest, NoGdiObjectOutlivesACurve) {

@@ -12,6 +12,7 @@
 #include "render/gradient_fill.h"
 #include "render/labels.h"
 #include "render/output_passes.h"
+#include "render/primitives.h"
 #include "tests/render/chemistry_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "core/app_state.h"
 #include "core/seams.h"
 #include "shell/dialogs/about_box.h"
-#include "tests/shell/dialog_script.h"
+#include "tests/shell/dialog_driver.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "shell/dialogs/diagnostics_dialogs.h"
-#include "tests/shell/dialog_script.h"
+#include "tests/shell/dialog_driver.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/drawing_fixture.h"
 

@@ -1,52 +1,34 @@
 // The scripted dialog runner of the shell tests.
 #include "tests/shell/dialog_script.h"
-#include "tests/support/ui_fakes.h"
-#include "core/seams.h"
 
 namespace {
 
-enum { ScriptMessage = WM_APP + 0x3A };
-std::function<void(HWND)> Script;
+enum { ScriptMessage = WM_APP + 7, GuardTimer = 77 };
 DLGPROC RealProc = nullptr;
+std::function<void(HWND)> Script;
 
-INT_PTR CALLBACK Wrapper(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+// Forwards to the dialog's procedure; once the dialog is set up the script runs, and a guard ends
+// a dialog the script left open.
+INT_PTR CALLBACK ScriptedProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == ScriptMessage) {
-    if (Script) Script(dialog);
-    if (IsWindowVisible(dialog)) EndDialog(dialog, -1);
+    Script(dialog);
+    SetTimer(dialog, GuardTimer, 3000, nullptr);
     return TRUE;
   }
-  INT_PTR result = RealProc(dialog, message, wparam, lparam);
+  if (message == WM_TIMER && wparam == GuardTimer) {
+    EndDialog(dialog, -99);
+    return TRUE;
+  }
+  const INT_PTR r = RealProc(dialog, message, wparam, lparam);
   if (message == WM_INITDIALOG) PostMessageA(dialog, ScriptMessage, 0, 0);
-  return result;
-}
-
-INT_PTR Driver(LPCSTR template_name, HWND owner, DLGPROC proc, LPARAM param) {
-  DLGPROC outer = RealProc;
-  RealProc = proc;
-  INT_PTR result = DialogBoxParamA(ResourceInstance(), template_name, owner, Wrapper, param);
-  RealProc = outer;
-  return result;
+  return r;
 }
 
 }  // namespace
 
-void DialogScriptSet(std::function<void(HWND)> script) {
+INT_PTR DialogScript(const char* name, DLGPROC proc, std::function<void(HWND)> script, HWND owner) {
+  RealProc = proc;
   Script = std::move(script);
-  UiFake.DialogDriver = Driver;
+  return DialogBoxParamA(GetModuleHandleA(nullptr), name, owner, ScriptedProc, 0);
 }
 
-void DlgType(HWND dialog, int id, const char* text) { SetDlgItemTextA(dialog, id, text); }
-void DlgFocus(HWND dialog, int id) { SetFocus(GetDlgItem(dialog, id)); }
-void DlgClick(HWND dialog, int id) {
-  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dialog, id));
-}
-void DlgRadio(HWND dialog, int id) {
-  CheckDlgButton(dialog, id, BST_CHECKED);
-  DlgClick(dialog, id);
-}
-std::string DlgText(HWND dialog, int id) {
-  char text[512] = "";
-  GetDlgItemTextA(dialog, id, text, sizeof text);
-  return text;
-}
-bool DlgEnabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }

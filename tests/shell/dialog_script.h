@@ -1,18 +1,8 @@
-// Runs the program's real dialogs modally on their real templates and drives them from the test:
-// once the dialog has initialised, the script gets its window inside the modal loop, types,
-// moves the focus and clicks; a dialog the script leaves open ends with -1.
+// Runs a dialog of the program's resources for real, modal, with a script that drives it by
+// messages from inside its modal loop once it is set up. A dialog the script leaves open is ended
+// with -99 after three seconds.
 #pragma once
 #include <windows.h>
 #include <functional>
-#include <string>
 
-// Installs itself as UiFake.DialogDriver for the next dialogs run; the script runs for each.
-void DialogScriptSet(std::function<void(HWND dialog)> script);
-
-// Script steps.
-void DlgType(HWND dialog, int id, const char* text);          // sets the text (EN_CHANGE follows)
-void DlgFocus(HWND dialog, int id);                           // moves the focus (EN_KILLFOCUS of the last)
-void DlgClick(HWND dialog, int id);                           // the button's BN_CLICKED
-void DlgRadio(HWND dialog, int id);                           // checks and clicks a radio button
-std::string DlgText(HWND dialog, int id);
-bool DlgEnabled(HWND dialog, int id);
+INT_PTR DialogScript(const char* name, DLGPROC proc, std::function<void(HWND)> script, HWND owner = nullptr);

@@ -10,7 +10,7 @@
 #include "shell/dialog_helpers.h"
 #include "shell/dialogs/color_chooser.h"
 #include "shell/dialogs/parameter_dialogs.h"
-#include "tests/shell/dialog_script.h"
+#include "tests/shell/dialog_driver.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/drawing_fixture.h"
 #include "tests/support/molecule_builder.h"

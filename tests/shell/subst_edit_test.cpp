@@ -10,7 +10,7 @@
 #include "render/labels.h"
 #include "shell/dialogs/subst_edit.h"
 #include "tests/files/temp_folder.h"
-#include "tests/shell/dialog_script.h"
+#include "tests/shell/dialog_driver.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {

@@ -5,11 +5,12 @@
 #include "core/messages.h"
 #include "core/seams.h"
 #include "model/object_buffer.h"
+#include "render/gradient_fill.h"
 #include "render/object_renderer.h"
 #include "shell/dialogs/parameter_dialogs.h"
 #include "shell/info_line.h"
 
-uint16_t* PrintBackgroundColorsWork = nullptr;
+int16_t* PrintBackgroundColorsWork = nullptr;
 uint8_t ChooserLastHit = ColorNoCell;
 
 namespace {
@@ -86,7 +87,7 @@ int ValueOf(uint16_t kind, int button) {
 
 void ValueSet(uint16_t kind, int button, uint8_t color) {
   if (kind == ChooserBackground) {
-    if (PrintBackgroundColorsWork) PrintBackgroundColorsWork[button] = color;
+    if (PrintBackgroundColorsWork) PrintBackgroundColorsWork[button] = (int16_t)color;
     return;
   }
   if (uint8_t* v = PickedByte(kind)) *v = color;
@@ -309,4 +310,44 @@ void DlgSamplePaint(HWND dialog, int id, int) {
   }
   ReleaseDC(sample, dc);
   if (brush) DeleteObject(brush);
+}
+
+void PagePreviewPaint(HDC dc, const RECT& r, const PagePreviewInput& in, int mode, uint16_t* fits) {
+  RECT p = {r.left + (LONG)(r.right * in.Outside[0]), r.top + (LONG)(r.bottom * in.Outside[1]),
+            r.right - (LONG)(r.right * in.Outside[2]), r.bottom - (LONG)(r.bottom * in.Outside[3])};
+  RECT d = p;
+  const bool printing = !in.NoObjects && (!in.SelectedOnly || in.AnySelected);
+  HRGN clip = nullptr;
+  if (printing && in.PageWidth > 0 && in.PageHeight > 0) {
+    double sx = (p.right - p.left) / (double)in.PageWidth, sy = (p.bottom - p.top) / (double)in.PageHeight;
+    d.left = p.left + (LONG)floor(in.XShift * sx + 0.5);
+    d.top = p.top + (LONG)floor(in.YShift * sy + 0.5);
+    d.right = d.left + (LONG)floor((in.Extents[2] - in.Extents[0]) * in.Faktor * sx + 0.5);
+    d.bottom = d.top + (LONG)floor((in.Extents[3] - in.Extents[1]) * in.Faktor * sy + 0.5);
+    if (fits) *fits = d.left >= p.left && d.top >= p.top && d.right <= p.right && d.bottom <= p.bottom;
+    clip = CreateRectRgn(p.left, p.top, p.right + 1, p.bottom + 1);
+  }
+  RECT inclusive = {p.left, p.top, p.right + 1, p.bottom + 1};
+  if (in.Backgroundtyp != 1) FillRect(dc, &inclusive, (HBRUSH)GetStockObject(WHITE_BRUSH));
+  if (in.Backgroundtyp != 0) {
+    d.right -= 2;
+    d.bottom -= 3;
+    auto color = [](int16_t c) { return ColorPalette[c >= 0 && c < 175 ? c : 0]; };
+    const RECT& area = in.Backgroundtyp == 1 ? p : d;
+    FillGradientRect(dc, &area, color(in.BackgroundColors[0]), color(in.BackgroundColors[1]), 0, &p, nullptr);
+  }
+  if (in.Backgroundtyp != 1) FrameRect(dc, &inclusive, (HBRUSH)GetStockObject(BLACK_BRUSH));
+  if (printing) {
+    SelectClipRgn(dc, clip);
+    HGDIOBJ old_pen = SelectObject(dc, GetStockObject(mode ? BLACK_PEN : WHITE_PEN));
+    HGDIOBJ brush = GetStockObject(NULL_BRUSH);
+    if (mode == 0 && !in.Dragging) brush = GetStockObject(WHITE_BRUSH);
+    if (mode == 1 && !in.Dragging && in.Backgroundtyp != 2) brush = GetStockObject(GRAY_BRUSH);
+    HGDIOBJ old_brush = SelectObject(dc, brush);
+    if (mode == 1 || in.Backgroundtyp == 0) Rectangle(dc, d.left, d.top, d.right, d.bottom);
+    SelectObject(dc, old_brush);
+    SelectObject(dc, old_pen);
+    SelectClipRgn(dc, nullptr);
+  }
+  if (clip) DeleteObject(clip);
 }

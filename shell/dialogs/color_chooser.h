@@ -18,7 +18,7 @@ enum { ChooserOpenerWord = 0, ChooserKindWord = 4 };
 
 // The print options dialog points this at the two background colours of its working copy while
 // it is open (null otherwise); kind 1112 picks into them.
-extern uint16_t* PrintBackgroundColorsWork;
+extern int16_t* PrintBackgroundColorsWork;
 // The cell of the last hit test, shared by every chooser.
 extern uint8_t ChooserLastHit;
 
@@ -34,6 +34,23 @@ uint8_t ColorGridPaint(HDC dc, HWND chooser, LPARAM position, uint16_t kind, int
 LRESULT CALLBACK ColorChooserWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 // Registers "QorvantaFarbWClass" unless it is registered already; true when it can be used.
 bool ColorChooserClassEnsure();
+
+// What the print options dialog hands the page preview (control 1112).
+struct PagePreviewInput {
+  float PageWidth, PageHeight;      // page units
+  float Outside[4];                 // fractions of the paper outside the printable area: left, top, right, bottom
+  float XShift, YShift, Faktor;     // of the dialog's working print set
+  int16_t SelectedOnly, Backgroundtyp;   // 0 none, 1 page, 2 drawing
+  int16_t BackgroundColors[2];
+  int NoObjects;                    // the drawing has no live objects
+  int AnySelected;
+  int Dragging;                     // the user drags the drawing on the preview
+  float Extents[4];                 // x min, y min, x max, y max of the drawing, mm
+};
+// The page preview in client rectangle client: paper, printable area, background and the place of
+// the drawing, which mode 0 erases and mode 1 draws. fits becomes 1 when the drawing lies within
+// the printable area, 0 when not; it is left alone when there is nothing to print.
+void PagePreviewPaint(HDC dc, const RECT& client, const PagePreviewInput& in, int mode, uint16_t* fits);
 
 // Paints the opener's sample control id (1303 line colour, 1316 fill colour from the graphic
 // parameter dialog's working copy); mode is for the page preview's drawing rectangle.

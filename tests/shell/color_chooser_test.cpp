@@ -1,5 +1,6 @@
 // The colour chooser: its grid, picks by kind and button, drags, and the colour samples.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include "model/object_buffer.h"
 #include "render/object_renderer.h"
 #include "shell/dialogs/color_chooser.h"
@@ -103,7 +104,7 @@ TEST_F(ChooserTest, PicksFollowKindAndButton) {
 }
 
 TEST_F(ChooserTest, BackgroundPicksKeepTheNeighboursMark) {
-  uint16_t colors[2] = {10, 20};
+  int16_t colors[2] = {10, 20};
   PrintBackgroundColorsWork = colors;
   Kind(ChooserBackground);
   TestDib dib(240, 400);
@@ -145,6 +146,39 @@ TEST_F(ChooserTest, SamplesShowTheColourOrTheWindowColourWithAU) {
     for (int x = 60; x < 75; ++x) dark += GetPixel(dc, x, y) == RGB(0, 0, 0);
   EXPECT_GT(dark, 5) << "the letter u";
   ReleaseDC(Opener, dc);
+}
+
+TEST(PagePreview, ShowsPaperPrintableAreaAndTheDrawingAndTellsWhetherItFits) {
+  PagePreviewInput in = {};
+  in.PageWidth = 200;
+  in.PageHeight = 300;
+  in.Outside[0] = in.Outside[1] = in.Outside[2] = in.Outside[3] = 0.1f;
+  in.XShift = 20;
+  in.YShift = 30;
+  in.Faktor = 1;
+  float extents[4] = {0, 0, 100, 150};
+  std::copy(extents, extents + 4, in.Extents);
+  TestDib dib(100, 150, RGB(10, 200, 10));
+  RECT client = {0, 0, 100, 150};
+  uint16_t fits = 7;
+  PagePreviewPaint(dib.Dc, client, in, 1, &fits);
+  EXPECT_EQ(1, fits);
+  EXPECT_EQ(RGB(10, 200, 10), dib.Pixel(3, 3)) << "the paper outside the printable area is left";
+  EXPECT_EQ(RGB(0, 0, 0), dib.Pixel(10, 50)) << "printable area framed";
+  EXPECT_EQ(RGB(255, 255, 255), dib.Pixel(12, 17));
+  // The drawing: 80 x 120 pixels for 200 x 300 units, from (10 + 8, 15 + 12), 40 x 60 big.
+  EXPECT_EQ(RGB(0, 0, 0), dib.Pixel(18, 40));
+  EXPECT_EQ(RGB(128, 128, 128), dib.Pixel(30, 50));
+  in.Faktor = 3;   // now it runs over the printable area
+  PagePreviewPaint(dib.Dc, client, in, 1, &fits);
+  EXPECT_EQ(0, fits);
+  EXPECT_EQ(RGB(0, 0, 0), dib.Pixel(10, 100)) << "the drawing is clipped to the printable area";
+  in.NoObjects = 1;
+  fits = 7;
+  dib.Fill(RGB(10, 200, 10));
+  PagePreviewPaint(dib.Dc, client, in, 1, &fits);
+  EXPECT_EQ(7, fits) << "nothing to print leaves the flag";
+  EXPECT_EQ(RGB(255, 255, 255), dib.Pixel(30, 50)) << "only paper";
 }
 
 }  // namespace

@@ -98,4 +98,6 @@ void HelpCommand(HWND window, uint16_t id, WPARAM, LPARAM, View*) {
 void TestCommand(HWND window, uint16_t id, WPARAM, LPARAM, View*) {
   if (id == CmdTestListBuffer) BuffCheckShow(window);
   if (id == CmdTestCheckpoints) CheckpointsShow(window);
+  if (id == CmdTestListStatus) TestListStatus(nullptr);
+  if (id == CmdTestListFonts) TestListFonts(nullptr);
 }

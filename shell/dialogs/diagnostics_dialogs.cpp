@@ -9,6 +9,10 @@
 #include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/statistics.h"
+#include "core/gdi_objects.h"
+#include "core/memory.h"
+#include "render/font_table.h"
+#include "render/screen_colors.h"
 #include "shell/dialog_helpers.h"
 
 namespace {
@@ -155,6 +159,52 @@ std::string BuffCheckSummary() {
   return Format("El:%d  Aktiv:%d Grp:%d Del:%d A%d,M%d", ObjectBuffer.Count, ObjectStatistics.Selected,
                 ObjectStatistics.GroupsInUse, ObjectStatistics.Deleted, ToolState.ConstructionIndex,
                 ToolState.ConstructionCheckpoint);
+}
+
+std::vector<std::string> TestStatusLines() {
+  unsigned long block = ObjectBuffer.Handle ? (unsigned long)GlobalSize(ObjectBuffer.Handle) : 0;
+  unsigned long text_block = TextBuffer.Handle ? (unsigned long)GlobalSize(TextBuffer.Handle) : 0;
+  return {Format(" Objects: %d    used: %ld     total: %ld  ", ObjectBuffer.Count, (long)ObjectBuffer.Count * 64, (long)block),
+          Format(" TextBuffer: %4d (0x%4x)     total: %ld (0x%4x) ", TextBuffer.Used, TextBuffer.Used, (long)text_block,
+                 (unsigned)text_block)};
+}
+
+std::vector<std::string> TestFontLines() {
+  std::vector<std::string> lines;
+  for (int i = 0; i < FontCount && i < FontFaceBlocks; ++i) {
+    const FontFaceRecord* face = FontFaces[i] ? (const FontFaceRecord*)MemLock(FontFaces[i]) : nullptr;
+    if (!face) continue;
+    char name[sizeof face->FaceName + 1] = "";
+    std::memcpy(name, face->FaceName, sizeof face->FaceName);
+    lines.push_back(Format("%2d: %8x,  ", i + 1, (unsigned)face->PitchAndFamily) + name + "  ");
+    GlobalUnlock(FontFaces[i]);
+  }
+  return lines;
+}
+
+namespace {
+void LinesDraw(HDC dc, const std::vector<std::string>& lines, int step, HFONT font, COLORREF color) {
+  if (!dc) dc = ShellGdiObjects.CanvasDC;
+  if (!dc) return;
+  HGDIOBJ old = SelectObject(dc, font);
+  COLORREF old_color = SetTextColor(dc, color);
+  int rop = SetROP2(dc, R2_COPYPEN);
+  for (size_t k = 0; k < lines.size(); ++k) TextOutA(dc, 0, (int)k * step, lines[k].c_str(), (int)lines[k].size());
+  SetROP2(dc, rop);
+  SetTextColor(dc, old_color);
+  SelectObject(dc, old);
+  DeleteObject(font);
+}
+}  // namespace
+
+void TestListStatus(HDC dc) {
+  LinesDraw(dc, TestStatusLines(), 17,
+            CreateFontA(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FIXED_PITCH, "Helv"), RGB(0, 0, 0));
+}
+
+void TestListFonts(HDC dc) {
+  LinesDraw(dc, TestFontLines(), 13, CreateFontA(-10, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial"),
+            RealizedColors.GraphicsColor);
 }
 
 INT_PTR CALLBACK BuffCheckDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {

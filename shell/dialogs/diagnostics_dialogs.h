@@ -20,6 +20,14 @@ std::vector<std::string> BuffCheckFieldLines(int index);
 // Text 123, after recounting the statistics.
 std::string BuffCheckSummary();
 
+// Test menu 1105 "List status": the two lines of the buffer status, drawn at y 0 and 17 of dc
+// (the canvas's when null) in "Helv" 12.
+std::vector<std::string> TestStatusLines();
+void TestListStatus(HDC dc);
+// Test menu 1103 "List actual fonts": one line per font-table entry, 13 pixels apart.
+std::vector<std::string> TestFontLines();
+void TestListFonts(HDC dc);
+
 INT_PTR CALLBACK BuffCheckDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 INT_PTR CALLBACK CheckpointsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 // Test menu 1101 "List buffer" (and 1106 after compacting): BUFFCHECK owned by owner.

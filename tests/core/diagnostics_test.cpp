@@ -73,4 +73,17 @@ TEST_F(DiagnosticsTest, KeyWaitTellsInsertFromDeleteAndIsSilentOutsideTestMode) 
   EXPECT_EQ(Start, UiFake.Ticks) << "no waiting outside test mode";
 }
 
+TEST_F(DiagnosticsTest, ScreenTextsKeepTheirLineOnlyInTestMode) {
+  DebugTextLine = 0;
+  DebugTextOut("aus", 40);
+  EXPECT_EQ(0, DebugTextLine) << "silent outside test mode";
+  BetaTestMode = 1;
+  DebugTextOut("an", 40);
+  EXPECT_EQ(40, DebugTextLine);
+  DebugTextOut("weiter", -1);
+  EXPECT_EQ(54, DebugTextLine) << "a negative y moves one line down under a separator";
+  DebugNumberShow(17);
+  DebugTextLine = 0;
+}
+
 }  // namespace

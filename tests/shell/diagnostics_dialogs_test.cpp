@@ -8,6 +8,7 @@
 #include "shell/dialogs/diagnostics_dialogs.h"
 #include "tests/shell/dialog_driver.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/dib.h"
 #include "tests/support/drawing_fixture.h"
 
 namespace {
@@ -85,6 +86,20 @@ TEST_F(BuffCheckTest, DamagedRecordsAndTextsAreListedWithoutReadingPastTheBuffer
   EXPECT_EQ(7u, BuffCheckFieldLines(text).size());
   EXPECT_TRUE(BuffCheckFieldLines(99999).empty());
   TextBuffer.Used = 0;
+}
+
+TEST_F(BuffCheckTest, StatusLinesCountRecordsAndTextBytes) {
+  TestRecordAppend(ObjLine);
+  TextBufAppend("OH", 0);
+  auto lines = TestStatusLines();
+  ASSERT_EQ(2u, lines.size());
+  char want[120];
+  snprintf(want, sizeof want, " Objects: 1    used: 64     total: %lu  ", (unsigned long)GlobalSize(ObjectBuffer.Handle));
+  EXPECT_EQ(want, lines[0]);
+  EXPECT_EQ(0u, lines[1].find(" TextBuffer:    3 (0x   3)     total: "));
+  TestDib dib(400, 40);
+  TestListStatus(dib.Dc);
+  EXPECT_GT(dib.CountNot(RGB(255, 255, 255)), 50);
 }
 
 TEST_F(BuffCheckTest, TheDialogsShowTheListsAndToggleTheFourteenSwitches) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The graphic parameter dialog on a real display: under Xvfb, in the display tests' Wine prefix,
-# the user types a line width out of range and Tab (one range box, answered), then 0.5, picks a
+# The start-up splash and the graphic parameter dialog on a real display: under Xvfb, in the
+# display tests' Wine prefix, the splash closes by itself; then the user types a line width out of range and Tab (one range box, answered), then 0.5, picks a
 # colour in the chooser and confirms with OK; opened again, the dialog shows the width and the
 # picked colour. Screenshots are kept in the artefacts folder.
 #   graphic_params.sh <build dir>
@@ -35,8 +35,16 @@ inner() {
   wineserver -p 2>/dev/null || true
   WINEDEBUG=${QV_PROGRAM_DEBUG:--all} wine "$build/Qorvanta.exe" >/dev/null 2>"$art/params_stderr.txt" </dev/null &
   probe wait >/dev/null || { echo "the main window did not appear"; return 1; }
-  probe close Qorvanta_3 >/dev/null || true   # the start-up splash
+  # The start-up splash shows over the canvas and closes by itself after about five seconds.
+  probe dialog Qorvanta_3 >/dev/null || { echo "no splash at start"; return 1; }
   sleep 0.5
+  shot xvfb_splash
+  local gone=
+  for _ in $(seq 50); do
+    if [ "$(probe count Qorvanta_3)" = 0 ]; then gone=1; break; fi
+    sleep 0.2
+  done
+  [ -n "$gone" ] || { echo "the splash did not close by itself"; return 1; }
   probe command 603
   probe dialog Grafikparameter >/dev/null || { echo "the dialog did not open"; return 1; }
   focus Grafikparameter

@@ -51,11 +51,12 @@ int PrintRect(HWND w) {
   return 0;
 }
 
-// Boxes of a fresh installation (no directories in the settings yet) are answered with OK.
+// Boxes of a fresh installation (no directories in the settings yet) are answered with OK; the
+// start-up splash (the about box, with its logo frame 113) is left to close by itself.
 BOOL CALLBACK AnswerBoxes(HWND w, LPARAM) {
   char cls[16] = "";
   GetClassNameA(w, cls, sizeof cls);
-  if (strcmp(cls, "#32770") == 0 && IsWindowVisible(w)) PostMessageA(w, WM_COMMAND, IDOK, 0);
+  if (strcmp(cls, "#32770") == 0 && IsWindowVisible(w) && !GetDlgItem(w, 113)) PostMessageA(w, WM_COMMAND, IDOK, 0);
   return TRUE;
 }
 

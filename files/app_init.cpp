@@ -2,6 +2,7 @@
 #include "files/app_init.h"
 #include "core/app_state.h"
 #include "core/messages.h"
+#include "files/document_commands.h"
 #include <cstring>
 
 uint16_t OleRegistrationFailed = 0;
@@ -68,12 +69,6 @@ int FFileInit(AppStateRecord* app) {
 }
 
 int FFileExit(AppStateRecord*) { return 1; }
-
-// The drawing reader comes with the native file format; until then there is nothing to open.
-int StartDatei(const char* name, int) {
-  if (!name || !*name) return 0;
-  return 0;
-}
 
 void PrintDialogPrepare(HWND window) {
   PrintDialogRecord = PRINTDLGA{};

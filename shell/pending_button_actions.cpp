@@ -4,6 +4,8 @@
 #include "shell/own_buttons.h"
 #include "canvas/point_move.h"
 #include "core/tool_state.h"
+#include "core/app_state.h"
+#include "core/command_ids.h"
 
 uint16_t PreviewPageShown = 0;
 
@@ -33,4 +35,7 @@ void ShortcutButtonAction(int index, int right) {
   else OwnButtonRelease(button);
 }
 
-void ShortcutButtonUp(int, int) {}
+// The open button opens a drawing (a recent-file item clicks it with the right button).
+void ShortcutButtonUp(int index, int) {
+  if (index == ShortcutOpen && ShellWindows.Main) PostMessageA(ShellWindows.Main, WM_COMMAND, CmdOpen, 0);
+}

@@ -18,6 +18,3 @@ View ShortcutViewCopy = {};
 int KeyCommand(UINT, WPARAM, LPARAM, View*) { return 1; }
 
 
-void RecentFilesUpdate(const char*, int) {}
-
-INT_PTR CALLBACK QueryAllDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }

@@ -23,9 +23,6 @@ extern View ShortcutViewCopy;
 // The main frame's keyboard handler; 0 when it consumed a system key.
 int KeyCommand(UINT message, WPARAM wparam, LPARAM lparam, View* view);
 
-// File services.
-// n = 0 puts path at the top of the current list; -1 loads both lists, -2 saves them, -3 rebuilds
-// the menu items.
-void RecentFilesUpdate(const char* path, int n);
-// The exit query "QUERYALL": non-zero result = close.
-INT_PTR CALLBACK QueryAllDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+// File services: RecentFilesUpdate and QueryAllDlgProc.
+#include "files/document_commands.h"
+#include "files/recent_files.h"

@@ -351,9 +351,8 @@ DialogPlacement SelParPlacement = {1, {0, 0, 0, 0}};
 PlacementCode SelParCode = "ZZ";
 int SelParCaption = 0;
 uint16_t SelParAllFlag = 0;
-ParameterSelection SelParNone = {};
-
-ParameterSelection* SelParEntries() { return SelParTarget ? SelParTarget : &SelParNone; }
+// Without a named array SELPAR edits the menu commands' own.
+ParameterSelection* SelParEntries() { return SelParTarget ? SelParTarget : &CommandSelection; }
 
 int GroupStart(int g) {
   int start = 0;

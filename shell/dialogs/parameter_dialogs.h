@@ -42,7 +42,7 @@ int GraphicParametersDialog(HWND owner);
 int BondParametersDialog(HWND owner);
 // Edits selection in place (changes stay even after Cancel); caption_id one of the SelPar ids.
 int ParameterSelectionDialog(HWND owner, ParameterSelection* selection, int caption_id);
-// The selection that SELPAR edits while it is open.
+// The selection that SELPAR edits while it is open; null = CommandSelection (commands 220, 604).
 extern ParameterSelection* SelParTarget;
 // SELPAR's rule for group box 321 + group: when any boxed entry of the group is 0 all boxed ones
 // become 1, else all become 0; entries without a box stay. Box 320 (group -1) sets all 40 entries

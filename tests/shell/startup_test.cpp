@@ -27,6 +27,18 @@ class StartupTest : public UiTest {
 
 }  // namespace
 
+// A drawing named on the command line is opened instead of the splash, even when it cannot be
+// read: the canvas's first paint comes before the drawing is opened.
+TEST_F(StartupTest, ADrawingOnTheCommandLineShowsNoSplash) {
+  char command_line[] = "nichtda.qvz";
+  HWND frame = StartupRun(GetModuleHandleA(nullptr), nullptr, command_line, SW_SHOWNORMAL);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(std::count(UiFake.Dialogs.begin(), UiFake.Dialogs.end(), std::string("ABOUT")), 0);
+  EXPECT_EQ(SplashCountdown, 0);
+  PostMessageA(frame, WM_CLOSE, 0, 0);
+  EXPECT_EQ(MessageLoopRun(), 0);
+}
+
 TEST_F(StartupTest, StartsWithCursorsSetsClassesAndTheFullWidthFrame) {
   GraphicParameters.LineWidth = 7.5f;
   ParameterShadows.BondParameters.Double = 9.0f;

@@ -2,7 +2,6 @@
 // made to take effect once they close, the parameter display, and the help file opened at the
 // index or at the current help context.
 #include "shell/menu_commands.h"
-#include "canvas/pending_canvas_services.h"
 #include "canvas/pending_modes.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
@@ -17,10 +16,12 @@
 #include "model/record_init.h"
 #include "render/font_table.h"
 #include "shell/command_handler.h"
+#include "shell/dialogs/about_box.h"
+#include "shell/dialogs/parameter_dialogs.h"
+#include "shell/dialogs/subst_edit.h"
 #include "shell/gdi_resources.h"
 #include "shell/info_line.h"
 #include "shell/palettes.h"
-#include "shell/pending_file_services.h"
 #include "shell/pending_services.h"
 #include <cstdio>
 #include <cstring>
@@ -216,9 +217,7 @@ void HelpCommand(HWND window, uint16_t id, WPARAM, LPARAM, View*) {
     case CmdAbout:
       EndPendingModes(PendingConstructions);
       InfoMessage(3000 + CmdAbout);
-      AboutFromMenu = 1;
-      DialogRun("ABOUT", AppState.MainWindow, AboutDlgProc, 0);
-      AboutFromMenu = 0;
+      AboutBoxShow(AppState.MainWindow);
       ReleaseCapture();
       break;
     default:

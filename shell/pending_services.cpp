@@ -29,25 +29,13 @@ INT_PTR CALLBACK CancelDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {
   EndDialog(dialog, 0);
   return TRUE;
 }
-int DialogConfirmed(const char* name, HWND owner, LPARAM param) {
-  return DialogRun(name, owner, CancelDlgProc, param) > 0 ? 1 : 0;
-}
 }  // namespace
 
 void FontParametersDialog(HWND) {}
-int GraphicParametersDialog(HWND owner) { return DialogConfirmed("GRAPHIKPARAMETER", owner, 0); }
-int BondParametersDialog(HWND owner) { return DialogConfirmed("BONDDLG", owner, 0); }
-int SubstitutionEditDialog(HWND owner) { return DialogConfirmed("SUBSTEDIT", owner, 0); }
 INT_PTR CALLBACK SysParamDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   return CancelDlgProc(dialog, message, wparam, lparam);
 }
 INT_PTR CALLBACK ScreenColorsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   return CancelDlgProc(dialog, message, wparam, lparam);
 }
-INT_PTR CALLBACK CheckpointsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  return CancelDlgProc(dialog, message, wparam, lparam);
-}
 void SetupDialog() {}
-void BuffCheckShow() {}
-void TestListFonts() {}
-void TestListStatus() {}

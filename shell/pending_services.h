@@ -26,22 +26,13 @@ INT_PTR CALLBACK RasterDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM 
 // Cancel; a dialog that cannot be shown counts as Cancel.
 // The font parameters ("&Fonts..."): the font dialog in a loop, on the current FontParameters.
 void FontParametersDialog(HWND owner);
-// GRAPHIKPARAMETER, BONDDLG and the text variables SUBSTEDIT.
-int GraphicParametersDialog(HWND owner);
-int BondParametersDialog(HWND owner);
-int SubstitutionEditDialog(HWND owner);
 // SYSPARAM ends 0 (Cancel, nothing changed), 1 redraw, 2 the info line was switched, 3 the text
 // substitution was switched. SCREENCOLORS ends with bits: 1 menu colours, 2 drawing colours,
-// 4 info-line colours changed. CHECKPOINTS sets the diagnostic switches.
+// 4 info-line colours changed.
 INT_PTR CALLBACK SysParamDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 INT_PTR CALLBACK ScreenColorsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
-INT_PTR CALLBACK CheckpointsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 // The directories dialog.
 void SetupDialog();
-// The diagnostic listings of the Test menu: the buffer, the fonts in use, the status.
-void BuffCheckShow();
-void TestListFonts();
-void TestListStatus();
 
 // File services: RecentFilesUpdate and QueryAllDlgProc.
 #include "files/document_commands.h"

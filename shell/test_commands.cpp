@@ -14,6 +14,7 @@
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "shell/command_handler.h"
+#include "shell/dialogs/diagnostics_dialogs.h"
 #include "shell/gdi_resources.h"
 #include "shell/info_panes.h"
 #include "shell/pending_services.h"
@@ -86,18 +87,18 @@ void AtomNumberLabel(int i, char* text) {
 void TestCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
   if (!BetaTestMode) return;
   switch (id) {
-    case CmdTestListBuffer: BuffCheckShow(); break;
+    case CmdTestListBuffer: BuffCheckShow(AppState.MainWindow); break;
     case CmdTestListMinMax: MinMaxShow(); break;
     case CmdTestCheckpoints:
-      DialogRun("CHECKPOINTS", ShellWindows.Canvas, CheckpointsDlgProc, 0);
+      CheckpointsShow(ShellWindows.Canvas);
       ReleaseCapture();
       break;
-    case CmdTestListFonts: TestListFonts(); break;
+    case CmdTestListFonts: TestListFonts(nullptr); break;
     case CmdTestDrawLoop: RedrawLoop(); break;
-    case CmdTestListStatus: TestListStatus(); break;
+    case CmdTestListStatus: TestListStatus(nullptr); break;
     case CmdTestCompress:
       ObjBufCompact(CompactLooseAtoms | CompactEmpty | CompactDeleted);
-      BuffCheckShow();
+      BuffCheckShow(AppState.MainWindow);
       break;
     case CmdTestTraceToggle:
       TestParameters.Beta_LL_active = TestParameters.Beta_LL_active ? 0 : 1;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 #include "canvas/canvas_window.h"
-#include "canvas/pending_canvas_services.h"
+#include "shell/dialogs/about_box.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "core/cursors.h"

@@ -17,8 +17,6 @@ INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {
   return TRUE;
 }
 
-void ParamDisplayShow(uint16_t) {}
-void ParamDisplayHide() {}
 void NumPanelHide() {}
 
 void BondAlign(uint16_t, uint16_t, const float*) {}
@@ -32,10 +30,3 @@ void RefPointMarker(const float*, const float*, const View*, int) {}
 
 JoinAtomsRecord JoinAtoms = {0, 0, 0, 0};
 void ActiveObjectsDraw(int, int) {}
-
-// The text editor is not built yet: the dialog ends with Cancel at once.
-INT_PTR CALLBACK TextEditDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {
-  if (message != WM_INITDIALOG) return FALSE;
-  EndDialog(dialog, IDCANCEL);
-  return TRUE;
-}

@@ -22,9 +22,8 @@ INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM l
 #include "core/messages.h"
 #include "core/own_button_ids.h"
 
-// The parameter display window shows record index (its window word 0) and is repainted.
-void ParamDisplayShow(uint16_t index);
-void ParamDisplayHide();
+// The parameter display and the text editor: canvas/dialog_links.h.
+#include "canvas/dialog_links.h"
 void NumPanelHide();
 
 // Drawing model.
@@ -50,7 +49,5 @@ struct JoinAtomsRecord {
 };
 extern JoinAtomsRecord JoinAtoms;
 void ActiveObjectsDraw(int first_mode, int second_mode);
-// The text editor dialog (TEXTEDIT) of the shell, which edits the text in TextScratch.
-INT_PTR CALLBACK TextEditDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 // The start atom of the last bond construction, forgotten when the pointer leaves.
 extern uint16_t LastStartAtom;

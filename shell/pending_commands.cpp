@@ -6,6 +6,8 @@
 #include "shell/pending_services.h"
 #include "core/app_state.h"
 #include "files/paths.h"
+#include "shell/dialogs/font_dialogs.h"
+#include "shell/dialogs/param_display.h"
 
 
 void FileCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
@@ -26,7 +28,10 @@ void EditCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
 void SelectCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
 void ViewCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
 void GridCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
-void ParameterCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
+void ParameterCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
+  if (id == CmdFonts) FontParametersDialog(AppState.MainWindow);
+  if (id == CmdParametersShow) ParamDisplayOpen();
+}
 void ModeCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
 void SetupCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
 void HelpCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}

@@ -13,6 +13,9 @@
 #include "shell/info_line.h"
 #include "shell/info_panes.h"
 #include "shell/own_buttons.h"
+#include "canvas/dialog_links.h"
+#include "shell/dialogs/param_display.h"
+#include "shell/dialogs/text_edit.h"
 
 static void LinkDrawingRedraw(int erase) { DrawingRedraw((uint16_t)erase); }
 
@@ -35,4 +38,5 @@ void ShellLinksInstall() {
   InfoLineLinks.Coords = InfoShowCoords;
   OwnButtonLinks = {ButtonClickSend, ShortcutButtonRelease, ToolPaletteEnable, ShortcutButtonPress, RingButtonRelease};
   MessageUnitIndex = UnitIndex;
+  CanvasDialogLinks = {TextEditDialogProc, ParamDisplayShow, ParamDisplayHide};
 }

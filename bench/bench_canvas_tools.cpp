@@ -180,3 +180,45 @@ QV_BENCH(CanvasDrawingTools) {
   RatioReport("RingByDrag", per[0][0], per[1][0]);
   RatioReport("FiveLineChain", per[0][1], per[1][1]);
 }
+
+// A 20-atom chain in the free corner dragged whole by 50 pointer moves in the point-move mode:
+// every move takes the marked molecule's XOR image off, moves it and shows it again.
+QV_BENCH(CanvasPointMoveDrag) {
+  const int sizes[2] = {6000, 60000};
+  double per[2];
+  for (int s = 0; s < 2; ++s) {
+    DrawingBuild(sizes[s]);
+    int previous = 0;
+    for (int k = 0; k < 20; ++k) {
+      const int atom = MolAtom(10.0f + 2.5f * k, 20.0f + (k % 2) * 1.5f);
+      if (previous) MolBond(previous, atom);
+      previous = atom;
+    }
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags = NewObjectFlags;
+    const int records = ObjectBuffer.Count;
+    {
+      CanvasBench canvas;
+      ToolState.PointerOutside = 1;
+      ToolState.PointMoveMode = 1;
+      ToolState.ConstructionIndex = 0;
+      ToolState.ConstructionStep = 0;
+      double best = 1e30;
+      for (int run = 0; run < 3; ++run) {
+        const float x0 = 10.0f, y0 = 20.0f;
+        canvas.Send(WM_MOUSEMOVE, x0, y0);
+        canvas.Send(WM_LBUTTONDOWN, x0, y0, MK_LBUTTON);
+        if (!PointMoveDragging) printf("the press picked no molecule\n");
+        const double t0 = BenchNow();
+        for (int m = 1; m <= 50; ++m) canvas.Send(WM_MOUSEMOVE, x0 + 0.1f * m, y0 + 0.05f * (m % 7), MK_LBUTTON);
+        best = std::min(best, (BenchNow() - t0) / 50);
+        canvas.Send(WM_LBUTTONUP, x0, y0);
+        if (Rec(previous).Atom.OriginX != 10.0f + 2.5f * 19) printf("the molecule did not come back\n");
+      }
+      ToolState.PointMoveMode = 0;
+      per[s] = best / records;
+      BenchReport("PointMoveDragPerMove", sizes[s], records, best);
+    }
+    BuffersFree();
+  }
+  RatioReport("PointMoveDragPerMove", per[0], per[1]);
+}

@@ -5,6 +5,7 @@
 #include "canvas/canvas_window.h"
 #include "canvas/geometry_tests.h"
 #include "canvas/pointer_dispatch.h"
+#include "canvas/point_move.h"
 #include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"

@@ -24,9 +24,7 @@ void BondLengthNormalize(uint16_t, int) {}
 
 int PrintPreviewDraw(HWND, HDC, const View*, int, int) { return 1; }
 
-int AutoChemSnap(float*, uint16_t, int, const View*) { return 0; }
 void SelectionRedraw(int, const View*) {}
 void RefPointMarker(const float*, const float*, const View*, int) {}
 
 JoinAtomsRecord JoinAtoms = {0, 0, 0, 0};
-void ActiveObjectsDraw(int, int) {}

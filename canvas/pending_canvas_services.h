@@ -1,7 +1,7 @@
 // Services that the canvas window and its pointer input call but that other parts of the program
 // provide: the main frame, the owner-drawn buttons, the info line and the about box of the shell;
 // bond alignment and bond-length scaling of the drawing model; hit testing, the handle
-// search, the grid, AutoChem, rings and the selection transforms of the canvas tools. Each
+// search, the grid, rings and the selection transforms of the canvas tools. Each
 // declaration is the one its owner has or will have; pending_canvas_services.cpp holds the
 // smallest stand-ins until the owners land.
 #pragma once
@@ -35,8 +35,8 @@ int PrintPreviewDraw(HWND window, HDC dc, const View* view, int flag, int unused
 
 // Grid and ruler.
 #include "canvas/grid_ruler.h"
-// AutoChem candidates: operation 1 show, 3 erase.
-int AutoChemSnap(float point[3], uint16_t index, int operation, const View* view);
+// AutoChem placement.
+#include "canvas/autochem_placement.h"
 // Ring preview.
 #include "canvas/ring_tool.h"
 // Selection transforms: redraw of the drawing by pass set, and the reference-point marker.
@@ -48,6 +48,6 @@ struct JoinAtomsRecord {
   uint16_t source1, target1, source2, target2;
 };
 extern JoinAtomsRecord JoinAtoms;
-void ActiveObjectsDraw(int first_mode, int second_mode);
+#include "canvas/active_objects.h"
 // The start atom of the last bond construction, forgotten when the pointer leaves.
 extern uint16_t LastStartAtom;

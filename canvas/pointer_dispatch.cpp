@@ -7,6 +7,7 @@
 #include "canvas/handle_search.h"
 #include "canvas/pending_canvas_services.h"
 #include "canvas/pending_modes.h"
+#include "canvas/point_move.h"
 #include "render/rubber_rect.h"
 #include "canvas/tool_handlers.h"
 #include "core/tool_state.h"
@@ -32,7 +33,6 @@ RECT CanvasClientRect = {0, 0, 0, 0};
 uint16_t TransformRefIndex = 0;
 uint16_t CompassShown = 0;
 uint16_t AlignDialogShown = 0;
-uint16_t PointMoveKind = 1;
 uint16_t RingJoinPlacing = 0;
 uint16_t ShowParHighlight = 0;
 

@@ -43,7 +43,6 @@ extern RECT CanvasClientRect;       // at the last pointer move
 extern uint16_t TransformRefIndex;  // object hit by the press that started a transform drag
 extern uint16_t CompassShown;
 extern uint16_t AlignDialogShown;
-extern uint16_t PointMoveKind;      // 1 single points, 0 whole objects
 extern uint16_t RingJoinPlacing;
 extern uint16_t ShowParHighlight;   // object drawn highlighted by the parameter display's press
 

@@ -6,12 +6,6 @@
 
 void RotateMouseDispatch(UINT, float*) {}
 void PlaneAlignMode(int, UINT, float*, View*) {}
-// A right press with the ending flag leaves the mode through its button, as the point-move mode
-// does when it is ended from outside.
-void TrackMovePoint(UINT message, float*, uint32_t, uint32_t, uint16_t ending) {
-  if (ending && message == WM_RBUTTONDOWN && ToolState.PointMoveMode) ShortcutClick(6);
-}
-uint16_t PointMoveObject = 0;
 int TrackMove(int, UINT, float*, View*) { return 1; }
 int TrackZoom(int, UINT, float*, View*) { return 1; }
 int TrackRotate(int, UINT, float*, View*) { return 1; }

@@ -28,4 +28,5 @@ bool IsViewModeActive() {
 
 uint32_t LastPointerPos = 0;
 uint16_t IgnoreMoveCount = 0;
+uint16_t PointMoveDragging = 0;
 uint16_t AutoscrollFineStep = 0;

@@ -6,14 +6,13 @@
 #include <cstring>
 #include <vector>
 #include "core/tool_state.h"
+#include "model/aromatic_circles.h"
 #include "model/atom_bond_index.h"
 #include "model/geometry.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/object_renderer.h"
 #include "render/pending_diagnostics.h"
-#include "render/pending_neighbour_bonds.h"
-#include "render/pending_point_move.h"
 #include "core/app_state.h"
 #include "core/gdi_objects.h"
 #include "core/messages.h"
@@ -242,7 +241,7 @@ static void DrawNeighbourList(HDC hdc, const View* view, int mode) {
   for (int i = 0; i <= NeighbourBondList.Last && i < 16; ++i) DrawObject(hdc, NeighbourBondList.Entries[i], view, mode);
 }
 
-static bool DraggingFragment() { return ToolState.PointMoveMode && PointMoveFragmentDrag; }
+static bool DraggingFragment() { return ToolState.PointMoveMode && PointMoveDragging; }
 
 void DrawBonds(int site, HDC hdc, int atom, const View* view, int mode) {
   RedrawTrace("DrawBonds", site, atom, mode);
@@ -259,7 +258,7 @@ void DrawEnv(int site, HDC hdc, int index, const View* view, int mode) {
   RedrawTrace("DrawEnv", site, index, mode);
   DrawObject(hdc, index, view, mode);
   if (ToolState.PointMoveMode && Rec(index).Type == ObjAtom) {
-    if (PointMoveFragmentDrag) {
+    if (PointMoveDragging) {
       DrawActiveExcept(site, ShellGdiObjects.CanvasDC, index, view, mode);
       return;
     }

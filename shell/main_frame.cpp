@@ -46,9 +46,7 @@ int ShortcutRows = 1;
 uint16_t SkipNextCommand = 0;
 uint16_t DefaultTemplateAvailable = 0;
 POINT DropPoint = {0, 0};
-char DocumentTitle[260] = "";
 
-HGLOBAL RecentFileBlocks[RecentFileLists][RecentFilesPerList] = {};
 HGLOBAL SymbolListBlock = nullptr;
 
 enum {
@@ -280,7 +278,10 @@ void OnDropFiles(HWND window, HDROP drop) {
   DropPoint = p;
   UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
   for (UINT i = 0; i < count; ++i) {
-    DragQueryFileA(drop, i, FileSelection.FullPath, sizeof FileSelection.FullPath);
+    // A name longer than the file records hold is not cut to another file's name: the command
+    // gets an empty path and reports it.
+    if (DragQueryFileA(drop, i, nullptr, 0) >= sizeof FileSelection.FullPath) FileSelection.FullPath[0] = 0;
+    else DragQueryFileA(drop, i, FileSelection.FullPath, sizeof FileSelection.FullPath);
     MenuCommand(window, WM_COMMAND, CmdDroppedFile, (LPARAM)i, &CanvasView);
   }
   DragFinish(drop);

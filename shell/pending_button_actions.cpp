@@ -1,13 +1,13 @@
-// Stand-ins for the click actions of the owner-drawn buttons until the palette actions and the
-// shortcut actions are built: palette clicks do nothing; a left click on a shortcut button toggles
-// the canvas mode it stands for (with the button's look following the mode), as the canvas
-// expects when it switches modes through the buttons.
+// Stand-ins for the click actions of the shortcut buttons until they are built: a left click on a
+// shortcut button toggles the canvas mode it stands for (with the button's look following the
+// mode), as the canvas expects when it switches modes through the buttons.
 #include "shell/own_buttons.h"
+#include "canvas/point_move.h"
 #include "core/tool_state.h"
+#include "core/app_state.h"
+#include "core/command_ids.h"
 
 uint16_t PreviewPageShown = 0;
-
-void PaletteButtonAction(HWND, int, int, int) {}
 
 void ShortcutButtonAction(int index, int right) {
   if (right) return;
@@ -15,7 +15,11 @@ void ShortcutButtonAction(int index, int right) {
   int on = -1;
   switch (index) {
     case ShortcutPreview: on = t.PreviewSwitch = !t.PreviewSwitch; break;
-    case ShortcutPointMove: on = t.PointMoveMode = t.PointMoveMode ? 0 : 1; break;
+    // The point-move mode keeps the construction index and saves the undo snapshot as it begins.
+    case ShortcutPointMove:
+      PointMoveButtonAction();
+      on = t.PointMoveMode != 0;
+      break;
     case ShortcutDelete: on = t.DeleteMode = !t.DeleteMode; break;
     case ShortcutRotate3D: on = t.Rotate3DMode = t.Rotate3DMode ? 0 : 1; break;
     case ShortcutRotateZ: on = t.RotateZMode = t.RotateZMode ? 0 : 1; break;
@@ -31,4 +35,7 @@ void ShortcutButtonAction(int index, int right) {
   else OwnButtonRelease(button);
 }
 
-void ShortcutButtonUp(int, int) {}
+// The open button opens a drawing (a recent-file item clicks it with the right button).
+void ShortcutButtonUp(int index, int) {
+  if (index == ShortcutOpen && ShellWindows.Main) PostMessageA(ShellWindows.Main, WM_COMMAND, CmdOpen, 0);
+}

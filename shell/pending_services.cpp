@@ -14,12 +14,7 @@
 
 View ShortcutViewCopy = {};
 
-void CompassFollowFrame() {}
-int32_t CompassOffsetY = 0;
 
 int KeyCommand(UINT, WPARAM, LPARAM, View*) { return 1; }
 
 
-void RecentFilesUpdate(const char*, int) {}
-
-INT_PTR CALLBACK QueryAllDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }

@@ -193,7 +193,7 @@ TEST_F(EnvironmentRedrawTest, DraggedFragmentRedrawsTheActiveObjectsButTheAtom) 
   View v = ViewAt(480, 320);
   ShellGdiObjects.CanvasDC = dib.Dc;
   ToolState.PointMoveMode = 1;
-  PointMoveFragmentDrag = 1;
+  PointMoveDragging = 1;
   Rec(Far).ObjectFlags |= FlagActive;
   Rec(Listed).ObjectFlags |= FlagActive;
   Rec(Listed).DeletionGeneration = 1;   // deleted records are left alone

@@ -5,11 +5,10 @@
 #include <cmath>
 #include <cstring>
 #include "core/tool_state.h"
+#include "model/aromatic_circles.h"
 #include "model/parameter_sets.h"
 #include "model/label_box_cache.h"
 #include "render/object_renderer.h"
-#include "render/pending_neighbour_bonds.h"
-#include "render/pending_point_move.h"
 #include "render/screen_colors.h"
 #include "render/view.h"
 #include "tests/support/dib.h"
@@ -25,7 +24,7 @@ class ChemistryTest : public RenderTest {
     RealizeScreen();
     LabelBoxCacheEmpty();
     NeighbourBondList.Last = -1;
-    PointMoveFragmentDrag = 0;
+    PointMoveDragging = 0;
   }
   void TearDown() override {
     NeighbourBondList.Last = -1;

@@ -40,15 +40,26 @@ void SizeRead(HWND dialog) {
   // A bad size has been reported; it changes no height.
   if (!DlgItemGetInt(dialog, FontSizeFieldId, 0, 32000, &size)) size = 0;
   FontDialog.SizePoints = size;
+  // The dialog's reading follows a typed size only once it is chosen from the list: the font the
+  // dialog reopens with gets the size as typed.
+  if (size > 0) {
+    HDC screen = GetDC(nullptr);
+    FontParameters.LogFont[Role()].lfHeight = -MulDiv(size, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, screen);
+  }
 }
 
 // Ends this opening so that the loop can open the dialog again. Wine's font dialog ignores a
 // posted command of the template's own; EndDialog from the hook ends it as a Cancel would.
-void OpeningEnd(HWND dialog, uint16_t state) {
+void OpeningFinish(HWND dialog, uint16_t state) {
   FontDialog.ExitState = state;
-  SizeRead(dialog);
   SpecCharWindowDestroy();
   EndDialog(dialog, 0);
+}
+
+void OpeningEnd(HWND dialog, uint16_t state) {
+  SizeRead(dialog);
+  OpeningFinish(dialog, state);
 }
 
 void RoleTake(int role, uint16_t exit_state, const CHOOSEFONTA& description) {
@@ -239,9 +250,10 @@ UINT_PTR CALLBACK FontSelectHook(HWND dialog, UINT message, WPARAM wparam, LPARA
               return 1;
             }
             ChoiceRead(dialog);   // stored for the role being left
+            SizeRead(dialog);
             s.Kind = (uint16_t)((id - FontRoleButtonFirst) / 2);
             s.Number = (uint16_t)((id - FontRoleButtonFirst) % 2);
-            OpeningEnd(dialog, FontExitRole);
+            OpeningFinish(dialog, FontExitRole);
             return 1;
           }
           return 0;

@@ -384,7 +384,10 @@ TEST_F(FontLoopTest, ApplyMakesTheSelectionBoldAndCancelRestoresTheSettingsOnly)
                         Screenshot(d, "my_font_select.bmp");
                       }});
   // A bad size field is reported, keeps the height and still reopens, for the new role.
-  Openings.push_back({"Arial", 700, 0, "zwölf", 5025, nullptr});
+  Openings.push_back({"Arial", 700, 0, "zwölf", 5025, [](HWND) {
+                        // The dialog reopens at the size typed before Apply (96 dpi).
+                        EXPECT_EQ(-16, Description->lpLogFont->lfHeight);
+                      }});
   Openings.push_back({"Arial", 400, 0, "10", IDCANCEL, [](HWND d) {
                         EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(d, 5025));
                         EXPECT_EQ(BST_UNCHECKED, IsDlgButtonChecked(d, 5022));

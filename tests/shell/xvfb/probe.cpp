@@ -4,6 +4,7 @@
 //   probe control <id>      screen rectangle of the main window's descendant with that control id
 //   probe class <name>      screen rectangle of the first descendant of that window class
 //   probe pane <n>          screen rectangle of info-line pane n (0 message, 1-4 x y z zoom, 5 value)
+//   probe dialog <caption> <id>  screen rectangle of control id of the top-level window so named
 // Rectangles are printed as "x y width height"; exit code 1 when nothing was found.
 #include <windows.h>
 #include <algorithm>
@@ -68,6 +69,12 @@ int main(int argc, char** argv) {
       Sleep(50);
     }
     return 1;
+  }
+  if (strcmp(what, "dialog") == 0) {
+    if (argc < 4) return 2;
+    HWND dialog = FindWindowA(nullptr, argv[2]);
+    if (!dialog || !IsWindowVisible(dialog)) return 1;
+    return PrintRect(GetDlgItem(dialog, atoi(argv[3])));
   }
   HWND main = FindWindowA(MainClass, nullptr);
   if (!main || argc < 3) return 1;

@@ -8,15 +8,6 @@
 #include "render/object_renderer.h"
 #include "render/view.h"
 
-uint16_t AboutFromMenu = 0;
-
-INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {
-  if (message != WM_INITDIALOG) return FALSE;
-  SplashCountdown = 0;
-  EndDialog(dialog, 1);
-  return TRUE;
-}
-
 void NumPanelHide() {}
 
 void BondAlign(uint16_t, uint16_t, const float*) {}
@@ -28,3 +19,4 @@ void SelectionRedraw(int, const View*) {}
 void RefPointMarker(const float*, const float*, const View*, int) {}
 
 JoinAtomsRecord JoinAtoms = {0, 0, 0, 0};
+float AxisLockAngle = 0.0f;

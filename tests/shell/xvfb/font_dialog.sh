@@ -33,7 +33,7 @@ inner() {
     local w=""
     for _ in $(seq 100); do
       w=$(xdotool search --name '^Fonts$' 2>/dev/null | tail -n 1 || true)
-      if [ -n "$w" ] && [ "$w" != "${1:-}" ] && [ -n "$(probe dialog Fonts 1138)" ]; then break; fi
+      if [ -n "$w" ] && [ "$w" != "${1:-}" ] && [ -n "$(probe item Fonts 1138)" ]; then break; fi
       w=""; sleep 0.1
     done
     [ -n "$w" ] || { echo "no font dialog appeared"; return 1; }
@@ -45,7 +45,7 @@ inner() {
   }
   keys() { local k; for k; do xdotool key "$k"; sleep 0.2; done; }
   size() { keys alt+g End BackSpace BackSpace BackSpace BackSpace; xdotool type "$1"; sleep 0.3; }
-  click() { local x y w h; read -r x y w h <<<"$(probe dialog Fonts "$1")"; xdotool mousemove $((x + w / 2)) $((y + ${2:-$((h / 2))})) click 1; }
+  click() { local x y w h; read -r x y w h <<<"$(probe item Fonts "$1")"; xdotool mousemove $((x + w / 2)) $((y + ${2:-$((h / 2))})) click 1; }
 
   wineserver -p 2>/dev/null || true
   local out="$build/xvfb_font_dialog.txt"

@@ -30,6 +30,7 @@ void SelectionRedraw(int, const View*) {}
 void RefPointMarker(const float*, const float*, const View*, int) {}
 
 JoinAtomsRecord JoinAtoms = {0, 0, 0, 0};
+float AxisLockAngle = 0.0f;
 
 // The text editor is not built yet: the dialog ends with Cancel at once.
 INT_PTR CALLBACK TextEditDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {

@@ -50,6 +50,8 @@ struct JoinAtomsRecord {
 };
 extern JoinAtomsRecord JoinAtoms;
 #include "canvas/active_objects.h"
+// The 3D rotation's angle of the axis locked by the X and Y keys (radians).
+extern float AxisLockAngle;
 // The text editor dialog (TEXTEDIT) of the shell, which edits the text in TextScratch.
 INT_PTR CALLBACK TextEditDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 // The start atom of the last bond construction, forgotten when the pointer leaves.

@@ -1,5 +1,6 @@
-// A plot file dropped on the main window is imported into the drawing; a damaged one is refused
-// and leaves the drawing as it was.
+// A plot file dropped on the main window is imported into the drawing (onto an empty drawing in
+// its place, centred on the drop point; onto a drawing inserted and selected); a damaged one is
+// refused and leaves the drawing as it was.
 #include <windows.h>
 #include <string>
 #include "render/view.h"
@@ -8,6 +9,8 @@
 #include <cstring>
 #include "tests/files/temp_folder.h"
 #include "tests/shell/frame_fixture.h"
+#include "canvas/extents.h"
+#include "shell/main_frame.h"
 
 namespace {
 
@@ -28,10 +31,12 @@ void Drop(HWND frame, const std::string& file) {
   SendMessageA(frame, WM_DROPFILES, (WPARAM)drop, 0);
 }
 
-int Count(uint8_t type) {
+// Live objects of the type; only the selected ones unless all is set.
+int Count(uint8_t type, bool all = false) {
   BuffersLock();
   int n = 0;
-  for (int i = 1; i <= ObjectBuffer.Count; ++i) n += Rec(i).Type == type && (Rec(i).ObjectFlags & FlagSelected);
+  for (int i = 1; i <= ObjectBuffer.Count; ++i)
+    n += Rec(i).Type == type && IsLive(Rec(i)) && (all || (Rec(i).ObjectFlags & FlagSelected));
   BuffersUnlock();
   return n;
 }
@@ -49,9 +54,14 @@ TEST_F(DroppedImportTest, AGnuplotPlotDroppedOnTheWindowShowsThePlot) {
   ASSERT_FALSE(plot.empty());
   TempFolder folder;
   Drop(Frame, folder.Write("sinus.hpg", plot));
-  EXPECT_GT(Count(ObjLine), 100);
-  EXPECT_EQ(20, Count(ObjText));
-  EXPECT_LT(CanvasView.Zoom, 1.0f);   // the plot is wider than the canvas: the view zooms out to it
+  // Onto the empty drawing the plot replaces it, centred on the drop point.
+  EXPECT_GT(Count(ObjLine, true), 100);
+  EXPECT_EQ(20, Count(ObjText, true));
+  BuffersLock();
+  ExtentsCompute(0, 0, 1, &PrintParameters, 0);
+  EXPECT_NEAR((DrawingExtents[0] + DrawingExtents[2]) / 2, ViewWorldX(&CanvasView, (float)DropPoint.x), 0.5f);
+  EXPECT_NEAR((DrawingExtents[1] + DrawingExtents[3]) / 2, ViewWorldY(&CanvasView, (float)DropPoint.y), 0.5f);
+  BuffersUnlock();
   for (auto& b : UiFake.Boxes) ADD_FAILURE() << b.Text;
   UiFake.Boxes.clear();
 

@@ -4,7 +4,8 @@
 // line; 2 a format error; 97 aborted; 99 no memory; a writer's 1 is a failed write.
 #pragma once
 
-// One molecule: atom count line, atoms with SYBYL type codes, bond count line, bonds.
+// One molecule: atom count line, atoms with SYBYL type codes, bond count line, bonds. The writer
+// refuses more than 9,999 atoms or bonds with a message (-2), as its fields hold no more.
 int ImportSybylMol();
 int ExportSybylMol();
 // Every molecule of the file, one after the other; one MOLECULE to SUBSTRUCTURE block per molecule.

@@ -8,10 +8,14 @@
 #include "files/exchange/molecule_exchange.h"
 #include "files/exchange/molecule_formats.h"
 #include "model/object_record.h"
+#include "core/messages.h"
 
 using namespace molecule_format;
 
 namespace {
+
+// The four-column count and number fields.
+enum { FieldLimit = 9999 };
 
 // The file's bond types 1 to 3 keep their order, 5 is aromatic; 4 and every other type single.
 int BondCode(int type) {
@@ -84,6 +88,11 @@ int ExportSybylMol() {
   const int collected = ExportCollect();
   if (collected != 0) return collected;
   const ExchangeStateRecord& s = ExchangeState;
+  // Wider numbers would run into the next field and the file would not read back.
+  if (s.AtomCount > FieldLimit || s.BondCount > FieldLimit) {
+    MsgBoxRangeInt(GetFocus(), TitleStringId, 912, 0, FieldLimit);
+    return ExportRefused;
+  }
   char comment[48], line[ExchangeLineSize];
   CommentLineRead(comment, 34);
   comment[34] = 0;

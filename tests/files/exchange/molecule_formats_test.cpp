@@ -341,3 +341,17 @@ TEST_F(MoleculeFormatsTest, WithoutACommentNoCommentLines) {
     EXPECT_EQ(0u, text.find(c.begins)) << c.format << "\n" << text;
   }
 }
+
+TEST_F(MoleculeFormatsTest, SybylMolRefusesMoreAtomsThanItsFieldsHold) {
+  ObjectBuffer.Count = 0;
+  for (int k = 0; k < 10000; ++k) AtomAt((float)(k % 100), (float)(k / 100), "C");
+  std::string text;
+  EXPECT_EQ(-2, ExportText("SYBYL", &text));
+  EXPECT_TRUE(text.empty());
+  ASSERT_EQ(1u, BoxTexts().size());
+  ObjectBuffer.Count = 9999;
+  ASSERT_EQ(0, ExportText("SYBYL", &text));
+  Clear();
+  ASSERT_EQ(0, ImportText("SYBYL", text));
+  EXPECT_EQ(9999, ObjectBuffer.Count);
+}

@@ -173,3 +173,33 @@ TEST_F(MoleculePeersTest, CorpusLigandsWrittenByOpenBabelImport) {
     }
   }
 }
+
+TEST_F(MoleculePeersTest, CorpusLigandExportsReadBackHereAndInOpenBabel) {
+  // Most ligands lie deeper than 15 Angstrom: the HyperChem view must keep them all.
+  for (const char* name : {"10gs_vww", "1kmm_ham"}) {
+    ObjectBuffer.Count = 0;
+    TextBuffer.Used = 0;
+    ASSERT_EQ(0, ImportText("MDLMol", DataRead(std::string("corpus\\") + name + ".sdf")));
+    const std::vector<std::string> elements = Elements(), pairs = Pairs();
+    struct Case {
+      const char* format;
+      const char* peer_format;
+      const char* extension;
+    } cases[] = {{"SYBYL2", "mol2", "ml2"}, {"ALCHEMY", "alc", "alc"}, {"HyperChem", "hin", "hin"}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(name) + " " + c.format);
+      ObjectBuffer.Count = 0;
+      TextBuffer.Used = 0;
+      ASSERT_EQ(0, ImportText("MDLMol", DataRead(std::string("corpus\\") + name + ".sdf")));
+      const std::string path = Export(c.format, std::string(name) + "." + c.extension);
+      const PeerView v = ObabelRead(c.peer_format, path);
+      EXPECT_EQ(elements.size(), v.Atoms.size());
+      EXPECT_EQ(pairs.size(), v.Bonds.size());
+      ObjectBuffer.Count = 0;
+      TextBuffer.Used = 0;
+      ASSERT_EQ(0, ImportText(c.format, TempFolder::Read(folder_.File(std::string(name) + "." + c.extension))));
+      EXPECT_EQ(elements, Elements());
+      EXPECT_EQ(pairs, Pairs());
+    }
+  }
+}

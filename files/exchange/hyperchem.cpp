@@ -177,7 +177,7 @@ int ExportHyperChem() {
   // The view keeps -depth .. depth: wide enough for every exported atom.
   float deepest = 0;
   for (int i = 1; i <= s.AtomCount; ++i) deepest = std::max(deepest, std::fabs(s.AtomTable[i].Z));
-  char line[ExchangeLineSize];
+  char line[2 * ExchangeLineSize];   // an atom line's numbers may be wide
   if (deepest <= ViewDepth) snprintf(line, sizeof line, "view 40 0.2164502 40 15 1 0 0 0 1 0 0 0 1 0 0 -40");
   else snprintf(line, sizeof line, "view 40 0.2164502 40 %.0f 1 0 0 0 1 0 0 0 1 0 0 -40", std::ceil(deepest) + 1);
   if (ExportLineWrite(line)) return ExportWriteFailed;

@@ -148,7 +148,7 @@ int ExportSybylMol2() {
   std::vector<int> atom_first, atom_rows, bond_first, bond_rows;
   ByMolecule(s.AtomCount, s.MoleculeCount, AtomMolecule, atom_first, atom_rows);
   ByMolecule(s.BondCount, s.MoleculeCount, BondMolecule, bond_first, bond_rows);
-  char line[ExchangeLineSize];
+  char line[2 * ExchangeLineSize];   // an atom line's numbers may be wide
   for (int m = 1; m <= s.MoleculeCount; ++m) {
     const int atoms = atom_first[m + 1] - atom_first[m], bonds = bond_first[m + 1] - bond_first[m];
     snprintf(line, sizeof line, "%d %d 1 0 0", atoms, bonds);

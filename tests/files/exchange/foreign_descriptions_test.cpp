@@ -71,6 +71,22 @@ TEST_F(ForeignDescriptionsTest, EachFormatThroughThePreviewHook) {
   EXPECT_EQ(0, CommentBuffer.Length);
 }
 
+TEST_F(ForeignDescriptionsTest, ThePreviewOfTheImportKindShowsTheDescription) {
+  // The open dialog's preview, with the row of the chosen format and the file already read.
+  strcpy(CurrentFileKind, "iex");
+  FileSelection.ImportFormat = 5;   // SYBYL MOL2
+  OFSTRUCT of;
+  const HFILE file = OpenFile(DataPath("descriptions\\comment.ml2").c_str(), &of, OF_READ);
+  ASSERT_NE(HFILE_ERROR, file);
+  char sink[4096];
+  while (_lread(file, sink, sizeof sink) > 0) {
+  }
+  FileCommentRead(file);
+  _lclose(file);
+  EXPECT_EQ(std::string(" Name: Probe\r\n   zweite Zeile\r\n") + '\0', Block());
+  CurrentFileKind[0] = 0;
+}
+
 TEST_F(ForeignDescriptionsTest, ShortLinesMissingLinesAndTheLimit) {
   const std::string z(1, '\0');
   struct Case {

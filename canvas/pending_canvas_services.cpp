@@ -8,15 +8,6 @@
 #include "render/object_renderer.h"
 #include "render/view.h"
 
-uint16_t AboutFromMenu = 0;
-
-INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {
-  if (message != WM_INITDIALOG) return FALSE;
-  SplashCountdown = 0;
-  EndDialog(dialog, 1);
-  return TRUE;
-}
-
 void ParamDisplayShow(uint16_t) {}
 void ParamDisplayHide() {}
 void NumPanelHide() {}

@@ -17,6 +17,8 @@
 #include "render/font_table.h"
 #include "shell/command_handler.h"
 #include "shell/dialogs/about_box.h"
+#include "shell/dialogs/font_dialogs.h"
+#include "shell/dialogs/param_display.h"
 #include "shell/dialogs/parameter_dialogs.h"
 #include "shell/dialogs/subst_edit.h"
 #include "shell/gdi_resources.h"
@@ -168,13 +170,7 @@ void ParameterCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
       break;
     case CmdParametersShow:
       EndPendingModes(PendingAll);
-      ToolState.ShowParMode = 1;
-      if (HWND palette = ShownPalette()) EnableWindow(palette, FALSE);
-      // The display starts without an object; the canvas gives it the one under the pointer.
-      if (HWND display = ShellWindows.ParamDisplay) {
-        SetWindowWord(display, 0, 0);
-        ShowWindow(display, SW_SHOW);
-      }
+      ParamDisplayOpen();
       break;
     default:
       break;

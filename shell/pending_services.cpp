@@ -31,7 +31,6 @@ INT_PTR CALLBACK CancelDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {
 }
 }  // namespace
 
-void FontParametersDialog(HWND) {}
 INT_PTR CALLBACK SysParamDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   return CancelDlgProc(dialog, message, wparam, lparam);
 }

@@ -22,11 +22,7 @@ struct View;
 // non-zero when accepted.
 INT_PTR CALLBACK RasterDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
-// Dialogs of the menus. Each entry point runs its dialog modally and returns 1 for OK, 0 for
-// Cancel; a dialog that cannot be shown counts as Cancel.
-// The font parameters ("&Fonts..."): the font dialog in a loop, on the current FontParameters.
-void FontParametersDialog(HWND owner);
-// SYSPARAM ends 0 (Cancel, nothing changed), 1 redraw, 2 the info line was switched, 3 the text
+// Dialogs of the setup menu (a dialog that cannot be shown counts as Cancel). SYSPARAM ends 0 (Cancel, nothing changed), 1 redraw, 2 the info line was switched, 3 the text
 // substitution was switched. SCREENCOLORS ends with bits: 1 menu colours, 2 drawing colours,
 // 4 info-line colours changed.
 INT_PTR CALLBACK SysParamDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);

@@ -10,6 +10,7 @@
 #include "shell/pending_services.h"
 #include "core/app_state.h"
 #include "files/paths.h"
+#include "shell/dialogs/settings_dialogs.h"
 
 
 void FileCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
@@ -43,6 +44,9 @@ void ViewCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
 void GridCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
 void ParameterCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
 void ModeCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
-void SetupCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
+void SetupCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
+  if (id == CmdSystemParameters) SystemParamsDialogRun(ShellWindows.Canvas);
+  if (id == CmdScreenColors) ScreenColorsDialogRun(ShellWindows.Canvas);
+}
 void HelpCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
 void TestCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}

@@ -7,6 +7,8 @@
 #include "shell/info_panes.h"
 #include "shell/gdi_resources.h"
 #include "core/gdi_objects.h"
+#include "core/app_state.h"
+#include "canvas/pending_modes.h"
 #include "core/messages.h"
 #include "core/seams.h"
 #include "model/parameter_sets.h"
@@ -267,9 +269,23 @@ INT_PTR CALLBACK ScreenColorsDlgProc(HWND dialog, UINT message, WPARAM wparam, L
   }
 }
 
+static void Repaint(HWND window) {
+  if (window && IsWindowVisible(window)) InvalidateRect(window, nullptr, TRUE);
+}
+
 uint32_t ScreenColorsDialogRun(HWND owner) {
+  EndPendingModes(PendingAll);
   const INT_PTR r = DialogRun("SCREENCOLORS", owner, ScreenColorsDlgProc, 0);
   ReleaseCapture();
+  // The brushes and pens follow the colours as they now stand (restored ones after Cancel).
   ResourcesUpdate(ResourcesRecreate, ResourceBrushes | ResourcePens);
-  return r > 0 ? (uint32_t)r : 0;
+  const uint32_t bits = r > 0 ? (uint32_t)r : 0;
+  if (bits & 1) {
+    Repaint(ShellWindows.GraphicsPalette);
+    Repaint(ShellWindows.ChemistryPalette);
+    Repaint(ShellWindows.ShortcutBar);
+  }
+  if ((bits & 2) && ShellWindows.Canvas) DrawingRedraw(1);
+  if (bits & 4) Repaint(ShellWindows.InfoLine);
+  return bits;
 }

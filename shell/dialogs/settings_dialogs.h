@@ -29,8 +29,9 @@ INT_PTR CALLBACK CalibrationDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
 int CalibrationDialogRun(HWND owner);
 
 // SCREENCOLORS: result bits 1 menu colours, 2 drawing colours, 4 info line colours changed; 7
-// after a calibration; 0 after Cancel (every field restored). The run function rebuilds the
-// shell's colours afterwards; repainting by the bits is the caller's.
+// after a calibration; 0 after Cancel (every field restored). The run function is all of the
+// menu command: it ends pending modes, runs the dialog, rebuilds the shell's brushes and pens and
+// repaints by the bits (1 palettes and shortcut bar, 2 the canvas, 4 the info line).
 INT_PTR CALLBACK ScreenColorsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 uint32_t ScreenColorsDialogRun(HWND owner);
 // Paints the sample (128) or one of the previews (231 menu, 232 drawing, 233 info line) of

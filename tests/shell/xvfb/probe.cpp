@@ -4,6 +4,9 @@
 //   probe control <id>      screen rectangle of the main window's descendant with that control id
 //   probe class <name>      screen rectangle of the first descendant of that window class
 //   probe pane <n>          screen rectangle of info-line pane n (0 message, 1-4 x y z zoom, 5 value)
+//   probe post <id>         posts the menu command id to the main window
+//   probe dialog <caption> <id>  screen rectangle of control id of the visible dialog with that
+//                           caption (id 0: the dialog itself); waits up to 5 s for the dialog
 // Rectangles are printed as "x y width height"; exit code 1 when nothing was found.
 #include <windows.h>
 #include <algorithm>
@@ -71,6 +74,19 @@ int main(int argc, char** argv) {
   }
   HWND main = FindWindowA(MainClass, nullptr);
   if (!main || argc < 3) return 1;
+  if (strcmp(what, "post") == 0) return PostMessageA(main, WM_COMMAND, (WPARAM)atoi(argv[2]), 0) ? 0 : 1;
+  if (strcmp(what, "dialog") == 0) {
+    if (argc < 4) return 2;
+    for (int i = 0; i < 100; ++i) {
+      HWND d = FindWindowA("#32770", argv[2]);
+      if (d && IsWindowVisible(d)) {
+        const int id = atoi(argv[3]);
+        return PrintRect(id ? GetDlgItem(d, id) : d);
+      }
+      Sleep(50);
+    }
+    return 1;
+  }
   Search s = {0, nullptr, nullptr, {}};
   if (strcmp(what, "control") == 0) {
     s.Id = atoi(argv[2]);

@@ -43,3 +43,15 @@ void ScreenColorsDraw(HWND control, HDC dc, int control_id, int entry, COLORREF 
 // The SCREENCOLORS scroll bar rule: the new 0..255 value of a bar at position by the scroll
 // request (SB_ code, and the thumb position for SB_THUMBTRACK / SB_THUMBPOSITION).
 int ScrollValueNew(int position, int code, int thumb);
+
+// HYPERCHEM, the options page of the import and export file dialogs: 1 after OK (the working copy
+// is the current ImportExportParameters), 0 after Cancel. The dialog's parameter (or the run
+// function's options_page_open, may be null) points to the file dialog's flag that an options
+// page is open; the dialog sets it to 1.
+INT_PTR CALLBACK ImportExportOptionsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+int ImportExportOptionsDialogRun(HWND owner, uint16_t* options_page_open);
+
+// EFFECTS (command 224): 0 after Cancel; 16 from the perspective button; after OK the sum of 1
+// (a depth-dependent row is on), 2 compute, 4 set, 8 clear the foreground attribute.
+INT_PTR CALLBACK EffectsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+int EffectsDialogRun(HWND owner);

@@ -3,6 +3,7 @@
 #include "shell/dialogs/dialog_hints.h"
 #include "shell/dialog_helpers.h"
 #include "shell/info_panes.h"
+#include "core/app_state.h"
 #include "core/messages.h"
 #include "core/seams.h"
 #include "model/parameter_sets.h"
@@ -72,7 +73,12 @@ int OnOk(HWND dialog) {
   const SystemParameterSet& now = SystemParameters;
   int code = 0;
   bool changed = Work.AutoPhi != now.AutoPhi || Work.AutoDistance != now.AutoDistance;
-  if (Work.Unit != now.Unit) code = 1;
+  if (Work.Unit != now.Unit) {
+    code = 1;
+    // The parameter display shows its values in the unit.
+    HWND display = ShellWindows.ParamDisplay;
+    if (display && IsWindowVisible(display)) InvalidateRect(display, nullptr, TRUE);
+  }
   if (Work.Beep != now.Beep) code = 1;
   if (Work.SubstituteString != now.SubstituteString) code = 3;
   if (Work.Atom_like_Text != now.Atom_like_Text) code = 1;

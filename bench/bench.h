@@ -28,3 +28,7 @@ void BenchDibDelete(BenchDib& dib);
   static void name##_run(); \
   static bool name##_registered = BenchRegister(#name, name##_run); \
   static void name##_run()
+
+// Evicts the drawing from the processor caches, so that a small drawing is not measured warm
+// against a large one that cannot stay in them.
+void CachesEvict();

@@ -25,6 +25,13 @@ double BenchNow() {
   return (double)t.QuadPart / (double)f.QuadPart;
 }
 
+void CachesEvict() {
+  static std::vector<char> scratch(32 << 20);
+  static char sink;
+  for (size_t i = 0; i < scratch.size(); i += 64) scratch[i] = (char)(scratch[i] + 1);
+  sink = (char)(sink + scratch[scratch.size() / 2]);
+}
+
 double BenchMedian(int runs, const std::function<void()>& work) {
   std::vector<double> t;
   for (int i = 0; i < std::max(runs, 1); ++i) {

@@ -44,15 +44,6 @@ void DrawingBuild(int records, int select_every) {
   }
 }
 
-// Evicts the drawing from the processor caches, so that a small drawing is not measured warm
-// against a large one that cannot stay in them.
-void CachesEvict() {
-  static std::vector<char> scratch(32 << 20);
-  static char sink;
-  for (size_t i = 0; i < scratch.size(); i += 64) scratch[i] = (char)(scratch[i] + 1);
-  sink = (char)(sink + scratch[scratch.size() / 2]);
-}
-
 // Runs the operation on fresh drawings until at least 0.2 s were spent in it (five runs at least),
 // and reports the median time per record of the drawing.
 void Measure(const char* name, int select_every, const std::function<void()>& prepare,

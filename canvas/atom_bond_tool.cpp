@@ -1,5 +1,6 @@
 // Drawing atoms and bonds with the mouse, and the end-point snapping of every drawing tool.
 #include "canvas/atom_bond_tool.h"
+#include "canvas/autochem_placement.h"
 #include <cmath>
 #include <cstring>
 #include "canvas/canvas_window.h"
@@ -34,7 +35,6 @@ namespace {
 
 enum : uint16_t { ToolBond = 11, ToolAtom = 12 };
 enum { UndoSlot = 4, PromptRubberBond = 217, PromptRubberRing = 247 };
-enum { AutoChemPlace = 0, AutoChemShow = 2, AutoChemErase = 3 };
 enum { SignalHandle = 1, SignalGrid = 2 };
 // Call-site numbers of the bond redraws, for the renderer's trace.
 enum { SiteRelabel = 41, SiteBondCare = 42 };
@@ -259,7 +259,7 @@ void BondToolStart(const float point[3]) {
   t.ConstructionStep = 1;
   ObjectParamsSet(t.ConstructionIndex, ParamsNewRecord);
   Rec(t.ConstructionIndex).Bond.Atom2 = 0;
-  AutoChemSnap(nullptr, t.ConstructionIndex, AutoChemShow, &CanvasView);
+  AutoChemSnap(nullptr, t.ConstructionIndex, AutoChemShowReset, &CanvasView);
 }
 
 void BondToolRubberUpdate(const float point[3]) {
@@ -275,7 +275,7 @@ void BondToolComplete(UINT message, const float point_in[3]) {
   const bool on_no_handle = t.HitType == 0;
   AutoChemResult = 0;
   if (t.HitType != ObjAtom) {
-    const int placed = AutoChemSnap(point, t.ConstructionIndex, AutoChemPlace, &CanvasView);
+    const int placed = AutoChemSnap(point, t.ConstructionIndex, AutoChemSnapPoint, &CanvasView);
     if (placed) {
       InfoLineSignal(SignalGrid);
       float found[3] = {point[0], point[1], point[2]};
@@ -330,7 +330,7 @@ void BondToolComplete(UINT message, const float point_in[3]) {
       t.ConstructionStep = 1;
       BondRecordRestart(end);
       BackgroundRedrawIndex = ObjectBuffer.Count;
-      AutoChemSnap(nullptr, t.ConstructionIndex, AutoChemShow, &CanvasView);
+      AutoChemSnap(nullptr, t.ConstructionIndex, AutoChemShowReset, &CanvasView);
       return;
     }
     cared[0] = DoubleBondCare(start);
@@ -345,7 +345,7 @@ void BondToolComplete(UINT message, const float point_in[3]) {
   Rec(t.ConstructionIndex) = ObjectRecord{};
   BondRecordRestart(next_start);
   if (!t.RingSize) {
-    const int candidates = AutoChemSnap(nullptr, t.ConstructionIndex, AutoChemShow, &CanvasView);
+    const int candidates = AutoChemSnap(nullptr, t.ConstructionIndex, AutoChemShowReset, &CanvasView);
     if (candidates && on_no_handle) InfoLineSignal(SignalGrid);
   }
   if (message == WM_LBUTTONUP || t.RingSize) {

@@ -5,6 +5,7 @@
 // bonds of atoms already labelled, so one search costs the size of its neighbourhood, not of the
 // drawing.
 #include "model/ring_search.h"
+#include <optional>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -185,12 +186,14 @@ uint16_t BondRingSearch(uint16_t bond) {
 }
 
 uint16_t InsideBondsCount(uint16_t activeOnly) {
-  AtomBondIndexScope index;
+  // The index is built at the first bond that needs it: a drawing without such bonds costs one walk.
+  std::optional<AtomBondIndexScope> index;
   uint16_t count = 0;
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
     const ObjectRecord& r = Rec(i);
     if (!IsInnerLineBond(r)) continue;
     if (activeOnly && !(r.ObjectFlags & FlagActive)) continue;
+    if (!index) index.emplace();
     uint16_t v = BondRingSearch((uint16_t)i);
     if (v == 0) v = InsideBondNeighbours((uint16_t)i);
     if (v) ++count;

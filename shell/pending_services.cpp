@@ -12,14 +12,6 @@
 #include "render/view.h"
 #include <algorithm>
 
-View ShortcutViewCopy = {};
+char PrintTitle[260] = "";
+int PrintDrawing(HWND, int, int, int) { return 0; }
 
-void CompassFollowFrame() {}
-int32_t CompassOffsetY = 0;
-
-int KeyCommand(UINT, WPARAM, LPARAM, View*) { return 1; }
-
-
-void RecentFilesUpdate(const char*, int) {}
-
-INT_PTR CALLBACK QueryAllDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }

@@ -11,23 +11,15 @@ struct View;
 // Canvas tools.
 #include "canvas/pending_modes.h"
 #include "core/tool_state.h"
-// ElementRegions: the RegionBits of an object against the view's 4 x 3 cells; ZoomPreviousView.
+// ElementRegions: the RegionBits of an object against the view's 4 x 3 cells; PreviousView.
 #include "canvas/screen_regions.h"
 #include "canvas/select_zoom_tools.h"
-// When the compass is open and the user has not moved it, places it again by its rule.
-void CompassFollowFrame();
-// The compass window's vertical offset from the main window (pixels).
-extern int32_t CompassOffsetY;
+// The AutoChem compass: CompassFollowFrame and CompassOffsetY.
+#include "shell/compass_window.h"
 
-// Shell services.
-// The view copy of the shortcut buttons.
-extern View ShortcutViewCopy;
-// The main frame's keyboard handler; 0 when it consumed a system key.
-int KeyCommand(UINT message, WPARAM wparam, LPARAM lparam, View* view);
-
-// File services.
-// n = 0 puts path at the top of the current list; -1 loads both lists, -2 saves them, -3 rebuilds
-// the menu items.
-void RecentFilesUpdate(const char* path, int n);
-// The exit query "QUERYALL": non-zero result = close.
-INT_PTR CALLBACK QueryAllDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+// File services: RecentFilesUpdate and QueryAllDlgProc.
+#include "files/document_commands.h"
+#include "files/recent_files.h"
+// Prints the drawing with the current print parameters under the title PrintTitle.
+extern char PrintTitle[260];
+int PrintDrawing(HWND window, int, int, int);

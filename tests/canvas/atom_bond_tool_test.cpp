@@ -290,7 +290,7 @@ TEST_F(BondToolTest, DepthOfANewEndAtom) {
     float z;
   } cases[] = {
       {"free end: the start atom's depth", 0, 0, 3},
-      {"AutoChem on: the end point's depth", 1, 0, 0},
+      {"AutoChem on: the placed point's depth, in the plane the start atom's", 1, 0, 3},
       {"grid point: the grid's depth", 0, 1, 5},
   };
   for (const Case& c : cases) {

@@ -1,67 +1,34 @@
 // The scripted dialog runner of the shell tests.
 #include "tests/shell/dialog_script.h"
-#include "core/seams.h"
-#include "tests/support/ui_fakes.h"
 
 namespace {
 
-std::map<std::string, DialogScript> Scripts;
-const UINT ScriptRun = WM_APP + 77, ScriptDone = WM_APP + 78;
-const char FrameProp[] = "QvScriptFrame";
+enum { ScriptMessage = WM_APP + 7, GuardTimer = 77 };
+DLGPROC RealProc = nullptr;
+std::function<void(HWND)> Script;
 
-struct Frame {
-  DLGPROC Proc;
-  LPARAM Param;
-  DialogScript Script;
-};
-
-INT_PTR CALLBACK Wrapper(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_INITDIALOG) {
-    Frame* f = (Frame*)lparam;
-    SetPropA(dialog, FrameProp, (HANDLE)f);
-    const INT_PTR r = f->Proc(dialog, message, wparam, f->Param);
-    PostMessageA(dialog, ScriptRun, 0, 0);
-    return r;
-  }
-  Frame* f = (Frame*)GetPropA(dialog, FrameProp);
-  if (!f) return FALSE;
-  if (message == ScriptRun) {
-    if (f->Script) f->Script(dialog);
-    PostMessageA(dialog, ScriptDone, 0, 0);
+// Forwards to the dialog's procedure; once the dialog is set up the script runs, and a guard ends
+// a dialog the script left open.
+INT_PTR CALLBACK ScriptedProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == ScriptMessage) {
+    Script(dialog);
+    SetTimer(dialog, GuardTimer, 3000, nullptr);
     return TRUE;
   }
-  if (message == ScriptDone) {
-    EndDialog(dialog, DialogLeftOpen);
+  if (message == WM_TIMER && wparam == GuardTimer) {
+    EndDialog(dialog, -99);
     return TRUE;
   }
-  const INT_PTR r = f->Proc(dialog, message, wparam, lparam);
-  if (message == WM_DESTROY) RemovePropA(dialog, FrameProp);
+  const INT_PTR r = RealProc(dialog, message, wparam, lparam);
+  if (message == WM_INITDIALOG) PostMessageA(dialog, ScriptMessage, 0, 0);
   return r;
-}
-
-INT_PTR Driver(LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
-  Frame f = {proc, param, nullptr};
-  auto found = Scripts.find(name);
-  if (found != Scripts.end()) f.Script = found->second;
-  return DialogBoxParamA(ResourceInstance(), name, owner, Wrapper, (LPARAM)&f);
 }
 
 }  // namespace
 
-void DialogScriptsInstall(const std::map<std::string, DialogScript>& scripts) {
-  Scripts = scripts;
-  UiFake.DialogDriver = Driver;
+INT_PTR DialogScript(const char* name, DLGPROC proc, std::function<void(HWND)> script, HWND owner) {
+  RealProc = proc;
+  Script = std::move(script);
+  return DialogBoxParamA(GetModuleHandleA(nullptr), name, owner, ScriptedProc, 0);
 }
 
-void DlgType(HWND dialog, int id, const char* text) { SetDlgItemTextA(dialog, id, text); }
-void DlgClick(HWND dialog, int id) { SendDlgItemMessageA(dialog, id, BM_CLICK, 0, 0); }
-void DlgCommand(HWND dialog, int id, int notify) {
-  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, notify), (LPARAM)GetDlgItem(dialog, id));
-}
-std::string DlgText(HWND dialog, int id) {
-  char text[256] = "";
-  GetDlgItemTextA(dialog, id, text, sizeof text);
-  return text;
-}
-bool DlgChecked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
-bool DlgEnabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }

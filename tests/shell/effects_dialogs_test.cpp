@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "tests/shell/dialog_script.h"
+#include "tests/shell/scripted_dialogs.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/molecule_builder.h"
 #include "shell/dialogs/settings_dialogs.h"
@@ -34,7 +34,7 @@ class EffectsDialogTest : public ShellTest {
     BuffersFree();
     ShellTest::TearDown();
   }
-  INT_PTR Run(const char* name, DLGPROC proc, DialogScript script, LPARAM param = 0) {
+  INT_PTR Run(const char* name, DLGPROC proc, DialogSteps script, LPARAM param = 0) {
     DialogScriptsInstall({{name, script}});
     return DialogRun(name, nullptr, proc, param);
   }
@@ -53,7 +53,7 @@ TEST_F(EffectsDialogTest, ExchangeFactorInTheUnitAndItsBounds) {
     shown = DlgText(d, 4428);
     unit = DlgText(d, 4427);
     DlgType(d, 4428, "3.94");
-    DlgClick(d, IDOK);
+    DlgPress(d, IDOK);
   }, (LPARAM)&page_open);
   EXPECT_EQ("0.4724", shown);
   EXPECT_EQ("inch", unit);
@@ -64,7 +64,7 @@ TEST_F(EffectsDialogTest, ExchangeFactorInTheUnitAndItsBounds) {
   EXPECT_EQ(12.0f, ImportExportParameters.Ang_to_mm);
   r = Run("HYPERCHEM", ImportExportOptionsDlgProc, [&](HWND d) {
     DlgType(d, 4428, "3.937");
-    DlgClick(d, IDOK);
+    DlgPress(d, IDOK);
   });
   EXPECT_EQ(1, r);
   EXPECT_NEAR(100.0f, ImportExportParameters.Ang_to_mm, 0.01f);
@@ -74,22 +74,22 @@ TEST_F(EffectsDialogTest, ExchangeFactorInTheUnitAndItsBounds) {
 TEST_F(EffectsDialogTest, ExchangeFlagOnlyOnADifferenceAndCancelKeepsTheSet) {
   const ImportExportParameterSet before = ImportExportParameters;
   INT_PTR r = Run("HYPERCHEM", ImportExportOptionsDlgProc, [&](HWND d) {
-    DlgClick(d, 4429);
-    DlgClick(d, 4429);   // and back
-    DlgClick(d, IDOK);
+    DlgPress(d, 4429);
+    DlgPress(d, 4429);   // and back
+    DlgPress(d, IDOK);
   });
   EXPECT_EQ(1, r);
   EXPECT_EQ(0, ImportExportParamsChanged);
   EXPECT_EQ(0, memcmp(&before, &ImportExportParameters, sizeof before));
   r = Run("HYPERCHEM", ImportExportOptionsDlgProc, [&](HWND d) {
-    for (int id : {4421, 4422, 4423, 4424, 4425, 4426, 4440, 4441, 4442}) DlgClick(d, id);
-    DlgClick(d, IDCANCEL);
+    for (int id : {4421, 4422, 4423, 4424, 4425, 4426, 4440, 4441, 4442}) DlgPress(d, id);
+    DlgPress(d, IDCANCEL);
   });
   EXPECT_EQ(0, r);
   EXPECT_EQ(0, memcmp(&before, &ImportExportParameters, sizeof before));
   r = Run("HYPERCHEM", ImportExportOptionsDlgProc, [&](HWND d) {
-    DlgClick(d, 4441);   // double bonds as single bonds
-    DlgClick(d, IDOK);
+    DlgPress(d, 4441);   // double bonds as single bonds
+    DlgPress(d, IDOK);
   });
   EXPECT_EQ(1, r);
   EXPECT_EQ(!before.d_to_s, ImportExportParameters.d_to_s);
@@ -107,8 +107,8 @@ TEST_F(EffectsDialogTest, EffectsWithoutSelectedChemistryOffersOnlyTheForeground
     compute = DlgEnabled(d, 4444);
     rows = DlgEnabled(d, 4430) || DlgEnabled(d, 4431) || DlgEnabled(d, 4432);
     perspective_shown = (GetWindowLongA(GetDlgItem(d, 4441), GWL_STYLE) & WS_VISIBLE) != 0;
-    DlgClick(d, 4446);
-    DlgClick(d, IDOK);
+    DlgPress(d, 4446);
+    DlgPress(d, IDOK);
   });
   EXPECT_TRUE(keep);
   EXPECT_FALSE(compute);
@@ -143,10 +143,10 @@ TEST_F(EffectsDialogTest, EffectsResultBitsAndPercentages) {
     UiFake.Boxes.clear();
     bool edits_follow = true;
     const INT_PTR r = Run("EFFECTS", EffectsDlgProc, [&](HWND d) {
-      for (int id : c.Clicks) DlgClick(d, id);
+      for (int id : c.Clicks) DlgPress(d, id);
       edits_follow = DlgEnabled(d, 4433) == DlgChecked(d, 4430) && DlgEnabled(d, 4435) == DlgChecked(d, 4431);
       if (c.Typed) DlgType(d, 4436, c.Typed);
-      DlgClick(d, IDOK);
+      DlgPress(d, IDOK);
     });
     EXPECT_EQ(c.Result, r) << c.Clicks.size() << (c.Typed ? c.Typed : "");
     EXPECT_TRUE(edits_follow);
@@ -174,8 +174,8 @@ TEST_F(EffectsDialogTest, EffectsPerspectiveButtonCancelAndDamagedPercentages) {
     shown = (GetWindowLongA(GetDlgItem(d, 4441), GWL_STYLE) & WS_VISIBLE) != 0;
     far_width = DlgText(d, 4433);
     near_bond = DlgText(d, 4438);
-    DlgClick(d, 4445);
-    DlgClick(d, 4441);
+    DlgPress(d, 4445);
+    DlgPress(d, 4441);
   });
   EXPECT_TRUE(shown);
   EXPECT_EQ(16, r);
@@ -184,13 +184,13 @@ TEST_F(EffectsDialogTest, EffectsPerspectiveButtonCancelAndDamagedPercentages) {
   EXPECT_EQ(0, ImportExportParamsChanged);
   EXPECT_EQ(0, ImportExportParameters.Persp_Werte[0]);
   r = Run("EFFECTS", EffectsDlgProc, [&](HWND d) {
-    DlgClick(d, 4446);
-    DlgClick(d, IDCANCEL);
+    DlgPress(d, 4446);
+    DlgPress(d, IDCANCEL);
   });
   EXPECT_EQ(0, r);
   EXPECT_EQ(0, memcmp(&before, &ImportExportParameters, sizeof before));
   // The repaired percentages are what OK stores.
-  r = Run("EFFECTS", EffectsDlgProc, [&](HWND d) { DlgClick(d, IDOK); });
+  r = Run("EFFECTS", EffectsDlgProc, [&](HWND d) { DlgPress(d, IDOK); });
   EXPECT_EQ(0, r);
   EXPECT_EQ(1, ImportExportParameters.Persp_Werte[0]);
   EXPECT_EQ(999, ImportExportParameters.Persp_Werte[5]);
@@ -244,7 +244,7 @@ class PerspectiveTest : public EffectsDialogTest {
     Mouse(d, WM_MOUSEMOVE, to, MK_LBUTTON);
     Mouse(d, WM_LBUTTONUP, to, 0);
   }
-  INT_PTR Perspective(DialogScript script) { return Run("PERSPECTIVE", PerspectiveDlgProc, script); }
+  INT_PTR Perspective(DialogSteps script) { return Run("PERSPECTIVE", PerspectiveDlgProc, script); }
   std::vector<int> Atoms;
   int Outside = 0;
 };
@@ -279,7 +279,7 @@ TEST_F(PerspectiveTest, ReleasesDoNotAccumulateAndOkKeepsTheLastResult) {
   const INT_PTR ok = Perspective([&](HWND d) {
     RECT b = Box(d);
     DragEye(d, {b.left + (b.right - b.left) / 3, b.bottom - 3});
-    DlgClick(d, IDOK);
+    DlgPress(d, IDOK);
   });
   EXPECT_EQ(1, ok);
   const auto kept = Places();
@@ -340,7 +340,7 @@ TEST_F(PerspectiveTest, NoSelectionOrNoExtentMovesNothing) {
   const INT_PTR r = Perspective([&](HWND d) {
     RECT b = Box(d);
     DragEye(d, {b.left + 5, b.top + 5});
-    DlgClick(d, IDOK);
+    DlgPress(d, IDOK);
   });
   EXPECT_EQ(1, r);
   const auto after = Places();
@@ -380,7 +380,7 @@ TEST_F(PerspectiveTest, CancelRestoresTheDrawingRecordForRecord) {
     Mouse(d, WM_LBUTTONDOWN, {b.left + 20, row}, MK_LBUTTON);
     Mouse(d, WM_MOUSEMOVE, {b.left + 20, b.top + 10}, MK_LBUTTON);
     Mouse(d, WM_LBUTTONUP, {b.left + 20, b.top + 10}, 0);
-    DlgClick(d, IDCANCEL);
+    DlgPress(d, IDCANCEL);
   });
   EXPECT_EQ(0, r);
   ASSERT_EQ(before.size(), (size_t)ObjectBuffer.Count);
@@ -411,7 +411,7 @@ TEST_F(PerspectiveTest, AFailedRestoreKeepsTheDrawingAndSaysSo) {
     SnapshotFree(4);   // the undo state is gone
     DragEye(d, {b.right - 10, b.bottom - 8});
     after_release = Places();
-    DlgClick(d, IDCANCEL);
+    DlgPress(d, IDCANCEL);
   });
   EXPECT_EQ(0, r);
   ASSERT_EQ(projected.size(), after_release.size());

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "tests/shell/dialog_script.h"
+#include "tests/shell/scripted_dialogs.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/dib.h"
 #include "shell/dialogs/settings_dialogs.h"
@@ -54,11 +54,11 @@ class ScreenDialogTest : public ShellTest {
     GetWindowRect(GetDlgItem(d, IdRectangle), &r);
     return {r.right - r.left, r.bottom - r.top};
   }
-  int Calibrate(DialogScript script) {
+  int Calibrate(DialogSteps script) {
     DialogScriptsInstall({{"KALIBRIERUNG", script}});
     return (int)DialogRun("KALIBRIERUNG", nullptr, CalibrationDlgProc, 0);
   }
-  INT_PTR Colors(DialogScript script, DialogScript calibration = nullptr) {
+  INT_PTR Colors(DialogSteps script, DialogSteps calibration = nullptr) {
     DialogScriptsInstall({{"SCREENCOLORS", script}, {"KALIBRIERUNG", calibration}});
     return DialogRun("SCREENCOLORS", nullptr, ScreenColorsDlgProc, 0);
   }
@@ -81,7 +81,7 @@ TEST_F(ScreenDialogTest, CalibrationUneditedOkChangesNothing) {
     px = RectanglePixels(d);
     width = DlgText(d, IdWidth);
     height = DlgText(d, IdHeight);
-    DlgClick(d, IDOK);
+    DlgPress(d, IDOK);
   });
   EXPECT_EQ(0, r);
   EXPECT_GT(px.cx, 0);
@@ -97,7 +97,7 @@ TEST_F(ScreenDialogTest, CalibrationFromTheMeasuredSizeRecomputesTheView) {
     px = RectanglePixels(d);
     DlgType(d, IdWidth, "100");
     DlgType(d, IdHeight, "50");
-    DlgClick(d, IDOK);
+    DlgPress(d, IDOK);
   });
   EXPECT_EQ(1, r);
   EXPECT_FLOAT_EQ(px.cx / 100.0f, ColorParameters.X_Calibration);
@@ -132,7 +132,7 @@ TEST_F(ScreenDialogTest, CalibrationFieldTable) {
       px = RectanglePixels(d);
       unit = DlgText(d, IdWidthUnit);
       DlgType(d, IdWidth, c.Width);
-      DlgClick(d, IDOK);
+      DlgPress(d, IDOK);
     });
     EXPECT_EQ(c.Unit ? "inch" : "mm", unit);
     if (c.Refused) {
@@ -158,7 +158,7 @@ TEST_F(ScreenDialogTest, CalibrationOfZeroOrBelowShowsTheDisplaysFigure) {
     const int r = Calibrate([&](HWND d) {
       px = RectanglePixels(d);
       width = DlgText(d, IdWidth);
-      DlgClick(d, IDOK);
+      DlgPress(d, IDOK);
     });
     EXPECT_EQ(0, r);
     const float shown = std::stof(width);
@@ -192,7 +192,7 @@ TEST_F(ScreenDialogTest, ColoursRedBarOfGraphicsToItsEndSetsTheDrawingBit) {
     red = DlgText(d, IdRedValue);
     EXPECT_EQ(RGB(255, 10, 20), ColorParameters.DrawGraphik);
     EXPECT_EQ(RGB(255, 10, 20), RealizedColors.GraphicsColor);   // realised at once
-    DlgClick(d, IDOK);
+    DlgPress(d, IDOK);
   });
   EXPECT_EQ(2, r);
   EXPECT_EQ("255", red);
@@ -212,11 +212,11 @@ TEST_F(ScreenDialogTest, ColoursPreviewRepaintsOnlyWhenTheShownColourChanges) {
     after_grid_line = ScreenColorsPreviewRepaints;
     Scroll(d, IdGreen, SB_PAGERIGHT);   // 17 shows as 16
     after_grid_page = ScreenColorsPreviewRepaints;
-    DlgClick(d, IdGroupMenu);
+    DlgPress(d, IdGroupMenu);
     EXPECT_EQ(1, SendDlgItemMessageA(d, IdList, LB_GETCOUNT, 0, 0));
     Scroll(d, IdBlue, SB_LINERIGHT);    // the menu preview is always repainted
     after_menu = ScreenColorsPreviewRepaints;
-    DlgClick(d, IDOK);
+    DlgPress(d, IDOK);
   });
   EXPECT_EQ(0u, after_grid_line);
   EXPECT_EQ(1u, after_grid_page);
@@ -228,52 +228,52 @@ TEST_F(ScreenDialogTest, ColoursPreviewRepaintsOnlyWhenTheShownColourChanges) {
 TEST_F(ScreenDialogTest, ColoursInfoGroupAndSwitchesThenCancelRestoresEverything) {
   const ColorParameterSet before = ColorParameters;
   const INT_PTR r = Colors([&](HWND d) {
-    DlgClick(d, IdGroupInfo);
+    DlgPress(d, IdGroupInfo);
     EXPECT_EQ(2, SendDlgItemMessageA(d, IdList, LB_GETCOUNT, 0, 0));
     Entry(d, 1);
     Scroll(d, IdRed, SB_THUMBTRACK, 99);
     EXPECT_EQ(99, GetRValue(ColorParameters.InfoText));
-    DlgClick(d, IdOwnDialog);
+    DlgPress(d, IdOwnDialog);
     EXPECT_NE(before.Own_Dialog_BkGr, ColorParameters.Own_Dialog_BkGr);
-    DlgClick(d, IdGroupDrawing);
+    DlgPress(d, IdGroupDrawing);
     Scroll(d, IdBlue, SB_PAGERIGHT);
-    DlgClick(d, IDCANCEL);
+    DlgPress(d, IDCANCEL);
   });
   EXPECT_EQ(0, r);
   EXPECT_EQ(0, memcmp(&before, &ColorParameters, sizeof before));
   EXPECT_EQ(0, SystemParamsChanged);
   // The info group alone gives bit 4.
   const INT_PTR info = Colors([&](HWND d) {
-    DlgClick(d, IdGroupInfo);
+    DlgPress(d, IdGroupInfo);
     Scroll(d, IdGreen, SB_LINERIGHT);
-    DlgClick(d, IDOK);
+    DlgPress(d, IDOK);
   });
   EXPECT_EQ(4, info);
 }
 
 TEST_F(ScreenDialogTest, ColoursCalibrationGivesSevenAndCancelPutsItBackWithTheView) {
   SIZE px = {};
-  const INT_PTR ok = Colors([&](HWND d) { DlgClick(d, IdCalibrate); DlgClick(d, IDOK); },
+  const INT_PTR ok = Colors([&](HWND d) { DlgPress(d, IdCalibrate); DlgPress(d, IDOK); },
                             [&](HWND d) {
                               px = RectanglePixels(d);
                               DlgType(d, IdWidth, "80");
-                              DlgClick(d, IDOK);
+                              DlgPress(d, IDOK);
                             });
   EXPECT_EQ(7, ok);
   EXPECT_FLOAT_EQ(px.cx / 80.0f, ColorParameters.X_Calibration);
   // A cancelled calibration leaves the bits alone.
-  const INT_PTR cancelled = Colors([&](HWND d) { DlgClick(d, IdCalibrate); DlgClick(d, IDOK); },
-                                   [&](HWND d) { DlgClick(d, IDCANCEL); });
+  const INT_PTR cancelled = Colors([&](HWND d) { DlgPress(d, IdCalibrate); DlgPress(d, IDOK); },
+                                   [&](HWND d) { DlgPress(d, IDCANCEL); });
   EXPECT_EQ(0, cancelled);
   // Cancel after a calibration: the calibration goes back and the canvas View follows it.
   ColorParameters.X_Calibration = 4.0f;
   ColorParameters.Y_Calibration = 5.0f;
   ViewSetup(nullptr, &CanvasView, 8);
-  const INT_PTR r = Colors([&](HWND d) { DlgClick(d, IdCalibrate); DlgClick(d, IDCANCEL); },
+  const INT_PTR r = Colors([&](HWND d) { DlgPress(d, IdCalibrate); DlgPress(d, IDCANCEL); },
                            [&](HWND d) {
                              DlgType(d, IdWidth, "30");
                              DlgType(d, IdHeight, "30");
-                             DlgClick(d, IDOK);
+                             DlgPress(d, IDOK);
                            });
   EXPECT_EQ(0, r);
   EXPECT_EQ(4.0f, ColorParameters.X_Calibration);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <string>
-#include "tests/shell/dialog_script.h"
+#include "tests/shell/scripted_dialogs.h"
 #include "tests/shell/shell_fixture.h"
 #include "shell/dialogs/settings_dialogs.h"
 #include "model/parameter_sets.h"
@@ -26,11 +26,11 @@ class SettingsDialogTest : public ShellTest {
     SystemParamsChanged = GridParamsChanged = 0;
     ToolState.CurrentGrid = 0;
   }
-  int SysParam(DialogScript script) {
+  int SysParam(DialogSteps script) {
     DialogScriptsInstall({{"SYSPARAM", script}});
     return (int)DialogRun("SYSPARAM", nullptr, SysParamDlgProc, 0);
   }
-  int Grid(DialogScript script) {
+  int Grid(DialogSteps script) {
     DialogScriptsInstall({{"RASTERDLG", script}});
     return (int)DialogRun("RASTERDLG", nullptr, RasterDlgProc, 0);
   }
@@ -61,7 +61,7 @@ TEST_F(SettingsDialogTest, SysParamAngleFieldTable) {
     const float before = SystemParameters.AutoPhi;
     const int r = SysParam([&](HWND d) {
       DlgType(d, IdAngle, c.Typed);
-      DlgClick(d, IDOK);
+      DlgPress(d, IDOK);
     });
     EXPECT_EQ(c.Result, r);
     if (c.Result == DialogLeftOpen) {
@@ -85,13 +85,13 @@ TEST_F(SettingsDialogTest, SysParamShowsAndTakesTheBondLengthInTheChosenUnit) {
   bool inch_checked = false;
   const int r = SysParam([&](HWND d) {
     EXPECT_EQ("8.0", DlgText(d, IdBondLength));
-    DlgClick(d, IdInch);
+    DlgPress(d, IdInch);
     inch_checked = DlgChecked(d, IdInch) && !DlgChecked(d, IdMm);
     shown_inch = DlgText(d, IdBondLength);
     DlgType(d, IdBondLength, "39.38");   // above 1000 mm in inch
-    DlgClick(d, IDOK);
+    DlgPress(d, IDOK);
     DlgType(d, IdBondLength, "1");
-    DlgClick(d, IDOK);
+    DlgPress(d, IDOK);
   });
   EXPECT_TRUE(inch_checked);
   EXPECT_EQ("0.315", shown_inch);
@@ -106,9 +106,9 @@ TEST_F(SettingsDialogTest, SysParamShowsAndTakesTheBondLengthInTheChosenUnit) {
   UiFake.Boxes.clear();
   SysParam([&](HWND d) {
     shown_mm_again = DlgText(d, IdBondLength);
-    DlgClick(d, IdMm);
+    DlgPress(d, IdMm);
     DlgType(d, IdBondLength, "0.05");
-    DlgClick(d, IDOK);
+    DlgPress(d, IDOK);
   });
   EXPECT_EQ("1.0", shown_mm_again);
   ASSERT_EQ(1u, UiFake.Boxes.size());
@@ -122,7 +122,7 @@ TEST_F(SettingsDialogTest, SysParamWithTheGridRuleLeavesTheBondLengthUnread) {
   const int r = SysParam([&](HWND d) {
     enabled = DlgEnabled(d, IdBondLength);
     DlgType(d, IdBondLength, "Unsinn");
-    DlgClick(d, IDOK);
+    DlgPress(d, IDOK);
   });
   EXPECT_FALSE(enabled);
   EXPECT_EQ(0, r);
@@ -130,10 +130,10 @@ TEST_F(SettingsDialogTest, SysParamWithTheGridRuleLeavesTheBondLengthUnread) {
   EXPECT_EQ(7.5f, SystemParameters.AutoDistance);
   // Switching the rule off enables the field again, and then it is read.
   SysParam([&](HWND d) {
-    DlgClick(d, IdLikeGrid);
+    DlgPress(d, IdLikeGrid);
     enabled_after = DlgEnabled(d, IdBondLength);
     DlgType(d, IdBondLength, "12");
-    DlgClick(d, IDOK);
+    DlgPress(d, IDOK);
   });
   EXPECT_TRUE(enabled_after);
   EXPECT_EQ(0, SystemParameters.Auto_like_Grid);
@@ -160,8 +160,8 @@ TEST_F(SettingsDialogTest, SysParamResultCodesLaterRuleWins) {
     SystemParamsChanged = 0;
     const SystemParameterSet before = SystemParameters;
     const int r = SysParam([&](HWND d) {
-      for (int id : c.Clicks) DlgClick(d, id);
-      DlgClick(d, IDOK);
+      for (int id : c.Clicks) DlgPress(d, id);
+      DlgPress(d, IDOK);
     });
     EXPECT_EQ(c.Result, r) << c.Clicks.size();
     EXPECT_EQ(c.Result != 0, SystemParamsChanged == 1);
@@ -174,10 +174,10 @@ TEST_F(SettingsDialogTest, SysParamResultCodesLaterRuleWins) {
 TEST_F(SettingsDialogTest, SysParamCancelStoresNothing) {
   const SystemParameterSet before = SystemParameters;
   const int r = SysParam([&](HWND d) {
-    DlgClick(d, IdInfoLine);
-    DlgClick(d, IdInch);
+    DlgPress(d, IdInfoLine);
+    DlgPress(d, IdInch);
     DlgType(d, IdAngle, "33");
-    DlgClick(d, IDCANCEL);
+    DlgPress(d, IDCANCEL);
   });
   EXPECT_EQ(0, r);
   EXPECT_EQ(0, memcmp(&before, &SystemParameters, sizeof before));
@@ -192,7 +192,7 @@ TEST_F(SettingsDialogTest, SysParamShowsAnUnknownUnitAsMmAndRepairsIt) {
   const int r = SysParam([&](HWND d) {
     mm = DlgChecked(d, IdMm) && !DlgChecked(d, IdInch);
     shown = DlgText(d, IdBondLength);
-    DlgClick(d, IDOK);
+    DlgPress(d, IDOK);
   });
   EXPECT_TRUE(mm);
   EXPECT_EQ("8.0", shown);
@@ -227,7 +227,7 @@ TEST_F(SettingsDialogTest, GridDirectionTable) {
     const double before = GridParameters.Direction[0];
     const int r = Grid([&](HWND d) {
       DlgType(d, IdDirection, c.Typed);
-      DlgClick(d, IDOK);
+      DlgPress(d, IDOK);
     });
     EXPECT_EQ(c.Result, r);
     if (r != 1) {
@@ -250,7 +250,7 @@ TEST_F(SettingsDialogTest, GridDistanceInTheUnitAndItsBounds) {
   int r = Grid([&](HWND d) {
     shown = DlgText(d, IdDistance);
     DlgType(d, IdDistance, "40");   // beyond 1000 mm
-    DlgClick(d, IDOK);
+    DlgPress(d, IDOK);
   });
   EXPECT_EQ("0.4724", shown);
   EXPECT_EQ(DialogLeftOpen, r);
@@ -258,7 +258,7 @@ TEST_F(SettingsDialogTest, GridDistanceInTheUnitAndItsBounds) {
   EXPECT_NE(std::string::npos, LastBox().find("39.37) inch")) << LastBox();
   r = Grid([&](HWND d) {
     DlgType(d, IdDistance, "1");
-    DlgClick(d, IDOK);
+    DlgPress(d, IDOK);
   });
   EXPECT_EQ(1, r);
   EXPECT_NEAR(25.4f, GridParameters.PointDistance[0], 1e-3f);
@@ -272,13 +272,13 @@ TEST_F(SettingsDialogTest, GridSwitchWithABadFieldStaysOnTheGrid) {
   std::string distance_two;
   const int r = Grid([&](HWND d) {
     DlgType(d, IdDistance, "0");
-    DlgClick(d, IdGrid2);
+    DlgPress(d, IdGrid2);
     still_one = DlgChecked(d, IdGrid1) && !DlgChecked(d, IdGrid2) && DlgText(d, IdDistance) == "0";
     DlgType(d, IdDistance, "6");
-    DlgClick(d, IdGrid2);
+    DlgPress(d, IdGrid2);
     now_two = DlgChecked(d, IdGrid2) && !DlgChecked(d, IdGrid1);
     distance_two = DlgText(d, IdDistance);
-    DlgClick(d, IDOK);
+    DlgPress(d, IDOK);
   });
   EXPECT_TRUE(still_one);
   EXPECT_TRUE(now_two);
@@ -294,23 +294,23 @@ TEST_F(SettingsDialogTest, GridTypeOnlyChangeSetsNoFlagAndCancelStoresNothing) {
   GridParameters.Typ[1] = 0;
   int r = Grid([&](HWND d) {
     EXPECT_TRUE(DlgChecked(d, IdGrid2));
-    DlgClick(d, IdHexCorner);
-    DlgClick(d, IDOK);
+    DlgPress(d, IdHexCorner);
+    DlgPress(d, IDOK);
   });
   EXPECT_EQ(1, r);
   EXPECT_EQ(2, GridParameters.Typ[1]);
   EXPECT_EQ(0, GridParamsChanged);
   const GridParameterSet before = GridParameters;
   r = Grid([&](HWND d) {
-    DlgClick(d, IdOrtho);
+    DlgPress(d, IdOrtho);
     DlgType(d, IdDistance, "3");
     DlgType(d, IdDirection, "10");
-    DlgClick(d, IDCANCEL);
+    DlgPress(d, IDCANCEL);
   });
   EXPECT_EQ(0, r);
   EXPECT_EQ(0, memcmp(&before, &GridParameters, sizeof before));
   // The run function sets the offset of a corner-up grid after OK.
-  DialogScriptsInstall({{"RASTERDLG", [](HWND d) { DlgClick(d, IDOK); }}});
+  DialogScriptsInstall({{"RASTERDLG", [](HWND d) { DlgPress(d, IDOK); }}});
   EXPECT_EQ(1, GridDialogRun(nullptr));
   EXPECT_NEAR(0.5235988, GridParameters.DirectionOffset[1], 1e-6);
 }
@@ -329,7 +329,7 @@ TEST_F(SettingsDialogTest, GridHostileStoredValuesAreShownInRange) {
     const int r = Grid([&](HWND d) {
       shown = DlgText(d, IdDirection);
       for (int id = IdOrtho; id <= IdHexCorner; ++id) checked += DlgChecked(d, id);
-      DlgClick(d, IDOK);
+      DlgPress(d, IDOK);
     });
     EXPECT_EQ(1, r);
     EXPECT_EQ(1, checked);

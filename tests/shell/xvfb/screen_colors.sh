@@ -46,6 +46,8 @@ inner() {
   wineserver -p 2>/dev/null || true
   wine "$build/Qorvanta.exe" >/dev/null 2>&1 </dev/null &
   probe wait >/dev/null || { echo "the main window did not appear"; return 1; }
+  probe close Qorvanta_3 >/dev/null || true   # the start-up splash lies over the canvas
+  gone Qorvanta_3 || { echo "the splash stayed"; return 1; }
   focus Qorvanta
   sleep 0.5
 
@@ -60,9 +62,9 @@ inner() {
   before=$(pixel colors_before "$((px + 7))" "$((py + 7))")
   [ "$before" = "177,177,177" ] || { echo "canvas background before: $before"; return 1; }
 
-  probe post 902
+  probe command 902
   local bar calibrate
-  bar=$(probe dialog Bildschirmfarben 5506) || { echo "SCREENCOLORS did not open"; return 1; }
+  bar=$(probe item Bildschirmfarben 5506) || { echo "SCREENCOLORS did not open"; return 1; }
   focus Bildschirmfarben
   read -r bx by bw bh <<<"$bar"
   # Right of the thumb (at 177 of 255): the page area towards 255.
@@ -70,22 +72,22 @@ inner() {
   shot colors_live
   # The drawing preview shows the new background at once; the canvas follows on OK.
   local live preview
-  preview=$(probe dialog Bildschirmfarben 232)
+  preview=$(probe item Bildschirmfarben 232)
   read -r vx vy vw vh <<<"$preview"
   live=$(pixel colors_live "$((vx + 10))" "$((vy + 10))")
   [ "$live" = "193,177,177" ] || { echo "preview background while the dialog is open: $live"; return 1; }
 
-  calibrate=$(probe dialog Bildschirmfarben 5505)
+  calibrate=$(probe item Bildschirmfarben 5505)
   click $(centre "$calibrate")
-  probe dialog Bildschirmkalibrierung 229 >/dev/null || { echo "KALIBRIERUNG did not open"; return 1; }
+  probe item Bildschirmkalibrierung 229 >/dev/null || { echo "KALIBRIERUNG did not open"; return 1; }
   focus Bildschirmkalibrierung
   xdotool type --delay 50 "50"
   sleep 0.3
   shot colors_calibration
-  click $(centre "$(probe dialog Bildschirmkalibrierung 1)")
+  click $(centre "$(probe item Bildschirmkalibrierung 1)")
   gone Bildschirmkalibrierung || { echo "KALIBRIERUNG did not close"; return 1; }
   shot colors_calibrated
-  click $(centre "$(probe dialog Bildschirmfarben 1)")
+  click $(centre "$(probe item Bildschirmfarben 1)")
   gone Bildschirmfarben || { echo "SCREENCOLORS did not close"; return 1; }
 
   xdotool mousemove 1 1; sleep 0.3

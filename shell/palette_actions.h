@@ -1,0 +1,13 @@
+// What a left or a right click on the buttons of the two tool palettes, the compass type buttons
+// and the template buttons does (PaletteButtonAction of shell/own_buttons.h): the tool state that
+// changes, the buttons pressed and released, the dialogs opened and the commands sent.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+
+// 1 once a template fragment has been picked in the template chooser (the canvas sets it); from
+// then on the template button switches template placing on and off.
+extern uint16_t TemplatePicked;
+// 1 while a template file is chosen for the chooser (the template commands set and clear it).
+extern uint16_t TemplateFileChosen;
+

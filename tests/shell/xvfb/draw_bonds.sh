@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# The program on a real display, driven by the pointer and the keyboard: under Xvfb, in the Wine
+# prefix of the display tests, the user picks the double bond on the palette and drags on the
+# canvas (a scan line across the bond's middle meets two strokes), then the triple bond (three),
+# then the atom button "N" (the bond's ends carry labels), and finally edits a long symbol in its
+# dialog and draws with it. Screenshots are kept in the artefacts folder.
+#   draw_bonds.sh <build dir>
+set -euo pipefail
+build=$(cd "$1" && pwd)
+inside=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../../.." && pwd)
+display=${DISPLAY:-}
+source "$top/scripts/wine-env.sh"
+export WINEPREFIX="$build/xvfb-prefix"
+export QV_FC_CACHE="$WINEPREFIX/xdg-cache"
+export XDG_CACHE_HOME="$QV_FC_CACHE"
+art="$build/artefacts"
+mkdir -p "$art"
+
+for tool in xvfb-run xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
+done
+source "$top/scripts/wine-prefix.sh"
+qv_prefix_prepare
+
+inner() {
+  export DISPLAY=$display
+  trap 'wineserver -k 2>/dev/null || true' EXIT
+  probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
+  shot() { import -window root "$art/$1.png"; }
+  # Dark runs met along a column (x, y0..y1) or a row (y, x0..x1) of screenshot s.
+  runs() {   # shot, "col" or "row", fixed, from, to
+    local s=$1 dir=$2 fixed=$3 from=$4 to=$5 geometry
+    if [ "$dir" = col ]; then geometry="1x$((to - from))+$fixed+$from"; else geometry="$((to - from))x1+$from+$fixed"; fi
+    convert "$art/$s.png" -crop "$geometry" +repage -colorspace Gray -threshold 50% txt:- |
+      awk 'NR > 1 { dark = ($0 ~ /#000000|gray\(0\)/); if (dark && !last) n++; last = dark } END { print n + 0 }'
+  }
+  # Dark pixels in the rectangle x y w h of screenshot s.
+  dark() {
+    convert "$art/$1.png" -crop "${4}x${5}+${2}+${3}" +repage -colorspace Gray -threshold 50% txt:- |
+      awk 'NR > 1 && /#000000|gray\(0\)/ { n++ } END { print n + 0 }'
+  }
+  click() {   # x y [button]
+    xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click "${3:-1}"; sleep 0.3
+  }
+  button() {   # control id: left click in its middle
+    local x y w h
+    read -r x y w h <<<"$(probe control "$1")"
+    [ -n "$x" ] || { echo "no button $1"; return 1; }
+    click $((x + w / 2)) $((y + h / 2)) "${2:-1}"
+  }
+  drag() {   # from x y to x y, in steps so that the canvas sees the moves
+    xdotool mousemove "$1" "$2"; sleep 0.2
+    xdotool mousedown 1; sleep 0.2
+    local i
+    for i in 1 2 3 4 5 6 7 8; do
+      xdotool mousemove $(($1 + ($3 - $1) * i / 8)) $(($2 + ($4 - $2) * i / 8)); sleep 0.05
+    done
+    sleep 0.2; xdotool mouseup 1; sleep 0.5
+  }
+
+  wineserver -p 2>/dev/null || true
+  wine "$build/Qorvanta.exe" >/dev/null 2>&1 </dev/null &
+  probe wait >/dev/null || { echo "the main window did not appear"; return 1; }
+  probe close Qorvanta_3 >/dev/null || true   # the start-up splash holds the main window
+  local window
+  window=$(xdotool search --name 'Qorvanta' | head -n 1)
+  xdotool windowfocus "$window" 2>/dev/null || true
+  sleep 0.5
+  local cx cy cw ch
+  read -r cx cy cw ch <<<"$(probe class QorvantaDrawWClass)"
+  [ -n "$cx" ] || { echo "no canvas"; return 1; }
+  local x0=$((cx + cw / 4)) x1=$((cx + cw / 2)) mid
+  mid=$(((x0 + x1) / 2))
+
+  # The double bond: two strokes across its middle; the triple bond: three.
+  local y=$((cy + ch / 6)) kind strokes expected=2
+  for kind in 202 204; do
+    button "$kind"
+    drag "$x0" "$y" "$x1" "$y"
+    shot "xvfb_bond_$kind"
+    strokes=$(runs "xvfb_bond_$kind" col "$mid" $((y - 15)) $((y + 15)))
+    [ "$strokes" = "$expected" ] || { echo "bond button $kind: $strokes strokes across the bond, not $expected"; return 1; }
+    echo "bond button $kind: $strokes strokes"
+    y=$((y + ch / 6)); expected=3
+  done
+
+  # Atom symbol N: a label at each end (dark pixels left of the start, where a plain bond has none).
+  button 200
+  shot xvfb_before_atoms
+  button 304
+  drag "$x0" "$y" "$x1" "$y"
+  shot xvfb_atoms
+  local left_before left_after
+  left_before=$(dark xvfb_before_atoms $((x0 - 8)) $((y - 6)) 6 12)
+  left_after=$(dark xvfb_atoms $((x0 - 8)) $((y - 6)) 6 12)
+  [ "$left_before" = 0 ] && [ "$left_after" -gt 3 ] || { echo "no label at the bond's start ($left_after dark pixels)"; return 1; }
+  [ "$(dark xvfb_atoms $((x1 + 2)) $((y - 6)) 6 12)" -gt 3 ] || { echo "no label at the bond's end"; return 1; }
+  echo "atom labels at both ends"
+
+  # A long symbol edited in its dialog labels the next atoms.
+  button 309 3
+  local dialog=""
+  for _ in $(seq 50); do
+    dialog=$(xdotool search --name 'Langes Atomsymbol neu' 2>/dev/null | head -n 1 || true)
+    [ -n "$dialog" ] && break
+    sleep 0.1
+  done
+  [ -n "$dialog" ] || { echo "the long-symbol dialog did not open"; return 1; }
+  xdotool windowfocus "$dialog" 2>/dev/null || true
+  sleep 0.3
+  xdotool type --delay 50 "OMeOMe"
+  shot xvfb_long_dialog
+  xdotool key Return
+  sleep 0.5
+  # Without a window manager the main window takes the focus back only when asked.
+  xdotool windowfocus "$window" 2>/dev/null || true
+  button 309
+  # The pointer crosses the canvas before the user presses there.
+  xdotool mousemove $((cx + 50)) $((cy + 50)); sleep 0.5
+  xdotool mousemove $((cx + 150)) $((cy + 90)); sleep 0.5
+  y=$((y + ch / 6))
+  shot xvfb_before_long
+  drag "$x0" "$y" "$x1" "$y"
+  shot xvfb_long
+  # Where a plain bond is one stroke, the label's letters make several along the bond's line.
+  local letters
+  letters=$(runs xvfb_long row "$y" $((x0 - 8)) $((x0 + 60)))
+  [ "$(runs xvfb_before_long row "$y" $((x0 - 8)) $((x0 + 60)))" = 0 ] && [ "$letters" -ge 4 ] ||
+    { echo "no long label at the bond's start ($letters strokes)"; return 1; }
+  echo "the edited long symbol labels the next atoms"
+}
+if [ "$inside" = --inside ]; then
+  inner
+else
+  exec timeout 150 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$build" --inside
+fi

@@ -19,11 +19,11 @@
 #include "shell/dialogs/about_box.h"
 #include "shell/dialogs/font_dialogs.h"
 #include "shell/dialogs/param_display.h"
+#include "shell/dialogs/settings_dialogs.h"
 #include "shell/dialogs/parameter_dialogs.h"
 #include "shell/dialogs/subst_edit.h"
 #include "shell/gdi_resources.h"
 #include "shell/info_line.h"
-#include "shell/palettes.h"
 #include "shell/pending_services.h"
 #include <cstdio>
 #include <cstring>
@@ -36,19 +36,11 @@ enum {
 };
 const uint32_t PendingConstructions = PendingRubberBand | PendingConstruction;
 
-HWND ShownPalette() { return PaletteShown ? ShellWindows.GraphicsPalette : ShellWindows.ChemistryPalette; }
-
 void ConstructionRefresh4() { ObjectParamsSet((uint16_t)(ObjectBuffer.Count + 1), ConstructionRefresh); }
-
-void Repaint(HWND window, BOOL erase) {
-  if (!window) return;
-  InvalidateRect(window, nullptr, erase);
-  UpdateWindow(window);
-}
 
 void SystemParametersRun() {
   EndPendingModes(PendingConstructions);
-  const INT_PTR result = DialogRun("SYSPARAM", AppState.MainWindow, SysParamDlgProc, 0);
+  const int result = SystemParamsDialogRun(AppState.MainWindow);
   InfoMessage(InfoClear);
   ReleaseCapture();
   switch (result) {
@@ -69,21 +61,13 @@ void SystemParametersRun() {
   }
 }
 
+// The dialog's own run ends the pending modes, rebuilds the brushes and pens and repaints what
+// the changed colours show on.
 void ScreenColorsRun() {
-  EndPendingModes(PendingConstructions);
   InfoMessage(3000 + CmdScreenColors);
-  INT_PTR bits = DialogRun("SCREENCOLORS", ShellWindows.Canvas, ScreenColorsDlgProc, 0);
-  // A dialog that could not be shown (-1) changed nothing.
-  if (bits < 0) bits = 0;
+  ScreenColorsDialogRun(ShellWindows.Canvas);
   InfoMessage(InfoClear);
   ReleaseCapture();
-  ResourcesUpdate(ResourcesRecreate, ResourceBrushes | ResourcePens | ResourceClassBackgrounds);
-  if (bits & 1) {
-    Repaint(ShownPalette(), TRUE);
-    Repaint(ShellWindows.ShortcutBar, FALSE);
-  }
-  if (bits & 2) DrawingRedraw(1);
-  if (bits & 4) Repaint(ShellWindows.InfoLine, FALSE);
 }
 
 void HelpRequest(HWND window, uint16_t id) {

@@ -18,16 +18,7 @@ struct View;
 #include "shell/compass_window.h"
 
 // Shell services.
-// The settings dialog RASTERDLG: edits type, spacing and direction of the current grid and ends
-// non-zero when accepted.
-INT_PTR CALLBACK RasterDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
-
-// Dialogs of the setup menu (a dialog that cannot be shown counts as Cancel). SYSPARAM ends 0 (Cancel, nothing changed), 1 redraw, 2 the info line was switched, 3 the text
-// substitution was switched. SCREENCOLORS ends with bits: 1 menu colours, 2 drawing colours,
-// 4 info-line colours changed.
-INT_PTR CALLBACK SysParamDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
-INT_PTR CALLBACK ScreenColorsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
-// The directories dialog.
+// The directories dialog SETUP.
 void SetupDialog();
 
 // File services: RecentFilesUpdate and QueryAllDlgProc.

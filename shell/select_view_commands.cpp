@@ -18,6 +18,7 @@
 #include "model/selection.h"
 #include "model/statistics.h"
 #include "shell/command_handler.h"
+#include "shell/dialogs/settings_dialogs.h"
 #include "shell/info_line.h"
 #include "shell/own_buttons.h"
 #include "shell/pending_services.h"
@@ -130,7 +131,7 @@ void GridNumeric() {
     ShortcutButtonRelease(GridButton[g]);
     ShortcutButtonRelease(GridTypeButton());
   }
-  DialogRun("RASTERDLG", ShellWindows.Canvas, RasterDlgProc, 0);
+  GridDialogRun(ShellWindows.Canvas);
   // The hexagonal grid with a corner on top lies turned by 30 degrees against its direction.
   GridParameters.DirectionOffset[g] = GridParameters.Typ[g] == 2 ? 0.523598829905192 : 0.0;
   if (ToolState.GridShown) {

@@ -22,6 +22,8 @@
 #include <string>
 
 extern int CancelFileDialog(int, const char*);
+// The platform dialog as the program starts with it, put back after each test.
+static BOOL (*const PlatformDialog)(OPENFILENAMEA*, int) = FileDialogRun;
 
 namespace {
 
@@ -83,7 +85,7 @@ class FileDialogTest : public UiTest {
     RecentFiles.PendingEntry = 0;
   }
   void TearDown() override {
-    FileDialogRun = nullptr;
+    FileDialogRun = PlatformDialog;
     FileDialogAnswer = CancelFileDialog;
   }
 };

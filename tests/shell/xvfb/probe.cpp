@@ -4,6 +4,8 @@
 //   probe control <id>      screen rectangle of the main window's descendant with that control id
 //   probe class <name>      screen rectangle of the first descendant of that window class
 //   probe pane <n>          screen rectangle of info-line pane n (0 message, 1-4 x y z zoom, 5 value)
+//   probe dialog <title> <id>   screen rectangle of control id in the top-level window of that title
+//   probe text <title> <id>     the text of that control
 // Rectangles are printed as "x y width height"; exit code 1 when nothing was found.
 #include <windows.h>
 #include <algorithm>
@@ -68,6 +70,18 @@ int main(int argc, char** argv) {
       Sleep(50);
     }
     return 1;
+  }
+  if ((strcmp(what, "dialog") == 0 || strcmp(what, "text") == 0) && argc >= 4) {
+    HWND top = FindWindowA(nullptr, argv[2]);
+    if (!top) return 1;
+    Search d = {atoi(argv[3]), nullptr, nullptr, {}};
+    EnumChildWindows(top, ByIdOrClass, (LPARAM)&d);
+    if (what[0] == 'd') return PrintRect(d.Found);
+    if (!d.Found) return 1;
+    char text[1024] = "";
+    SendMessageA(d.Found, WM_GETTEXT, sizeof text, (LPARAM)text);
+    printf("%s\n", text);
+    return 0;
   }
   HWND main = FindWindowA(MainClass, nullptr);
   if (!main || argc < 3) return 1;

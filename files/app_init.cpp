@@ -65,7 +65,11 @@ int FFileInit(AppStateRecord* app) {
     app->DocumentLoaded = 1;
     return 1;
   }
-  return app->Embedded ? 0 : 1;
+  if (app->Embedded) return 0;
+  // The name is forgotten, so start-up does not try (and report) the same file a second time.
+  app->DocumentLoaded = 0;
+  app->DocumentName[0] = 0;
+  return 1;
 }
 
 int FFileExit(AppStateRecord*) { return 1; }

@@ -41,6 +41,7 @@
 #include "files/exchange/import_driver.h"
 #include "shell/palette_actions.h"
 #include "shell/own_buttons.h"
+#include "shell/palettes.h"
 #include "canvas/extents.h"
 #include <cstdio>
 #include <cstring>
@@ -203,6 +204,15 @@ void PrinterSetupCommand() {
   PrinterSetup(Canvas(), &PrintParameters.Portrait);
   if (ToolState.PreviewSwitch && Canvas()) InvalidateRect(Canvas(), nullptr, FALSE);
   ReleaseCapture();
+}
+
+// The library command while the template view is shown: a right click on the shown palette's
+// template button (the open button would post this command again).
+void TemplateButtonRightClick() {
+  HWND button = OwnButtonHandles.Template[PaletteShown ? 1 : 0];
+  if (!button) return;
+  SendMessageA(button, WM_RBUTTONDOWN, 0, 0);
+  SendMessageA(button, WM_RBUTTONUP, 0, 0);
 }
 
 void RecentFile(uint16_t id) {
@@ -489,7 +499,7 @@ void FileCommand(HWND window, uint16_t id, WPARAM, LPARAM lparam, View* view) {
     case CmdNew: DrawingNew(view); break;
     case CmdOpen: OpenFlow(window, "qvz", id, view); break;
     case CmdLibrary:
-      if (ToolState.TemplateChooserMode) ButtonRightClickSend(26);
+      if (ToolState.TemplateChooserMode) TemplateButtonRightClick();
       else OpenFlow(window, "lib", id, view);
       break;
     case CmdImport: OpenFlow(window, "iex", id, view); break;

@@ -10,6 +10,7 @@
 #include "shell/dialog_helpers.h"
 #include "shell/gdi_resources.h"
 #include "shell/info_line.h"
+#include "shell/keyboard.h"
 #include "core/messages.h"
 #include "shell/palettes.h"
 #include "shell/pending_services.h"
@@ -46,6 +47,7 @@ int ShortcutRows = 1;
 uint16_t SkipNextCommand = 0;
 uint16_t DefaultTemplateAvailable = 0;
 POINT DropPoint = {0, 0};
+View InitialView = {};
 
 HGLOBAL SymbolListBlock = nullptr;
 
@@ -137,12 +139,12 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTA* create) {
   GroupsUpdate(1);
   ChildrenCreate(window, create->hInstance);
   CanvasViewReset();
-  ZoomPreviousView = CanvasView;
-  ShortcutViewCopy = CanvasView;
+  PreviousView = CanvasView;
 
   Command(window, CmdPathsRead);
   Command(window, CmdDefaultSettingsLoad);
   CanvasViewReset();   // the settings may have changed the calibration
+  InitialView = CanvasView;
   Command(window, CmdDefaultSymbolsLoad);
 
   char name[MAX_PATH];

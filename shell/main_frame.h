@@ -24,6 +24,10 @@ extern uint16_t SkipNextCommand;           // F1 in a menu: the next command is 
 extern uint16_t DefaultTemplateAvailable;  // the default template file exists
 extern POINT DropPoint;                    // canvas client position of the last drop
 // DocumentTitle is in files/document_commands.h.
+// The canvas view as the frame set it up at its creation (zoom 1); the normal-view button returns
+// to it.
+struct View;
+extern View InitialView;
 
 // The global blocks the frame allocates at creation (movable).
 // The recent-file entries are RecentFileBlocks of files/recent_files.h.

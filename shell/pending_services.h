@@ -11,18 +11,20 @@ struct View;
 // Canvas tools.
 #include "canvas/pending_modes.h"
 #include "core/tool_state.h"
-// ElementRegions: the RegionBits of an object against the view's 4 x 3 cells; ZoomPreviousView.
+// ElementRegions: the RegionBits of an object against the view's 4 x 3 cells; PreviousView.
 #include "canvas/screen_regions.h"
 #include "canvas/select_zoom_tools.h"
 // The AutoChem compass: CompassFollowFrame and CompassOffsetY.
 #include "shell/compass_window.h"
 
 // Shell services.
-// The view copy of the shortcut buttons.
-extern View ShortcutViewCopy;
-// The main frame's keyboard handler; 0 when it consumed a system key.
-int KeyCommand(UINT message, WPARAM wparam, LPARAM lparam, View* view);
+// The settings dialog RASTERDLG: edits type, spacing and direction of the current grid and ends
+// non-zero when accepted.
+INT_PTR CALLBACK RasterDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
 // File services: RecentFilesUpdate and QueryAllDlgProc.
 #include "files/document_commands.h"
 #include "files/recent_files.h"
+// Prints the drawing with the current print parameters under the title PrintTitle.
+extern char PrintTitle[260];
+int PrintDrawing(HWND window, int, int, int);

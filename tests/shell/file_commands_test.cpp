@@ -7,6 +7,7 @@
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "core/tool_state.h"
+#include "files/app_init.h"
 #include "files/document_commands.h"
 #include "files/document_state.h"
 #include "files/drawing_file.h"
@@ -509,3 +510,21 @@ TEST_F(FileCommandTest, ExitQueryShowsTheChangedKindsAndDropsEachAfterItsSave) {
 }
 
 }  // namespace
+
+TEST_F(FileCommandTest, AMissingCommandLineFileIsReportedOnceAtStartUp) {
+  AppStateRecord app = AppState;
+  strcpy(app.DocumentName, folder_.File("fehlt.qvz").c_str());
+  app.Embedded = 0;
+  UiFake.Boxes.clear();
+  EXPECT_EQ(FFileInit(&app), 1);
+  EXPECT_EQ(UiFake.Boxes.size(), 1u);
+  // The second open of start-up, after the window is shown, finds no name and stays silent.
+  EXPECT_STREQ(app.DocumentName, "");
+  EXPECT_EQ(app.DocumentLoaded, 0);
+  EXPECT_EQ(StartDatei(app.DocumentName, 1), 0);
+  EXPECT_EQ(UiFake.Boxes.size(), 1u);
+  // Embedded, the same failure closes the program instead.
+  strcpy(app.DocumentName, folder_.File("fehlt.qvz").c_str());
+  app.Embedded = 1;
+  EXPECT_EQ(FFileInit(&app), 0);
+}

@@ -48,7 +48,7 @@ window() {
 # A click into the middle of control id of the window titled $1.
 click() {
   local x y w h
-  read -r x y w h <<<"$(probe dialog "$1" "$2")"
+  read -r x y w h <<<"$(probe item "$1" "$2")"
   [ -n "${h:-}" ] || fail "no control $2 in \"$1\""
   xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
   sleep 0.3
@@ -57,8 +57,23 @@ click() {
 (cd "$work" && exec wine Qorvanta.exe >/dev/null 2>&1) &
 program=$!
 main=$(window '^Qorvanta 3') || fail "the main window did not appear"
-xdotool windowfocus --sync "$main"
+# Started without a drawing, the program shows its splash first: Escape closes it.
+splash=""
+for _ in $(seq 50); do
+  splash=$(xdotool search --onlyvisible --name '^Qorvanta_3$' 2>/dev/null | head -1)
+  [ -n "$splash" ] && break
+  sleep 0.1
+done
+if [ -n "$splash" ]; then
+  xdotool windowfocus --sync "$splash" key Escape 2>/dev/null
+  for _ in $(seq 50); do xdotool search --onlyvisible --name '^Qorvanta_3$' >/dev/null 2>&1 || break; sleep 0.1; done
+fi
 
+# A bond.
+xdotool windowfocus --sync "$main"
+xdotool mousemove --window "$main" 300 300 mousedown 1 mousemove --window "$main" 330 300 \
+  mousemove --window "$main" 360 300 mouseup 1
+sleep 0.3
 # Setup > Verzeichnisse: the drawings field has the focus with its text selected.
 xdotool key alt+u
 sleep 0.3
@@ -69,10 +84,6 @@ xdotool key Return
 sleep 0.5
 [ -d "$work/Zeichnungen" ] || fail "the drawings folder was not created"
 
-xdotool windowfocus --sync "$main"
-xdotool mousemove --window "$main" 300 300 mousedown 1 mousemove --window "$main" 330 300 \
-  mousemove --window "$main" 360 300 mouseup 1
-sleep 0.3
 xdotool windowfocus --sync "$main" key alt+d
 sleep 0.3
 xdotool key u   # "Speichern &unter..."

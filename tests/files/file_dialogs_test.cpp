@@ -622,6 +622,31 @@ TEST_F(FolderIterationTest, SelectionAndListEntriesPastTheLimitAreRefused) {
   DestroyWindow(list);
 }
 
+TEST_F(FolderIterationTest, AFileDeeperThanOpenFilesLimitOpensByItsFullName) {
+  std::string deep = folder_.Path();
+  while (deep.size() < 150) {
+    deep += "\\tiefer_ordner";
+    CreateDirectoryA(deep.c_str(), nullptr);
+  }
+  const std::string file = deep + "\\tief.qvz";
+  HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  CloseHandle(h);
+  FakeFile = file;
+  FakeSpec = "tief.qvz";
+  FakeFolder = deep;
+  char extension[256];
+  HFILE f = DialogSelectionOpen(dialog_, extension);
+  EXPECT_NE(HFILE_ERROR, f);
+  if (f != HFILE_ERROR) _lclose(f);
+  EXPECT_STREQ("qvz", extension);
+  EXPECT_EQ("tief.qvz", Next());
+  DeleteFileA(file.c_str());
+  while (deep.size() > folder_.Path().size()) {
+    RemoveDirectoryA(deep.c_str());
+    deep.resize(deep.rfind('\\'));
+  }
+}
+
 int CatalogClose;
 TEST(CatalogPage, CancelRestoresAllFourSwitchesAndOkKeepsTheToggles) {
   CatalogOptions = {0, 1, 0, 1};

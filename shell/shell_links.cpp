@@ -14,6 +14,9 @@
 #include "shell/info_line.h"
 #include "shell/info_panes.h"
 #include "shell/own_buttons.h"
+#include "canvas/dialog_links.h"
+#include "shell/dialogs/param_display.h"
+#include "shell/dialogs/text_edit.h"
 #include "canvas/canvas_window.h"
 #include "shell/dialogs/about_box.h"
 #include "canvas/pending_canvas_services.h"
@@ -102,6 +105,7 @@ void ShellLinksInstall() {
   InfoLineLinks.Coords = InfoShowCoords;
   OwnButtonLinks = {ButtonClickSend, ShortcutButtonRelease, ToolPaletteEnable, ShortcutButtonPress, RingButtonRelease};
   MessageUnitIndex = UnitIndex;
+  CanvasDialogLinks = {TextEditDialogProc, ParamDisplayShow, ParamDisplayHide};
   SplashDialogProc = AboutDlgProc;
   HelpNumberShow = DebugNumberShow;
 }

@@ -27,7 +27,8 @@
 #include "canvas/extents.h"
 #include "model/parameter_sets.h"
 #include "files/file_dialogs.h"
-#include "shell/pending_file_pages.h"
+#include "shell/dialogs/parameter_dialogs.h"
+#include "shell/dialogs/settings_dialogs.h"
 #include "core/seams.h"
 #include <initializer_list>
 
@@ -77,8 +78,9 @@ static void LinkFileDialogPlace(HWND window, int slot) {
   DlgPlace(window, &FileDialogPlacements[slot], code);
 }
 static INT_PTR LinkFileOptionPage(const char* name, HWND owner, LPARAM caption) {
-  if (!lstrcmpA(name, "SELPAR")) return DialogRun("SELPAR", owner, SelParDlgProc, caption);
-  if (!lstrcmpA(name, "HYPERCHEM")) return DialogRun("HYPERCHEM", owner, ImportExportOptionsDlgProc, caption);
+  if (!lstrcmpA(name, "SELPAR") && FileDialogState.SelParTarget)
+    return ParameterSelectionDialog(owner, FileDialogState.SelParTarget, (int)caption);
+  if (!lstrcmpA(name, "HYPERCHEM")) return ImportExportOptionsDialogRun(owner, &FileDialogState.OptionsGuard);
   return 0;
 }
 static int LinkCompassShown() { return ShellWindows.Compass && IsWindow(ShellWindows.Compass); }

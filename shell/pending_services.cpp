@@ -15,5 +15,3 @@
 char PrintTitle[260] = "";
 int PrintDrawing(HWND, int, int, int) { return 0; }
 
-// The directories dialog until it is built.
-void SetupDialog() {}

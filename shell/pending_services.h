@@ -17,9 +17,6 @@ struct View;
 // The AutoChem compass: CompassFollowFrame and CompassOffsetY.
 #include "shell/compass_window.h"
 
-// Shell services.
-// The directories dialog SETUP.
-void SetupDialog();
 
 // File services: RecentFilesUpdate and QueryAllDlgProc.
 #include "files/document_commands.h"

@@ -26,6 +26,10 @@
 #include "shell/pending_file_services.h"
 #include "canvas/extents.h"
 #include "model/parameter_sets.h"
+#include "files/file_dialogs.h"
+#include "shell/dialogs/parameter_dialogs.h"
+#include "shell/dialogs/settings_dialogs.h"
+#include "core/seams.h"
 #include <initializer_list>
 
 static void LinkDrawingRedraw(int erase) { DrawingRedraw((uint16_t)erase); }
@@ -66,7 +70,28 @@ static void LinkGridSettingsApply() {
   ShortcutButtonPress(ShortcutGridSquare + (GridParameters.Typ[ToolState.CurrentGrid & 1] % 3), ButtonPressed);
 }
 
+// The file dialogs' placement records, one per dialog, and their codes.
+static DialogPlacement FileDialogPlacements[FileDialogSlots] = {{1, {}}, {1, {}}, {1, {}}, {1, {}}, {1, {}}};
+static void LinkFileDialogPlace(HWND window, int slot) {
+  if (slot < 0 || slot >= FileDialogSlots) return;
+  char code[3] = {slot == SlotCatalog ? 'P' : 'Z', slot == SlotCatalog ? 'P' : 'Z', 0};
+  DlgPlace(window, &FileDialogPlacements[slot], code);
+}
+static INT_PTR LinkFileOptionPage(const char* name, HWND owner, LPARAM caption) {
+  if (!lstrcmpA(name, "SELPAR") && FileDialogState.SelParTarget)
+    return ParameterSelectionDialog(owner, FileDialogState.SelParTarget, (int)caption);
+  if (!lstrcmpA(name, "HYPERCHEM")) return ImportExportOptionsDialogRun(owner, &FileDialogState.OptionsGuard);
+  return 0;
+}
+static int LinkCompassShown() { return ShellWindows.Compass && IsWindow(ShellWindows.Compass); }
+static void LinkCompassButtonClick(int posted) {
+  if (posted) ButtonClickPost(5);
+  else ButtonClickSend(5);
+}
+
 void ShellLinksInstall() {
+  FileDialogLinks = {LinkFileDialogPlace, DlgControlHint, InfoHint, HelpOnContext, LinkFileOptionPage,
+                     LinkCompassShown, LinkCompassButtonClick};
   DocumentLinks.PendingModesEnd = EndPendingModes;
   DocumentLinks.CaptionShow = LinkCaptionShow;
   DocumentLinks.ExtentsOfAll = LinkExtentsOfAll;

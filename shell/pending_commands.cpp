@@ -10,6 +10,9 @@
 #include "shell/pending_services.h"
 #include "core/app_state.h"
 #include "files/paths.h"
+#include "files/print/print_job.h"
+#include "files/print/printer_dc.h"
+#include "model/parameter_sets.h"
 #include "shell/symbol_labels.h"
 
 
@@ -24,6 +27,12 @@ void FileCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
       break;
     case CmdDefaultSymbolsLoad:
       SymbolsStartupLoad();
+      break;
+    case CmdPrint:
+      PrintDrawing(ShellWindows.Canvas, nullptr, nullptr, 0);
+      break;
+    case CmdPrinterSetup:
+      PrinterSetup(ShellWindows.Canvas, &PrintParameters.Portrait);
       break;
     default:
       break;

@@ -15,7 +15,7 @@
 #include "model/selection.h"
 #include "render/screen_colors.h"
 
-View ZoomPreviousView = {};
+View PreviousView = {};
 
 namespace {
 
@@ -187,7 +187,7 @@ void ZoomToolMouse(int tool, UINT message, uint32_t pos, float point[3], View* v
     case WM_RBUTTONDOWN:
       if (t.ZoomBoxDrawn) Outline(box, PS_DASH);
       Normalize(box);
-      ZoomPreviousView = *view;
+      PreviousView = *view;
       if (ViewZoomToRect(box, view, 1)) RegionBitsValidTo = 0;
       t.ZoomBoxMode = 0;
       if (ViewServices.DrawingRedraw) ViewServices.DrawingRedraw(1);

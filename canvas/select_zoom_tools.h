@@ -7,8 +7,9 @@
 #include <cstdint>
 #include "render/view.h"
 
-// The view before the last zoom-box zoom.
-extern View ZoomPreviousView;
+// The view before the last change by a view tool (zoom box, magnifier, whole drawing, normal
+// view); the right button of the view buttons swaps it with the canvas view.
+extern View PreviousView;
 
 // Select hints and zoom hints of the string table.
 enum {

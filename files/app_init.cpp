@@ -2,6 +2,7 @@
 #include "files/app_init.h"
 #include "core/app_state.h"
 #include "core/messages.h"
+#include "files/document_commands.h"
 #include <cstring>
 
 uint16_t OleRegistrationFailed = 0;
@@ -64,16 +65,14 @@ int FFileInit(AppStateRecord* app) {
     app->DocumentLoaded = 1;
     return 1;
   }
-  return app->Embedded ? 0 : 1;
+  if (app->Embedded) return 0;
+  // The name is forgotten, so start-up does not try (and report) the same file a second time.
+  app->DocumentLoaded = 0;
+  app->DocumentName[0] = 0;
+  return 1;
 }
 
 int FFileExit(AppStateRecord*) { return 1; }
-
-// The drawing reader comes with the native file format; until then there is nothing to open.
-int StartDatei(const char* name, int) {
-  if (!name || !*name) return 0;
-  return 0;
-}
 
 void PrintDialogPrepare(HWND window) {
   PrintDialogRecord = PRINTDLGA{};

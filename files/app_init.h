@@ -26,9 +26,8 @@ void FApplicationExit(AppStateRecord* app);
 int FFileInit(AppStateRecord* app);
 // Embedded exit: non-zero when the window may close.
 int FFileExit(AppStateRecord* app);
-// Opens the named drawing in place of the current one; zoom 1 fits the view to it. 1 when a
-// drawing was opened, 0 for an empty name or a failure.
-int StartDatei(const char* name, int zoom);
+// StartDatei is in files/document_commands.h.
+#include "files/document_commands.h"
 // Fills the print-dialog record for the print set-up: owned by window, no device yet, no
 // selection and no page numbers, one copy.
 void PrintDialogPrepare(HWND window);

@@ -3,6 +3,7 @@
 // temporary file beside the target, which replaces the target only after every write and the
 // close succeeded, so a failed save never costs the drawing that was on disk.
 #include "files/drawing_file.h"
+#include "files/file_targets.h"
 #include "files/document_state.h"
 #include "files/drawing_layout.h"
 #include "files/drawing_stream.h"
@@ -287,12 +288,6 @@ bool ObjectsPut(Output& out, bool only_selected, uint32_t written, bool keep_sel
     if (!out.Put(header, sizeof header) || !PayloadPut(out, r, &label_offset)) return false;
   }
   return true;
-}
-
-void WriteErrorShow(const char* path) {
-  char text[40 + MAX_PATH];
-  snprintf(text, sizeof text, "Error writing to %s.", path);
-  BoxRun(GetFocus(), text, nullptr, MB_OK | MB_ICONHAND);
 }
 
 bool StreamPut(Output& out, int target, bool only_selected, bool to_file) {

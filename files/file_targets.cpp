@@ -3,6 +3,7 @@
 #include "files/document_state.h"
 #include "files/file_names.h"
 #include "core/messages.h"
+#include "core/seams.h"
 #include <cstdio>
 #include <cstring>
 
@@ -38,3 +39,8 @@ void OpenErrorShow(const char* path) {
   MsgBoxText(GetFocus(), TitleStringId, text);
 }
 
+void WriteErrorShow(const char* path) {
+  char text[40 + MAX_PATH];
+  snprintf(text, sizeof text, "Error writing to %s.", path);
+  BoxRun(GetFocus(), text, nullptr, MB_OK | MB_ICONHAND);
+}

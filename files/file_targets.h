@@ -12,3 +12,5 @@ void TargetPath(char* path, size_t size);
 HFILE TemporaryCreate(const char* target, char* temporary);
 // Message 926 "Fehler beim Öffnen von: " and the path, owned by the window with the focus.
 void OpenErrorShow(const char* path);
+// The write error box with the path.
+void WriteErrorShow(const char* path);

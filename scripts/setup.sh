@@ -8,7 +8,7 @@ top=$(cd "$here/.." && pwd)
 packages=(g++-mingw-w64-i686 mingw-w64-tools cmake ninja-build googletest
           wine wine32:i386 wine64 fonts-wine fonts-liberation fonts-dejavu-core
           xvfb xauth xdotool imagemagick libmagickcore-6.q16-6-extra ghostscript
-          openbabel locales mscompress fonts-freefont-ttf)
+          openbabel gnuplot-nox python3-rdkit locales mscompress fonts-freefont-ttf)
 
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi

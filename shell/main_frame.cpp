@@ -10,6 +10,7 @@
 #include "shell/dialog_helpers.h"
 #include "shell/gdi_resources.h"
 #include "shell/info_line.h"
+#include "shell/keyboard.h"
 #include "core/messages.h"
 #include "shell/palettes.h"
 #include "shell/pending_services.h"
@@ -46,9 +47,8 @@ int ShortcutRows = 1;
 uint16_t SkipNextCommand = 0;
 uint16_t DefaultTemplateAvailable = 0;
 POINT DropPoint = {0, 0};
-char DocumentTitle[260] = "";
+View InitialView = {};
 
-HGLOBAL RecentFileBlocks[RecentFileLists][RecentFilesPerList] = {};
 HGLOBAL SymbolListBlock = nullptr;
 
 enum {
@@ -139,12 +139,12 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTA* create) {
   GroupsUpdate(1);
   ChildrenCreate(window, create->hInstance);
   CanvasViewReset();
-  ZoomPreviousView = CanvasView;
-  ShortcutViewCopy = CanvasView;
+  PreviousView = CanvasView;
 
   Command(window, CmdPathsRead);
   Command(window, CmdDefaultSettingsLoad);
   CanvasViewReset();   // the settings may have changed the calibration
+  InitialView = CanvasView;
   Command(window, CmdDefaultSymbolsLoad);
 
   char name[MAX_PATH];
@@ -280,7 +280,10 @@ void OnDropFiles(HWND window, HDROP drop) {
   DropPoint = p;
   UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
   for (UINT i = 0; i < count; ++i) {
-    DragQueryFileA(drop, i, FileSelection.FullPath, sizeof FileSelection.FullPath);
+    // A name longer than the file records hold is not cut to another file's name: the command
+    // gets an empty path and reports it.
+    if (DragQueryFileA(drop, i, nullptr, 0) >= sizeof FileSelection.FullPath) FileSelection.FullPath[0] = 0;
+    else DragQueryFileA(drop, i, FileSelection.FullPath, sizeof FileSelection.FullPath);
     MenuCommand(window, WM_COMMAND, CmdDroppedFile, (LPARAM)i, &CanvasView);
   }
   DragFinish(drop);

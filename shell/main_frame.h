@@ -4,6 +4,8 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "files/document_commands.h"
+#include "files/recent_files.h"
 
 // Layout metrics in pixels, computed once at creation (the shortcut button size is
 // ShortcutButtonSize of shell/dialog_helpers.h).
@@ -21,11 +23,14 @@ extern int ShortcutRows;
 extern uint16_t SkipNextCommand;           // F1 in a menu: the next command is ignored
 extern uint16_t DefaultTemplateAvailable;  // the default template file exists
 extern POINT DropPoint;                    // canvas client position of the last drop
-extern char DocumentTitle[260];            // the file title in the caption; empty when unnamed
+// DocumentTitle is in files/document_commands.h.
+// The canvas view as the frame set it up at its creation (zoom 1); the normal-view button returns
+// to it.
+struct View;
+extern View InitialView;
 
 // The global blocks the frame allocates at creation (movable).
-enum { RecentFileLists = 2, RecentFilesPerList = 4, RecentFileBytes = 260 };
-extern HGLOBAL RecentFileBlocks[RecentFileLists][RecentFilesPerList];   // drawings, templates
+// The recent-file entries are RecentFileBlocks of files/recent_files.h.
 extern HGLOBAL SymbolListBlock;
 // The substitution table is SubstitutionTable of render/labels.h, the comment's saved copy
 // SavedComment of files/snapshots.h.

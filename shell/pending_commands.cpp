@@ -1,61 +1,29 @@
 // The handlers of the menus whose commands are not built yet: every id is routed here so that it
-// reaches its menu's handler; the few commands the start-up and closing need already act.
-#include "canvas/pending_modes.h"
-#include "canvas/screen_regions.h"
-#include "files/document_state.h"
-#include "model/aromatic_circles.h"
-#include "model/object_buffer.h"
+// reaches its menu's handler. The parameter, text-variable, about and test dialogs already open.
 #include "shell/command_handler.h"
 #include "core/command_ids.h"
-#include "shell/pending_services.h"
-#include "core/app_state.h"
-#include "files/paths.h"
-#include "files/print/print_job.h"
-#include "files/print/printer_dc.h"
-#include "model/parameter_sets.h"
-#include "shell/symbol_labels.h"
+#include "shell/dialogs/about_box.h"
+#include "shell/dialogs/diagnostics_dialogs.h"
+#include "shell/dialogs/parameter_dialogs.h"
+#include "shell/dialogs/subst_edit.h"
 
-
-void FileCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
-  switch (id) {
-    case CmdExit:
-      EndPendingModes(PendingAll);
-      PostMessageA(AppState.MainWindow, WM_CLOSE, 0, 0);
-      break;
-    case CmdPathsRead:
-      PathsRead();
-      break;
-    case CmdDefaultSymbolsLoad:
-      SymbolsStartupLoad();
-      break;
-    case CmdPrint:
-      PrintDrawing(ShellWindows.Canvas, nullptr, nullptr, 0);
-      break;
-    case CmdPrinterSetup:
-      PrinterSetup(ShellWindows.Canvas, &PrintParameters.Portrait);
-      break;
-    default:
-      break;
-  }
-}
-
-void EditCommand(HWND, uint16_t id, WPARAM, LPARAM, View* view) {
-  switch (id) {
-    case CmdAromaticCircle:
-      if (AromaticCircleInsert(view)) {
-        ElementRegions(ObjectBuffer.Count, view);
-        FDirtySet(1);
-      }
-      break;
-    default:
-      break;
-  }
-}
 void SelectCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
 void ViewCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
 void GridCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
-void ParameterCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
+void ParameterCommand(HWND window, uint16_t id, WPARAM, LPARAM, View*) {
+  if (id == CmdBondParameters) BondParametersDialog(window);
+  if (id == CmdGraphicParameters) GraphicParametersDialog(window);
+}
 void ModeCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
-void SetupCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
-void HelpCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
-void TestCommand(HWND, uint16_t, WPARAM, LPARAM, View*) {}
+void SetupCommand(HWND window, uint16_t id, WPARAM, LPARAM, View*) {
+  if (id == CmdSubstitutionEdit) SubstitutionEditDialog(window);
+}
+void HelpCommand(HWND window, uint16_t id, WPARAM, LPARAM, View*) {
+  if (id == CmdAbout) AboutBoxShow(window);
+}
+void TestCommand(HWND window, uint16_t id, WPARAM, LPARAM, View*) {
+  if (id == CmdTestListBuffer) BuffCheckShow(window);
+  if (id == CmdTestCheckpoints) CheckpointsShow(window);
+  if (id == CmdTestListStatus) TestListStatus(nullptr);
+  if (id == CmdTestListFonts) TestListFonts(nullptr);
+}

@@ -12,12 +12,11 @@
 #include "render/view.h"
 #include <algorithm>
 
-View ShortcutViewCopy = {};
+// The grid dialog ends as if cancelled until it is built.
+INT_PTR CALLBACK RasterDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message != WM_INITDIALOG) return FALSE;
+  EndDialog(dialog, 0);
+  return TRUE;
+}
 
 
-int KeyCommand(UINT, WPARAM, LPARAM, View*) { return 1; }
-
-
-void RecentFilesUpdate(const char*, int) {}
-
-INT_PTR CALLBACK QueryAllDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }

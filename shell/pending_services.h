@@ -11,21 +11,19 @@ struct View;
 // Canvas tools.
 #include "canvas/pending_modes.h"
 #include "core/tool_state.h"
-// ElementRegions: the RegionBits of an object against the view's 4 x 3 cells; ZoomPreviousView.
+// ElementRegions: the RegionBits of an object against the view's 4 x 3 cells; PreviousView.
 #include "canvas/screen_regions.h"
 #include "canvas/select_zoom_tools.h"
 // The AutoChem compass: CompassFollowFrame and CompassOffsetY.
 #include "shell/compass_window.h"
 
 // Shell services.
-// The view copy of the shortcut buttons.
-extern View ShortcutViewCopy;
-// The main frame's keyboard handler; 0 when it consumed a system key.
-int KeyCommand(UINT message, WPARAM wparam, LPARAM lparam, View* view);
+// The settings dialog RASTERDLG: edits type, spacing and direction of the current grid and ends
+// non-zero when accepted.
+INT_PTR CALLBACK RasterDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
-// File services.
-// n = 0 puts path at the top of the current list; -1 loads both lists, -2 saves them, -3 rebuilds
-// the menu items.
-void RecentFilesUpdate(const char* path, int n);
-// The exit query "QUERYALL": non-zero result = close.
-INT_PTR CALLBACK QueryAllDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+// File services: RecentFilesUpdate and QueryAllDlgProc.
+#include "files/document_commands.h"
+#include "files/recent_files.h"
+// Printing: PrintDrawing under the title PrintDocumentName.
+#include "files/print/print_job.h"

@@ -1,6 +1,7 @@
 // The shell's services behind the hooks of the layers below.
 #include "shell/shell_links.h"
 #include "core/app_state.h"
+#include "core/diagnostics.h"
 #include "core/messages.h"
 #include "core/tool_state.h"
 #include "files/document_state.h"
@@ -14,6 +15,16 @@
 #include "shell/info_line.h"
 #include "shell/info_panes.h"
 #include "shell/own_buttons.h"
+#include "canvas/canvas_window.h"
+#include "shell/dialogs/about_box.h"
+#include "canvas/pending_canvas_services.h"
+#include "canvas/pending_modes.h"
+#include "files/document_commands.h"
+#include "shell/file_commands.h"
+#include "shell/pending_file_services.h"
+#include "canvas/extents.h"
+#include "model/parameter_sets.h"
+#include <initializer_list>
 
 static void LinkDrawingRedraw(int erase) { DrawingRedraw((uint16_t)erase); }
 
@@ -25,13 +36,46 @@ static void LinkPrintBoxPlace(HWND dialog) {
 
 static void LinkDocumentUntitled() {
   AppState.DocumentName[0] = 0;
+  DocumentTitle[0] = 0;
+  DrawingFileHeld = 0;
+  DrawingReadOnly = 0;
   CaptionSet(ShellWindows.Main, MainCaptionId, "");
   FileHeaderBlock.Comment[0] = 0;
   CommentBufferSet("");
   ToolState.CurrentAtomDepth = 0;
 }
 
+static void LinkCaptionShow() { CaptionSet(ShellWindows.Main, MainCaptionId, DocumentTitle); }
+static void LinkExtentsOfAll(float rect[4]) {
+  ExtentsCompute(0, 0, 1, &PrintParameters, 0);
+  for (int i = 0; i < 4; ++i) rect[i] = DrawingExtents[i];
+}
+// The screen after the system or screen-colour settings changed: resources again, the palette,
+// the shortcut bar and the info line repainted, pending modes ended, the drawing redrawn.
+static void LinkScreenSettingsApply() {
+  ResourcesUpdate(ResourcesRecreate, 1 | 2 | 0x10);
+  HWND palette = ShellWindows.GraphicsPalette && IsWindowVisible(ShellWindows.GraphicsPalette)
+                     ? ShellWindows.GraphicsPalette
+                     : ShellWindows.ChemistryPalette;
+  for (HWND w : {palette, ShellWindows.ShortcutBar, ShellWindows.InfoLine})
+    if (w) {
+      InvalidateRect(w, nullptr, FALSE);
+      UpdateWindow(w);
+    }
+  EndPendingModes(PendingAll);
+  DrawingRedraw(1);
+}
+static void LinkGridSettingsApply() {
+  GridPointsDraw(1, 2);
+  ShortcutButtonPress(ShortcutGridSquare + (GridParameters.Typ[ToolState.CurrentGrid & 1] % 3), ButtonPressed);
+}
+
 void ShellLinksInstall() {
+  DocumentLinks.PendingModesEnd = EndPendingModes;
+  DocumentLinks.CaptionShow = LinkCaptionShow;
+  DocumentLinks.ExtentsOfAll = LinkExtentsOfAll;
+  DocumentLinks.ScreenSettingsApply = LinkScreenSettingsApply;
+  DocumentLinks.GridSettingsApply = LinkGridSettingsApply;
   FilesLinksInstall();
   ViewServices.DrawingRedraw = LinkDrawingRedraw;
   ModelOpsLinks.DocumentUntitled = LinkDocumentUntitled;
@@ -43,4 +87,6 @@ void ShellLinksInstall() {
   OwnButtonLinks = {ButtonClickSend, ShortcutButtonRelease, ToolPaletteEnable, ShortcutButtonPress, RingButtonRelease};
   MessageUnitIndex = UnitIndex;
   PrintServices.DialogPlace = LinkPrintBoxPlace;
+  SplashDialogProc = AboutDlgProc;
+  HelpNumberShow = DebugNumberShow;
 }

@@ -217,8 +217,8 @@ TEST_F(SelectToolTest, ZoomBoxFillsTheViewAndKeepsTheOneItReplaced) {
   ToolState.SelectMode = 309;
   DragPx(P(25), P(25), P(75), P(50));
   EXPECT_EQ(0, ToolState.ZoomBoxMode);
-  EXPECT_FLOAT_EQ(before.Zoom, ZoomPreviousView.Zoom);
-  EXPECT_FLOAT_EQ(before.ViewOriginX, ZoomPreviousView.ViewOriginX);
+  EXPECT_FLOAT_EQ(before.Zoom, PreviousView.Zoom);
+  EXPECT_FLOAT_EQ(before.ViewOriginX, PreviousView.ViewOriginX);
   EXPECT_GT(CanvasView.Zoom, 2.5f);
   EXPECT_LE(CanvasView.ViewOriginX, 25);
   EXPECT_GE(CanvasView.FarX, 75);

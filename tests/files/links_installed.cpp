@@ -2,3 +2,8 @@
 #include "files/files_links.h"
 
 static const bool LinksInstalled = (FilesLinksInstall(), true);
+
+// No test shows the platform's file dialogs: unless a test answers them, they are cancelled.
+#include "files/pending_file_dialogs.h"
+int CancelFileDialog(int, const char*) { return 0; }
+static const bool FileDialogsCancelled = (FileDialogAnswer = CancelFileDialog, true);

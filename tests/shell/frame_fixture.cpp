@@ -14,6 +14,7 @@
 #include "core/tool_state.h"
 #include "files/app_init.h"
 #include "render/view.h"
+#include <cstring>
 
 std::vector<RoutedCommand> RoutedCommands;
 
@@ -24,7 +25,18 @@ static void Observe(uint16_t id, WPARAM, LPARAM lparam) {
   RoutedCommands.push_back({id, lparam, FileSelection.FullPath});
 }
 
+// The frame saves the recent files into the program's settings file at exit; the next test must
+// again find no settings file beside the program.
+static void ProgramSettingsRemove() {
+  char file[MAX_PATH];
+  GetModuleFileNameA(nullptr, file, sizeof file);
+  if (char* slash = strrchr(file, '\\')) strcpy(slash + 1, "Qorvanta.ini");
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, file);
+  DeleteFileA(file);
+}
+
 void ProgramStateReset() {
+  ProgramSettingsRemove();
   AppState = AppStateRecord{};
   ShellWindows = ShellWindowHandles{};
   RegionBitsValidTo = BackgroundRedrawIndex = 0;
@@ -58,6 +70,7 @@ void ProgramStateClear(HWND window) {
   MemFaults = MemFaultHooks{};
   ToolStateInit();
   ViewServices = ViewServicesBefore;
+  ProgramSettingsRemove();
   ShellLinksInstall();   // whichever of the two was copied first, the links are as start-up leaves them
 }
 

@@ -171,11 +171,11 @@ class HelpButton : public FrameTest {};
 // The canvas and the other layers below reach the buttons and the panes through the links that
 // start-up installs; the canvas clears the signals' once-flag at each message it handles.
 TEST_F(HelpButton, TheLayersBelowReachTheButtonsAndTheInfoLine) {
-  ShortcutClick(ShortcutPointMove);
-  EXPECT_EQ(1, ToolState.PointMoveMode);
-  EXPECT_EQ(1, OwnButtonState(OwnButtonHandles.Shortcut[ShortcutPointMove]));
-  ShortcutRelease(ShortcutPointMove);
-  EXPECT_EQ(0, OwnButtonState(OwnButtonHandles.Shortcut[ShortcutPointMove]));
+  ShortcutClick(ShortcutZoomBox);
+  EXPECT_EQ(1, ToolState.ZoomBoxMode);
+  EXPECT_EQ(1, OwnButtonState(OwnButtonHandles.Shortcut[ShortcutZoomBox]));
+  ShortcutRelease(ShortcutZoomBox);
+  EXPECT_EQ(0, OwnButtonState(OwnButtonHandles.Shortcut[ShortcutZoomBox]));
   SystemParameters.Beep = 1;
   InfoLineSignalOnceClear();
   InfoLineSignal(SignalSnapHandle);

@@ -410,16 +410,16 @@ TEST_F(Buttons, HintsByGroupAndTheShortcutRule) {
 }
 
 TEST_F(Buttons, ClicksFromCode) {
-  ButtonClickSend(ShortcutPointMove);   // complete on return
-  EXPECT_EQ(1, ToolState.PointMoveMode);
-  EXPECT_EQ(1, OwnButtonState(OwnButtonHandles.Shortcut[ShortcutPointMove]));
+  ButtonClickSend(ShortcutZoomBox);   // complete on return
+  EXPECT_EQ(1, ToolState.ZoomBoxMode);
+  EXPECT_EQ(1, OwnButtonState(OwnButtonHandles.Shortcut[ShortcutZoomBox]));
   EXPECT_EQ(0, ButtonHeld);
-  ButtonClickPost(ShortcutPointMove);   // only after the loop ran
-  EXPECT_EQ(1, ToolState.PointMoveMode);
+  ButtonClickPost(ShortcutZoomBox);   // only after the loop ran
+  EXPECT_EQ(1, ToolState.ZoomBoxMode);
   MSG m;
   while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-  EXPECT_EQ(0, ToolState.PointMoveMode);
-  EXPECT_EQ(0, OwnButtonState(OwnButtonHandles.Shortcut[ShortcutPointMove]));
+  EXPECT_EQ(0, ToolState.ZoomBoxMode);
+  EXPECT_EQ(0, OwnButtonState(OwnButtonHandles.Shortcut[ShortcutZoomBox]));
   Actions.clear();
   ButtonRightClickSend(ShortcutGridFiner);
   ButtonLeftDownSend(ShortcutCancel);
@@ -433,7 +433,7 @@ TEST_F(Buttons, ClicksFromCode) {
   EXPECT_TRUE(Actions[2].Id == 1001 && Actions[2].Right == 1);
   EXPECT_EQ(0, ButtonHeld);
   ButtonClickSend(99);   // no such button: nothing
-  ShortcutButtonRelease(ShortcutPointMove);
+  ShortcutButtonRelease(ShortcutZoomBox);
   // Pressed and released without an action, as the grid and ring tools show their choice.
   Actions.clear();
   ShortcutButtonPress(ShortcutGridSquare, 1);

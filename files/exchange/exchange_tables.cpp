@@ -1,0 +1,90 @@
+// The exchange tables and their helpers.
+#include "files/exchange/exchange_tables.h"
+#include <cstring>
+
+ExchangeStateRecord ExchangeState = {};
+
+namespace {
+
+// One growable table: created with one zero-filled row, grown with spare rows so that adding rows
+// one at a time does not copy the table each time.
+void* TableAlloc(HGLOBAL* block, void** table, uint32_t* rows, int32_t n, size_t row_size) {
+  if (n < 0) {
+    if (*block) {
+      GlobalUnlock(*block);
+      GlobalFree(*block);
+    }
+    *block = nullptr;
+    *table = nullptr;
+    *rows = 0;
+    return nullptr;
+  }
+  if (n == 0) {
+    TableAlloc(block, table, rows, -1, row_size);
+    *block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, row_size);
+    if (!*block) return nullptr;
+    *table = GlobalLock(*block);
+    *rows = *table ? 1 : 0;
+    return *table;
+  }
+  if (n > ExchangeRowLimit || !*block) return nullptr;
+  const uint32_t wanted = (uint32_t)n + 1;
+  if (wanted <= *rows) return *table;
+  uint32_t grown = *rows * 2;
+  if (grown < wanted) grown = wanted;
+  if (grown < 64) grown = 64;
+  if (grown > ExchangeRowLimit + 1) grown = ExchangeRowLimit + 1;
+  GlobalUnlock(*block);
+  HGLOBAL moved = GlobalReAlloc(*block, grown * row_size, GMEM_MOVEABLE);
+  if (moved) *block = moved;
+  *table = GlobalLock(*block);
+  if (!moved || !*table) return nullptr;
+  *rows = grown;
+  return *table;
+}
+
+}  // namespace
+
+ImportAtom* PImportAtomsAlloc(int32_t n) {
+  ExchangeStateRecord& s = ExchangeState;
+  void* table = s.AtomTable;
+  void* p = TableAlloc(&s.AtomBlock, &table, &s.AtomRows, n, sizeof(ImportAtom));
+  s.AtomTable = (ImportAtom*)table;
+  return (ImportAtom*)p;
+}
+
+ImportBond* PImportBondsAlloc(int32_t n) {
+  ExchangeStateRecord& s = ExchangeState;
+  void* table = s.BondTable;
+  void* p = TableAlloc(&s.BondBlock, &table, &s.BondRows, n, sizeof(ImportBond));
+  s.BondTable = (ImportBond*)table;
+  return (ImportBond*)p;
+}
+
+int FormatNameSet(const char* name) {
+  if (!name || strlen(name) >= FormatNameSize) return 1;
+  strcpy(ExchangeState.FormatName, name);
+  return 0;
+}
+
+int FStrRemove(char* s, const char* part) {
+  const size_t n = strlen(part);
+  if (!n) return 0;
+  char* at = strstr(s, part);
+  if (!at) return 0;
+  memmove(at, at + n, strlen(at + n) + 1);
+  return 1;
+}
+
+void StrPad(char* s, char c, int width) {
+  int n = (int)strlen(s);
+  while (n < width) s[n++] = c;
+  s[n] = 0;
+}
+
+void StrPrependChar(char* s, char c) {
+  size_t n = strnlen(s, 255);
+  memmove(s + 1, s, n);
+  s[0] = c;
+  s[n + 1] = 0;
+}

@@ -1,0 +1,264 @@
+// The export driver, its target and the comment reader.
+#include "files/exchange/export_driver.h"
+#include <cstring>
+#include <string>
+#include "core/app_state.h"
+#include "files/document_state.h"
+#include "files/exchange/exchange_tables.h"
+#include "files/exchange/import_driver.h"
+#include "files/exchange/mdl_molfile.h"
+#include "files/file_names.h"
+#include "files/progress.h"
+#include "files/file_targets.h"
+#include "model/object_buffer.h"
+#include "core/messages.h"
+
+namespace {
+
+enum { TargetBlock = 4096 };
+
+// The target: a file written through a buffer, a clipboard block grown by halves, or a string.
+struct TargetState {
+  HFILE File = HFILE_ERROR;
+  char Buffer[TargetBlock];
+  size_t Buffered = 0;
+  HGLOBAL Clip = nullptr;
+  size_t ClipLength = 0;
+  size_t ClipCapacity = 0;
+  std::string* Memory = nullptr;
+  bool Failed = false;
+};
+TargetState Target;
+size_t CommentPosition = 0;
+
+struct WriterEntry {
+  const char* Name;
+  int (*Writer)();
+};
+const WriterEntry Writers[] = {
+    {"ALCHEMY", nullptr}, {"HyperChem", nullptr}, {"MDLMol", ExportMdlMol}, {"SYBYL", nullptr}, {"SYBYL2", nullptr},
+};
+const char* const ExportRows[] = {nullptr, "MDLMol", "HyperChem", "ALCHEMY", "SYBYL", "SYBYL2"};
+
+HWND Owner() { return GetFocus(); }
+
+bool FileFlush() {
+  TargetState& t = Target;
+  if (!t.Buffered) return !t.Failed;
+  if (_lwrite(t.File, t.Buffer, (UINT)t.Buffered) != (UINT)t.Buffered) t.Failed = true;
+  t.Buffered = 0;
+  return !t.Failed;
+}
+
+}  // namespace
+
+// Every live object counts; an atom keeps its ordinal in its scratch number. Atoms that are not
+// exported keep 0, which no delivered atom has, so that bonds to them are left out.
+void ExportObjectsNumber() {
+  for (int i = 1; i <= ObjectBuffer.Count; ++i)
+    if (Rec(i).Type == ObjAtom) Rec(i).Atom.AtomScratch = 0;
+  uint16_t n = 0;
+  auto selected = [](int i) { return i >= 1 && i <= ObjectBuffer.Count && (Rec(i).ObjectFlags & FlagSelected); };
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) {
+    ObjectRecord& r = Rec(i);
+    if (!IsLive(r)) continue;
+    if (FileSelection.SelectedOnly) {
+      if (!selected(i)) continue;
+      if (r.Type == ObjBond && (!selected(r.Bond.Atom1) || !selected(r.Bond.Atom2))) continue;
+    }
+    ++n;
+    if (r.Type == ObjAtom) r.Atom.AtomScratch = n;
+  }
+}
+
+const char* ExportFormatName(int row) { return row >= 1 && row <= 5 ? ExportRows[row] : nullptr; }
+
+void ExportTargetMemory(std::string* text) {
+  Target = TargetState{};
+  Target.Memory = text;
+}
+
+void ExportTargetClose() { Target = TargetState{}; }
+
+int ExportCharPut(char c) {
+  TargetState& t = Target;
+  if (t.Failed) return 1;
+  if (t.Memory) {
+    t.Memory->push_back(c);
+    return 0;
+  }
+  if (t.File != HFILE_ERROR) {
+    if (t.Buffered == TargetBlock && !FileFlush()) return 1;
+    t.Buffer[t.Buffered++] = c;
+    return 0;
+  }
+  if (!t.Clip) {
+    t.Failed = true;
+    return 1;
+  }
+  if (t.ClipLength + 2 > t.ClipCapacity) {
+    size_t grown = t.ClipCapacity * 2;
+    if (grown < t.ClipLength + 2) grown = t.ClipLength + 2;
+    if (grown < 256) grown = 256;
+    HGLOBAL moved = GlobalReAlloc(t.Clip, grown, GMEM_MOVEABLE | GMEM_ZEROINIT);
+    if (!moved) {
+      MsgBoxId(Owner(), TitleStringId, 958);
+      t.Failed = true;
+      return 1;
+    }
+    t.Clip = moved;
+    t.ClipCapacity = grown;
+  }
+  char* text = (char*)GlobalLock(t.Clip);
+  if (!text) {
+    MsgBoxId(Owner(), TitleStringId, 956);
+    t.Failed = true;
+    return 1;
+  }
+  text[t.ClipLength++] = c;
+  text[t.ClipLength] = 0;
+  GlobalUnlock(t.Clip);
+  return 0;
+}
+
+int ExportSeek(int n) {
+  if (n == -2) ExportCursor = 0;
+  return 0;
+}
+
+int CommentCharGet(char* c) {
+  if (!CommentBuffer.Handle) return -1;
+  const char* text = (const char*)GlobalLock(CommentBuffer.Handle);
+  if (!text) return -1;
+  const size_t size = GlobalSize(CommentBuffer.Handle);
+  const char got = CommentPosition < size ? text[CommentPosition] : 0;
+  GlobalUnlock(CommentBuffer.Handle);
+  if (!got) return -1;
+  *c = got;
+  ++CommentPosition;
+  return 0;
+}
+
+int ExportLineWrite(const char* text) {
+  for (const char* p = text; *p; ++p)
+    if (ExportCharPut(*p)) return 1;
+  if (ExportCharPut('\r') || ExportCharPut('\n')) return 1;
+  return 0;
+}
+
+int CommentLineRead(char* line, int n) {
+  int stored = 0;
+  line[0] = 0;
+  char c;
+  while (CommentCharGet(&c) == 0) {
+    if (c == '\n') return 0;
+    // The comment's lines end in CR LF; a CR inside a written line would end it for some readers.
+    if (c == '\r') continue;
+    if (stored >= n) return 0;
+    line[stored++] = c;
+    line[stored] = 0;
+  }
+  return 0;
+}
+
+int ExportByFormat(const ImportExportParameterSet* parameters, const ParameterSetRefs* refs) {
+  ExchangeParameters = *parameters;
+  ExchangeRefs = *refs;
+  ProgressStep(0);
+  int r = ExchangeOk;
+  if (!PImportAtomsAlloc(0) || !PImportBondsAlloc(0)) r = ExchangeNoMemory;
+  ExchangeState.AtomCount = ExchangeState.BondCount = 0;
+  ExchangeState.ObjectCount = 0;
+  if (r == ExchangeOk) {
+    r = ExchangeNoFormat;
+    for (const WriterEntry& w : Writers)
+      if (strcmp(w.Name, ExchangeState.FormatName) == 0) {
+        r = w.Writer ? w.Writer() : ExchangeNoFormat;
+        break;
+      }
+  }
+  PImportAtomsAlloc(-1);
+  PImportBondsAlloc(-1);
+  ExchangeState.AtomCount = ExchangeState.BondCount = 0;
+  return r;
+}
+
+int ExportRun(const char* format_name) {
+  if (FormatNameSet(format_name) != 0) return 0;
+  ExchangeAbortCheckNext();
+  const bool to_clipboard = FileSelection.ClipboardExport != 0;
+  char path[2 * MAX_PATH] = "", temporary[MAX_PATH] = "";
+  Target = TargetState{};
+  if (!to_clipboard) {
+    if (FileOverwriteQuery(FileSelection.Directory, FileSelection.FileName, 1) == 0) return 0;
+    TargetPath(path, sizeof path);
+    Target.File = TemporaryCreate(path, temporary);
+    if (Target.File == HFILE_ERROR) {
+      OpenErrorShow(FileSelection.FileName);
+      return 0;
+    }
+  } else {
+    if (!OpenClipboard(AppState.MainWindow)) {
+      MsgBoxId(Owner(), TitleStringId, 956);
+      return 0;
+    }
+    if (!EmptyClipboard()) {
+      MsgBoxId(Owner(), TitleStringId, 957);
+      CloseClipboard();
+      return 0;
+    }
+    Target.Clip = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, 1);
+    if (!Target.Clip) {
+      MsgBoxId(Owner(), TitleStringId, 958);
+      CloseClipboard();
+      return 0;
+    }
+    Target.ClipCapacity = 1;
+  }
+  const FontParameterSet font = FontParameters;
+  const BondParameterSet bond = BondParameters;
+  const GraphicParameterSet graphic = GraphicParameters;
+  const ParameterSetRefs refs = {&FontParameters, &BondParameters, &GraphicParameters};
+  ExportCursor = 0;
+  CommentPosition = 0;
+  ProgressStep(0);
+  ExportObjectsNumber();
+  int r = ExportByFormat(&ImportExportParameters, &refs);
+  FontParameters = font;
+  BondParameters = bond;
+  GraphicParameters = graphic;
+  if (!to_clipboard) {
+    bool ok = r == ExchangeOk && FileFlush();
+    if (_lclose(Target.File) == HFILE_ERROR) ok = false;
+    Target.File = HFILE_ERROR;
+    // The old file stays as it was unless the whole new one is written.
+    if (ok && !MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING)) {
+      OpenErrorShow(path);
+      r = ExportRefused;
+      ok = false;
+    }
+    if (!ok) {
+      DeleteFileA(temporary);
+      if (r == ExchangeOk || r == ExportWriteFailed) {
+        WriteErrorShow(path);
+        r = ExportRefused;
+      }
+    }
+  } else if (Target.Failed) {
+    r = ExportRefused;   // the clipboard failure has been shown
+  }
+  if (r != ExchangeOk && r != ExportRefused) MsgBoxRangeInt(Owner(), TitleStringId, 912, r, r);
+  if (to_clipboard) {
+    // The block is cut to the text and its NUL and belongs to the clipboard from here on.
+    HGLOBAL block = GlobalReAlloc(Target.Clip, Target.ClipLength + 1, GMEM_MOVEABLE);
+    if (block) Target.Clip = block;
+    if (!SetClipboardData(CF_TEXT, Target.Clip)) GlobalFree(Target.Clip);
+    Target = TargetState{};
+    if (!CloseClipboard()) {
+      MsgBoxId(Owner(), TitleStringId, 959);
+      return 0;
+    }
+  }
+  Target = TargetState{};
+  return 1;
+}

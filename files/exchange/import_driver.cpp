@@ -1,0 +1,290 @@
+// The import driver, its source and the line reader.
+#include "files/exchange/import_driver.h"
+#include <cstdio>
+#include <cstring>
+#include "core/app_state.h"
+#include "core/tool_state.h"
+#include "files/comment_preview.h"
+#include "files/document_state.h"
+#include "files/exchange/exchange_tables.h"
+#include "files/exchange/hpgl_reader.h"
+#include "files/exchange/mdl_molfile.h"
+#include "files/progress.h"
+#include "model/object_buffer.h"
+#include "model/record_init.h"
+#include "core/messages.h"
+
+ImportExportParameterSet ExchangeParameters = {};
+
+namespace {
+
+enum { SourceBlock = 4096, ReadingObjectsId = 2307 };
+
+// The source: a file read in blocks, or a block of memory (the clipboard text).
+struct SourceState {
+  HFILE File = HFILE_ERROR;
+  const char* Memory = nullptr;   // start of the text, null for a file
+  size_t MemorySize = 0;
+  size_t Position = 0;            // next character, from the start of the source
+  char Block[SourceBlock];
+  size_t BlockStart = 0;          // source position of Block[0]
+  size_t BlockLength = 0;
+  bool FileEnded = false;
+};
+SourceState Source;
+
+struct FormatEntry {
+  const char* Name;
+  int (*Reader)();
+};
+// In the order the dispatcher compares them; readers that are not part of the program yet have
+// none, and their names find no reader.
+const FormatEntry Readers[] = {
+    {"HPGL", ImportHpgl},   {"ALCHEMY", nullptr}, {"HyperChem", nullptr}, {"MDLMol", ImportMdlMol},
+    {"SYBYL", nullptr},     {"SYBYL2", nullptr},  {"TEST", nullptr},
+};
+
+struct ImportRow {
+  const char* Extension;
+  const char* Format;
+};
+const ImportRow ImportRows[] = {
+    {"mol", "MDLMol"}, {"hin", "HyperChem"}, {"hpg", "HPGL"}, {"mol", "ALCHEMY"},
+    {"mol", "SYBYL"},  {"ml2", "SYBYL2"},    {"tst", "TEST"},
+};
+
+HWND Owner() { return GetFocus(); }
+
+void ResultReport(int r) {
+  char text[160];
+  switch (r) {
+    case ExchangeOk:
+    case ExchangeAborted:
+      break;
+    case ExchangeEnded: MsgBoxId(Owner(), TitleStringId, 920); break;
+    case ExchangeFormatError: MsgBoxId(Owner(), TitleStringId, 907); break;
+    case ExchangeSkipped: MsgBoxId(Owner(), TitleStringId, 911); break;
+    default:
+      if (!StringLoad(919, text)) text[0] = 0;
+      snprintf(text + strlen(text), sizeof text - strlen(text), " %d", r);
+      MsgBoxText(Owner(), TitleStringId, text);
+      break;
+  }
+}
+
+}  // namespace
+
+const char* ImportFormatName(int row) {
+  return row >= 0 && row < (int)(sizeof ImportRows / sizeof ImportRows[0]) ? ImportRows[row].Format : nullptr;
+}
+
+int ImportRowForExtension(const char* ext) {
+  if (!ext) return -1;
+  for (int i = 0; i < (int)(sizeof ImportRows / sizeof ImportRows[0]); ++i)
+    if (lstrcmpiA(ImportRows[i].Extension, ext) == 0) return i;
+  return -1;
+}
+
+void ImportSourceMemory(const char* data, size_t size) {
+  Source.File = HFILE_ERROR;
+  Source.Memory = data;
+  Source.MemorySize = data ? size : 0;
+  Source.Position = 0;
+}
+
+void ImportSourceFileSet(HFILE file) {
+  Source.Memory = nullptr;
+  Source.MemorySize = 0;
+  Source.File = file;
+  Source.Position = 0;
+  Source.BlockStart = 0;
+  Source.BlockLength = 0;
+  Source.FileEnded = false;
+}
+
+HFILE ImportSourceFile() { return Source.File; }
+
+void ImportSourceClose() {
+  Source.Memory = nullptr;
+  Source.MemorySize = 0;
+  Source.File = HFILE_ERROR;
+  Source.Position = 0;
+  Source.BlockLength = 0;
+}
+
+bool AbortCheckDue = true;
+
+void ExchangeAbortCheckNext() { AbortCheckDue = true; }
+
+int ExchangeStepAborted() {
+  ProgressStep(1);
+  if (!AbortCheckDue && Progress.Steps != 0) return 0;
+  AbortCheckDue = false;
+  return FUserAbort();
+}
+
+int ImportCharGet(char* c) {
+  SourceState& s = Source;
+  if (s.Memory) {
+    if (s.Position >= s.MemorySize || s.Memory[s.Position] == 0) return -1;
+    *c = s.Memory[s.Position++];
+    return 0;
+  }
+  if (s.File == HFILE_ERROR) return -1;
+  if (s.Position < s.BlockStart || s.Position >= s.BlockStart + s.BlockLength) {
+    if (s.Position == s.BlockStart + s.BlockLength && s.FileEnded) return -1;
+    if (_llseek(s.File, (LONG)s.Position, FILE_BEGIN) != (LONG)s.Position) return -1;
+    UINT n = _lread(s.File, s.Block, SourceBlock);
+    if (n == (UINT)HFILE_ERROR) n = 0;
+    s.BlockStart = s.Position;
+    s.BlockLength = n;
+    s.FileEnded = n < SourceBlock;
+    if (n == 0) return -1;
+  }
+  *c = s.Block[s.Position - s.BlockStart];
+  ++s.Position;
+  return 0;
+}
+
+int ImportSeek(int n) {
+  switch (n) {
+    case 0: return 0;
+    case 1: ++Source.Position; return 0;
+    case -1:
+      if (Source.Position) --Source.Position;
+      return 0;
+    case -2:
+      Source.Position = 0;
+      if (!Source.Memory && Source.File != HFILE_ERROR && _llseek(Source.File, 0, FILE_BEGIN) != 0) return 1;
+      return 0;
+    default:
+      return -2;
+  }
+}
+
+int ImportTokenRead(char* line) {
+  int stored = 0, count = 0;
+  line[0] = 0;
+  char c = 0;
+  for (;;) {
+    if (ImportCharGet(&c) != 0) return count ? 0 : -1;
+    ++count;
+    if (c == '\n') return 0;
+    if (c == '\t') c = ' ';
+    const unsigned char u = (unsigned char)c;
+    if (u < 32 || u == 127) continue;
+    // A line longer than the buffer keeps its first 253 characters; the rest is passed over.
+    if (stored < 253) {
+      line[stored++] = c;
+      line[stored] = 0;
+    }
+  }
+}
+
+int CommentCharAppend(char c) {
+  if (CommentBuffer.Length >= 255) return 0;
+  if (!CommentBuffer.Handle) return 1;
+  HGLOBAL grown = GlobalReAlloc(CommentBuffer.Handle, CommentBuffer.Length + 256, GMEM_MOVEABLE | GMEM_ZEROINIT);
+  if (!grown) return 1;
+  CommentBuffer.Handle = grown;
+  char* text = (char*)GlobalLock(grown);
+  if (!text) return 1;
+  text[CommentBuffer.Length++] = c;
+  GlobalUnlock(grown);
+  return 0;
+}
+
+int ImportByFormat(const ImportExportParameterSet* parameters, const ParameterSetRefs* refs) {
+  ExchangeParameters = *parameters;
+  ExchangeRefs = *refs;
+  ProgressStep(0);
+  InfoLineMessage(ReadingObjectsId);
+  int r = ExchangeOk;
+  if (!PImportAtomsAlloc(0) || !PImportBondsAlloc(0)) r = ExchangeNoMemory;
+  ExchangeState.AtomCount = ExchangeState.BondCount = 0;
+  ExchangeState.ObjectCount = 0;
+  if (r == ExchangeOk) {
+    ImportSeek(-2);
+    r = ExchangeNoFormat;
+    for (const FormatEntry& f : Readers)
+      if (strcmp(f.Name, ExchangeState.FormatName) == 0) {
+        r = f.Reader ? f.Reader() : ExchangeNoFormat;
+        break;
+      }
+  }
+  PImportAtomsAlloc(-1);
+  PImportBondsAlloc(-1);
+  ExchangeState.AtomCount = ExchangeState.BondCount = 0;
+  return r;
+}
+
+int ImportRun(const char* format_name) {
+  if (FormatNameSet(format_name) != 0) return 0;
+  ExchangeAbortCheckNext();
+  HGLOBAL clip = nullptr;
+  const char* clip_text = nullptr;
+  const bool from_clipboard = FileSelection.ClipboardImport != 0;
+  bool run = true;
+  if (!from_clipboard) {
+    HFILE file = _lopen(FileSelection.FullPath, OF_READ);
+    if (file == HFILE_ERROR) return 0;
+    ImportSourceFileSet(file);
+  } else {
+    if (!OpenClipboard(AppState.MainWindow)) {
+      MsgBoxId(Owner(), TitleStringId, 956);
+      return 0;
+    }
+    clip = GetClipboardData(CF_TEXT);
+    if (!clip) {
+      MsgBoxId(Owner(), TitleStringId, 920);
+      run = false;
+    } else if (!(clip_text = (const char*)GlobalLock(clip))) {
+      MsgBoxId(Owner(), TitleStringId, 933);
+      run = false;
+    } else {
+      ImportSourceMemory(clip_text, GlobalSize(clip));
+    }
+  }
+  if (run) {
+    const FontParameterSet font = FontParameters;
+    const BondParameterSet bond = BondParameters;
+    const GraphicParameterSet graphic = GraphicParameters;
+    const uint16_t tool = ToolState.CurrentTool;
+    const int32_t bond_type = ToolState.CurrentBondType, arrow_style = ToolState.CurrentArrowStyle;
+    const uint16_t count = ObjectBuffer.Count;
+    const uint16_t text_used = TextBuffer.Used;
+    ImportBase = count;
+    ProgressStep(0);
+    const ParameterSetRefs refs = {&FontParameters, &BondParameters, &GraphicParameters};
+    const int r = ImportByFormat(&ImportExportParameters, &refs);
+    ResultReport(r);
+    if (r != ExchangeOk && r != ExchangeSkipped) {
+      ObjectBuffer.Count = count;
+      TextBuffer.Used = text_used;
+    }
+    // The foreign file's description becomes the comment only of a drawing the import replaces.
+    if (!FileSelection.InsertIntoDrawing && FileKindFromText(CurrentFileKind) == KindExchange)
+      FileCommentRead(Source.File);
+    FontParameters = font;
+    BondParameters = bond;
+    GraphicParameters = graphic;
+    ToolState.CurrentTool = tool;
+    ToolState.CurrentBondType = bond_type;
+    ToolState.CurrentArrowStyle = arrow_style;
+    ToolState.ConstructionIndex = ToolState.ConstructionCheckpoint = (uint16_t)(ObjectBuffer.Count + 1);
+    ObjectParamsSet((uint16_t)(ObjectBuffer.Count + 1), ParamsNewRecord);
+  }
+  if (!from_clipboard) {
+    _lclose(Source.File);
+    ImportSourceClose();
+    return 1;
+  }
+  if (clip_text) GlobalUnlock(clip);
+  ImportSourceClose();
+  if (!CloseClipboard()) {
+    MsgBoxId(Owner(), TitleStringId, 959);
+    return 0;
+  }
+  if (!FileSelection.InsertIntoDrawing) FileSelection.FileTitle[0] = 0;
+  return 1;
+}

@@ -1,0 +1,56 @@
+// The import driver: reads one foreign file, or the text on the clipboard, in one of the import
+// formats and appends the objects its reader creates to the drawing. It owns the import source
+// (a character stream read in blocks, with a few seeks), the dispatcher by format name, the
+// reporting of the reader's result, the line reader the molecule formats share and the appender
+// of the drawing comment that the foreign-file descriptions fill.
+#pragma once
+#include <windows.h>
+#include <cstddef>
+#include <cstdint>
+#include "files/exchange/exchange_record.h"
+#include "model/parameter_sets.h"
+
+// The exchange copy of the import and export parameters that readers and writers read.
+extern ImportExportParameterSet ExchangeParameters;
+
+// Imports FullPath of FileSelection, or the clipboard text while ClipboardImport is set, with the
+// reader of the format name ("MDLMol", "HyperChem", "HPGL", "ALCHEMY", "SYBYL", "SYBYL2",
+// "TEST"). 1 when the import ran (whatever the reader reported; the user has been told), 0 when
+// the source could not be opened or the clipboard not closed. The buffers must be locked.
+int ImportRun(const char* format_name);
+// Runs the reader of ExchangeState.FormatName over the open source with a copy of parameters:
+// the reader's result, 99 without exchange tables, -1 for a name no reader has.
+int ImportByFormat(const ImportExportParameterSet* parameters, const ParameterSetRefs* refs);
+// The format name of a row of the import table (0 to 6), or null.
+const char* ImportFormatName(int row);
+// The first import row whose extension (without the dot) is ext, ignoring case; -1 for none.
+int ImportRowForExtension(const char* ext);
+
+// The source: 0 with the next character, -1 at its end (a clipboard text ends at its NUL or at
+// the end of its block).
+int ImportCharGet(char* c);
+// n = 0 stays, 1 one forward, -1 one back (never before the start), -2 back to the start: 0;
+// 1 when the file cannot be positioned; -2 for any other n.
+int ImportSeek(int n);
+// Reads the next line into line (at least 255 bytes): tabs as blanks, control characters dropped,
+// at most 253 characters kept (the rest of a longer line is skipped). 0 for a line, also a last
+// one without a line end; -1 at the end of the source.
+int ImportTokenRead(char* line);
+// Appends c to CommentBuffer; at most 255 characters are kept, further ones ignored (0). 1 when
+// the block cannot grow or be locked.
+int CommentCharAppend(char c);
+
+// One progress step of a reader or writer; 1 when the user aborts with the S key, which is looked
+// at on every hundredth step, when the count is shown, and on the first step of an import or
+// export (the drivers ask for that check with ExchangeAbortCheckNext).
+int ExchangeStepAborted();
+void ExchangeAbortCheckNext();
+
+// A source over memory the caller keeps (tests, benchmarks and previews): replaces the current
+// source until ImportSourceClose. The end of the block ends the source; so does a NUL.
+void ImportSourceMemory(const char* data, size_t size);
+// The file the import reads from, or HFILE_ERROR.
+HFILE ImportSourceFile();
+// Makes an open file the source (reading from its start).
+void ImportSourceFileSet(HFILE file);
+void ImportSourceClose();

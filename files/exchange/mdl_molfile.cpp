@@ -1,0 +1,275 @@
+// The MDL MOLfile reader and writer.
+#include "files/exchange/mdl_molfile.h"
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include "files/exchange/element_table.h"
+#include "files/exchange/exchange_tables.h"
+#include "files/exchange/export_driver.h"
+#include "files/exchange/import_driver.h"
+#include "files/exchange/molecule_exchange.h"
+#include "model/object_record.h"
+#include "core/messages.h"
+
+void(WINAPI* MolfileClock)(SYSTEMTIME* local) = GetLocalTime;
+
+namespace {
+
+enum { FieldLimit = 999, ProgramNameId = 1001 };
+const float FloatMax = 3.4028235e38f;
+
+// The integer fields of a line in their three-character columns, when each column holds one
+// (blanks, then an optionally signed run of digits, or only blanks for 0): numbers of 100 and
+// more that follow a short one ("  1100") are only found so. count fields; true when they all
+// stand in their columns.
+bool ColumnFields(const char* line, int count, int* values) {
+  const size_t length = strlen(line);
+  if (length < (size_t)(3 * count) - 2) return false;
+  for (int f = 0; f < count; ++f) {
+    char field[4] = {' ', ' ', ' ', 0};
+    for (int k = 0; k < 3 && (size_t)(3 * f + k) < length; ++k) field[k] = line[3 * f + k];
+    int k = 0;
+    while (k < 3 && field[k] == ' ') ++k;
+    if (k < 3 && (field[k] == '-' || field[k] == '+')) ++k;
+    if (k < 3 && !(field[k] >= '0' && field[k] <= '9')) return false;
+    while (k < 3 && field[k] >= '0' && field[k] <= '9') ++k;
+    if (k < 3) return false;
+    values[f] = atoi(field);
+  }
+  return true;
+}
+
+// The first count integers of a line: by their columns, else as the scan finds them (fields
+// that are not in their columns but separated by blanks). The number of fields found.
+int IntegerFields(const char* line, int count, int* values) {
+  if (ColumnFields(line, count, values)) return count;
+  return count == 2 ? sscanf(line, "%3d%3d", &values[0], &values[1])
+                    : sscanf(line, "%3d%3d%3d%3d", &values[0], &values[1], &values[2], &values[3]);
+}
+
+bool Prefix(const char* line, const char* prefix) { return _strnicmp(line, prefix, 6) == 0; }
+
+// The exchange bond code of a bond line's type and stereo fields. A stereo value that is no
+// wedge, hash or wavy bond (3, a double bond either cis or trans, among them) keeps the type: a
+// double bond stays double.
+int BondCode(int type, int stereo) {
+  switch (stereo) {
+    case 1: return ExchangeWedge;
+    case 4: return ExchangeWavy;
+    case 6: return ExchangeHashedWedge;
+    default: return type >= 1 && type <= 4 ? type : ExchangeSingle;
+  }
+}
+
+// A property line: "M  CHG", "M  RAD" or "M  ISO" entries set charges, radicals or isotopes;
+// the first line of each kind clears that field of every atom. 0, or 2 for an atom number
+// outside the atom block.
+int PropertyLine(const char* line, bool cleared[3]) {
+  static const char* const kinds[3] = {"M  CHG", "M  RAD", "M  ISO"};
+  int kind = -1;
+  for (int k = 0; k < 3; ++k)
+    if (Prefix(line, kinds[k])) kind = k;
+  if (kind < 0) return 0;
+  ExchangeStateRecord& s = ExchangeState;
+  if (!cleared[kind]) {
+    cleared[kind] = true;
+    for (int i = 1; i <= s.AtomCount; ++i) {
+      ImportAtom& a = s.AtomTable[i];
+      if (kind == 0) a.ChargeValue = 0;
+      else if (kind == 1) a.Radical = 0;
+      else a.Isotope = 0;
+    }
+  }
+  int entries = 0, at = 0;
+  char format[16];
+  snprintf(format, sizeof format, "%.6s%%3d%%n", line);
+  if (sscanf(line, format, &entries, &at) < 1) return 0;
+  for (int e = 0; e < entries; ++e) {
+    int atom = 0, value = 0, used = 0;
+    // An entry that does not scan ends the line.
+    if (sscanf(line + at, "%d %d%n", &atom, &value, &used) < 2) break;
+    at += used;
+    if (atom < 1 || atom > s.AtomCount) return ExchangeFormatError;
+    ImportAtom& a = s.AtomTable[atom];
+    if (kind == 0) a.ChargeValue = (float)value;
+    else if (kind == 1) a.Radical = (int8_t)(value >= 0 && value <= 3 ? value : 0);
+    else a.Isotope = (int16_t)(value > 0 && value < 32768 ? value : 0);
+  }
+  return 0;
+}
+
+int MassDifference(const ImportAtom& a) {
+  if (!a.Isotope) return 0;
+  char symbol[8];
+  snprintf(symbol, sizeof symbol, "%s", a.Symbol);
+  const int mass = ElementTypeLookup(4, symbol, 0);
+  return mass < 0 ? 0 : a.Isotope - mass;
+}
+
+int Truncated(float v) { return std::isfinite(v) && std::fabs(v) < 1e6f ? (int)v : 0; }
+
+// The entries of one property kind, eight to a line.
+int PropertiesWrite(const char* prefix, int kind) {
+  const ExchangeStateRecord& s = ExchangeState;
+  std::string line;
+  int count = 0;
+  auto flush = [&]() {
+    if (!count) return 0;
+    char head[16];
+    snprintf(head, sizeof head, "%s%3d", prefix, count);
+    const int r = ExportLineWrite((head + line).c_str());
+    line.clear();
+    count = 0;
+    return r;
+  };
+  for (int i = 1; i <= s.AtomCount; ++i) {
+    const ImportAtom& a = s.AtomTable[i];
+    const int value = kind == 0 ? Truncated(a.ChargeValue) : kind == 1 ? a.Radical : a.Isotope;
+    if (!value) continue;
+    char entry[24];
+    snprintf(entry, sizeof entry, " %3d %3d", i, value);
+    line += entry;
+    if (++count == 8 && flush()) return ExportWriteFailed;
+  }
+  return flush() ? ExportWriteFailed : 0;
+}
+
+int EntryCount(int kind) {
+  int n = 0;
+  for (int i = 1; i <= ExchangeState.AtomCount; ++i) {
+    const ImportAtom& a = ExchangeState.AtomTable[i];
+    n += (kind == 0 ? Truncated(a.ChargeValue) : kind == 1 ? a.Radical : a.Isotope) != 0;
+  }
+  return n;
+}
+
+}  // namespace
+
+int ImportMdlMol() {
+  ExchangeStateRecord& s = ExchangeState;
+  char* line = s.ExchangeLine;
+  for (int k = 0; k < 4; ++k)
+    if (ImportTokenRead(line) != 0) return ExchangeEnded;
+  int counts[2] = {0, 0};
+  if (IntegerFields(line, 2, counts) < 2 || counts[0] <= 0 || counts[1] < 0) return ExchangeFormatError;
+  const int atoms = counts[0], bonds = counts[1];
+  // The program's own files count their property lines; files of the version-stamped dialect
+  // carry 999 there (or nothing) and end their properties with "M  END".
+  int properties = -1;
+  if (strlen(line) >= 31 && sscanf(line + 30, "%3d", &properties) < 1) properties = -1;
+  if (properties == FieldLimit || strstr(line, "V2000")) properties = -1;
+  for (int i = 1; i <= atoms; ++i) {
+    if (ExchangeStepAborted()) return ExchangeAborted;
+    if (ImportTokenRead(line) != 0) return ExchangeEnded;
+    float x = 0, y = 0, z = 0;
+    char symbol[4] = "";
+    int mass = 0, charge = 0;
+    sscanf(line, "%10f%10f%10f %3s%2d%3d", &x, &y, &z, symbol, &mass, &charge);
+    if (!PImportAtomsAlloc(i)) return ExchangeNoMemory;
+    ImportAtom& a = s.AtomTable[i];
+    a = ImportAtom{};
+    snprintf(a.Symbol, sizeof a.Symbol, "%s", symbol);
+    a.X = x;
+    a.Y = y;
+    a.Z = z;
+    a.ChargeValue = charge == 0 ? 0.0f : (float)(4 - charge);
+    a.Radical = charge == 4 ? 1 : 0;
+    if (charge == 4) a.ChargeValue = 0;
+    if (mass) {
+      char name[8];
+      snprintf(name, sizeof name, "%s", symbol);
+      const int element_mass = ElementTypeLookup(4, name, 0);
+      if (element_mass > 0) a.Isotope = (int16_t)(element_mass + mass);
+    }
+    s.AtomCount = i;
+  }
+  for (int j = 1; j <= bonds; ++j) {
+    if (ExchangeStepAborted()) return ExchangeAborted;
+    if (ImportTokenRead(line) != 0) return ExchangeEnded;
+    int fields[4] = {0, 0, 0, 0};
+    IntegerFields(line, 4, fields);
+    const int a1 = fields[0], a2 = fields[1], type = fields[2], stereo = fields[3];
+    if (a1 < 1 || a1 > atoms || a2 < 1 || a2 > atoms) return ExchangeFormatError;
+    if (!PImportBondsAlloc(j)) return ExchangeNoMemory;
+    ImportBond& b = s.BondTable[j];
+    b = ImportBond{};
+    b.Atom1 = (uint16_t)a1;
+    b.Atom2 = (uint16_t)a2;
+    b.Type = BondCode(type, stereo);
+    s.BondCount = j;
+  }
+  bool cleared[3] = {};
+  for (int k = 0; properties < 0 || k < properties; ++k) {
+    if (ExchangeStepAborted()) return ExchangeAborted;
+    if (ImportTokenRead(line) != 0) {
+      if (properties < 0) break;   // the end of the source also ends the properties
+      return ExchangeEnded;
+    }
+    if (properties < 0 && (Prefix(line, "M  END") || strncmp(line, "$$$$", 4) == 0)) break;
+    if (PropertyLine(line, cleared) != 0) return ExchangeFormatError;
+  }
+  s.ZKeepMin = -FloatMax;
+  s.ZKeepMax = FloatMax;
+  return ImportMoleculeBuild();
+}
+
+int ExportMdlMol() {
+  const int collected = ExportCollect();
+  if (collected != 0) return collected;
+  const ExchangeStateRecord& s = ExchangeState;
+  if (s.AtomCount > FieldLimit || s.BondCount > FieldLimit) {
+    MsgBoxRangeInt(GetFocus(), TitleStringId, 912, 0, FieldLimit);
+    return ExportRefused;
+  }
+  char line[ExchangeLineSize];
+  if (ExportLineWrite("")) return ExportWriteFailed;
+  char name[StringLimit + 1];
+  if (!StringLoad(ProgramNameId, name)) name[0] = 0;
+  name[8] = 0;
+  StrPad(name, ' ', 8);
+  SYSTEMTIME t;
+  MolfileClock(&t);
+  snprintf(line, sizeof line, "  %s%02d%02d%02d%02d%02d", name, t.wMonth, t.wDay, t.wYear % 100, t.wHour, t.wMinute);
+  if (ExportLineWrite(line)) return ExportWriteFailed;
+  CommentLineRead(line, 80);
+  if (ExportLineWrite(line)) return ExportWriteFailed;
+  const int c = EntryCount(0), r = EntryCount(1), i = EntryCount(2);
+  const int properties = (c + 7) / 8 + (r + 7) / 8 + (i + 7) / 8;
+  snprintf(line, sizeof line, "%3d%3d  0  0  0  0  0  0  0  0%3d", s.AtomCount, s.BondCount, properties);
+  if (ExportLineWrite(line)) return ExportWriteFailed;
+  for (int k = 1; k <= s.AtomCount; ++k) {
+    if (ExchangeStepAborted()) return ExchangeAborted;
+    const ImportAtom& a = s.AtomTable[k];
+    const int charge = Truncated(a.ChargeValue);
+    const int code = charge != 0 ? (charge >= -3 && charge <= 3 ? 4 - charge : 0) : (a.Radical == 1 ? 4 : 0);
+    char symbol[8];
+    snprintf(symbol, sizeof symbol, "%s", a.Symbol);
+    StrPad(symbol, ' ', 3);
+    snprintf(line, sizeof line, "%10.4f%10.4f%10.4f %3s%2d%3d  0  0  0  0  0  0  0  0  0  0", a.X - s.XMin - 5.0f,
+             a.Y - s.YMax + 3.0f, a.Z, symbol, MassDifference(a), code);
+    if (ExportLineWrite(line)) return ExportWriteFailed;
+  }
+  for (int k = 1; k <= s.BondCount; ++k) {
+    if (ExchangeStepAborted()) return ExchangeAborted;
+    const ImportBond& b = s.BondTable[k];
+    int type = 1, stereo = 0;
+    switch (b.Type) {
+      case BondDouble:
+      case BondAsymDouble: type = 2; break;
+      case BondTriple: type = 3; break;
+      case BondWedge: stereo = 1; break;
+      case BondHashedWedge: stereo = 6; break;
+      case BondZigzag:
+      case BondWavy: stereo = 4; break;
+      case BondAromatic: type = 4; break;
+      default: break;
+    }
+    snprintf(line, sizeof line, "%3d%3d%3d%3d  0  0  0", b.Atom1, b.Atom2, type, stereo);
+    if (ExportLineWrite(line)) return ExportWriteFailed;
+  }
+  if (PropertiesWrite("M  CHG", 0) || PropertiesWrite("M  RAD", 1) || PropertiesWrite("M  ISO", 2))
+    return ExportWriteFailed;
+  return ExportLineWrite("M  END") ? (int)ExportWriteFailed : (int)ExchangeOk;
+}

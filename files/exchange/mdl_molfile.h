@@ -1,0 +1,16 @@
+// The MDL MOLfile: one molecule read from the import source into the exchange tables and built,
+// or the drawing's atoms and bonds written as a MOLfile (counts line, atom and bond blocks, the
+// charge, radical and isotope properties and "M  END").
+#pragma once
+#include <windows.h>
+
+// 0 read and built; 1 the source ended before a needed line; 2 a format error (unusable counts
+// line, an atom number outside the atom block, an atom beyond the drawing's range); 97 aborted;
+// 99 no memory.
+int ImportMdlMol();
+// 0 written; 1 a write failed; 97 aborted; 99 no memory; -2 refused with a message (more atoms or
+// bonds than the format's fields hold).
+int ExportMdlMol();
+
+// The clock of the header line (tests fix it).
+extern void(WINAPI* MolfileClock)(SYSTEMTIME* local);

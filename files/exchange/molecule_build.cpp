@@ -1,0 +1,178 @@
+// Molecule to drawing: atom and bond objects from the exchange tables.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include "core/messages.h"
+#include "files/exchange/exchange_record.h"
+#include "files/exchange/exchange_tables.h"
+#include "files/exchange/hpgl_reader.h"
+#include "files/exchange/import_driver.h"
+#include "files/exchange/molecule_exchange.h"
+#include "files/progress.h"
+#include "model/geometry.h"
+#include "model/object_buffer.h"
+
+namespace {
+
+enum { AddingObjectsId = 2306, ChargeMarksLimit = 20 };
+const double TwoPi = 6.283185307179586;
+
+void Append(char* label, size_t size, const char* text) {
+  const size_t n = strlen(label);
+  if (n + 1 >= size) return;
+  snprintf(label + n, size - n, "%s", text);
+}
+
+// Marks of a charge: the whole part of |charge| + 0.5, at most a label's worth.
+int ChargeMarks(float charge) {
+  const double m = std::fabs((double)charge) + 0.5;
+  if (!(m < ChargeMarksLimit)) return ChargeMarksLimit;
+  return (int)m;
+}
+
+int BondTypeFor(int code) {
+  const ImportExportParameterSet& p = ExchangeParameters;
+  switch (code) {
+    case ExchangeDouble: return p.d_to_s ? BondSingle : BondDouble;
+    case ExchangeTriple: return p.t_to_s ? BondSingle : BondTriple;
+    case ExchangeAromatic: return p.a_to_s ? BondSingle : BondAromatic;
+    case ExchangeWedge: return BondWedge;
+    case ExchangeWavy: return BondWavy;
+    case ExchangeHashedWedge: return BondHashedWedge;
+    default: return BondSingle;
+  }
+}
+
+double Direction(const ImportAtom& from, const ImportAtom& to) {
+  double a = SafeAtan2(to.Y - from.Y, to.X - from.X);
+  if (a < 0) a += TwoPi;
+  return a;
+}
+
+// Aromatic bonds that meet at an atom with exactly two of them follow each other through it.
+void AromaticBondsOrient() {
+  ImportAtom* atoms = ExchangeState.AtomTable;
+  ImportBond* bonds = ExchangeState.BondTable;
+  const int n = ExchangeState.AtomCount, m = ExchangeState.BondCount;
+  for (int i = 1; i <= n; ++i) atoms[i].Flags = 0;
+  for (int b = 1; b <= m; ++b) {
+    if (bonds[b].Type != ExchangeAromatic) continue;
+    for (int end : {bonds[b].Atom1, bonds[b].Atom2}) {
+      ImportAtom& a = atoms[end];
+      ++a.Flags;
+      if (a.Flags == 1) a.Number = (uint16_t)b;
+      else if (a.Flags == 2) a.Number2 = (uint16_t)b;
+    }
+  }
+  for (int i = 1; i <= n; ++i) {
+    if (atoms[i].Flags != 2) continue;
+    ImportBond& first = bonds[atoms[i].Number];
+    ImportBond& second = bonds[atoms[i].Number2];
+    const int p = first.Atom1 == i ? first.Atom2 : first.Atom1;
+    const int q = second.Atom1 == i ? second.Atom2 : second.Atom1;
+    const double a1 = Direction(atoms[i], atoms[p]), a2 = Direction(atoms[i], atoms[q]);
+    double d = a2 - a1;
+    if (d < 0) d += TwoPi;
+    if (d <= 3.141592653589793) {
+      first.Atom1 = (uint16_t)p, first.Atom2 = (uint16_t)i;
+      second.Atom1 = (uint16_t)i, second.Atom2 = (uint16_t)q;
+    } else {
+      first.Atom1 = (uint16_t)i, first.Atom2 = (uint16_t)p;
+      second.Atom1 = (uint16_t)q, second.Atom2 = (uint16_t)i;
+    }
+  }
+}
+
+}  // namespace
+
+void AtomLabelBuild(int row, bool with_charge, char* label, size_t size) {
+  const ImportAtom& a = ExchangeState.AtomTable[row];
+  label[0] = 0;
+  if (a.Isotope) {
+    char digits[8];
+    snprintf(digits, sizeof digits, "%d", (int)a.Isotope);
+    for (const char* d = digits; *d; ++d) {
+      const char mark[3] = {'^', *d, 0};
+      Append(label, size, mark);
+    }
+  }
+  if (a.Symbol[0]) {
+    if (!label[0]) {
+      Append(label, size, a.Symbol);
+    } else {
+      const char first[4] = {'&', a.Symbol[0], '&', 0};
+      Append(label, size, first);
+      Append(label, size, a.Symbol + 1);
+    }
+  }
+  const int m = with_charge ? ChargeMarks(a.ChargeValue) : 0;
+  for (int k = 0; k < m; ++k) Append(label, size, a.ChargeValue > 0 ? "^+" : "^-");
+  switch (a.Radical) {
+    case 1: Append(label, size, ":"); break;
+    case 2: Append(label, size, "^^"); break;
+    case 3: Append(label, size, "^^^^"); break;
+    default: break;
+  }
+}
+
+int ImportMoleculeBuild() {
+  ImportAtomsFilter();
+  ExchangeStateRecord& s = ExchangeState;
+  ImportAtom* atoms = s.AtomTable;
+  ImportBond* bonds = s.BondTable;
+  const int n = s.AtomCount, m = s.BondCount;
+  for (int i = 1; i <= n; ++i) atoms[i].Number = 0;
+  for (int b = 1; b <= m; ++b) {
+    ++atoms[bonds[b].Atom1].Number;
+    ++atoms[bonds[b].Atom2].Number;
+  }
+  for (int i = 1; i <= n; ++i)
+    if (atoms[i].Number == 0) atoms[i].Flags |= 2;
+  if (ExchangeRefs.FontSet) {
+    PlotterState.CharWidth = ExchangeRefs.FontSet->Width[0];
+    PlotterState.CharHeight = ExchangeRefs.FontSet->Height[0];
+  }
+  ProgressStep(0);
+  InfoLineMessage(AddingObjectsId);
+  // Room for every object at once; an import the buffer cannot take creates nothing.
+  if (!ObjBufRoomFor((uint32_t)(n + m + 2))) return ExchangeNoMemory;
+  const ImportExportParameterSet& p = ExchangeParameters;
+  const float scale = p.Ang_to_mm > 0 && std::isfinite(p.Ang_to_mm) ? p.Ang_to_mm : 12.0f;
+  ObjectDescription& d = Description;
+  for (int i = 1; i <= n; ++i) {
+    if (ExchangeStepAborted()) return ExchangeAborted;
+    const ImportAtom& a = atoms[i];
+    d.Kind = ObjAtom;
+    d.Atom1 = (uint16_t)i;
+    d.X1 = a.X * scale;
+    d.Y1 = a.Y * scale;
+    d.X2 = a.Z * scale;
+    d.Foreground = (a.Flags & 4) ? 1 : 0;
+    AtomLabelBuild(i, p.Charge != 0, d.Label, sizeof d.Label);
+    if (!(a.Flags & 2)) {
+      const int marks = p.Charge ? ChargeMarks(a.ChargeValue) : 0;
+      if (p.C_to_Point && strcmp(d.Label, "C") == 0) d.Label[0] = 0;
+      if (p.H_to_Point && strcmp(d.Label, "H") == 0) d.Label[0] = 0;
+      if (p.He_to_Point && strcmp(d.Label, "C") != 0 && strcmp(d.Label, "H") != 0 && a.Radical == 0 && marks == 0)
+        d.Label[0] = 0;
+    }
+    const uint16_t before = ObjectBuffer.Count;
+    if (ObjectFromRecord(&d, &ExchangeRefs) != 0) return ExchangeNoMemory;
+    // An atom beyond the drawing's range is not made; the bonds would then find the wrong atoms.
+    if (ObjectBuffer.Count != before + 1) return ExchangeFormatError;
+    ++s.ObjectCount;
+  }
+  AromaticBondsOrient();
+  for (int b = 1; b <= m; ++b) {
+    if (ExchangeStepAborted()) return ExchangeAborted;
+    d.Kind = ObjBond;
+    d.Atom1 = bonds[b].Atom1;
+    d.Atom2 = bonds[b].Atom2;
+    d.BondType = (uint16_t)BondTypeFor(bonds[b].Type);
+    d.Foreground = (bonds[b].Flags & 4) ? 1 : 0;
+    if (ObjectFromRecord(&d, &ExchangeRefs) != 0) return ExchangeNoMemory;
+    ++s.ObjectCount;
+  }
+  return ExchangeOk;
+}

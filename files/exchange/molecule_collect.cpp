@@ -1,0 +1,239 @@
+// Drawing to molecule: the exchange tables filled from the drawing's atoms and bonds.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+#include "files/exchange/element_table.h"
+#include "core/messages.h"
+#include "files/exchange/exchange_record.h"
+#include "files/exchange/exchange_tables.h"
+#include "files/exchange/import_driver.h"
+#include "files/exchange/molecule_exchange.h"
+#include "files/progress.h"
+#include "model/object_record.h"
+
+namespace {
+
+enum { CollectingId = 2301, RenumberingId = 2302, MoleculesId = 2303, WritingId = 2304 };
+const float FloatMax = 3.4028235e38f;
+
+void RemoveAll(char* s, const char* part, int* count = nullptr) {
+  while (FStrRemove(s, part))
+    if (count) ++*count;
+}
+
+bool IsElement(const char* text) {
+  char name[8];
+  snprintf(name, sizeof name, "%s", text);
+  return ElementTypeLookup(3, name, 0) >= 0;
+}
+
+int BondOrder(int type) {
+  switch (type) {
+    case BondDouble:
+    case BondAsymDouble: return 2;
+    case BondTriple: return 3;
+    case BondAromatic: return 4;
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+void AtomLabelRead(const char* label, int row) {
+  ImportAtom& a = ExchangeState.AtomTable[row];
+  char text[DescriptionLabelSize];
+  snprintf(text, sizeof text, "%s", label[0] ? label : "C");
+  RemoveAll(text, "@");
+  RemoveAll(text, "&");
+  RemoveAll(text, "$");
+  int minus = 0, plus = 0;
+  RemoveAll(text, "^-", &minus);
+  RemoveAll(text, "^+", &plus);
+  a.ChargeValue += (float)(plus - minus);
+  int found = 0;
+  RemoveAll(text, "^^^^", &found);
+  if (found) a.Radical = 3;
+  found = 0;
+  RemoveAll(text, "^^", &found);
+  if (found) a.Radical = 2;
+  found = 0;
+  RemoveAll(text, ":", &found);
+  if (found) a.Radical = 1;
+  // Isotope: every remaining "^" with the character after it; the digits among them in order.
+  {
+    char kept[DescriptionLabelSize];
+    int k = 0, mass = 0;
+    bool digits = false;
+    for (int i = 0; text[i]; ++i) {
+      if (text[i] != '^') {
+        kept[k++] = text[i];
+        continue;
+      }
+      const char next = text[i + 1];
+      if (!next) break;
+      if (next >= '0' && next <= '9' && mass < 100000) {
+        mass = mass * 10 + (next - '0');
+        digits = true;
+      }
+      ++i;
+    }
+    kept[k] = 0;
+    strcpy(text, kept);
+    if (digits) a.Isotope = (int16_t)(mass > 32767 ? 32767 : mass);
+  }
+  // Hydrogens and their counts go; a leading symbol that begins with H (He, Hf, Hg, Ho) stays.
+  if (strcmp(text, "H") != 0) {
+    int start = 0;
+    if (text[0] == 'H' && text[1] >= 'a' && text[1] <= 'z') {
+      const char two[3] = {text[0], text[1], 0};
+      if (IsElement(two)) start = 2;
+    }
+    char kept[DescriptionLabelSize];
+    int k = 0;
+    for (int i = 0; i < start; ++i) kept[k++] = text[i];
+    for (int i = start; text[i];) {
+      if (text[i] != 'H') {
+        kept[k++] = text[i++];
+        continue;
+      }
+      ++i;
+      while (text[i] == '_') i += text[i + 1] ? 2 : 1;
+    }
+    kept[k] = 0;
+    strcpy(text, kept);
+  }
+  // The element: the whole text, else its first two characters, else its first one.
+  char symbol[DescriptionLabelSize];
+  snprintf(symbol, sizeof symbol, "%s", text);
+  bool known = IsElement(symbol);
+  if (!known && strlen(symbol) > 2) {
+    symbol[2] = 0;
+    known = IsElement(symbol);
+  }
+  if (!known && strlen(symbol) > 1) {
+    symbol[1] = 0;
+    known = IsElement(symbol);
+  }
+  if (!known) snprintf(symbol, sizeof symbol, "%s", ExchangeParameters.Unknown_to_C ? "C" : text);
+  snprintf(a.Symbol, sizeof a.Symbol, "%s", symbol);
+}
+
+int ExportCollect() {
+  ExchangeStateRecord& s = ExchangeState;
+  s.XMin = s.YMin = s.ZMin = FloatMax;
+  s.XMax = s.YMax = s.ZMax = -FloatMax;
+  s.AtomCount = s.BondCount = 0;
+  ProgressStep(0);
+  InfoLineMessage(CollectingId);
+  const ImportExportParameterSet& p = ExchangeParameters;
+  const float scale = p.Ang_to_mm > 0 && std::isfinite(p.Ang_to_mm) ? p.Ang_to_mm : 12.0f;
+  // Atom row of each delivered ordinal (0: none), so that bonds find their atoms at once.
+  std::vector<uint16_t> row_of(1, 0);
+  ObjectDescription& d = Description;
+  while (ObjectToRecord(&d, &ExchangeRefs) == 0) {
+    ++s.ObjectCount;
+    if (ExchangeStepAborted()) return ExchangeAborted;
+    row_of.push_back(0);
+    if (d.Kind == ObjAtom) {
+      const int i = s.AtomCount + 1;
+      if (!PImportAtomsAlloc(i)) return ExchangeNoMemory;
+      ImportAtom& a = s.AtomTable[i];
+      a = ImportAtom{};
+      a.Number = (uint16_t)s.ObjectCount;
+      a.X = d.X1 / scale;
+      a.Y = d.Y1 / scale;
+      a.Z = d.X2 / scale;
+      s.AtomCount = i;
+      s.XMin = std::fmin(s.XMin, a.X), s.XMax = std::fmax(s.XMax, a.X);
+      s.YMin = std::fmin(s.YMin, a.Y), s.YMax = std::fmax(s.YMax, a.Y);
+      s.ZMin = std::fmin(s.ZMin, a.Z), s.ZMax = std::fmax(s.ZMax, a.Z);
+      AtomLabelRead(d.Label, i);
+      row_of.back() = (uint16_t)i;
+    } else if (d.Kind == ObjBond) {
+      const int j = s.BondCount + 1;
+      if (!PImportBondsAlloc(j)) return ExchangeNoMemory;
+      ImportBond& b = s.BondTable[j];
+      b = ImportBond{};
+      b.Atom1 = d.Atom1;
+      b.Atom2 = d.Atom2;
+      b.Type = d.BondType;
+      s.BondCount = j;
+    }
+  }
+  if (s.AtomCount) {
+    s.CentreX = (float)(((double)s.XMax - s.XMin) / 2 + s.XMin);
+    s.CentreY = (float)(((double)s.YMax - s.YMin) / 2 + s.YMin);
+    s.CentreZ = (float)(((double)s.ZMax - s.ZMin) / 2 + s.ZMin);
+  } else {
+    s.CentreX = s.CentreY = s.CentreZ = 0;
+  }
+  ProgressStep(0);
+  InfoLineMessage(RenumberingId);
+  // Ordinals to atom rows; a bond whose atom was not delivered has no row and is left out.
+  int kept = 0;
+  for (int j = 1; j <= s.BondCount; ++j) {
+    if (ExchangeStepAborted()) return ExchangeAborted;
+    ImportBond b = s.BondTable[j];
+    const uint16_t r1 = b.Atom1 < row_of.size() ? row_of[b.Atom1] : 0;
+    const uint16_t r2 = b.Atom2 < row_of.size() ? row_of[b.Atom2] : 0;
+    if (!r1 || !r2) continue;
+    b.Atom1 = r1;
+    b.Atom2 = r2;
+    s.BondTable[++kept] = b;
+  }
+  s.BondCount = kept;
+  s.ZKeepMin = -FloatMax;
+  s.ZKeepMax = FloatMax;
+  ImportAtomsFilter();
+  ImportAtom* atoms = s.AtomTable;
+  ImportBond* bonds = s.BondTable;
+  const bool flat = std::fabs((double)s.ZMax - s.ZMin) < 0.01 || s.AtomCount == 0;
+  for (int i = 1; i <= s.AtomCount; ++i) atoms[i].Flags = 0;
+  for (int j = 1; j <= s.BondCount; ++j) {
+    const ImportBond& b = bonds[j];
+    const int order = BondOrder(b.Type);
+    if (atoms[b.Atom1].Flags < order) atoms[b.Atom1].Flags = order;
+    if (atoms[b.Atom2].Flags < order) atoms[b.Atom2].Flags = order;
+    if (flat && b.Type == BondWedge) atoms[b.Atom2].Z += 1.0f;
+    if (flat && b.Type == BondHashedWedge) atoms[b.Atom2].Z -= 1.0f;
+  }
+  ProgressStep(0);
+  InfoLineMessage(MoleculesId);
+  // Molecules: each unnumbered atom in row order starts one, which spreads over the bonds.
+  std::vector<int> first(s.AtomCount + 1, 0), next(2 * s.BondCount + 1, 0), other(2 * s.BondCount + 1, 0),
+      bond_of(2 * s.BondCount + 1, 0);
+  int edges = 0;
+  for (int j = 1; j <= s.BondCount; ++j) {
+    bonds[j].Flags = 0;
+    for (int side = 0; side < 2; ++side) {
+      const int from = side ? bonds[j].Atom2 : bonds[j].Atom1, to = side ? bonds[j].Atom1 : bonds[j].Atom2;
+      ++edges;
+      other[edges] = to;
+      bond_of[edges] = j;
+      next[edges] = first[from];
+      first[from] = edges;
+    }
+  }
+  for (int i = 1; i <= s.AtomCount; ++i) atoms[i].Number = 0;
+  s.MoleculeCount = 0;
+  std::vector<int> queue;
+  for (int i = 1; i <= s.AtomCount; ++i) {
+    if (ExchangeStepAborted()) return ExchangeAborted;
+    if (atoms[i].Number) continue;
+    const int molecule = ++s.MoleculeCount;
+    atoms[i].Number = (uint16_t)molecule;
+    queue.assign(1, i);
+    for (size_t q = 0; q < queue.size(); ++q)
+      for (int e = first[queue[q]]; e; e = next[e]) {
+        bonds[bond_of[e]].Flags = molecule;
+        if (!atoms[other[e]].Number) {
+          atoms[other[e]].Number = (uint16_t)molecule;
+          queue.push_back(other[e]);
+        }
+      }
+  }
+  ProgressStep(0);
+  InfoLineMessage(WritingId);
+  return ExchangeOk;
+}

@@ -1,0 +1,21 @@
+// Molecules between the exchange tables and the drawing: the filter that thins the tables out,
+// the build that turns them into atom and bond objects, and the collection that fills them from
+// the drawing's atoms and bonds, reading element, charge, radical and isotope out of the labels.
+#pragma once
+#include <cstddef>
+
+// Drops atoms outside ZKeepMin..ZKeepMax, atoms whose coordinates or charge are not finite, and
+// hydrogens on carbon (H_C 0) or on other elements (H_Hetero 0); renumbers, drops their bonds and
+// compacts both tables.
+void ImportAtomsFilter();
+// Filters the tables and creates one atom object per atom and one bond object per bond: 0, 97
+// aborted, 99 the object buffer has no room (the objects made so far are the driver's to remove).
+int ImportMoleculeBuild();
+// Fills the tables from the objects ObjectToRecord delivers: 0, 97 aborted, 99 no memory.
+int ExportCollect();
+
+// The label markup of an atom of the row's element, isotope, charge (when shown) and radical, as
+// the build writes it; the whole label of at most size - 1 characters.
+void AtomLabelBuild(int row, bool with_charge, char* label, size_t size);
+// Reads an atom label back into row: symbol, charge, radical and isotope.
+void AtomLabelRead(const char* label, int row);

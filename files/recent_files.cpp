@@ -1,0 +1,137 @@
+// The recent drawings and templates: adding, loading, saving, the menu items and fetching.
+#include "files/recent_files.h"
+#include "core/app_state.h"
+#include "core/memory.h"
+#include "core/tool_state.h"
+#include "files/paths.h"
+#include <cstdio>
+#include <cstring>
+
+HGLOBAL RecentFileBlocks[RecentFileLists][RecentFilesPerList] = {};
+RecentFileListsRecord RecentFiles = {};
+
+namespace {
+
+const char* const KeyPrefix[RecentFileLists] = {"File", "Templ"};
+const char Section[] = "FileListe";
+
+int CurrentList() { return ToolState.TemplateChooserMode ? 1 : 0; }
+
+// The entry's text while locked; null when the block is missing or cannot be locked.
+char* EntryLock(int list, int entry) {
+  HGLOBAL block = RecentFileBlocks[list][entry];
+  return block ? (char*)GlobalLock(block) : nullptr;
+}
+void EntryUnlock(int list, int entry) { GlobalUnlock(RecentFileBlocks[list][entry]); }
+
+void EntryCopy(int list, int to, int from) {
+  char* target = EntryLock(list, to);
+  char* source = EntryLock(list, from);
+  if (target && source) memcpy(target, source, RecentFileBytes);
+  if (source) EntryUnlock(list, from);
+  if (target) EntryUnlock(list, to);
+}
+
+void MenuRebuild() {
+  HMENU bar = AppState.MainWindow ? GetMenu(AppState.MainWindow) : nullptr;
+  if (!bar) return;
+  for (int id = RecentFirstItem + 3; id >= RecentFirstItem; --id) DeleteMenu(bar, (UINT)id, MF_BYCOMMAND);
+  HMENU file = GetSubMenu(bar, 0);
+  if (!file) return;
+  const int list = CurrentList();
+  for (int i = 0; i < RecentFiles.Counts[list] && i < RecentFilesPerList; ++i) {
+    char* entry = EntryLock(list, i);
+    if (!entry) continue;
+    // "&", the digit, a blank and as much of the path as an item text holds.
+    char text[256];
+    snprintf(text, sizeof text, "&%d %.*s", i + 1, (int)sizeof text - 4, entry);
+    EntryUnlock(list, i);
+    AppendMenuA(file, MF_STRING, (UINT_PTR)(RecentFirstItem + i), text);
+  }
+}
+
+void Add(const char* path) {
+  const int list = CurrentList();
+  int c = RecentFiles.Counts[list];
+  int k = c < 3 ? c : 3;
+  for (int i = 0; i < c; ++i) {
+    char* entry = EntryLock(list, i);
+    bool same = entry && lstrcmpiA(entry, path) == 0;
+    if (entry) EntryUnlock(list, i);
+    if (same) {
+      k = i;
+      --c;
+      break;
+    }
+  }
+  for (int j = k; j >= 1; --j) EntryCopy(list, j, j - 1);
+  if (char* top = EntryLock(list, 0)) {
+    lstrcpynA(top, path, RecentFileBytes);
+    EntryUnlock(list, 0);
+  }
+  RecentFiles.Counts[list] = (uint16_t)((c < 3 ? c : 3) + 1);
+  MenuRebuild();
+}
+
+void Load() {
+  char file[2 * PathLength];
+  ProgramSettingsFile(file);
+  for (int list = 0; list < RecentFileLists; ++list) {
+    RecentFiles.Counts[list] = 0;
+    for (int i = 0; i < RecentFilesPerList; ++i) {
+      char* entry = EntryLock(list, i);
+      if (!entry) continue;
+      char key[16];
+      snprintf(key, sizeof key, "%s%d", KeyPrefix[list], i + 1);
+      // At most 259 characters: a longer value is cut, never written past the entry.
+      GetPrivateProfileStringA(Section, key, "", entry, RecentFileBytes, file);
+      entry[RecentFileBytes - 1] = 0;
+      if (entry[0]) ++RecentFiles.Counts[list];
+      EntryUnlock(list, i);
+    }
+  }
+  MenuRebuild();
+}
+
+void Save() {
+  char file[2 * PathLength];
+  ProgramSettingsFile(file);
+  for (int list = 0; list < RecentFileLists; ++list)
+    for (int i = 0; i < RecentFilesPerList; ++i) {
+      char key[16];
+      snprintf(key, sizeof key, "%s%d", KeyPrefix[list], i + 1);
+      char* entry = EntryLock(list, i);
+      WritePrivateProfileStringA(Section, key, entry ? entry : "", file);
+      if (entry) EntryUnlock(list, i);
+    }
+}
+
+void Fetch(char* path, int n) {
+  path[0] = 0;
+  const int list = RecentFiles.ChosenList < RecentFileLists ? RecentFiles.ChosenList : 0;
+  if (char* entry = EntryLock(list, n - 1)) {
+    lstrcpynA(path, entry, RecentFileBytes);
+    EntryUnlock(list, n - 1);
+  }
+}
+
+}  // namespace
+
+void RecentFilesUpdate(char* path, int operation) {
+  switch (operation) {
+    case 0: if (path) Add(path); break;
+    case -1: Load(); break;
+    case -2: Save(); break;
+    case -3: MenuRebuild(); break;
+    default:
+      if (operation >= 1 && operation <= RecentFilesPerList && path) Fetch(path, operation);
+      break;
+  }
+}
+
+bool RecentFilesPending() { return RecentFiles.PendingEntry >= 1 && RecentFiles.PendingEntry <= RecentFilesPerList; }
+
+void RecentFilesTakePending(char* path) {
+  Fetch(path, RecentFiles.PendingEntry);
+  RecentFiles.PendingEntry = 0;
+}

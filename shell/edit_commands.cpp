@@ -1,0 +1,438 @@
+// The Edit menu and the internal editing commands.
+#include "shell/edit_commands.h"
+#include "canvas/pending_canvas_services.h"
+#include "canvas/pending_modes.h"
+#include "canvas/tool_handlers.h"
+#include "core/app_state.h"
+#include "core/command_ids.h"
+#include "core/cursors.h"
+#include "core/messages.h"
+#include "core/seams.h"
+#include "core/tool_state.h"
+#include "files/document_state.h"
+#include "files/drawing_stream.h"
+#include "files/snapshots.h"
+#include "model/buffer_maintenance.h"
+#include "model/deletion.h"
+#include "canvas/screen_regions.h"
+#include "model/aromatic_circles.h"
+#include "model/effects_3d.h"
+#include "model/groups.h"
+#include "model/object_buffer.h"
+#include "model/object_moves.h"
+#include "model/parameter_sets.h"
+#include "model/parameter_transfer.h"
+#include "model/record_init.h"
+#include "model/selection.h"
+#include "model/statistics.h"
+#include "render/labels.h"
+#include "render/view.h"
+#include "shell/command_handler.h"
+#include "shell/gdi_resources.h"
+#include "shell/info_line.h"
+#include "shell/pending_file_services.h"
+#include "shell/own_buttons.h"
+#include "canvas/extents.h"
+#include <cmath>
+#include <cstring>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+enum { RingAtomsMax = 7 };   // atom references of an aromatic circle
+
+namespace {
+
+enum { CompactPurge = 13, ParametersCaptionId = 1059, HelpBase = 3000, ClipMenuMode = 1 };
+
+HWND Canvas() { return ShellWindows.Canvas; }
+
+// Undo, cut, paste and the Backspace deletion wait while a view, select or edit mode is on.
+bool ModeGuardPasses() { return !IsViewModeActive() && !ToolState.SelectMode && !IsEditModeActive(); }
+
+void UndoPoint() { SnapshotSave(StreamUndo); }
+
+void NextSlotInit() {
+  ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
+  ObjectParamsSet(ToolState.ConstructionIndex, 2);
+}
+
+void Undo() {
+  if (!ModeGuardPasses() || !SnapshotHasData(StreamUndo)) return;
+  EndPendingModes(PendingAll);
+  ObjectBuffer.Count = 0;
+  ToolState.ConstructionCheckpoint = 0;
+  TextBuffer.Used = 0;
+  ToolState.ConstructionIndex = 1;
+  DeletionCounterReset();
+  if (!SnapshotRestore(StreamUndo, 0, 0)) return;
+  if (AlignDialogOpen != 1) SnapshotFree(StreamUndo);
+  // The group table follows the restored records, and the drawing differs from what was saved.
+  GroupsUpdate(3);
+  FDirtySet(1);
+  NextSlotInit();
+  RegionBitsValidTo = 0;
+  if (Canvas()) InvalidateRect(Canvas(), nullptr, TRUE);
+}
+
+void SelectedDelete(View* view) {
+  ObjectsDelete(0, 0, view, 1, DeleteSelected);
+  HCURSOR previous = CursorSwitch(WaitCursor);
+  ObjBufCompact(CompactPurge);
+  FDirtySet(1);
+  CursorSwitch(previous);
+  NextSlotInit();
+  BackgroundRedrawIndex = ObjectBuffer.Count;
+}
+
+void Cut(View* view) {
+  if (!ModeGuardPasses()) return;
+  EndPendingModes(PendingAll);
+  HCURSOR previous = CursorSwitch(WaitCursor);
+  if (Cliphdl(view, 1, ClipMenuMode, 0)) {
+    UndoPoint();
+    SelectedDelete(view);
+  }
+  CursorSwitch(previous);
+}
+
+void Copy(View* view) {
+  if (IsViewModeActive() || ToolState.SelectMode) return;
+  EndPendingModes(PendingAll);
+  HCURSOR previous = CursorSwitch(WaitCursor);
+  Cliphdl(view, 0, ClipMenuMode, 0);
+  CursorSwitch(previous);
+}
+
+// Paste (204) and the placement of objects handed over whole (227).
+void PlaceNew(uint16_t id, View* view) {
+  int first = 1;
+  HCURSOR previous = nullptr;
+  if (id == CmdPaste) {
+    if (!ModeGuardPasses()) return;
+    Activate(nullptr, view, 0, ActivateSaveSelection, 0);
+    HDC dc = Canvas() ? GetDC(Canvas()) : nullptr;
+    Activate(dc, view, 0, ActivateDeselectAll, dc ? 1 : 0);
+    if (dc) ReleaseDC(Canvas(), dc);
+    first = ObjectBuffer.Count + 1;
+    previous = CursorSwitch(WaitCursor);
+    UndoPoint();
+    if (!ClipPaste()) {
+      CursorSwitch(previous);
+      return;
+    }
+    GroupsRenumber(first);
+    Activate(nullptr, view, (uint16_t)first, ActivateFromIndex, 0);
+  } else {
+    if (!ShellWindows.Main || !IsWindowVisible(ShellWindows.Main)) return;
+    HDC dc = Canvas() ? GetDC(Canvas()) : nullptr;
+    ViewSetup(dc, view, ViewReset);
+    if (dc) ReleaseDC(Canvas(), dc);
+    previous = CursorSwitch(WaitCursor);
+  }
+  NextSlotInit();
+  ExtentsCompute(id == CmdPaste ? 1 : 0, 0, 1, &PrintParameters, 0);
+  // The x scale serves both axes: the new objects' top-left corner lands 5 pixels inside the view.
+  const float dx = view->ViewOriginX - DrawingExtents[0] + 5 * view->MmPerPixelX;
+  const float dy = view->ViewOriginY - DrawingExtents[1] + 5 * view->MmPerPixelX;
+  RegionBitsValidTo = 0;
+  if (first <= ObjectBuffer.Count) ObjectsMove((uint16_t)first, ObjectBuffer.Count, dx, dy, MoveFilterAll);
+  ExtentsCompute(0, 0, 1, &PrintParameters, 0);
+  ViewZoomToRect(DrawingExtents, view, 0);
+  DrawingRedraw(1);
+  FDirtySet(1);
+  CursorSwitch(previous);
+}
+
+struct TransformFacts {
+  uint16_t Id;
+  uint16_t* Mode;
+  uint16_t Start;
+  int Button;
+  int32_t Prompt;
+};
+
+bool TransformFactsOf(uint16_t id, TransformFacts* f) {
+  const TransformFacts table[] = {
+      {CmdMove, &ToolState.MoveMode, 1, 21, 424},         {CmdRotate, &ToolState.RotateMode, 1, 22, 444},
+      {CmdZoom, &ToolState.ZoomMode, 1, 23, 435},         {CmdZoomRotate, &ToolState.RotateMode, 11, 0, 435},
+      {CmdStretchHorizontal, &ToolState.ZoomMode, 11, 0, 435}, {CmdStretchVertical, &ToolState.ZoomMode, 21, 0, 435},
+      {CmdMirror, &ToolState.MirrorMode, 1, 0, 450},      {CmdCentreFrame, &ToolState.MoveMode, 11, 0, 0},
+      {CmdCentreCentroid, &ToolState.MoveMode, 11, 0, 425},
+  };
+  for (const TransformFacts& t : table)
+    if (t.Id == id) {
+      *f = t;
+      return true;
+    }
+  return false;
+}
+
+void Foreground(uint16_t id) {
+  const uint8_t level =
+      id == CmdForegroundOn ? (uint8_t)((int)std::trunc(GraphicParameters.HiddenSpacing * 10.0f) + 1) : (uint8_t)0;
+  EndPendingModes(PendingAll);
+  UndoPoint();
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) {
+    ObjectRecord& r = Rec(i);
+    if (IsLive(r) && (r.ObjectFlags & FlagSelected)) r.ForegroundLevel = level;
+  }
+  if (ToolState.PreviewSwitch) DrawingRedraw(1);
+}
+
+void Effects(View*) {
+  for (;;) {
+    const INT_PTR r = DialogRun("EFFECTS", Canvas(), EffectsDlgProc, 0);
+    if (r <= 0) return;
+    UndoPoint();
+    if (r & 1) Effects3DDepthScale(1);
+    if (r & 2) Effects3DCrossings(1);
+    if ((r & 3) && !(r >= 4 && ToolState.PreviewSwitch)) DrawingRedraw(1);
+    if (r & 4) {
+      Foreground(CmdForegroundOn);
+    } else if (r & 8) {
+      Foreground(CmdForegroundOff);
+    } else if (r == 16) {
+      DialogRun("PERSPECTIVE", Canvas(), PerspectiveDlgProc, 0);
+      continue;
+    }
+    return;
+  }
+}
+
+// Each live selected text or atom gets a substituted copy of its label at the end of the
+// TextBuffer and its old label is removed. The buffer is rebuilt in one pass with the result of
+// doing that label by label: the remaining labels keep their order, the new ones follow in
+// record order.
+void SubstituteTexts() {
+  EndPendingModes(PendingAll);
+  UndoPoint();
+  const int count = ObjectBuffer.Count;
+  std::vector<std::pair<uint16_t, int>> kept;   // offset, record
+  std::vector<int> substituted;
+  for (int i = 1; i <= count; ++i) {
+    const ObjectRecord& r = Rec(i);
+    if (!OwnsLabel(r) || r.Text.LabelOffset >= TextBuffer.Used) continue;
+    if (IsLive(r) && (r.ObjectFlags & FlagSelected) && IsLabelled(r)) substituted.push_back(i);
+    else kept.push_back({r.Text.LabelOffset, i});
+  }
+  if (!substituted.empty()) {
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const std::pair<uint16_t, int>& a, const std::pair<uint16_t, int>& b) { return a.first < b.first; });
+    std::string out;
+    out.reserve((size_t)TextBuffer.Used + 256);
+    std::vector<std::pair<int, uint32_t>> offsets;
+    uint16_t previous_offset = 0xFFFF;
+    uint32_t previous_new = 0;
+    for (const auto& k : kept) {
+      // Records sharing one label keep sharing it.
+      if (k.first == previous_offset) {
+        offsets.push_back({k.second, previous_new});
+        continue;
+      }
+      previous_offset = k.first;
+      previous_new = (uint32_t)out.size();
+      offsets.push_back({k.second, previous_new});
+      out += RecLabel(Rec(k.second));
+      out += '\0';
+    }
+    for (int i : substituted) {
+      char text[LabelMaxBytes];
+      lstrcpynA(text, RecLabel(Rec(i)), sizeof text);
+      SubstituteText(text, sizeof text);
+      offsets.push_back({i, (uint32_t)out.size()});
+      out += text;
+      out += '\0';
+    }
+    // Room first (the growth keeps the present labels); without it nothing changes.
+    const size_t room = GlobalSize(TextBuffer.Handle);
+    const bool fits = out.size() < TextBufLimit &&
+                      (room > out.size() || TextBufAppend(nullptr, (int)(out.size() - TextBuffer.Used)));
+    if (fits && GlobalSize(TextBuffer.Handle) > out.size()) {
+      memcpy(TextBuffer.Text, out.data(), out.size());
+      TextBuffer.Text[out.size()] = 0;
+      TextBuffer.Used = (uint16_t)out.size();
+      for (const auto& o : offsets) Rec(o.first).Text.LabelOffset = (uint16_t)o.second;
+    } else if (!TextBuffer.FullMessageShown) {
+      MsgBoxId(Canvas(), TitleStringId, 923);
+      TextBuffer.FullMessageShown = 1;
+    }
+  }
+  BondsRecomputeSet(1);
+  DrawingRedraw(1);
+}
+
+void Duplicate(View* view) {
+  ObjBufCompact(CompactPurge);
+  BufferStatistics();
+  if (!ObjBufEnsure((uint16_t)(ObjectBuffer.Count + ObjectStatistics.Selected), 0)) return;
+  EndPendingModes(PendingAll);
+  Activate(nullptr, view, 0, ActivateSaveSelection, 0);
+  const int first = ObjectBuffer.Count + 1;
+  SelectionDuplicate();
+  GroupsRenumber(first);
+  Activate(nullptr, view, 0, ActivateDeselectAll, 0);
+  if (first <= ObjectBuffer.Count) Activate(nullptr, view, (uint16_t)first, ActivateFromIndex, 0);
+  ToolState.DuplicatePending = 1;
+  TransformModeEnter(CmdMove, view);
+}
+
+void Delete(View* view) {
+  EndPendingModes(PendingAll);
+  UndoPoint();
+  SelectedDelete(view);
+  ToolState.DuplicatePending = 0;
+}
+
+void ParametersApplyCommand() {
+  EndPendingModes(PendingConstruction | PendingRubberBand);
+  InfoMessage(HelpBase + CmdParametersApply);
+  const INT_PTR r = DialogRun("SELPAR", Canvas(), SelParDlgProc, ParametersCaptionId);
+  InfoMessage(InfoClear);
+  ReleaseCapture();
+  if (r <= 0) return;
+  UndoPoint();
+  ParametersApply(&CommandSelection, 1);
+  FDirtySet(1);
+  DrawingRedraw(1);
+}
+
+void DeleteSinceCheckpoint(View* view) {
+  const uint16_t checkpoint = ToolState.ConstructionCheckpoint;
+  if (!checkpoint || ToolState.ConstructionIndex <= checkpoint || !ModeGuardPasses()) return;
+  EndPendingModes(PendingAll);
+  if (checkpoint <= ObjectBuffer.Count) ObjectsDelete(checkpoint, ObjectBuffer.Count, view, 1, DeleteAll);
+  ToolState.ConstructionCheckpoint = ToolState.ConstructionIndex;
+  BackgroundRedrawIndex = ObjectBuffer.Count;
+  FDirtySet(1);
+}
+
+void BondMode(int mode, HCURSOR cursor) {
+  EndPendingModes(PendingAll);
+  ToolState.BondMode = (uint16_t)mode;
+  CursorSwitch(cursor);
+}
+
+}  // namespace
+
+int TransformModeEnter(uint16_t id, View* view) {
+  TransformFacts f;
+  if (!TransformFactsOf(id, &f)) return 0;
+  float reference[3] = {0, 0, 0};
+  if (id == CmdCentreFrame) {
+    BufferStatistics();
+    if (!ObjectStatistics.Selected) return 0;
+    ExtentsCompute(1, 0, 1, &PrintParameters, 0);
+    reference[0] = (DrawingExtents[0] + DrawingExtents[2]) / 2;
+    reference[1] = (DrawingExtents[1] + DrawingExtents[3]) / 2;
+  } else if (id == CmdCentreCentroid) {
+    if (!ObjectsCentroid(reference, MoveFilterSelected)) return 0;
+  }
+  EndPendingModes(PendingAll);
+  UndoPoint();
+  const bool tracked = id == CmdMove || id == CmdCentreFrame || id == CmdCentreCentroid;
+  if (tracked) TrackMove(0, WM_LBUTTONDOWN, nullptr, view);
+  *f.Mode = f.Start;
+  ToolState.TransformStarted = 1;
+  ToolState.TransformChanged = 0;
+  SelectionRedraw(5, view);
+  HWND palette = ShellWindows.GraphicsPalette && IsWindowVisible(ShellWindows.GraphicsPalette)
+                     ? ShellWindows.GraphicsPalette
+                     : ShellWindows.ChemistryPalette;
+  if (palette) EnableWindow(palette, FALSE);
+  if (ShellWindows.NumPanel) ShowWindow(ShellWindows.NumPanel, SW_SHOW);
+  if (id != CmdMirror) ++*f.Mode;
+  if (f.Button) ShortcutButtonPress(f.Button, ButtonPressed);
+  if (f.Prompt) InfoMessage(f.Prompt);
+  ToolState.ModePrompt = f.Prompt;
+  if (id == CmdCentreFrame || id == CmdCentreCentroid) {
+    TrackMove(0, WM_LBUTTONDOWN, reference, view);
+    TrackMove(0, WM_LBUTTONUP, reference, view);
+  }
+  return 1;
+}
+
+void SelectionReorder(int to_front) {
+  const int count = ObjectBuffer.Count;
+  if (count < 2) return;
+  std::vector<uint16_t> order;   // old indices in their new order
+  order.reserve((size_t)count);
+  auto moved = [](const ObjectRecord& r) { return IsLive(r) && (r.ObjectFlags & FlagSelected); };
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool take_moved = (pass == 0) != (to_front != 0);
+    for (int i = 1; i <= count; ++i)
+      if (moved(Rec(i)) == take_moved) order.push_back((uint16_t)i);
+  }
+  std::vector<uint16_t> new_index((size_t)count + 1, 0);
+  bool changed = false;
+  for (int n = 0; n < count; ++n) {
+    new_index[order[(size_t)n]] = (uint16_t)(n + 1);
+    changed = changed || order[(size_t)n] != n + 1;
+  }
+  if (!changed) return;
+  std::vector<ObjectRecord> copy(&Rec(1), &Rec(1) + count);
+  for (int n = 0; n < count; ++n) Rec(n + 1) = copy[order[(size_t)n] - 1];
+  auto renumber = [&](uint16_t& ref) {
+    if (ref >= 1 && ref <= count) ref = new_index[ref];
+  };
+  for (int i = 1; i <= count; ++i) {
+    ObjectRecord& r = Rec(i);
+    if (r.Type == ObjBond) {
+      renumber(r.Bond.Atom1);
+      renumber(r.Bond.Atom2);
+    } else if (r.Type == ObjAromaticCircle) {
+      for (int k = 0; k < RingAtomsMax && r.Aromatic.RingAtoms[k]; ++k) renumber(r.Aromatic.RingAtoms[k]);
+    }
+  }
+}
+
+void EditCommand(HWND, uint16_t id, WPARAM, LPARAM, View* view) {
+  switch (id) {
+    case CmdUndo: Undo(); break;
+    case CmdCut: Cut(view); break;
+    case CmdCopy: Copy(view); break;
+    case CmdPaste:
+    case CmdPlaceNewObjects: PlaceNew(id, view); break;
+    case CmdMove: case CmdRotate: case CmdZoom: case CmdZoomRotate: case CmdStretchHorizontal:
+    case CmdStretchVertical: case CmdCentreFrame: case CmdCentreCentroid: case CmdMirror:
+      TransformModeEnter(id, view);
+      break;
+    case CmdForegroundOn: case CmdForegroundOff: Foreground(id); break;
+    case CmdEffects3D: Effects(view); break;
+    case CmdToBack: case CmdToFront:
+      UndoPoint();
+      SelectionReorder(id == CmdToFront);
+      break;
+    case CmdSubstituteTexts: SubstituteTexts(); break;
+    case CmdDuplicate: Duplicate(view); break;
+    case CmdDelete: Delete(view); break;
+    case CmdParametersApply: ParametersApplyCommand(); break;
+    case CmdGroupDefine:
+      EndPendingModes(PendingAll);
+      if (GroupCreate()) FDirtySet(1);
+      break;
+    case CmdGroupDissolve:
+      EndPendingModes(PendingAll);
+      GroupDissolve();
+      FDirtySet(1);
+      break;
+    case CmdAromaticCircle:
+      EndPendingModes(PendingAll);
+      if (AromaticCircleInsert(view) == 1) {
+        ElementRegions(ObjectBuffer.Count, view);
+        FDirtySet(1);
+      }
+      break;
+    case CmdBondLengthNormalize:
+      UndoPoint();
+      BondLengthNormalize(0, 0);
+      FDirtySet(1);
+      DrawingRedraw(1);
+      break;
+    case CmdBondLengthTake: BondMode(2, BondEditCursor); break;
+    case CmdBondAlign: BondMode(1, BondHVCursor); break;
+    case CmdAlign: AlignDlgOpen(); break;
+    case CmdDeleteSinceCheckpoint: DeleteSinceCheckpoint(view); break;
+    default: break;
+  }
+}

@@ -1,0 +1,533 @@
+// The File menu and the internal file commands.
+#include "shell/file_commands.h"
+#include "canvas/pending_canvas_services.h"
+#include "canvas/pending_modes.h"
+#include "core/app_state.h"
+#include "core/command_ids.h"
+#include "core/cursors.h"
+#include "core/messages.h"
+#include "core/seams.h"
+#include "core/tool_state.h"
+#include "files/app_init.h"
+#include "files/document_commands.h"
+#include "files/document_state.h"
+#include "files/drawing_file.h"
+#include "files/drawing_stream.h"
+#include "files/file_names.h"
+#include "files/paths.h"
+#include "files/pending_file_dialogs.h"
+#include "files/recent_files.h"
+#include "files/settings_groups.h"
+#include "files/snapshots.h"
+#include "model/buffer_maintenance.h"
+#include "model/groups.h"
+#include "model/object_buffer.h"
+#include "model/object_moves.h"
+#include "model/parameter_sets.h"
+#include "model/parameter_transfer.h"
+#include "model/record_init.h"
+#include "model/selection.h"
+#include "model/statistics.h"
+#include "render/font_table.h"
+#include "render/view.h"
+#include "shell/caption.h"
+#include "shell/command_handler.h"
+#include "shell/gdi_resources.h"
+#include "shell/info_line.h"
+#include "shell/main_frame.h"
+#include "shell/pending_file_services.h"
+#include "shell/symbol_labels.h"
+#include "files/exchange/export_driver.h"
+#include "files/exchange/import_driver.h"
+#include "shell/palette_actions.h"
+#include "shell/own_buttons.h"
+#include "shell/palettes.h"
+#include "canvas/extents.h"
+#include <cstdio>
+#include <cstring>
+
+uint16_t DrawingReadOnly = 0;
+const char* const ImportExtensions[7] = {"mol", "hin", "hpg", "mol", "mol", "ml2", "tst"};
+
+namespace {
+
+enum {
+  HelpBase = 3000, MessageReadOnly = 966, MessageOpenFailed = 926, MessageNoOleMemory = 933,
+  SettingsTitleId = 1027, LibraryItemId = 4230, TemplateItemId = 4231, CompactForSave = 5,
+};
+
+// Insert option of the dropped file being opened (set by DroppedFile for the open flow).
+uint16_t DropInsert = 0;
+GridParameterSet GridCopy = {};
+
+HWND Canvas() { return ShellWindows.Canvas; }
+
+void Caption() { CaptionSet(ShellWindows.Main, MainCaptionId, DocumentTitle); }
+
+void Untitled() {
+  DocumentTitle[0] = 0;
+  DrawingFileHeld = 0;
+  DrawingReadOnly = 0;
+  Caption();
+}
+
+void CursorDefault() { CursorSwitch(nullptr); }
+
+void ZoomToAll(View* view) {
+  ExtentsCompute(0, 0, 1, &PrintParameters, 0);
+  if (ViewZoomToRect(DrawingExtents, view, 0) && Canvas()) InvalidateRect(Canvas(), nullptr, TRUE);
+}
+
+// Moves objects first..count so that the centre of their extents lies on the drop point.
+void CentreOnDropPoint(View* view, int first) {
+  ExtentsCompute(0, 0, 1, &PrintParameters, first);
+  const float cx = (DrawingExtents[0] + DrawingExtents[2]) / 2, cy = (DrawingExtents[1] + DrawingExtents[3]) / 2;
+  const float x = ViewWorldX(view, (float)DropPoint.x), y = ViewWorldY(view, (float)DropPoint.y);
+  ObjectsMove((uint16_t)first, 0, x - cx, y - cy, MoveFilterAll);
+}
+
+void NextSlotInit() {
+  ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
+  ObjectParamsSet(ToolState.ConstructionIndex, 2);
+}
+
+void DrawingNew(View* view) {
+  EndPendingModes(PendingAll);
+  if (AppState.Embedded) {
+    FFileNew(&AppState);
+  } else if (!SaveChangesQuery(Canvas())) {
+    return;
+  }
+  DrawingClear(view, 2);
+  Untitled();
+  FontTableCompact();
+  CommentBufferSet("");
+  FileHeaderBlock.Comment[0] = 0;
+  CursorDefault();
+}
+
+void PrintFiles(View* view) {
+  EndPendingModes(PendingAll);
+  if (!SaveChangesQuery(Canvas())) return;
+  Untitled();
+  DrawingClear(view, 2);
+  MyOpenLoadFile("kat");   // the catalog is printed from within the dialog
+  DrawingClear(view, 2);
+}
+
+void SettingsLoadCommand() {
+  EndPendingModes(PendingConstruction | PendingRubberBand);
+  InfoMessage(HelpBase + CmdSettingsLoad);
+  char path[2 * FileTextLength];
+  snprintf(path, sizeof path, "%s\\%s", Paths.SettingsPath, FileKinds[KindSettings].Name);
+  FileSelectionSet(path, nullptr);
+  if (!MyOpenLoadFile("ini")) return;
+  ReleaseCapture();
+  const uint8_t mask = ParameterGroupMask;
+  if (!SettingsLoad(mask)) return;
+  SettingsApply(mask);
+  lstrcpynA(FileKinds[KindSettings].Name, FileSelection.FileName, sizeof FileKinds[KindSettings].Name);
+  FileHeaderCopies[HeaderOfSettings] = FileHeaderBlock;
+  if (ToolState.GridShown) {
+    GridPointsDraw(0, 1);
+    ShortcutButtonRelease(ShortcutGridSquare + (GridParameters.Typ[ToolState.CurrentGrid & 1] % 3));
+    BackgroundRedrawIndex = ObjectBuffer.Count;
+  }
+}
+
+void SettingsSaveCommand() {
+  EndPendingModes(PendingAll);
+  InfoMessage(HelpBase + CmdSettingsSave);
+  if (MyOpenSaveFile("ini")) SettingsSave(ParameterGroupMask);
+}
+
+void DefaultSettingsLoad() {
+  char name[MAX_PATH];
+  lstrcpynA(name, FileKinds[KindSettings].Name, sizeof name);
+  HFILE file = name[0] ? FileOpenInDir(Paths.SettingsPath, name, OF_READ) : HFILE_ERROR;
+  if (file == HFILE_ERROR) {
+    for (int role = 0; role < 4; ++role) {
+      int index = FontTableFindOrAdd(&FontParameters.FontName[role]);
+      FontParameters.FaceIndex[role] = (uint8_t)(index < 0 ? 255 : index);
+    }
+    FileKinds[KindSettings].Name[0] = 0;
+    return;
+  }
+  _lclose(file);
+  char path[2 * FileTextLength];
+  snprintf(path, sizeof path, "%s\\%s", Paths.SettingsPath, name);
+  if (!FileSelectionSet(path, nullptr)) return;
+  SettingsLoad(ParamGroupsEverything);
+  FileHeaderCopies[HeaderOfSettings] = FileHeaderBlock;
+}
+
+void Export(View* view) {
+  EndPendingModes(PendingAll);
+  InfoMessage(HelpBase + CmdExport);
+  if (MyOpenSaveFile("IEX")) {
+    FontTableCompact();
+    HCURSOR previous = CursorSwitch(WaitCursor);
+    const int format = FileSelection.ExportFormat;
+    const char* name = format > 0 ? ExportFormatName(format) : nullptr;
+    int ok = format == 0 ? ExportMetafile(view) : name ? ExportRun(name) : 0;
+    CursorSwitch(previous);
+    if (ok) {
+      lstrcpynA(FileKinds[KindExchange].Name, FileSelection.FileName, sizeof FileKinds[KindExchange].Name);
+      lstrcpynA(ExchangeDirectory, FileSelection.Directory, sizeof ExchangeDirectory);
+      lstrcpynA(DocumentTitle, FileSelection.FileTitle, sizeof DocumentTitle);
+      Caption();
+      CommentSave();
+    }
+  }
+  CursorDefault();
+}
+
+void Print(View* view) {
+  EndPendingModes(PendingAll);
+  ExtentsCompute(PrintParameters.SelectedOnly, 0, 1, &PrintParameters, 0);
+  if (DialogRun("PRINTOPTIONS", ShellWindows.Main, PrintOptionsDlgProc, 0) > 0) {
+    ShortcutButtonPress(ShortcutPrint, ButtonPressed);
+    PrintDrawing(Canvas(), 0, nullptr, 0);
+    PrintParameters.SelectedOnly = 0;
+    RegionBitsValidTo = 0;
+    ShortcutButtonRelease(ShortcutPrint);
+  }
+  ReleaseCapture();
+  (void)view;
+  BackgroundRedrawIndex = ObjectBuffer.Count;
+  CursorDefault();
+}
+
+void PrinterSetupCommand() {
+  EndPendingModes(PendingAll);
+  InfoMessage(HelpBase + CmdPrinterSetup);
+  PrinterSetup(Canvas(), &PrintParameters.Portrait);
+  if (ToolState.PreviewSwitch && Canvas()) InvalidateRect(Canvas(), nullptr, FALSE);
+  ReleaseCapture();
+}
+
+// The library command while the template view is shown: a right click on the shown palette's
+// template button (the open button would post this command again).
+void TemplateButtonRightClick() {
+  HWND button = OwnButtonHandles.Template[PaletteShown ? 1 : 0];
+  if (!button) return;
+  SendMessageA(button, WM_RBUTTONDOWN, 0, 0);
+  SendMessageA(button, WM_RBUTTONUP, 0, 0);
+}
+
+void RecentFile(uint16_t id) {
+  RecentFiles.PendingEntry = (uint16_t)(id - 126);
+  if (ToolState.TemplateChooserMode) {
+    RecentFiles.ChosenList = 1;
+    PostMessageA(ShellWindows.Main, WM_COMMAND, CmdLibrary, 0);
+  } else {
+    RecentFiles.ChosenList = 0;
+    ButtonRightClickSend(26);
+  }
+}
+
+void LibraryItemText(int id) {
+  HMENU bar = ShellWindows.Main ? GetMenu(ShellWindows.Main) : nullptr;
+  char text[StringLimit + 1];
+  if (bar && StringLoad(id, text)) ModifyMenuA(bar, CmdLibrary, MF_BYCOMMAND | MF_STRING, CmdLibrary, text);
+}
+
+void TemplateShow(View* view) {
+  char path[2 * FileTextLength];
+  snprintf(path, sizeof path, "%s\\%s", Paths.TemplatePath, FileKinds[KindTemplate].Name);
+  if (!SnapshotSave(StreamKept)) {
+    CursorDefault();
+    return;
+  }
+  EndPendingModes(PendingAll);
+  GridCopy = GridParameters;
+  DrawingClear(view, 4);
+  strcpy(CurrentFileKind, "qvz");
+  if (!FileSelectionSet(path, nullptr) || !FDrawingRead(HFILE_ERROR, 0, 0, view, StreamFileChosen, 0)) return;
+  NextSlotInit();
+  RegionBitsValidTo = 0;
+  ParametersApply(&TemplateSelection, 0);
+  ZoomToAll(view);
+  ToolState.TemplateChooserMode = 1;
+  LibraryItemText(TemplateItemId);
+  DrawingRedraw(1);
+  Caption();
+  FileMenuEnable(0);
+  MenuBarEnable("100100000");
+  RecentFilesUpdate(path, 0);
+  CursorSwitch(TempleSelCursor);
+}
+
+void TemplateLeave(View* view) {
+  EndPendingModes(PendingAll);
+  DrawingClear(view, 4);
+  GridParameters = GridCopy;
+  if (!SnapshotRestore(StreamKept, 1, 0)) return;
+  SnapshotFree(StreamKept);
+  NextSlotInit();
+  RegionBitsValidTo = 0;
+  ToolState.TemplateChooserMode = 0;
+  LibraryItemText(LibraryItemId);
+  Caption();
+  DrawingRedraw(1);
+  CursorSwitch(TempleSetCursor);
+  FileMenuEnable(1);
+  MenuBarEnable("111111111");
+  RecentFilesUpdate(nullptr, -3);
+}
+
+void TemplateButtons(bool pressed) {
+  for (HWND button : OwnButtonHandles.Template) {
+    if (pressed) OwnButtonPress(button, ButtonPressed);
+    else OwnButtonRelease(button);
+  }
+}
+
+void TemplateChooser(View* view) {
+  char path[2 * FileTextLength];
+  snprintf(path, sizeof path, "%s\\%s", Paths.TemplatePath, FileKinds[KindTemplate].Name);
+  FileSelectionSet(path, nullptr);
+  TemplateButtons(true);
+  TemplateFileChosen = 1;
+  const bool chosen = MyOpenLoadFile("tpl") != 0;
+  TemplateButtons(false);
+  ToolState.TemplatePlaced = 0;
+  CursorSwitch(StandardCursor);
+  if (!chosen) {
+    TemplateFileChosen = 0;
+    return;
+  }
+  lstrcpynA(FileKinds[KindTemplate].Name, FileSelection.FileName, sizeof FileKinds[KindTemplate].Name);
+  lstrcpynA(Paths.TemplatePath, FileSelection.Directory, sizeof Paths.TemplatePath);
+  PathSlash(Paths.TemplatePath, 0);
+  TemplateShow(view);
+}
+
+// The drawing a container handed over replaces the drawing; command 227 places it.
+void OleDataAdopt() {
+  HGLOBAL block = OleNativeReceived;
+  OleNativeReceived = nullptr;
+  if (!block || !StreamBlockLock(block)) {
+    MsgBoxId(GetFocus(), TitleStringId, MessageNoOleMemory);
+    if (block) GlobalFree(block);
+    return;
+  }
+  ObjectBuffer.Count = 0;
+  TextBuffer.Used = 0;
+  strcpy(CurrentFileKind, "qvz");
+  const int ok = FDrawingRead(HFILE_ERROR, 0, 0, &CanvasView, StreamMemory, 1);
+  StreamBlockUnlock();
+  GlobalFree(block);
+  if (!ok) return;
+  NextSlotInit();
+  GroupsRenumber(1);
+  FDirtySet(0);
+  PostMessageA(ShellWindows.Main, WM_COMMAND, CmdPlaceNewObjects, 0);
+}
+
+// A dropped file: imports by extension, drawings by ".qvz", anything else is ignored.
+void DroppedFile(HWND window, LPARAM number, View* view) {
+  BufferStatistics();
+  DropInsert = ObjectStatistics.Live || number != 0 ? 1 : 0;
+  if (ShellWindows.Main) SetActiveWindow(ShellWindows.Main);
+  const char* path = FileSelection.FullPath;
+  const size_t n = strlen(path);
+  if (!n) {
+    // The main frame leaves the path empty when it did not fit.
+    MsgBoxId(GetFocus(), TitleStringId, MessageOpenFailed);
+    return;
+  }
+  if (n >= 4) {
+    for (int format = 0; format < 7; ++format) {
+      char ending[8] = ".";
+      strcat(ending, ImportExtensions[format]);
+      if (lstrcmpiA(path + n - 4, ending) == 0) {
+        FileSelection.ImportFormat = format;
+        OpenFlow(window, "iex", CmdDroppedFile, view);
+        return;
+      }
+    }
+    if (lstrcmpiA(path + n - 4, ".qvz") == 0) OpenFlow(window, "qvz", CmdDroppedFile, view);
+  }
+}
+
+}  // namespace
+
+void OpenFlow(HWND, const char* kind, uint16_t id, View* view) {
+  const bool drop = id == CmdDroppedFile;
+  const bool import = lstrcmpA(kind, "iex") == 0, library = lstrcmpA(kind, "lib") == 0;
+  EndPendingModes(PendingAll);
+  BufferStatistics();
+  InfoMessage(HelpBase + id);
+  if (drop) {
+    char path[FileTextLength];
+    lstrcpynA(path, FileSelection.FullPath, sizeof path);
+    if (!FileSelectionSet(path, nullptr)) return;
+    FileSelection.InsertIntoDrawing = DropInsert;
+  } else if (!MyOpenLoadFile(kind)) {
+    return;
+  }
+  const bool insert = FileSelection.InsertIntoDrawing != 0;
+  SnapshotFree(StreamUndo);
+  int first = 1;
+  if (!insert) {
+    if (!SaveChangesQuery(Canvas())) return;
+    if (drop) {
+      DrawingClear(view, 4);
+      lstrcpynA(DocumentTitle, FileSelection.FileTitle, sizeof DocumentTitle);
+    } else {
+      DrawingClear(view, 2);
+      Untitled();
+    }
+  } else {
+    Activate(nullptr, view, 0, ActivateSaveSelection, 0);
+    Activate(nullptr, view, 0, ActivateDeselectAll, 0);
+    first = ObjectBuffer.Count + 1;
+  }
+  HCURSOR previous = CursorSwitch(WaitCursor);
+  int ok;
+  if (!import) {
+    strcpy(CurrentFileKind, "qvz");
+    const uint16_t adopt = (!insert && FileSelection.ReadParameterSets) || AppState.Embedded || drop;
+    ok = DrawingFileRead(view, ObjectBuffer.Count, TextBuffer.Used, adopt);
+  } else {
+    const int format = FileSelection.ImportFormat;
+    const char* name = ImportFormatName(format);
+    ok = name ? ImportRun(name) : 0;
+  }
+  if (!ok) {
+    // What could not be read leaves the drawing as the clearing left it, without the name.
+    if (!insert) Untitled();
+    CursorSwitch(previous);
+    CursorDefault();
+    return;
+  }
+  if (!insert) {
+    if (import) {
+      lstrcpynA(FileKinds[KindExchange].Name, FileSelection.FileName, sizeof FileKinds[KindExchange].Name);
+      lstrcpynA(ExchangeDirectory, FileSelection.Directory, sizeof ExchangeDirectory);
+      DrawingFileHeld = 0;
+    } else if (!library) {
+      DrawingFileRemember();
+      DrawingReadOnly = FileSelection.ReadOnly ? 1 : 0;
+    } else {
+      // A library shown in place of the drawing is no drawing file: Save asks for a name.
+      DrawingFileHeld = 0;
+    }
+    CommentSave();
+    lstrcpynA(DocumentTitle, FileSelection.FileTitle, sizeof DocumentTitle);
+    Caption();
+  }
+  GroupsRenumber(first);
+  if (!insert) {
+    Activate(nullptr, view, 0, ActivateDeselectAll, 0);
+    ToolState.ConstructionCheckpoint = (uint16_t)(ObjectBuffer.Count + 1);
+    ToolState.ConstructionStep = 1;
+    NextSlotInit();
+    if (ToolState.PreviewSwitch && Canvas()) {
+      HDC dc = GetDC(Canvas());
+      if (PrintPreviewDraw(Canvas(), dc, view, 0, 0)) InvalidateRect(Canvas(), nullptr, FALSE);
+      ReleaseDC(Canvas(), dc);
+    }
+    if (drop && !IsIconic(ShellWindows.Main)) CentreOnDropPoint(view, 0);
+    else ZoomToAll(view);
+  } else {
+    FDirtySet(1);
+    ToolState.Constructing = 0;
+    ToolState.RubberDrawn = 0;
+    ToolState.ConstructionStep = 1;
+    Activate(nullptr, view, (uint16_t)first, ActivateFromIndex, 0);
+    ToolState.ConstructionCheckpoint = ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
+    if (drop && !IsIconic(ShellWindows.Main)) {
+      CentreOnDropPoint(view, first);
+    } else {
+      NextSlotInit();
+      ZoomToAll(view);
+      ParametersApply(&WorkSelection, 1);
+    }
+  }
+  DrawingRedraw(1);
+  CursorSwitch(previous);
+  CursorDefault();
+  FontTableCompact();
+  if (!import && !library && !ToolState.TemplateChooserMode) RecentFilesUpdate(FileSelection.FullPath, 0);
+  if (AppState.Embedded) FDirtySet(1);
+}
+
+int DrawingSave(HWND window, View* view) {
+  EndPendingModes(PendingAll);
+  if (AppState.Embedded) return FFileSave(&AppState);
+  if (DrawingReadOnly) {
+    MsgBoxId(Canvas(), TitleStringId, MessageReadOnly);
+    return 0;
+  }
+  // Only a drawing that came from its remembered file is written back without asking: an unnamed
+  // drawing, one titled by an export and a library shown in its place get a name first.
+  if (!DocumentTitle[0] || !DrawingFileHeld) return DrawingSaveAs(window, view);
+  FileSelection.SelectedOnly = 0;
+  char path[2 * FileTextLength];
+  snprintf(path, sizeof path, "%s%s", DrawingDirectory, FileKinds[KindDrawing].Name);
+  if (!FileSelectionSet(path, nullptr)) return DrawingSaveAs(window, view);
+  uint32_t size = 0;
+  const int ok = FDrawingWrite(StreamFileKnown, 0, 1, &size);
+  if (ok && OleServerAvailable) OLEClientNotify(nullptr, OleChanged);
+  return ok;
+}
+
+int DrawingSaveAs(HWND, View*) {
+  EndPendingModes(PendingAll);
+  InfoMessage(HelpBase + CmdSaveAs);
+  if (!MyOpenSaveFile("qvz")) return 0;
+  const uint16_t only_selected = FileSelection.SelectedOnly;
+  ObjBufCompact(CompactForSave);
+  FontTableCompact();
+  if (!DrawingSaveChosen(only_selected)) return 0;
+  // Objects left out of the file are still unsaved: the exit query must go on offering them.
+  BufferStatistics();
+  if (only_selected && ObjectStatistics.Unselected) FDirtySet(1);
+  DrawingReadOnly = 0;
+  AppState.DocumentLoaded = 1;
+  DrawingFileHeld = 1;
+  CommentSave();
+  BackgroundRedrawIndex = ObjectBuffer.Count;
+  if (!ToolState.TemplateChooserMode) RecentFilesUpdate(FileSelection.FullPath, 0);
+  return 1;
+}
+
+void FileCommand(HWND window, uint16_t id, WPARAM, LPARAM lparam, View* view) {
+  switch (id) {
+    case CmdNew: DrawingNew(view); break;
+    case CmdOpen: OpenFlow(window, "qvz", id, view); break;
+    case CmdLibrary:
+      if (ToolState.TemplateChooserMode) TemplateButtonRightClick();
+      else OpenFlow(window, "lib", id, view);
+      break;
+    case CmdImport: OpenFlow(window, "iex", id, view); break;
+    case CmdSave: DrawingSave(window, view); break;
+    case CmdSaveAs: DrawingSaveAs(window, view); break;
+    case CmdExport: Export(view); break;
+    case CmdPrint: Print(view); break;
+    case CmdPrintFiles: PrintFiles(view); break;
+    case CmdPrinterSetup: PrinterSetupCommand(); break;
+    case CmdSettingsLoad: SettingsLoadCommand(); break;
+    case CmdSettingsSave: SettingsSaveCommand(); break;
+    case CmdExit:
+      EndPendingModes(PendingAll);
+      PostMessageA(AppState.MainWindow, WM_CLOSE, 0, 0);
+      break;
+    case CmdDroppedFile: DroppedFile(window, lparam, view); break;
+    case CmdTemplateChooser: TemplateChooser(view); break;
+    case CmdTemplateLeave: TemplateLeave(view); break;
+    case CmdTemplatePicked:
+      if (SnapshotSave(StreamLibrary)) TemplateLeave(view);
+      break;
+    case CmdTemplateDefault: TemplateShow(view); break;
+    case CmdOleDataAdopt: OleDataAdopt(); break;
+    case CmdDefaultSettingsLoad: DefaultSettingsLoad(); break;
+    case CmdPathsRead: PathsRead(); break;
+    case CmdDefaultSymbolsLoad: SymbolsStartupLoad(); break;
+    default:
+      if (id >= CmdRecentFileFirst && id <= CmdRecentFileLast) RecentFile(id);
+      break;
+  }
+}

@@ -1,0 +1,22 @@
+// The commands of the File menu and the internal file commands: opening, inserting, importing
+// and dropping drawings, saving, export, printing, settings files, recent files, the template
+// view and the start-up loads.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include "files/document_commands.h"
+
+struct View;
+
+// The open flow of commands 102 (kind "qvz"), 103 ("lib"), 114 ("iex") and 120 (a dropped file,
+// whose insert option the drop decided).
+void OpenFlow(HWND window, const char* kind, uint16_t id, View* view);
+// Save (105) and save as (106); 1 when the drawing was written.
+int DrawingSave(HWND window, View* view);
+int DrawingSaveAs(HWND window, View* view);
+
+// Shell state of the file commands.
+// DrawingFileHeld: files/document_commands.h.
+extern uint16_t DrawingReadOnly;   // the drawing was opened read-only: Save refuses (966)
+// File extensions of the import formats by row, as a dropped file is recognised by them.
+extern const char* const ImportExtensions[7];

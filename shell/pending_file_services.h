@@ -1,0 +1,35 @@
+// Services that the file and edit commands call but that other parts of the program provide:
+// the clipboard, printing, the metafile export, the embedded-document commands, the effects,
+// alignment and parameter-selection dialogs,. Each declaration is the one its owner will have;
+// pending_file_services.cpp holds the smallest stand-ins until the owners land.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+
+struct View;
+struct AppStateRecord;
+struct PrintParameterSet;
+
+// Clipboard: Cliphdl puts the selection there (cut 1 also for a cut); ClipPaste appends the
+// clipboard's drawing. Non-zero on success.
+int Cliphdl(View* view, int cut, int mode, int format);
+int ClipPaste();
+// Printing: PrintDrawing and PrinterSetup; the print options dialog.
+#include "files/print/print_job.h"
+#include "files/print/printer_dc.h"
+INT_PTR CALLBACK PrintOptionsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+// The placeable metafile export; non-zero on success.
+int ExportMetafile(View* view);
+// The commands of an embedded document.
+int FFileNew(AppStateRecord* app);
+int FFileSave(AppStateRecord* app);
+enum { OleChanged = 0 };
+// The native data block a container handed over, waiting for command 126; the command frees it.
+extern HGLOBAL OleNativeReceived;
+void OLEClientNotify(void* object, int notification);
+// Dialogs of other commands.
+INT_PTR CALLBACK EffectsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+INT_PTR CALLBACK PerspectiveDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+// SelParDlgProc is the parameter dialogs'.
+#include "shell/dialogs/parameter_dialogs.h"
+void AlignDlgOpen();

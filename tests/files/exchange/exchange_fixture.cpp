@@ -1,0 +1,167 @@
+#include "tests/files/exchange/exchange_fixture.h"
+#include "files/document_state.h"
+#include "files/files_links.h"
+#include "model/model_ops_links.h"
+#include "files/exchange/exchange_tables.h"
+#include "files/exchange/hpgl_reader.h"
+#include "files/exchange/export_driver.h"
+#include "files/exchange/import_driver.h"
+#include "model/parameter_sets.h"
+#include "render/view.h"
+#include "tests/files/exchange/guarded_block.h"
+#include "tests/files/temp_folder.h"
+
+void ExchangeTest::SetUp() {
+  DrawingTest::SetUp();
+  FilesLinksInstall();
+  ModelOpsLinks.CanvasDc = [] { return (HDC) nullptr; };   // no canvas: labels are not measured
+  ParameterSetsInit();
+  ImportExportParameters = ImportExportParametersAtStart;
+  ToolState = ToolStateRecord{};
+  CanvasView.ClientHeightMm = TestCanvasHeight;
+  CommentBufferCreate();
+  CommentBufferSet("");
+  FileSelection = FileSelectionRecord{};
+  PlotterState = PlotterStateRecord{};
+  ImportBase = 0;
+  ExportCursor = 0;
+}
+
+void ExchangeTest::TearDown() {
+  ModelOpsLinks.CanvasDc = nullptr;
+  ImportSourceClose();
+  CommentBufferFree();
+  DrawingTest::TearDown();
+}
+
+int ExchangeTest::ImportText(const char* format, const std::string& text) {
+  FormatNameSet(format);
+  ImportSourceMemory(text.data(), text.size());
+  ImportBase = ObjectBuffer.Count;
+  const ParameterSetRefs refs = {&FontParameters, &BondParameters, &GraphicParameters};
+  const int r = ImportByFormat(&ImportExportParameters, &refs);
+  ImportSourceClose();
+  return r;
+}
+
+int ExchangeTest::ImportGuarded(const char* format, const std::string& text, DWORD* took) {
+  GuardedBlock block(text);
+  ObjectBuffer.Count = 0;
+  TextBuffer.Used = 0;
+  UiFake.Boxes.clear();
+  FormatNameSet(format);
+  ImportSourceMemory(block.Data(), block.Size());
+  ImportBase = 0;
+  const ParameterSetRefs refs = {&FontParameters, &BondParameters, &GraphicParameters};
+  const DWORD start = GetTickCount();
+  const int r = ImportByFormat(&ImportExportParameters, &refs);
+  *took = GetTickCount() - start;
+  ImportSourceClose();
+  return r;
+}
+
+std::vector<std::string> ExchangeTest::BoxTexts() {
+  std::vector<std::string> texts;
+  for (const ShownBox& b : UiFake.Boxes) texts.push_back(b.Text);
+  UiFake.Boxes.clear();
+  return texts;
+}
+
+std::string ExchangeTest::DataPath(const std::string& name) {
+  return std::string(QV_TEST_DATA) + "\\exchange\\" + name;
+}
+
+std::string ExchangeTest::DataRead(const std::string& name) { return TempFolder::Read(DataPath(name)); }
+
+int ExchangeTest::AtomAt(float x, float y, const char* label, float z) {
+  ObjectDescription d = {};
+  d.Kind = ObjAtom;
+  d.X1 = x;
+  d.Y1 = TestCanvasHeight - y;
+  d.X2 = z;
+  snprintf(d.Label, sizeof d.Label, "%s", label);
+  ParameterSetRefs refs = {&FontParameters, &BondParameters, &GraphicParameters};
+  const uint16_t base = ImportBase;
+  ImportBase = 0;
+  EXPECT_EQ(0, ObjectFromRecord(&d, &refs));
+  ImportBase = base;
+  return ObjectBuffer.Count;
+}
+
+int ExchangeTest::BondOf(int atom1, int atom2, int bond_type) {
+  ObjectDescription d = {};
+  d.Kind = ObjBond;
+  d.Atom1 = (uint16_t)atom1;
+  d.Atom2 = (uint16_t)atom2;
+  d.BondType = (uint16_t)bond_type;
+  ParameterSetRefs refs = {&FontParameters, &BondParameters, &GraphicParameters};
+  const uint16_t base = ImportBase;
+  ImportBase = 0;
+  EXPECT_EQ(0, ObjectFromRecord(&d, &refs));
+  ImportBase = base;
+  return ObjectBuffer.Count;
+}
+
+int ExchangeTest::ExportText(const char* format, std::string* text) {
+  text->clear();
+  ExportTargetMemory(text);
+  FormatNameSet(format);
+  ExportObjectsNumber();
+  ExportCursor = 0;
+  const ParameterSetRefs refs = {&FontParameters, &BondParameters, &GraphicParameters};
+  const int r = ExportByFormat(&ImportExportParameters, &refs);
+  ExportTargetClose();
+  return r;
+}
+
+std::string ExchangeTest::UnixPath(const std::string& wine_path) {
+  // Wine's own translation of a path of any drive.
+  typedef char*(CDECL * Translate)(LPCWSTR);
+  static Translate translate =
+      (Translate)(void*)GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name");
+  if (translate) {
+    WCHAR wide[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, wine_path.c_str(), -1, wide, MAX_PATH);
+    if (char* unix_path = translate(wide)) {
+      std::string result = unix_path;
+      HeapFree(GetProcessHeap(), 0, unix_path);
+      return result;
+    }
+  }
+  std::string p = wine_path;
+  if (p.size() > 1 && (p[0] == 'Z' || p[0] == 'z') && p[1] == ':') p = p.substr(2);
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  return p;
+}
+
+std::string ExchangeTest::Peer(const std::string& command_line, DWORD* code) {
+  // A Linux program writes to the real standard output, not to a pipe of this process, and its
+  // process handle cannot be waited for: a shell sends its output into a file and, when the
+  // program has ended, writes its exit code into a second one, which is polled for.
+  char folder[MAX_PATH], file[MAX_PATH];
+  GetTempPathA(sizeof folder, folder);
+  GetTempFileNameA(folder, "peer", 0, file);
+  const std::string done = std::string(file) + ".done";
+  DeleteFileA(done.c_str());
+  std::string line = "/bin/sh -c \"" + command_line + " >'" + UnixPath(file) + "' 2>&1; echo $? >'" +
+                     UnixPath(file) + ".part'; mv '" + UnixPath(file) + ".part' '" + UnixPath(file) + ".done'\"";
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  std::string out;
+  if (code) *code = (DWORD)-1;
+  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    DeleteFileA(file);
+    return out;
+  }
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  for (int waited = 0; waited < 120000 && GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES; waited += 10)
+    Sleep(10);
+  if (code) *code = (DWORD)atoi(TempFolder::Read(done).c_str());
+  out = TempFolder::Read(file);
+  DeleteFileA(file);
+  DeleteFileA(done.c_str());
+  return out;
+}

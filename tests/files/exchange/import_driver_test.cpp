@@ -1,0 +1,227 @@
+// The import driver: the source, the seeks, the line reader, the comment appender, the reports
+// and what an import leaves behind.
+#include <cstring>
+#include <string>
+#include "files/comment_preview.h"
+#include "files/document_state.h"
+#include "files/exchange/exchange_tables.h"
+#include "files/exchange/import_driver.h"
+#include "model/parameter_sets.h"
+#include "tests/files/exchange/exchange_fixture.h"
+#include "tests/files/temp_folder.h"
+
+using ImportSourceTest = ExchangeTest;
+
+TEST_F(ImportSourceTest, SeeksOverAMemorySource) {
+  const std::string text = "abc";
+  ImportSourceMemory(text.data(), text.size());
+  char c = 0;
+  EXPECT_EQ(0, ImportSeek(-1));
+  ASSERT_EQ(0, ImportCharGet(&c));
+  EXPECT_EQ('a', c);
+  EXPECT_EQ(0, ImportSeek(1));
+  ASSERT_EQ(0, ImportCharGet(&c));
+  EXPECT_EQ('c', c);
+  EXPECT_EQ(-1, ImportCharGet(&c));
+  EXPECT_EQ(0, ImportSeek(-1));
+  ASSERT_EQ(0, ImportCharGet(&c));
+  EXPECT_EQ('c', c);
+  EXPECT_EQ(-2, ImportSeek(5));
+  EXPECT_EQ(0, ImportSeek(0));
+  EXPECT_EQ(0, ImportSeek(-2));
+  ASSERT_EQ(0, ImportCharGet(&c));
+  EXPECT_EQ('a', c);
+  // A NUL ends a text.
+  const char with_nul[] = {'x', 0, 'y'};
+  ImportSourceMemory(with_nul, 3);
+  EXPECT_EQ(0, ImportCharGet(&c));
+  EXPECT_EQ(-1, ImportCharGet(&c));
+}
+
+TEST_F(ImportSourceTest, AFileIsReadInBlocksAndSeeksAcrossThem) {
+  TempFolder folder;
+  std::string text;
+  for (int i = 0; i < 10000; ++i) text += (char)('a' + i % 26);
+  HFILE file = _lopen(folder.Write("big.txt", text).c_str(), OF_READ);
+  ASSERT_NE(HFILE_ERROR, file);
+  ImportSourceFileSet(file);
+  std::string back;
+  char c;
+  while (ImportCharGet(&c) == 0) back += c;
+  EXPECT_EQ(text, back);
+  ImportSeek(-2);
+  for (int i = 0; i < 4096; ++i) ImportCharGet(&c);
+  ImportSeek(-1);   // back over the block boundary
+  ASSERT_EQ(0, ImportCharGet(&c));
+  EXPECT_EQ(text[4095], c);
+  ASSERT_EQ(0, ImportCharGet(&c));
+  EXPECT_EQ(text[4096], c);
+  _lclose(file);
+  ImportSourceClose();
+}
+
+TEST_F(ImportSourceTest, LinesTabsControlsAndLimits) {
+  const std::string l252(252, 'a'), l253(253, 'b'), l300(300, 'c');
+  const std::string text = l252 + "\r\n" + l253 + "\r\n" + l300 + "\r\nx\ty\x01z\r\nlast";
+  ImportSourceMemory(text.data(), text.size());
+  char line[256];
+  ASSERT_EQ(0, ImportTokenRead(line));
+  EXPECT_EQ(l252, line);
+  ASSERT_EQ(0, ImportTokenRead(line));
+  EXPECT_EQ(l253, line);
+  ASSERT_EQ(0, ImportTokenRead(line));   // cut at the limit, the rest passed over
+  EXPECT_EQ(std::string(253, 'c'), line);
+  ASSERT_EQ(0, ImportTokenRead(line));
+  EXPECT_STREQ("x yz", line);
+  ASSERT_EQ(0, ImportTokenRead(line));   // a last line without a line end is a line
+  EXPECT_STREQ("last", line);
+  EXPECT_EQ(-1, ImportTokenRead(line));
+  EXPECT_STREQ("", line);
+}
+
+TEST_F(ImportSourceTest, TheCommentTakesAtMost255Characters) {
+  CommentBufferSet("");
+  for (int i = 0; i < 255; ++i) ASSERT_EQ(0, CommentCharAppend((char)('A' + i % 26)));
+  EXPECT_EQ(0, CommentCharAppend('!'));
+  CommentCharAppend(0);
+  char text[400];
+  CommentBufferGet(text, sizeof text);
+  EXPECT_EQ(255u, strlen(text));
+  EXPECT_EQ(nullptr, strchr(text, '!'));
+}
+
+class ImportRunTest : public ExchangeTest {
+ protected:
+  TempFolder folder_;
+  void File(const std::string& text) {
+    strcpy(FileSelection.FullPath, folder_.Write("plot.hpg", text).c_str());
+  }
+};
+
+TEST_F(ImportRunTest, FailedReadingsLeaveTheDrawingAsItWas) {
+  TestRecordAppend(ObjLine);
+  TextBufAppend("vorher", 0);
+  const uint16_t count = ObjectBuffer.Count, used = TextBuffer.Used;
+  struct Case {
+    const char* text;
+    const char* format;
+    const char* message;
+  } cases[] = {
+      {"Qorvanta 1.0", "HPGL", "Formatfehler"},
+      {"IN;PD400,0;LBabc", "HPGL", "Fehler bei Zugriff"},
+      {"IN;PD400,0;", "SYBYL", "Interner Filterfehler! Fehlernr.:  -1"},
+  };
+  for (const Case& c : cases) {
+    File(c.text);
+    EXPECT_EQ(1, ImportRun(c.format)) << c.text;
+    EXPECT_EQ(count, ObjectBuffer.Count) << c.text;
+    EXPECT_EQ(used, TextBuffer.Used) << c.text;
+    auto boxes = BoxTexts();
+    ASSERT_EQ(1u, boxes.size()) << c.text;
+    EXPECT_NE(std::string::npos, boxes[0].find(c.message)) << boxes[0];
+  }
+  // The S key aborts without a message.
+  File("IN;PD400,0,400,400;");
+  UiFakeKey('S', true);
+  EXPECT_EQ(1, ImportRun("HPGL"));
+  UiFakeKey('S', false);
+  EXPECT_EQ(count, ObjectBuffer.Count);
+  EXPECT_TRUE(BoxTexts().empty());
+  // A file that cannot be opened: 0, nothing said.
+  strcpy(FileSelection.FullPath, folder_.File("fehlt.hpg").c_str());
+  EXPECT_EQ(0, ImportRun("HPGL"));
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(ImportRunTest, SkippedCommandsKeepTheObjectsAndSayS0) {
+  File("IN;CA5;PD400,0;");
+  EXPECT_EQ(1, ImportRun("HPGL"));
+  EXPECT_EQ(1, ObjectBuffer.Count);
+  auto boxes = BoxTexts();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_NE(std::string::npos, boxes[0].find("nicht interpretierte HPGL-Befehle"));
+}
+
+TEST_F(ImportRunTest, ParametersAndToolAreRestoredAndTheNextRecordPrepared) {
+  ToolState.CurrentTool = 4;
+  ToolState.CurrentBondType = 3;
+  ToolState.CurrentArrowStyle = 7;
+  GraphicParameters.ColorNumber = 77;
+  GraphicParameters.LineType = 0;
+  FontParameters.Height[2] = 3.5f;
+  const GraphicParameterSet graphic = GraphicParameters;
+  const FontParameterSet font = FontParameters;
+  File("IN;SP3;LT1;PD400,0;SI1,2;LBText\x03");
+  EXPECT_EQ(1, ImportRun("HPGL"));
+  ASSERT_EQ(2, ObjectBuffer.Count);
+  EXPECT_EQ(64, Rec(1).Color);
+  EXPECT_EQ(2, DashWordLineType(Rec(1).Line.DashWord));
+  EXPECT_EQ(ObjText, Rec(2).Type);
+  EXPECT_EQ(0, memcmp(&graphic, &GraphicParameters, sizeof graphic));
+  EXPECT_EQ(0, memcmp(&font, &FontParameters, sizeof font));
+  EXPECT_EQ(4u, ToolState.CurrentTool);
+  EXPECT_EQ(3, ToolState.CurrentBondType);
+  EXPECT_EQ(7, ToolState.CurrentArrowStyle);
+  EXPECT_EQ(3u, ToolState.ConstructionIndex);
+  EXPECT_EQ(ObjText, Rec(3).Type);   // the slot after the last object, as the canvas expects it
+}
+
+TEST_F(ImportRunTest, TheDescriptionReplacesTheCommentOnlyOfAReplacedDrawing) {
+  static int calls;
+  calls = 0;
+  ForeignDescriptionRead = [](HFILE, const char*) { ++calls; };
+  strcpy(CurrentFileKind, "iex");
+  File("IN;PD400,0;");
+  FileSelection.InsertIntoDrawing = 1;
+  CommentBufferSet("Mein Kommentar");
+  ImportRun("HPGL");
+  char text[300];
+  CommentBufferGet(text, sizeof text);
+  EXPECT_STREQ("Mein Kommentar", text);
+  EXPECT_EQ(0, calls);
+  FileSelection.InsertIntoDrawing = 0;
+  ImportRun("HPGL");
+  EXPECT_EQ(1, calls);
+  ForeignDescriptionRead = nullptr;
+  CurrentFileKind[0] = 0;
+}
+
+TEST_F(ImportRunTest, TheClipboardTextIsImportedAndAnEmptyClipboardSaysSo) {
+  auto put = [](const char* text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    if (text) {
+      HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, strlen(text) + 1);
+      strcpy((char*)GlobalLock(block), text);
+      GlobalUnlock(block);
+      SetClipboardData(CF_TEXT, block);
+    }
+    CloseClipboard();
+  };
+  FileSelection.ClipboardImport = 1;
+  strcpy(FileSelection.FileTitle, "plot");
+  put("IN;PD400,0,400,400;");
+  EXPECT_EQ(1, ImportRun("HPGL"));
+  EXPECT_EQ(2, ObjectBuffer.Count);
+  EXPECT_STREQ("", FileSelection.FileTitle);
+  EXPECT_TRUE(BoxTexts().empty());
+  put(nullptr);
+  EXPECT_EQ(1, ImportRun("HPGL"));
+  EXPECT_EQ(2, ObjectBuffer.Count);
+  auto boxes = BoxTexts();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_NE(std::string::npos, boxes[0].find("Fehler bei Zugriff"));
+  // The import closed the clipboard again.
+  EXPECT_TRUE(OpenClipboard(nullptr));
+  CloseClipboard();
+}
+
+TEST(ImportRows, ExtensionsAndFormatNames) {
+  EXPECT_EQ(0, ImportRowForExtension("MOL"));
+  EXPECT_EQ(2, ImportRowForExtension("hpg"));
+  EXPECT_EQ(6, ImportRowForExtension("tst"));
+  EXPECT_EQ(-1, ImportRowForExtension("qvz"));
+  EXPECT_STREQ("HPGL", ImportFormatName(2));
+  EXPECT_STREQ("TEST", ImportFormatName(6));
+  EXPECT_EQ(nullptr, ImportFormatName(7));
+}

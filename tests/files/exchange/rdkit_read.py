@@ -1,0 +1,21 @@
+# Reads MOLfiles with RDKit and prints, per file, its atoms (symbol, formal charge, isotope),
+# its bonds (first atom, second atom, order) and its canonical SMILES, or "refused".
+import sys
+from rdkit import Chem, RDLogger
+
+RDLogger.DisableLog("rdApp.*")
+for path in sys.argv[1:]:
+    print("file", path)
+    mol = Chem.MolFromMolFile(path, sanitize=False, removeHs=False)
+    if mol is None:
+        print("refused")
+        continue
+    for a in mol.GetAtoms():
+        print("atom", a.GetSymbol(), a.GetFormalCharge(), a.GetIsotope())
+    for b in mol.GetBonds():
+        print("bond", b.GetBeginAtomIdx() + 1, b.GetEndAtomIdx() + 1, b.GetBondTypeAsDouble())
+    try:
+        Chem.SanitizeMol(mol)
+        print("smiles", Chem.MolToSmiles(mol))
+    except Exception:
+        print("smiles unsanitizable")

@@ -1,0 +1,214 @@
+// The edit commands sent to the main frame: undo, delete, duplicate, groups, layering, the
+// foreground level, the transform modes, text substitution and the Backspace deletion.
+#include "tests/shell/frame_fixture.h"
+#include "tests/support/molecule_builder.h"
+#include "core/app_state.h"
+#include "core/command_ids.h"
+#include "core/tool_state.h"
+#include "files/document_state.h"
+#include "files/drawing_stream.h"
+#include "files/snapshots.h"
+#include "model/groups.h"
+#include "model/object_moves.h"
+#include "render/view.h"
+#include "canvas/extents.h"
+#include "model/object_buffer.h"
+#include "model/parameter_sets.h"
+#include "model/statistics.h"
+#include "shell/edit_commands.h"
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+class EditCommandTest : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    ShowWindow(Frame, SW_SHOWNOACTIVATE);
+    BuffersLock();
+    SnapshotFree(StreamUndo);
+  }
+  void TearDown() override {
+    AlignDialogOpen = 0;
+    BuffersUnlock();
+    FrameTest::TearDown();
+  }
+  void Command(uint16_t id) {
+    SendMessageA(Frame, WM_COMMAND, id, 0);
+    BuffersLock();
+  }
+  // Three molecules of a bond each: atoms 1, 2, bond 3; atoms 4, 5, bond 6; atoms 7, 8, bond 9.
+  void ThreeBonds() {
+    for (int k = 0; k < 3; ++k) {
+      int a = MolAtom(10.0f * k, 0.0f), b = MolAtom(10.0f * k + 5.0f, 0.0f);
+      MolBond(a, b);
+    }
+    ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
+  }
+  void Select(std::initializer_list<int> records) {
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags &= (uint16_t)~FlagSelected;
+    for (int i : records) Rec(i).ObjectFlags |= FlagSelected;
+  }
+  int Live() {
+    BufferStatistics();
+    return ObjectStatistics.Live;
+  }
+};
+
+TEST_F(EditCommandTest, UndoReturnsToTheStateBeforeTheCommandWithItsGroups) {
+  ThreeBonds();
+  Select({1, 2, 3});
+  Command(CmdGroupDefine);
+  ASSERT_EQ(GroupsCount(), 1);
+  FDirtySet(0);
+  Select({4, 5, 6, 1, 2, 3});
+  Command(CmdDelete);
+  EXPECT_EQ(Live(), 3);
+  Command(CmdUndo);
+  EXPECT_EQ(Live(), 9);
+  EXPECT_EQ(Rec(1).Group, Rec(3).Group);
+  EXPECT_EQ(GroupsCount(), 1);           // the group table follows the restored records
+  EXPECT_NE(DrawingChangedFlag, 0);      // and the drawing is not as saved
+  EXPECT_EQ(ToolState.ConstructionIndex, 10);
+  EXPECT_FALSE(SnapshotHasData(StreamUndo));
+  Command(CmdUndo);                      // nothing kept: nothing happens
+  EXPECT_EQ(Live(), 9);
+
+  // With the alignment dialog open the state is kept and a second undo repeats it.
+  AlignDialogOpen = 1;
+  Select({7, 8, 9});
+  Command(CmdDelete);
+  Command(CmdUndo);
+  EXPECT_EQ(Live(), 9);
+  Select({1, 2, 3});
+  Command(CmdDelete);   // another undo point replaces the state
+  Command(CmdUndo);
+  Command(CmdUndo);
+  EXPECT_EQ(Live(), 9);
+  EXPECT_TRUE(SnapshotHasData(StreamUndo));
+}
+
+TEST_F(EditCommandTest, DuplicateCopiesTheSelectionIntoMoveModeAndDissolveUngroups) {
+  ThreeBonds();
+  Select({1, 2, 3});
+  Command(CmdGroupDefine);
+  Command(CmdDuplicate);
+  EXPECT_EQ(Live(), 12);
+  BufferStatistics();
+  EXPECT_EQ(ObjectStatistics.Selected, 3);
+  EXPECT_TRUE(Rec(10).ObjectFlags & FlagSelected);
+  EXPECT_NE(Rec(10).Group, Rec(1).Group);   // the copies form a group of their own
+  EXPECT_EQ(ToolState.MoveMode, 2);
+  EXPECT_EQ(ToolState.DuplicatePending, 1);
+  EXPECT_EQ(ToolState.ModePrompt, 424);
+
+  // An empty selection copies nothing and still enters the move mode.
+  ToolState.MoveMode = 0;
+  Select({});
+  Command(CmdDuplicate);
+  EXPECT_EQ(Live(), 12);
+  EXPECT_EQ(ToolState.MoveMode, 2);
+
+  ToolState.MoveMode = 0;
+  Select({1, 2, 3});
+  Command(CmdGroupDissolve);
+  EXPECT_EQ(Rec(1).Group, 0);
+}
+
+TEST_F(EditCommandTest, TransformModesStartWithTheirValueButtonAndPrompt) {
+  ThreeBonds();
+  Select({1, 2, 3});
+  struct Case { uint16_t Id; uint16_t* Mode; uint16_t Value; int32_t Prompt; } cases[] = {
+      {CmdMove, &ToolState.MoveMode, 2, 424},        {CmdRotate, &ToolState.RotateMode, 2, 444},
+      {CmdZoom, &ToolState.ZoomMode, 2, 435},        {CmdZoomRotate, &ToolState.RotateMode, 12, 435},
+      {CmdStretchHorizontal, &ToolState.ZoomMode, 12, 435}, {CmdStretchVertical, &ToolState.ZoomMode, 22, 435},
+      {CmdMirror, &ToolState.MirrorMode, 1, 450},    {CmdCentreCentroid, &ToolState.MoveMode, 12, 425},
+  };
+  for (const Case& c : cases) {
+    SnapshotFree(StreamUndo);
+    ToolStateInit();
+    Command(c.Id);
+    EXPECT_EQ(*c.Mode, c.Value) << c.Id;
+    EXPECT_EQ(ToolState.ModePrompt, c.Prompt) << c.Id;
+    EXPECT_TRUE(SnapshotHasData(StreamUndo)) << c.Id;
+    EXPECT_EQ(ToolState.TransformStarted, 1) << c.Id;
+  }
+  // Centring with nothing selected does nothing.
+  ToolStateInit();
+  Select({});
+  Command(CmdCentreFrame);
+  EXPECT_EQ(ToolState.MoveMode, 0);
+}
+
+TEST_F(EditCommandTest, BackAndFrontKeepTheSelectionsOrderAndTheBondsFollow) {
+  ThreeBonds();
+  Select({3, 5});   // the first bond and an atom of the second
+  Command(CmdToBack);
+  // The selected records first in their order, then the others in theirs.
+  EXPECT_EQ(Rec(1).Type, ObjBond);
+  EXPECT_EQ(Rec(2).Type, ObjAtom);
+  EXPECT_NEAR(Rec(2).Atom.OriginX, 15.0f, 1e-4f);   // was atom 5
+  EXPECT_EQ(Rec(1).Bond.Atom1, 3);                   // atoms 1 and 2 now at 3 and 4
+  EXPECT_EQ(Rec(1).Bond.Atom2, 4);
+  EXPECT_EQ(Rec(6).Bond.Atom1, 5);                   // the second bond: atom 4 now at 5,
+  EXPECT_EQ(Rec(6).Bond.Atom2, 2);                   // and the moved atom
+  Command(CmdToFront);
+  EXPECT_EQ(Rec(8).Type, ObjBond);
+  EXPECT_NEAR(Rec(9).Atom.OriginX, 15.0f, 1e-4f);
+  EXPECT_EQ(Rec(8).Bond.Atom1, 1);
+  EXPECT_EQ(Rec(8).Bond.Atom2, 2);
+}
+
+TEST_F(EditCommandTest, ForegroundLevelComesFromTheHiddenSpacing) {
+  ThreeBonds();
+  Select({3});
+  GraphicParameters.HiddenSpacing = 0.25f;
+  Command(CmdForegroundOn);
+  EXPECT_EQ(Rec(3).ForegroundLevel, 3);
+  EXPECT_EQ(Rec(6).ForegroundLevel, 0);
+  Command(CmdForegroundOff);
+  EXPECT_EQ(Rec(3).ForegroundLevel, 0);
+}
+
+TEST_F(EditCommandTest, TexteErsetzenLeavesEveryLabelReadable) {
+  const int a = MolAtom(0, 0, "OH"), b = MolAtom(5, 0, "CH3"), c = MolAtom(10, 0, "NH2");
+  ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
+  Select({a});
+  const uint16_t used = TextBuffer.Used;
+  Command(CmdSubstituteTexts);
+  EXPECT_STREQ(RecLabel(Rec(a)), "OH");
+  EXPECT_STREQ(RecLabel(Rec(b)), "CH3");
+  EXPECT_STREQ(RecLabel(Rec(c)), "NH2");
+  EXPECT_EQ(TextBuffer.Used, used);
+  EXPECT_GT(Rec(a).Text.LabelOffset, Rec(c).Text.LabelOffset);   // the new label is at the end
+}
+
+TEST_F(EditCommandTest, BackspaceRemovesWhatWasDrawnSinceTheCheckpointOnce) {
+  ThreeBonds();
+  ToolState.ConstructionCheckpoint = 7;
+  Command(CmdDeleteSinceCheckpoint);
+  EXPECT_EQ(Live(), 6);
+  EXPECT_EQ(ToolState.ConstructionCheckpoint, ToolState.ConstructionIndex);
+  Command(CmdDeleteSinceCheckpoint);
+  EXPECT_EQ(Live(), 6);
+}
+
+TEST_F(EditCommandTest, PlacedObjectsLandFivePixelsInsideTheResetViewBeforeItFits) {
+  ThreeBonds();
+  ObjectsMove(0, 0, 300.0f, 200.0f, MoveFilterAll);
+  View reset = CanvasView;
+  HDC dc = GetDC(ShellWindows.Canvas);
+  ViewSetup(dc, &reset, ViewReset);
+  ReleaseDC(ShellWindows.Canvas, dc);
+  FDirtySet(0);
+  Command(CmdPlaceNewObjects);
+  // The drawn outline's top-left corner; the x scale serves both axes.
+  ExtentsCompute(0, 0, 1, &PrintParameters, 0);
+  EXPECT_NEAR(DrawingExtents[0], reset.ViewOriginX + 5 * reset.MmPerPixelX, 0.01f);
+  EXPECT_NEAR(DrawingExtents[1], reset.ViewOriginY + 5 * reset.MmPerPixelX, 0.01f);
+  EXPECT_NE(DrawingChangedFlag, 0);
+}
+
+}  // namespace

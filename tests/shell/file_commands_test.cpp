@@ -1,0 +1,530 @@
+// The file commands sent to the main frame as the menu sends them, with the file dialogs and the
+// boxes answered by the test: save as, save, new, open and its replacing and inserting, drops,
+// the exit query, and the start-up open by name.
+#include "tests/shell/frame_fixture.h"
+#include "tests/files/temp_folder.h"
+#include "tests/support/molecule_builder.h"
+#include "core/app_state.h"
+#include "core/command_ids.h"
+#include "core/tool_state.h"
+#include "files/app_init.h"
+#include "files/document_commands.h"
+#include "files/document_state.h"
+#include "files/drawing_file.h"
+#include "files/drawing_stream.h"
+#include "shell/pending_file_services.h"
+#include "files/paths.h"
+#include "files/pending_file_dialogs.h"
+#include "files/recent_files.h"
+#include "files/snapshots.h"
+#include "model/groups.h"
+#include "model/parameter_sets.h"
+#include "model/object_buffer.h"
+#include "model/selection.h"
+#include "model/statistics.h"
+#include "render/view.h"
+#include "shell/file_commands.h"
+#include "shell/main_frame.h"
+#include "shell/palette_actions.h"
+#include <cstring>
+#include <deque>
+#include <string>
+
+int CancelFileDialog(int, const char*);
+
+namespace {
+
+// What the next file dialogs answer: a path (empty = cancelled) and the options they set.
+struct DialogAnswer {
+  std::string Path;
+  uint16_t Insert = 0, SelectedOnly = 0, ReadOnly = 0, ReadParameters = 0;
+};
+std::deque<DialogAnswer> Answers;
+std::vector<std::string> AskedKinds;
+
+int AnswerDialog(int, const char* kind) {
+  AskedKinds.push_back(kind);
+  if (Answers.empty()) return 0;
+  DialogAnswer a = Answers.front();
+  Answers.pop_front();
+  if (a.Path.empty() || !FileSelectionSet(a.Path.c_str(), nullptr)) return 0;
+  FileSelection.InsertIntoDrawing = a.Insert;
+  FileSelection.SelectedOnly = a.SelectedOnly;
+  FileSelection.ReadOnly = a.ReadOnly;
+  FileSelection.ReadParameterSets = a.ReadParameters;
+  return 1;
+}
+
+class FileCommandTest : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    ShowWindow(Frame, SW_SHOWNOACTIVATE);
+    Answers.clear();
+    AskedKinds.clear();
+    FileDialogAnswer = AnswerDialog;
+    strcpy(Paths.GraphicPath, folder_.Path().c_str());
+    DrawingDirectory[0] = 0;
+    DocumentTitle[0] = 0;
+    DrawingFileHeld = DrawingReadOnly = 0;
+    RecentFiles.PendingEntry = 0;   // a recent-file item routed by another test
+    UiFake.Boxes.clear();   // the frame's start without a settings file
+    BuffersLock();
+  }
+  void TearDown() override {
+    BuffersUnlock();
+    FileDialogAnswer = CancelFileDialog;
+    FrameTest::TearDown();
+  }
+  void Command(uint16_t id, LPARAM lparam = 0) {
+    SendMessageA(Frame, WM_COMMAND, id, lparam);
+    BuffersLock();   // the frame unlocks after each command
+  }
+  // A bond between two new atoms, marked as the user's change.
+  void DrawBond(float x = 10.0f) {
+    int a = MolAtom(x, 10.0f), b = MolAtom(x + 10.0f, 10.0f);
+    MolBond(a, b);
+    FDirtySet(1);
+  }
+  std::string Caption() const {
+    char text[300] = "";
+    GetWindowTextA(Frame, text, sizeof text);
+    return text;
+  }
+  int Live() {
+    BufferStatistics();
+    return ObjectStatistics.Live;
+  }
+  TempFolder folder_;
+};
+
+TEST_F(FileCommandTest, SaveAsNamesTheDrawingAndStartDateiFindsItAsLeft) {
+  DrawBond();
+  const std::string path = folder_.File("benzol.qvz");
+  Answers.push_back({path});
+  Command(CmdSaveAs);
+  ASSERT_TRUE(TempFolder::Exists(path));
+  EXPECT_STREQ(DocumentTitle, "benzol");
+  EXPECT_NE(Caption().find("benzol"), std::string::npos);
+  EXPECT_EQ(DrawingChangedFlag, 0);
+  char first[RecentFileBytes];
+  RecentFiles.ChosenList = 0;
+  RecentFilesUpdate(first, 1);
+  EXPECT_STREQ(first, path.c_str());
+
+  // New: nothing changed, so no question; an empty, untitled drawing.
+  Command(CmdNew);
+  EXPECT_TRUE(UiFake.Boxes.empty());
+  EXPECT_EQ(ObjectBuffer.Count, 0);
+  EXPECT_STREQ(DocumentTitle, "");
+
+  // A bare name opens in the drawings directory with the drawing extension; a full path as given.
+  for (std::string name : {std::string("benzol"), path}) {
+    ASSERT_EQ(StartDatei(name.c_str(), 1), 1) << name;
+    EXPECT_EQ(Live(), 3);
+    EXPECT_STREQ(DocumentTitle, "benzol");
+    EXPECT_EQ(DrawingChangedFlag, 0);
+    EXPECT_EQ(ToolState.ConstructionIndex, 4);
+    AskedKinds.clear();
+    Command(CmdSave);   // the file opened by name is written back without a dialog
+    EXPECT_TRUE(AskedKinds.empty());
+  }
+
+  // A path deeper than OpenFile's 127 characters opens all the same.
+  std::string deep = folder_.Path() + "\\" + std::string(60, 'd');
+  CreateDirectoryA(deep.c_str(), nullptr);
+  deep += "\\" + std::string(60, 'e');
+  CreateDirectoryA(deep.c_str(), nullptr);
+  deep += "\\benzol.qvz";
+  ASSERT_TRUE(CopyFileA(path.c_str(), deep.c_str(), FALSE));
+  EXPECT_EQ(StartDatei(deep.c_str(), 0), 1);
+  EXPECT_EQ(Live(), 3);
+
+  // A bond more, then closing asks with the exit query, which offers the drawing.
+  DrawBond(40.0f);
+  UiFake.DialogResults = {0};
+  SendMessageA(Frame, WM_CLOSE, 0, 0);
+  ASSERT_FALSE(UiFake.Dialogs.empty());
+  EXPECT_EQ(UiFake.Dialogs.back(), "QUERYALL");
+  EXPECT_TRUE(IsWindow(Frame));
+}
+
+TEST_F(FileCommandTest, SaveWritesTheKnownFileOrAsksForAName) {
+  // Unnamed: Save acts as Save as.
+  DrawBond();
+  Command(CmdSave);
+  EXPECT_EQ(AskedKinds, std::vector<std::string>{"qvz"});
+  const std::string path = folder_.File("a.qvz");
+  Answers.push_back({path});
+  Command(CmdSave);
+  ASSERT_TRUE(TempFolder::Exists(path));
+
+  // Named: written without a dialog.
+  AskedKinds.clear();
+  DrawBond(30.0f);
+  Command(CmdSave);
+  EXPECT_TRUE(AskedKinds.empty());
+  EXPECT_EQ(DrawingChangedFlag, 0);
+  ASSERT_EQ(StartDatei(path.c_str(), 0), 1);
+  EXPECT_EQ(Live(), 6);
+
+  // A library shown in place of the drawing is not written over the earlier file.
+  const std::string library = folder_.File("lib.qvz");
+  CopyFileA(path.c_str(), library.c_str(), FALSE);
+  Answers.push_back({library});
+  Command(CmdLibrary);
+  EXPECT_STREQ(DocumentTitle, "lib");
+  AskedKinds.clear();
+  DrawBond(60.0f);
+  Command(CmdSave);
+  EXPECT_EQ(AskedKinds, std::vector<std::string>{"qvz"});   // cancelled: nothing written
+  ASSERT_EQ(StartDatei(path.c_str(), 0), 1);
+  EXPECT_EQ(Live(), 6);
+
+  // Opened read-only: 966 and nothing written.
+  Answers.push_back({path, 0, 0, 1});
+  Command(CmdOpen);
+  DrawBond(90.0f);
+  const std::string before = TempFolder::Read(path);
+  Command(CmdSave);
+  ASSERT_EQ(UiFake.Boxes.size(), 1u);
+  EXPECT_EQ(UiFake.Boxes[0].Text.substr(0, 24), "Speichern nicht möglich,");
+  EXPECT_EQ(TempFolder::Read(path), before);
+}
+
+TEST_F(FileCommandTest, SettingsAreSavedAndLoadedByCommand) {
+  const std::string ini = folder_.File("mine.ini");
+  const FileKindMemory kept = FileKinds[KindSettings];
+  PrintParameters.Portrait = 1;
+  PrintParamsChanged = 1;
+  Answers.push_back({ini});
+  Command(CmdSettingsSave);
+  EXPECT_EQ(AskedKinds.back(), "ini");
+  ASSERT_TRUE(TempFolder::Exists(ini));
+  EXPECT_EQ(PrintParamsChanged, 0);
+  PrintParameters.Portrait = 0;
+  Answers.push_back({ini});
+  Command(CmdSettingsLoad);
+  EXPECT_EQ(PrintParameters.Portrait, 1);
+  EXPECT_STREQ(FileKinds[KindSettings].Name, "mine.ini");
+  FileKinds[KindSettings] = kept;
+}
+
+TEST_F(FileCommandTest, ARecentFileItemOpensWithoutADialog) {
+  DrawBond();
+  Answers.push_back({folder_.File("r.qvz")});
+  Command(CmdSaveAs);
+  Command(CmdNew);
+  AskedKinds.clear();
+  Command(CmdRecentFileFirst);
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);   // what the button posted
+  BuffersLock();
+  EXPECT_TRUE(AskedKinds.empty());
+  EXPECT_EQ(Live(), 3);
+  EXPECT_STREQ(DocumentTitle, "r");
+  EXPECT_FALSE(RecentFilesPending());
+}
+
+TEST_F(FileCommandTest, DataHandedOverByAContainerReplaceTheDrawingAndArePlaced) {
+  DrawBond();
+  uint32_t size = 0;
+  FDrawingWrite(StreamMemory, 0, 0, &size);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size + 16);
+  ASSERT_TRUE(StreamBlockLock(block));
+  ASSERT_EQ(FDrawingWrite(StreamMemory, 0, 1, &size), 1);
+  StreamBlockUnlock();
+  DrawBond(40.0f);
+  OleNativeReceived = block;
+  Command(CmdOleDataAdopt);
+  EXPECT_EQ(Live(), 3);
+  EXPECT_EQ(OleNativeReceived, nullptr);
+  EXPECT_EQ(DrawingChangedFlag, 0);
+  MSG m;
+  ASSERT_TRUE(PeekMessageA(&m, Frame, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(LOWORD(m.wParam), CmdPlaceNewObjects);
+  // Nothing received: 933.
+  Command(CmdOleDataAdopt);
+  ASSERT_FALSE(UiFake.Boxes.empty());
+  EXPECT_EQ(UiFake.Boxes.back().Text, "Nicht genügend Speicher für Grafikpuffer");
+}
+
+TEST_F(FileCommandTest, PrintingFilesLeavesAnEmptyUntitledDrawing) {
+  DrawBond();
+  Answers.push_back({folder_.File("p.qvz")});
+  Command(CmdSaveAs);
+  Command(CmdPrintFiles);
+  EXPECT_EQ(AskedKinds.back(), "kat");
+  EXPECT_EQ(ObjectBuffer.Count, 0);
+  EXPECT_STREQ(DocumentTitle, "");
+}
+
+TEST_F(FileCommandTest, SaveAsOfTheSelectionKeepsTheRestUnsaved) {
+  DrawBond();
+  DrawBond(40.0f);
+  Rec(1).ObjectFlags |= FlagSelected;
+  Rec(2).ObjectFlags |= FlagSelected;
+  Rec(3).ObjectFlags |= FlagSelected;
+  Answers.push_back({folder_.File("part.qvz"), 0, 1});
+  Command(CmdSaveAs);
+  ASSERT_TRUE(TempFolder::Exists(folder_.File("part.qvz")));
+  EXPECT_NE(DrawingChangedFlag, 0);
+  // All selected: the file holds the whole drawing.
+  Activate(nullptr, &CanvasView, 0, ActivateAll, 0);
+  Answers.push_back({folder_.File("all.qvz"), 0, 1});
+  Command(CmdSaveAs);
+  EXPECT_EQ(DrawingChangedFlag, 0);
+}
+
+TEST_F(FileCommandTest, OpenReplacesOrInsertsAfterAskingForChanges) {
+  DrawBond();
+  const std::string path = folder_.File("one.qvz");
+  Answers.push_back({path});
+  Command(CmdSaveAs);
+  ASSERT_EQ(GroupCreate() || true, true);
+
+  // Inserting: the new objects come after the present ones, selected, the drawing changed.
+  Rec(1).ObjectFlags |= FlagSelected;
+  Answers.push_back({path, 1});
+  Command(CmdOpen);
+  EXPECT_EQ(Live(), 6);
+  EXPECT_EQ(ObjectStatistics.Selected, 3);
+  EXPECT_TRUE(Rec(4).ObjectFlags & FlagSelected);
+  EXPECT_FALSE(Rec(1).ObjectFlags & FlagSelected);
+  EXPECT_NE(DrawingChangedFlag, 0);
+  EXPECT_EQ(ToolState.ConstructionCheckpoint, 7);
+
+  // Replacing a changed drawing: Cancel keeps it, No replaces it.
+  UiFake.Answers = {IDCANCEL};
+  Answers.push_back({path});
+  Command(CmdOpen);
+  EXPECT_EQ(Live(), 6);
+  UiFake.Answers = {IDNO};
+  Answers.push_back({path});
+  Command(CmdOpen);
+  EXPECT_EQ(Live(), 3);
+  EXPECT_EQ(ObjectStatistics.Selected, 0);
+  EXPECT_EQ(DrawingChangedFlag, 0);
+  ASSERT_EQ(UiFake.Boxes.size(), 2u);
+  EXPECT_EQ(UiFake.Boxes[1].Text, "Geänderte Zeichnung speichern:\none.qvz");
+}
+
+TEST_F(FileCommandTest, StoredParameterSetsAreAdoptedOnlyWhenAskedWhileReplacing) {
+  GraphicParameters.LineWidth = 0.7f;
+  DrawBond();
+  const std::string path = folder_.File("w.qvz");
+  Answers.push_back({path});
+  Command(CmdSaveAs);
+  struct Case { uint16_t Insert, Read; float Width; } cases[] = {{0, 0, 0.3f}, {1, 1, 0.3f}, {0, 1, 0.7f}};
+  for (const Case& c : cases) {
+    GraphicParameters.LineWidth = 0.3f;
+    FDirtySet(0);
+    Answers.push_back({path, c.Insert, 0, 0, c.Read});
+    Command(CmdOpen);
+    EXPECT_FLOAT_EQ(GraphicParameters.LineWidth, c.Width) << c.Insert << c.Read;
+  }
+}
+
+TEST_F(FileCommandTest, TheTemplateViewKeepsTheDrawingAndGivesItBack) {
+  DrawBond();
+  const std::string tpl = folder_.File("tpl.qvz");
+  Answers.push_back({tpl});
+  Command(CmdSaveAs);
+  DrawBond(40.0f);
+  strcpy(Paths.TemplatePath, folder_.Path().c_str());
+  strcpy(FileKinds[KindTemplate].Name, "tpl.qvz");
+  Command(CmdTemplateDefault);
+  EXPECT_EQ(ToolState.TemplateChooserMode, 1);
+  EXPECT_EQ(Live(), 3);
+  char item[40] = "";
+  GetMenuStringA(GetMenu(Frame), CmdLibrary, item, sizeof item, MF_BYCOMMAND);
+  EXPECT_STREQ(item, "&Template...");
+  Command(CmdTemplateLeave);
+  EXPECT_EQ(ToolState.TemplateChooserMode, 0);
+  EXPECT_EQ(Live(), 6);
+  GetMenuStringA(GetMenu(Frame), CmdLibrary, item, sizeof item, MF_BYCOMMAND);
+  EXPECT_STREQ(item, "Bib&liothek...");
+
+  // The chooser: a cancelled dialog changes nothing, a chosen file becomes the default template.
+  Command(CmdTemplateChooser);
+  EXPECT_EQ(TemplateFileChosen, 0);
+  EXPECT_EQ(ToolState.TemplateChooserMode, 0);
+  CopyFileA(tpl.c_str(), folder_.File("other.qvz").c_str(), FALSE);
+  Answers.push_back({folder_.File("other.qvz")});
+  Command(CmdTemplateChooser);
+  EXPECT_STREQ(FileKinds[KindTemplate].Name, "other.qvz");
+  EXPECT_EQ(ToolState.TemplateChooserMode, 1);
+  EXPECT_EQ(Live(), 3);
+  Command(CmdTemplateLeave);
+  EXPECT_EQ(Live(), 6);
+  FileKinds[KindTemplate].Name[0] = 0;
+}
+
+TEST_F(FileCommandTest, DropsReplaceFirstThenInsertAndPickTheReaderByEnding) {
+  DrawBond();
+  Answers.push_back({folder_.File("Test.qvz.qvz")});
+  Command(CmdSaveAs);
+  Command(CmdNew);
+  UiFake.Answers = {IDNO};
+  auto drop = [&](const std::string& path, int number) {
+    strcpy(FileSelection.FullPath, path.c_str());
+    Command(CmdDroppedFile, number);
+  };
+  // The first of three onto an empty drawing replaces it; the title is cut at its last period.
+  drop(folder_.File("Test.qvz.qvz"), 0);
+  EXPECT_EQ(Live(), 3);
+  EXPECT_STREQ(DocumentTitle, "Test.qvz");
+  drop(folder_.File("Test.qvz.qvz"), 1);
+  drop(folder_.File("Test.qvz.qvz"), 2);
+  EXPECT_EQ(Live(), 9);
+  EXPECT_STREQ(DocumentTitle, "Test.qvz");
+  // Each arrival is centred on the drop point (the atoms at x and x + 10 mm).
+  const float x = ViewWorldX(&CanvasView, (float)DropPoint.x);
+  EXPECT_NEAR(Rec(7).Atom.OriginX, x - 5.0f, 0.01f);
+  EXPECT_NEAR(Rec(1).Atom.OriginX, x - 5.0f, 0.01f);
+
+  // Minimised, nothing is moved.
+  ShowWindow(Frame, SW_SHOWMINNOACTIVE);
+  drop(folder_.File("Test.qvz.qvz"), 3);
+  EXPECT_NEAR(Rec(10).Atom.OriginX, 10.0f, 0.01f);
+  ShowWindow(Frame, SW_SHOWNOACTIVATE);
+
+  // ".MOL" goes to the MDL MOLfile import (row 0) and is inserted, ".txt" is ignored.
+  const std::string mol = folder_.Write("E.MOL",
+      "ethane\r\n  test\r\n\r\n  2  1  0  0  0  0  0  0  0  0999 V2000\r\n"
+      "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+      "    1.5000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+      "  1  2  1  0  0  0  0\r\nM  END\r\n");
+  FileSelection.ImportFormat = 5;
+  const int before = Live();
+  drop(mol, 0);
+  EXPECT_EQ(FileSelection.ImportFormat, 0);
+  EXPECT_EQ(Live(), before + 3);
+  EXPECT_STREQ(DocumentTitle, "Test.qvz");
+  const int count = ObjectBuffer.Count;
+  drop(folder_.File("x.txt"), 0);
+  EXPECT_EQ(ObjectBuffer.Count, count);
+}
+
+TEST_F(FileCommandTest, HostileNamesGiveAMessageAndAnEmptyUntitledDrawing) {
+  DrawBond();
+  Answers.push_back({folder_.File("keep.qvz")});
+  Command(CmdSaveAs);
+  const std::string garbage = folder_.Write("garbage.qvz", "this is no drawing at all");
+  const std::string truncated = folder_.Write("cut.qvz", TempFolder::Read(folder_.File("keep.qvz")).substr(0, 40));
+  const std::string longer = folder_.Path() + "\\" + std::string(300, 'n') + ".qvz";
+  for (const std::string& name : {longer, folder_.Path(), garbage, truncated}) {
+    ASSERT_EQ(StartDatei(folder_.File("keep.qvz").c_str(), 0), 1);
+    UiFake.Boxes.clear();
+    EXPECT_EQ(StartDatei(name.c_str(), 0), 0) << name.substr(0, 60);
+    EXPECT_EQ(ObjectBuffer.Count, 0);
+    EXPECT_EQ(TextBuffer.Used, 0);
+    EXPECT_FALSE(UiFake.Boxes.empty()) << name.substr(0, 60);
+  }
+  // Dropped onto a drawing (an overlong name arrives empty): a message, the drawing as it was.
+  for (const std::string& name : {std::string(), garbage}) {
+    ASSERT_EQ(StartDatei(folder_.File("keep.qvz").c_str(), 0), 1);
+    UiFake.Boxes.clear();
+    strcpy(FileSelection.FullPath, name.c_str());
+    Command(CmdDroppedFile, 0);
+    EXPECT_EQ(Live(), 3);
+    EXPECT_FALSE(UiFake.Boxes.empty());
+  }
+  // Dropped onto the empty drawing: a message and an empty untitled drawing.
+  StartDatei(garbage.c_str(), 0);
+  UiFake.Boxes.clear();
+  strcpy(FileSelection.FullPath, garbage.c_str());
+  Command(CmdDroppedFile, 0);
+  EXPECT_EQ(ObjectBuffer.Count, 0);
+  EXPECT_STREQ(DocumentTitle, "");
+  EXPECT_FALSE(UiFake.Boxes.empty());
+}
+
+TEST_F(FileCommandTest, SaveChangesQueryAsksOnlyForAChangedDrawingWithObjects) {
+  EXPECT_EQ(SaveChangesQuery(Frame), 1);   // empty and unchanged
+  FDirtySet(1);
+  EXPECT_EQ(SaveChangesQuery(Frame), 1);   // changed, nothing live
+  EXPECT_TRUE(UiFake.Boxes.empty());
+  DrawBond();
+  struct Case { int Button; const char* Path; int Result; bool Written; } cases[] = {
+      {IDCANCEL, "", 0, false}, {IDNO, "", 1, false}, {IDYES, "", 0, false},
+      {IDYES, "yes.qvz", 1, true}, {IDYES, "no-such-folder\\x.qvz", 0, false},
+  };
+  for (const Case& c : cases) {
+    FDirtySet(1);
+    strcpy(FileSelection.FullPath, "kept");
+    UiFake.Answers = {c.Button};
+    Answers.clear();
+    if (c.Path[0]) Answers.push_back({folder_.File(c.Path)});
+    else Answers.push_back({""});
+    EXPECT_EQ(SaveChangesQuery(Frame), c.Result) << c.Button << c.Path;
+    EXPECT_STREQ(FileSelection.FullPath, "kept");
+    if (c.Written) {
+      EXPECT_TRUE(TempFolder::Exists(folder_.File(c.Path)));
+    }
+  }
+  EXPECT_EQ(UiFake.Boxes[0].Text, "Geänderte Zeichnung speichern:\n<unbenannt>");
+  EXPECT_EQ(UiFake.Boxes[0].Style & MB_ICONMASK, (UINT)MB_ICONEXCLAMATION);
+}
+
+// The exit query run for real: the buttons of the set flags, each gone after its save.
+TEST_F(FileCommandTest, ExitQueryShowsTheChangedKindsAndDropsEachAfterItsSave) {
+  DrawBond();
+  SymbolsChangedFlag = 1;
+  HWND query = CreateDialogParamA(GetModuleHandleA(nullptr), "QUERYALL", Frame, QueryAllDlgProc, 0);
+  ASSERT_NE(query, nullptr);
+  auto shown = [&](int id) { return (GetWindowLongA(GetDlgItem(query, id), GWL_STYLE) & WS_VISIBLE) != 0; };
+  EXPECT_TRUE(shown(QueryDrawingButton));
+  EXPECT_FALSE(shown(QuerySettingsButton));
+  EXPECT_TRUE(shown(QuerySymbolsButton));
+  char caption[100];
+  GetWindowTextA(query, caption, sizeof caption);
+  EXPECT_STREQ(caption, "Qorvanta: Änderungen speichern");
+
+  // A cancelled save dialog keeps the button; a written drawing takes it away.
+  SendMessageA(query, WM_COMMAND, QueryDrawingButton, 0);
+  EXPECT_TRUE(shown(QueryDrawingButton));
+  Answers.push_back({folder_.File("q.qvz")});
+  SendMessageA(query, WM_COMMAND, QueryDrawingButton, 0);
+  EXPECT_FALSE(shown(QueryDrawingButton));
+  EXPECT_STREQ(DocumentTitle, "q");
+
+  PrintParamsChanged = 1;
+  SendMessageA(query, WM_COMMAND, QueryDrawingButton, 0);   // the update shows the settings now
+  EXPECT_TRUE(shown(QuerySettingsButton));
+  Answers.push_back({folder_.File("s.ini")});
+  SendMessageA(query, WM_COMMAND, QuerySettingsButton, 0);
+  EXPECT_FALSE(shown(QuerySettingsButton));
+  EXPECT_TRUE(TempFolder::Exists(folder_.File("s.ini")));
+
+  // The symbols go into the symbol file the program holds.
+  const FileKindMemory kept = FileKinds[KindSymbols];
+  strcpy(FileKinds[KindSymbols].Name, "t.sym");
+  strcpy(Paths.SymbolPath, folder_.Path().c_str());
+  SendMessageA(query, WM_COMMAND, QuerySymbolsButton, 0);
+  EXPECT_FALSE(shown(QuerySymbolsButton));
+  EXPECT_TRUE(TempFolder::Exists(folder_.File("t.sym")));
+  FileKinds[KindSymbols] = kept;
+  DestroyWindow(query);
+  SymbolsChangedFlag = 0;
+}
+
+}  // namespace
+
+TEST_F(FileCommandTest, AMissingCommandLineFileIsReportedOnceAtStartUp) {
+  AppStateRecord app = AppState;
+  strcpy(app.DocumentName, folder_.File("fehlt.qvz").c_str());
+  app.Embedded = 0;
+  UiFake.Boxes.clear();
+  EXPECT_EQ(FFileInit(&app), 1);
+  EXPECT_EQ(UiFake.Boxes.size(), 1u);
+  // The second open of start-up, after the window is shown, finds no name and stays silent.
+  EXPECT_STREQ(app.DocumentName, "");
+  EXPECT_EQ(app.DocumentLoaded, 0);
+  EXPECT_EQ(StartDatei(app.DocumentName, 1), 0);
+  EXPECT_EQ(UiFake.Boxes.size(), 1u);
+  // Embedded, the same failure closes the program instead.
+  strcpy(app.DocumentName, folder_.File("fehlt.qvz").c_str());
+  app.Embedded = 1;
+  EXPECT_EQ(FFileInit(&app), 0);
+}

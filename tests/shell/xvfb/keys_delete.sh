@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Keys on a real display: under Xvfb, in a Wine prefix of its own with the X11 driver, two bonds
+# are drawn, D is held while one of them is clicked at its middle (it goes, the other stays), then
+# Q presses the quick-mode button and Esc ends. Screenshots are kept in the artefacts folder.
+#   keys_delete.sh <build dir>
+set -euo pipefail
+build=$(cd "$1" && pwd)
+inside=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../../.." && pwd)
+display=${DISPLAY:-}
+source "$top/scripts/wine-env.sh"   # (which leaves no display: the null driver's environment)
+export WINEPREFIX="$build/xvfb-keys-prefix"
+export QV_FC_CACHE="$WINEPREFIX/xdg-cache"
+export XDG_CACHE_HOME="$QV_FC_CACHE"
+art="$build/artefacts"
+mkdir -p "$art"
+
+for tool in xvfb-run xdotool import compare; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
+done
+
+# The prefix: like the test prefix, but with Wine's own (X11) graphics driver.
+source "$top/scripts/wine-prefix.sh"
+qv_prefix_prepare
+
+# Everything below runs inside the X server's lifetime (the script calls itself under xvfb-run).
+inner() {
+  export DISPLAY=$display
+  trap 'wineserver -k 2>/dev/null || true' EXIT
+  probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
+  shot() { import -window root "$art/$1.png"; }
+  # The part of the last screenshot s within rectangle "x y w h".
+  crop() { local s=$1; shift; set -- $*; convert "$art/$s.png" -crop "${3}x${4}+${1}+${2}" +repage "$art/$s-crop.png"; }
+  differ() { compare -metric AE "$art/$1-crop.png" "$art/$2-crop.png" null: 2>&1 || true; }
+
+  wineserver -p 2>/dev/null || true
+  wine "$build/Qorvanta.exe" >/dev/null 2>&1 </dev/null &
+  probe wait >/dev/null || { echo "the main window did not appear"; return 1; }
+  probe close Qorvanta_3 >/dev/null || true   # the start-up splash holds the main window
+  local window
+  window=$(xdotool search --name 'Qorvanta' | head -n 1)
+  # Without a window manager the window gets the focus only when asked.
+  xdotool windowfocus "$window" 2>/dev/null || true
+  sleep 0.5
+
+  # Each step: move, then wait until the pane shows something else (at most 5 s).
+  step() {   # name, pane rectangle, x, y, before-shot
+    local name=$1 rect=$2 x=$3 y=$4 before=$5
+    xdotool mousemove "$x" "$y"
+    for _ in $(seq 50); do
+      sleep 0.1
+      shot "$name"; crop "$name" "$rect"
+      crop "$before" "$rect"
+      if [ "$(differ "$name" "$before")" != 0 ]; then return 0; fi
+    done
+    echo "$name: the pane at $rect did not change"; return 1
+  }
+
+  local canvas quick
+  canvas=$(probe class QorvantaDrawWClass); quick=$(probe control 1003)
+  [ -n "$canvas" ] && [ -n "$quick" ] || { echo "probe found nothing"; return 1; }
+  read -r cx cy cw ch <<<"$canvas"
+  # Bonds: press, drag, release; Esc leaves the construction.
+  bond() {   # x1 y1 x2 y2
+    xdotool mousemove "$1" "$2"; sleep 0.2
+    xdotool mousedown 1; sleep 0.2
+    xdotool mousemove $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )); sleep 0.2
+    xdotool mousemove "$3" "$4"; sleep 0.2
+    xdotool mouseup 1; sleep 0.3
+    xdotool key Escape; sleep 0.3
+  }
+  local ax=$((cx + cw / 4)) ay=$((cy + ch / 3)) bx=$((cx + cw / 2)) by=$((cy + 2 * ch / 3))
+  bond "$ax" "$ay" $((ax + 120)) "$ay"
+  bond "$bx" "$by" $((bx + 120)) "$by"
+  xdotool mousemove 1 1; sleep 0.5
+  local first="$((ax + 40)) $((ay - 10)) 40 20" second="$((bx + 40)) $((by - 10)) 40 20"
+  shot xvfb_keys_bonds; crop xvfb_keys_bonds "$first"; cp "$art/xvfb_keys_bonds-crop.png" "$art/xvfb_keys_first-crop.png"
+  crop xvfb_keys_bonds "$second"; cp "$art/xvfb_keys_bonds-crop.png" "$art/xvfb_keys_second-crop.png"
+  convert "$art/xvfb_keys_first-crop.png" -fill white -colorize 100 "$art/xvfb_keys_blank-crop.png"
+  [ "$(differ xvfb_keys_first xvfb_keys_blank)" != 0 ] || { echo "the first bond was not drawn"; return 1; }
+  # Hold D, click the first bond at its middle, let D go.
+  xdotool mousemove $((ax + 60)) "$ay"; sleep 0.3
+  xdotool keydown d; sleep 0.3
+  xdotool click 1; sleep 0.5
+  xdotool keyup d; sleep 0.3
+  xdotool mousemove 1 1; sleep 0.5
+  shot xvfb_keys_deleted
+  crop xvfb_keys_deleted "$first"; cp "$art/xvfb_keys_deleted-crop.png" "$art/xvfb_keys_gone-crop.png"
+  crop xvfb_keys_deleted "$second"; cp "$art/xvfb_keys_deleted-crop.png" "$art/xvfb_keys_kept-crop.png"
+  [ "$(differ xvfb_keys_gone xvfb_keys_first)" != 0 ] || { echo "the clicked bond is still there"; return 1; }
+  [ "$(differ xvfb_keys_kept xvfb_keys_second)" = 0 ] || { echo "the other bond changed"; return 1; }
+  # Q: the quick-mode button is drawn pressed.
+  crop xvfb_keys_deleted "$quick"; cp "$art/xvfb_keys_deleted-crop.png" "$art/xvfb_keys_up-crop.png"
+  xdotool key q; sleep 0.5
+  shot xvfb_keys_quick; crop xvfb_keys_quick "$quick"
+  [ "$(differ xvfb_keys_quick xvfb_keys_up)" != 0 ] || { echo "Q did not press the quick button"; return 1; }
+  xdotool key Escape; sleep 0.3
+  echo "D deleted the clicked bond, Q pressed the quick button"
+}
+if [ "$inside" = --inside ]; then
+  inner
+else
+  exec timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$build" --inside
+fi

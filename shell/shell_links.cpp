@@ -15,6 +15,9 @@
 #include "shell/info_line.h"
 #include "shell/info_panes.h"
 #include "shell/own_buttons.h"
+#include "canvas/dialog_links.h"
+#include "shell/dialogs/param_display.h"
+#include "shell/dialogs/text_edit.h"
 #include "canvas/canvas_window.h"
 #include "shell/dialogs/about_box.h"
 #include "canvas/pending_canvas_services.h"
@@ -87,6 +90,7 @@ void ShellLinksInstall() {
   OwnButtonLinks = {ButtonClickSend, ShortcutButtonRelease, ToolPaletteEnable, ShortcutButtonPress, RingButtonRelease};
   MessageUnitIndex = UnitIndex;
   PrintServices.DialogPlace = LinkPrintBoxPlace;
+  CanvasDialogLinks = {TextEditDialogProc, ParamDisplayShow, ParamDisplayHide};
   SplashDialogProc = AboutDlgProc;
   HelpNumberShow = DebugNumberShow;
 }

@@ -4,8 +4,6 @@
 
 int Cliphdl(View*, int, int, int) { return 0; }
 int ClipPaste() { return 0; }
-int PrintDrawing(HWND, int, const char*, int) { return 0; }
-int PrinterSetup(HWND, int16_t*) { return 0; }
 INT_PTR CALLBACK PrintOptionsDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 int ExportMetafile(View*) { return 0; }
 int FFileNew(AppStateRecord*) { return 1; }

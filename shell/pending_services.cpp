@@ -12,6 +12,4 @@
 #include "render/view.h"
 #include <algorithm>
 
-char PrintTitle[260] = "";
-int PrintDrawing(HWND, int, int, int) { return 0; }
 

@@ -6,6 +6,7 @@
 #include "core/tool_state.h"
 #include "files/document_state.h"
 #include "files/files_links.h"
+#include "files/print/print_links.h"
 #include "model/model_ops_links.h"
 #include "render/view.h"
 #include "shell/caption.h"
@@ -33,6 +34,12 @@
 #include <initializer_list>
 
 static void LinkDrawingRedraw(int erase) { DrawingRedraw((uint16_t)erase); }
+
+static DialogPlacement PrintBoxPlacement = {1, {0, 0, 0, 0}};
+static void LinkPrintBoxPlace(HWND dialog) {
+  char code[3] = "ZZ";
+  DlgPlace(dialog, &PrintBoxPlacement, code);
+}
 
 static void LinkDocumentUntitled() {
   AppState.DocumentName[0] = 0;
@@ -107,6 +114,7 @@ void ShellLinksInstall() {
   InfoLineLinks.Coords = InfoShowCoords;
   OwnButtonLinks = {ButtonClickSend, ShortcutButtonRelease, ToolPaletteEnable, ShortcutButtonPress, RingButtonRelease};
   MessageUnitIndex = UnitIndex;
+  PrintServices.DialogPlace = LinkPrintBoxPlace;
   CanvasDialogLinks = {TextEditDialogProc, ParamDisplayShow, ParamDisplayHide};
   SplashDialogProc = AboutDlgProc;
   HelpNumberShow = DebugNumberShow;

@@ -2,7 +2,8 @@
 #include "files/catalog_options.h"
 #include "core/messages.h"
 #include "files/file_dialogs.h"
-#include "files/print/pending_printing.h"
+#include "files/print/catalog_layout.h"
+#include "files/print/print_job.h"
 #include <initializer_list>
 
 namespace {

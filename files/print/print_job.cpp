@@ -1,5 +1,6 @@
 // The print job: progress box, abort procedure, job end, label quoting and printing the drawing.
 #include "files/print/print_job.h"
+#include "files/print/pending_catalog.h"
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -187,7 +188,9 @@ static void DocumentNameBuild(int catalog, char* name, size_t size) {
   else snprintf(name, size, "%s %s", title, StringLoad(1006, unnamed) ? unnamed : "");
 }
 
-int PrintDrawing(HWND owner, HWND, const int32_t*, int count) {
+int PrintDrawing(HWND owner, HWND file_list, const int32_t* items, int count) {
+  // Catalogs of several files are not printed yet.
+  if (count >= 1 && file_list && items) return CatalogPrintPending(owner, file_list, items, count);
   PrintParameterSet& p = PrintParameters;
   HDC dc = PrinterGetDC(1, p.Portrait);
   if (!dc) {

@@ -9,7 +9,8 @@
 #include "files/document_state.h"
 #include "files/folder_iteration.h"
 #include "files/paths.h"
-#include "files/print/pending_printing.h"
+#include "files/print/catalog_layout.h"
+#include "files/print/print_job.h"
 #include "files/recent_files.h"
 #include "model/object_buffer.h"
 #include "temp_folder.h"
@@ -649,7 +650,8 @@ TEST_F(FolderIterationTest, AFileDeeperThanOpenFilesLimitOpensByItsFullName) {
 
 int CatalogClose;
 TEST(CatalogPage, CancelRestoresAllFourSwitchesAndOkKeepsTheToggles) {
-  CatalogOptions = {0, 1, 0, 1};
+  CatalogOptions = {};
+  CatalogOptions.WithFileNames = CatalogOptions.SeparatorLine = 1;
   struct Run {
     static void CALLBACK Timer(HWND dialog, UINT, UINT_PTR id, DWORD) {
       KillTimer(dialog, id);

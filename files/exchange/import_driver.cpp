@@ -9,6 +9,7 @@
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/hpgl_reader.h"
 #include "files/exchange/mdl_molfile.h"
+#include "files/exchange/test_reader.h"
 #include "files/progress.h"
 #include "model/object_buffer.h"
 #include "model/record_init.h"
@@ -41,7 +42,7 @@ struct FormatEntry {
 // none, and their names find no reader.
 const FormatEntry Readers[] = {
     {"HPGL", ImportHpgl},   {"ALCHEMY", nullptr}, {"HyperChem", nullptr}, {"MDLMol", ImportMdlMol},
-    {"SYBYL", nullptr},     {"SYBYL2", nullptr},  {"TEST", nullptr},
+    {"SYBYL", nullptr},     {"SYBYL2", nullptr},  {"TEST", ImportTest},
 };
 
 struct ImportRow {

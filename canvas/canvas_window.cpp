@@ -53,10 +53,16 @@ void BackgroundFill(HDC dc, const RECT& client) {
   if (own) DeleteObject(own);
 }
 
+INT_PTR CALLBACK SplashEndAtOnce(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message != WM_INITDIALOG) return FALSE;
+  SplashCountdown = 0;
+  EndDialog(dialog, 1);
+  return TRUE;
+}
+
 void SplashShow(HWND window, HDC dc, const RECT& client) {
   BackgroundFill(dc, client);
-  AboutFromMenu = 0;
-  DialogRun("ABOUT", window, AboutDlgProc, 0);
+  DialogRun("ABOUT", window, SplashDialogProc, 0);
   // The splash shows once, even when the box did not count itself down.
   if (SplashCountdown == SplashStart) SplashCountdown = 0;
   CursorSwitch(nullptr);
@@ -152,6 +158,8 @@ void Resize() {
 }
 
 }  // namespace
+
+DLGPROC SplashDialogProc = SplashEndAtOnce;
 
 HWND CanvasMainWindow() { return ShellWindows.Main ? ShellWindows.Main : AppState.MainWindow; }
 bool CanvasKeyHeld(int vk) { return (KeyStateAsync(vk) & 0x8000) != 0; }

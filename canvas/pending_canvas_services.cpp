@@ -8,17 +8,6 @@
 #include "render/object_renderer.h"
 #include "render/view.h"
 
-uint16_t AboutFromMenu = 0;
-
-INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {
-  if (message != WM_INITDIALOG) return FALSE;
-  SplashCountdown = 0;
-  EndDialog(dialog, 1);
-  return TRUE;
-}
-
-void ParamDisplayShow(uint16_t) {}
-void ParamDisplayHide() {}
 void NumPanelHide() {}
 
 void BondAlign(uint16_t, uint16_t, const float*) {}
@@ -31,10 +20,3 @@ void RefPointMarker(const float*, const float*, const View*, int) {}
 
 JoinAtomsRecord JoinAtoms = {0, 0, 0, 0};
 float AxisLockAngle = 0.0f;
-
-// The text editor is not built yet: the dialog ends with Cancel at once.
-INT_PTR CALLBACK TextEditDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {
-  if (message != WM_INITDIALOG) return FALSE;
-  EndDialog(dialog, IDCANCEL);
-  return TRUE;
-}

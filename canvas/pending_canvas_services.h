@@ -1,5 +1,5 @@
 // Services that the canvas window and its pointer input call but that other parts of the program
-// provide: the main frame, the owner-drawn buttons, the info line and the about box of the shell;
+// provide: the main frame, the owner-drawn buttons, and the info line of the shell;
 // bond alignment and bond-length scaling of the drawing model; hit testing, the handle
 // search, the grid, rings and the selection transforms of the canvas tools. Each
 // declaration is the one its owner has or will have; pending_canvas_services.cpp holds the
@@ -12,9 +12,6 @@ struct View;
 
 // Main frame: AppActive and SplashCountdown.
 #include "core/app_state.h"
-// About box: 1 opened by the command, 0 as the splash from the canvas.
-extern uint16_t AboutFromMenu;
-INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
 // The owner-drawn buttons and the info line: ShortcutClick, ShortcutRelease, ShortcutPress,
 // RingRelease and ToolPaletteEnableLink of core/own_button_ids.h; InfoLineSignal,
@@ -22,9 +19,8 @@ INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM l
 #include "core/messages.h"
 #include "core/own_button_ids.h"
 
-// The parameter display window shows record index (its window word 0) and is repainted.
-void ParamDisplayShow(uint16_t index);
-void ParamDisplayHide();
+// The parameter display and the text editor: canvas/dialog_links.h.
+#include "canvas/dialog_links.h"
 void NumPanelHide();
 
 // Drawing model.
@@ -52,7 +48,5 @@ extern JoinAtomsRecord JoinAtoms;
 #include "canvas/active_objects.h"
 // The 3D rotation's angle of the axis locked by the X and Y keys (radians).
 extern float AxisLockAngle;
-// The text editor dialog (TEXTEDIT) of the shell, which edits the text in TextScratch.
-INT_PTR CALLBACK TextEditDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 // The start atom of the last bond construction, forgotten when the pointer leaves.
 extern uint16_t LastStartAtom;

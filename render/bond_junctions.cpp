@@ -12,7 +12,7 @@
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/object_renderer.h"
-#include "render/pending_diagnostics.h"
+#include "core/diagnostics.h"
 #include "core/app_state.h"
 #include "core/gdi_objects.h"
 #include "core/messages.h"

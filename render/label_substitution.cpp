@@ -7,9 +7,8 @@
 
 SubstitutionTableState SubstitutionTable = {};
 
-// The table in the character set of the labels. The table keeps the OEM bytes of its file (its
-// editor shows them converted); labels are drawn with ANSI fonts, so keys and replacements with
-// umlauts only agree with labels once converted.
+// The table's text. It is kept in the ANSI character set of its file, the same set as the
+// labels, so keys and replacements with umlauts compare and print unchanged.
 static bool TableText(std::string* text) {
   if (!SubstitutionTable.Handle || SubstitutionTable.Length == 0) return false;
   const char* table = (const char*)MemLock(SubstitutionTable.Handle);
@@ -18,8 +17,7 @@ static bool TableText(std::string* text) {
   size_t block = GlobalSize(SubstitutionTable.Handle);
   if (length > block) length = block;
   length = strnlen(table, length);
-  text->assign(length, '\0');
-  if (length) OemToCharBuffA(table, &(*text)[0], (DWORD)length);
+  text->assign(table, length);
   GlobalUnlock(SubstitutionTable.Handle);
   return true;
 }

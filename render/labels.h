@@ -13,7 +13,7 @@ struct View;
 // grows a label beyond it.
 enum { LabelMaxBytes = 256 };
 
-// The text substitution table: the substitution file's text in the OEM character set, keys
+// The text substitution table: the substitution file's text in the ANSI character set, keys
 // between dollar signs, each followed by its replacement in double quotes. Length 0 = no table.
 struct SubstitutionTableState {
   HGLOBAL Handle;

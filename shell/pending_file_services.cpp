@@ -14,5 +14,4 @@ HGLOBAL OleNativeReceived = nullptr;
 void OLEClientNotify(void*, int) {}
 INT_PTR CALLBACK EffectsDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 INT_PTR CALLBACK PerspectiveDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-INT_PTR CALLBACK SelParDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 void AlignDlgOpen() {}

@@ -25,10 +25,6 @@ COLORREF Face() { return GetSysColor(COLOR_BTNFACE); }
 
 }  // namespace
 
-LRESULT CALLBACK ColorChooserWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return PlainWindow(w, m, wp, lp, Face()); }
-LRESULT CALLBACK SpecCharWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return PlainWindow(w, m, wp, lp, Face()); }
-LRESULT CALLBACK BigSpecCharWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return PlainWindow(w, m, wp, lp, Face()); }
-LRESULT CALLBACK ShowParWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return PlainWindow(w, m, wp, lp, Face()); }
 
 LRESULT CALLBACK NumWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_CREATE) {

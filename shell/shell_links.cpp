@@ -1,6 +1,7 @@
 // The shell's services behind the hooks of the layers below.
 #include "shell/shell_links.h"
 #include "core/app_state.h"
+#include "core/diagnostics.h"
 #include "core/messages.h"
 #include "core/tool_state.h"
 #include "files/document_state.h"
@@ -13,12 +14,16 @@
 #include "shell/info_line.h"
 #include "shell/info_panes.h"
 #include "shell/own_buttons.h"
+#include "canvas/dialog_links.h"
+#include "shell/dialogs/param_display.h"
+#include "shell/dialogs/text_edit.h"
+#include "canvas/canvas_window.h"
+#include "shell/dialogs/about_box.h"
 #include "canvas/pending_canvas_services.h"
 #include "canvas/pending_modes.h"
 #include "files/document_commands.h"
 #include "shell/file_commands.h"
 #include "shell/pending_file_services.h"
-#include "shell/own_buttons.h"
 #include "canvas/extents.h"
 #include "model/parameter_sets.h"
 #include <initializer_list>
@@ -77,4 +82,7 @@ void ShellLinksInstall() {
   InfoLineLinks.Coords = InfoShowCoords;
   OwnButtonLinks = {ButtonClickSend, ShortcutButtonRelease, ToolPaletteEnable, ShortcutButtonPress, RingButtonRelease};
   MessageUnitIndex = UnitIndex;
+  CanvasDialogLinks = {TextEditDialogProc, ParamDisplayShow, ParamDisplayHide};
+  SplashDialogProc = AboutDlgProc;
+  HelpNumberShow = DebugNumberShow;
 }

@@ -126,6 +126,9 @@ HWND StartupRun(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int 
   PrintDialogPrepare(window);
   DragAcceptFiles(window, TRUE);
 
+  // The canvas's first paint, inside the showing below, decides on the splash: a drawing named on
+  // the command line or an embedding shows none.
+  if (AppState.Embedded || AppState.DocumentName[0]) SplashCountdown = 0;
   AppState.ShowLock = 1;
   ShowWindow(window, AppState.ShowCommand);
   AppState.ShowLock = 0;

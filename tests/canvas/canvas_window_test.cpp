@@ -96,7 +96,6 @@ TEST_F(CanvasWindowTest, FirstPaintPostsStartupCommandAndShowsSplashOnce) {
   EXPECT_EQ((std::vector<WPARAM>{CommandStartup, CommandOleUpdate}), Posted(WM_COMMAND));
   ASSERT_EQ(1u, UiFake.Dialogs.size());
   EXPECT_EQ("ABOUT", UiFake.Dialogs[0]);
-  EXPECT_EQ(0, AboutFromMenu);
 }
 
 TEST_F(CanvasWindowTest, InactiveProgramPaintsTheBackgroundAlone) {

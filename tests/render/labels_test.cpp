@@ -452,7 +452,7 @@ TEST_F(Labels, MetricsComeFromTheScreenWhileAMetafileIsRecorded) {
 }
 
 TEST_F(Labels, SubstituteTextReplacesVariablesFromTheTable) {
-  TableSet("$A$ \"alpha\"\r\n$AB$ \"x\" $B$ \"$A$\"\r\n$Gr\x94\xE1\x65$ \"M\x81hle\"\r\n$Open$ \"never closed");
+  TableSet("$A$ \"alpha\"\r\n$AB$ \"x\" $B$ \"$A$\"\r\n$Gr\xF6\xDF\x65$ \"M\xFChle\"\r\n$Open$ \"never closed");
   struct Case {
     const char* Text;
     const char* Result;
@@ -467,7 +467,7 @@ TEST_F(Labels, SubstituteTextReplacesVariablesFromTheTable) {
       {"$a$", "$a$", 0},                    // keys compare case-sensitively
       {"$A", "$A", 0},
       {"$Open$", "$Open$", 0},              // the table ends inside the replacement
-      {"$Gr\xF6\xDF\x65$", "M\xFChle", 1},  // the table's OEM text meets the labels' ANSI text
+      {"$Gr\xF6\xDF\x65$", "M\xFChle", 1},  // umlauts compare and come out unchanged
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Text);

@@ -56,6 +56,19 @@ start() {
   (cd "$work" && exec wine Qorvanta.exe "$@" >/dev/null 2>&1) &
   program=$!
   main=$(window '^Qorvanta 3') || fail "the main window did not appear"
+  # Started without a drawing, the program shows its splash first: Escape closes it.
+  if [ $# -eq 0 ]; then
+    local splash=""
+    for _ in $(seq 50); do
+      splash=$(xdotool search --onlyvisible --name '^Qorvanta_3$' 2>/dev/null | head -1)
+      [ -n "$splash" ] && break
+      sleep 0.1
+    done
+    if [ -n "$splash" ]; then
+      xdotool windowfocus --sync "$splash" key Escape 2>/dev/null
+      for _ in $(seq 50); do xdotool search --onlyvisible --name '^Qorvanta_3$' >/dev/null 2>&1 || break; sleep 0.1; done
+    fi
+  fi
   xdotool windowfocus --sync "$main"
 }
 # A bond drawn with the bond tool: press, drag, release on the canvas.

@@ -27,6 +27,20 @@ class StartupTest : public UiTest {
 
 }  // namespace
 
+// A drawing named on the command line is opened instead of the splash: the canvas's first paint,
+// which decides, comes before the drawing is opened again for the shown window.
+TEST_F(StartupTest, ADrawingOnTheCommandLineShowsNoSplash) {
+  std::string drawing = std::string(QV_TEST_DATA) + "\\..\\files\\golden\\every_type.qvz";
+  std::vector<char> command_line(drawing.begin(), drawing.end());
+  command_line.push_back(0);
+  HWND frame = StartupRun(GetModuleHandleA(nullptr), nullptr, command_line.data(), SW_SHOWNORMAL);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(std::count(UiFake.Dialogs.begin(), UiFake.Dialogs.end(), std::string("ABOUT")), 0);
+  EXPECT_EQ(SplashCountdown, 0);
+  PostMessageA(frame, WM_CLOSE, 0, 0);
+  EXPECT_EQ(MessageLoopRun(), 0);
+}
+
 TEST_F(StartupTest, StartsWithCursorsSetsClassesAndTheFullWidthFrame) {
   GraphicParameters.LineWidth = 7.5f;
   ParameterShadows.BondParameters.Double = 9.0f;

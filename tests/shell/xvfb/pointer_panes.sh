@@ -37,6 +37,7 @@ inner() {
   wineserver -p 2>/dev/null || true
   wine "$build/Qorvanta.exe" >/dev/null 2>&1 </dev/null &
   probe wait >/dev/null || { echo "the main window did not appear"; return 1; }
+  probe close Qorvanta_3 >/dev/null || true   # the start-up splash holds the main window
   local window
   window=$(xdotool search --name 'Qorvanta' | head -n 1)
   # Without a window manager the window gets the focus only when asked.

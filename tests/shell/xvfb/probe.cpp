@@ -4,6 +4,13 @@
 //   probe control <id>      screen rectangle of the main window's descendant with that control id
 //   probe class <name>      screen rectangle of the first descendant of that window class
 //   probe pane <n>          screen rectangle of info-line pane n (0 message, 1-4 x y z zoom, 5 value)
+//   probe command <id>      posts the menu command id to the main window
+//   probe dialog <caption>  waits (5 s) for a shown dialog with that caption, prints its rectangle
+//   probe item <caption> <id>   screen rectangle of a control of that dialog
+//   probe text <caption> <id>   the control's text
+//   probe count <caption>   how many shown dialogs have that caption
+//   probe close <caption>   cancels a shown dialog with that caption, waiting for it up to 8 s
+//   probe client <class>    screen rectangle of the client area of a shown top-level window of the class
 // Rectangles are printed as "x y width height"; exit code 1 when nothing was found.
 #include <windows.h>
 #include <algorithm>
@@ -44,12 +51,79 @@ int PrintRect(HWND w) {
   return 0;
 }
 
-// Boxes of a fresh installation (no directories in the settings yet) are answered with OK.
+// Boxes of a fresh installation (no directories in the settings yet) are answered with OK; the
+// start-up splash (the about box, with its logo frame 113) is left to close by itself.
 BOOL CALLBACK AnswerBoxes(HWND w, LPARAM) {
   char cls[16] = "";
   GetClassNameA(w, cls, sizeof cls);
-  if (strcmp(cls, "#32770") == 0 && IsWindowVisible(w)) PostMessageA(w, WM_COMMAND, IDOK, 0);
+  if (strcmp(cls, "#32770") == 0 && IsWindowVisible(w) && !GetDlgItem(w, 113)) PostMessageA(w, WM_COMMAND, IDOK, 0);
   return TRUE;
+}
+
+struct Dialogs {
+  const char* Caption;
+  std::vector<HWND> Found;
+};
+
+BOOL CALLBACK ByCaption(HWND w, LPARAM param) {
+  Dialogs* d = (Dialogs*)param;
+  char cls[16] = "", text[256] = "";
+  GetClassNameA(w, cls, sizeof cls);
+  GetWindowTextA(w, text, sizeof text);
+  if (strcmp(cls, "#32770") == 0 && IsWindowVisible(w) && strcmp(text, d->Caption) == 0) d->Found.push_back(w);
+  return TRUE;
+}
+
+HWND DialogWait(const char* caption, int tries) {
+  for (int i = 0; i < tries; ++i) {
+    Dialogs d = {caption, {}};
+    EnumWindows(ByCaption, (LPARAM)&d);
+    if (!d.Found.empty()) return d.Found[0];
+    Sleep(50);
+  }
+  return nullptr;
+}
+
+// The verbs that work on dialogs and top-level windows; -1 when the verb is none of them.
+int DialogVerb(int argc, char** argv) {
+  const char* what = argv[1];
+  if (argc < 3) return -1;
+  if (strcmp(what, "dialog") == 0) return PrintRect(DialogWait(argv[2], 100));
+  if (strcmp(what, "count") == 0) {
+    Dialogs d = {argv[2], {}};
+    EnumWindows(ByCaption, (LPARAM)&d);
+    printf("%u\n", (unsigned)d.Found.size());
+    return 0;
+  }
+  if (strcmp(what, "close") == 0) {
+    HWND w = DialogWait(argv[2], 160);
+    if (!w) return 1;
+    PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
+    return 0;
+  }
+  if (strcmp(what, "client") == 0) {
+    HWND w = FindWindowA(argv[2], nullptr);
+    if (!w || !IsWindowVisible(w)) return 1;
+    RECT r;
+    GetClientRect(w, &r);
+    POINT p = {0, 0};
+    ClientToScreen(w, &p);
+    printf("%ld %ld %ld %ld\n", p.x, p.y, r.right, r.bottom);
+    return 0;
+  }
+  if ((strcmp(what, "item") == 0 || strcmp(what, "text") == 0) && argc >= 4) {
+    HWND d = DialogWait(argv[2], 100);
+    HWND c = d ? GetDlgItem(d, atoi(argv[3])) : nullptr;
+    if (!c) return 1;
+    if (what[0] == 'i') return PrintRect(c);
+    // GetWindowText answers another process's window from its caption, not the edit's text.
+    char text[256] = "";
+    DWORD_PTR got = 0;
+    SendMessageTimeoutA(c, WM_GETTEXT, sizeof text, (LPARAM)text, SMTO_ABORTIFHUNG, 3000, &got);
+    printf("%s\n", text);
+    return 0;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -69,8 +143,11 @@ int main(int argc, char** argv) {
     }
     return 1;
   }
+  int verb = DialogVerb(argc, argv);
+  if (verb >= 0) return verb;
   HWND main = FindWindowA(MainClass, nullptr);
   if (!main || argc < 3) return 1;
+  if (strcmp(what, "command") == 0) return PostMessageA(main, WM_COMMAND, atoi(argv[2]), 0) ? 0 : 1;
   Search s = {0, nullptr, nullptr, {}};
   if (strcmp(what, "control") == 0) {
     s.Id = atoi(argv[2]);

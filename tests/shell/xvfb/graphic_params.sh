@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The start-up splash and the graphic parameter dialog on a real display: under Xvfb, in the
+# display tests' Wine prefix, the splash closes by itself; then the user types a line width out of range and Tab (one range box, answered), then 0.5, picks a
+# colour in the chooser and confirms with OK; opened again, the dialog shows the width and the
+# picked colour. Screenshots are kept in the artefacts folder.
+#   graphic_params.sh <build dir>
+set -euo pipefail
+build=$(cd "$1" && pwd)
+inside=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../../.." && pwd)
+display=${DISPLAY:-}
+source "$top/scripts/wine-env.sh"
+export WINEPREFIX="$build/xvfb-prefix"
+export QV_FC_CACHE="$WINEPREFIX/xdg-cache"
+export XDG_CACHE_HOME="$QV_FC_CACHE"
+art="$build/artefacts"
+mkdir -p "$art"
+for tool in xvfb-run xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
+done
+source "$top/scripts/wine-prefix.sh"
+qv_prefix_prepare
+
+inner() {
+  export DISPLAY=$display
+  trap 'wineserver -k 2>/dev/null || true' EXIT
+  probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
+  shot() { import -window root "$art/$1.png"; }
+  pixel() { convert "$art/$1.png" -format "%[pixel:p{$2,$3}]" info:; }
+  centre() { local x y w h; read -r x y w h <<<"$1"; echo "$((x + w / 2)) $((y + h / 2))"; }
+  click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.4; }
+  focus() { local w; w=$(xdotool search --name "^$1\$" | head -n 1); [ -n "$w" ] && xdotool windowfocus "$w" 2>/dev/null; sleep 0.4; }
+
+  wineserver -p 2>/dev/null || true
+  WINEDEBUG=${QV_PROGRAM_DEBUG:--all} wine "$build/Qorvanta.exe" >/dev/null 2>"$art/params_stderr.txt" </dev/null &
+  probe wait >/dev/null || { echo "the main window did not appear"; return 1; }
+  # The start-up splash shows over the canvas and closes by itself after about five seconds.
+  probe dialog Qorvanta_3 >/dev/null || { echo "no splash at start"; return 1; }
+  sleep 0.5
+  shot xvfb_splash
+  local gone=
+  for _ in $(seq 50); do
+    if [ "$(probe count Qorvanta_3)" = 0 ]; then gone=1; break; fi
+    sleep 0.2
+  done
+  [ -n "$gone" ] || { echo "the splash did not close by itself"; return 1; }
+  probe command 603
+  probe dialog Grafikparameter >/dev/null || { echo "the dialog did not open"; return 1; }
+  focus Grafikparameter
+  xdotool type --delay 50 200; xdotool key Tab; sleep 1
+  shot xvfb_params_range
+  local boxes
+  boxes=$(probe count Qorvanta_3)
+  [ "$boxes" = 1 ] || { echo "expected one range box, saw $boxes"; return 1; }
+  focus Qorvanta_3
+  xdotool key Return; sleep 0.8
+  [ "$(probe count Qorvanta_3)" = 0 ] || { echo "a second box followed the answer"; return 1; }
+  focus Grafikparameter
+  xdotool type --delay 50 0.5; xdotool key Tab; sleep 0.4
+  [ "$(probe count Qorvanta_3)" = 0 ] || { echo "0.5 was refused"; return 1; }
+  # The colour: the chooser opens by its button; the cell of colour 23 (row 3, column 2).
+  click $(centre "$(probe item Grafikparameter 1302)")
+  local cx cy cw ch
+  read -r cx cy cw ch <<<"$(probe client QorvantaFarbWClass)" || { echo "no chooser"; return 1; }
+  local m=$((cw / 20))
+  local px=$((cx + m + (cw - 2 * m + 1) * 5 / 14)) py=$((cy + m + (ch - 2 * m - 24) * 9 / 52))
+  click "$px" "$py"
+  shot xvfb_params_chooser
+  local cell
+  cell=$(pixel xvfb_params_chooser "$px" "$py")
+  # Without a window manager X gives the dialog the focus back only when asked.
+  focus Grafikparameter
+  click $(centre "$(probe item Grafikparameter 1)")
+  # Wine's X11 driver waits up to 2 s for a window manager to withdraw the chooser it hides.
+  local closed=
+  for _ in $(seq 40); do
+    if [ "$(probe count Grafikparameter)" = 0 ]; then closed=1; break; fi
+    sleep 0.2
+  done
+  [ -n "$closed" ] || { shot xvfb_params_ok; echo "OK did not close the dialog"; return 1; }
+  # Opened again: the committed width and colour.
+  probe command 603
+  probe dialog Grafikparameter >/dev/null || { echo "the dialog did not open again"; return 1; }
+  sleep 0.6
+  local width
+  width=$(probe text Grafikparameter 1301)
+  shot xvfb_params_again
+  local sample
+  sample=$(pixel xvfb_params_again $(centre "$(probe item Grafikparameter 1303)"))
+  probe close Grafikparameter >/dev/null || true
+  [ "$width" = 0.5 ] || { echo "width shows '$width'"; return 1; }
+  [ "$sample" = "$cell" ] || { echo "sample $sample, picked cell $cell"; return 1; }
+  echo "width 0.5 and colour $cell committed"
+}
+if [ "$inside" = --inside ]; then
+  inner
+else
+  exec timeout 150 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$build" --inside
+fi

@@ -10,6 +10,7 @@
 #include "files/exchange/hpgl_reader.h"
 #include "files/exchange/mdl_molfile.h"
 #include "files/exchange/molecule_formats.h"
+#include "files/exchange/test_reader.h"
 #include "files/progress.h"
 #include "model/object_buffer.h"
 #include "model/record_init.h"
@@ -42,7 +43,7 @@ struct FormatEntry {
 // none, and their names find no reader.
 const FormatEntry Readers[] = {
     {"HPGL", ImportHpgl},      {"ALCHEMY", ImportAlchemy},   {"HyperChem", ImportHyperChem}, {"MDLMol", ImportMdlMol},
-    {"SYBYL", ImportSybylMol}, {"SYBYL2", ImportSybylMol2}, {"TEST", nullptr},
+    {"SYBYL", ImportSybylMol}, {"SYBYL2", ImportSybylMol2}, {"TEST", ImportTest},
 };
 
 struct ImportRow {

@@ -110,7 +110,7 @@ TEST_F(ImportRunTest, FailedReadingsLeaveTheDrawingAsItWas) {
   } cases[] = {
       {"Qorvanta 1.0", "HPGL", "Formatfehler"},
       {"IN;PD400,0;LBabc", "HPGL", "Fehler bei Zugriff"},
-      {"IN;PD400,0;", "TEST", "Interner Filterfehler! Fehlernr.:  -1"},
+      {"IN;PD400,0;", "PLOTXY", "Interner Filterfehler! Fehlernr.:  -1"},   // a name no reader has
   };
   for (const Case& c : cases) {
     File(c.text);

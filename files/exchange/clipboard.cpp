@@ -18,6 +18,7 @@ ClipboardCalls ClipboardApi = ClipboardApiDefault;
 
 enum { SharedBlock = GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, LinkBlock = GMEM_MOVEABLE | GMEM_DDESHARE };
 static const char ItemName[] = "Figure";
+enum { NoDrawingOnClipboard = 2370 };
 
 static void Message(int id) { MsgBoxId(GetFocus(), TitleStringId, id); }
 
@@ -72,6 +73,7 @@ HGLOBAL ClipPictureMake(const View* view, uint16_t selected_only) {
     if (outcome == MetafileNoContext) Message(915);
     return nullptr;
   }
+  if (MetafileGradientDropped) Message(952);
   HGLOBAL block = GlobalAlloc(SharedBlock, sizeof(METAFILEPICT));
   if (!block) {
     DeleteMetaFile(picture);
@@ -174,6 +176,7 @@ int ClipPaste() {
   }
   HANDLE data = AppState.ClipFormat ? GetClipboardData(AppState.ClipFormat) : nullptr;
   if (!data) {
+    Message(NoDrawingOnClipboard);
     ClipboardApi.Close();
     return 0;
   }
@@ -187,6 +190,13 @@ int ClipPaste() {
   // a neutral one.
   View neutral = {};
   neutral.MmPerPixelX = neutral.MmPerPixelY = neutral.PixelsPerMmX = neutral.PixelsPerMmY = neutral.Zoom = 1;
+  // Another program may have put anything there: what does not even start as a drawing is told
+  // here, everything else by the reader.
+  if (StreamEnd - StreamPointer < 5 || memcmp(StreamPointer, "#!", 2) != 0) {
+    StreamBlockUnlock();
+    Message(NoDrawingOnClipboard);
+    return Closed(0);
+  }
   const int ok = FDrawingRead(HFILE_ERROR, ObjectBuffer.Count, (uint16_t)TextBuffer.Used, &neutral, StreamMemory, 0);
   StreamBlockUnlock();
   return Closed(ok);

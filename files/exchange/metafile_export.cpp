@@ -2,6 +2,7 @@
 #include "files/exchange/metafile_export.h"
 #include <cmath>
 #include <cstring>
+#include <vector>
 #include "core/cursors.h"
 #include "core/messages.h"
 #include "core/app_state.h"
@@ -48,8 +49,11 @@ static bool PrinterIsPostScript() {
   return postscript;
 }
 
+int MetafileGradientDropped = 0;
+
 HMETAFILE MetafilePictureMake(const View* view, uint16_t selected_only, int* width, int* height,
                               int* outcome) {
+  MetafileGradientDropped = 0;
   *width = *height = 0;
   *outcome = MetafileMade;
   ClipRegionsOff = 0;
@@ -108,6 +112,7 @@ HMETAFILE MetafilePictureMake(const View* view, uint16_t selected_only, int* wid
   if (background == 2 && ObjectStatistics.ForegroundObjects &&
       PaletteColor(PrintParameters.BackgroundColors[0]) != PaletteColor(PrintParameters.BackgroundColors[1])) {
     background = 0;
+    MetafileGradientDropped = 1;
   }
   PrintParameters.Backgroundtyp = (int16_t)background;
   if (background == 2) {
@@ -116,7 +121,24 @@ HMETAFILE MetafilePictureMake(const View* view, uint16_t selected_only, int* wid
   }
   HCURSOR previous = CursorSwitch(WaitCursor);
   const bool locked_here = !BuffersLocked && BuffersLock();
+  // A selected bond with an unselected atom stays out of the picture, as it stays out of the
+  // native data.
+  std::vector<int> loose;
+  if (selected_only) {
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) {
+      ObjectRecord& r = Rec(i);
+      if (r.Type != ObjBond || !(r.ObjectFlags & FlagSelected)) continue;
+      const int a = r.Bond.Atom1, b = r.Bond.Atom2;
+      const bool both = a >= 1 && a <= ObjectBuffer.Count && b >= 1 && b <= ObjectBuffer.Count &&
+                        (Rec(a).ObjectFlags & FlagSelected) && (Rec(b).ObjectFlags & FlagSelected);
+      if (!both) {
+        r.ObjectFlags &= ~FlagSelected;
+        loose.push_back(i);
+      }
+    }
+  }
   DrawAllObjects(dc, &copy, &out, DrawMetafile);
+  for (int i : loose) Rec(i).ObjectFlags |= FlagSelected;
   if (locked_here) BuffersUnlock();
   CursorSwitch(previous);
   PrintParameters = kept;

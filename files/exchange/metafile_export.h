@@ -32,6 +32,9 @@ enum MetafileOutcome {
 // than 320 mm on paper asks question 922 (owner: the canvas) and shrinks Faktor for the picture on
 // Yes. PrintParameters and the output switches are as before afterwards. The closed metafile, or
 // null with the reason in *outcome.
+// Set by MetafilePictureMake when the drawing's gradient background was left out because the
+// drawing has foreground objects and the two colours differ.
+extern int MetafileGradientDropped;
 HMETAFILE MetafilePictureMake(const View* view, uint16_t selected_only, int* width, int* height,
                               int* outcome);
 

@@ -9,6 +9,4 @@ int FFileNew(AppStateRecord*) { return 1; }
 int FFileSave(AppStateRecord*) { return 1; }
 HGLOBAL OleNativeReceived = nullptr;
 void OLEClientNotify(void*, int) {}
-INT_PTR CALLBACK EffectsDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-INT_PTR CALLBACK PerspectiveDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 void AlignDlgOpen() {}

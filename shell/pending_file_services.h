@@ -26,8 +26,6 @@ enum { OleChanged = 0 };
 extern HGLOBAL OleNativeReceived;
 void OLEClientNotify(void* object, int notification);
 // Dialogs of other commands.
-INT_PTR CALLBACK EffectsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
-INT_PTR CALLBACK PerspectiveDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 // SelParDlgProc is the parameter dialogs'.
 #include "shell/dialogs/parameter_dialogs.h"
 void AlignDlgOpen();

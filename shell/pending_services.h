@@ -18,9 +18,8 @@ struct View;
 #include "shell/compass_window.h"
 
 // Shell services.
-// The settings dialog RASTERDLG: edits type, spacing and direction of the current grid and ends
-// non-zero when accepted.
-INT_PTR CALLBACK RasterDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+// The directories dialog SETUP.
+void SetupDialog();
 
 // File services: RecentFilesUpdate and QueryAllDlgProc.
 #include "files/document_commands.h"

@@ -41,6 +41,7 @@
 #include "shell/main_frame.h"
 #include "shell/own_buttons.h"
 #include "shell/pending_services.h"
+#include "shell/dialogs/settings_dialogs.h"
 
 View PreviewEntryView = {};
 uint16_t GridShownBeforeAutoChem = 0;

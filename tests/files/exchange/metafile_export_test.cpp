@@ -164,6 +164,20 @@ TEST_F(MetafileExport, BitsGoOutInChunksAndAShortWriteKeepsTheOldFile) {
   EXPECT_EQ(1, files) << "no temporary file left behind";
 }
 
+TEST_F(MetafileExport, KeptFileAndMissingFolderWriteNothing) {
+  LineAt(0, 25, 100);
+  TempFolder folder;
+  const std::string old = folder.Write("old.wmf", "kept");
+  UiFake.Answers = {IDNO};
+  EXPECT_EQ(0, Export(folder, "old.wmf"));
+  EXPECT_EQ("kept", TempFolder::Read(old));
+  EXPECT_EQ(1u, BoxTexts().size()) << "only the overwrite question";
+  lstrcpynA(FileSelection.Directory, (folder.Path() + "\\missing\\").c_str(), FileTextLength);
+  lstrcpynA(FileSelection.FileName, "a.wmf", FileTextLength);
+  EXPECT_EQ(0, ExportMetafile(&view_));
+  EXPECT_EQ((std::vector<std::string>{"Fehler beim Exportieren einer WMF-Datei"}), BoxTexts());
+}
+
 TEST_F(MetafileExport, OnlyTheSelectionWhenChosen) {
   const int a = LineAt(0, 10, 40);
   LineAt(0, 40, 40);

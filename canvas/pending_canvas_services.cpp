@@ -13,8 +13,6 @@ void NumPanelHide() {}
 void BondAlign(uint16_t, uint16_t, const float*) {}
 void BondLengthNormalize(uint16_t, int) {}
 
-int PrintPreviewDraw(HWND, HDC, const View*, int, int) { return 1; }
-
 void SelectionRedraw(int, const View*) {}
 void RefPointMarker(const float*, const float*, const View*, int) {}
 

@@ -27,8 +27,8 @@ void NumPanelHide();
 void BondAlign(uint16_t bond, uint16_t direction, const float point[3]);
 void BondLengthNormalize(uint16_t bond, int flags);
 
-// Print preview in the canvas: non-zero when the page was drawn.
-int PrintPreviewDraw(HWND window, HDC dc, const View* view, int flag, int unused);
+// Print preview in the canvas: PrintPreviewDraw.
+#include "files/print/print_preview.h"
 
 // Grid and ruler.
 #include "canvas/grid_ruler.h"

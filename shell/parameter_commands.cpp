@@ -9,6 +9,7 @@
 #include "core/seams.h"
 #include "core/tool_state.h"
 #include "files/paths.h"
+#include "files/setup_dialog.h"
 #include "files/snapshots.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"

@@ -2,8 +2,6 @@
 // callers rely on (a failure where nothing can be done yet).
 #include "shell/pending_file_services.h"
 
-int PrintDrawing(HWND, int, const char*, int) { return 0; }
-int PrinterSetup(HWND, int16_t*) { return 0; }
 INT_PTR CALLBACK PrintOptionsDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 int FFileNew(AppStateRecord*) { return 1; }
 int FFileSave(AppStateRecord*) { return 1; }

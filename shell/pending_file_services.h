@@ -12,9 +12,9 @@ struct PrintParameterSet;
 
 // Clipboard: Cliphdl and ClipPaste.
 #include "files/exchange/clipboard.h"
-// Printing.
-int PrintDrawing(HWND window, int flags, const char* file_list, int file_count);
-int PrinterSetup(HWND window, int16_t* portrait);
+// Printing: PrintDrawing and PrinterSetup; the print options dialog.
+#include "files/print/print_job.h"
+#include "files/print/printer_dc.h"
 INT_PTR CALLBACK PrintOptionsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 // The placeable metafile export: ExportMetafile.
 #include "files/exchange/metafile_export.h"

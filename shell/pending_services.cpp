@@ -12,8 +12,4 @@
 #include "render/view.h"
 #include <algorithm>
 
-char PrintTitle[260] = "";
-int PrintDrawing(HWND, int, int, int) { return 0; }
 
-// The directories dialog until it is built.
-void SetupDialog() {}

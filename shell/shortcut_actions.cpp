@@ -447,7 +447,7 @@ void PrintNow() {
     StringLoad(UntitledName, untitled);
     title = untitled;
   }
-  lstrcpynA(PrintTitle, title, sizeof PrintTitle);
+  lstrcpynA(PrintDocumentName, title, sizeof PrintDocumentName);
   PrintDrawing(ShellWindows.Canvas, 0, 0, 0);
   PrintParameters.SelectedOnly = 0;
   RegionBitsValidTo = 0;

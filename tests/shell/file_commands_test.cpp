@@ -14,7 +14,7 @@
 #include "files/drawing_stream.h"
 #include "shell/pending_file_services.h"
 #include "files/paths.h"
-#include "files/pending_file_dialogs.h"
+#include "files/file_dialogs.h"
 #include "files/recent_files.h"
 #include "files/snapshots.h"
 #include "model/groups.h"

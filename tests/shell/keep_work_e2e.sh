@@ -84,7 +84,7 @@ bond() {
 # The save dialog takes a name.
 save_as() {
   local dialog
-  dialog=$(window '^Speichern als') || fail "no save dialog"
+  dialog=$(window '^Qorvanta Grafikdatei speichern') || fail "no save dialog"
   xdotool windowfocus --sync "$dialog" type --delay 20 "$1"
   xdotool key Return
   for _ in $(seq 50); do [ -f "$work/$1" ] && return 0; sleep 0.1; done

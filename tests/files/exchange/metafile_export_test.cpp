@@ -8,7 +8,9 @@
 #include <vector>
 #include "files/document_state.h"
 #include "files/exchange/metafile_export.h"
-#include "files/print/pending_printing.h"
+#include "files/print/print_links.h"
+#include "files/print/print_preview.h"
+#include "files/print/printer_dc.h"
 #include "model/parameter_sets.h"
 #include "render/object_renderer.h"
 #include "render/output_passes.h"

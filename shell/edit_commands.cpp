@@ -45,7 +45,7 @@ enum { RingAtomsMax = 7 };   // atom references of an aromatic circle
 
 namespace {
 
-enum { CompactPurge = 13, ParametersCaptionId = 1059, HelpBase = 3000, ClipMenuMode = 1 };
+enum { CompactPurge = 13, ParametersCaptionId = 1059, HelpBase = 3000 };
 
 HWND Canvas() { return ShellWindows.Canvas; }
 
@@ -91,7 +91,7 @@ void Cut(View* view) {
   if (!ModeGuardPasses()) return;
   EndPendingModes(PendingAll);
   HCURSOR previous = CursorSwitch(WaitCursor);
-  if (Cliphdl(view, 1, ClipMenuMode, 0)) {
+  if (Cliphdl(view, ClipMenuMode, 0)) {
     UndoPoint();
     SelectedDelete(view);
   }
@@ -102,7 +102,7 @@ void Copy(View* view) {
   if (IsViewModeActive() || ToolState.SelectMode) return;
   EndPendingModes(PendingAll);
   HCURSOR previous = CursorSwitch(WaitCursor);
-  Cliphdl(view, 0, ClipMenuMode, 0);
+  Cliphdl(view, ClipMenuMode, 0);
   CursorSwitch(previous);
 }
 

@@ -2,10 +2,7 @@
 // callers rely on (a failure where nothing can be done yet).
 #include "shell/pending_file_services.h"
 
-int Cliphdl(View*, int, int, int) { return 0; }
-int ClipPaste() { return 0; }
 INT_PTR CALLBACK PrintOptionsDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-int ExportMetafile(View*) { return 0; }
 int FFileNew(AppStateRecord*) { return 1; }
 int FFileSave(AppStateRecord*) { return 1; }
 HGLOBAL OleNativeReceived = nullptr;

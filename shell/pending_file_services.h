@@ -1,5 +1,5 @@
 // Services that the file and edit commands call but that other parts of the program provide:
-// the clipboard, printing, the metafile export, the embedded-document commands, the effects,
+// printing, the embedded-document commands, the effects,
 // alignment and parameter-selection dialogs,. Each declaration is the one its owner will have;
 // pending_file_services.cpp holds the smallest stand-ins until the owners land.
 #pragma once
@@ -10,16 +10,14 @@ struct View;
 struct AppStateRecord;
 struct PrintParameterSet;
 
-// Clipboard: Cliphdl puts the selection there (cut 1 also for a cut); ClipPaste appends the
-// clipboard's drawing. Non-zero on success.
-int Cliphdl(View* view, int cut, int mode, int format);
-int ClipPaste();
+// Clipboard: Cliphdl and ClipPaste.
+#include "files/exchange/clipboard.h"
 // Printing: PrintDrawing and PrinterSetup; the print options dialog.
 #include "files/print/print_job.h"
 #include "files/print/printer_dc.h"
 INT_PTR CALLBACK PrintOptionsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
-// The placeable metafile export; non-zero on success.
-int ExportMetafile(View* view);
+// The placeable metafile export: ExportMetafile.
+#include "files/exchange/metafile_export.h"
 // The commands of an embedded document.
 int FFileNew(AppStateRecord* app);
 int FFileSave(AppStateRecord* app);

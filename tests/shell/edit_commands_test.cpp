@@ -211,4 +211,39 @@ TEST_F(EditCommandTest, PlacedObjectsLandFivePixelsInsideTheResetViewBeforeItFit
   EXPECT_NE(DrawingChangedFlag, 0);
 }
 
+// Copy, then Paste twice: two copies, each a group of its own, landing inside the view; Cut takes
+// the selection away after putting it on the clipboard.
+TEST_F(EditCommandTest, CopyPasteTwiceGivesTwoPlacedCopiesAndCutRemoves) {
+  if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
+  ThreeBonds();
+  Select({1, 2, 3});
+  Command(CmdGroupDefine);
+  Command(CmdCopy);
+  EXPECT_EQ(Live(), 9) << "Copy leaves the drawing as it was";
+  EXPECT_TRUE(IsClipboardFormatAvailable(AppState.ClipFormat));
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_METAFILEPICT));
+  Command(CmdPaste);
+  Command(CmdPaste);
+  ASSERT_EQ(Live(), 15);
+  EXPECT_NE(Rec(10).Group, 0);
+  EXPECT_EQ(Rec(10).Group, Rec(12).Group);
+  EXPECT_EQ(Rec(13).Group, Rec(15).Group);
+  EXPECT_NE(Rec(10).Group, Rec(13).Group) << "each paste a group of its own";
+  EXPECT_NE(Rec(10).Group, Rec(1).Group);
+  EXPECT_EQ(ObjBond, Rec(15).Type);
+  EXPECT_EQ(13, Rec(15).Bond.Atom1);
+  // The last copy lies inside the view.
+  ExtentsCompute(1, 0, 1, &PrintParameters, 0);
+  EXPECT_GE(DrawingExtents[0], CanvasView.ViewOriginX);
+  EXPECT_LE(DrawingExtents[2], CanvasView.FarX);
+  EXPECT_GE(DrawingExtents[1], CanvasView.ViewOriginY);
+  EXPECT_LE(DrawingExtents[3], CanvasView.FarY);
+
+  Select({4, 5, 6});
+  Command(CmdCut);
+  EXPECT_EQ(Live(), 12);
+  Command(CmdPaste);
+  EXPECT_EQ(Live(), 15);
+}
+
 }  // namespace

@@ -17,8 +17,6 @@ void BondLengthNormalize(uint16_t, int) {}
 
 int PrintPreviewDraw(HWND, HDC, const View*, int, int) { return 1; }
 
-void SelectionRedraw(int, const View*) {}
-void RefPointMarker(const float*, const float*, const View*, int) {}
 
 JoinAtomsRecord JoinAtoms = {0, 0, 0, 0};
 float AxisLockAngle = 0.0f;

@@ -38,8 +38,7 @@ int PrintPreviewDraw(HWND window, HDC dc, const View* view, int flag, int unused
 // Ring preview.
 #include "canvas/ring_tool.h"
 // Selection transforms: redraw of the drawing by pass set, and the reference-point marker.
-void SelectionRedraw(int code, const View* view);
-void RefPointMarker(const float* first, const float* second, const View* view, int kind);
+#include "canvas/transforms.h"
 // Joining molecules: the atoms of its two source-target pairs, and the redraw of the marked
 // (active) objects in up to two drawing modes.
 struct JoinAtomsRecord {

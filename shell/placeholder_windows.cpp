@@ -5,7 +5,6 @@
 #include "model/parameter_sets.h"
 #include "core/tool_state.h"
 
-HWND NumInputFields[2] = {};
 
 namespace {
 

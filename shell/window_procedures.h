@@ -19,4 +19,4 @@ LRESULT CALLBACK NumWndProc(HWND, UINT, WPARAM, LPARAM);           // numeric in
 LRESULT CALLBACK ShowParWndProc(HWND, UINT, WPARAM, LPARAM);       // object parameter display
 
 // The two edit fields of the numeric input panel, which NumInputKeyFilter watches.
-extern HWND NumInputFields[2];
+#include "canvas/transforms.h"   // NumInputFields

@@ -1,0 +1,63 @@
+// The selection transforms: the moving set (selected records and the bonds at selected atoms),
+// the redraw of the drawing in passes around it, the temporary reference-point marker, the
+// warning about duplicates still lying over their originals, the info-line prompt of a mode, and
+// the move handlers. The numeric panel's two edit fields live here so that the handlers can write
+// the running values into them; the shell's panel creates them.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+struct View;
+
+// Points are x, y, z in millimetres.
+struct TransformStateRecord {
+  float RefPoint[3];
+  float LastPoint[3];
+  float CurrentPoint[3];
+  float StepDelta[3];
+  float ZoomCentre[3];
+  float ZoomRefDistance, ZoomDistance, ZoomTotal;
+  float RotateCentre[3];
+  float RotateRefAngle, RotateAngle, RotateTotal;
+  float MirrorPoint1[3];
+  float MirrorPoint2[3];
+};
+extern TransformStateRecord TransformState;
+extern int32_t TransformPressCount;   // left presses since the reference point or centre was set
+
+// The numeric panel's edit fields (first and second) and the one that gets the focus back after a
+// release on the canvas. Null while the panel does not exist.
+extern HWND NumInputFields[2];
+extern HWND PanelFocusEdit;
+
+// Record index is part of what a step changes: a live selected record, or a live bond one of
+// whose atoms is selected. Selected markers and bonds between two unselected atoms are not.
+bool MovingSet(int index);
+
+// Redraws in the passes of code (1 erase the moving set, 2 repair the rest, 4 all normal, 5 the
+// rest and the moving set in the moving colour, 8 XOR feedback of the moving set, 9 the rest and
+// the feedback). Pass 1 visits the non-bond records before the bonds. SelectionRedraw draws on
+// the canvas's screen context, SelectionRedrawDc on the context a paint hands it.
+void SelectionRedraw(int code, const View* view);
+void SelectionRedrawDc(HDC dc, int code, const View* view);
+
+// kind != 0 appends the marker record (type 15) with that guide kind and draws it when a point is
+// given; kind 0 removes it again when it is the last record. Either point may be null.
+void RefPointMarker(const float* first, const float* second, const View* view, int kind);
+
+// The error box about duplicates lying over their originals, while the Duplicate command's flag
+// is still set (it is not cleared here).
+void DuplicateWarning();
+
+// Shows the prompt in the info line and keeps it as the prompt of the running mode.
+void InfoPromptSet(int id);
+
+// The move handlers: message is WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP or WM_RBUTTONDOWN;
+// return 0 when a step was too small to apply, else 1. TrackMove hands MoveMode 10 and above on to
+// TrackMoveFix.
+int TrackMove(int value, UINT message, float point[3], View* view);
+int TrackMoveFix(int value, UINT message, float point[3], View* view);
+
+// Writes the display text into panel field (0 or 1) when it exists.
+void PanelFieldSet(int field, const char* text);
+// The factor from millimetres to the display unit of the settings.
+float DisplayUnitFactor();

@@ -10,7 +10,6 @@
 
 void ParamDisplayShow(uint16_t) {}
 void ParamDisplayHide() {}
-void NumPanelHide() {}
 
 void BondAlign(uint16_t, uint16_t, const float*) {}
 void BondLengthNormalize(uint16_t, int) {}

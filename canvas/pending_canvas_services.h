@@ -22,7 +22,6 @@ struct View;
 // The parameter display window shows record index (its window word 0) and is repainted.
 void ParamDisplayShow(uint16_t index);
 void ParamDisplayHide();
-void NumPanelHide();
 
 // Drawing model.
 void BondAlign(uint16_t bond, uint16_t direction, const float point[3]);

@@ -116,6 +116,10 @@ bool StepTooSmall() {
 
 }  // namespace
 
+void NumPanelHide() {
+  if (ShellWindows.NumPanel) ShowWindow(ShellWindows.NumPanel, SW_HIDE);
+}
+
 float DisplayUnitFactor() {
   switch (SystemParameters.Unit) {
     case UnitInch: return 0.03937008f;

@@ -57,6 +57,8 @@ void InfoPromptSet(int id);
 int TrackMove(int value, UINT message, float point[3], View* view);
 int TrackMoveFix(int value, UINT message, float point[3], View* view);
 
+// Hides the numeric panel.
+void NumPanelHide();
 // Writes the display text into panel field (0 or 1) when it exists.
 void PanelFieldSet(int field, const char* text);
 // The factor from millimetres to the display unit of the settings.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include "canvas/canvas_window.h"
 #include "canvas/pending_modes.h"
 #include "core/app_state.h"
@@ -93,16 +94,29 @@ void StepRedrawBefore(const View* view) {
 
 // A move step by StepDelta; feedback drawn unless the mode is finishing.
 void MoveStep(const View* view, bool with_z, bool feedback) {
+  TransformStepApply(view, feedback, [&](ObjectRecord& r) { MoveRecord(r, TransformState.StepDelta, with_z); });
+}
+
+void TransformEnd() { TransformFinish(); }
+
+bool StepTooSmall() {
+  return std::fabs(TransformState.StepDelta[0]) < StepEpsilon && std::fabs(TransformState.StepDelta[1]) < StepEpsilon;
+}
+
+}  // namespace
+
+void TransformStepApply(const View* view, bool feedback, const std::function<void(ObjectRecord&)>& change) {
   StepRedrawBefore(view);
   HDC dc = CanvasFeedbackDc();
   AtomBondIndexScope bond_index;
   MovingSetVisit([&](int i) {
-    MoveRecord(Rec(i), TransformState.StepDelta, with_z);
+    change(Rec(i));
+    if (Rec(i).Type == ObjBond) Rec(i).Bond.Recompute = 1;
     if (feedback && dc) DrawObject(dc, i, view, DrawXorTransform);
   });
 }
 
-void TransformEnd() {
+void TransformFinish() {
   ToolState.SelectionDrawnSolid = 1;
   if (ToolState.TransformChanged) FDirtySet(1);
   DuplicateWarning();
@@ -110,11 +124,18 @@ void TransformEnd() {
   RegionBitsValidTo = 0;
 }
 
-bool StepTooSmall() {
-  return std::fabs(TransformState.StepDelta[0]) < StepEpsilon && std::fabs(TransformState.StepDelta[1]) < StepEpsilon;
+void PanelFieldShow(int field, float value, bool select) {
+  char text[32];
+  snprintf(text, sizeof text, "%.2f", value);
+  PanelFieldSet(field, text);
+  if (select && field >= 0 && field < 2 && NumInputFields[field]) SendMessageA(NumInputFields[field], EM_SETSEL, 0, -1);
 }
 
-}  // namespace
+void PanelFirstFieldFocus() {
+  if (!NumInputFields[0]) return;
+  PanelFocusEdit = NumInputFields[0];
+  SetFocus(PanelFocusEdit);
+}
 
 void NumPanelHide() {
   if (ShellWindows.NumPanel) ShowWindow(ShellWindows.NumPanel, SW_HIDE);

@@ -6,7 +6,9 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <functional>
 struct View;
+struct ObjectRecord;
 
 // Points are x, y, z in millimetres.
 struct TransformStateRecord {
@@ -57,6 +59,25 @@ void InfoPromptSet(int id);
 int TrackMove(int value, UINT message, float point[3], View* view);
 int TrackMoveFix(int value, UINT message, float point[3], View* view);
 
+// The rotation handlers (TrackRotate hands RotateMode 10 and above, zoom and rotate, on to
+// TrackRotateFix). show_start 0 sets the centre without writing the start value into the panel.
+// In the finishing state point[0] carries the angle in degrees (already negated from the panel's
+// text) and, for zoom and rotate, point[1] the factor.
+int TrackRotate(int show_start, UINT message, float point[3], View* view);
+int TrackRotateFix(int show_start, UINT message, float point[3], View* view);
+
+// The common step of the move, zoom and rotations: the redraw before the change (the solid
+// selection erased the first time, the previous feedback afterwards), the duplicates flag cleared
+// and the change noted, then change on every record of the moving set in the two passes, each
+// drawn as XOR feedback when feedback is set.
+void TransformStepApply(const View* view, bool feedback, const std::function<void(ObjectRecord&)>& change);
+// The end of a handler that finishes by itself: the selection shown solid, the document marked
+// changed when a step changed it, the duplicate warning, and all transform state ended.
+void TransformFinish();
+// Writes "%.2f" of value into panel field (0 or 1), its text selected when select is set.
+void PanelFieldShow(int field, float value, bool select);
+// The first panel field becomes the field of the focus and gets it.
+void PanelFirstFieldFocus();
 // Hides the numeric panel.
 void NumPanelHide();
 // Writes the display text into panel field (0 or 1) when it exists.

@@ -25,6 +25,8 @@ enum {
   LabelAngle = 440, OkRotate = 441, OkFix = 470, CancelText = 472,
 };
 const float MoveLimit = 1000.0f;   // mm
+const float AngleLimit = 360.0f;   // degrees
+const float FactorLimit = 100.0f;
 
 HWND Labels[2] = {};
 HWND OkButton = nullptr;
@@ -116,7 +118,35 @@ void Apply(HWND panel) {
     TrackMove(t.MoveMode, WM_LBUTTONDOWN, target, &CanvasView);
     return;
   }
+  if (t.RotateMode >= 3 && t.RotateMode <= 9) {
+    float angle = 0;
+    if (DlgItemGetFloat(panel, IdField1, -AngleLimit, AngleLimit, &angle, 1, 0) == FieldError) return;
+    float value[3] = {-angle, 0, 0};
+    t.RotateMode = 6;
+    TrackRotate(1, WM_LBUTTONDOWN, value, &CanvasView);
+    return;
+  }
+  if (t.RotateMode > 12) {
+    float angle = 0, factor = 0;
+    if (DlgItemGetFloat(panel, IdField1, -AngleLimit, AngleLimit, &angle, 1, 0) == FieldError) return;
+    if (DlgItemGetFloat(panel, IdField2, -FactorLimit, FactorLimit, &factor, 1, 0) == FieldError) return;
+    float value[3] = {-angle, factor == 0 ? 1.0f : factor, 0};
+    t.RotateMode = 16;
+    TrackRotate(1, WM_LBUTTONDOWN, value, &CanvasView);
+  }
   EndUnchanged(panel);
+}
+
+// Typing while the centre is still expected sets it at the centroid of the selection, without
+// overwriting the text being typed.
+void FieldChanged(int id) {
+  const ToolStateRecord& t = ToolState;
+  PanelFocusEdit = NumInputFields[id - IdField1];
+  const bool centre = id == IdField1 ? t.RotateMode % 10 == 2 : t.RotateMode == 12;
+  if (!centre || !t.RotateMode) return;
+  float point[3] = {0, 0, 0};
+  ObjectsCentroid(point, MoveFilterSelected);
+  TrackRotate(0, WM_LBUTTONDOWN, point, &CanvasView);
 }
 
 void Cancel() {
@@ -162,8 +192,7 @@ LRESULT CALLBACK NumWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       if (code == EN_UPDATE && OkButton) EnableWindow(OkButton, TRUE);
       if (id == IdOk && code == BN_CLICKED) Apply(window);
       else if (id == IdCancel && code == BN_CLICKED) Cancel();
-      else if (id == IdField1 && code == EN_UPDATE) PanelFocusEdit = NumInputFields[0];
-      else if (id == IdField2 && code == EN_UPDATE) PanelFocusEdit = NumInputFields[1];
+      else if ((id == IdField1 || id == IdField2) && code == EN_UPDATE) FieldChanged(id);
       return 0;
     }
     case WM_DESTROY:

@@ -255,3 +255,121 @@ TEST_F(TransformTest, CanvasShowsThePromptOnMovesAndFocusesTheLastFieldAfterARel
 }
 
 }  // namespace
+
+namespace {
+
+class RotateTest : public TransformTest {
+ protected:
+  void Start(uint16_t mode) {
+    ToolState.RotateMode = mode;
+    ToolState.SelectionDrawnSolid = 1;
+    ToolState.TransformChanged = 0;
+  }
+  int Call(UINT message, float x, float y, float z = 0) {
+    float p[3] = {x, y, z};
+    return TrackRotate(1, message, p, &CanvasView);
+  }
+};
+
+TEST_F(RotateTest, QuarterTurnByDragAndTheSameTurnTyped) {
+  const int line = AddLine(50, 60, 5, 0.7f);
+  Rec(line).ObjectFlags |= FlagSelected;
+  Rec(line).Line.DashWord = 0x1234;
+  const int arrow = TestRecordAppend(ObjBezierArrow);
+  Rec(arrow).ObjectFlags |= FlagSelected;
+  for (int k = 0; k < 4; ++k) {
+    Rec(arrow).BezierArrow.PointX[k] = 50;
+    Rec(arrow).BezierArrow.PointY[k] = 60.0f + k;
+  }
+  Rec(arrow).BezierArrow.ArrowHeadWord = 0xABCDEF;
+  ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
+  const uint16_t width = Rec(line).WidthWord;
+  for (int typed = 0; typed < 2; ++typed) {
+    Rec(line).Line.OriginX = 50;
+    Rec(line).Line.OriginY = 60;
+    Rec(line).Matrix[0] = 1, Rec(line).Matrix[1] = 0, Rec(line).Matrix[2] = 0, Rec(line).Matrix[3] = 1;
+    for (int k = 0; k < 4; ++k) Rec(arrow).BezierArrow.PointX[k] = 50, Rec(arrow).BezierArrow.PointY[k] = 60.0f + k;
+    Start(1);
+    ++ToolState.RotateMode;
+    ASSERT_EQ(1, Call(WM_LBUTTONDOWN, 50, 50));   // centre
+    EXPECT_EQ(3, ToolState.RotateMode);
+    EXPECT_EQ(ObjMarker, Rec(ObjectBuffer.Count).Type);
+    if (typed) {
+      ToolState.RotateMode = 6;
+      Call(WM_LBUTTONDOWN, -90, 0);   // the panel's 90, negated
+    } else {
+      Call(WM_LBUTTONDOWN, 50, 60);     // reference
+      EXPECT_EQ(5, ToolState.RotateMode);
+      Call(WM_MOUSEMOVE, 60, 50);
+      Call(WM_LBUTTONUP, 60, 50);
+    }
+    EXPECT_EQ(0, ToolState.RotateMode) << typed;
+    EXPECT_NE(ObjMarker, Rec(ObjectBuffer.Count).Type);
+    EXPECT_NEAR(60, Rec(line).Line.OriginX, 1e-4f) << typed;
+    EXPECT_NEAR(50, Rec(line).Line.OriginY, 1e-4f) << typed;
+    EXPECT_NEAR(0, Rec(line).Matrix[0], 1e-6f);   // the local x axis now points up (y down)
+    EXPECT_NEAR(-1, Rec(line).Matrix[1], 1e-6f);
+    EXPECT_EQ(width, Rec(line).WidthWord);
+    EXPECT_EQ(0x1234, Rec(line).Line.DashWord);
+    EXPECT_NEAR(63, Rec(arrow).BezierArrow.PointX[3], 1e-4f);
+    EXPECT_NEAR(50, Rec(arrow).BezierArrow.PointY[3], 1e-4f);
+    EXPECT_FLOAT_EQ(1, Rec(arrow).Matrix[0]);     // never turned
+    EXPECT_FLOAT_EQ(0, Rec(arrow).Matrix[1]);
+    EXPECT_EQ(0xABCDEFu, Rec(arrow).BezierArrow.ArrowHeadWord);
+  }
+}
+
+TEST_F(RotateTest, PanelShowsTheAngleAndAtomsTurnTheirLabelsOnlyLikeTexts) {
+  HWND parent = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  for (int i = 0; i < 2; ++i)
+    NumInputFields[i] = CreateWindowA("EDIT", "", WS_CHILD, 0, 0, 50, 20, parent, nullptr, nullptr, nullptr);
+  for (int like_text = 0; like_text < 2; ++like_text) {
+    SystemParameters.Atom_like_Text = (int16_t)like_text;
+    Rec(a1).Matrix[0] = 1, Rec(a1).Matrix[1] = 0;
+    Start(2);
+    Call(WM_LBUTTONDOWN, 0, 0);
+    char text[32];
+    GetWindowTextA(NumInputFields[0], text, sizeof text);
+    EXPECT_STREQ("0.00", text);
+    Call(WM_LBUTTONDOWN, 0, 10);
+    Call(WM_MOUSEMOVE, 10, 0);
+    GetWindowTextA(NumInputFields[0], text, sizeof text);
+    EXPECT_STREQ("90.00", text);
+    EXPECT_NEAR(like_text ? 0.0f : 1.0f, Rec(a1).Matrix[0], 1e-6f);
+    Call(WM_RBUTTONDOWN, 10, 0);   // ends, keeping the turn
+    EXPECT_EQ(0, ToolState.RotateMode);
+  }
+  SystemParameters.Atom_like_Text = 0;
+  DestroyWindow(parent);
+  NumInputFields[0] = NumInputFields[1] = nullptr;
+}
+
+TEST_F(RotateTest, ZoomAndRotateHalvesWithAHalfTurnAndScalesDepth) {
+  Rec(a1).Atom.Z = 4;
+  Start(12);
+  Call(WM_LBUTTONDOWN, 45, 40, 2);   // centre between a1 and a2, depth 2
+  EXPECT_EQ(13, ToolState.RotateMode);
+  EXPECT_EQ(0, Call(WM_LBUTTONDOWN, 45, 40));   // refused: on the centre
+  Call(WM_LBUTTONDOWN, 55, 40);   // reference at distance 10
+  Call(WM_MOUSEMOVE, 40, 40);     // distance 5, opposite side
+  Call(WM_LBUTTONUP, 40, 40);
+  EXPECT_EQ(0, ToolState.RotateMode);
+  EXPECT_NEAR(47.5f, X(a1), 1e-4f);   // a1 at 40 -> halved and turned about 45
+  EXPECT_NEAR(40, Y(a1), 1e-4f);
+  EXPECT_NEAR(42.5f, X(a2), 1e-4f);
+  EXPECT_NEAR(3, Rec(a1).Atom.Z, 1e-5f);   // 2 + (4 - 2) / 2
+  EXPECT_FLOAT_EQ(60, X(a3));
+}
+
+TEST_F(RotateTest, CanvasDragTurnsAndReleaseEnds) {
+  Start(2);
+  Click(45, 50);   // centre
+  EXPECT_EQ(3, ToolState.RotateMode);
+  Drag(45, 40, 55, 50);   // a1 .. a2 start on the line y = 40 above the centre
+  EXPECT_EQ(0, ToolState.RotateMode);
+  EXPECT_NEAR(55, X(a1), 1e-3f);
+  EXPECT_NEAR(45, Y(a1), 1e-3f);
+  EXPECT_EQ(1, ToolState.TransformChanged);
+}
+
+}  // namespace

@@ -185,4 +185,32 @@ TEST_F(NumPanelTest, CancelRestoresTheDrawingOfTheEntry) {
   EXPECT_FALSE(IsWindowVisible(Panel));
 }
 
+TEST_F(NumPanelTest, TypedAnglesTurnAboutTheCentroidSetByTypingAndZoomRotateScales) {
+  Command(CmdRotate);
+  SetWindowTextA(NumInputFields[0], "9");   // the first keystroke sets the centre at (25, 20)
+  EXPECT_EQ(3, ToolState.RotateMode);
+  EXPECT_EQ("9", Text(NumInputFields[0]));
+  Type("90", "");
+  Ok();
+  EXPECT_EQ(0, ToolState.RotateMode);
+  EXPECT_NEAR(25, X(a), 1e-4f);   // the turn of a drag from below the centre to its right:
+  EXPECT_NEAR(25, Y(a), 1e-4f);   // a from the centre's left to below it (y grows downward)
+  Command(CmdZoomRotate);
+  float centre[3] = {25, 20, 0};
+  TrackRotate(1, WM_LBUTTONDOWN, centre, &CanvasView);
+  EXPECT_EQ("1.00", Text(NumInputFields[1]));
+  Type("180", "0,5");
+  Ok();
+  EXPECT_EQ(0, ToolState.RotateMode);
+  EXPECT_NEAR(25, X(a), 1e-4f);
+  EXPECT_NEAR(17.5f, Y(a), 1e-4f);
+  EXPECT_FALSE(IsWindowVisible(Panel));
+  Command(CmdRotate);
+  TrackRotate(1, WM_LBUTTONDOWN, centre, &CanvasView);
+  Type("361", "");
+  Ok();
+  EXPECT_EQ(3, ToolState.RotateMode);
+  EXPECT_NEAR(17.5f, Y(a), 1e-4f);
+}
+
 }  // namespace

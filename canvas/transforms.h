@@ -66,6 +66,16 @@ int TrackMoveFix(int value, UINT message, float point[3], View* view);
 int TrackRotate(int show_start, UINT message, float point[3], View* view);
 int TrackRotateFix(int show_start, UINT message, float point[3], View* view);
 
+// The zoom handlers: TrackZoom hands ZoomMode 11..19 to TrackZoomX and 21..29 to TrackZoomY.
+// Arguments as the rotation's; in the finishing state point[0] carries the typed total factor.
+int TrackZoom(int show_start, UINT message, float point[3], View* view);
+int TrackZoomX(int show_start, UINT message, float point[3], View* view);
+int TrackZoomY(int show_start, UINT message, float point[3], View* view);
+
+// Writes the z minimum and maximum of DrawingExtents from the live atoms (only those with the
+// active mark when active_only is set); 99999 and -99999 when none qualifies.
+void AtomZRange(int active_only);
+
 // The common step of the move, zoom and rotations: the redraw before the change (the solid
 // selection erased the first time, the previous feedback afterwards), the duplicates flag cleared
 // and the change noted, then change on every record of the moving set in the two passes, each

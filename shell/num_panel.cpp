@@ -118,6 +118,14 @@ void Apply(HWND panel) {
     TrackMove(t.MoveMode, WM_LBUTTONDOWN, target, &CanvasView);
     return;
   }
+  if (t.ZoomMode % 10 > 2) {
+    float factor = 0;
+    if (DlgItemGetFloat(panel, IdField1, -FactorLimit, FactorLimit, &factor, 1, 0) == FieldError) return;
+    float value[3] = {factor == 0 ? 1.0f : factor, 0, 0};
+    t.ZoomMode = (uint16_t)(t.ZoomMode / 10 * 10 + 6);
+    TrackZoom(1, WM_LBUTTONDOWN, value, &CanvasView);
+    return;
+  }
   if (t.RotateMode >= 3 && t.RotateMode <= 9) {
     float angle = 0;
     if (DlgItemGetFloat(panel, IdField1, -AngleLimit, AngleLimit, &angle, 1, 0) == FieldError) return;
@@ -142,11 +150,13 @@ void Apply(HWND panel) {
 void FieldChanged(int id) {
   const ToolStateRecord& t = ToolState;
   PanelFocusEdit = NumInputFields[id - IdField1];
-  const bool centre = id == IdField1 ? t.RotateMode % 10 == 2 : t.RotateMode == 12;
-  if (!centre || !t.RotateMode) return;
+  const bool zoom = id == IdField1 && t.ZoomMode && t.ZoomMode % 10 == 2;
+  const bool rotate = t.RotateMode && (id == IdField1 ? t.RotateMode % 10 == 2 : t.RotateMode == 12);
+  if (!zoom && !rotate) return;
   float point[3] = {0, 0, 0};
   ObjectsCentroid(point, MoveFilterSelected);
-  TrackRotate(0, WM_LBUTTONDOWN, point, &CanvasView);
+  if (zoom) TrackZoom(0, WM_LBUTTONDOWN, point, &CanvasView);
+  else TrackRotate(0, WM_LBUTTONDOWN, point, &CanvasView);
 }
 
 void Cancel() {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 #include "canvas/canvas_window.h"
+#include "canvas/extents.h"
 #include "canvas/pending_modes.h"
 #include "canvas/transforms.h"
 #include "core/messages.h"
@@ -370,6 +371,103 @@ TEST_F(RotateTest, CanvasDragTurnsAndReleaseEnds) {
   EXPECT_NEAR(55, X(a1), 1e-3f);
   EXPECT_NEAR(45, Y(a1), 1e-3f);
   EXPECT_EQ(1, ToolState.TransformChanged);
+}
+
+}  // namespace
+
+namespace {
+
+class ZoomTest : public TransformTest {
+ protected:
+  void Start(uint16_t mode) {
+    ToolState.ZoomMode = mode;
+    ToolState.SelectionDrawnSolid = 1;
+    ToolState.TransformChanged = 0;
+  }
+  int Call(UINT message, float x, float y, float z = 0) {
+    float p[3] = {x, y, z};
+    return TrackZoom(1, message, p, &CanvasView);
+  }
+};
+
+TEST_F(ZoomTest, TableOfCentreReferenceAndPointer) {
+  HWND parent = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  NumInputFields[0] = CreateWindowA("EDIT", "", WS_CHILD, 0, 0, 50, 20, parent, nullptr, nullptr, nullptr);
+  struct Case { uint16_t Mode; float Px, Py; const char* Shown; float A1x, A1y; } cases[] = {
+      {2, 45, 60, "2.00", 35, 40},     // distance 10 -> 20: doubled about (45, 40)
+      {12, 35, 40, "-1.00", 50, 40},   // x stretch across the centre mirrors in x
+      {22, 55, 35, "0.50", 40, 40},    // y stretch: a1 lies on the centre's line
+      {12, 50, 50, "0.50", 42.5f, 40},
+  };
+  for (const Case& c : cases) {
+    Rec(a1).Atom.OriginX = 40, Rec(a1).Atom.OriginY = 40;
+    Start(c.Mode);
+    Call(WM_LBUTTONDOWN, 45, 40);    // centre
+    EXPECT_EQ(c.Mode + 1, ToolState.ZoomMode);
+    EXPECT_EQ(0, Call(WM_LBUTTONDOWN, 45, 40));   // a reference on the centre is refused
+    Call(WM_LBUTTONDOWN, c.Mode == 22 ? 45 : 55, c.Mode == 22 ? 30 : 40);   // distance 10
+    Call(WM_MOUSEMOVE, c.Px, c.Py);
+    Call(WM_LBUTTONUP, c.Px, c.Py);
+    EXPECT_EQ(0, ToolState.ZoomMode) << c.Mode;
+    char text[32];
+    GetWindowTextA(NumInputFields[0], text, sizeof text);
+    EXPECT_STREQ(c.Shown, text) << c.Mode;
+    EXPECT_NEAR(c.A1x, X(a1), 1e-4f) << c.Mode;
+    EXPECT_NEAR(c.A1y, Y(a1), 1e-4f) << c.Mode;
+    EXPECT_FLOAT_EQ(60, X(a3));
+  }
+  DestroyWindow(parent);
+  NumInputFields[0] = nullptr;
+}
+
+TEST_F(ZoomTest, LabelsAndBondWidthsScaleOnlyLikeTextsAndLineWidthsNever) {
+  const int line = AddLine(45, 50, 5, 0.7f);
+  Rec(line).ObjectFlags |= FlagSelected;
+  Rec(line).Line.DashWord = 0x1234;
+  ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
+  Rec(bond12).Bond.BondWidth1 = 0.5f;
+  for (int like_text = 0; like_text < 2; ++like_text) {
+    SystemParameters.Atom_like_Text = (int16_t)like_text;
+    Rec(a1).Matrix[0] = 1;
+    Rec(line).Matrix[0] = 1;
+    Rec(bond12).Bond.BondWidth1 = 0.5f;
+    const uint16_t width = Rec(line).WidthWord;
+    Start(2);
+    Call(WM_LBUTTONDOWN, 45, 40);
+    ToolState.ZoomMode = 6;   // the panel's typed factor
+    Call(WM_LBUTTONDOWN, 3, 0);
+    EXPECT_EQ(0, ToolState.ZoomMode);
+    EXPECT_FLOAT_EQ(like_text ? 3.0f : 1.0f, Rec(a1).Matrix[0]);
+    EXPECT_FLOAT_EQ(like_text ? 1.5f : 0.5f, Rec(bond12).Bond.BondWidth1);
+    EXPECT_FLOAT_EQ(3, Rec(line).Matrix[0]);
+    EXPECT_EQ(width, Rec(line).WidthWord);
+    EXPECT_EQ(0x1234, Rec(line).Line.DashWord);
+  }
+  SystemParameters.Atom_like_Text = 0;
+}
+
+TEST_F(ZoomTest, TypedFactorIsATotalAndDepthScalesWithTheRangeKept) {
+  Rec(a1).Atom.Z = 4;
+  Rec(a3).Atom.Z = -2;
+  Start(2);
+  Call(WM_LBUTTONDOWN, 45, 40, 0);
+  Call(WM_LBUTTONDOWN, 55, 40);
+  Send(WM_LBUTTONUP, 0, 0);   // not forwarded: no drag
+  Call(WM_LBUTTONDOWN, 60, 40);   // 1.5
+  EXPECT_EQ(5, ToolState.ZoomMode);
+  EXPECT_NEAR(37.5f, X(a1), 1e-4f);
+  EXPECT_NEAR(6, Rec(a1).Atom.Z, 1e-5f);
+  EXPECT_FLOAT_EQ(-2, DrawingExtents[4]);   // the range before the step
+  EXPECT_FLOAT_EQ(4, DrawingExtents[5]);
+  ToolState.ZoomMode = 6;
+  Call(WM_LBUTTONDOWN, 2, 0);
+  EXPECT_NEAR(35, X(a1), 1e-4f);
+  EXPECT_NEAR(8, Rec(a1).Atom.Z, 1e-4f);
+  EXPECT_EQ(0, ToolState.ZoomMode);
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).DeletionGeneration = Rec(i).Type == ObjAtom;
+  AtomZRange(0);
+  EXPECT_FLOAT_EQ(99999.0f, DrawingExtents[4]);
+  EXPECT_FLOAT_EQ(-99999.0f, DrawingExtents[5]);
 }
 
 }  // namespace

@@ -213,4 +213,27 @@ TEST_F(NumPanelTest, TypedAnglesTurnAboutTheCentroidSetByTypingAndZoomRotateScal
   EXPECT_NEAR(17.5f, Y(a), 1e-4f);
 }
 
+TEST_F(NumPanelTest, TypedFactorsZoomAboutTheCentroidAndZeroCountsAsOne) {
+  Command(CmdZoom);
+  SetWindowTextA(NumInputFields[0], "2");   // the centre goes to the centroid (25, 20)
+  EXPECT_EQ(3, ToolState.ZoomMode);
+  Ok();
+  EXPECT_EQ(0, ToolState.ZoomMode);
+  EXPECT_NEAR(15, X(a), 1e-4f);
+  Command(CmdStretchVertical);
+  float centre[3] = {25, 10, 0};
+  TrackZoom(1, WM_LBUTTONDOWN, centre, &CanvasView);
+  Type("0", "");
+  Ok();
+  EXPECT_EQ(0, ToolState.ZoomMode);
+  EXPECT_EQ(1, ToolState.TransformChanged);
+  EXPECT_NEAR(20, Y(a), 1e-4f);
+  Command(CmdStretchHorizontal);
+  TrackZoom(1, WM_LBUTTONDOWN, centre, &CanvasView);
+  Type("100.5", "");
+  Ok();
+  EXPECT_EQ(13, ToolState.ZoomMode);
+  EXPECT_NEAR(15, X(a), 1e-4f);
+}
+
 }  // namespace

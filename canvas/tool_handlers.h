@@ -20,7 +20,6 @@ void TrackMovePoint(UINT message, float point[3], uint32_t pos, uint32_t keys, u
 extern uint16_t PointMoveObject;
 // Selection transforms and joining molecules.
 #include "canvas/transforms.h"
-void TrackMirror(int value, UINT message, float point[3], View* view);
 void TrackJoinMolecules(int draw, int code, LPARAM lparam, float point[3], View* view, const RECT* client,
                         uint16_t atom);
 // Templates on the canvas.

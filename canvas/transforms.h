@@ -72,6 +72,11 @@ int TrackZoom(int show_start, UINT message, float point[3], View* view);
 int TrackZoomX(int show_start, UINT message, float point[3], View* view);
 int TrackZoomY(int show_start, UINT message, float point[3], View* view);
 
+// The mirror: left presses set up to two points, the right press mirrors at the pressed point
+// (no point set), the axis through the first point and it (one point), or the plane through the
+// two points and it (two points; the selected atoms only), and ends the mode.
+void TrackMirror(int value, UINT message, float point[3], View* view);
+
 // Writes the z minimum and maximum of DrawingExtents from the live atoms (only those with the
 // active mark when active_only is set); 99999 and -99999 when none qualifies.
 void AtomZRange(int active_only);

@@ -471,3 +471,84 @@ TEST_F(ZoomTest, TypedFactorIsATotalAndDepthScalesWithTheRangeKept) {
 }
 
 }  // namespace
+
+namespace {
+
+class MirrorTest : public TransformTest {
+ protected:
+  void Start() {
+    ToolState.MirrorMode = 1;
+    ToolState.SelectionDrawnSolid = 1;
+    ToolState.TransformChanged = 0;
+  }
+  void Call(UINT message, float x, float y, float z = 0) {
+    float p[3] = {x, y, z};
+    TrackMirror(0, message, p, &CanvasView);
+  }
+};
+
+TEST_F(MirrorTest, PointAxisAndPlane) {
+  Rec(bond12).Bond.BondType = BondAsymDouble;
+  Rec(bond23).Bond.BondType = BondAromatic;
+  Rec(bond_b).Bond.BondType = BondAsymDouble;
+  Rec(a1).Atom.Z = 3;
+  // At a point (a right press on the first point is one too).
+  for (int on_first = 0; on_first < 2; ++on_first) {
+    Rec(a1).Atom.OriginX = 40, Rec(a1).Atom.OriginY = 40, Rec(a1).Atom.Z = 3;
+    Start();
+    if (on_first) Call(WM_LBUTTONDOWN, 45, 41, 1);
+    Call(WM_RBUTTONDOWN, 45, 41, 1);
+    EXPECT_EQ(0, ToolState.MirrorMode);
+    EXPECT_FLOAT_EQ(50, X(a1)) << on_first;
+    EXPECT_FLOAT_EQ(42, Y(a1));
+    EXPECT_FLOAT_EQ(-1, Rec(a1).Atom.Z);
+    EXPECT_FLOAT_EQ(60, X(a3));
+  }
+  EXPECT_EQ(1, ToolState.TransformChanged);
+  // At the horizontal axis y = 50: y flips, the inner lines stay on the mirrored side.
+  Start();
+  Call(WM_LBUTTONDOWN, 0, 50);
+  EXPECT_EQ(451, ToolState.ModePrompt);
+  const float y2 = Y(a2);
+  Call(WM_RBUTTONDOWN, 100, 50);
+  EXPECT_EQ(0, ToolState.MirrorMode);
+  EXPECT_FLOAT_EQ(100 - y2, Y(a2));
+  EXPECT_FLOAT_EQ(40, Y(a3));
+  EXPECT_EQ(a2, Rec(bond12).Bond.Atom1);
+  EXPECT_EQ(a1, Rec(bond12).Bond.Atom2);
+  EXPECT_EQ(a3, Rec(bond23).Bond.Atom1);   // one selected atom is enough
+  EXPECT_EQ(b1, Rec(bond_b).Bond.Atom1);   // between unselected atoms: untouched
+  // At the drawing plane: only the selected atoms' depth changes sign.
+  Rec(a1).Atom.Z = 3, Rec(a3).Atom.Z = 2;
+  const float x1 = X(a1), y1 = Y(a1);
+  Start();
+  Call(WM_LBUTTONDOWN, 0, 0);
+  Call(WM_LBUTTONDOWN, 10, 0);
+  EXPECT_EQ(3, ToolState.MirrorMode);
+  Call(WM_RBUTTONDOWN, 0, 10);
+  EXPECT_NEAR(-3, Rec(a1).Atom.Z, 1e-5f);
+  EXPECT_NEAR(x1, X(a1), 1e-4f);
+  EXPECT_NEAR(y1, Y(a1), 1e-4f);
+  EXPECT_FLOAT_EQ(2, Rec(a3).Atom.Z);
+}
+
+TEST_F(MirrorTest, DegeneratePlanesLeaveTheAtomsAlone) {
+  Rec(a1).Atom.Z = 3;
+  const float cases[][9] = {
+      {0, 0, 0, 10, 0, 0, 20, 0, 0},   // collinear
+      {5, 5, 1, 5, 5, 1, 9, 9, 0},     // two points coincide
+      {1, 1, 1, 1, 1, 1, 1, 1, 1},
+  };
+  for (const auto& c : cases) {
+    Start();
+    Call(WM_LBUTTONDOWN, c[0], c[1], c[2]);
+    Call(WM_LBUTTONDOWN, c[3], c[4], c[5]);
+    Call(WM_RBUTTONDOWN, c[6], c[7], c[8]);
+    EXPECT_EQ(0, ToolState.MirrorMode);
+    EXPECT_FLOAT_EQ(40, X(a1));
+    EXPECT_FLOAT_EQ(40, Y(a1));
+    EXPECT_FLOAT_EQ(3, Rec(a1).Atom.Z);
+  }
+}
+
+}  // namespace

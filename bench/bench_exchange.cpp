@@ -1,5 +1,6 @@
-// Importing and exporting foreign files: HP-GL plots of growing size read from a file, MOLfiles of
-// the corpus beside Open Babel, and molecule build and collection of growing size.
+// Importing and exporting foreign files: HP-GL plots and TEST descriptions of growing size read
+// from a file, MOLfiles of the corpus beside Open Babel, and molecule build and collection of
+// growing size.
 #include "bench/bench.h"
 #include <windows.h>
 #include <algorithm>
@@ -96,6 +97,51 @@ QV_BENCH(HpglImport) {
     BenchReport("HpglImport (median)", strokes, objects, median * objects);
     if (!first) first = median;
     else printf("HpglImport: time per object at %d strokes is %.2fx that at 1000 (goal: within 1.3x)\n", strokes,
+                median / first);
+  }
+}
+
+// Imports a TEST description of the given number of statements (texts, points of open paths,
+// atoms and bonds in turn) from a file; seconds, objects created.
+static double TestImportOnce(int statements, int* objects) {
+  std::string text;
+  char statement[96];
+  for (int i = 0; i < statements; ++i) {
+    switch (i % 4) {
+      case 0: snprintf(statement, sizeof statement, "TEXT %d %d \"H\\o3 2\\o0 O\";\n", i % 500, i / 500); break;
+      case 1: snprintf(statement, sizeof statement, "SHAPE OPEN;POINT %d 0;\n", i % 500); break;
+      case 2: snprintf(statement, sizeof statement, "ATOM %d %d %d \"C\";\n", i, i % 500, i / 500); break;
+      default: snprintf(statement, sizeof statement, "BOND %d %d doublebond 0 0 0 0 0 0 0;\n", i - 1, i - 5); break;
+    }
+    text += statement;
+  }
+  const std::string path = TempFile("qv_bench_test.tst");
+  FileWrite(path, text);
+  ExchangeBenchStart();
+  FileSelection = FileSelectionRecord{};
+  lstrcpynA(FileSelection.FullPath, path.c_str(), sizeof FileSelection.FullPath);
+  const double t0 = BenchNow();
+  ImportRun("TEST");
+  const double seconds = BenchNow() - t0;
+  *objects = ObjectBuffer.Count;
+  ExchangeBenchEnd();
+  DeleteFileA(path.c_str());
+  return seconds;
+}
+
+QV_BENCH(TestImport) {
+  int objects = 0;
+  TestImportOnce(1000, &objects);   // warm-up
+  double first = 0;
+  for (int statements : {1000, 10000}) {
+    std::vector<double> per_statement;
+    for (int run = 0; run < (statements == 1000 ? 21 : 7); ++run)
+      per_statement.push_back(TestImportOnce(statements, &objects) / statements);
+    std::sort(per_statement.begin(), per_statement.end());
+    const double median = per_statement[per_statement.size() / 2];
+    BenchReport("TestImport (median)", statements, objects, median * statements);
+    if (!first) first = median;
+    else printf("TestImport: time per statement at %d is %.2fx that at 1000 (goal: within 1.3x)\n", statements,
                 median / first);
   }
 }

@@ -164,8 +164,7 @@ void TextStart(const float point[3]) {
   ToolStateRecord& t = T();
   InfoLineMessage(PromptTextEdit);
   TextScratch[0] = 0;
-  const INT_PTR answer = DialogRun("TEXTEDIT", ShellWindows.Canvas, TextEditDlgProc, 0);
-  if (answer == IDOK) {
+  if (TextEditRun(ShellWindows.Canvas, 0)) {
     ObjectParamsSet(t.ConstructionIndex, ParamsNewRecord);
     ObjectRecord& r = Open();
     r.Text.OriginX = point[0];

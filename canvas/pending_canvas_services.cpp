@@ -8,21 +8,8 @@
 #include "render/object_renderer.h"
 #include "render/view.h"
 
-void ParamDisplayShow(uint16_t) {}
-void ParamDisplayHide() {}
-
 void BondAlign(uint16_t, uint16_t, const float*) {}
 void BondLengthNormalize(uint16_t, int) {}
 
-int PrintPreviewDraw(HWND, HDC, const View*, int, int) { return 1; }
-
-
 JoinAtomsRecord JoinAtoms = {0, 0, 0, 0};
 float AxisLockAngle = 0.0f;
-
-// The text editor is not built yet: the dialog ends with Cancel at once.
-INT_PTR CALLBACK TextEditDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {
-  if (message != WM_INITDIALOG) return FALSE;
-  EndDialog(dialog, IDCANCEL);
-  return TRUE;
-}

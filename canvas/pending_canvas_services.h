@@ -19,16 +19,15 @@ struct View;
 #include "core/messages.h"
 #include "core/own_button_ids.h"
 
-// The parameter display window shows record index (its window word 0) and is repainted.
-void ParamDisplayShow(uint16_t index);
-void ParamDisplayHide();
+// The parameter display and the text editor: canvas/dialog_links.h.
+#include "canvas/dialog_links.h"
 
 // Drawing model.
 void BondAlign(uint16_t bond, uint16_t direction, const float point[3]);
 void BondLengthNormalize(uint16_t bond, int flags);
 
-// Print preview in the canvas: non-zero when the page was drawn.
-int PrintPreviewDraw(HWND window, HDC dc, const View* view, int flag, int unused);
+// Print preview in the canvas: PrintPreviewDraw.
+#include "files/print/print_preview.h"
 
 // Grid and ruler.
 #include "canvas/grid_ruler.h"
@@ -47,7 +46,5 @@ extern JoinAtomsRecord JoinAtoms;
 #include "canvas/active_objects.h"
 // The 3D rotation's angle of the axis locked by the X and Y keys (radians).
 extern float AxisLockAngle;
-// The text editor dialog (TEXTEDIT) of the shell, which edits the text in TextScratch.
-INT_PTR CALLBACK TextEditDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 // The start atom of the last bond construction, forgotten when the pointer leaves.
 extern uint16_t LastStartAtom;

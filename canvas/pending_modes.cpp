@@ -111,7 +111,7 @@ void EndTransforms() {
 void EndParamDisplay() {
   if (!ToolState.ShowParMode) return;
   ToolState.ShowParMode = 0;
-  ParamDisplayHide();
+  ParamDisplayHideLink();
   ToolPaletteEnableLink();
 }
 

@@ -419,7 +419,7 @@ void TextEdit(uint16_t object) {
   Draw(object, DrawErase);
   Draw(object, DrawXor);
   PointMoveObject = object;
-  const INT_PTR answer = DialogRun("TEXTEDIT", ShellWindows.Canvas, TextEditDlgProc, 0);
+  const INT_PTR answer = TextEditRun(ShellWindows.Canvas, object);
   PointMoveObject = 0;
   ObjectRecord& r = Rec(object);
   Draw(object, DrawXor);

@@ -157,7 +157,7 @@ void UndeleteLatest() {
 void ShowParameters() {
   uint16_t n = ObjectUnderPointer(0);
   if (!n) return;
-  ParamDisplayShow(n);
+  ParamDisplayShowLink(n);
   HDC dc = CanvasFeedbackDc();
   if (dc) DrawObject(dc, n, &CanvasView, DrawMoving);
   ShowParHighlight = n;

@@ -3,12 +3,13 @@
 #include "files/comment_preview.h"
 #include "files/document_state.h"
 #include "files/drawing_layout.h"
+#include "files/exchange/foreign_descriptions.h"
 #include "files/settings_format.h"
 #include "core/messages.h"
 #include <cstddef>
 #include <cstring>
 
-void (*ForeignDescriptionRead)(HFILE file, const char* format_name) = nullptr;
+void (*ForeignDescriptionRead)(HFILE file, const char* format_name) = ForeignFileDescribe;
 
 // Reads a u16 length and up to that many bytes into field (size bytes); bytes past the field
 // are left in the file. A file that ends early gives the bytes that were there.

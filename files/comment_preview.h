@@ -11,6 +11,6 @@
 void FileCommentRead(HFILE file);
 
 // The exchange code's description reader for the import kind: makes file the import source,
-// sets format_name and appends the file's description to CommentBuffer. Until it is installed
-// the import kind previews the blank with length 0.
+// sets format_name and appends the file's description to CommentBuffer (tests replace it; null
+// previews the import kind as the empty text).
 extern void (*ForeignDescriptionRead)(HFILE file, const char* format_name);

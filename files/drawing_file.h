@@ -23,6 +23,21 @@ int FDrawingWrite(int target, uint16_t only_selected, uint16_t write, uint32_t* 
 // Returns 1, or 0 with the object count and the TextBuffer's used length unchanged.
 int FDrawingRead(HFILE file, uint16_t base, uint16_t text_base, View* view, int source, uint16_t adopt);
 
+// What an atom without a label of a version-2 drawing takes: set from the current font and bond
+// parameters at the start of every read, then from each atom read with a label.
+struct AtomTemplateRecord {
+  float Matrix[4];
+  uint8_t FontIndex1, FontIndex2;
+  uint8_t Proportional, Kerning, IndexSizePercent, ClearancePercent;
+};
+extern AtomTemplateRecord AtomTemplate;
+void AtomTemplateReset();
+// Takes record index into the template when it is an atom with a non-empty label.
+void AtomTemplateTake(int index);
+// Converts record index of a version-2 drawing in place (the old generation's y axis pointed up)
+// with the client height of view (the canvas's when null); 1, or 0 for a type it cannot convert.
+int ObjectConvertV2(int index, View* view);
+
 // Seconds since 1970-01-01 00:00 UTC from the "/T/" section of the last read; 0 without one.
 extern uint32_t DrawingTimeStamp;
 // Lines of the comment of the last file read: line feeds + 1, 0 for an empty comment.

@@ -5,6 +5,9 @@
 #include <windows.h>
 #include <cstdint>
 
+struct View;
+struct ObjectRecord;
+
 struct DrawingInput {
   HFILE File = HFILE_ERROR;
   int Source = 0;
@@ -12,6 +15,8 @@ struct DrawingInput {
   uint16_t Base = 0;        // objects go to records Base + 1 ...
   uint16_t TextBase = 0;    // labels go to this offset of the TextBuffer
   uint16_t Adopt = 0;
+  View* Target = nullptr;        // turns version-2 coordinates
+  bool KeepArcArrows = true;     // versions 2 and 3 can drop their circle arrows
 
   // Labels: LabelLength is the "/t/" length that label offsets are checked against; LabelBytes
   // what the TextBuffer gains (one more when the block had to be terminated).
@@ -40,6 +45,9 @@ bool InputU16(DrawingInput& in, uint16_t* value);
 // Passes over n bytes; false when the data ends first.
 bool InputSkip(DrawingInput& in, uint32_t n);
 
+// Message 931 for a stream that is cut short or names what it does not hold; returns 0.
+int InputDamaged();
+
 // Section readers after their tag: 1, or 0 after their message (931 for data that ends inside the
 // section or does not fit the drawing, 930 for an unknown object type, 923 and 933 from the
 // buffers). An object section appends its objects and, the first time, the labels.
@@ -49,5 +57,13 @@ int LabelSectionRead(DrawingInput& in);
 int ObjectSectionRead(DrawingInput& in);
 
 // The readers of versions 2 to 4, after the magic: 1 or 0 as FDrawingRead returns.
-struct View;
-int DrawingReadOlder(DrawingInput& in, View* view);
+int DrawingReadOlder(DrawingInput& in);
+
+// The payloads of versions 2 and 3 that differ from the newer layouts (texts and atoms with their
+// old font codes, circles, circle arrows and aromatic circles): 1 taken, 0 for a label offset
+// outside the label block, -1 for a type the newer layout serves.
+int OlderPayloadTake(DrawingInput& in, ObjectRecord& r, int file_type, const uint8_t* payload);
+// The payload length of a file type in versions 2 to 4; 0 when the type has none.
+int OlderPayloadBytes(int file_type, int version);
+// The lines a file object becomes from record at on: how many (0 to 5).
+int FileObjectLines(int at, const uint8_t* payload);

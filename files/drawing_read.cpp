@@ -1,5 +1,5 @@
-// The drawing reader: a stream of version 5 or 6 from a file, the memory block or a snapshot slot,
-// appended after the objects and labels present. Every count and length taken from the stream is
+// The drawing reader: a stream of version 5 or 6 (the older versions through their own reader)
+// from a file, the memory block or a snapshot slot, appended after the objects and labels present. Every count and length taken from the stream is
 // held against what is really there and against the buffers it fills: a stream that ends inside a
 // section or names what it does not hold is refused (or, for references between objects,
 // repaired) with a message, and nothing of a refused section becomes part of the drawing.
@@ -73,7 +73,7 @@ bool InputSkip(DrawingInput& in, uint32_t n) {
 }
 
 // A stream that is cut short or names what it does not hold.
-static int Damaged() {
+int InputDamaged() {
   MsgBoxId(ShellWindows.Canvas, TitleStringId, 931);
   return 0;
 }
@@ -82,9 +82,9 @@ static int Damaged() {
 
 int CommentSectionRead(DrawingInput& in) {
   uint16_t n;
-  if (!InputU16(in, &n)) return Damaged();
+  if (!InputU16(in, &n)) return InputDamaged();
   std::vector<char> text(n + 1u, 0);
-  if (!InputExact(in, text.data(), n)) return Damaged();
+  if (!InputExact(in, text.data(), n)) return InputDamaged();
   // The header keeps 254 characters; the comment buffer of a file read gets the whole text.
   lstrcpynA(FileHeaderBlock.Comment, text.data(), sizeof FileHeaderBlock.Comment);
   if (IsFileSource(in.Source)) {
@@ -97,11 +97,11 @@ int CommentSectionRead(DrawingInput& in) {
 
 int FaceSectionRead(DrawingInput& in) {
   uint16_t count;
-  if (!InputU16(in, &count)) return Damaged();
+  if (!InputU16(in, &count)) return InputDamaged();
   uint8_t map[256] = {};
   for (uint32_t i = 0; i < count; ++i) {
     FontFaceRecord face;
-    if (!InputExact(in, &face, sizeof face)) return Damaged();
+    if (!InputExact(in, &face, sizeof face)) return InputDamaged();
     // Object face numbers are bytes: faces past 255 can be named by nothing and are passed over.
     if (i >= 256) continue;
     face.FaceName[sizeof face.FaceName - 1] = 0;
@@ -156,10 +156,10 @@ static void SetTextsTerminate(char letter) {
 // over), then into the current set when adoption is asked for.
 static int SetSectionRead(DrawingInput& in, const SetSection& s) {
   uint16_t n;
-  if (!InputU16(in, &n)) return Damaged();
+  if (!InputU16(in, &n)) return InputDamaged();
   uint8_t bytes[sizeof(FontParameterSet)];
   uint16_t take = std::min<uint16_t>(n, s.Bytes);
-  if (!InputExact(in, bytes, take) || !InputSkip(in, n - take)) return Damaged();
+  if (!InputExact(in, bytes, take) || !InputSkip(in, n - take)) return InputDamaged();
   if (!n) return 1;
   memcpy(s.Shadow, bytes, take);
   SetTextsTerminate(s.Letter);
@@ -179,9 +179,9 @@ static int SetSectionRead(DrawingInput& in, const SetSection& s) {
 
 int LabelSectionRead(DrawingInput& in) {
   uint16_t n;
-  if (!InputU16(in, &n)) return Damaged();
+  if (!InputU16(in, &n)) return InputDamaged();
   // One label block per drawing: the objects already read refer to the first one.
-  if (in.LabelsRead) return InputSkip(in, n) ? 1 : Damaged();
+  if (in.LabelsRead) return InputSkip(in, n) ? 1 : InputDamaged();
   const uint16_t used = TextBuffer.Used;
   // Room for the block and the zero byte that may have to close it.
   const uint32_t end = (uint32_t)in.TextBase + n + 1;
@@ -189,9 +189,9 @@ int LabelSectionRead(DrawingInput& in) {
     TextBuffer.Used = used;
     return 0;
   }
-  if (!TextBuffer.Text || GlobalSize(TextBuffer.Handle) < end) return Damaged();
+  if (!TextBuffer.Text || GlobalSize(TextBuffer.Handle) < end) return InputDamaged();
   char* block = TextBuffer.Text + in.TextBase;
-  if (!InputExact(in, block, n)) return Damaged();
+  if (!InputExact(in, block, n)) return InputDamaged();
   in.LabelLength = n;
   in.LabelBytes = n;
   if (n && block[n - 1] != 0) {
@@ -206,7 +206,8 @@ int LabelSectionRead(DrawingInput& in) {
 // Fills record r from the payload of its file type, field by field.
 static int PayloadTake(DrawingInput& in, ObjectRecord& r, const PayloadLayout* layout, const uint8_t* bytes) {
   uint8_t* record = (uint8_t*)&r;
-  const int fields = in.Version == 5 ? layout->Version5FieldCount : layout->FieldCount;
+  // Versions 2 to 4 end their payloads where version 5 does.
+  const int fields = in.Version <= 5 ? layout->Version5FieldCount : layout->FieldCount;
   int at = 0;
   float head_width = 0, head_length = 0;
   uint32_t head_type = 0;
@@ -256,6 +257,7 @@ static int PayloadTake(DrawingInput& in, ObjectRecord& r, const PayloadLayout* l
 
 // The fields the stream does not carry, as a read record starts with them.
 static void RecordComplete(DrawingInput& in, ObjectRecord& r, int file_type) {
+  if (r.Type == ObjEmpty) return;   // a record the read emptied
   switch (file_type) {
     case ObjText:
     case ObjAtom:
@@ -263,14 +265,14 @@ static void RecordComplete(DrawingInput& in, ObjectRecord& r, int file_type) {
       if (std::fabs(r.Matrix[2]) < 0.0001f) r.Matrix[2] = 0;
       break;
     case ObjFrame:
-      if (in.Version == 5) r.Frame.FillColor = ColorInvisible;
+      if (in.Version <= 5) r.Frame.FillColor = ColorInvisible;
       break;
     case ObjCircle:
-      if (in.Version == 5) r.Circle.FillColor = ColorInvisible;
+      if (in.Version <= 5) r.Circle.FillColor = ColorInvisible;
       r.Circle.Step = 3;
       break;
     case ObjBezier:
-      if (in.Version == 5) r.Bezier.FillColor = ColorInvisible;
+      if (in.Version <= 5) r.Bezier.FillColor = ColorInvisible;
       r.Bezier.PointsPlaced = 4;
       break;
     case ObjBezierArrow:
@@ -290,30 +292,27 @@ static void RecordComplete(DrawingInput& in, ObjectRecord& r, int file_type) {
       // The geometry is computed afresh from the atoms.
       r.Bond.Recompute = 1;
       break;
-    case ObjFileObject:
-      // Lines of older drawings; a version 5 or 6 stream has no use for them.
-      r.Type = ObjEmpty;
-      break;
   }
 }
 
-// An ordinal of the section turned into the record index of an atom read with it; 0 when it
-// names no atom of the section.
-static uint16_t AtomOfSection(const DrawingInput& in, uint32_t ordinal, uint32_t k) {
-  if (ordinal == 0 || ordinal > k) return 0;
-  uint32_t index = in.Base + ordinal;
-  return Rec((int)index).Type == ObjAtom ? (uint16_t)index : 0;
+// An ordinal of the section turned into the record index of the atom it became; 0 when it names
+// no atom of the section. made holds the record of each ordinal (a file object can become no
+// record or several, so ordinals and records part after the first one).
+static uint16_t AtomOfSection(const std::vector<uint16_t>& made, uint32_t ordinal) {
+  if (ordinal == 0 || ordinal >= made.size()) return 0;
+  const uint16_t index = made[ordinal];
+  return index && Rec(index).Type == ObjAtom ? index : 0;
 }
 
 // Bonds and aromatic circles whose atoms are not atoms of the section become empty records; the
 // first one shows message 931 and the read goes on.
-static void ReferencesResolve(DrawingInput& in, uint32_t k) {
+static void ReferencesResolve(DrawingInput& in, const std::vector<uint16_t>& made, uint32_t records) {
   bool reported = false;
-  for (uint32_t i = 1; i <= k; ++i) {
+  for (uint32_t i = 1; i <= records; ++i) {
     ObjectRecord& r = Rec((int)(in.Base + i));
     bool broken = false;
     if (r.Type == ObjBond) {
-      uint16_t a1 = AtomOfSection(in, r.Bond.Atom1, k), a2 = AtomOfSection(in, r.Bond.Atom2, k);
+      uint16_t a1 = AtomOfSection(made, r.Bond.Atom1), a2 = AtomOfSection(made, r.Bond.Atom2);
       broken = !a1 || !a2;
       r.Bond.Atom1 = a1;
       r.Bond.Atom2 = a2;
@@ -326,7 +325,7 @@ static void ReferencesResolve(DrawingInput& in, uint32_t k) {
           r.Aromatic.RingAtoms[j] = 0;
           continue;
         }
-        uint16_t atom = AtomOfSection(in, ordinal, k);
+        uint16_t atom = AtomOfSection(made, ordinal);
         if (!atom) broken = true;
         r.Aromatic.RingAtoms[j] = atom;
       }
@@ -340,23 +339,25 @@ static void ReferencesResolve(DrawingInput& in, uint32_t k) {
 
 int ObjectSectionRead(DrawingInput& in) {
   uint16_t k;
-  if (!InputU16(in, &k)) return Damaged();
-  const uint32_t last = (uint32_t)in.Base + k;
-  if (!ObjBufRoomFor(last > ObjectBuffer.Count ? last - ObjectBuffer.Count : 0)) return 0;
+  if (!InputU16(in, &k)) return InputDamaged();
+  uint32_t room = (uint32_t)in.Base + k;
+  if (!ObjBufRoomFor(room > ObjectBuffer.Count ? room - ObjectBuffer.Count : 0)) return 0;
   const bool progress = in.Source == StreamFileChosen;
   if (progress) ProgressStep(0);
+  std::vector<uint16_t> made(k + 1u, 0);   // ordinal -> the record it became, 0 none
+  uint32_t at = (uint32_t)in.Base + 1;     // the next record
   for (uint32_t i = 1; i <= k; ++i) {
     if (progress) ProgressStep(1);
     uint8_t header[ObjectHeaderBytes];
-    if (!InputExact(in, header, sizeof header)) return Damaged();
-    ObjectRecord& r = Rec((int)(in.Base + i));
+    if (!InputExact(in, header, sizeof header)) return InputDamaged();
+    ObjectRecord& r = Rec((int)at);
     r = ObjectRecord{};
     int file_type = header[0];
     if ((in.Source == StreamUndo || in.Source == StreamKept) && (file_type & FileTypeSelectedBit)) {
       file_type &= ~FileTypeSelectedBit;
       r.ObjectFlags = FlagSelected;
     }
-    const int length = PayloadBytes(file_type, in.Version);
+    const int length = in.Version >= 5 ? PayloadBytes(file_type, in.Version) : OlderPayloadBytes(file_type, in.Version);
     if (!length) {
       MsgBoxId(ShellWindows.Canvas, TitleStringId, 930);
       return 0;
@@ -367,12 +368,34 @@ int ObjectSectionRead(DrawingInput& in) {
     r.ForegroundLevel = header[4];
     r.Group = header[5];
     uint8_t payload[PayloadMaxBytes];
-    if (!InputExact(in, payload, length)) return Damaged();
-    const PayloadLayout* layout = PayloadLayoutOf(file_type);
-    if (layout && !PayloadTake(in, r, layout, payload)) return Damaged();
-    RecordComplete(in, r, file_type);
+    if (!InputExact(in, payload, length)) return InputDamaged();
+    int lines = 1;
+    if (file_type == ObjFileObject) {
+      // Up to five lines in place of one record: room for them and for the objects still to come.
+      const uint32_t wanted = at + 5 + (k - i);
+      if (wanted > room) {
+        if (!ObjBufRoomFor(wanted > ObjectBuffer.Count ? wanted - ObjectBuffer.Count : 0)) return 0;
+        room = wanted;
+      }
+      lines = FileObjectLines((int)at, payload);
+    } else {
+      const int older = OlderPayloadTake(in, r, file_type, payload);
+      const PayloadLayout* layout = PayloadLayoutOf(file_type);
+      if (!older || (older < 0 && layout && !PayloadTake(in, r, layout, payload))) return InputDamaged();
+      RecordComplete(in, r, file_type);
+    }
+    for (int j = 0; j < lines; ++j) {
+      if (in.Version == 2 && !ObjectConvertV2((int)at + j, in.Target)) {
+        MsgBoxId(ShellWindows.Canvas, TitleStringId, 929);
+        return 0;
+      }
+      AtomTemplateTake((int)at + j);
+    }
+    if (lines) made[i] = (uint16_t)at;
+    at += lines;
   }
-  ReferencesResolve(in, k);
+  const uint32_t last = at - 1;
+  ReferencesResolve(in, made, last - in.Base);
   if (progress) ProgressStep(2);
   if (in.LabelsRead && !in.LabelsCommitted) {
     TextBuffer.Used = (uint16_t)std::max<uint32_t>(TextBuffer.Used, in.TextBase + in.LabelBytes);
@@ -399,7 +422,7 @@ static int SectionsRead(DrawingInput& in) {
       case 'c': ok = CommentSectionRead(in); break;
       case 'T': {
         uint8_t b[4];
-        if (!InputExact(in, b, 4)) return Damaged();
+        if (!InputExact(in, b, 4)) return InputDamaged();
         DrawingTimeStamp = (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
         break;
       }
@@ -414,7 +437,7 @@ static int SectionsRead(DrawingInput& in) {
           ok = SetSectionRead(in, *set);
         } else {
           uint16_t n;
-          ok = InputU16(in, &n) && InputSkip(in, n) ? 1 : Damaged();
+          ok = InputU16(in, &n) && InputSkip(in, n) ? 1 : InputDamaged();
         }
       }
     }
@@ -443,6 +466,7 @@ int FDrawingRead(HFILE file, uint16_t base, uint16_t text_base, View* view, int 
   in.Base = base;
   in.TextBase = text_base;
   in.Adopt = adopt;
+  in.Target = view;
   if (IsFileSource(source)) in.Chunk = chunk;
 
   DrawingTimeStamp = 0;
@@ -458,7 +482,8 @@ int FDrawingRead(HFILE file, uint16_t base, uint16_t text_base, View* view, int 
   HCURSOR previous = CursorSwitch(WaitCursor);
 
   const uint16_t count = ObjectBuffer.Count, used = TextBuffer.Used;
-  int ok = in.Version >= 5 ? SectionsRead(in) : DrawingReadOlder(in, view);
+  AtomTemplateReset();
+  int ok = in.Version >= 5 ? SectionsRead(in) : DrawingReadOlder(in);
   if (!ok) {
     ObjectBuffer.Count = count;
     TextBuffer.Used = used;

@@ -3,6 +3,7 @@
 #include "files/document_state.h"
 #include "files/drawing_file.h"
 #include "files/drawing_stream.h"
+#include "files/print/print_job.h"
 #include "files/progress.h"
 #include "files/snapshots.h"
 #include "model/model_ops_links.h"
@@ -26,6 +27,7 @@ void FilesLinksInstall() {
   ModelOpsLinks.DirtySet = FDirtySet;
   ModelOpsLinks.ProgressStep = ProgressStep;
   OutputServices.ProgressStep = ProgressStep;
+  OutputServices.PrintProgress = PrintProgressStep;
   ModelOpsLinks.DrawingWrite = LinkDrawingWrite;
   ModelOpsLinks.DrawingRead = LinkDrawingRead;
   UndoSlotLinks.Held = LinkUndoHeld;

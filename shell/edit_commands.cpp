@@ -31,6 +31,8 @@
 #include "shell/gdi_resources.h"
 #include "shell/info_line.h"
 #include "shell/pending_file_services.h"
+#include "shell/dialogs/perspective_dlg.h"
+#include "shell/dialogs/settings_dialogs.h"
 #include "shell/own_buttons.h"
 #include "canvas/extents.h"
 #include <cmath>

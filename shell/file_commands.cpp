@@ -15,7 +15,7 @@
 #include "files/drawing_stream.h"
 #include "files/file_names.h"
 #include "files/paths.h"
-#include "files/pending_file_dialogs.h"
+#include "files/file_dialogs.h"
 #include "files/recent_files.h"
 #include "files/settings_groups.h"
 #include "files/snapshots.h"

@@ -4,14 +4,10 @@
 
 int Cliphdl(View*, int, int, int) { return 0; }
 int ClipPaste() { return 0; }
-int PrintDrawing(HWND, int, const char*, int) { return 0; }
-int PrinterSetup(HWND, int16_t*) { return 0; }
 INT_PTR CALLBACK PrintOptionsDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 int ExportMetafile(View*) { return 0; }
 int FFileNew(AppStateRecord*) { return 1; }
 int FFileSave(AppStateRecord*) { return 1; }
 HGLOBAL OleNativeReceived = nullptr;
 void OLEClientNotify(void*, int) {}
-INT_PTR CALLBACK EffectsDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-INT_PTR CALLBACK PerspectiveDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 void AlignDlgOpen() {}

@@ -14,9 +14,9 @@ struct PrintParameterSet;
 // clipboard's drawing. Non-zero on success.
 int Cliphdl(View* view, int cut, int mode, int format);
 int ClipPaste();
-// Printing.
-int PrintDrawing(HWND window, int flags, const char* file_list, int file_count);
-int PrinterSetup(HWND window, int16_t* portrait);
+// Printing: PrintDrawing and PrinterSetup; the print options dialog.
+#include "files/print/print_job.h"
+#include "files/print/printer_dc.h"
 INT_PTR CALLBACK PrintOptionsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 // The placeable metafile export; non-zero on success.
 int ExportMetafile(View* view);
@@ -28,8 +28,6 @@ enum { OleChanged = 0 };
 extern HGLOBAL OleNativeReceived;
 void OLEClientNotify(void* object, int notification);
 // Dialogs of other commands.
-INT_PTR CALLBACK EffectsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
-INT_PTR CALLBACK PerspectiveDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 // SelParDlgProc is the parameter dialogs'.
 #include "shell/dialogs/parameter_dialogs.h"
 void AlignDlgOpen();

@@ -12,13 +12,4 @@
 #include "render/view.h"
 #include <algorithm>
 
-// The grid dialog ends as if cancelled until it is built.
-INT_PTR CALLBACK RasterDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {
-  if (message != WM_INITDIALOG) return FALSE;
-  EndDialog(dialog, 0);
-  return TRUE;
-}
-
-char PrintTitle[260] = "";
-int PrintDrawing(HWND, int, int, int) { return 0; }
 

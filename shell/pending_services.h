@@ -17,14 +17,9 @@ struct View;
 // The AutoChem compass: CompassFollowFrame and CompassOffsetY.
 #include "shell/compass_window.h"
 
-// Shell services.
-// The settings dialog RASTERDLG: edits type, spacing and direction of the current grid and ends
-// non-zero when accepted.
-INT_PTR CALLBACK RasterDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
 // File services: RecentFilesUpdate and QueryAllDlgProc.
 #include "files/document_commands.h"
 #include "files/recent_files.h"
-// Prints the drawing with the current print parameters under the title PrintTitle.
-extern char PrintTitle[260];
-int PrintDrawing(HWND window, int, int, int);
+// Printing: PrintDrawing under the title PrintDocumentName.
+#include "files/print/print_job.h"

@@ -6,6 +6,7 @@
 #include "core/tool_state.h"
 #include "files/document_state.h"
 #include "files/files_links.h"
+#include "files/print/print_links.h"
 #include "model/model_ops_links.h"
 #include "render/view.h"
 #include "shell/caption.h"
@@ -14,6 +15,9 @@
 #include "shell/info_line.h"
 #include "shell/info_panes.h"
 #include "shell/own_buttons.h"
+#include "canvas/dialog_links.h"
+#include "shell/dialogs/param_display.h"
+#include "shell/dialogs/text_edit.h"
 #include "canvas/canvas_window.h"
 #include "shell/dialogs/about_box.h"
 #include "canvas/pending_canvas_services.h"
@@ -23,9 +27,19 @@
 #include "shell/pending_file_services.h"
 #include "canvas/extents.h"
 #include "model/parameter_sets.h"
+#include "files/file_dialogs.h"
+#include "shell/dialogs/parameter_dialogs.h"
+#include "shell/dialogs/settings_dialogs.h"
+#include "core/seams.h"
 #include <initializer_list>
 
 static void LinkDrawingRedraw(int erase) { DrawingRedraw((uint16_t)erase); }
+
+static DialogPlacement PrintBoxPlacement = {1, {0, 0, 0, 0}};
+static void LinkPrintBoxPlace(HWND dialog) {
+  char code[3] = "ZZ";
+  DlgPlace(dialog, &PrintBoxPlacement, code);
+}
 
 static void LinkDocumentUntitled() {
   AppState.DocumentName[0] = 0;
@@ -63,7 +77,28 @@ static void LinkGridSettingsApply() {
   ShortcutButtonPress(ShortcutGridSquare + (GridParameters.Typ[ToolState.CurrentGrid & 1] % 3), ButtonPressed);
 }
 
+// The file dialogs' placement records, one per dialog, and their codes.
+static DialogPlacement FileDialogPlacements[FileDialogSlots] = {{1, {}}, {1, {}}, {1, {}}, {1, {}}, {1, {}}};
+static void LinkFileDialogPlace(HWND window, int slot) {
+  if (slot < 0 || slot >= FileDialogSlots) return;
+  char code[3] = {slot == SlotCatalog ? 'P' : 'Z', slot == SlotCatalog ? 'P' : 'Z', 0};
+  DlgPlace(window, &FileDialogPlacements[slot], code);
+}
+static INT_PTR LinkFileOptionPage(const char* name, HWND owner, LPARAM caption) {
+  if (!lstrcmpA(name, "SELPAR") && FileDialogState.SelParTarget)
+    return ParameterSelectionDialog(owner, FileDialogState.SelParTarget, (int)caption);
+  if (!lstrcmpA(name, "HYPERCHEM")) return ImportExportOptionsDialogRun(owner, &FileDialogState.OptionsGuard);
+  return 0;
+}
+static int LinkCompassShown() { return ShellWindows.Compass && IsWindow(ShellWindows.Compass); }
+static void LinkCompassButtonClick(int posted) {
+  if (posted) ButtonClickPost(5);
+  else ButtonClickSend(5);
+}
+
 void ShellLinksInstall() {
+  FileDialogLinks = {LinkFileDialogPlace, DlgControlHint, InfoHint, HelpOnContext, LinkFileOptionPage,
+                     LinkCompassShown, LinkCompassButtonClick};
   DocumentLinks.PendingModesEnd = EndPendingModes;
   DocumentLinks.CaptionShow = LinkCaptionShow;
   DocumentLinks.ExtentsOfAll = LinkExtentsOfAll;
@@ -79,6 +114,8 @@ void ShellLinksInstall() {
   InfoLineLinks.Coords = InfoShowCoords;
   OwnButtonLinks = {ButtonClickSend, ShortcutButtonRelease, ToolPaletteEnable, ShortcutButtonPress, RingButtonRelease};
   MessageUnitIndex = UnitIndex;
+  PrintServices.DialogPlace = LinkPrintBoxPlace;
+  CanvasDialogLinks = {TextEditDialogProc, ParamDisplayShow, ParamDisplayHide};
   SplashDialogProc = AboutDlgProc;
   HelpNumberShow = DebugNumberShow;
 }

@@ -41,6 +41,7 @@
 #include "shell/main_frame.h"
 #include "shell/own_buttons.h"
 #include "shell/pending_services.h"
+#include "shell/dialogs/settings_dialogs.h"
 
 View PreviewEntryView = {};
 uint16_t GridShownBeforeAutoChem = 0;
@@ -446,7 +447,7 @@ void PrintNow() {
     StringLoad(UntitledName, untitled);
     title = untitled;
   }
-  lstrcpynA(PrintTitle, title, sizeof PrintTitle);
+  lstrcpynA(PrintDocumentName, title, sizeof PrintDocumentName);
   PrintDrawing(ShellWindows.Canvas, 0, 0, 0);
   PrintParameters.SelectedOnly = 0;
   RegionBitsValidTo = 0;

@@ -1,5 +1,4 @@
-// The window procedures of the program's fourteen window classes, registered at start-up. Those
-// whose windows are not built yet answer through minimal procedures in placeholder_windows.cpp.
+// The window procedures of the program's fourteen window classes, registered at start-up.
 #pragma once
 #include <windows.h>
 

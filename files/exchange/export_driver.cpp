@@ -7,6 +7,7 @@
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/import_driver.h"
 #include "files/exchange/mdl_molfile.h"
+#include "files/exchange/molecule_formats.h"
 #include "files/file_names.h"
 #include "files/progress.h"
 #include "files/file_targets.h"
@@ -36,7 +37,8 @@ struct WriterEntry {
   int (*Writer)();
 };
 const WriterEntry Writers[] = {
-    {"ALCHEMY", nullptr}, {"HyperChem", nullptr}, {"MDLMol", ExportMdlMol}, {"SYBYL", nullptr}, {"SYBYL2", nullptr},
+    {"ALCHEMY", ExportAlchemy},  {"HyperChem", ExportHyperChem}, {"MDLMol", ExportMdlMol},
+    {"SYBYL", ExportSybylMol},   {"SYBYL2", ExportSybylMol2},
 };
 const char* const ExportRows[] = {nullptr, "MDLMol", "HyperChem", "ALCHEMY", "SYBYL", "SYBYL2"};
 
@@ -76,6 +78,7 @@ const char* ExportFormatName(int row) { return row >= 1 && row <= 5 ? ExportRows
 void ExportTargetMemory(std::string* text) {
   Target = TargetState{};
   Target.Memory = text;
+  CommentPosition = 0;
 }
 
 void ExportTargetClose() { Target = TargetState{}; }

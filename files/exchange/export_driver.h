@@ -42,6 +42,6 @@ int ExportLineWrite(const char* text);
 int CommentLineRead(char* line, int n);
 
 // A target in memory for tests and benchmarks: what the writers put out is collected in text
-// until ExportTargetClose.
+// until ExportTargetClose. The drawing comment is served again from its start.
 void ExportTargetMemory(std::string* text);
 void ExportTargetClose();

@@ -9,6 +9,8 @@
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/hpgl_reader.h"
 #include "files/exchange/mdl_molfile.h"
+#include "files/exchange/molecule_formats.h"
+#include "files/exchange/test_reader.h"
 #include "files/progress.h"
 #include "model/object_buffer.h"
 #include "model/record_init.h"
@@ -40,8 +42,8 @@ struct FormatEntry {
 // In the order the dispatcher compares them; readers that are not part of the program yet have
 // none, and their names find no reader.
 const FormatEntry Readers[] = {
-    {"HPGL", ImportHpgl},   {"ALCHEMY", nullptr}, {"HyperChem", nullptr}, {"MDLMol", ImportMdlMol},
-    {"SYBYL", nullptr},     {"SYBYL2", nullptr},  {"TEST", nullptr},
+    {"HPGL", ImportHpgl},      {"ALCHEMY", ImportAlchemy},   {"HyperChem", ImportHyperChem}, {"MDLMol", ImportMdlMol},
+    {"SYBYL", ImportSybylMol}, {"SYBYL2", ImportSybylMol2}, {"TEST", ImportTest},
 };
 
 struct ImportRow {

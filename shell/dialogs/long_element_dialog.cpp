@@ -6,7 +6,7 @@
 #include "core/tool_state.h"
 #include "files/document_state.h"
 #include "files/file_names.h"
-#include "files/pending_file_dialogs.h"
+#include "files/file_dialogs.h"
 #include "files/symbol_file.h"
 #include "shell/dialog_helpers.h"
 #include "shell/info_line.h"

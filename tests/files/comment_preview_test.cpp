@@ -2,6 +2,7 @@
 // are no drawings, and the import kind.
 #include "tests/files/drawing_file_fixture.h"
 #include "files/comment_preview.h"
+#include "files/exchange/foreign_descriptions.h"
 #include "files/document_state.h"
 #include "files/drawing_file.h"
 #include <cstring>
@@ -106,7 +107,7 @@ TEST_F(Preview, ForeignFilesGoToTheExchangeCodeByTheChosenRow) {
     EXPECT_EQ(c.format, foreign_format);
     EXPECT_EQ(0, CommentBuffer.Length);
   }
-  ForeignDescriptionRead = nullptr;
+  ForeignDescriptionRead = ForeignFileDescribe;
 }
 
 }  // namespace

@@ -94,3 +94,16 @@ TEST_F(DroppedImportTest, AGnuplotPlotDroppedOnTheWindowShowsThePlot) {
   EXPECT_EQ(with_ligand, ObjectBuffer.Count);
   EXPECT_TRUE(UiFake.Boxes.empty());
 }
+
+TEST_F(DroppedImportTest, ATestDescriptionDroppedOnTheWindowShowsItsCompound) {
+  ShowWindow(Frame, SW_SHOW);
+  UpdateWindow(Frame);
+  UiFake.Boxes.clear();
+  TempFolder folder;
+  Drop(Frame, folder.Write("wasser.tst", "COMPOUND;\r\nATOM 1 0 0 \"O\";\r\nATOM 2 72 0 \"H\";\r\nATOM 3 0 72 \"H\";\r\n"
+                                         "BOND 1 2;\r\nBOND 1 3;\r\nTEXT 0 144 \"H\\o3 2\\o0 O\";\r\n"));
+  EXPECT_EQ(3, Count(ObjAtom, true));
+  EXPECT_EQ(2, Count(ObjBond, true));
+  EXPECT_EQ(1, Count(ObjText, true));
+  for (auto& b : UiFake.Boxes) ADD_FAILURE() << b.Text;
+}

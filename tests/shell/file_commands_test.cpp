@@ -14,7 +14,7 @@
 #include "files/drawing_stream.h"
 #include "shell/pending_file_services.h"
 #include "files/paths.h"
-#include "files/pending_file_dialogs.h"
+#include "files/file_dialogs.h"
 #include "files/recent_files.h"
 #include "files/snapshots.h"
 #include "model/groups.h"
@@ -22,6 +22,7 @@
 #include "model/object_buffer.h"
 #include "model/selection.h"
 #include "model/statistics.h"
+#include "render/font_table.h"
 #include "render/view.h"
 #include "shell/file_commands.h"
 #include "shell/main_frame.h"
@@ -527,4 +528,69 @@ TEST_F(FileCommandTest, AMissingCommandLineFileIsReportedOnceAtStartUp) {
   strcpy(app.DocumentName, folder_.File("fehlt.qvz").c_str());
   app.Embedded = 1;
   EXPECT_EQ(FFileInit(&app), 0);
+}
+
+namespace {
+
+// Drawings of versions 3 and 2 as the older programs saved them: magic, u16 header length and the
+// 331-byte header block (comment at 76), keep-circle-arrows switch, a byte and three words not
+// used, u16 label bytes and the labels, u16 object count and the objects (6-byte header, then the
+// payload: text and atom with their old font codes, line 30 bytes).
+std::string OldDrawing(char version) {
+  std::string s = std::string("#!") + version + "x" + std::string(1, '\0');
+  auto u8 = [&](int v) { s += (char)v; };
+  auto u16 = [&](int v) { u8(v & 255); u8(v >> 8); };
+  auto f32 = [&](float v) { s.append((const char*)&v, 4); };
+  std::string header(331, '\0');
+  header.replace(76, 9, "alt, aber");
+  u16(331);
+  s += header;
+  u8(1); u8(0); u16(0); u16(0); u16(0);
+  u16(4);
+  s.append("O\0C\0", 4);
+  u16(4);
+  auto placement = [&](float x, float y) { f32(1); f32(0); f32(0); f32(1); f32(x); f32(y); };
+  u8(12); u8(0); u16(25); u8(0); u8(0);            // atom O, old code 39 (Arial italic, narrow)
+  placement(10, 30); u16(0); u8(39); u8(39); u8(1); u8(0); u8(60); u8(100);
+  u8(12); u8(0); u16(25); u8(0); u8(0);            // atom C, old code 21 (Arial)
+  placement(30, 30); u16(2); u8(21); u8(21); u8(1); u8(0); u8(60); u8(100);
+  u8(11); u8(0); u16(25); u8(0); u8(0);            // double bond between them
+  u16(1); u16(2); u8(2); f32(0); f32(0);
+  u8(1); u8(0); u16(25); u8(0); u8(0);             // a line
+  placement(5, 5); f32(20); u16(0);
+  return s;
+}
+
+}  // namespace
+
+TEST_F(FileCommandTest, DrawingsOfVersions3And2OpenWithTheirObjectsAndFonts) {
+  for (char version : {'3', '2'}) {
+    SCOPED_TRACE(version);
+    const std::string path = folder_.File(std::string("alt") + version + ".qvz");
+    const std::string bytes = OldDrawing(version);
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(f, bytes.data(), (DWORD)bytes.size(), &written, nullptr);
+    CloseHandle(f);
+    FDirtySet(0);
+    Answers.push_back({path});
+    Command(CmdOpen);
+    for (const auto& b : UiFake.Boxes) ADD_FAILURE() << b.Text;
+    ASSERT_EQ(Live(), 4);
+    EXPECT_EQ(ObjectStatistics.Bonds, 1);
+    FontFaceRecord face = {};
+    ASSERT_EQ(Rec(1).Type, ObjAtom);
+    ASSERT_TRUE(FontTableGet(Rec(1).Atom.FontIndex1, &face));
+    EXPECT_STREQ(face.FaceName, "Arial");
+    EXPECT_EQ(Rec(1).Atom.Italic1, 1);
+    EXPECT_EQ(Rec(3).Bond.Atom1, 1);
+    EXPECT_EQ(Rec(3).Bond.Atom2, 2);
+    char comment[32];
+    CommentBufferGet(comment, sizeof comment);
+    EXPECT_STREQ(comment, "alt, aber");
+    // Version 2 comes from the generation whose y axis pointed up.
+    const float y = version == '2' ? CanvasView.ClientHeightMm - 30 : 30;
+    EXPECT_FLOAT_EQ(Rec(1).Atom.OriginY, y);
+    EXPECT_NEAR(Rec(1).Matrix[0], 0.82f, 1e-6);
+  }
 }

@@ -14,12 +14,16 @@
 #include "core/tool_state.h"
 #include "files/app_init.h"
 #include "render/view.h"
+#include "shell/dialogs/font_dialogs.h"
 #include <cstring>
 
 std::vector<RoutedCommand> RoutedCommands;
 
 // The view's own services, as they are before a start-up installs the shell's.
 static const ViewServiceHooks ViewServicesBefore = ViewServices;
+
+// The platform's font dialog would block a test: in the frame tests it cannot open.
+static BOOL FontDialogAbsent(CHOOSEFONTA*) { return FALSE; }
 
 static void Observe(uint16_t id, WPARAM, LPARAM lparam) {
   RoutedCommands.push_back({id, lparam, FileSelection.FullPath});
@@ -49,6 +53,7 @@ void ProgramStateReset() {
   GridParamsChanged = 0;
   RoutedCommands.clear();
   CommandObserver = Observe;
+  FontDialogSeams.Choose = FontDialogAbsent;
   HINSTANCE instance = GetModuleHandleA(nullptr);
   CursorsLoad(instance);
   ParameterSetsInit();

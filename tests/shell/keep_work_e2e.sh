@@ -69,6 +69,10 @@ start() {
       for _ in $(seq 50); do xdotool search --onlyvisible --name '^Qorvanta_3$' >/dev/null 2>&1 || break; sleep 0.1; done
     fi
   fi
+  # AutoChem comes on at start (the default settings ask for it) and opens its compass, which
+  # takes the focus: the keys of the menus go to the main window once it is there.
+  for _ in $(seq 50); do xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 && break; sleep 0.1; done
+  sleep 0.3
   xdotool windowfocus --sync "$main"
 }
 # A bond drawn with the bond tool: press, drag, release on the canvas.
@@ -80,7 +84,7 @@ bond() {
 # The save dialog takes a name.
 save_as() {
   local dialog
-  dialog=$(window '^Speichern als') || fail "no save dialog"
+  dialog=$(window '^Qorvanta Grafikdatei speichern') || fail "no save dialog"
   xdotool windowfocus --sync "$dialog" type --delay 20 "$1"
   xdotool key Return
   for _ in $(seq 50); do [ -f "$work/$1" ] && return 0; sleep 0.1; done

@@ -46,7 +46,7 @@ class ShortcutActions : public FrameTest {
     GridCalls.clear();
     GridDrawAnswer = 1;
     ShortcutGridDraw = GridSpy;
-    PrintTitle[0] = 0;
+    PrintDocumentName[0] = 0;
     // A canvas of its own size, whatever the frame's layout gave it.
     MoveWindow(ShellWindows.Canvas, 0, 0, 500, 400, FALSE);
     ViewSetup(nullptr, &CanvasView, ViewRecompute);
@@ -218,20 +218,20 @@ TEST_F(ShortcutActions, EditModeButtons) {
 
 TEST_F(ShortcutActions, PrintTitleAndOneShotOption) {
   Click(ShortcutPrint);   // nothing to print
-  EXPECT_STREQ("", PrintTitle);
+  EXPECT_STREQ("", PrintDocumentName);
   Molecule();
   PrintParameters.SelectedOnly = 1;
   Click(ShortcutPrint);
-  EXPECT_STREQ("<unbenannt>", PrintTitle);
+  EXPECT_STREQ("<unbenannt>", PrintDocumentName);
   EXPECT_EQ(0, PrintParameters.SelectedOnly);
   EXPECT_EQ(0, State(ShortcutPrint));
   lstrcpyA(AppState.DocumentName, "Benzol.qvz");
   Click(ShortcutPrint);
-  EXPECT_STREQ("Benzol.qvz", PrintTitle);
+  EXPECT_STREQ("Benzol.qvz", PrintDocumentName);
   lstrcpyA(BrowsedFileName, "Vorlage.qvz");
   ToolState.TemplateChooserMode = 1;
   Click(ShortcutPrint);
-  EXPECT_STREQ("Vorlage.qvz", PrintTitle);
+  EXPECT_STREQ("Vorlage.qvz", PrintDocumentName);
   ToolState.TemplateChooserMode = 0;
   RightClick(ShortcutPrint);
   EXPECT_EQ(1, Commands(CmdPrint));
@@ -289,12 +289,14 @@ TEST_F(ShortcutActions, WholeDrawingInThePreviewThenThePage) {
   const View zoomed = CanvasView;
   Click(ShortcutWholeDrawing);
   EXPECT_EQ(1, PreviewPageShown);
+  const View page = CanvasView;   // the sheet fills the canvas
+  EXPECT_NE(zoomed.Zoom, page.Zoom);
   Click(ShortcutMicro);   // every left click forgets the page
   EXPECT_EQ(0, PreviewPageShown);
   // The right button returns to the view the preview began with.
   RightClick(ShortcutWholeDrawing);
-  EXPECT_NE(zoomed.Zoom, CanvasView.Zoom);
-  EXPECT_FLOAT_EQ(zoomed.Zoom, PreviewEntryView.Zoom);
+  EXPECT_NE(page.Zoom, CanvasView.Zoom);
+  EXPECT_FLOAT_EQ(page.Zoom, PreviewEntryView.Zoom);
 }
 
 TEST_F(ShortcutActions, TransformsCancelAndFileButtons) {

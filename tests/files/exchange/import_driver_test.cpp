@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include "files/comment_preview.h"
+#include "files/exchange/foreign_descriptions.h"
 #include "files/document_state.h"
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/import_driver.h"
@@ -109,7 +110,7 @@ TEST_F(ImportRunTest, FailedReadingsLeaveTheDrawingAsItWas) {
   } cases[] = {
       {"Qorvanta 1.0", "HPGL", "Formatfehler"},
       {"IN;PD400,0;LBabc", "HPGL", "Fehler bei Zugriff"},
-      {"IN;PD400,0;", "SYBYL", "Interner Filterfehler! Fehlernr.:  -1"},
+      {"IN;PD400,0;", "PLOTXY", "Interner Filterfehler! Fehlernr.:  -1"},   // a name no reader has
   };
   for (const Case& c : cases) {
     File(c.text);
@@ -182,7 +183,7 @@ TEST_F(ImportRunTest, TheDescriptionReplacesTheCommentOnlyOfAReplacedDrawing) {
   FileSelection.InsertIntoDrawing = 0;
   ImportRun("HPGL");
   EXPECT_EQ(1, calls);
-  ForeignDescriptionRead = nullptr;
+  ForeignDescriptionRead = ForeignFileDescribe;
   CurrentFileKind[0] = 0;
 }
 

@@ -1,4 +1,4 @@
-# Reads MOLfiles with RDKit and prints, per file, its atoms (symbol, formal charge, isotope),
+# Reads MOLfiles (MOL2 files by their extension .ml2 or .mol2, the first molecule) with RDKit and prints, per file, its atoms (symbol, formal charge, isotope),
 # its bonds (first atom, second atom, order) and its canonical SMILES, or "refused".
 import sys
 from rdkit import Chem, RDLogger
@@ -6,7 +6,10 @@ from rdkit import Chem, RDLogger
 RDLogger.DisableLog("rdApp.*")
 for path in sys.argv[1:]:
     print("file", path)
-    mol = Chem.MolFromMolFile(path, sanitize=False, removeHs=False)
+    if path.endswith(".ml2") or path.endswith(".mol2"):
+        mol = Chem.MolFromMol2File(path, sanitize=False, removeHs=False)
+    else:
+        mol = Chem.MolFromMolFile(path, sanitize=False, removeHs=False)
     if mol is None:
         print("refused")
         continue

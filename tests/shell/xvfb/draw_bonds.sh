@@ -68,6 +68,26 @@ inner() {
   window=$(xdotool search --name 'Qorvanta' | head -n 1)
   xdotool windowfocus "$window" 2>/dev/null || true
   sleep 0.5
+  # The program switches AutoChem on at start (the default settings ask for it); these bonds are
+  # drawn freehand, so one click on its shortcut button switches it off again.
+  local ax ay aw ah
+  read -r ax ay aw ah <<<"$(probe control 1005)"
+  [ -n "$ax" ] || { echo "no AutoChem button"; return 1; }
+  # The start-up splash takes no clicks; four pointer moves close it.
+  local k
+  for k in 1 2 3 4 5 6; do xdotool mousemove $((ax + 40 * k)) $((ay + 200)); sleep 0.1; done
+  sleep 0.5
+  # The compass window shows once AutoChem is on.
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  xdotool mousemove $((ax + aw / 2)) $((ay + ah / 2)) click 1
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 || break
+    sleep 0.1
+  done
+  sleep 0.3
   local cx cy cw ch
   read -r cx cy cw ch <<<"$(probe class QorvantaDrawWClass)"
   [ -n "$cx" ] || { echo "no canvas"; return 1; }

@@ -43,6 +43,26 @@ inner() {
   # Without a window manager the window gets the focus only when asked.
   xdotool windowfocus "$window" 2>/dev/null || true
   sleep 0.5
+  # The program switches AutoChem on at start (the default settings ask for it); these bonds are
+  # drawn freehand, so one click on its shortcut button switches it off again.
+  local ax ay aw ah
+  read -r ax ay aw ah <<<"$(probe control 1005)"
+  [ -n "$ax" ] || { echo "no AutoChem button"; return 1; }
+  # The start-up splash takes no clicks; four pointer moves close it.
+  local k
+  for k in 1 2 3 4 5 6; do xdotool mousemove $((ax + 40 * k)) $((ay + 200)); sleep 0.1; done
+  sleep 0.5
+  # The compass window shows once AutoChem is on.
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  xdotool mousemove $((ax + aw / 2)) $((ay + ah / 2)) click 1
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 || break
+    sleep 0.1
+  done
+  sleep 0.3
 
   # Each step: move, then wait until the pane shows something else (at most 5 s).
   step() {   # name, pane rectangle, x, y, before-shot

@@ -114,6 +114,11 @@ int DialogVerb(int argc, char** argv) {
   if ((strcmp(what, "item") == 0 || strcmp(what, "text") == 0) && argc >= 4) {
     HWND d = DialogWait(argv[2], 100);
     HWND c = d ? GetDlgItem(d, atoi(argv[3])) : nullptr;
+    if (d && !c) {   // a control of a child panel, as in the file dialogs
+      Search s = {atoi(argv[3]), nullptr, nullptr, {}};
+      EnumChildWindows(d, ByIdOrClass, (LPARAM)&s);
+      c = s.Found;
+    }
     if (!c) return 1;
     if (what[0] == 'i') return PrintRect(c);
     // GetWindowText answers another process's window from its caption, not the edit's text.

@@ -1,0 +1,207 @@
+// The SYBYL MOL, MOL2, Alchemy and HyperChem writers and readers at 1,000 and 10,000 atoms (SYBYL
+// MOL 9,999, the most its fields hold) in
+// molecules of ten (per-molecule numbering and neighbour lists must stay linear), and the MOL2
+// import of the corpus as Open Babel writes it, beside Open Babel reading the same files.
+#include "bench/bench.h"
+#include <windows.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "files/document_state.h"
+#include "files/files_links.h"
+#include "files/exchange/exchange_tables.h"
+#include "files/exchange/export_driver.h"
+#include "files/exchange/import_driver.h"
+#include "files/exchange/molecule_exchange.h"
+#include "model/object_buffer.h"
+#include "model/parameter_sets.h"
+#include "render/view.h"
+#include "core/seams.h"
+
+namespace {
+
+int BoxPrinted(HWND, const char* text, const char*, UINT) {
+  printf("box: %s\n", text);
+  return IDYES;
+}
+
+void Start() {
+  UiSeams.Box = BoxPrinted;
+  ParameterSetsInit();
+  ImportExportParameters = ImportExportParametersAtStart;
+  FilesLinksInstall();
+  CanvasView.ClientHeightMm = 200;
+  CommentBufferCreate();
+  BuffersCreate();
+  BuffersLock();
+}
+
+void End() {
+  BuffersFree();
+  CommentBufferFree();
+}
+
+const ParameterSetRefs Refs() { return {&FontParameters, &BondParameters, &GraphicParameters}; }
+
+// A drawing of chains of ten atoms with every bond order.
+void DrawingMake(int atoms) {
+  ObjectBuffer.Count = 0;
+  TextBuffer.Used = 0;
+  PImportAtomsAlloc(0);
+  PImportBondsAlloc(0);
+  ExchangeState.AtomCount = ExchangeState.BondCount = ExchangeState.ObjectCount = 0;
+  ExchangeState.ZKeepMin = -3.4e38f;
+  ExchangeState.ZKeepMax = 3.4e38f;
+  ExchangeParameters = ImportExportParameters;
+  ExchangeRefs = Refs();
+  for (int i = 1; i <= atoms; ++i) {
+    ImportAtom& a = PImportAtomsAlloc(i)[i];
+    a = ImportAtom{};
+    strcpy(a.Symbol, i % 7 ? "C" : "N");
+    a.X = (float)(i % 100) * 1.5f;
+    a.Y = (float)(i / 100) * 1.5f;
+    ExchangeState.AtomCount = i;
+    if (i % 10 != 1) {
+      const int j = ExchangeState.BondCount + 1;
+      ImportBond& b = PImportBondsAlloc(j)[j];
+      b = ImportBond{(uint16_t)(i - 1), (uint16_t)i, i % 3 ? ExchangeSingle : ExchangeDouble, 0};
+      ExchangeState.BondCount = j;
+    }
+  }
+  ImportMoleculeBuild();
+  PImportAtomsAlloc(-1);
+  PImportBondsAlloc(-1);
+}
+
+double ExportTimed(const char* format, std::string* out) {
+  const ParameterSetRefs refs = Refs();
+  const double t0 = BenchNow();
+  out->clear();
+  ExportTargetMemory(out);
+  FormatNameSet(format);
+  ExportObjectsNumber();
+  ExportCursor = 0;
+  ExportByFormat(&ImportExportParameters, &refs);
+  ExportTargetClose();
+  return BenchNow() - t0;
+}
+
+double ImportTimed(const char* format, const std::string& text) {
+  ObjectBuffer.Count = 0;
+  TextBuffer.Used = 0;
+  const ParameterSetRefs refs = Refs();
+  const double t0 = BenchNow();
+  FormatNameSet(format);
+  ImportSourceMemory(text.data(), text.size());
+  ImportBase = 0;
+  ImportByFormat(&ImportExportParameters, &refs);
+  ImportSourceClose();
+  return BenchNow() - t0;
+}
+
+std::string UnixOf(const std::string& path) {
+  std::string p = path.size() > 1 && path[1] == ':' ? path.substr(2) : path;
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  return p;
+}
+
+double ShellTimed(const std::string& command) {
+  const std::string done = "Z:\\tmp\\qv_bench_formats.done";
+  DeleteFileA(done.c_str());
+  std::string line = "/bin/sh -c \"" + command + " >/dev/null 2>&1; touch '" + UnixOf(done) + "'\"";
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  const double t0 = BenchNow();
+  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  while (GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES && BenchNow() - t0 < 600) Sleep(2);
+  const double seconds = BenchNow() - t0;
+  DeleteFileA(done.c_str());
+  return seconds;
+}
+
+std::string FileText(const std::string& path) {
+  std::string text;
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return text;
+  char chunk[8192];
+  DWORD got = 0;
+  while (ReadFile(h, chunk, sizeof chunk, &got, nullptr) && got) text.append(chunk, got);
+  CloseHandle(h);
+  return text;
+}
+
+}  // namespace
+
+QV_BENCH(MoleculeFormatsScale) {
+  for (const char* format : {"SYBYL", "SYBYL2", "ALCHEMY", "HyperChem"}) {
+    double first_write = 0, first_read = 0;
+    const int large = strcmp(format, "SYBYL") == 0 ? 9999 : 10000;
+    for (int atoms : {1000, 1000, large}) {
+      Start();
+      ImportExportParameters.Charge = 1;
+      DrawingMake(atoms);
+      std::string text;
+      std::vector<double> writes, reads;
+      for (int run = 0; run < (atoms == 1000 ? 9 : 3); ++run) {
+        DrawingMake(atoms);
+        writes.push_back(ExportTimed(format, &text));
+        reads.push_back(ImportTimed(format, text));
+      }
+      std::sort(writes.begin(), writes.end());
+      std::sort(reads.begin(), reads.end());
+      const double write = writes[writes.size() / 2], read = reads[reads.size() / 2];
+      const std::string name = std::string(format) + " (median)";
+      BenchReport((name + " write").c_str(), atoms, atoms, write, (double)text.size());
+      BenchReport((name + " read").c_str(), atoms, atoms, read, (double)text.size());
+      if (atoms == 1000) {   // the first size warms up
+        first_write = write / atoms;
+        first_read = read / atoms;
+      } else {
+        printf("%s: per atom at %d atoms, write %.2fx and read %.2fx those at 1000 (goal: within 1.3x)\n", format,
+               atoms, write / atoms / first_write, read / atoms / first_read);
+      }
+      End();
+    }
+  }
+}
+
+QV_BENCH(Mol2Corpus) {
+  const std::string corpus = UnixOf(QV_CORPUS_DIR);
+  const std::string folder = "/tmp/qv_bench_mol2";
+  ShellTimed("rm -rf " + folder + "; mkdir -p " + folder + "; /usr/bin/obabel -isdf " + corpus + "/*.sdf -omol2 -m -O " +
+             folder + "/l.mol2");
+  std::vector<std::string> texts;
+  WIN32_FIND_DATAA found;
+  const std::string wine_folder = "Z:\\tmp\\qv_bench_mol2";
+  HANDLE h = FindFirstFileA((wine_folder + "\\*.mol2").c_str(), &found);
+  if (h != INVALID_HANDLE_VALUE) {
+    do texts.push_back(FileText(wine_folder + "\\" + found.cFileName));
+    while (FindNextFileA(h, &found));
+    FindClose(h);
+  }
+  if (texts.empty()) {
+    printf("Mol2Corpus: Open Babel wrote nothing from %s\n", corpus.c_str());
+    return;
+  }
+  Start();
+  ImportExportParameters.Charge = 1;
+  double seconds = 0;
+  int imported = 0;
+  for (const std::string& text : texts) {
+    seconds += ImportTimed("SYBYL2", text);
+    if (ObjectBuffer.Count) ++imported;
+  }
+  End();
+  const double babel = ShellTimed("/usr/bin/obabel -imol2 " + folder + "/*.mol2 -onul");
+  ShellTimed("rm -rf " + folder);
+  const double n = (double)texts.size();
+  printf("Mol2Corpus: %d of %d files imported\n", imported, (int)texts.size());
+  printf("Mol2Corpus import from memory: %8.0f molecules/s; Open Babel -imol2 -onul %8.0f molecules/s; ratio %.2f\n",
+         n / seconds, n / babel, babel / seconds);
+}

@@ -1,0 +1,68 @@
+// The perspective dialog's release: the drawing read back from the undo snapshot, saved again and
+// projected, for 1,000 and 10,000 selected atoms of a 3D chain. The time per atom at 10,000 should
+// stay within 1.3 times that at 1,000.
+#include <windows.h>
+#include <algorithm>
+#include <cstdio>
+#include "bench/bench.h"
+#include "core/app_state.h"
+#include "files/snapshots.h"
+#include "model/object_buffer.h"
+#include "model/parameter_sets.h"
+#include "render/screen_colors.h"
+#include "render/view.h"
+#include "shell/dialogs/perspective_dlg.h"
+#include "shell/gdi_resources.h"
+#include "tests/support/molecule_builder.h"
+
+namespace {
+
+// Zig-zag chains of 50 atoms each, rising in depth, every record selected.
+void ChainBuild(int atoms) {
+  ObjectBuffer.Count = 0;
+  TextBuffer.Used = 0;
+  int previous = 0;
+  for (int k = 0; k < atoms; ++k) {
+    const int row = k / 50, col = k % 50;
+    const int a = MolAtom(10.0f + col * 4.0f, 10.0f + row * 6.0f + (col % 2) * 2.0f, "", (float)(k % 37));
+    Rec(a).ObjectFlags |= FlagSelected;
+    if (col && previous) Rec(MolBond(previous, a)).ObjectFlags |= FlagSelected;
+    previous = a;
+  }
+}
+
+}  // namespace
+
+QV_BENCH(PerspectiveRelease) {
+  ParameterSetsInit();
+  LooseSettingsInit();
+  HDC dc = CreateCompatibleDC(nullptr);
+  ShellGdiObjects.CanvasDC = dc;
+  ScreenColorsRealize(dc);
+  BuffersCreate();
+  BuffersLock();
+  ViewSetup(nullptr, &CanvasView, ViewReset);
+  const int sizes[2] = {1000, 10000};
+  double per[2] = {0, 0};
+  const PerspectiveSettingsRecord settings = {0.3f, 0.95f, 0.4f};
+  for (int s = 0; s < 2; ++s) {
+    ChainBuild(sizes[s]);
+    const PerspectiveFrame frame = PerspectiveFrameOfSelection();
+    SnapshotSave(4);
+    double best = 1e30;
+    for (int run = 0; run < 5; ++run) {
+      const double t0 = BenchNow();
+      if (!PerspectiveRelease(frame, settings)) printf("PerspectiveRelease: the undo snapshot could not be read\n");
+      best = std::min(best, BenchNow() - t0);
+    }
+    if (ObjectBuffer.Count < sizes[s]) printf("PerspectiveRelease: records lost\n");
+    per[s] = best / sizes[s];
+    BenchReport("PerspectiveRelease", sizes[s], sizes[s], best);
+  }
+  printf("%-28s time per atom, 10000 / 1000: %.2f (%s)\n", "PerspectiveRelease", per[1] / per[0],
+         per[1] / per[0] <= 1.3 ? "ok" : "GROWS");
+  SnapshotFree(4);
+  BuffersFree();
+  ShellGdiObjects.CanvasDC = nullptr;
+  DeleteDC(dc);
+}

@@ -1,0 +1,67 @@
+// KATALOG: the boxes toggle their switches at once; Cancel puts the switches back.
+#include "files/catalog_options.h"
+#include "core/messages.h"
+#include "files/file_dialogs.h"
+#include "files/print/catalog_layout.h"
+#include "files/print/print_job.h"
+#include <initializer_list>
+
+namespace {
+
+CatalogOptionsRecord Kept;
+
+uint16_t* SwitchOf(int id) {
+  switch (id) {
+    case CatalogContinuousBox: return &CatalogOptions.Continuous;
+    case CatalogFileNamesBox: return &CatalogOptions.WithFileNames;
+    case CatalogCommentBox: return &CatalogOptions.WithComment;
+    case CatalogSeparatorBox: return &CatalogOptions.SeparatorLine;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+INT_PTR CALLBACK KatalogDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      if (FileDialogLinks.Place) FileDialogLinks.Place(dialog, SlotCatalog);
+      HelpContextSet(1025);
+      for (int id : {CatalogContinuousBox, CatalogFileNamesBox, CatalogCommentBox, CatalogSeparatorBox})
+        CheckDlgButton(dialog, id, *SwitchOf(id) ? BST_CHECKED : BST_UNCHECKED);
+      Kept = CatalogOptions;
+      return TRUE;
+    case WM_SETCURSOR: {
+      HelpContextSet(1025);
+      HWND control = (HWND)wparam;
+      static const int hints[][2] = {{CatalogFileNamesBox, 1188}, {CatalogCommentBox, 1189},
+                                     {CatalogSeparatorBox, 1190}, {CatalogContinuousBox, 1191}};
+      bool shown = false;
+      for (auto& h : hints)
+        if (!shown && FileDialogLinks.ControlHint && FileDialogLinks.ControlHint(dialog, control, h[0], h[1])) shown = true;
+      if (!shown && FileDialogLinks.Hint) FileDialogLinks.Hint(dialog, -3);
+      (void)lparam;
+      return FALSE;
+    }
+    case WM_COMMAND: {
+      int id = LOWORD(wparam);
+      if (uint16_t* s = SwitchOf(id)) {
+        *s = *s == 0 ? 1 : 0;
+        CheckDlgButton(dialog, id, *s ? BST_CHECKED : BST_UNCHECKED);
+        return TRUE;
+      }
+      if (id == IDOK) {
+        EndDialog(dialog, 1);
+        return TRUE;
+      }
+      if (id == IDCANCEL) {
+        CatalogOptions = Kept;
+        EndDialog(dialog, 0);
+        return TRUE;
+      }
+      return FALSE;
+    }
+    default:
+      return FALSE;
+  }
+}

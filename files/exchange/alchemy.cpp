@@ -1,0 +1,104 @@
+// The Alchemy reader and writer.
+#include <cstdio>
+#include <cstring>
+#include "files/exchange/exchange_tables.h"
+#include "files/exchange/export_driver.h"
+#include "files/exchange/import_driver.h"
+#include "files/exchange/molecule_exchange.h"
+#include "files/exchange/molecule_formats.h"
+#include "model/object_record.h"
+
+using namespace molecule_format;
+
+namespace {
+
+int BondCode(const char* word) {
+  if (_stricmp(word, "SINGLE") == 0) return ExchangeSingle;
+  if (_stricmp(word, "DOUBLE") == 0) return ExchangeDouble;
+  if (_stricmp(word, "TRIPLE") == 0) return ExchangeTriple;
+  if (_stricmp(word, "AROMATIC") == 0) return ExchangeAromatic;
+  if (_stricmp(word, "AMIDE") == 0) return 5;   // built as a single bond
+  return ExchangeSingle;
+}
+
+const char* BondWord(int drawing_type) {
+  switch (drawing_type) {
+    case BondDouble:
+    case BondAsymDouble: return "DOUBLE";
+    case BondTriple: return "TRIPLE";
+    case BondAromatic: return "AROMATIC";
+    default: return "SINGLE";
+  }
+}
+
+}  // namespace
+
+int ImportAlchemy() {
+  ExchangeStateRecord& s = ExchangeState;
+  char* line = s.ExchangeLine;
+  s.AtomCount = s.BondCount = 0;
+  if (ImportTokenRead(line) != 0) return ExchangeEnded;
+  int atoms = 0, bonds = 0;
+  if (sscanf(line, "%d %*s %d", &atoms, &bonds) < 2 || atoms <= 0 || bonds < 0) return ExchangeFormatError;
+  char text[ExchangeLineSize];
+  for (int i = 1; i <= atoms; ++i) {
+    if (ExchangeStepAborted()) return ExchangeAborted;
+    if (ImportTokenRead(line) != 0) return ExchangeEnded;
+    int number = 0;
+    float x = 0, y = 0, z = 0, charge = 0;
+    text[0] = 0;
+    sscanf(line, "%d %255s %f%f%f%*f%f", &number, text, &x, &y, &z, &charge);
+    if (!PImportAtomsAlloc(i)) return ExchangeNoMemory;
+    ImportAtom& a = s.AtomTable[i];
+    a = ImportAtom{};
+    TypeSymbol(text, 1, a.Symbol);
+    a.X = x;
+    a.Y = y;
+    a.Z = z;
+    a.ChargeValue = charge;
+    s.AtomCount = i;
+  }
+  for (int j = 1; j <= bonds; ++j) {
+    if (ExchangeStepAborted()) return ExchangeAborted;
+    if (ImportTokenRead(line) != 0) return ExchangeEnded;
+    int number = 0, a1 = 0, a2 = 0;
+    text[0] = 0;
+    sscanf(line, "%d %d %d  %255s", &number, &a1, &a2, text);
+    if (a1 < 1 || a1 > atoms || a2 < 1 || a2 > atoms) return ExchangeFormatError;
+    if (!PImportBondsAlloc(j)) return ExchangeNoMemory;
+    ImportBond& b = s.BondTable[j];
+    b = ImportBond{};
+    b.Atom1 = (uint16_t)a1;
+    b.Atom2 = (uint16_t)a2;
+    b.Type = BondCode(text);
+    s.BondCount = j;
+  }
+  return TablesBuild();
+}
+
+int ExportAlchemy() {
+  const int collected = ExportCollect();
+  if (collected != 0) return collected;
+  const ExchangeStateRecord& s = ExchangeState;
+  char comment[40], line[ExchangeLineSize];
+  CommentLineRead(comment, 32);
+  snprintf(line, sizeof line, "%5d ATOMS, %5d BONDS,     0 CHARGES, %s", s.AtomCount, s.BondCount, comment);
+  if (ExportLineWrite(line)) return ExportWriteFailed;
+  for (int i = 1; i <= s.AtomCount; ++i) {
+    if (ExchangeStepAborted()) return ExchangeAborted;
+    const ImportAtom& a = s.AtomTable[i];
+    char type[16];
+    ExportType(i, 5, type);
+    StrPad(type, ' ', 4);
+    snprintf(line, sizeof line, "%5d %s %9.4f%9.4f%9.4f     0.0000  %9.4f", i, type, a.X - s.CentreX, a.Y - s.CentreY,
+             a.Z, a.ChargeValue);
+    if (ExportLineWrite(line)) return ExportWriteFailed;
+  }
+  for (int j = 1; j <= s.BondCount; ++j) {
+    if (ExchangeStepAborted()) return ExchangeAborted;
+    const ImportBond& b = s.BondTable[j];
+    snprintf(line, sizeof line, "%5d %5d %5d  %s", j, b.Atom1, b.Atom2, BondWord(b.Type));
+    if (ExportLineWrite(line)) return ExportWriteFailed;
+  }
+  return ExchangeOk;
+}

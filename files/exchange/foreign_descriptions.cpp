@@ -1,0 +1,83 @@
+// Foreign-file descriptions for the comment preview.
+#include "files/exchange/foreign_descriptions.h"
+#include <cstring>
+#include "files/document_state.h"
+#include "files/exchange/exchange_tables.h"
+#include "files/exchange/import_driver.h"
+
+namespace {
+
+// The text of a description keeps one place of the comment block for its terminating zero.
+enum { DescriptionLimit = 254 };
+
+void Put(char c) {
+  if (CommentBuffer.Length < DescriptionLimit) CommentCharAppend(c);
+}
+void PutText(const char* text) {
+  for (const char* p = text; *p; ++p) Put(*p);
+}
+int Finish() {
+  CommentCharAppend(0);
+  return 0;
+}
+
+// From column from (1-based) of the first line, at most count characters; a shorter line gives
+// the empty text.
+int FirstLineColumns(size_t from, size_t count) {
+  char* line = ExchangeState.ExchangeLine;
+  if (ImportTokenRead(line) != 0) return 1;
+  const size_t length = strlen(line);
+  for (size_t k = from - 1; k < length && k < from - 1 + count; ++k) Put(line[k]);
+  return Finish();
+}
+
+// The text after the marker of each leading line that begins with it, each followed by CR LF.
+int MarkedLines(char marker) {
+  char* line = ExchangeState.ExchangeLine;
+  while (ImportTokenRead(line) == 0 && line[0] == marker) {
+    PutText(line + 1);
+    Put('\r');
+    Put('\n');
+  }
+  return Finish();
+}
+
+}  // namespace
+
+int AlchemyCommentRead() { return FirstLineColumns(42, ExchangeLineSize); }
+int SybylCommentRead() { return FirstLineColumns(19, 34); }
+int HyperChemCommentRead() { return MarkedLines(';'); }
+int Sybyl2CommentRead() { return MarkedLines('#'); }
+int HpglCommentRead() { return Finish(); }
+int TestCommentRead() { return Finish(); }
+
+int MdlMolCommentRead() {
+  char* line = ExchangeState.ExchangeLine;
+  for (int k = 0; k < 3; ++k)
+    if (ImportTokenRead(line) != 0) return 1;
+  PutText(line);
+  Put('\r');
+  Put('\n');
+  return Finish();
+}
+
+int ForeignCommentRead() {
+  static const struct {
+    const char* Name;
+    int (*Reader)();
+  } readers[] = {
+      {"HPGL", HpglCommentRead},     {"ALCHEMY", AlchemyCommentRead}, {"HyperChem", HyperChemCommentRead},
+      {"MDLMol", MdlMolCommentRead}, {"SYBYL", SybylCommentRead},     {"SYBYL2", Sybyl2CommentRead},
+      {"TEST", TestCommentRead},
+  };
+  ImportSeek(-2);
+  for (const auto& r : readers)
+    if (strcmp(r.Name, ExchangeState.FormatName) == 0) return r.Reader();
+  return -1;
+}
+
+void ForeignFileDescribe(HFILE file, const char* format_name) {
+  if (FormatNameSet(format_name) != 0) return;
+  ImportSourceFileSet(file);
+  ForeignCommentRead();
+}

@@ -1,0 +1,218 @@
+// The HyperChem reader and writer.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "files/exchange/exchange_tables.h"
+#include "files/exchange/export_driver.h"
+#include "files/exchange/import_driver.h"
+#include "files/exchange/molecule_exchange.h"
+#include "files/exchange/molecule_formats.h"
+#include "model/object_record.h"
+
+using namespace molecule_format;
+
+namespace {
+
+const float FloatMax = 3.4028235e38f;
+// The depth the fixed view keeps on either side of the drawing plane.
+const float ViewDepth = 15.0f;
+
+struct Neighbour {
+  int Own, Other, Code;   // atom ids within the molecule
+};
+
+// The atom records of one "mol" block, by id, with the neighbours they list.
+struct Block {
+  std::vector<ImportAtom> Atoms;   // index = id; Symbol[0] == 0 for ids not seen
+  std::vector<char> Seen;
+  std::vector<Neighbour> Neighbours;
+  int Records = 0;
+};
+
+int BondCode(const char* letter) {
+  switch (letter[1] ? 0 : letter[0]) {
+    case 'd': case 'D': return ExchangeDouble;
+    case 't': case 'T': return ExchangeTriple;
+    case 'a': case 'A': return ExchangeAromatic;
+    default: return ExchangeSingle;
+  }
+}
+
+// Moves a finished block into the tables: its ids must run 1 .. records, its neighbours name
+// atoms of the block. Each pair listed at the lower id becomes one bond.
+int BlockStore(Block& b) {
+  ExchangeStateRecord& s = ExchangeState;
+  const int n = b.Records;
+  if (!n) return ExchangeOk;
+  if ((int)b.Seen.size() != n + 1) return ExchangeFormatError;   // an id above the records
+  const int base = s.AtomCount;
+  if (n > ExchangeRowLimit - base) return ExchangeNoMemory;
+  if (!PImportAtomsAlloc(base + n)) return ExchangeNoMemory;
+  for (int id = 1; id <= n; ++id) s.AtomTable[base + id] = b.Atoms[id];
+  s.AtomCount = base + n;
+  for (const Neighbour& e : b.Neighbours) {
+    if (e.Other < 1 || e.Other > n) return ExchangeFormatError;
+    if (e.Own >= e.Other) continue;
+    if (!PImportBondsAlloc(s.BondCount + 1)) return ExchangeNoMemory;
+    ImportBond& bond = s.BondTable[++s.BondCount];
+    bond = ImportBond{};
+    bond.Atom1 = (uint16_t)(base + e.Own);
+    bond.Atom2 = (uint16_t)(base + e.Other);
+    bond.Type = e.Code;
+  }
+  b = Block{};
+  return ExchangeOk;
+}
+
+int AtomRecord(const char* line, Block& b) {
+  int id = 0, k = 0, at = 0;
+  char symbol[ExchangeLineSize] = "";
+  float charge = 0, x = 0, y = 0, z = 0;
+  sscanf(line, "%*s %d %*s %255s %*s %*s %f %f %f %f %d%n", &id, symbol, &charge, &x, &y, &z, &k, &at);
+  if (id < 1 || id > ExchangeRowLimit) return ExchangeFormatError;
+  if ((int)b.Seen.size() <= id) {
+    b.Seen.resize(id + 1, 0);
+    b.Atoms.resize(id + 1);
+  }
+  if (b.Seen[id]) return ExchangeFormatError;
+  b.Seen[id] = 1;
+  ++b.Records;
+  ImportAtom& a = b.Atoms[id];
+  a = ImportAtom{};
+  snprintf(a.Symbol, sizeof a.Symbol, "%s", symbol);
+  a.X = x;
+  a.Y = y;
+  a.Z = z;
+  a.ChargeValue = charge;
+  const char* p = at > 0 ? line + at : "";
+  for (int e = 0; e < k; ++e) {
+    int other = 0, used = 0;
+    char letter[8] = "";
+    if (sscanf(p, "%d %7s%n", &other, letter, &used) < 2) break;
+    p += used;
+    b.Neighbours.push_back(Neighbour{id, other, BondCode(letter)});
+  }
+  return ExchangeOk;
+}
+
+// "view": two numbers skipped, A and B, then the rotation rows and the translation. false when
+// a number is missing (the record is then passed over).
+bool ViewRecord(const char* line, float view[4][3], float* a, float* b) {
+  int at = 0;
+  float va = 0, vb = 0, m[4][3];
+  if (sscanf(line, "%*s %*f %*f %f %f%n", &va, &vb, &at) < 2 || at <= 0) return false;
+  const char* p = line + at;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) {
+      int used = 0;
+      if (sscanf(p, "%f%n", &m[r][c], &used) < 1) return false;
+      p += used;
+    }
+  memcpy(view, m, sizeof m);
+  *a = va;
+  *b = vb;
+  return true;
+}
+
+char BondLetter(int drawing_type) {
+  switch (drawing_type) {
+    case BondDouble:
+    case BondAsymDouble: return 'd';
+    case BondTriple: return 't';
+    case BondAromatic: return 'a';
+    default: return 's';
+  }
+}
+
+}  // namespace
+
+int ImportHyperChem() {
+  ExchangeStateRecord& s = ExchangeState;
+  char* line = s.ExchangeLine;
+  s.AtomCount = s.BondCount = 0;
+  // Without a view record the atoms stay as they are and every z is kept.
+  float view[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
+  s.ZKeepMin = -FloatMax;
+  s.ZKeepMax = FloatMax;
+  Block block;
+  int records = 0;
+  while (ImportTokenRead(line) == 0) {
+    if (ExchangeStepAborted()) return ExchangeAborted;
+    if (_strnicmp(line, "mol", 3) == 0) {
+      const int r = BlockStore(block);
+      if (r) return r;
+    } else if (_strnicmp(line, "atom", 4) == 0) {
+      const int r = AtomRecord(line, block);
+      if (r) return r;
+      ++records;
+    } else if (_strnicmp(line, "view", 4) == 0) {
+      float a = 0, b = 0;
+      if (ViewRecord(line, view, &a, &b)) {
+        s.ZKeepMin = -a - b - view[3][2];
+        s.ZKeepMax = -a + b - view[3][2];
+      }
+    }
+  }
+  const int r = BlockStore(block);
+  if (r) return r;
+  if (!records) return ExchangeFormatError;
+  for (int i = 1; i <= s.AtomCount; ++i) {
+    ImportAtom& a = s.AtomTable[i];
+    const float x = a.X, y = a.Y, z = a.Z;
+    a.X = x * view[0][0] + y * view[1][0] + z * view[2][0];
+    a.Y = x * view[0][1] + y * view[1][1] + z * view[2][1];
+    a.Z = x * view[0][2] + y * view[1][2] + z * view[2][2];
+  }
+  return ImportMoleculeBuild();
+}
+
+int ExportHyperChem() {
+  const int collected = ExportCollect();
+  if (collected != 0) return collected;
+  ExchangeStateRecord& s = ExchangeState;
+  if (CommentLinesWrite(';')) return ExportWriteFailed;
+  // The view keeps -depth .. depth: wide enough for every exported atom.
+  float deepest = 0;
+  for (int i = 1; i <= s.AtomCount; ++i) deepest = std::max(deepest, std::fabs(s.AtomTable[i].Z));
+  char line[2 * ExchangeLineSize];   // an atom line's numbers may be wide
+  if (deepest <= ViewDepth) snprintf(line, sizeof line, "view 40 0.2164502 40 15 1 0 0 0 1 0 0 0 1 0 0 -40");
+  else snprintf(line, sizeof line, "view 40 0.2164502 40 %.0f 1 0 0 0 1 0 0 0 1 0 0 -40", std::ceil(deepest) + 1);
+  if (ExportLineWrite(line)) return ExportWriteFailed;
+  // Neighbours of each atom in bond table order; numbers within the molecule.
+  std::vector<std::vector<std::pair<int, int>>> neighbours(s.AtomCount + 1);
+  for (int j = 1; j <= s.BondCount; ++j) {
+    const ImportBond& b = s.BondTable[j];
+    neighbours[b.Atom1].push_back({b.Atom2, b.Type});
+    neighbours[b.Atom2].push_back({b.Atom1, b.Type});
+  }
+  std::vector<std::vector<int>> members(s.MoleculeCount + 1);
+  for (int i = 1; i <= s.AtomCount; ++i) {
+    ImportAtom& a = s.AtomTable[i];
+    if (a.Number > s.MoleculeCount) continue;
+    members[a.Number].push_back(i);
+    a.Number2 = (uint16_t)members[a.Number].size();
+  }
+  std::string text;
+  for (int m = 1; m <= s.MoleculeCount; ++m) {
+    snprintf(line, sizeof line, "mol %d", m);
+    if (ExportLineWrite(line)) return ExportWriteFailed;
+    for (int i : members[m]) {
+      if (ExchangeStepAborted()) return ExchangeAborted;
+      const ImportAtom& a = s.AtomTable[i];
+      snprintf(line, sizeof line, "atom %d - %s ** - %f %f %f %f %d ", a.Number2, a.Symbol, a.ChargeValue,
+               a.X - s.CentreX, a.Y - s.CentreY, a.Z, (int)neighbours[i].size());
+      text = line;
+      for (const auto& e : neighbours[i]) {
+        snprintf(line, sizeof line, "%d %c ", s.AtomTable[e.first].Number2, BondLetter(e.second));
+        text += line;
+      }
+      if (ExportLineWrite(text.c_str())) return ExportWriteFailed;
+    }
+    snprintf(line, sizeof line, "endmol %d", m);
+    if (ExportLineWrite(line)) return ExportWriteFailed;
+  }
+  return ExchangeOk;
+}

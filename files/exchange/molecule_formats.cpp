@@ -1,0 +1,47 @@
+// Helpers the SYBYL, MOL2, Alchemy and HyperChem readers and writers share.
+#include "files/exchange/molecule_formats.h"
+#include <cstdio>
+#include <cstring>
+#include "files/exchange/element_table.h"
+#include "files/exchange/exchange_tables.h"
+#include "files/exchange/export_driver.h"
+#include "files/exchange/molecule_exchange.h"
+
+namespace molecule_format {
+
+namespace {
+const float FloatMax = 3.4028235e38f;
+}
+
+void TypeSymbol(const char* type, int mode, char* symbol) {
+  char name[8];
+  snprintf(name, sizeof name, "%.6s", type);   // the lookup writes at most a row's name
+  if (ElementTypeLookup(mode, name, 0) < 0) snprintf(name, sizeof name, "%s", type);
+  snprintf(symbol, sizeof ImportAtom{}.Symbol, "%s", name);
+}
+
+void ExportType(int row, int mode, char* type) {
+  const ImportAtom& a = ExchangeState.AtomTable[row];
+  char name[8];
+  snprintf(name, sizeof name, "%s", a.Symbol);
+  if (ElementTypeLookup(mode, name, a.Flags) < 0) snprintf(name, sizeof name, "%s", a.Symbol);
+  strcpy(type, name);
+}
+
+int CommentLinesWrite(char prefix) {
+  char text[ExchangeLineSize + 2];
+  for (;;) {
+    text[0] = prefix;
+    CommentLineRead(text + 1, ExchangeLineSize);
+    if (!text[1]) return 0;
+    if (ExportLineWrite(text)) return ExportWriteFailed;
+  }
+}
+
+int TablesBuild() {
+  ExchangeState.ZKeepMin = -FloatMax;
+  ExchangeState.ZKeepMax = FloatMax;
+  return ImportMoleculeBuild();
+}
+
+}  // namespace molecule_format

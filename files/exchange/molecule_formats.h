@@ -1,0 +1,32 @@
+// The SYBYL MOL, SYBYL MOL2, Alchemy and HyperChem molecule files: each reader fills the exchange
+// tables from the import source and has them built into atoms and bonds; each writer formats the
+// atoms and bonds collected from the drawing. Results: 0 done; 1 the source ended before a needed
+// line; 2 a format error; 97 aborted; 99 no memory; a writer's 1 is a failed write.
+#pragma once
+
+// One molecule: atom count line, atoms with SYBYL type codes, bond count line, bonds. The writer
+// refuses more than 9,999 atoms or bonds with a message (-2), as its fields hold no more.
+int ImportSybylMol();
+int ExportSybylMol();
+// Every molecule of the file, one after the other; one MOLECULE to SUBSTRUCTURE block per molecule.
+int ImportSybylMol2();
+int ExportSybylMol2();
+// One molecule with atom types, coordinates and charges, bonds by word.
+int ImportAlchemy();
+int ExportAlchemy();
+// Every "mol" block; atoms with charges and neighbour lists, turned by the file's view.
+int ImportHyperChem();
+int ExportHyperChem();
+
+// Shared by the readers and writers of these formats.
+namespace molecule_format {
+// The element symbol for a foreign atom type: the lookup's symbol (mode 1 or 2), else the type
+// itself, cut to the symbol field.
+void TypeSymbol(const char* type, int mode, char* symbol);
+// The lookup's type name for the element of an export row (mode 5 or 6), else the symbol.
+void ExportType(int row, int mode, char* type);
+// The comment lines of the drawing, each written behind prefix, up to the first empty one.
+int CommentLinesWrite(char prefix);
+// Sets the z range to every finite float and builds the tables.
+int TablesBuild();
+}  // namespace molecule_format

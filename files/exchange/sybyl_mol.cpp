@@ -1,0 +1,120 @@
+// The SYBYL MOL reader and writer.
+#include <cstdio>
+#include <cstring>
+#include "files/exchange/element_table.h"
+#include "files/exchange/exchange_tables.h"
+#include "files/exchange/export_driver.h"
+#include "files/exchange/import_driver.h"
+#include "files/exchange/molecule_exchange.h"
+#include "files/exchange/molecule_formats.h"
+#include "model/object_record.h"
+#include "core/messages.h"
+
+using namespace molecule_format;
+
+namespace {
+
+// The four-column count and number fields.
+enum { FieldLimit = 9999 };
+
+// The file's bond types 1 to 3 keep their order, 5 is aromatic; 4 and every other type single.
+int BondCode(int type) {
+  if (type >= 1 && type <= 3) return type;
+  return type == 5 ? ExchangeAromatic : ExchangeSingle;
+}
+
+int SybylBondType(int drawing_type) {
+  switch (drawing_type) {
+    case BondDouble:
+    case BondAsymDouble: return 2;
+    case BondTriple: return 3;
+    case BondAromatic: return 5;
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+int ImportSybylMol() {
+  ExchangeStateRecord& s = ExchangeState;
+  char* line = s.ExchangeLine;
+  s.AtomCount = s.BondCount = 0;
+  if (ImportTokenRead(line) != 0) return ExchangeEnded;
+  int atoms = 0;
+  if (sscanf(line, "%4d", &atoms) < 1 || atoms <= 0) return ExchangeFormatError;
+  for (int i = 1; i <= atoms; ++i) {
+    if (ExchangeStepAborted()) return ExchangeAborted;
+    if (ImportTokenRead(line) != 0) return ExchangeEnded;
+    int code = 0, at = 0;
+    float x = 0, y = 0, z = 0;
+    if (sscanf(line, "%*4d%4d%9f%9f%9f%n", &code, &x, &y, &z, &at) < 4 || code == 0) return ExchangeFormatError;
+    if (!PImportAtomsAlloc(i)) return ExchangeNoMemory;
+    ImportAtom& a = s.AtomTable[i];
+    a = ImportAtom{};
+    char name[8] = "";
+    // A code the table lacks: the symbol that follows z, as the program writes it, else none.
+    if (ElementTypeLookup(8, name, code) < 0) {
+      char after[ExchangeLineSize] = "";
+      if (at > 0) sscanf(line + at, "%255s", after);
+      snprintf(name, sizeof name, "%.5s", after);
+    }
+    snprintf(a.Symbol, sizeof a.Symbol, "%s", name);
+    a.X = x;
+    a.Y = y;
+    a.Z = z;
+    s.AtomCount = i;
+  }
+  if (ImportTokenRead(line) != 0) return ExchangeEnded;
+  int bonds = 0;
+  if (sscanf(line, "%4d", &bonds) < 1 || bonds < 0) return ExchangeFormatError;
+  for (int j = 1; j <= bonds; ++j) {
+    if (ExchangeStepAborted()) return ExchangeAborted;
+    if (ImportTokenRead(line) != 0) return ExchangeEnded;
+    int a1 = 0, a2 = 0, type = 0;
+    sscanf(line, "%*4d%4d%4d           %d", &a1, &a2, &type);
+    if (a1 < 1 || a1 > atoms || a2 < 1 || a2 > atoms) return ExchangeFormatError;
+    if (!PImportBondsAlloc(j)) return ExchangeNoMemory;
+    ImportBond& b = s.BondTable[j];
+    b = ImportBond{};
+    b.Atom1 = (uint16_t)a1;
+    b.Atom2 = (uint16_t)a2;
+    b.Type = BondCode(type);
+    s.BondCount = j;
+  }
+  return TablesBuild();
+}
+
+int ExportSybylMol() {
+  const int collected = ExportCollect();
+  if (collected != 0) return collected;
+  const ExchangeStateRecord& s = ExchangeState;
+  // Wider numbers would run into the next field and the file would not read back.
+  if (s.AtomCount > FieldLimit || s.BondCount > FieldLimit) {
+    MsgBoxRangeInt(GetFocus(), TitleStringId, 912, 0, FieldLimit);
+    return ExportRefused;
+  }
+  char comment[48], line[ExchangeLineSize];
+  CommentLineRead(comment, 34);
+  comment[34] = 0;
+  StrPad(comment, ' ', 34);
+  snprintf(line, sizeof line, "%4d MOL          %s0", s.AtomCount, comment);
+  if (ExportLineWrite(line)) return ExportWriteFailed;
+  for (int i = 1; i <= s.AtomCount; ++i) {
+    if (ExchangeStepAborted()) return ExchangeAborted;
+    const ImportAtom& a = s.AtomTable[i];
+    char name[8];
+    snprintf(name, sizeof name, "%s", a.Symbol);
+    const int code = ElementTypeLookup(7, name, a.Flags);
+    snprintf(line, sizeof line, "%4d%4d%9.4f%9.4f%9.4f%s", i, code, a.X - s.CentreX, a.Y - s.CentreY, a.Z, a.Symbol);
+    if (ExportLineWrite(line)) return ExportWriteFailed;
+  }
+  snprintf(line, sizeof line, "%4d MOL", s.BondCount);
+  if (ExportLineWrite(line)) return ExportWriteFailed;
+  for (int j = 1; j <= s.BondCount; ++j) {
+    if (ExchangeStepAborted()) return ExchangeAborted;
+    const ImportBond& b = s.BondTable[j];
+    snprintf(line, sizeof line, "%4d%4d%4d         %4d", j, b.Atom1, b.Atom2, SybylBondType(b.Type));
+    if (ExportLineWrite(line)) return ExportWriteFailed;
+  }
+  return ExportLineWrite("   0 MOL") ? (int)ExportWriteFailed : (int)ExchangeOk;
+}

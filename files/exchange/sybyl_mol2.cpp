@@ -1,0 +1,180 @@
+// The SYBYL MOL2 reader and writer.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "files/exchange/exchange_tables.h"
+#include "files/exchange/export_driver.h"
+#include "files/exchange/import_driver.h"
+#include "files/exchange/molecule_exchange.h"
+#include "files/exchange/molecule_formats.h"
+#include "model/object_record.h"
+
+using namespace molecule_format;
+
+namespace {
+
+const char* const MoleculeSection = "@<TRIPOS>MOLECULE";
+const char* const AtomSection = "@<TRIPOS>ATOM";
+const char* const BondSection = "@<TRIPOS>BOND";
+
+// A section line, in any letter case; trailing blanks are no part of it.
+bool SectionIs(const char* line, const char* name) {
+  size_t n = strlen(line);
+  while (n && line[n - 1] == ' ') --n;
+  return n == strlen(name) && _strnicmp(line, name, n) == 0;
+}
+
+// Reads lines up to the section line name, or up to stop when stop is given: 1 for name, 2 for
+// stop, 0 at the end of the source.
+int SectionFind(char* line, const char* name, const char* stop = nullptr) {
+  while (ImportTokenRead(line) == 0) {
+    if (SectionIs(line, name)) return 1;
+    if (stop && SectionIs(line, stop)) return 2;
+  }
+  return 0;
+}
+
+int BondCode(const char* type) {
+  if (strcmp(type, "1") == 0) return ExchangeSingle;
+  if (strcmp(type, "2") == 0) return ExchangeDouble;
+  if (strcmp(type, "3") == 0) return ExchangeTriple;
+  if (_stricmp(type, "ar") == 0) return ExchangeAromatic;
+  return ExchangeSingle;
+}
+
+const char* BondText(int drawing_type) {
+  switch (drawing_type) {
+    case BondDouble:
+    case BondAsymDouble: return "2";
+    case BondTriple: return "3";
+    case BondAromatic: return "ar";
+    default: return "1";
+  }
+}
+
+// The rows of each molecule in table order: rows[first[m] .. first[m + 1]).
+void ByMolecule(int count, int molecules, int (*molecule_of)(int), std::vector<int>& first, std::vector<int>& rows) {
+  first.assign(molecules + 2, 0);
+  for (int i = 1; i <= count; ++i) ++first[molecule_of(i) + 1];
+  for (int m = 1; m <= molecules + 1; ++m) first[m] += first[m - 1];
+  rows.assign(count, 0);
+  std::vector<int> next(first.begin(), first.end());
+  for (int i = 1; i <= count; ++i) rows[next[molecule_of(i)]++] = i;
+}
+
+int AtomMolecule(int i) { return ExchangeState.AtomTable[i].Number; }
+int BondMolecule(int j) { return ExchangeState.BondTable[j].Flags; }
+
+}  // namespace
+
+int ImportSybylMol2() {
+  ExchangeStateRecord& s = ExchangeState;
+  char* line = s.ExchangeLine;
+  s.AtomCount = s.BondCount = 0;
+  int rows = 0;                  // atom rows the table holds
+  bool at_molecule = false;      // the line just read is the next molecule's section line
+  for (;;) {
+    if (!at_molecule && SectionFind(line, MoleculeSection) != 1) {
+      if (s.AtomCount == 0) return ExchangeFormatError;
+      break;
+    }
+    at_molecule = false;
+    if (ImportTokenRead(line) != 0 || ImportTokenRead(line) != 0) return ExchangeFormatError;
+    int n = 0, b = 0;
+    if (sscanf(line, "%d%d", &n, &b) < 2 || n <= 0 || b < 0) return ExchangeFormatError;
+    const int base = s.AtomCount;
+    if (!SectionFind(line, AtomSection)) return ExchangeEnded;
+    // Atoms go to the rows of their ids, which must name each atom of the molecule once.
+    std::vector<char> seen;
+    char type[ExchangeLineSize];
+    for (int k = 0; k < n; ++k) {
+      if (ExchangeStepAborted()) return ExchangeAborted;
+      if (ImportTokenRead(line) != 0) return ExchangeEnded;
+      int id = 0;
+      float x = 0, y = 0, z = 0;
+      type[0] = 0;
+      sscanf(line, "%d%*s%f%f%f%255s", &id, &x, &y, &z, type);
+      if (id < 1 || id > n || id > ExchangeRowLimit - base) return ExchangeFormatError;
+      if ((int)seen.size() <= id) seen.resize(id + 1, 0);
+      if (seen[id]) return ExchangeFormatError;
+      seen[id] = 1;
+      const int row = base + id;
+      if (row > rows) {
+        if (!PImportAtomsAlloc(row)) return ExchangeNoMemory;
+        rows = row;
+      }
+      ImportAtom& a = s.AtomTable[row];
+      a = ImportAtom{};
+      TypeSymbol(type, 2, a.Symbol);
+      a.X = x;
+      a.Y = y;
+      a.Z = z;
+    }
+    s.AtomCount = base + n;
+    // A molecule without bonds may lack its bond section: the next molecule begins there.
+    const int found = SectionFind(line, BondSection, MoleculeSection);
+    if (found != 1) {
+      if (b == 0) {
+        at_molecule = found == 2;
+        if (!at_molecule) break;
+        continue;
+      }
+      return found == 2 ? (int)ExchangeFormatError : (int)ExchangeEnded;
+    }
+    for (int k = 0; k < b; ++k) {
+      if (ExchangeStepAborted()) return ExchangeAborted;
+      if (ImportTokenRead(line) != 0) return ExchangeEnded;
+      int a1 = 0, a2 = 0;
+      type[0] = 0;
+      sscanf(line, "%*d%d%d%255s", &a1, &a2, type);
+      if (a1 < 1 || a1 > n || a2 < 1 || a2 > n) return ExchangeFormatError;
+      if (!PImportBondsAlloc(s.BondCount + 1)) return ExchangeNoMemory;
+      ImportBond& bond = s.BondTable[++s.BondCount];
+      bond = ImportBond{};
+      bond.Atom1 = (uint16_t)(base + a1);
+      bond.Atom2 = (uint16_t)(base + a2);
+      bond.Type = BondCode(type);
+    }
+  }
+  return TablesBuild();
+}
+
+int ExportSybylMol2() {
+  const int collected = ExportCollect();
+  if (collected != 0) return collected;
+  ExchangeStateRecord& s = ExchangeState;
+  if (CommentLinesWrite('#')) return ExportWriteFailed;
+  std::vector<int> atom_first, atom_rows, bond_first, bond_rows;
+  ByMolecule(s.AtomCount, s.MoleculeCount, AtomMolecule, atom_first, atom_rows);
+  ByMolecule(s.BondCount, s.MoleculeCount, BondMolecule, bond_first, bond_rows);
+  char line[2 * ExchangeLineSize];   // an atom line's numbers may be wide
+  for (int m = 1; m <= s.MoleculeCount; ++m) {
+    const int atoms = atom_first[m + 1] - atom_first[m], bonds = bond_first[m + 1] - bond_first[m];
+    snprintf(line, sizeof line, "%d %d 1 0 0", atoms, bonds);
+    for (const char* text : {MoleculeSection, "******", (const char*)line, "SMALL", "NO_CHARGES", " ", " ", AtomSection})
+      if (ExportLineWrite(text)) return ExportWriteFailed;
+    for (int k = 0; k < atoms; ++k) {
+      if (ExchangeStepAborted()) return ExchangeAborted;
+      const int i = atom_rows[atom_first[m] + k];
+      ImportAtom& a = s.AtomTable[i];
+      a.Number2 = (uint16_t)(k + 1);
+      char type[8];
+      ExportType(i, 6, type);
+      snprintf(line, sizeof line, "%d %s%d %f %f %f %s 1 <1> %f", k + 1, a.Symbol, k + 1, a.X - s.CentreX,
+               a.Y - s.CentreY, a.Z, type, a.ChargeValue);
+      if (ExportLineWrite(line)) return ExportWriteFailed;
+    }
+    if (ExportLineWrite(BondSection)) return ExportWriteFailed;
+    for (int k = 0; k < bonds; ++k) {
+      if (ExchangeStepAborted()) return ExchangeAborted;
+      const ImportBond& b = s.BondTable[bond_rows[bond_first[m] + k]];
+      snprintf(line, sizeof line, "%d %d %d %s", k + 1, s.AtomTable[b.Atom1].Number2, s.AtomTable[b.Atom2].Number2,
+               BondText(b.Type));
+      if (ExportLineWrite(line)) return ExportWriteFailed;
+    }
+    if (ExportLineWrite("@<TRIPOS>SUBSTRUCTURE") || ExportLineWrite("1  ****    2   TEMP    0 **** **** 0 ROOT"))
+      return ExportWriteFailed;
+  }
+  return ExchangeOk;
+}

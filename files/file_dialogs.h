@@ -1,0 +1,89 @@
+// The open and save dialogs by file kind: the platform's Explorer-style dialogs with the program's
+// child panels MY_OPEN_LOAD_FILE and MY_OPEN_SAVE_FILE and their hooks, which preview and edit the
+// comment, search the folder's comments, offer insertion, stored parameters, only the selection,
+// the clipboard and the option pages, and print catalogs. The outcome goes into FileSelection.
+#pragma once
+#include <windows.h>
+#include <commdlg.h>
+#include <cstdint>
+
+struct ParameterSelection;
+
+// One row of the import and export tables: display name (11 characters) and extension.
+struct ExchangeFormatRow {
+  const char* DisplayName;   // null: not offered in the dialogs
+  const char* Extension;
+};
+enum { ExchangeFormatRows = 7 };
+extern const ExchangeFormatRow ImportFormatTable[ExchangeFormatRows];
+extern const ExchangeFormatRow ExportFormatTable[ExchangeFormatRows];
+
+enum { SearchTextLength = 32 };   // 31 characters and the NUL
+
+// What the open and save dialogs and their hooks share.
+struct FileDialogStateRecord {
+  char Kind[4];                  // "qvz", "lib", "kat", "tpl", "ini", "sym", "sub", "iex"
+  uint16_t ShowInsert;           // box 5007
+  uint16_t ShowReadParameters;   // box 1015
+  uint16_t ShowOptions;          // button 5005
+  uint16_t ShowClipboard;        // button 5011 (open) or 5008 (save)
+  uint16_t ShowSelectedOnly;     // box 5004
+  uint16_t CommentMode;          // 0 none, 1 one-line field 5013, 2 multi-line field 5014
+  uint16_t CommentEditable;      // save: the field edits CommentBuffer and the header's comment
+  uint16_t CatalogMode;
+  uint16_t FormatMode;           // import or export: the file type picks the format row
+  uint16_t Resetup;              // set by a hook while it prepares the kind again for a new type
+  char OptionPage[12];           // "KATALOG", "SELPAR", "PARAMTYPES", "HYPERCHEM" or empty
+  int32_t SelParCaption;         // caption id handed to the SELPAR page
+  ParameterSelection* SelParTarget;
+  int32_t TitleId;
+  uint16_t OptionsGuard;         // while set, the Options button does nothing
+  uint16_t ClipboardGuard;       // open: Clipboard acts only while set
+  uint16_t SaveClipboardGuard;   // save: Clipboard ignored while set
+  char SearchText[SearchTextLength];   // kept for the whole run
+  HWND FileList;                 // the dialog's list view of the folder's files
+  char Filter[512];              // the filter built for the import and export kinds
+  char DefaultExtension[4];
+};
+extern FileDialogStateRecord FileDialogState;
+
+// The platform dialog record, shared by the open, save and directory dialogs.
+extern OPENFILENAMEA FileDialogRecord;
+
+// Asks for a file to open of kind. 1 with FileSelection filled (or the Clipboard choice, or after
+// catalog printing, or a pending recent-file entry taken without a dialog); 0 when cancelled, for
+// an unknown import row and always in re-setup mode.
+int MyOpenLoadFile(const char* kind);
+// Asks for the name to save or export under. 1 with FileSelection filled or the Clipboard choice;
+// 0 when cancelled, after message 964 for an empty name, for an unknown export row and in
+// re-setup mode.
+int MyOpenSaveFile(const char* kind);
+
+UINT_PTR CALLBACK OpenLoadHook(HWND panel, UINT message, WPARAM wparam, LPARAM lparam);
+UINT_PTR CALLBACK OpenSaveHook(HWND panel, UINT message, WPARAM wparam, LPARAM lparam);
+
+// Searches the folder of the dialog for the next file whose comment holds the search text: 1
+// with its name in the file-name field and its comment shown, 0 after the last (the field then
+// reports 0 files). CountMatches counts the matching files and shows the count.
+int CommentSearchNext(HWND dialog, HWND panel);
+int CommentSearchCount(HWND dialog, HWND panel);
+
+// What the dialogs ask of the shell; start-up fills them, the defaults do nothing.
+enum FileDialogSlot { SlotOpenDialog, SlotSaveDialog, SlotCatalog, SlotSetup, SlotChooser, FileDialogSlots };
+struct FileDialogHooks {
+  void (*Place)(HWND window, int slot);   // DlgPlace with the slot's placement record and code
+  int (*ControlHint)(HWND dialog, HWND control, int control_id, int32_t hint_id);
+  void (*Hint)(HWND dialog, int32_t id);
+  void (*HelpOnContext)(int id);
+  // The shell's option pages ("SELPAR", "HYPERCHEM") run modally over owner; 0 when it has none.
+  INT_PTR (*OptionPage)(const char* name, HWND owner, LPARAM caption_id);
+  int (*CompassShown)();
+  void (*CompassButtonClick)(int posted);   // the AutoChem shortcut button, sent or posted
+};
+extern FileDialogHooks FileDialogLinks;
+
+// Tests: the platform dialog (GetOpenFileNameA for save 0, GetSaveFileNameA for 1), replaceable so
+// callers answer through a canned runner; FileDialogAnswer, when set, answers in place of the
+// whole dialog (it fills FileSelection and returns 1 for OK).
+extern BOOL (*FileDialogRun)(OPENFILENAMEA* record, int save);
+extern int (*FileDialogAnswer)(int save, const char* kind);

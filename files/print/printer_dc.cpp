@@ -1,0 +1,136 @@
+// The printer in force, its device context and the placement of the drawing on the page.
+#include "files/print/printer_dc.h"
+#include <winspool.h>
+#include <cstring>
+#include <vector>
+#include "files/print/print_links.h"
+#include "core/app_state.h"
+#include "core/messages.h"
+#include "model/parameter_sets.h"
+
+PrinterNames PrinterSelection = {};
+PrinterNames PrinterDefaultNames = {};
+PRINTDLGA PrinterSetupRecord = {};
+BOOL (WINAPI* PrinterSetupDialog)(PRINTDLGA* record) = PrintDlgA;
+
+void PrinterSetupInit(HWND owner) {
+  PrinterSetupRecord = PRINTDLGA{};
+  PrinterSetupRecord.lStructSize = sizeof PrinterSetupRecord;
+  PrinterSetupRecord.hwndOwner = owner;
+  PrinterSetupRecord.Flags = PD_NOSELECTION | PD_NOPAGENUMS;
+  PrinterSetupRecord.nCopies = 1;
+}
+
+static void NameCopy(char* to, const char* from, size_t length) {
+  if (length >= PrinterNameLimit) length = PrinterNameLimit - 1;
+  memcpy(to, from, length);
+  to[length] = 0;
+}
+
+void DeviceValueSplit(const char* value, PrinterNames* names) {
+  const char* parts[3] = {value, nullptr, nullptr};
+  size_t lengths[3] = {strlen(value), 0, 0};
+  const char* comma = strchr(value, ',');
+  if (comma) {
+    lengths[0] = (size_t)(comma - value);
+    const char* p = comma + 1;
+    while (*p == ' ') ++p;
+    parts[1] = p;
+    lengths[1] = strlen(p);
+    comma = strchr(p, ',');
+    if (comma) {
+      lengths[1] = (size_t)(comma - p);
+      p = comma + 1;
+      while (*p == ' ') ++p;
+      parts[2] = p;
+      lengths[2] = strlen(p);
+    }
+  }
+  char* targets[3] = {names->Device, names->Driver, names->Port};
+  for (int k = 0; k < 3; ++k) NameCopy(targets[k], parts[k] ? parts[k] : "", parts[k] ? lengths[k] : 0);
+}
+
+static bool SameNames(const PrinterNames& a, const PrinterNames& b) {
+  return !strcmp(a.Device, b.Device) && !strcmp(a.Driver, b.Driver) && !strcmp(a.Port, b.Port);
+}
+
+HDC PrinterGetDC(int create, int portrait) {
+  if (!PrinterSelection.Driver[0] || SameNames(PrinterSelection, PrinterDefaultNames)) {
+    char value[256] = "";
+    GetProfileStringA("windows", "Device", "", value, sizeof value);
+    if (!value[0]) return nullptr;
+    DeviceValueSplit(value, &PrinterSelection);
+    PrinterDefaultNames = PrinterSelection;
+  }
+  if (!create) return (HDC)(INT_PTR)1;
+  HDC dc = nullptr;
+  const LONG size = DocumentPropertiesA(nullptr, nullptr, PrinterSelection.Device, nullptr, nullptr, 0);
+  if (size > 0) {
+    std::vector<char> block((size_t)size + sizeof(DEVMODEA), 0);
+    DEVMODEA* mode = reinterpret_cast<DEVMODEA*>(block.data());
+    if (DocumentPropertiesA(nullptr, nullptr, PrinterSelection.Device, mode, nullptr, DM_OUT_BUFFER) >= 0) {
+      mode->dmFields |= DM_ORIENTATION;
+      mode->dmOrientation = portrait ? DMORIENT_PORTRAIT : DMORIENT_LANDSCAPE;
+      dc = CreateDCA(PrinterSelection.Driver, PrinterSelection.Device, nullptr, mode);
+    }
+  }
+  if (!dc) MsgBoxId(GetActiveWindow(), TitleStringId, 950);
+  return dc;
+}
+
+int PrinterKnown() { return PrinterGetDC(0, 1) ? 1 : 0; }
+
+void PrintOffsetsSet(PrintParameterSet* print, const float page[4]) {
+  const float w = (PrintExtents[2] - PrintExtents[0]) * print->Faktor;
+  const float h = (PrintExtents[3] - PrintExtents[1]) * print->Faktor;
+  switch (print->XPosition) {
+    case 1: print->XShift = 0; break;
+    case 2: print->XShift = ((page[2] - page[0]) - w) * 0.5f; break;
+    case 3: print->XShift = page[2] - w; break;
+    default: if (print->XShift == 0) print->XPosition = 1; break;
+  }
+  switch (print->YPosition) {
+    case 1: print->YShift = 0; break;
+    case 2: print->YShift = ((page[3] - page[1]) - h) * 0.5f; break;
+    case 3: print->YShift = page[3] - h; break;
+    default: if (print->YShift == 0) print->YPosition = 1; break;
+  }
+}
+
+int PrinterSetup(HWND, int16_t* portrait) {
+  PRINTDLGA& r = PrinterSetupRecord;
+  if (!r.lStructSize) PrinterSetupInit(AppState.MainWindow);
+  const DWORD flags = r.Flags;
+  r.Flags |= PD_PRINTSETUP;
+  const BOOL chosen = PrinterSetupDialog(&r);
+  r.Flags = flags;
+  if (!chosen || !r.hDevNames) return 0;
+  const DEVNAMES* names = static_cast<const DEVNAMES*>(GlobalLock(r.hDevNames));
+  if (!names) return 0;
+  const char* base = reinterpret_cast<const char*>(names);
+  NameCopy(PrinterSelection.Device, base + names->wDeviceOffset, strlen(base + names->wDeviceOffset));
+  NameCopy(PrinterSelection.Driver, base + names->wDriverOffset, strlen(base + names->wDriverOffset));
+  NameCopy(PrinterSelection.Port, base + names->wOutputOffset, strlen(base + names->wOutputOffset));
+  GlobalUnlock(r.hDevNames);
+  if (r.hDevMode) {
+    const DEVMODEA* mode = static_cast<const DEVMODEA*>(GlobalLock(r.hDevMode));
+    if (mode) {
+      *portrait = mode->dmOrientation == DMORIENT_PORTRAIT ? 1 : 0;
+      GlobalUnlock(r.hDevMode);
+    }
+  }
+  return 1;
+}
+
+float PrintExtents[4] = {0, 0, 0, 0};
+
+static void NoExtents(uint16_t, float extents[4]) {
+  extents[0] = extents[1] = 1;
+  extents[2] = extents[3] = 0;
+}
+static void NoPlace(HWND) {}
+PrintServiceHooks PrintServices = {NoExtents, NoPlace};
+
+void PrintExtentsCompute(uint16_t selected_only) {
+  if (PrintServices.ExtentsCompute) PrintServices.ExtentsCompute(selected_only, PrintExtents);
+}

@@ -1,0 +1,61 @@
+// MOL2 and HyperChem files that Open Babel wrote, dropped on the main window, are imported by
+// their extension: both molecules of a MOL2 file, every atom of a HyperChem file without a view.
+#include <windows.h>
+#include <string>
+#include "model/object_buffer.h"
+#include "model/parameter_sets.h"
+#include "tests/files/temp_folder.h"
+#include "tests/shell/frame_fixture.h"
+
+namespace {
+
+struct DropHeader {
+  DWORD FilesOffset;
+  POINT Point;
+  BOOL NonClient;
+  BOOL Wide;
+};
+
+void Drop(HWND frame, const std::string& file) {
+  HGLOBAL drop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DropHeader) + file.size() + 2);
+  DropHeader* d = (DropHeader*)GlobalLock(drop);
+  d->FilesOffset = sizeof(DropHeader);
+  d->Point = {300, 200};
+  strcpy((char*)(d + 1), file.c_str());
+  GlobalUnlock(drop);
+  SendMessageA(frame, WM_DROPFILES, (WPARAM)drop, 0);
+}
+
+int Count(uint8_t type) {
+  BuffersLock();
+  int n = 0;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) n += Rec(i).Type == type && IsLive(Rec(i));
+  BuffersUnlock();
+  return n;
+}
+
+}  // namespace
+
+using DroppedFormatsTest = FrameTest;
+
+TEST_F(DroppedFormatsTest, OpenBabelsMol2AndHyperChemFilesDroppedOnTheWindow) {
+  ShowWindow(Frame, SW_SHOW);
+  UpdateWindow(Frame);
+  UiFake.Boxes.clear();
+  TempFolder folder;
+  const std::string data = std::string(QV_TEST_DATA) + "\\..\\files\\exchange\\";
+  const std::string two = TempFolder::Read(data + "obabel_two.ml2");
+  ASSERT_FALSE(two.empty());
+  Drop(Frame, folder.Write("zwei.ml2", two));
+  EXPECT_EQ(7 + 54, Count(ObjAtom));   // 4-aminopyridinium and a phosphonate ligand
+  EXPECT_EQ(7 + 57, Count(ObjBond));
+  for (auto& b : UiFake.Boxes) ADD_FAILURE() << b.Text;
+  UiFake.Boxes.clear();
+  const std::string hin = TempFolder::Read(data + "obabel_ham.hin");
+  ASSERT_FALSE(hin.empty());
+  const int atoms = Count(ObjAtom), bonds = Count(ObjBond);
+  Drop(Frame, folder.Write("ligand.hin", hin));
+  EXPECT_EQ(atoms + 54, Count(ObjAtom));
+  EXPECT_EQ(bonds + 57, Count(ObjBond));
+  for (auto& b : UiFake.Boxes) ADD_FAILURE() << b.Text;
+}

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The platform's font dialog with the program's template and hook on a real display: under Xvfb,
+# in the Wine prefix of the display tests, a user picks another face and the bold style for atom
+# font 1, types the size 12 and applies it to the selected atom, switches to "Text Font 2", types
+# 14 and confirms. The helper program then reports the settings of both roles and the atoms.
+#   font_dialog.sh <build dir>
+set -euo pipefail
+build=$(cd "$1" && pwd)
+inside=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../../.." && pwd)
+display=${DISPLAY:-}
+source "$top/scripts/wine-env.sh"
+export WINEPREFIX="$build/xvfb-prefix"
+export QV_FC_CACHE="$WINEPREFIX/xdg-cache"
+export XDG_CACHE_HOME="$QV_FC_CACHE"
+art="$build/artefacts"
+mkdir -p "$art"
+
+for tool in xvfb-run xdotool import; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
+done
+source "$top/scripts/wine-prefix.sh"
+qv_prefix_prepare
+
+inner() {
+  export DISPLAY=$display
+  trap 'wineserver -k 2>/dev/null || true' EXIT
+  probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
+  shot() { import -window root "$art/$1.png"; }
+  # Waits for a new font dialog (another window than $1) and gives it the keyboard focus.
+  dialog() {
+    local w=""
+    for _ in $(seq 100); do
+      w=$(xdotool search --name '^Fonts$' 2>/dev/null | tail -n 1 || true)
+      if [ -n "$w" ] && [ "$w" != "${1:-}" ] && [ -n "$(probe item Fonts 1138)" ]; then break; fi
+      w=""; sleep 0.1
+    done
+    [ -n "$w" ] || { echo "no font dialog appeared"; return 1; }
+    # Without a window manager X gives a Wine window no focus of its own.
+    sleep 1
+    xdotool windowfocus "$w" 2>/dev/null || true
+    sleep 0.5
+    echo "$w"
+  }
+  keys() { local k; for k; do xdotool key "$k"; sleep 0.2; done; }
+  size() { keys alt+g End BackSpace BackSpace BackSpace BackSpace; xdotool type "$1"; sleep 0.3; }
+  click() { local x y w h; read -r x y w h <<<"$(probe item Fonts "$1")"; xdotool mousemove $((x + w / 2)) $((y + ${2:-$((h / 2))})) click 1; }
+
+  wineserver -p 2>/dev/null || true
+  local out="$build/xvfb_font_dialog.txt"
+  wine "$build/tests/qv_font_dialog_run.exe" >"$out" 2>"$build/xvfb_font_dialog.err" </dev/null &
+  local run=$!
+  local first second
+  first=$(dialog) || return 1
+  shot xvfb_font_dialog_first
+  # Another face: the second entry of the face list; the bold style: the third of the styles.
+  keys alt+s Down alt+t Home Down Down
+  size 12
+  shot xvfb_font_dialog_chosen
+  keys alt+w
+  second=$(dialog "$first") || return 1
+  shot xvfb_font_dialog_applied
+  click 5025
+  dialog "$second" >/dev/null || return 1
+  size 14
+  shot xvfb_font_dialog_text2
+  keys Return
+  for _ in $(seq 100); do kill -0 "$run" 2>/dev/null || break; sleep 0.1; done
+  wait "$run" || { echo "the helper failed"; return 1; }
+  tr -d '\r' <"$out" | tee "$art/xvfb_font_dialog.txt"
+  local ok=1
+  check() { grep -Eq "$1" <(tr -d '\r' <"$out") || { echo "expected: $2"; ok=0; }; }
+  check '^role 0 .+ 700 4\.233$' "atom font 1 bold at 12 pt"
+  check '^role 3 .+ 4\.939$' "text font 2 at 14 pt"
+  check '^atom 1 700 4\.233 1$' "the selected atom bold at 12 pt"
+  check '^atom 2 400 [0-9.]+ 0$' "the other atom unchanged"
+  [ "$(grep -E '^role 0 ' <(tr -d '\r' <"$out") | cut -d' ' -f3)" != Arial ] || { echo "expected another face than Arial"; ok=0; }
+  [ "$ok" = 1 ] && echo "the font dialog set both roles and applied atom font 1"
+  [ "$ok" = 1 ]
+}
+if [ "$inside" = --inside ]; then
+  inner
+else
+  exec timeout 150 xvfb-run -a -s "-screen 0 1024x768x24" bash ${QV_TRACE:+-x} "$0" "$build" --inside
+fi

@@ -170,7 +170,7 @@ HWND CanvasWindow() { return ShellWindows.Canvas; }
 void CanvasDrawingPaint(HWND, HDC dc) {
   if (ToolState.GridShown) GridPointsDraw(1, 0);
   if (IsTransformModeActive())
-    SelectionRedraw(ToolState.SelectionDrawnSolid ? 5 : 9, &CanvasView);
+    SelectionRedrawDc(dc, ToolState.SelectionDrawnSolid ? 5 : 9, &CanvasView);
   else
     ObjectsPaint(dc);
   if (ToolState.Constructing) AutoChemSnap(nullptr, ToolState.ConstructionIndex, 1, &CanvasView);

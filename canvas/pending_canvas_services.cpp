@@ -8,13 +8,8 @@
 #include "render/object_renderer.h"
 #include "render/view.h"
 
-void NumPanelHide() {}
-
 void BondAlign(uint16_t, uint16_t, const float*) {}
 void BondLengthNormalize(uint16_t, int) {}
-
-void SelectionRedraw(int, const View*) {}
-void RefPointMarker(const float*, const float*, const View*, int) {}
 
 JoinAtomsRecord JoinAtoms = {0, 0, 0, 0};
 float AxisLockAngle = 0.0f;

@@ -21,7 +21,6 @@ struct View;
 
 // The parameter display and the text editor: canvas/dialog_links.h.
 #include "canvas/dialog_links.h"
-void NumPanelHide();
 
 // Drawing model.
 void BondAlign(uint16_t bond, uint16_t direction, const float point[3]);
@@ -37,8 +36,7 @@ void BondLengthNormalize(uint16_t bond, int flags);
 // Ring preview.
 #include "canvas/ring_tool.h"
 // Selection transforms: redraw of the drawing by pass set, and the reference-point marker.
-void SelectionRedraw(int code, const View* view);
-void RefPointMarker(const float* first, const float* second, const View* view, int kind);
+#include "canvas/transforms.h"
 // Joining molecules: the atoms of its two source-target pairs, and the redraw of the marked
 // (active) objects in up to two drawing modes.
 struct JoinAtomsRecord {

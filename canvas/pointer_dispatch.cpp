@@ -479,7 +479,7 @@ bool ReleaseCompletes() {
 int IdlePromptId() {
   const ToolStateRecord& t = ToolState;
   if (t.JoinMode) return PromptJoinBase + t.JoinMode;
-  if (IsTransformModeActive()) return 0;   // the transform handlers keep their own prompt
+  if (IsTransformModeActive()) return t.ModePrompt;   // the prompt of the transform's state
   if (t.PreviewSwitch || IsEditModeActive()) return 0;
   if (t.TemplateChooserMode) return PromptTemplateChoose;
   if (t.TemplatePlaced) return PromptTemplatePlace;
@@ -661,7 +661,8 @@ LRESULT CanvasLeftRelease(HWND window, WPARAM wparam, LPARAM lparam) {
       RotateMouseDispatch(WM_LBUTTONUP, t.WorldPoint);
     } else if (ReleaseCompletes()) {
       if ((t.MoveMode || t.ZoomMode || t.RotateMode) && t.Dragged) {
-        if (ShellWindows.NumPanel) SetFocus(ShellWindows.NumPanel);
+        HWND edit = PanelFocusEdit && IsWindow(PanelFocusEdit) ? PanelFocusEdit : ShellWindows.NumPanel;
+        if (edit) SetFocus(edit);
         RegionBitsValidTo = 0;
       }
       if (t.SelectMode == 309 || t.SelectMode == 324) {

@@ -19,10 +19,7 @@ void TrackMovePoint(UINT message, float point[3], uint32_t pos, uint32_t keys, u
 // while it is set (whole objects are dropped there, also when no single point is dragged).
 extern uint16_t PointMoveObject;
 // Selection transforms and joining molecules.
-int TrackMove(int value, UINT message, float point[3], View* view);
-int TrackZoom(int show_start, UINT message, float point[3], View* view);
-int TrackRotate(int show_start, UINT message, float point[3], View* view);
-void TrackMirror(int value, UINT message, float point[3], View* view);
+#include "canvas/transforms.h"
 void TrackJoinMolecules(int draw, int code, LPARAM lparam, float point[3], View* view, const RECT* client,
                         uint16_t atom);
 // Templates on the canvas.

@@ -6,10 +6,6 @@
 
 void RotateMouseDispatch(UINT, float*) {}
 void PlaneAlignMode(int, UINT, float*, View*) {}
-int TrackMove(int, UINT, float*, View*) { return 1; }
-int TrackZoom(int, UINT, float*, View*) { return 1; }
-int TrackRotate(int, UINT, float*, View*) { return 1; }
-void TrackMirror(int, UINT, float*, View*) {}
 void TrackJoinMolecules(int, int, LPARAM, float*, View*, const RECT*, uint16_t) {}
 void TemplatePick(float*) {}
 void TemplateLeave() {}

@@ -327,6 +327,11 @@ int TransformModeEnter(uint16_t id, View* view) {
     ExtentsCompute(1, 0, 1, &PrintParameters, 0);
     reference[0] = (DrawingExtents[0] + DrawingExtents[2]) / 2;
     reference[1] = (DrawingExtents[1] + DrawingExtents[3]) / 2;
+    // The frame has no depth: the centre takes the depth of the selection's centroid, so that
+    // pressing an atom brings the selection to that atom's depth as the centroid variant does.
+    float centroid[3] = {0, 0, 0};
+    ObjectsCentroid(centroid, MoveFilterSelected);
+    reference[2] = centroid[2];
   } else if (id == CmdCentreCentroid) {
     if (!ObjectsCentroid(reference, MoveFilterSelected)) return 0;
   }

@@ -226,10 +226,10 @@ void NumInputKeyFilter(MSG* m) {
   if (m->message != WM_KEYDOWN && m->message != WM_KEYUP && m->message != WM_CHAR) return;
   if (!m->hwnd || (m->hwnd != NumInputFields[0] && m->hwnd != NumInputFields[1])) return;
   const unsigned k = (unsigned)m->wParam & 0x7F;
-  // Digits, keypad digits, keypad plus and minus, Insert and Delete, the main keyboard's plus,
+  // Digits, keypad digits, keypad plus, minus and decimal point, Insert and Delete, the main keyboard's plus,
   // comma, minus and period (their codes without the top bit), Left, Right and Backspace.
   const bool stays = (k >= 0x30 && k <= 0x39) || (k >= 0x60 && k <= 0x69) || (k >= 0x2B && k <= 0x2E) ||
-                     (k >= 0x3B && k <= 0x3E) || k == 0x6B || k == 0x6D || k == 0x25 || k == 0x27 || k == 0x08;
+                     (k >= 0x3B && k <= 0x3E) || k == 0x6B || k == 0x6D || k == 0x6E || k == 0x25 || k == 0x27 || k == 0x08;
   if (!stays) m->hwnd = AppState.MainWindow;
   if (m->wParam == VK_RETURN) {
     // Key-down and key-up both: the second OK finds nothing in progress and closes the panel.

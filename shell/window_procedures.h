@@ -1,5 +1,4 @@
-// The window procedures of the program's fourteen window classes, registered at start-up. Those
-// whose windows are not built yet answer through minimal procedures in placeholder_windows.cpp.
+// The window procedures of the program's fourteen window classes, registered at start-up.
 #pragma once
 #include <windows.h>
 
@@ -19,4 +18,4 @@ LRESULT CALLBACK NumWndProc(HWND, UINT, WPARAM, LPARAM);           // numeric in
 LRESULT CALLBACK ShowParWndProc(HWND, UINT, WPARAM, LPARAM);       // object parameter display
 
 // The two edit fields of the numeric input panel, which NumInputKeyFilter watches.
-extern HWND NumInputFields[2];
+#include "canvas/transforms.h"   // NumInputFields

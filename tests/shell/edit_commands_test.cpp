@@ -124,7 +124,7 @@ TEST_F(EditCommandTest, TransformModesStartWithTheirValueButtonAndPrompt) {
       {CmdMove, &ToolState.MoveMode, 2, 424},        {CmdRotate, &ToolState.RotateMode, 2, 444},
       {CmdZoom, &ToolState.ZoomMode, 2, 435},        {CmdZoomRotate, &ToolState.RotateMode, 12, 435},
       {CmdStretchHorizontal, &ToolState.ZoomMode, 12, 435}, {CmdStretchVertical, &ToolState.ZoomMode, 22, 435},
-      {CmdMirror, &ToolState.MirrorMode, 1, 450},    {CmdCentreCentroid, &ToolState.MoveMode, 12, 425},
+      {CmdMirror, &ToolState.MirrorMode, 1, 450},    {CmdCentreCentroid, &ToolState.MoveMode, 13, 425},
   };
   for (const Case& c : cases) {
     SnapshotFree(StreamUndo);

@@ -297,7 +297,7 @@ TEST_F(LoopTest, NumericPanelKeepsNumberKeysAndTurnsEnterIntoOk) {
       {WM_KEYDOWN, VK_OEM_PERIOD, true}, {WM_KEYDOWN, VK_OEM_MINUS, true}, {WM_KEYDOWN, VK_OEM_PLUS, true},
       {WM_KEYDOWN, VK_LEFT, true},    {WM_KEYDOWN, VK_RIGHT, true},  {WM_KEYDOWN, VK_BACK, true},
       {WM_KEYDOWN, VK_DELETE, true},  {WM_KEYDOWN, VK_INSERT, true},
-      {WM_KEYDOWN, 'A', false},       {WM_KEYUP, 'S', false},        {WM_KEYDOWN, VK_DECIMAL, false},
+      {WM_KEYDOWN, 'A', false},       {WM_KEYUP, 'S', false},        {WM_KEYDOWN, VK_DECIMAL, true},
       {WM_KEYDOWN, VK_UP, false},     {WM_KEYDOWN, VK_F2, false},    {WM_CHAR, '5', true},
   };
   for (const Case& c : cases) {

@@ -43,7 +43,7 @@ struct OwnButtonHooks {
   void (*Press)(int n, uint16_t state);     // shortcut button n shown pressed, without its action
   void (*RingRelease)(int button);          // ring button 0-5 of the chemistry palette released
 };
-inline OwnButtonHooks OwnButtonLinks = {};
+extern OwnButtonHooks OwnButtonLinks;
 inline void ShortcutClick(int n) {
   if (OwnButtonLinks.ClickSend) OwnButtonLinks.ClickSend(n);
 }

@@ -97,6 +97,9 @@ static void LinkCompassButtonClick(int posted) {
 }
 
 void ShellLinksInstall() {
+  // The drawing's extents for the View, printing and the metafile (the canvas class is registered
+  // from start-up's own table, not through CanvasRegisterClass).
+  ExtentsHookInstall();
   FileDialogLinks = {LinkFileDialogPlace, DlgControlHint, InfoHint, HelpOnContext, LinkFileOptionPage,
                      LinkCompassShown, LinkCompassButtonClick};
   DocumentLinks.PendingModesEnd = EndPendingModes;

@@ -594,3 +594,16 @@ TEST_F(FileCommandTest, DrawingsOfVersions3And2OpenWithTheirObjectsAndFonts) {
     EXPECT_NEAR(Rec(1).Matrix[0], 0.82f, 1e-6);
   }
 }
+
+TEST_F(FileCommandTest, TheMenusMetafileExportDrawsTheDrawing) {
+  DrawBond();
+  Answers.push_back({folder_.File("benzol.wmf")});
+  FileSelection.ExportFormat = 0;
+  Command(CmdExport);
+  const std::string bytes = TempFolder::Read(folder_.File("benzol.wmf"));
+  ASSERT_GT(bytes.size(), 22u);
+  int16_t box[4];
+  memcpy(box, bytes.data() + 6, sizeof box);
+  EXPECT_GT(box[2] - box[0], 0);
+  EXPECT_GT(box[3] - box[1], 0);
+}

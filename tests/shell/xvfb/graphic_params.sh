@@ -10,17 +10,8 @@ inside=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../../.." && pwd)
 display=${DISPLAY:-}
-source "$top/scripts/wine-env.sh"
-export WINEPREFIX="$build/xvfb-prefix"
-export QV_FC_CACHE="$WINEPREFIX/xdg-cache"
-export XDG_CACHE_HOME="$QV_FC_CACHE"
-art="$build/artefacts"
-mkdir -p "$art"
-for tool in xvfb-run xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
-done
-source "$top/scripts/wine-prefix.sh"
-qv_prefix_prepare
+source "$here/xvfb_env.sh"
+xvfb_prepare xvfb-prefix xvfb-run xdotool import convert
 
 inner() {
   export DISPLAY=$display

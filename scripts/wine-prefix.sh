@@ -1,19 +1,16 @@
 # Sourced by the scripts that prepare a Wine prefix for the tests: qv_prefix_prepare makes
 # $WINEPREFIX once (private, 32-bit, quiet, Wine's fonts, metric-compatible font names). With the
 # argument "null" it gets the null graphics driver; without, Wine's own (X11) driver.
-qv_prefix_prepare() {
-  local graphics=${1:-}
-  [ -f "$WINEPREFIX/.qorvanta-ready" ] && return 0
-  echo "setup: preparing Wine prefix $WINEPREFIX"
-  rm -rf "$WINEPREFIX"
-  mkdir -p "$WINEPREFIX" "$QV_FC_CACHE"
-  wineboot -i >/dev/null 2>&1 || true
-  wineserver -w || true
-  cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-  {
-    printf 'REGEDIT4\n\n'
-    if [ -n "$graphics" ]; then printf '[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]\n"Graphics"="%s"\n\n' "$graphics"; fi
-    cat <<'REG'
+#
+# A fresh prefix holds about 600 MB of Wine's DLLs. Every prefix of a test run is made from one
+# template beside it (wine-template): its binaries are hard links to the template's, which Wine
+# only ever reads; every other file (registry, ini files) is a copy of the prefix's own. So the
+# ten prefixes of a run take the room of one, and only the template pays for wineboot.
+
+# The registry settings every test prefix shares.
+_qv_prefix_settings() {
+  printf 'REGEDIT4\n\n'
+  cat <<'REG'
 [HKEY_CURRENT_USER\Software\Wine\DllOverrides]
 "mscoree"=""
 "mshtml"=""
@@ -25,8 +22,56 @@ qv_prefix_prepare() {
 "Courier New"="Liberation Mono"
 "Helvetica"="Liberation Sans"
 REG
-  } > "$WINEPREFIX/qv-setup.reg"
-  wine regedit /S "$WINEPREFIX/qv-setup.reg" >/dev/null 2>&1
-  wineserver -w || true
+}
+
+# Makes the template $1 unless it is there (the caller holds its lock).
+_qv_template_make() {
+  local template=$1
+  [ -f "$template/.qorvanta-ready" ] && return 0
+  echo "setup: preparing the Wine prefix template $template"
+  rm -rf "$template"
+  mkdir -p "$template"
+  (
+    export WINEPREFIX="$template"
+    export QV_FC_CACHE="$template/xdg-cache" XDG_CACHE_HOME="$template/xdg-cache"
+    mkdir -p "$QV_FC_CACHE"
+    wineboot -i >/dev/null 2>&1 || true
+    wineserver -w || true
+    cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+    _qv_prefix_settings > "$WINEPREFIX/qv-setup.reg"
+    wine regedit /S "$WINEPREFIX/qv-setup.reg" >/dev/null 2>&1
+    wineserver -w || true
+  )
+  touch "$template/.qorvanta-ready"
+}
+
+qv_prefix_prepare() {
+  local graphics=${1:-}
+  [ -f "$WINEPREFIX/.qorvanta-ready" ] && return 0
+  local template
+  template="$(dirname "$WINEPREFIX")/wine-template"
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  (
+    flock 9
+    _qv_template_make "$template"
+  ) 9>"$template.lock"
+  echo "setup: preparing Wine prefix $WINEPREFIX"
+  rm -rf "$WINEPREFIX"
+  if ! cp -al "$template" "$WINEPREFIX" 2>/dev/null; then
+    rm -rf "$WINEPREFIX"
+    cp -a "$template" "$WINEPREFIX"
+  fi
+  rm -f "$WINEPREFIX/.qorvanta-ready"
+  # Wine rewrites registry and ini files, some in place: those must not be shared.
+  find "$WINEPREFIX" -type f -links +1 \
+    ! -iregex '.*\.\(dll\|exe\|drv\|sys\|nls\|ocx\|acm\|cpl\|tlb\|ax\|ds\|ttf\|ttc\|otf\|fon\|mui\)' \
+    -exec sh -c 'for f; do cp -p "$f" "$f.qvcopy" && mv -f "$f.qvcopy" "$f"; done' sh {} +
+  mkdir -p "$QV_FC_CACHE"
+  if [ -n "$graphics" ]; then
+    printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]\n"Graphics"="%s"\n\n' "$graphics" \
+      > "$WINEPREFIX/qv-graphics.reg"
+    wine regedit /S "$WINEPREFIX/qv-graphics.reg" >/dev/null 2>&1
+    wineserver -w || true
+  fi
   touch "$WINEPREFIX/.qorvanta-ready"
 }

@@ -83,6 +83,36 @@ int PrintTest::Frame(float x, float y, float w, float h, uint8_t fill) {
   return i;
 }
 
+void PrintPage::SetUp() {
+  PrintTest::SetUp();
+  TestPrinterSet();
+  Ps = ArtefactPath(std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".ps");
+  DeleteFileA(Ps.c_str());
+  PrintOutputFile = Ps.c_str();
+  PageMeasure(1);
+}
+
+void PrintPage::PageMeasure(int portrait) {
+  HDC dc = PrinterGetDC(1, portrait);
+  ASSERT_NE(nullptr, dc) << "the test printer of scripts/setup.sh";
+  PageW = (float)GetDeviceCaps(dc, HORZSIZE);
+  PageH = (float)GetDeviceCaps(dc, VERTSIZE);
+  Dx = GetDeviceCaps(dc, HORZRES) / PageW;
+  Dy = GetDeviceCaps(dc, VERTRES) / PageH;
+  Dpi = GetDeviceCaps(dc, LOGPIXELSX);
+  POINT offset = {0, 0};
+  Escape(dc, GETPRINTINGOFFSET, 0, nullptr, &offset);
+  Offset = offset;
+  DeleteDC(dc);
+}
+
+Picture PrintPage::PrintAndRender() {
+  PrintDrawing(nullptr, nullptr, nullptr, 0);
+  Picture p;
+  EXPECT_TRUE(PostScriptRender(Ps, Dpi, &p));
+  return p;
+}
+
 static std::string HostPath(const std::string& wine_path) {
   std::string p = wine_path.size() > 2 && wine_path[1] == ':' ? wine_path.substr(2) : wine_path;
   for (char& c : p)

@@ -188,7 +188,7 @@ void Print(View* view) {
   if (DialogRun("PRINTOPTIONS", ShellWindows.Main, PrintOptionsDlgProc, 0) > 0) {
     ShortcutButtonPress(ShortcutPrint, ButtonPressed);
     // The spooler names the job after the browsed template, the drawing or "<unbenannt>".
-    const char* title = ToolState.TemplateChooserMode ? BrowsedFileName : AppState.DocumentName;
+    const char* title = ToolState.TemplateChooserMode ? BrowsedFileName : DocumentTitle;
     char untitled[StringLimit + 1] = "";
     if (!title[0]) title = StringLoad(1006, untitled) ? untitled : "";
     lstrcpynA(PrintDocumentName, title, sizeof PrintDocumentName);

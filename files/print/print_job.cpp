@@ -190,9 +190,11 @@ int PrintProgressTotal() {
 static void DocumentNameBuild(int catalog, char* name, size_t size) {
   char title[100], unnamed[100];
   if (!StringLoad(TitleStringId, title)) title[0] = 0;
+  if (!StringLoad(1006, unnamed)) unnamed[0] = 0;
+  // The callers name an untitled drawing "<unbenannt>" already: it is not bracketed twice.
   if (catalog) snprintf(name, size, "%s <*.qvz>", title);
-  else if (PrintDocumentName[0]) snprintf(name, size, "%s <%s>", title, PrintDocumentName);
-  else snprintf(name, size, "%s %s", title, StringLoad(1006, unnamed) ? unnamed : "");
+  else if (PrintDocumentName[0] && strcmp(PrintDocumentName, unnamed) != 0) snprintf(name, size, "%s <%s>", title, PrintDocumentName);
+  else snprintf(name, size, "%s %s", title, unnamed);
 }
 
 namespace {

@@ -43,23 +43,41 @@ static void FramesGenerate(int records) {
   }
 }
 
+// The test printer as WIN.INI's default for one benchmark, its job going to a file in the temporary
+// folder; the drawing buffers, the settings and the extents of the frame grid.
+struct TestPrinterJob {
+  std::string Saved, Temp, Ps;
+  explicit TestPrinterJob(const char* file) {
+    ParameterSetsInit();
+    LooseSettingsInit();
+    BuffersCreate();
+    BuffersLock();
+    char value[256] = "";
+    GetProfileStringA("windows", "Device", "", value, sizeof value);
+    Saved = value;
+    WriteProfileStringA("windows", "Device", "Qorvanta PS,WINEPS.DRV,FILE:");
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    Temp = temp;
+    Ps = Temp + file;
+    PrintOutputFile = Ps.c_str();
+    PrintServices.ExtentsCompute = [](uint16_t, float e[4]) {
+      e[0] = e[1] = 0;
+      e[2] = e[3] = GridSide;
+    };
+    OutputServices.KeyDown = [](int) { return 0; };
+  }
+  ~TestPrinterJob() {
+    DeleteFileA(Ps.c_str());
+    PrintOutputFile = nullptr;
+    WriteProfileStringA("windows", "Device", Saved.empty() ? nullptr : Saved.c_str());
+    OutputServices = OutputServicesDefault;
+    BuffersFree();
+  }
+};
+
 QV_BENCH(Printing) {
-  ParameterSetsInit();
-  LooseSettingsInit();
-  BuffersCreate();
-  BuffersLock();
-  char saved[256] = "";
-  GetProfileStringA("windows", "Device", "", saved, sizeof saved);
-  WriteProfileStringA("windows", "Device", "Qorvanta PS,WINEPS.DRV,FILE:");
-  char temp[MAX_PATH];
-  GetTempPathA(sizeof temp, temp);
-  const std::string ps = std::string(temp) + "qv_bench_print.ps";
-  PrintOutputFile = ps.c_str();
-  PrintServices.ExtentsCompute = [](uint16_t, float e[4]) {
-    e[0] = e[1] = 0;
-    e[2] = e[3] = GridSide;
-  };
-  OutputServices.KeyDown = [](int) { return 0; };
+  const TestPrinterJob job("qv_bench_print.ps");
   HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
   BenchDib dib = BenchDibCreate();
   for (int size : {6500, 65000}) {
@@ -82,11 +100,6 @@ QV_BENCH(Printing) {
   }
   BenchDibDelete(dib);
   DestroyWindow(window);
-  DeleteFileA(ps.c_str());
-  PrintOutputFile = nullptr;
-  WriteProfileStringA("windows", "Device", saved[0] ? saved : nullptr);
-  OutputServices = OutputServicesDefault;
-  BuffersFree();
 }
 
 namespace {
@@ -103,25 +116,10 @@ LRESULT CALLBACK CatalogDialogProc(HWND window, UINT message, WPARAM wparam, LPA
 }  // namespace
 
 QV_BENCH(CatalogPrinting) {
-  ParameterSetsInit();
-  LooseSettingsInit();
   CommentBufferCreate();
-  BuffersCreate();
-  BuffersLock();
-  char saved[256] = "";
-  GetProfileStringA("windows", "Device", "", saved, sizeof saved);
-  WriteProfileStringA("windows", "Device", "Qorvanta PS,WINEPS.DRV,FILE:");
-  char temp[MAX_PATH];
-  GetTempPathA(sizeof temp, temp);
-  CatalogFolder = std::string(temp) + "qv_bench_catalog";
+  const TestPrinterJob job("qv_bench_catalog.ps");
+  CatalogFolder = job.Temp + "qv_bench_catalog";
   CreateDirectoryA(CatalogFolder.c_str(), nullptr);
-  const std::string ps = std::string(temp) + "qv_bench_catalog.ps";
-  PrintOutputFile = ps.c_str();
-  PrintServices.ExtentsCompute = [](uint16_t, float e[4]) {
-    e[0] = e[1] = 0;
-    e[2] = e[3] = GridSide;
-  };
-  OutputServices.KeyDown = [](int) { return 0; };
   // One drawing of 100 frames with a two-line comment, copied under 100 names.
   FramesGenerate(100);
   CommentBufferSet("Katalog\nzweite Zeile");
@@ -163,9 +161,4 @@ QV_BENCH(CatalogPrinting) {
   DestroyWindow(dialog);
   for (int i = 0; i < 100; ++i) DeleteFileA((CatalogFolder + "\\k" + std::to_string(i) + ".qvz").c_str());
   RemoveDirectoryA(CatalogFolder.c_str());
-  DeleteFileA(ps.c_str());
-  PrintOutputFile = nullptr;
-  WriteProfileStringA("windows", "Device", saved[0] ? saved : nullptr);
-  OutputServices = OutputServicesDefault;
-  BuffersFree();
 }

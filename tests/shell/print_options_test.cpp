@@ -224,6 +224,37 @@ TEST_F(PrintOptionsTest, SheetAndDrawingBackgroundsSwitchToColour) {
   EXPECT_EQ(0, PrintParameters.Backgroundtyp) << "Abbrechen drops the changes";
 }
 
+TEST_F(PrintOptionsTest, HintergrundfarbeShowsTheChooserThatPicksBothGradientColours) {
+  Frame(0, 0, 20, 10);
+  PrintParameters.BackgroundColors[0] = PrintParameters.BackgroundColors[1] = 175;
+  int top = -1, bottom = -1;
+  bool shown = false;
+  Run([&](HWND d) {
+    DlgPress(d, IdColors);
+    HWND chooser = FindWindowA("QorvantaFarbWClass", nullptr);
+    ASSERT_TRUE(chooser);
+    shown = IsWindowVisible(chooser) != 0;
+    RECT client, cell;
+    GetClientRect(chooser, &client);
+    ASSERT_TRUE(ColorCellRect(client.right, client.bottom, ChooserBackground, 8, &cell));
+    const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    SendMessageA(chooser, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(chooser, WM_LBUTTONUP, 0, at);
+    ASSERT_TRUE(ColorCellRect(client.right, client.bottom, ChooserBackground, 30, &cell));
+    const LPARAM right = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    SendMessageA(chooser, WM_RBUTTONDOWN, MK_RBUTTON, right);
+    SendMessageA(chooser, WM_RBUTTONUP, 0, right);
+    top = PrintWorkingCopy.BackgroundColors[0];
+    bottom = PrintWorkingCopy.BackgroundColors[1];
+    DlgPress(d, IDOK);
+  });
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(8, top);
+  EXPECT_EQ(30, bottom);
+  EXPECT_EQ(8, PrintParameters.BackgroundColors[0]) << "Schließen keeps the picks";
+  EXPECT_EQ(nullptr, FindWindowA("QorvantaFarbWClass", nullptr)) << "the chooser ends with the dialog";
+}
+
 TEST_F(PrintOptionsTest, AbbrechenAfterDruckerKeepsThePrinterButNotItsOrientation) {
   Frame(0, 0, 20, 10);
   PrinterSetupDialog = FakeSetupDialog;

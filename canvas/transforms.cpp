@@ -149,8 +149,13 @@ float DisplayUnitFactor() {
   }
 }
 
+bool PanelFieldWriting = false;
+
 void PanelFieldSet(int field, const char* text) {
-  if (field >= 0 && field < 2 && NumInputFields[field]) SetWindowTextA(NumInputFields[field], text);
+  if (field < 0 || field >= 2 || !NumInputFields[field]) return;
+  PanelFieldWriting = true;
+  SetWindowTextA(NumInputFields[field], text);
+  PanelFieldWriting = false;
 }
 
 bool MovingSet(int index) {

@@ -97,5 +97,8 @@ void PanelFirstFieldFocus();
 void NumPanelHide();
 // Writes the display text into panel field (0 or 1) when it exists.
 void PanelFieldSet(int field, const char* text);
+// Set while PanelFieldSet writes a field: the panel's change notifications then come from the
+// program, not from typing.
+extern bool PanelFieldWriting;
 // The factor from millimetres to the display unit of the settings.
 float DisplayUnitFactor();

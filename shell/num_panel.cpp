@@ -148,6 +148,7 @@ void Apply(HWND panel) {
 // Typing while the centre is still expected sets it at the centroid of the selection, without
 // overwriting the text being typed.
 void FieldChanged(int id) {
+  if (PanelFieldWriting) return;   // the centre just set shows its start value
   const ToolStateRecord& t = ToolState;
   PanelFocusEdit = NumInputFields[id - IdField1];
   const bool zoom = id == IdField1 && t.ZoomMode && t.ZoomMode % 10 == 2;

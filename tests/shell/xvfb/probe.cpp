@@ -158,6 +158,11 @@ int main(int argc, char** argv) {
     s.Id = atoi(argv[2]);
   } else if (strcmp(what, "class") == 0) {
     s.Class = argv[2];
+  } else if (strcmp(what, "child") == 0 && argc >= 4) {
+    // A control by id inside the first child window of a class (ids repeat between panels).
+    s.Class = argv[2];
+    EnumChildWindows(main, ByIdOrClass, (LPARAM)&s);
+    return PrintRect(s.Found ? GetDlgItem(s.Found, atoi(argv[3])) : nullptr);
   } else if (strcmp(what, "pane") == 0) {
     s.Class = "Frame_WClass";
     EnumChildWindows(main, ByIdOrClass, (LPARAM)&s);

@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The selection transforms on a real display: under Xvfb, in a Wine prefix of its own with the X11
+# driver, an L of two bonds is drawn and selected; F3 and a click at its centre, a typed 90 and
+# Enter turn it, F2 and a drag move it, F5 with a click and a right click mirror it at a vertical
+# axis, and the "Abbrechen" of a new mode leaves it as it was. After each step the box around the
+# drawn atoms on the screen is measured. Screenshots are kept in the artefacts folder.
+#   transforms.sh <build dir>
+set -euo pipefail
+build=$(cd "$1" && pwd)
+inside=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../../.." && pwd)
+display=${DISPLAY:-}
+source "$top/scripts/wine-env.sh"   # (which leaves no display: the null driver's environment)
+export WINEPREFIX="$build/xvfb-transforms-prefix"
+export QV_FC_CACHE="$WINEPREFIX/xdg-cache"
+export XDG_CACHE_HOME="$QV_FC_CACHE"
+art="$build/artefacts"
+mkdir -p "$art"
+
+for tool in xvfb-run xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
+done
+
+source "$top/scripts/wine-prefix.sh"
+qv_prefix_prepare
+
+inner() {
+  export DISPLAY=$display
+  trap 'wineserver -k 2>/dev/null || true' EXIT
+  probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
+  shot() { import -window root "$art/xvfb_transforms_$1.png"; }
+  # The box "x y w h" (screen pixels) around everything drawn on the canvas in screenshot $1.
+  box() {
+    convert "$art/xvfb_transforms_$1.png" -crop "${cw}x${ch}+${cx}+${cy}" +repage -shave 20x20 \
+      -colorspace gray -threshold 40% -format '%@' info: |
+      sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\3 \4 \1 \2/' |
+      awk -v x="$cx" -v y="$cy" '{ print $1 + x + 20, $2 + y + 20, $3, $4 }'
+  }
+  # Waits until the canvas box differs from "$2", then leaves it in $now (at most 5 s).
+  settled() {   # name, box before
+    local prev=""
+    for _ in $(seq 50); do
+      sleep 0.1
+      xdotool mousemove 1 1
+      shot "$1"; now=$(box "$1")
+      if [ "$now" != "$2" ] && [ "$now" = "$prev" ]; then echo "$1: $now"; return 0; fi
+      prev=$now
+    done
+    echo "$1: the drawing did not change from $2 (now $now)"; return 1
+  }
+  near() { [ $(( $1 - $2 )) -le 4 ] && [ $(( $2 - $1 )) -le 4 ]; }
+  fail() { echo "FAIL: $*"; return 1; }
+
+  wineserver -p 2>/dev/null || true
+  wine "$build/Qorvanta.exe" >/dev/null 2>&1 </dev/null &
+  probe wait >/dev/null || { echo "the main window did not appear"; return 1; }
+  probe close Qorvanta_3 >/dev/null || true   # the start-up splash holds the main window
+  local window
+  window=$(xdotool search --name 'Qorvanta' | head -n 1)
+  xdotool windowfocus "$window" 2>/dev/null || true
+  sleep 0.5
+  # AutoChem comes on at start; the bonds are drawn freehand, so its button switches it off.
+  local ax ay aw ah
+  read -r ax ay aw ah <<<"$(probe control 1005)"
+  [ -n "$ax" ] || { echo "no AutoChem button"; return 1; }
+  local k
+  for k in 1 2 3 4 5 6; do xdotool mousemove $((ax + 40 * k)) $((ay + 200)); sleep 0.1; done
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  xdotool mousemove $((ax + aw / 2)) $((ay + ah / 2)) click 1
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 || break
+    sleep 0.1
+  done
+  xdotool windowfocus "$window" 2>/dev/null || true
+  sleep 0.3
+
+  local cx cy cw ch
+  read -r cx cy cw ch <<<"$(probe class QorvantaDrawWClass)"
+  [ -n "$cx" ] || { echo "no canvas"; return 1; }
+  bond() {   # x1 y1 x2 y2
+    xdotool mousemove "$1" "$2"; sleep 0.2
+    xdotool mousedown 1; sleep 0.2
+    xdotool mousemove $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )); sleep 0.2
+    xdotool mousemove "$3" "$4"; sleep 0.2
+    xdotool mouseup 1; sleep 0.3
+    xdotool key Escape; sleep 0.3
+  }
+  local now
+  shot empty; local empty; empty=$(box empty); echo "empty: $empty"
+  # An L: a long bond to the right, a short one down from its right end.
+  local px=$((cx + cw / 3)) py=$((cy + ch / 3))
+  bond "$px" "$py" $((px + 120)) "$py"
+  bond $((px + 120)) "$py" $((px + 120)) $((py + 60))
+  settled drawn "$empty"
+  local x0 y0 w0 h0; read -r x0 y0 w0 h0 <<<"$now"
+  [ "$w0" -gt "$h0" ] || fail "the L is not wider than high"
+  probe command 323 >/dev/null   # select everything
+  settled selected "x" >/dev/null
+  xdotool windowfocus "$window" 2>/dev/null || true
+
+  # F3, a click at the centre, 90 typed into the panel and Enter: a quarter turn about the centre.
+  local mx=$((x0 + w0 / 2)) my=$((y0 + h0 / 2))
+  xdotool key F3; sleep 0.5
+  xdotool mousemove "$mx" "$my" click 1; sleep 0.5
+  xdotool type --delay 50 90; xdotool key Return
+  settled turned "$now"
+  local x1 y1 w1 h1; read -r x1 y1 w1 h1 <<<"$now"
+  near "$w1" "$h0" && near "$h1" "$w0" || fail "the turn did not swap width and height"
+  near $((x1 + w1 / 2)) "$mx" && near $((y1 + h1 / 2)) "$my" || fail "the turn moved the centre"
+
+  # F2 and a drag from the molecule's centre by (+80, +40).
+  xdotool windowfocus "$window" 2>/dev/null || true
+  xdotool key F2; sleep 0.5
+  local sx=$((x1 + w1 / 2)) sy=$((y1 + h1 / 2))
+  xdotool mousemove "$sx" "$sy"; sleep 0.2; xdotool mousedown 1; sleep 0.2
+  xdotool mousemove $((sx + 40)) $((sy + 20)); sleep 0.2
+  xdotool mousemove $((sx + 80)) $((sy + 40)); sleep 0.2
+  xdotool mouseup 1
+  settled moved "$now"
+  local x2 y2 w2 h2; read -r x2 y2 w2 h2 <<<"$now"
+  near "$x2" $((x1 + 80)) && near "$y2" $((y1 + 40)) && near "$w2" "$w1" && near "$h2" "$h1" ||
+    fail "the drag did not move the molecule by (80, 40)"
+
+  # F5, a click and a right click on a vertical line 30 pixels right of the molecule: mirrored there.
+  xdotool windowfocus "$window" 2>/dev/null || true
+  local axis=$((x2 + w2 + 30))
+  xdotool key F5; sleep 0.5
+  xdotool mousemove "$axis" "$y2" click 1; sleep 0.3
+  xdotool mousemove "$axis" $((y2 + h2)) click 3
+  settled mirrored "$now"
+  local x3 y3 w3 h3; read -r x3 y3 w3 h3 <<<"$now"
+  near "$x3" $((2 * axis - x2 - w2)) && near "$y3" "$y2" && near "$w3" "$w2" && near "$h3" "$h2" ||
+    fail "the mirror image is not at the axis"
+
+  # A new mode (F3), then its "Abbrechen" on the numeric panel: the drawing stays as mirrored.
+  xdotool windowfocus "$window" 2>/dev/null || true
+  xdotool key F3; sleep 0.5
+  local bx by bw bh
+  read -r bx by bw bh <<<"$(probe child QorvantaNumWClass 2)"
+  [ -n "$bx" ] || fail "no Abbrechen on the numeric panel"
+  xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1; sleep 0.5
+  for _ in $(seq 30); do [ -z "$(probe child QorvantaNumWClass 2)" ] || true; sleep 0.1; done
+  xdotool mousemove 1 1; sleep 0.3
+  shot cancelled; now=$(box cancelled)
+  [ "$now" = "$x3 $y3 $w3 $h3" ] || fail "Abbrechen changed the drawing: $now"
+  echo "turned, moved, mirrored; Abbrechen kept the drawing"
+}
+if [ "$inside" = --inside ]; then
+  inner
+else
+  exec timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$build" --inside
+fi

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# The clipboard and the metafile export in the real program under Xvfb: a bond drawn in one
+# Qorvanta is copied (Bearbeiten > Kopieren) and pasted (Bearbeiten > Einfügen) into a second
+# running Qorvanta, whose drawing then holds it; the first exports its drawing through the export
+# dialog's WMF row as benzol.wmf, which ImageMagick renders at the size on paper the placeable
+# header states, with the bond lying across it. Runs in a Wine prefix of its own with the X11 driver.
+set -u
+build=$(cd "$1" && pwd)
+top=$(cd "$(dirname "$0")/../.." && pwd)
+if [ -z "${QV_E2E_DISPLAY:-}" ]; then
+  exec xvfb-run -a -s '-screen 0 1024x768x24' bash -c 'QV_E2E_DISPLAY=$DISPLAY exec bash "$0" "$@"' "$0" "$@"
+fi
+source "$top/scripts/wine-env.sh"
+export WINEPREFIX="$build/xvfb-prefix-clipboard"
+export QV_FC_CACHE="$WINEPREFIX/xdg-cache"
+export XDG_CACHE_HOME="$QV_FC_CACHE"
+source "$top/scripts/wine-prefix.sh"
+qv_prefix_prepare
+export DISPLAY=$QV_E2E_DISPLAY
+work="$build/e2e-clipboard"
+rm -rf "$work"
+mkdir -p "$work"
+cp "$build/Qorvanta.exe" "$work/"
+dir="Z:$(echo "$work" | tr / '\\')"
+printf '[Paths]\r\nGraphicPath=%s\r\nLibraryPath=%s\r\nTemplatePath=%s\r\n' "$dir" "$dir" "$dir" >"$work/Qorvanta.ini"
+first=""
+second=""
+cleanup() {
+  [ -n "$first" ] && kill "$first" 2>/dev/null
+  [ -n "$second" ] && kill "$second" 2>/dev/null
+  wineserver -k 2>/dev/null
+}
+trap cleanup EXIT
+probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
+fail() {
+  echo "FAIL: $*"
+  import -window root "$work/failure.png" 2>/dev/null
+  xdotool search --name . getwindowname %@ 2>/dev/null | sort -u | sed 's/^/  window: /'
+  exit 1
+}
+window() {
+  local w
+  for _ in $(seq 100); do
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vxF "${2:-none}" | head -1)
+    if [ -n "$w" ]; then echo "$w"; return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+click() {
+  local x y w h
+  read -r x y w h <<<"$(probe item "$1" "$2")"
+  [ -n "${h:-}" ] || fail "no control $2 in \"$1\""
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+  sleep 0.3
+}
+# Started without a drawing, the program shows its splash first: Escape closes it. AutoChem comes
+# on at start and opens its compass, which takes the focus.
+started() {
+  probe close Qorvanta_3 >/dev/null || true
+  for _ in $(seq 50); do xdotool search --onlyvisible --name '^Qorvanta_3$' >/dev/null 2>&1 || break; sleep 0.1; done
+  for _ in $(seq 50); do xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 && break; sleep 0.1; done
+  sleep 0.3
+}
+# Speichern unter into $work/$2 from the main window $1.
+save_as() {
+  xdotool windowfocus --sync "$1" key F12
+  local title='Qorvanta Grafikdatei speichern'
+  local d
+  d=$(window "^$title") || fail "no save dialog"
+  xdotool windowfocus --sync "$d"
+  click "$title" 1148
+  xdotool key End shift+Home type --delay 20 "$dir\\$2"
+  xdotool key Return
+  for _ in $(seq 50); do [ -f "$work/$2" ] && break; sleep 0.1; done
+  [ -f "$work/$2" ] || fail "$2 was not saved"
+}
+
+(cd "$work" && exec wine Qorvanta.exe >/dev/null 2>&1) &
+first=$!
+main1=$(window '^Qorvanta 3') || fail "the first main window did not appear"
+started
+# A bond, selected whole and copied through the Edit menu.
+xdotool windowfocus --sync "$main1"
+xdotool mousemove --window "$main1" 300 300 mousedown 1 mousemove --window "$main1" 330 300 \
+  mousemove --window "$main1" 380 300 mouseup 1
+sleep 0.3
+# Exportieren... with the WMF row.
+xdotool windowfocus --sync "$main1" key alt+d
+sleep 0.3
+xdotool key e   # "&Exportieren..."
+title='Molekül/Zeichnung exportieren'
+export_dialog=$(window "$title") || fail "no export dialog"
+xdotool windowfocus --sync "$export_dialog"
+click "$title" 1148
+xdotool key End shift+Home type --delay 20 "$dir\\benzol.wmf"
+xdotool key Return
+for _ in $(seq 50); do [ -s "$work/benzol.wmf" ] && break; sleep 0.1; done
+[ -s "$work/benzol.wmf" ] || fail "benzol.wmf was not exported"
+
+probe command 323 || fail "select all"
+sleep 0.3
+xdotool windowfocus --sync "$main1" key alt+b
+sleep 0.3
+xdotool key k   # "&Kopieren"
+sleep 0.5
+save_as "$main1" original.qvz
+
+# The second Qorvanta pastes it.
+(cd "$work" && exec wine Qorvanta.exe >/dev/null 2>&1) &
+second=$!
+main2=$(window '^Qorvanta 3' "$main1") || fail "the second main window did not appear"
+started
+xdotool windowfocus --sync "$main2" key alt+b
+sleep 0.3
+xdotool key e   # "&Einfügen"
+sleep 0.5
+save_as "$main2" pasted.qvz
+
+# The pasted drawing holds what was copied: the same atoms, the same size of data.
+atoms() { grep -ao 'BP' "$1" | wc -l; }
+[ "$(atoms "$work/original.qvz")" -ge 2 ] || fail "the drawn bond was not saved"
+[ "$(atoms "$work/pasted.qvz")" = "$(atoms "$work/original.qvz")" ] || fail "the second window did not get the molecule"
+[ "$(stat -c %s "$work/pasted.qvz")" = "$(stat -c %s "$work/original.qvz")" ] || fail "the pasted drawing differs in size"
+
+# The placeable header: key, box in 1/2540 inch, its checksum; ImageMagick renders that size.
+read -r key w0 h0 w1 h1 inch sum <<<"$(python3 -c '
+import struct,sys
+b=open(sys.argv[1],"rb").read(22)
+k,hmf,l,t,r,bt,inch,res,sm=struct.unpack("<IHhhhhHIH",b)
+w=struct.unpack("<10H",b[:20]); x=0
+for v in w: x^=v
+print("%08X"%k,l,t,r,bt,inch,int(x==sm))' "$work/benzol.wmf")"
+[ "$key" = 9AC6CDD7 ] && [ "$inch" = 2540 ] && [ "$sum" = 1 ] || fail "bad placeable header: $key $inch $sum"
+W=$((w1 - w0)); H=$((h1 - h0))
+[ "$W" -gt 0 ] && [ "$H" -gt 0 ] || fail "the exported picture has no size: box $w0 $h0 $w1 $h1"
+convert -density 96 "$work/benzol.wmf" "$work/benzol.png" 2>/dev/null || fail "ImageMagick did not render benzol.wmf"
+read -r pw ph <<<"$(identify -format '%w %h' "$work/benzol.png")"
+ew=$(((W * 96 + 1270) / 2540)); eh=$(((H * 96 + 1270) / 2540))
+[ $((pw - ew)) -le 2 ] && [ $((ew - pw)) -le 2 ] && [ $((ph - eh)) -le 2 ] && [ $((eh - ph)) -le 2 ] ||
+  fail "rendered ${pw}x${ph}, the header asks ${ew}x${eh} at 96 dpi"
+# The bond runs across: its dark pixels span most of the width.
+dark=$(convert "$work/benzol.png" -colorspace gray -threshold 50% -negate -trim -format '%w %h' info:)
+read -r dw dh <<<"$dark"
+[ "${dw:-0}" -ge $((pw / 2)) ] && [ "${dw:-0}" -gt "${dh:-0}" ] || fail "the bond is not across the picture: $dark of ${pw}x${ph}"
+echo "clipboard and WMF: passed"

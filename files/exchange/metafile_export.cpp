@@ -53,6 +53,19 @@ static bool PrinterIsPostScript() {
 
 int MetafileGradientDropped = 0;
 
+// Some metafile readers fit the picture's ink, not its window, onto their page, which stretches a
+// drawing with margins (half line widths, label boxes) out of its size. An invisible rectangle over
+// the whole window tells them the picture's bounds; the pen and brush are then those of a fresh
+// context again.
+static void PictureFrameMark(HDC dc, int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  SelectObject(dc, GetStockObject(NULL_PEN));
+  SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Rectangle(dc, 0, 0, width, height);
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  SelectObject(dc, GetStockObject(WHITE_BRUSH));
+}
+
 HMETAFILE MetafilePictureMake(const View* view, uint16_t selected_only, int* width, int* height,
                               int* outcome) {
   MetafileGradientDropped = 0;
@@ -106,6 +119,7 @@ HMETAFILE MetafilePictureMake(const View* view, uint16_t selected_only, int* wid
   SetWindowExtEx(dc, W, H, nullptr);
   SetMapMode(dc, MM_ANISOTROPIC);
   const RECT out = {0, 0, W, H};
+  PictureFrameMark(dc, W, H);
 
   PrintParameters.SelectedOnly = (int16_t)selected_only;
   BufferStatistics();

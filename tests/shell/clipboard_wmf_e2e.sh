@@ -20,6 +20,8 @@ export DISPLAY=$QV_E2E_DISPLAY
 work="$build/e2e-clipboard"
 rm -rf "$work"
 mkdir -p "$work"
+artefacts="$build/artefacts"
+mkdir -p "$artefacts"
 cp "$build/Qorvanta.exe" "$work/"
 dir="Z:$(echo "$work" | tr / '\\')"
 printf '[Paths]\r\nGraphicPath=%s\r\nLibraryPath=%s\r\nTemplatePath=%s\r\n' "$dir" "$dir" "$dir" >"$work/Qorvanta.ini"
@@ -34,7 +36,7 @@ trap cleanup EXIT
 probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
 fail() {
   echo "FAIL: $*"
-  import -window root "$work/failure.png" 2>/dev/null
+  import -window root "$artefacts/clipboard_e2e_failure.png" 2>/dev/null
   xdotool search --name . getwindowname %@ 2>/dev/null | sort -u | sed 's/^/  window: /'
   exit 1
 }
@@ -115,6 +117,7 @@ xdotool windowfocus --sync "$main2" key alt+b
 sleep 0.3
 xdotool key e   # "&Einfügen"
 sleep 0.5
+import -window root "$artefacts/clipboard_e2e_pasted.png" 2>/dev/null
 save_as "$main2" pasted.qvz
 
 # The pasted drawing holds what was copied: the same atoms, the same size of data.
@@ -135,6 +138,7 @@ print("%08X"%k,l,t,r,bt,inch,int(x==sm))' "$work/benzol.wmf")"
 W=$((w1 - w0)); H=$((h1 - h0))
 [ "$W" -gt 0 ] && [ "$H" -gt 0 ] || fail "the exported picture has no size: box $w0 $h0 $w1 $h1"
 convert -density 96 "$work/benzol.wmf" "$work/benzol.png" 2>/dev/null || fail "ImageMagick did not render benzol.wmf"
+cp "$work/benzol.wmf" "$work/benzol.png" "$artefacts/"
 read -r pw ph <<<"$(identify -format '%w %h' "$work/benzol.png")"
 ew=$(((W * 96 + 1270) / 2540)); eh=$(((H * 96 + 1270) / 2540))
 [ $((pw - ew)) -le 2 ] && [ $((ew - pw)) -le 2 ] && [ $((ph - eh)) -le 2 ] && [ $((eh - ph)) -le 2 ] ||

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 #include "core/cursors.h"
+#include "core/memory.h"
 #include "core/messages.h"
 #include "core/app_state.h"
 #include "files/document_state.h"
@@ -52,6 +53,7 @@ static bool PrinterIsPostScript() {
 }
 
 int MetafileGradientDropped = 0;
+HDC(WINAPI* MetafileCreate)(LPCSTR file) = CreateMetaFileA;
 
 // Some metafile readers fit the picture's ink, not its window, onto their page, which stretches a
 // drawing with margins (half line widths, label boxes) out of its size. An invisible rectangle over
@@ -84,7 +86,7 @@ HMETAFILE MetafilePictureMake(const View* view, uint16_t selected_only, int* wid
   if (x1 == x0) w = 0;
   if (y1 == y0) h = 0;
 
-  HDC dc = CreateMetaFileA(nullptr);
+  HDC dc = MetafileCreate(nullptr);
   if (!dc) {
     ClipRegionsOff = 0;
     *outcome = MetafileNoContext;
@@ -189,8 +191,9 @@ int ExportMetafile(View* view) {
   HMETAFILE picture = MetafilePictureMake(view, FileSelection.SelectedOnly, &W, &H, &outcome);
   if (!picture) return 0;
   const UINT size = GetMetaFileBitsEx(picture, 0, nullptr);
-  HGLOBAL block = size ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size) : nullptr;
-  uint8_t* bits = block ? static_cast<uint8_t*>(GlobalLock(block)) : nullptr;
+  // Without a block for the bits nothing can be written: told as a failed export.
+  HGLOBAL block = size ? MemAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size) : nullptr;
+  uint8_t* bits = block ? static_cast<uint8_t*>(MemLock(block)) : nullptr;
   if (!bits || GetMetaFileBitsEx(picture, size, bits) != size) {
     if (bits) GlobalUnlock(block);
     if (block) GlobalFree(block);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "core/memory.h"
 #include "files/document_state.h"
 #include "files/exchange/metafile_export.h"
 #include "files/print/print_links.h"
@@ -39,6 +40,8 @@ class MetafileExport : public ExchangeTest {
   }
   void TearDown() override {
     MetafileWrite = kept_write_;
+    MemFaults = MemFaultHooks{};
+    MetafileCreate = CreateMetaFileA;
     PrintParameters = kept_print_;
     ExchangeTest::TearDown();
   }
@@ -166,7 +169,7 @@ TEST_F(MetafileExport, BitsGoOutInChunksAndAShortWriteKeepsTheOldFile) {
   EXPECT_EQ(1, files) << "no temporary file left behind";
 }
 
-TEST_F(MetafileExport, KeptFileAndMissingFolderWriteNothing) {
+TEST_F(MetafileExport, KeptFileMissingFolderAndNoMemoryWriteNothing) {
   LineAt(0, 25, 100);
   TempFolder folder;
   const std::string old = folder.Write("old.wmf", "kept");
@@ -178,6 +181,24 @@ TEST_F(MetafileExport, KeptFileAndMissingFolderWriteNothing) {
   lstrcpynA(FileSelection.FileName, "a.wmf", FileTextLength);
   EXPECT_EQ(0, ExportMetafile(&view_));
   EXPECT_EQ((std::vector<std::string>{"Fehler beim Exportieren einer WMF-Datei"}), BoxTexts());
+  // No block for the metafile's bits: told, and the earlier file stays.
+  UiFake.Boxes.clear();
+  UiFake.Answers = {IDYES};
+  MemFaults.Alloc = [](SIZE_T) { return false; };
+  EXPECT_EQ(0, Export(folder, "old.wmf"));
+  MemFaults = MemFaultHooks{};
+  EXPECT_EQ("kept", TempFolder::Read(old));
+  const std::vector<std::string> boxes = BoxTexts();
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_EQ("Fehler beim Exportieren einer WMF-Datei", boxes[1]);
+  // No memory metafile: a failure without a message of its own.
+  UiFake.Boxes.clear();
+  UiFake.Answers = {IDYES};
+  MetafileCreate = [](LPCSTR) WINAPI -> HDC { return nullptr; };
+  EXPECT_EQ(0, Export(folder, "old.wmf"));
+  MetafileCreate = CreateMetaFileA;
+  EXPECT_EQ(1u, BoxTexts().size()) << "only the overwrite question";
+  EXPECT_EQ("kept", TempFolder::Read(old));
 }
 
 TEST_F(MetafileExport, OnlyTheSelectionWhenChosen) {

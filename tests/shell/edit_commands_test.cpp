@@ -219,8 +219,10 @@ TEST_F(EditCommandTest, CopyPasteTwiceGivesTwoPlacedCopiesAndCutRemoves) {
   ThreeBonds();
   Select({1, 2, 3});
   Command(CmdGroupDefine);
+  FDirtySet(1);
   Command(CmdCopy);
   EXPECT_EQ(Live(), 9) << "Copy leaves the drawing as it was";
+  EXPECT_NE(0, DrawingChangedFlag) << "and still to be saved";
   EXPECT_TRUE(IsClipboardFormatAvailable(AppState.ClipFormat));
   EXPECT_TRUE(IsClipboardFormatAvailable(CF_METAFILEPICT));
   Command(CmdPaste);

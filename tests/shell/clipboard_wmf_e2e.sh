@@ -147,4 +147,6 @@ ew=$(((W * 96 + 1270) / 2540)); eh=$(((H * 96 + 1270) / 2540))
 dark=$(convert "$work/benzol.png" -colorspace gray -threshold 50% -negate -trim -format '%w %h' info:)
 read -r dw dh <<<"$dark"
 [ "${dw:-0}" -ge $((pw / 2)) ] && [ "${dw:-0}" -gt "${dh:-0}" ] || fail "the bond is not across the picture: $dark of ${pw}x${ph}"
+# The extents' margins around the bond's ends stay light: the picture is not stretched to its ink.
+[ "${dw:-0}" -lt "$pw" ] || fail "the bond fills the whole width: $dark of ${pw}x${ph}"
 echo "clipboard and WMF: passed"

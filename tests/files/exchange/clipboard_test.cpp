@@ -328,6 +328,7 @@ TEST_F(Clipboard, OleModeRendersEachFormat) {
   OleFormatObjectLink = RegisterClipboardFormatA("ObjectLink");
   HGLOBAL native = (HGLOBAL)Cliphdl(&view_, 1, (int)OleFormatNative);
   ASSERT_NE(nullptr, native);
+  EXPECT_EQ((UINT)GMEM_DDESHARE, GlobalFlags(native) & GMEM_DDESHARE);
   EXPECT_EQ(0, memcmp(GlobalLock(native), "#!6", 3));
   GlobalUnlock(native);
   GlobalFree(native);

@@ -10,59 +10,23 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 if [ -z "${QV_E2E_DISPLAY:-}" ]; then
   exec xvfb-run -a -s '-screen 0 1024x768x24' bash -c 'QV_E2E_DISPLAY=$DISPLAY exec bash "$0" "$@"' "$0" "$@"
 fi
-source "$top/scripts/wine-env.sh"
-export WINEPREFIX="$build/xvfb-prefix-clipboard"
-export QV_FC_CACHE="$WINEPREFIX/xdg-cache"
-export XDG_CACHE_HOME="$QV_FC_CACHE"
-source "$top/scripts/wine-prefix.sh"
-qv_prefix_prepare
+# A Wine prefix of its own (no other test's wineserver ends the programs), with the X11 driver.
+source "$top/tests/shell/xvfb/xvfb_env.sh"
+xvfb_prepare xvfb-prefix-clipboard xdotool import convert identify python3
 export DISPLAY=$QV_E2E_DISPLAY
-work="$build/e2e-clipboard"
-rm -rf "$work"
-mkdir -p "$work"
-artefacts="$build/artefacts"
-mkdir -p "$artefacts"
-cp "$build/Qorvanta.exe" "$work/"
-dir="Z:$(echo "$work" | tr / '\\')"
-printf '[Paths]\r\nGraphicPath=%s\r\nLibraryPath=%s\r\nTemplatePath=%s\r\n' "$dir" "$dir" "$dir" >"$work/Qorvanta.ini"
-first=""
+work_folder e2e-clipboard
+program=""
 second=""
-cleanup() {
-  [ -n "$first" ] && kill "$first" 2>/dev/null
-  [ -n "$second" ] && kill "$second" 2>/dev/null
-  wineserver -k 2>/dev/null
-}
-trap cleanup EXIT
-probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
-fail() {
-  echo "FAIL: $*"
-  import -window root "$artefacts/clipboard_e2e_failure.png" 2>/dev/null
-  xdotool search --name . getwindowname %@ 2>/dev/null | sort -u | sed 's/^/  window: /'
-  exit 1
-}
-window() {
+trap '[ -n "$second" ] && kill "$second" 2>/dev/null; program_stop' EXIT
+# The first visible window whose name matches and that is not window $2.
+other_window() {
   local w
   for _ in $(seq 100); do
-    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vxF "${2:-none}" | head -1)
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vxF "$2" | head -1)
     if [ -n "$w" ]; then echo "$w"; return 0; fi
     sleep 0.1
   done
   return 1
-}
-click() {
-  local x y w h
-  read -r x y w h <<<"$(probe item "$1" "$2")"
-  [ -n "${h:-}" ] || fail "no control $2 in \"$1\""
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-  sleep 0.3
-}
-# Started without a drawing, the program shows its splash first: Escape closes it. AutoChem comes
-# on at start and opens its compass, which takes the focus.
-started() {
-  probe close Qorvanta_3 >/dev/null || true
-  for _ in $(seq 50); do xdotool search --onlyvisible --name '^Qorvanta_3$' >/dev/null 2>&1 || break; sleep 0.1; done
-  for _ in $(seq 50); do xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 && break; sleep 0.1; done
-  sleep 0.3
 }
 # Speichern unter into $work/$2 from the main window $1.
 save_as() {
@@ -71,17 +35,15 @@ save_as() {
   local d
   d=$(window "^$title") || fail "no save dialog"
   xdotool windowfocus --sync "$d"
-  click "$title" 1148
+  item_click "$title" 1148 || fail "no file name field"
   xdotool key End shift+Home type --delay 20 "$dir\\$2"
   xdotool key Return
   for _ in $(seq 50); do [ -f "$work/$2" ] && break; sleep 0.1; done
   [ -f "$work/$2" ] || fail "$2 was not saved"
 }
 
-(cd "$work" && exec wine Qorvanta.exe >/dev/null 2>&1) &
-first=$!
-main1=$(window '^Qorvanta 3') || fail "the first main window did not appear"
-started
+program_start || fail "the first program did not start"
+main1=$main
 # A bond, selected whole and copied through the Edit menu.
 xdotool windowfocus --sync "$main1"
 xdotool mousemove --window "$main1" 300 300 mousedown 1 mousemove --window "$main1" 330 300 \
@@ -94,7 +56,7 @@ xdotool key e   # "&Exportieren..."
 title='Molekül/Zeichnung exportieren'
 export_dialog=$(window "$title") || fail "no export dialog"
 xdotool windowfocus --sync "$export_dialog"
-click "$title" 1148
+item_click "$title" 1148 || fail "no file name field"
 xdotool key End shift+Home type --delay 20 "$dir\\benzol.wmf"
 xdotool key Return
 for _ in $(seq 50); do [ -s "$work/benzol.wmf" ] && break; sleep 0.1; done
@@ -109,15 +71,18 @@ sleep 0.5
 save_as "$main1" original.qvz
 
 # The second Qorvanta pastes it.
-(cd "$work" && exec wine Qorvanta.exe >/dev/null 2>&1) &
+(cd "$work" && exec wine Qorvanta.exe >/dev/null 2>&1 </dev/null) &
 second=$!
-main2=$(window '^Qorvanta 3' "$main1") || fail "the second main window did not appear"
-started
+main2=$(other_window '^Qorvanta 3' "$main1") || fail "the second main window did not appear"
+# Its splash first, then AutoChem's compass.
+probe close Qorvanta_3 >/dev/null || true
+gone '^Qorvanta_3$' || fail "the second splash stayed"
+sleep 1
 xdotool windowfocus --sync "$main2" key alt+b
 sleep 0.3
 xdotool key e   # "&Einfügen"
 sleep 0.5
-import -window root "$artefacts/clipboard_e2e_pasted.png" 2>/dev/null
+shot clipboard_e2e_pasted
 save_as "$main2" pasted.qvz
 
 # The pasted drawing holds what was copied: the same atoms, the same size of data.
@@ -138,7 +103,7 @@ print("%08X"%k,l,t,r,bt,inch,int(x==sm))' "$work/benzol.wmf")"
 W=$((w1 - w0)); H=$((h1 - h0))
 [ "$W" -gt 0 ] && [ "$H" -gt 0 ] || fail "the exported picture has no size: box $w0 $h0 $w1 $h1"
 convert -density 96 "$work/benzol.wmf" "$work/benzol.png" 2>/dev/null || fail "ImageMagick did not render benzol.wmf"
-cp "$work/benzol.wmf" "$work/benzol.png" "$artefacts/"
+cp "$work/benzol.wmf" "$work/benzol.png" "$art/"
 read -r pw ph <<<"$(identify -format '%w %h' "$work/benzol.png")"
 ew=$(((W * 96 + 1270) / 2540)); eh=$(((H * 96 + 1270) / 2540))
 [ $((pw - ew)) -le 2 ] && [ $((ew - pw)) -le 2 ] && [ $((ph - eh)) -le 2 ] && [ $((eh - ph)) -le 2 ] ||

@@ -17,50 +17,9 @@ qv_printer_add default
 sed -i 's/181.417 136.063/595.276 841.89/; s/"0 0 595.276 841.89"/"18 18 577.276 823.89"/' \
   "$WINEPREFIX/drive_c/windows/system32/spool/drivers/w32x86/3/QVPS.PPD"
 export DISPLAY=$QV_E2E_DISPLAY
-work="$build/e2e-print"
-rm -rf "$work"
-mkdir -p "$work"
-cp "$build/Qorvanta.exe" "$work/"
-dir="Z:$(echo "$work" | tr / '\\')"
-printf '[Paths]\r\nGraphicPath=%s\r\nLibraryPath=%s\r\nTemplatePath=%s\r\n' "$dir" "$dir" "$dir" >"$work/Qorvanta.ini"
+work_folder e2e-print
 program=""
-cleanup() {
-  [ -n "$program" ] && kill "$program" 2>/dev/null
-  wineserver -k 2>/dev/null
-}
-trap cleanup EXIT
-probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
-shot() { import -window root "$art/print_e2e_$1.png" 2>/dev/null; }
-fail() {
-  echo "FAIL: $*"
-  shot failure
-  xdotool search --name . getwindowname %@ 2>/dev/null | sort -u | sed 's/^/  window: /'
-  exit 1
-}
-window() {
-  local w
-  for _ in $(seq 100); do
-    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-    if [ -n "$w" ]; then echo "$w"; return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-gone() {
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
-# A click into the middle of control id of the window titled $1.
-click() {
-  local x y w h
-  read -r x y w h <<<"$(probe item "$1" "$2")"
-  [ -n "${h:-}" ] || fail "no control $2 in \"$1\""
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-  sleep 0.3
-}
+trap program_stop EXIT
 # Wine asks where a job for the port FILE: goes: the answer is the file $1 (Unix path).
 job_to() {
   local ask
@@ -75,49 +34,26 @@ job_to() {
 }
 # Saves the drawing under name with Speichern unter.
 save_as() {
-  xdotool windowfocus --sync "$main" key alt+d
-  sleep 0.3
-  xdotool key u
+  xdotool windowfocus --sync "$main" key F12
   local title='Qorvanta Grafikdatei speichern'
   local save
   save=$(window "^$title") || fail "no save dialog for $1"
   xdotool windowfocus --sync "$save"
-  click "$title" 1148
+  item_click "$title" 1148 || fail "no file name field"
   xdotool key End shift+Home type --delay 20 "$1"
   xdotool key Return
   for _ in $(seq 50); do [ -f "$work/$1" ] && break; sleep 0.1; done
   [ -f "$work/$1" ] || fail "$1 was not saved"
   gone "^$title" || fail "the save dialog stayed"
 }
-bond() {
-  xdotool windowfocus --sync "$main"
-  xdotool mousemove --window "$main" "$1" "$2" mousedown 1 mousemove --window "$main" $(($1 + 30)) "$2" \
-    mousemove --window "$main" $(($1 + 60)) "$2" mouseup 1
-  sleep 0.3
-}
 
-(cd "$work" && exec wine Qorvanta.exe >/dev/null 2>&1) &
-program=$!
-main=$(window '^Qorvanta 3') || fail "the main window did not appear"
-splash=""
-for _ in $(seq 50); do
-  splash=$(xdotool search --onlyvisible --name '^Qorvanta_3$' 2>/dev/null | head -1)
-  [ -n "$splash" ] && break
-  sleep 0.1
-done
-if [ -n "$splash" ]; then
-  xdotool windowfocus --sync "$splash" key Escape 2>/dev/null
-  gone '^Qorvanta_3$'
-fi
-for _ in $(seq 50); do xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 && break; sleep 0.1; done
-sleep 0.3
-
+program_start || fail "the program did not start"
 # Three drawings: one bond, two, three in a row.
-bond 150 300
+bond 150 300 210 300
 save_as eins.qvz
-bond 270 300
+bond 270 300 330 300
 save_as zwei.qvz
-bond 390 300
+bond 390 300 450 300
 save_as drei.qvz
 
 # Drucken...: upright, fitted to the page, printed.
@@ -126,10 +62,10 @@ sleep 0.3
 xdotool key d
 options=$(window '^Druck Optionen') || fail "no print options"
 xdotool windowfocus --sync "$options"
-click 'Druck Optionen' 171
-click 'Druck Optionen' 1155
-shot options
-click 'Druck Optionen' 1116
+item_click 'Druck Optionen' 171
+item_click 'Druck Optionen' 1155
+shot print_e2e_options
+item_click 'Druck Optionen' 1116
 job_to "$work/drawing.ps"
 gone '^Druck Optionen' || fail "the print options stayed open"
 gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r100 -o "$art/print_e2e_drawing.png" "$work/drawing.ps" ||
@@ -153,12 +89,12 @@ xdotool key r
 title='Grafikdateien drucken'
 catalog=$(window "^$title") || fail "no catalog dialog"
 xdotool windowfocus --sync "$catalog"
-click "$title" 5005
+item_click "$title" 5005 || fail "no Optionen button"
 sleep 0.5
 # KATALOG: the focus starts on "Fortlaufend"; then "Mit Dateinamen"; OK.
 xdotool key space Tab space Return
 sleep 0.5
-shot catalog_dialog
+shot print_e2e_catalog_options
 # All three files of the list (the first one clicked, the rest with shift+End), then Drucken.
 read -r x y w h <<<"$(probe item "$title" 1121)"
 [ -n "${h:-}" ] || fail "no file list in the catalog dialog"
@@ -166,8 +102,8 @@ xdotool mousemove $((x + 40)) $((y + 10)) click 1
 sleep 0.3
 xdotool key shift+End
 sleep 0.3
-shot catalog_selection
-click "$title" 1
+shot print_e2e_catalog_selection
+item_click "$title" 1 || fail "no Drucken button"
 job_to "$work/catalog.ps"
 gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r100 -o "$art/print_e2e_catalog.png" "$work/catalog.ps" ||
   fail "Ghostscript could not render the catalog"

@@ -384,7 +384,9 @@ int PrintDrawing(HWND owner, HWND file_list, const int32_t* items, int count) {
   BackgroundFillMode = 2;
   CreateDialogParamA(GetModuleHandleA(nullptr), "PrintDlgBox", owner, PrintDlgProc, 0);
   SetAbortProc(dc, PrintAbortProc);
-  const bool several = catalog && CatalogOptions.Continuous;
+  // The catalog's options apply to catalogs only.
+  const CatalogOptionsRecord options = catalog ? CatalogOptions : CatalogOptionsRecord{0, 0, 0, 0};
+  const bool several = options.Continuous != 0;
   const int last = catalog ? count - 1 : 0;
   const int background = several && p.Backgroundtyp == 1 ? 0 : p.Backgroundtyp;
   const float page_height = (float)job.VertSize;
@@ -403,7 +405,7 @@ int PrintDrawing(HWND owner, HWND file_list, const int32_t* items, int count) {
         break;
       }
       const CatalogDrawing c = Measure(job, p, catalog);
-      if (!CatalogSlotPlace(CatalogOptions, c, i == first, page_height, &y, &slots[i - first])) break;
+      if (!CatalogSlotPlace(options, c, i == first, page_height, &y, &slots[i - first])) break;
       placed = i;
       if (!several) break;
     }

@@ -200,6 +200,33 @@ TEST_F(PrintOptionsTest, TheFieldAfterNachRechtsFreesTheAlignmentAndRechtsComput
   EXPECT_FLOAT_EQ(PageW - 22, right) << "the extents reach 1 mm beyond the frame";
 }
 
+TEST_F(PrintOptionsTest, DraggingInThePreviewFreesTheAlignmentAndMovesTheOffsets) {
+  Frame(0, 0, 20, 10);
+  float x_shift = -1, y_shift = -1, width_mm = 0;
+  int x_position = -1, y_position = -1, preview_width = 0;
+  Run([&](HWND d) {
+    RECT r;
+    GetWindowRect(GetDlgItem(d, 1112), &r);
+    preview_width = r.right - r.left;
+    POINT p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ScreenToClient(d, &p);
+    SendMessageA(d, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    SendMessageA(d, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x + 10, p.y));
+    SendMessageA(d, WM_LBUTTONUP, 0, MAKELPARAM(p.x + 10, p.y));
+    SendMessageA(d, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x + 20, p.y));   // no longer dragging
+    x_shift = PrintWorkingCopy.XShift;
+    y_shift = PrintWorkingCopy.YShift;
+    x_position = PrintWorkingCopy.XPosition;
+    y_position = PrintWorkingCopy.YPosition;
+    width_mm = PageW;
+  });
+  EXPECT_EQ(0, x_position) << "a horizontal movement frees the horizontal alignment";
+  EXPECT_EQ(1, y_position) << "only that one";
+  ASSERT_GT(preview_width, 0);
+  EXPECT_NEAR(10 / ((preview_width + 0.5f) / width_mm), x_shift, 0.02f);
+  EXPECT_FLOAT_EQ(0, y_shift);
+}
+
 TEST_F(PrintOptionsTest, SheetAndDrawingBackgroundsSwitchToColour) {
   Frame(0, 0, 20, 10);
   int colored[3] = {-1, -1, -1};

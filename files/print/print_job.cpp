@@ -33,6 +33,7 @@ PrintProgressRecord PrintProgressState = {0, 0, 0, 1, 48, 1, 0};
 char PrintDocumentName[260] = "";
 const char* PrintOutputFile = nullptr;
 int (WINAPI* PrintEndPage)(HDC dc) = EndPage;
+int (WINAPI* PrintAbortDoc)(HDC dc) = AbortDoc;
 
 static HBITMAP CylinderFromResources() { return LoadBitmapA(GetModuleHandleA(nullptr), "Zylinder"); }
 HBITMAP (*PrintCylinderLoad)() = CylinderFromResources;
@@ -154,13 +155,13 @@ void PrintEnd(HDC dc, int end_document, int document_started) {
   if (!PrintCancelled) {
     // A document that was started and not ended is abandoned, so the spooler holds no open job.
     if (end_document) EndDoc(dc);
-    else if (document_started) AbortDoc(dc);
+    else if (document_started) PrintAbortDoc(dc);
     if (PrintBox) DestroyWindow(PrintBox);
     PrintBox = nullptr;
     PrintBoxPictureWindow = nullptr;
     PrintBoxPercentWindow = nullptr;
   } else if (document_started) {
-    AbortDoc(dc);
+    PrintAbortDoc(dc);
   }
   DeleteDC(dc);
   CursorSwitch(nullptr);

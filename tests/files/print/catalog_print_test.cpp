@@ -262,6 +262,7 @@ TEST_F(CatalogPrint, AFileThatCannotBeOpenedEndsTheJobWithItsName) {
   ASSERT_EQ(1u, UiFake.Boxes.size());
   EXPECT_EQ("Fehler beim Öffnen von: fehlt.qvz", UiFake.Boxes[0].Text);
   EXPECT_EQ(0, Pages()) << "nothing was started";
+  EXPECT_EQ(0, AbortDocCalls);
   EXPECT_EQ(nullptr, PrintBox);
 
   // On the second page: the started document is abandoned.
@@ -275,6 +276,7 @@ TEST_F(CatalogPrint, AFileThatCannotBeOpenedEndsTheJobWithItsName) {
   ASSERT_EQ(1u, UiFake.Boxes.size());
   EXPECT_EQ(nullptr, PrintBox);
   EXPECT_EQ(std::string::npos, FileText(Ps).find("%%EOF")) << "no document was ended";
+  EXPECT_EQ(1, AbortDocCalls) << "the started document is abandoned";
 }
 
 TEST_F(CatalogPrint, CommentsOfMarkupOrLineFeedsGetEveryHeaderLine) {

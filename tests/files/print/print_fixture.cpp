@@ -32,6 +32,12 @@ void TestExtents(uint16_t selected_only, float e[4]) {
 // The cylinder's loader as the program has it; tests replace it.
 static HBITMAP (*const CylinderLoader)() = PrintCylinderLoad;
 
+int AbortDocCalls = 0;
+int WINAPI CountedAbortDoc(HDC dc) {
+  ++AbortDocCalls;
+  return AbortDoc(dc);
+}
+
 void PrintTest::SetUp() {
   DrawingTest::SetUp();
   PrintCylinderLoad = CylinderLoader;
@@ -50,6 +56,8 @@ void PrintTest::SetUp() {
   PrintDocumentName[0] = 0;
   PrintOutputFile = nullptr;
   PrintEndPage = EndPage;
+  PrintAbortDoc = CountedAbortDoc;
+  AbortDocCalls = 0;
   PrintCancelled = 0;
 }
 
@@ -60,6 +68,7 @@ void PrintTest::TearDown() {
   OutputServices = OutputServicesDefault;
   PrintOutputFile = nullptr;
   PrintEndPage = EndPage;
+  PrintAbortDoc = AbortDoc;
   PrintCylinderLoad = CylinderLoader;
   BackgroundFillMode = 0;
   DrawingTest::TearDown();

@@ -21,6 +21,10 @@ class PrintTest : public DrawingTest {
   std::string SavedDevice;
 };
 
+// AbortDoc as the print tests see it: counted (PrintTest installs it).
+extern int AbortDocCalls;
+int WINAPI CountedAbortDoc(HDC dc);
+
 // The extents that printing measures in these tests: the union of the frames made by Frame (the
 // selected ones only when asked).
 void TestExtents(uint16_t selected_only, float extents[4]);

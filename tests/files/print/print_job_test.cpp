@@ -209,6 +209,7 @@ TEST_F(PrintPage, ACancelOnTheFirstPagePrintsNothingSilently) {
   EXPECT_TRUE(UiFake.Boxes.empty());
   EXPECT_EQ(std::string::npos, FileText(Ps).find("%%Page:"));
   EXPECT_EQ(nullptr, PrintBox);
+  EXPECT_EQ(1, AbortDocCalls);
 }
 
 static int EndPageAnswer = 0;
@@ -233,6 +234,9 @@ TEST_F(PrintPage, FailedEndPageIsReportedByItsCause) {
       EXPECT_TRUE(UiFake.Boxes.empty());
     }
     EXPECT_EQ(nullptr, PrintBox);
+    EXPECT_EQ(std::string::npos, FileText(Ps).find("%%EOF")) << "the started document is abandoned, not ended";
+    EXPECT_EQ(1, AbortDocCalls);
+    AbortDocCalls = 0;
   }
 }
 
@@ -242,6 +246,13 @@ TEST_F(PrintPage, NoPrinterIsMessage938) {
   ASSERT_EQ(1u, UiFake.Boxes.size());
   char text[100];
   EXPECT_EQ(StringLoad(938, text), UiFake.Boxes[0].Text);
+}
+
+TEST_F(PrintPage, AFinishedJobIsEnded) {
+  Frame(0, 0, 20, 10);
+  EXPECT_EQ(1, PrintDrawing(nullptr, nullptr, nullptr, 0));
+  EXPECT_NE(std::string::npos, FileText(Ps).find("%%EOF"));
+  EXPECT_EQ(0, AbortDocCalls);
 }
 
 }  // namespace

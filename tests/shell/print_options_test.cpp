@@ -14,6 +14,7 @@
 #include "model/statistics.h"
 #include "shell/dialogs/color_chooser.h"
 #include "shell/dialogs/print_options_dlg.h"
+#include "tests/files/printer_setup_fixture.h"
 #include "tests/shell/scripted_dialogs.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/drawing_fixture.h"
@@ -26,25 +27,6 @@ enum {
   IdNoBackground = 1149, IdSheet = 1150, IdDrawingBackground = 1151, IdXShift = 1152, IdYShift = 1153,
   IdFaktor = 1154, IdFit = 1155, IdUndo = 1156, IdPaperWidth = 159, IdPaperHeight = 141, IdDrawingLabel = 239,
 };
-
-// The set-up dialog as the platform would answer it: the test printer on its side, or Cancel.
-bool SetupChooses = true;
-BOOL WINAPI FakeSetupDialog(PRINTDLGA* r) {
-  if (!SetupChooses) return FALSE;
-  const char names[] = "WINEPS.DRV\0Qorvanta PS\0FILE:\0";
-  if (!r->hDevNames) r->hDevNames = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVNAMES) + sizeof names);
-  DEVNAMES* n = (DEVNAMES*)GlobalLock(r->hDevNames);
-  n->wDriverOffset = sizeof(DEVNAMES);
-  n->wDeviceOffset = sizeof(DEVNAMES) + 11;
-  n->wOutputOffset = sizeof(DEVNAMES) + 23;
-  memcpy((char*)n + sizeof(DEVNAMES), names, sizeof names);
-  GlobalUnlock(r->hDevNames);
-  if (!r->hDevMode) r->hDevMode = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVMODEA));
-  DEVMODEA* m = (DEVMODEA*)GlobalLock(r->hDevMode);
-  m->dmOrientation = DMORIENT_LANDSCAPE;
-  GlobalUnlock(r->hDevMode);
-  return TRUE;
-}
 
 class PrintOptionsTest : public ShellTest {
  protected:
@@ -285,7 +267,7 @@ TEST_F(PrintOptionsTest, HintergrundfarbeShowsTheChooserThatPicksBothGradientCol
 TEST_F(PrintOptionsTest, AbbrechenAfterDruckerKeepsThePrinterButNotItsOrientation) {
   Frame(0, 0, 20, 10);
   PrinterSetupDialog = FakeSetupDialog;
-  SetupChooses = true;
+  FakeSetup = FakeSetupAnswer{};
   strcpy(PrinterSelection.Device, "Vorher");
   int portrait = -1;
   EXPECT_EQ(0, Run([&](HWND d) {
@@ -293,7 +275,7 @@ TEST_F(PrintOptionsTest, AbbrechenAfterDruckerKeepsThePrinterButNotItsOrientatio
     portrait = PrintWorkingCopy.Portrait;
     DlgPress(d, IDCANCEL);
   }));
-  SetupChooses = false;
+  FakeSetup.Chooses = false;
   EXPECT_EQ(0, portrait) << "the working copy takes the landscape choice";
   EXPECT_STREQ("Qorvanta PS", PrinterSelection.Device);
   EXPECT_EQ(1, PrintParameters.Portrait);

@@ -3,7 +3,8 @@
 # default printer of a prefix of its own, A4, port FILE:): three drawings are drawn and saved; Drucken...
 # with Hochformat, Einpassen and Drucken prints the drawing centred across the page's width;
 # Dateien drucken with "Fortlaufend" and "Mit Dateinamen" prints the three files on one page under
-# their names. Ghostscript renders both jobs (build/artefacts/print_e2e_*.png).
+# their names; Druckvorschau shows the sheet on the canvas. Ghostscript renders both jobs
+# (build/artefacts/print_e2e_*.png).
 set -u
 build=$(cd "$1" && pwd)
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -11,7 +12,7 @@ if [ -z "${QV_E2E_DISPLAY:-}" ]; then
   exec xvfb-run -a -s '-screen 0 1024x768x24' bash -c 'QV_E2E_DISPLAY=$DISPLAY exec bash "$0" "$@"' "$0" "$@"
 fi
 source "$top/tests/shell/xvfb/xvfb_env.sh"
-xvfb_prepare xvfb-prefix-print xdotool gs import
+xvfb_prepare xvfb-prefix-print xdotool gs import convert
 qv_printer_add default
 # On A4 paper here (the unit tests' sheet is small, for speed), a quarter inch unprintable around.
 sed -i 's/181.417 136.063/595.276 841.89/; s/"0 0 595.276 841.89"/"18 18 577.276 823.89"/' \
@@ -81,6 +82,18 @@ awk -v l="$left" -v r="$right" 'BEGIN {
   if (ink < 0.9 * 559.276) { printf "the drawing fills %.0f of 559 points\n", ink; exit 1 }
   if (margin_l - margin_r > 4 || margin_r - margin_l > 4) { printf "not centred: %.1f left, %.1f right\n", margin_l, margin_r; exit 1 }
 }' || fail "the fitted drawing is not centred across the width"
+
+# Druckvorschau: the canvas shows the sheet, white within the black surround, the drawing on it.
+probe command 703 >/dev/null || fail "the print preview command was not taken"
+sleep 1.5
+shot print_e2e_preview
+read -r cx cy cw ch <<<"$(probe class QorvantaDrawWClass 2>/dev/null)"
+[ -n "${ch:-}" ] || fail "no canvas"
+# (The upright sheet, fitted into the wide canvas from its left, leaves the right part black.)
+[ "$(pixel print_e2e_preview $((cx + cw * 5 / 6)) $((cy + ch / 2)))" = "0,0,0" ] || fail "no black surround in the preview"
+[ "$(pixel print_e2e_preview $((cx + cw / 6)) $((cy + ch / 6)))" = "255,255,255" ] || fail "no white sheet in the preview"
+probe command 703 >/dev/null
+sleep 0.5
 
 # Dateien drucken: Fortlaufend and Mit Dateinamen, all three files.
 xdotool windowfocus --sync "$main" key alt+d

@@ -379,3 +379,4 @@ TEST_F(JoinTest, MoleculeDrawDrawsOnlyTheTargetsBonds) {
   EXPECT_FLOAT_EQ(-2, out[1]);
   EXPECT_FLOAT_EQ(-3, out[2]);
 }
+

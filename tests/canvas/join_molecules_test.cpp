@@ -309,7 +309,8 @@ TEST_F(JoinTest, AnAtomWithManyNeighboursIsJoinedAndItsHiddenBondsComeBack) {
   JoinDrag(100, 100, 50, 50);
   EXPECT_EQ(3, ToolState.JoinMode);
   for (int i = 1; i <= (int)before.size(); ++i) {
-    if (i != hub) EXPECT_EQ(before[i - 1], Rec(i).DeletionGeneration) << i;
+    if (i == hub) continue;
+    EXPECT_EQ(before[i - 1], Rec(i).DeletionGeneration) << i;
   }
 }
 

@@ -20,10 +20,9 @@ xvfb_prepare xvfb-join-prefix xvfb-run xdotool import convert
 
 inner() {
   export DISPLAY=$display
-  trap 'wineserver -k 2>/dev/null || true' EXIT
-  probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
-  shot() { xdotool mousemove 1 1; sleep 0.4; import -window root "$art/xvfb_join_$1.png"; }
-  fail() { echo "FAIL: $*"; import -window root "$art/xvfb_join_failure.png" 2>/dev/null; return 1; }
+  trap program_stop EXIT
+  # The shared steps take screen points; these take canvas points and screenshot names of this test.
+  jshot() { xdotool mousemove 1 1; sleep 0.4; shot "xvfb_join_$1"; }
   # The canvas background of screenshot s, taken near its lower right corner.
   background() {
     convert "$art/xvfb_join_$1.png" -crop "1x1+$((cx + cw - 40))+$((cy + ch - 40))" +repage -format '%[pixel:p{0,0}]' info:
@@ -35,81 +34,47 @@ inner() {
       -opaque "$(background "$1")" -colorspace Gray -threshold 95% txt:- |
       awk 'NR > 1 && /#000000|gray\(0\)/ { n++ } END { print n + 0 }'
   }
-  # ... in the square of half side 4 about canvas point (x, y).
-  dark() { ink_in "$1" $(($2 - 4)) $(($3 - 4)) 9 9; }
-  # ... on the whole canvas but its edges.
-  canvas_dark() { ink_in "$1" 20 20 $((cw - 40)) $((ch - 40)); }
-  differ() {   # shot shot: pixels that differ on the canvas
+  # ... in the square of half side 4 about canvas point (x, y), and on the canvas but its edges.
+  ink() { ink_in "$1" $(($2 - 4)) $(($3 - 4)) 9 9; }
+  canvas_ink() { ink_in "$1" 20 20 $((cw - 40)) $((ch - 40)); }
+  # Pixels in which the canvas of two screenshots differs.
+  canvas_differ() {
     convert "$art/xvfb_join_$1.png" "$art/xvfb_join_$2.png" -crop "${cw}x${ch}+${cx}+${cy}" +repage \
       -compose difference -composite -colorspace Gray -threshold 10% txt:- |
       awk 'NR > 1 && !/#000000|gray\(0\)/ { n++ } END { print n + 0 }'
   }
-  at() { xdotool mousemove $((cx + $1)) $((cy + $2)); sleep 0.2; }   # canvas point
-  click() { at "$1" "$2"; xdotool click "${3:-1}"; sleep 0.4; }
-  drag() {   # canvas x y to x y, in steps so that the canvas sees the moves
-    at "$1" "$2"; xdotool mousedown 1; sleep 0.2
-    local i
-    for i in 1 2 3 4 5 6 7 8; do
-      xdotool mousemove $((cx + $1 + ($3 - $1) * i / 8)) $((cy + $2 + ($4 - $2) * i / 8)); sleep 0.05
-    done
-    sleep 0.2; xdotool mouseup 1; sleep 0.6
-  }
-  button() {   # control id of the main window: a left click in its middle
-    local x y w h
-    read -r x y w h <<<"$(probe control "$1")"
-    [ -n "$x" ] || { echo "no button $1"; return 1; }
-    xdotool mousemove $((x + w / 2)) $((y + h / 2)); sleep 0.2; xdotool click 1; sleep 0.5
-  }
+  cclick() { click $((cx + $1)) $((cy + $2)) "${3:-1}"; }
+  cdrag() { drag $((cx + $1)) $((cy + $2)) $((cx + $3)) $((cy + $4)); sleep 0.2; }
   compass() {   # compass type button 0-5
-    local x y w h
-    read -r x y w h <<<"$(probe owned QorvantaCompassClass $((1100 + $1)))"
-    [ -n "$x" ] || { echo "no compass button $1"; return 1; }
+    local r
+    r=$(probe owned QorvantaCompassClass $((1100 + $1)))
+    [ -n "$r" ] || fail "no compass button $1"
     # Out of the canvas first, which lets the pointer go, and then onto the compass.
     xdotool mousemove 20 $((cy + ch + 20)); sleep 0.3
-    xdotool mousemove $((x + w / 2)) $((y + h / 2)); sleep 0.3; xdotool click 1; sleep 0.6
+    click $(centre "$r"); sleep 0.3
   }
   compass_shown() {
-    local want=$1
     for _ in $(seq 50); do
-      if xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1; then [ "$want" = 1 ] && return 0
-      else [ "$want" = 0 ] && return 0; fi
+      xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 && return 0
       sleep 0.1
     done
     return 1
   }
 
-  local work="$build/xvfb-join-work"
-  rm -rf "$work"; mkdir -p "$work"
-  cp "$build/Qorvanta.exe" "$work/"
-  local dir; dir="Z:$(echo "$work" | tr / '\\')"
-  printf '[Paths]\r\nGraphicPath=%s\r\nLibraryPath=%s\r\nTemplatePath=%s\r\n' "$dir" "$dir" "$dir" >"$work/Qorvanta.ini"
-  wineserver -p 2>/dev/null || true
-  (cd "$work" && exec wine Qorvanta.exe >/dev/null 2>&1 </dev/null) &
-  probe wait >/dev/null || { echo "the main window did not appear"; return 1; }
-  probe close Qorvanta_3 >/dev/null || true   # the start-up splash holds the main window
-  local window
-  window=$(xdotool search --name 'Qorvanta' | head -n 1)
-  xdotool windowfocus "$window" 2>/dev/null || true
-  sleep 0.5
+  work_folder xvfb-join-work
+  program_start || return 1
+  autochem_off || return 1
   local cx cy cw ch
   read -r cx cy cw ch <<<"$(probe class QorvantaDrawWClass)"
-  [ -n "$cx" ] || { echo "no canvas"; return 1; }
-  # The splash takes no clicks; pointer moves close it. AutoChem comes on at start: its button
-  # switches it off, so that the molecules are drawn where the pointer goes.
-  local k
-  for k in 1 2 3 4 5 6; do at $((100 + 40 * k)) 300; done
-  compass_shown 1 || true
-  button 1005
-  compass_shown 0 || fail "AutoChem did not go off"
-  xdotool windowfocus "$window" 2>/dev/null || true
+  [ -n "$cx" ] || fail "no canvas"
 
   # A benzene ring from its top side A-W, lying below it: vertices A (300,150), W (360,150),
   # (390,202), (360,254), (300,254), L (270,202). Saved as the default template.
   button 403   # one ring: the button lets go by itself once the ring is built
-  drag 300 150 360 150
-  shot ring
-  [ "$(dark ring 375 176)" -gt 0 ] && [ "$(dark ring 285 176)" -gt 0 ] || fail "no ring"
-  xdotool windowfocus --sync "$window" key alt+d; sleep 0.4; xdotool key u
+  cdrag 300 150 360 150
+  jshot ring
+  [ "$(ink ring 375 176)" -gt 0 ] && [ "$(ink ring 285 176)" -gt 0 ] || fail "no ring"
+  xdotool windowfocus --sync "$main" key alt+d; sleep 0.4; xdotool key u
   local save=""
   for _ in $(seq 50); do
     save=$(xdotool search --onlyvisible --name '^Qorvanta Grafikdatei speichern' 2>/dev/null | head -1 || true)
@@ -121,65 +86,65 @@ inner() {
   for _ in $(seq 50); do [ -f "$work/Qorvanta.qvz" ] && break; sleep 0.1; done
   [ -f "$work/Qorvanta.qvz" ] || fail "the template was not written"
   sleep 0.5
-  xdotool windowfocus "$window" 2>/dev/null || true
+  xdotool windowfocus "$main" 2>/dev/null || true
 
   # The ethyl group: one bond, far from the ring.
-  drag 100 350 160 350
-  shot ethyl
-  [ "$(dark ethyl 130 350)" -gt 0 ] || fail "no ethyl"
+  cdrag 100 350 160 350
+  jshot ethyl
+  [ "$(ink ethyl 130 350)" -gt 0 ] || fail "no ethyl"
 
   # AutoChem on with the trigonal compass, the join mode, and the ethyl dragged by its left atom
   # onto the ring atom L: its bond points out of the ring, to the left of L.
   button 1005
   compass_shown 1 || fail "the compass did not open"
   compass 2
-  xdotool windowfocus "$window" 2>/dev/null || true
+  xdotool windowfocus "$main" 2>/dev/null || true
   button 1033
-  drag 100 350 270 202
-  shot joined
-  [ "$(dark joined 130 350)" -eq 0 ] || fail "the ethyl is still where it was drawn"
-  [ "$(dark joined 240 202)" -gt 0 ] || fail "the ethyl does not point out of the ring along the free direction"
+  cdrag 100 350 270 202
+  jshot joined
+  [ "$(ink joined 130 350)" -eq 0 ] || fail "the ethyl is still where it was drawn"
+  [ "$(ink joined 240 202)" -gt 0 ] || fail "the ethyl does not point out of the ring along the free direction"
   # The octahedral type, and the same button again: another free direction.
   compass 4
-  shot octahedral_first
+  jshot octahedral_first
   compass 4
-  shot octahedral_next
-  [ "$(differ octahedral_first octahedral_next)" -gt 20 ] || fail "the second compass click did not turn the ethyl"
+  jshot octahedral_next
+  [ "$(canvas_differ octahedral_first octahedral_next)" -gt 20 ] || fail "the second compass click did not turn the ethyl"
   compass 2
-  shot trigonal_again
-  [ "$(dark trigonal_again 240 202)" -gt 0 ] || fail "the trigonal type did not bring the ethyl back"
+  jshot trigonal_again
+  [ "$(ink trigonal_again 240 202)" -gt 0 ] || fail "the trigonal type did not bring the ethyl back"
   # The second pair: the ethyl's far atom (210,202) onto W closes a ring across the benzene.
-  xdotool windowfocus "$window" 2>/dev/null || true
-  drag 210 202 360 150
-  shot ring_closed
-  [ "$(dark ring_closed 240 202)" -eq 0 ] || fail "the ethyl's bond is still outside the ring"
-  [ "$(dark ring_closed 315 176)" -gt 0 ] || fail "no bond from L to W"
+  xdotool windowfocus "$main" 2>/dev/null || true
+  cdrag 210 202 360 150
+  jshot ring_closed
+  [ "$(ink ring_closed 240 202)" -eq 0 ] || fail "the ethyl's bond is still outside the ring"
+  [ "$(ink ring_closed 315 176)" -gt 0 ] || fail "no bond from L to W"
 
   # The template: shown by the library command, its benzene picked by its right-hand atom (the
-  # first dark pixel right of the canvas centre on the centre row), placed on empty canvas and on
+  # first ink pixel right of the canvas centre on the centre row), placed on empty canvas and on
   # the lower right ring atom (360,254) of the drawing.
   probe command 125 >/dev/null
   sleep 1.5
-  shot template_shown
+  jshot template_shown
   local row=$((ch / 2)) pick_x=""
   pick_x=$(convert "$art/xvfb_join_template_shown.png" -crop "$((cw / 2 - 20))x1+$((cx + cw / 2))+$((cy + row))" +repage \
     -colorspace Gray -threshold 50% txt:- | awk -F'[,:]' 'NR > 1 && /#000000|gray\(0\)/ && !f { print $1; f = 1 }')
   [ -n "$pick_x" ] || fail "no template drawing on the canvas"
-  click $((cw / 2 + pick_x)) "$row"
+  cclick $((cw / 2 + pick_x)) "$row"
   sleep 1
-  shot template_picked
+  jshot template_picked
   local before after
-  before=$(canvas_dark template_picked)
-  [ "$(dark template_picked 315 176)" -gt 0 ] || fail "the user's drawing did not come back"
-  click 500 120
-  shot template_placed_once
-  after=$(canvas_dark template_placed_once)
+  before=$(canvas_ink template_picked)
+  [ "$(ink template_picked 315 176)" -gt 0 ] || fail "the user's drawing did not come back"
+  cclick 500 120
+  jshot template_placed_once
+  after=$(canvas_ink template_placed_once)
   [ "$after" -gt $((before + 100)) ] || fail "the first copy was not placed ($before, $after)"
-  click 360 254
-  shot template_placed_on_atom
-  [ "$(differ template_placed_once template_placed_on_atom)" -gt 100 ] || fail "the copy on the atom was not placed"
-  click 600 350 3   # the join mode of the copy ends; placing goes on
-  shot template_done
+  cclick 360 254
+  jshot template_placed_on_atom
+  [ "$(canvas_differ template_placed_once template_placed_on_atom)" -gt 100 ] || fail "the copy on the atom was not placed"
+  cclick 600 350 3   # the join mode of the copy ends; placing goes on
+  jshot template_done
   echo "joined, cycled, ring closed; template picked and placed twice"
 }
 if [ "$inside" = --inside ]; then

@@ -79,12 +79,17 @@ struct CanvasBench {
 
 // A drawing of about records objects: lines and small molecules over a large sheet, leaving the
 // corner in which the actions draw free.
-void DrawingBuild(int records) {
+// An empty drawing with the settings and the tool state of a fresh start.
+void DrawingFresh() {
   BuffersCreate();
   BuffersLock();
   ParameterSetsInit();
   LooseSettingsInit();
   ToolStateInit();
+}
+
+void DrawingBuild(int records) {
+  DrawingFresh();
   for (int k = 0; ObjectBuffer.Count + 3 <= records; ++k) {
     const float x = 70.0f + (k % 200) * 9.0f, y = 5.0f + (k / 200) * 6.0f;
     if (k % 2) {
@@ -250,11 +255,7 @@ QV_BENCH(CanvasFirstJoin) {
   const int sizes[2] = {6000, 60000};
   double per[2];
   for (int s = 0; s < 2; ++s) {
-    BuffersCreate();
-    BuffersLock();
-    ParameterSetsInit();
-    LooseSettingsInit();
-    ToolStateInit();
+    DrawingFresh();
     SystemParameters.AutoDistance = 1.0f;
     const int target0 = MolAtom(5, 5), target = MolAtom(6, 5);
     MolBond(target0, target);
@@ -296,11 +297,7 @@ QV_BENCH(CanvasTemplatePlace) {
   const int sizes[2] = {600, 6000};
   double per[2];
   for (int s = 0; s < 2; ++s) {
-    BuffersCreate();
-    BuffersLock();
-    ParameterSetsInit();
-    LooseSettingsInit();
-    ToolStateInit();
+    DrawingFresh();
     ChainBuild(sizes[s], 20, 20);
     ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
     SnapshotSave(StreamLibrary);

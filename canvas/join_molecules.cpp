@@ -443,14 +443,6 @@ void TrackJoinMolecules(int draw, int code, LPARAM, float point[3], View* view, 
   if (!ObjectBuffer.Records) return;
   const View* v = view ? view : &CanvasView;
   if (atom && !IsAtom(atom)) atom = 0;
-  if (!IsAtom(JoinAtoms.source1) && t.JoinMode >= StateFirstDrag && t.JoinMode != StateEnding &&
-      code != JoinCodeOrient) {
-    // The source atom is gone (another command changed the drawing): wait for a new pick.
-    MarksClear();
-    RedrawLater();
-    t.JoinMode = StateFirstPick;
-    Prompt(StateFirstPick);
-  }
   const int state = t.JoinMode;
   switch (code) {
     case JoinCodeFirstDirection:

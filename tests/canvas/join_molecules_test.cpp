@@ -341,6 +341,45 @@ TEST_F(JoinTest, TheOrientationSetsTheDihedralFromTheCompassTorsion) {
   }
 }
 
+TEST_F(JoinTest, ANewTorsionFromTheCompassTurnsTheSourceAboutTheNewBond) {
+  const int t0 = MolAtom(40, 50), t1 = MolAtom(50, 50);
+  MolBond(t0, t1);
+  const int s1 = MolAtom(100, 100), s2 = MolAtom(110, 100), s3 = MolAtom(115, 108.66f);
+  MolBond(s1, s2);
+  MolBond(s2, s3);
+  Ready();
+  JoinDrag(100, 100, 50, 50);
+  ASSERT_EQ(3, ToolState.JoinMode);
+  EXPECT_NEAR(0, Dihedral(t0, s1, s2, s3), 0.2);
+  ToolState.CompassTorsion = 1.0471976f;   // 60 degrees typed into the compass
+  TrackJoinMolecules(0, JoinCodeTorsion, 0, nullptr, &CanvasView, nullptr, 0);
+  EXPECT_NEAR(60, Dihedral(t0, s1, s2, s3), 0.2);
+  EXPECT_NEAR(120, AngleAt(t0, s1, s2), 0.1);
+  ToolState.CompassType = 0;   // the 2D compass: a torsion message turns nothing
+  ToolState.CompassTorsion = 0;
+  TrackJoinMolecules(0, JoinCodeTorsion, 0, nullptr, &CanvasView, nullptr, 0);
+  EXPECT_NEAR(60, Dihedral(t0, s1, s2, s3), 0.2);
+}
+
+TEST_F(JoinTest, ASecondJoinOntoTheSecondAtomItselfTurnsAndScalesOnly) {
+  MolAtom(50, 50);
+  const int s1 = MolAtom(100, 100), s2 = MolAtom(110, 100);
+  MolBond(s1, s2);
+  Ready();
+  JoinDrag(100, 100, 50, 50);
+  const std::vector<float> q = At(s2);
+  Press(q[0], q[1]);
+  ASSERT_EQ(4, ToolState.JoinMode);
+  float p[3] = {50, 80, 0};
+  TrackJoinMolecules(1, WM_RBUTTONDOWN, 0, p, &CanvasView, nullptr, JoinAtoms.source2);
+  EXPECT_EQ(0, ToolState.JoinMode);
+  EXPECT_EQ(2, Count(ObjAtom)) << "nothing merged";
+  int found = 0;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i)
+    found += Rec(i).Type == ObjAtom && Dist(p, At(i).data()) < 1e-3f;
+  EXPECT_EQ(1, found) << "the second atom lies at the pointer";
+}
+
 TEST_F(JoinTest, SeveralSourceBondsAtTheJoinedAtomPointAwayFromTheTarget) {
   const int t0 = MolAtom(40, 50), t1 = MolAtom(50, 50);
   MolBond(t0, t1);

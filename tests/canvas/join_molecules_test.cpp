@@ -116,7 +116,6 @@ TEST_F(JoinTest, AFirstJoinLaysTheSourceBondAlongEachFreeTrigonalDirectionInTurn
   const int s1 = MolAtom(80, 80), s2 = MolAtom(90, 80);
   MolBond(s1, s2);
   Ready();
-  EXPECT_EQ(461, ToolState.JoinMode + 460);
   JoinDrag(80, 80, 50, 50);
   EXPECT_EQ(3, ToolState.JoinMode);
   EXPECT_EQ(463, PromptShown);

@@ -8,8 +8,4 @@
 #include "render/object_renderer.h"
 #include "render/view.h"
 
-void BondAlign(uint16_t, uint16_t, const float*) {}
-void BondLengthNormalize(uint16_t, int) {}
-
 JoinAtomsRecord JoinAtoms = {0, 0, 0, 0};
-float AxisLockAngle = 0.0f;

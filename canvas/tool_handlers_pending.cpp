@@ -4,8 +4,6 @@
 #include "canvas/pending_canvas_services.h"
 #include "core/tool_state.h"
 
-void RotateMouseDispatch(UINT, float*) {}
-void PlaneAlignMode(int, UINT, float*, View*) {}
 void TrackJoinMolecules(int, int, LPARAM, float*, View*, const RECT*, uint16_t) {}
 void TemplatePick(float*) {}
 void TemplateLeave() {}

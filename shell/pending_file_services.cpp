@@ -7,4 +7,3 @@ int FFileNew(AppStateRecord*) { return 1; }
 int FFileSave(AppStateRecord*) { return 1; }
 HGLOBAL OleNativeReceived = nullptr;
 void OLEClientNotify(void*, int) {}
-void AlignDlgOpen() {}

@@ -119,6 +119,26 @@ TEST_F(BondLengthAlignTest, TargetOfNoLengthOrSelectionWithoutBondsChangesNothin
   EXPECT_FLOAT_EQ(x, Rec(ring[1]).Atom.OriginX);
 }
 
+TEST_F(BondLengthAlignTest, GroupMembersAndTheAromaticCircleScaleWithTheirMolecule) {
+  auto ring = SelectedRing(50, 50);
+  const int circle = MolAromaticCircle(ring);
+  Rec(circle).Aromatic.OriginX = 50;
+  Rec(circle).Aromatic.OriginY = 50;
+  const int line = MolRecordAdd(ObjLine);
+  Rec(line).Line.OriginX = 70;
+  Rec(line).Line.OriginY = 50;
+  Rec(line).Group = Rec(ring[0]).Group = 7;   // an unselected graphic grouped with the ring
+  const int apart = MolRecordAdd(ObjLine);
+  Rec(apart).Line.OriginX = 70;
+  GridParameters.PointDistance[0] = 5.0f;
+  ASSERT_EQ(1, BondLengthNormalize(0));
+  EXPECT_NEAR(60.0f, Rec(line).Line.OriginX, 1e-4);   // half as far from the centre
+  EXPECT_NEAR(50.0f, Rec(circle).Aromatic.OriginX, 1e-4);
+  EXPECT_NEAR(0.5f, Rec(circle).Matrix[0] / 1.0f, 1e-4);
+  EXPECT_FLOAT_EQ(70.0f, Rec(apart).Line.OriginX);
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) EXPECT_EQ(0, Rec(i).ObjectFlags & FlagActive);
+}
+
 struct AlignCase {
   float degrees;     // direction of atom 1 -> atom 2 on the page, counter-clockwise
   int vertical;

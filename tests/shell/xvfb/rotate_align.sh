@@ -17,9 +17,8 @@ xvfb_prepare xvfb-rotate-prefix xvfb-run xdotool import convert
 
 inner() {
   export DISPLAY=$display
-  trap 'wineserver -k 2>/dev/null || true' EXIT
-  probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
-  shot() { import -window root "$art/xvfb_rotate_$1.png"; }
+  trap program_stop EXIT
+  snap() { shot "xvfb_rotate_$1"; }
   # The box "x y w h" (screen pixels) around everything drawn on the canvas in screenshot $1.
   box() {
     convert "$art/xvfb_rotate_$1.png" -crop "${cw}x${ch}+${cx}+${cy}" +repage -shave 20x20 \
@@ -35,13 +34,13 @@ inner() {
       awk -v x="$cx" -v y="$cy" '$NF == "gray(255)" || $NF == "srgb(255,255,255)" {
         split($2, g, /[x+]/); print g[3] + x + 20, g[4] + y + 20, g[1], g[2] }' | sort -n
   }
-  # Waits until the canvas box differs from "$2", then leaves it in $now (at most 5 s).
+  # Waits until the canvas box differs from "$2" and holds still, then leaves it in $now (5 s).
   settled() {   # name, box before
     local prev=""
     for _ in $(seq 50); do
       sleep 0.1
       xdotool mousemove 1 1
-      shot "$1"; now=$(box "$1")
+      snap "$1"; now=$(box "$1")
       if [ "$now" != "$2" ] && [ "$now" = "$prev" ]; then echo "$1: $now"; return 0; fi
       prev=$now
     done
@@ -52,22 +51,17 @@ inner() {
     for _ in $(seq 50); do
       sleep 0.1
       xdotool mousemove 1 1
-      shot "$1"; now=$(box "$1")
+      snap "$1"; now=$(box "$1")
       [ "$now" = "$2" ] && { echo "$1: $now"; return 0; }
     done
     return 1
   }
   near() { [ $(( $1 - $2 )) -le "${3:-4}" ] && [ $(( $2 - $1 )) -le "${3:-4}" ]; }
-  fail() { echo "FAIL: $*"; return 1; }
-  focus() { xdotool windowfocus "$window" 2>/dev/null || true; }
-  button() {   # shortcut button n
-    local bx by bw bh
-    read -r bx by bw bh <<<"$(probe control $((1000 + $1)))"
-    [ -n "$bx" ] || fail "no shortcut button $1"
-    xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1; sleep 0.4
-  }
-  drag() {   # x1 y1 x2 y2 [steps]
-    local n=${5:-6} k
+  refocus() { xdotool windowfocus "$main" 2>/dev/null || true; }
+  shortcut() { button $((1000 + $1)); }   # shortcut button n
+  # A drag in n steps (the rotations take each move as a step of the turn).
+  drag_in() {   # x1 y1 x2 y2 steps
+    local n=$5 k
     xdotool mousemove "$1" "$2"; sleep 0.2
     xdotool mousedown 1; sleep 0.2
     for k in $(seq "$n"); do
@@ -75,39 +69,15 @@ inner() {
     done
     xdotool mouseup 1; sleep 0.3
   }
-  bond() { drag "$1" "$2" "$3" "$4" 2; xdotool key Escape; sleep 0.3; }
 
-  wineserver -p 2>/dev/null || true
-  wine "$build/Qorvanta.exe" >/dev/null 2>&1 </dev/null &
-  probe wait >/dev/null || { echo "the main window did not appear"; return 1; }
-  probe close Qorvanta_3 >/dev/null || true   # the start-up splash holds the main window
-  local window
-  window=$(xdotool search --name 'Qorvanta' | head -n 1)
-  focus
-  sleep 0.5
-  # AutoChem comes on at start; the bonds are drawn freehand, so its button switches it off.
-  local ax ay aw ah
-  read -r ax ay aw ah <<<"$(probe control 1005)"
-  [ -n "$ax" ] || { echo "no AutoChem button"; return 1; }
-  local k
-  for k in 1 2 3 4 5 6; do xdotool mousemove $((ax + 40 * k)) $((ay + 200)); sleep 0.1; done
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  xdotool mousemove $((ax + aw / 2)) $((ay + ah / 2)) click 1
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 || break
-    sleep 0.1
-  done
-  focus
-  sleep 0.3
+  program_start || return 1
+  autochem_off || return 1
 
   local cx cy cw ch
   read -r cx cy cw ch <<<"$(probe class QorvantaDrawWClass)"
   [ -n "$cx" ] || { echo "no canvas"; return 1; }
   local now
-  shot empty; local empty; empty=$(box empty); echo "empty: $empty"
+  snap empty; local empty; empty=$(box empty); echo "empty: $empty"
 
   # Three bonds at different heights, selected, lined up in a row by "Horizontal" and put back by
   # "Zurück".
@@ -129,9 +99,7 @@ inner() {
   # The dialog stands at the canvas's bottom left: the drawing is measured above it.
   local full=$ch
   ch=$((dy - cy - 4))
-  local hx hy hw hh
-  read -r hx hy hw hh <<<"$(probe item "Moleküle ausrichten" 1025)"
-  xdotool mousemove $((hx + hw / 2)) $((hy + hh / 2)) click 1
+  item_click "Moleküle ausrichten" 1025   # Horizontal
   settled aligned "$before"
   pieces aligned > "$art/xvfb_rotate_aligned.txt"
   local x1 y1 w1 h1 x2 y2 w2 h2 x3 y3 w3 h3
@@ -142,15 +110,14 @@ inner() {
   near "$gap1" "$gap2" 2 || fail "the gaps differ: $gap1 and $gap2"
   [ "$gap1" -gt 10 ] || fail "the gaps are too small: $gap1"
   echo "aligned with gaps $gap1 and $gap2 pixels"
-  read -r hx hy hw hh <<<"$(probe item "Moleküle ausrichten" 1024)"
-  xdotool mousemove $((hx + hw / 2)) $((hy + hh / 2)) click 1
+  item_click "Moleküle ausrichten" 1024   # Zurück
   until_box back "$before" || fail "Zurück did not put the bonds back: $now, was $before"
   probe close "Moleküle ausrichten" >/dev/null || true
   ch=$full
-  focus
+  refocus
   probe command 219 >/dev/null   # delete the selection
   settled cleared "$now" >/dev/null || true
-  focus
+  refocus
 
   # A hexagon on a bond (the ring size held with the 6 key) and a tail from its right corner.
   local s=60
@@ -166,37 +133,37 @@ inner() {
   local x0 y0 w0 h0; read -r x0 y0 w0 h0 <<<"$now"
 
   # The 3D rotation: a vertical drag from the left corner tilts the ring about the x axis.
-  button 30
-  drag "$rx" "$mid" "$rx" $((mid + 40)) 8
+  shortcut 30
+  drag_in "$rx" "$mid" "$rx" $((mid + 40)) 8
   settled tilted "$now"
   local xt yt wt ht; read -r xt yt wt ht <<<"$now"
   near "$wt" "$w0" && [ "$ht" -lt $((h0 - 8)) ] || fail "the drag did not tilt the ring"
-  button 30
+  shortcut 30
 
   # Plane alignment: the left and right corners (on the axis), then the upper left corner.
-  button 32
+  shortcut 32
   xdotool mousemove "$rx" "$mid" click 1; sleep 0.4
   xdotool mousemove $((rx + rw)) "$mid" click 1; sleep 0.4
   xdotool mousemove $((rx + rw / 4)) "$yt" click 1; sleep 0.4
-  shot plane_mode
-  button 32   # the molecule, shown in the mode's feedback colour, is drawn normally again
+  snap plane_mode
+  shortcut 32   # the molecule, shown in the mode's feedback colour, is drawn normally again
   settled flat "$now"
   local xf yf wf hf; read -r xf yf wf hf <<<"$now"
   near "$hf" "$h0" 3 && near "$wf" "$w0" 3 || fail "the ring is not flat again: $now, was $x0 $y0 $w0 $h0"
 
   # Shift and a drag away from the tail bond turn the ring about it.
-  button 30
+  shortcut 30
   xdotool keydown shift; sleep 0.2
-  drag $((rx + rw + s / 2)) "$mid" $((rx + rw + s / 2)) $((mid - 50)) 10
+  drag_in $((rx + rw + s / 2)) "$mid" $((rx + rw + s / 2)) $((mid - 50)) 10
   xdotool keyup shift; sleep 0.2
   settled bond_turn "$now"
   local xb yb wb hb; read -r xb yb wb hb <<<"$now"
   [ "$hb" -lt $((hf - 8)) ] || fail "the turn about the tail bond did not tilt the ring"
   near $((xb + wb)) $((xf + wf)) 3 || fail "the tail moved"
-  button 30
+  shortcut 30
 
   # The z rotation: the tail's end dragged a quarter turn round the drawing's middle.
-  button 31
+  shortcut 31
   local ox=$((xb + wb / 2)) oy=$((yb + hb / 2)) r=$((wb / 2 - 4))
   xdotool mousemove $((ox + r)) "$oy"; sleep 0.2; xdotool mousedown 1; sleep 0.2
   for k in 1 2 3 4 5 6 7 8 9 10 11 12; do
@@ -208,7 +175,7 @@ inner() {
   settled turned_z "$now"
   local xz yz wz hz; read -r xz yz wz hz <<<"$now"
   [ "$hz" -gt "$wz" ] || fail "the quarter turn did not stand the drawing up: $now"
-  button 31
+  shortcut 31
   echo "aligned and back, tilted, laid flat, turned about a bond and in the plane"
 }
 if [ "$inside" = --inside ]; then

@@ -52,16 +52,21 @@ void AtomPosition(uint16_t atom, float out[3]) {
   out[2] = r.Atom.Z;
 }
 
-void FirstChoose(uint16_t atom) {
+// The atom becomes the one axis point; no guide line until there is an axis.
+void AxisPointTake(uint16_t atom) {
   PlaneAlignRecord& a = A();
-  FragmentMark(atom, FragmentWithGroups, 1, 0);
-  ActiveObjectsDraw(DrawEraseMode, 0);
-  ActiveObjectsDraw(DrawXorMode, 0);
   AtomPosition(atom, a.AxisEnd);
   ToolState.PlaneMode = 2;
   InfoLineMessage(PromptNext);
   a.LastAtom = atom;
   MarkerHide();
+}
+
+void FirstChoose(uint16_t atom) {
+  FragmentMark(atom, FragmentWithGroups, 1, 0);
+  ActiveObjectsDraw(DrawEraseMode, 0);
+  ActiveObjectsDraw(DrawXorMode, 0);
+  AxisPointTake(atom);
 }
 
 void Restart(uint16_t atom, const View* view) {
@@ -73,16 +78,11 @@ void Restart(uint16_t atom, const View* view) {
 }
 
 void Rechoose(uint16_t atom, const View* view) {
-  PlaneAlignRecord& a = A();
   ActiveObjectsDraw(DrawXorMode, 0);
   RedrawRestart();
   MarkerDraw(DrawEraseMode, view);
   ActiveObjectsDraw(DrawXorMode, 0);
-  AtomPosition(atom, a.AxisEnd);
-  ToolState.PlaneMode = 2;
-  InfoLineMessage(PromptNext);
-  a.LastAtom = atom;
-  MarkerHide();
+  AxisPointTake(atom);
 }
 
 void TurnInto(uint16_t atom, const View* view) {

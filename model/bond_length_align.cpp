@@ -9,6 +9,7 @@
 #include "model/geometry.h"
 #include "model/model_ops_links.h"
 #include "model/object_buffer.h"
+#include "model/object_moves.h"
 #include "model/parameter_sets.h"
 
 namespace {
@@ -19,15 +20,7 @@ enum { DrawErase = 1, DrawNormal = 2, DrawXor = 7 };
 bool Live(const ObjectRecord& r) { return IsLive(r); }
 bool Active(const ObjectRecord& r) { return Live(r) && (r.ObjectFlags & FlagActive); }
 
-bool HasOrigin(uint8_t type) {
-  switch (type) {
-    case ObjLine: case ObjFrame: case ObjArrow: case ObjText: case ObjCircle: case ObjAnchor:
-    case ObjArcArrow: case ObjAtom: case ObjAromaticCircle:
-      return true;
-    default:
-      return false;
-  }
-}
+bool HasOrigin(uint8_t type) { return RecordHasOrigin(type); }
 
 float AtomDistance(uint16_t a, uint16_t b) {
   const ObjectRecord& p = Rec(a);

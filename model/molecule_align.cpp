@@ -4,6 +4,7 @@
 #include "model/fragments.h"
 #include "model/model_ops_links.h"
 #include "model/object_buffer.h"
+#include "model/object_moves.h"
 
 const AlignParameterSet AlignParametersDefault = {10.0f, 20.0f, 0, 2, 2, 0, 0, 0};
 AlignParameterSet AlignParameters = AlignParametersDefault;
@@ -19,32 +20,11 @@ enum { FragmentWholeGroups = FragmentWithGroups | FragmentGroupsAllTypes };
 uint16_t Number(const ObjectRecord& r) { return r.ObjectFlags & NumberBits; }
 void NumberSet(ObjectRecord& r, uint16_t n) { r.ObjectFlags = (uint16_t)((r.ObjectFlags & ~NumberBits) | n); }
 
-bool HasOrigin(uint8_t type) {
-  switch (type) {
-    case ObjLine: case ObjFrame: case ObjArrow: case ObjText: case ObjCircle: case ObjAnchor:
-    case ObjArcArrow: case ObjAtom: case ObjAromaticCircle:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Moves every live object with molecule number m; bonds follow their atoms.
 void MoleculeMove(uint16_t m, float dx, float dy) {
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
     ObjectRecord& r = Rec(i);
-    if (!IsLive(r) || Number(r) != m) continue;
-    if (HasOrigin(r.Type)) {
-      r.Line.OriginX += dx;
-      r.Line.OriginY += dy;
-    } else if (r.Type == ObjBezier || r.Type == ObjBezierArrow) {
-      for (int k = 0; k < 4; ++k) {
-        r.Bezier.PointX[k] += dx;
-        r.Bezier.PointY[k] += dy;
-      }
-    } else if (r.Type == ObjBond) {
-      r.Bond.Recompute = 1;
-    }
+    if (IsLive(r) && Number(r) == m) RecordMove(r, dx, dy);
   }
 }
 

@@ -151,9 +151,12 @@ INT_PTR CALLBACK AlignDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) 
       return FALSE;
     }
     case WM_CLOSE:
+      DestroyWindow(dialog);
+      return TRUE;
+    case WM_DESTROY:
+      // Also when the canvas goes with the main window: no flag may outlive the dialog.
       AlignDialogOpen = 0;
       AlignDialogWindow = nullptr;
-      DestroyWindow(dialog);
       return TRUE;
     default: return FALSE;
   }

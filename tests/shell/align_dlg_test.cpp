@@ -130,6 +130,12 @@ TEST_F(AlignDialogTest, OtherChangesAndTheSelectModeCloseIt) {
   EXPECT_EQ(0, AlignDialogOpen);
   EXPECT_FALSE(IsWindow(dialog));
   ToolState.SelectMode = 0;
+  // Destroyed with its owner, the dialog leaves no flag behind.
+  SendMessageA(Frame, WM_COMMAND, CmdAlign, 0);
+  ASSERT_TRUE(IsWindow(AlignDialogWindow));
+  DestroyWindow(AlignDialogWindow);
+  EXPECT_EQ(0, AlignDialogOpen);
+  EXPECT_EQ(nullptr, AlignDialogWindow);
 }
 
 TEST_F(AlignDialogTest, PointerOverTheDialogCountsAsOutsideTheCanvas) {

@@ -372,3 +372,34 @@ TEST_F(RotationTest, ActiveObjectsDrawPairsLeaveThePictureAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// Buttons 34 and the take-length mode on the canvas: a left click makes the bond under the
+// pointer vertical, a right click horizontal; in the take-length mode a click scales the selected
+// molecules to the picked bond's length.
+TEST_F(RotationTest, BondModesActOnTheBondUnderThePointer) {
+  const int a = MolAtom(40, 50), b = MolAtom(50, 45);
+  const int bond = MolBond(a, b);
+  ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
+  ToolState.BondMode = 1;
+  Click(45.5f, 47.2f);   // nearer b
+  EXPECT_NEAR(Rec(a).Atom.OriginX, Rec(b).Atom.OriginX, 1e-3);
+  EXPECT_FLOAT_EQ(50.0f, Rec(b).Atom.OriginX);
+  EXPECT_EQ(2, DrawingChangedFlag);
+  Right(50, 50);
+  EXPECT_NEAR(Rec(a).Atom.OriginY, Rec(b).Atom.OriginY, 1e-3);
+  FDirtySet(0);
+  ToolState.BondMode = 2;
+  const int c = MolAtom(80, 50), d = MolAtom(84, 50);
+  const int other = MolBond(c, d);
+  for (int i : {c, d, other}) Rec(i).ObjectFlags |= FlagSelected;
+  ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
+  Click((Rec(a).Atom.OriginX + Rec(b).Atom.OriginX) / 2, (Rec(a).Atom.OriginY + Rec(b).Atom.OriginY) / 2);
+  EXPECT_NEAR(Dist(a, b), Dist(c, d), 1e-3);
+  EXPECT_EQ(0, ToolState.BondMode);
+  EXPECT_EQ(2, DrawingChangedFlag);
+  (void)bond;
+}
+
+}  // namespace

@@ -38,10 +38,7 @@ struct View;
 #include "canvas/transforms.h"
 // Joining molecules: the atoms of its two source-target pairs, and the redraw of the marked
 // (active) objects in up to two drawing modes.
-struct JoinAtomsRecord {
-  uint16_t source1, target1, source2, target2;
-};
-extern JoinAtomsRecord JoinAtoms;
+#include "canvas/join_molecules.h"
 #include "canvas/active_objects.h"
 // The 3D rotation modes: the angle of the axis locked by the X and Y keys.
 #include "canvas/rotation_3d.h"

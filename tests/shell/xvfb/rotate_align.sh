@@ -19,13 +19,7 @@ inner() {
   export DISPLAY=$display
   trap program_stop EXIT
   snap() { shot "xvfb_rotate_$1"; }
-  # The box "x y w h" (screen pixels) around everything drawn on the canvas in screenshot $1.
-  box() {
-    convert "$art/xvfb_rotate_$1.png" -crop "${cw}x${ch}+${cx}+${cy}" +repage -shave 20x20 \
-      -colorspace gray -threshold 40% -format '%@' info: |
-      sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\3 \4 \1 \2/' |
-      awk -v x="$cx" -v y="$cy" '{ print $1 + x + 20, $2 + y + 20, $3, $4 }'
-  }
+  box() { canvas_box "xvfb_rotate_$1"; }
   # The drawn pieces of screenshot $1 that do not touch each other, as "x y w h" lines, left to right.
   pieces() {
     convert "$art/xvfb_rotate_$1.png" -crop "${cw}x${ch}+${cx}+${cy}" +repage -shave 20x20 \
@@ -34,18 +28,7 @@ inner() {
       awk -v x="$cx" -v y="$cy" '$NF == "gray(255)" || $NF == "srgb(255,255,255)" {
         split($2, g, /[x+]/); print g[3] + x + 20, g[4] + y + 20, g[1], g[2] }' | sort -n
   }
-  # Waits until the canvas box differs from "$2" and holds still, then leaves it in $now (5 s).
-  settled() {   # name, box before
-    local prev=""
-    for _ in $(seq 50); do
-      sleep 0.1
-      xdotool mousemove 1 1
-      snap "$1"; now=$(box "$1")
-      if [ "$now" != "$2" ] && [ "$now" = "$prev" ]; then echo "$1: $now"; return 0; fi
-      prev=$now
-    done
-    echo "$1: the drawing did not change from $2 (now $now)"; return 1
-  }
+  settled() { canvas_settled "xvfb_rotate_$1" "$2"; }
   # Waits until the canvas box is "$2" (at most 5 s); leaves it in $now.
   until_box() {   # name, box expected
     for _ in $(seq 50); do

@@ -6,4 +6,3 @@ int FFileNew(AppStateRecord*) { return 1; }
 int FFileSave(AppStateRecord*) { return 1; }
 HGLOBAL OleNativeReceived = nullptr;
 void OLEClientNotify(void*, int) {}
-void AlignDlgOpen() {}

@@ -28,4 +28,3 @@ void OLEClientNotify(void* object, int notification);
 // Dialogs of other commands.
 // SelParDlgProc is the parameter dialogs'.
 #include "shell/dialogs/parameter_dialogs.h"
-void AlignDlgOpen();

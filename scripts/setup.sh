@@ -44,7 +44,5 @@ qv_prefix_prepare null
 # the file in StartDoc).
 qv_printer_add
 
-# Drive A: of the prefix is a folder of its own, so the installer's tests can put a distribution
-# disk there.
-mkdir -p "$WINEPREFIX/drive_a"
-[ -e "$WINEPREFIX/dosdevices/a:" ] || ln -s ../drive_a "$WINEPREFIX/dosdevices/a:"
+# Drive A: of the prefix is a folder of its own (the installer's distribution disks).
+qv_drive_a_add

@@ -122,3 +122,10 @@ REG
   wineserver -w || true
   touch "$WINEPREFIX/.qorvanta-printer"
 }
+
+# Drive A: of $WINEPREFIX is a folder of its own, so the installer's tests can put a distribution
+# disk there.
+qv_drive_a_add() {
+  mkdir -p "$WINEPREFIX/drive_a"
+  [ -e "$WINEPREFIX/dosdevices/a:" ] || ln -s ../drive_a "$WINEPREFIX/dosdevices/a:"
+}

@@ -13,7 +13,7 @@
 #include "canvas/template_place.h"
 #include "files/drawing_stream.h"
 #include "files/snapshots.h"
-#include "canvas/pending_modes.h"
+#include "canvas/end_modes.h"
 #include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"

@@ -3,7 +3,7 @@
 #include "model/atom_bond_index.h"
 #include <cmath>
 #include "canvas/extents.h"
-#include "canvas/pending_canvas_services.h"
+#include "canvas/canvas_services.h"
 #include "canvas/pointer_dispatch.h"
 #include "core/tool_state.h"
 #include "model/object_buffer.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include "canvas/canvas_window.h"
-#include "canvas/pending_canvas_services.h"
-#include "canvas/pending_modes.h"
+#include "canvas/canvas_services.h"
+#include "canvas/end_modes.h"
 #include "canvas/screen_regions.h"
 #include "core/tool_state.h"
 #include "files/document_state.h"

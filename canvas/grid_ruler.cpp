@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include "canvas/canvas_window.h"
-#include "canvas/pending_canvas_services.h"
+#include "canvas/canvas_services.h"
 #include "canvas/tool_handlers.h"
 #include "core/tool_state.h"
 #include "model/geometry.h"

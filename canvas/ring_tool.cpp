@@ -5,7 +5,7 @@
 #include <vector>
 #include "canvas/atom_bond_tool.h"
 #include "canvas/canvas_window.h"
-#include "canvas/pending_canvas_services.h"
+#include "canvas/canvas_services.h"
 #include "canvas/screen_regions.h"
 #include "canvas/pointer_dispatch.h"
 #include "canvas/tool_handlers.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include "canvas/activation.h"
 #include "canvas/canvas_window.h"
-#include "canvas/pending_canvas_services.h"
-#include "canvas/pending_modes.h"
+#include "canvas/canvas_services.h"
+#include "canvas/end_modes.h"
 #include "render/rubber_rect.h"
 #include "canvas/tool_handlers.h"
 #include "core/cursors.h"

@@ -5,7 +5,7 @@
 #include "canvas/canvas_window.h"
 #include "canvas/handle_search.h"
 #include "canvas/join_molecules.h"
-#include "canvas/pending_modes.h"
+#include "canvas/end_modes.h"
 #include "canvas/pointer_dispatch.h"
 #include "canvas/screen_regions.h"
 #include "core/app_state.h"

@@ -1,7 +1,7 @@
 // Rotation and zoom-and-rotate of the selection about a centre the user presses: see transforms.h.
 #include <cmath>
 #include "canvas/transforms.h"
-#include "canvas/pending_modes.h"
+#include "canvas/end_modes.h"
 #include "core/app_state.h"
 #include "core/tool_state.h"
 #include "model/geometry.h"

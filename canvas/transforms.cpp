@@ -5,7 +5,7 @@
 #include <cstring>
 #include <functional>
 #include "canvas/canvas_window.h"
-#include "canvas/pending_modes.h"
+#include "canvas/end_modes.h"
 #include "core/app_state.h"
 #include "core/messages.h"
 #include "core/tool_state.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include "canvas/autochem_placement.h"
-#include "canvas/pending_modes.h"
+#include "canvas/end_modes.h"
 #include "canvas/pointer_dispatch.h"
 #include "canvas/tool_handlers.h"
 #include "core/app_state.h"
@@ -17,7 +17,7 @@
 #include "render/view.h"
 #include "shell/info_line.h"
 #include "shell/own_buttons.h"
-#include "shell/pending_services.h"
+#include "shell/shell_services.h"
 
 CompassPlacementRecord CompassPlacement = {0, 0, 0, 0, 0, 0, 0};
 int32_t& CompassOffsetY = CompassPlacement.Y;

@@ -1,7 +1,7 @@
 // The Edit menu and the internal editing commands.
 #include "shell/edit_commands.h"
-#include "canvas/pending_canvas_services.h"
-#include "canvas/pending_modes.h"
+#include "canvas/canvas_services.h"
+#include "canvas/end_modes.h"
 #include "canvas/tool_handlers.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"

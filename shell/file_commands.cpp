@@ -1,7 +1,7 @@
 // The File menu and the internal file commands.
 #include "shell/file_commands.h"
-#include "canvas/pending_canvas_services.h"
-#include "canvas/pending_modes.h"
+#include "canvas/canvas_services.h"
+#include "canvas/end_modes.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "core/cursors.h"

@@ -2,8 +2,8 @@
 #include "shell/keyboard.h"
 #include <cstdio>
 #include <cstring>
-#include "canvas/pending_canvas_services.h"
-#include "canvas/pending_modes.h"
+#include "canvas/canvas_services.h"
+#include "canvas/end_modes.h"
 #include "canvas/ring_tool.h"
 #include "canvas/tool_handlers.h"
 #include "core/app_state.h"

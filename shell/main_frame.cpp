@@ -1,6 +1,6 @@
 // The main frame window procedure: creation of everything that lives as long as the program, the
 // layout of the children, closing, destruction, activation and the routing of input.
-#include "canvas/pending_modes.h"
+#include "canvas/end_modes.h"
 #include "shell/main_frame.h"
 #include "render/font_table.h"
 #include "core/app_state.h"
@@ -13,7 +13,7 @@
 #include "shell/keyboard.h"
 #include "core/messages.h"
 #include "shell/palettes.h"
-#include "shell/pending_services.h"
+#include "shell/shell_services.h"
 #include "shell/shortcut_bar.h"
 #include "core/seams.h"
 #include "core/tool_state.h"

@@ -4,7 +4,7 @@
 // mode through the shortcut bar's cancel button.
 #include <windows.h>
 #include <initializer_list>
-#include "canvas/pending_modes.h"
+#include "canvas/end_modes.h"
 #include "canvas/tool_handlers.h"
 #include "canvas/transforms.h"
 #include "core/app_state.h"

@@ -7,7 +7,7 @@
 #include "core/messages.h"
 #include "shell/palettes.h"
 #include "core/seams.h"
-#include "canvas/pending_modes.h"
+#include "canvas/end_modes.h"
 #include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"

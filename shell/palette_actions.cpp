@@ -3,8 +3,8 @@
 // The button procedure has locked the buffers and captured the mouse before an action runs.
 #include "shell/palette_actions.h"
 #include "shell/compass_window.h"
-#include "canvas/pending_canvas_services.h"
-#include "canvas/pending_modes.h"
+#include "canvas/canvas_services.h"
+#include "canvas/end_modes.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "core/cursors.h"

@@ -2,7 +2,7 @@
 // made to take effect once they close, the parameter display, and the help file opened at the
 // index or at the current help context.
 #include "shell/menu_commands.h"
-#include "canvas/pending_modes.h"
+#include "canvas/end_modes.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "core/messages.h"
@@ -25,7 +25,7 @@
 #include "shell/dialogs/subst_edit.h"
 #include "shell/gdi_resources.h"
 #include "shell/info_line.h"
-#include "shell/pending_services.h"
+#include "shell/shell_services.h"
 #include <cstdio>
 #include <cstring>
 

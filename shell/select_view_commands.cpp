@@ -6,7 +6,7 @@
 #include "canvas/canvas_window.h"
 #include "canvas/extents.h"
 #include "canvas/grid_ruler.h"
-#include "canvas/pending_modes.h"
+#include "canvas/end_modes.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "core/cursors.h"
@@ -21,7 +21,7 @@
 #include "shell/dialogs/settings_dialogs.h"
 #include "shell/info_line.h"
 #include "shell/own_buttons.h"
-#include "shell/pending_services.h"
+#include "shell/shell_services.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "canvas/canvas_window.h"
 #include "canvas/extents.h"
 #include "canvas/grid_ruler.h"
-#include "canvas/pending_canvas_services.h"
-#include "canvas/pending_modes.h"
+#include "canvas/canvas_services.h"
+#include "canvas/end_modes.h"
 #include "canvas/point_move.h"
 #include "canvas/pointer_dispatch.h"
 #include "canvas/select_zoom_tools.h"
@@ -40,7 +40,7 @@
 #include "shell/info_panes.h"
 #include "shell/main_frame.h"
 #include "shell/own_buttons.h"
-#include "shell/pending_services.h"
+#include "shell/shell_services.h"
 #include "shell/dialogs/settings_dialogs.h"
 
 View PreviewEntryView = {};

@@ -7,7 +7,7 @@
 #include "shell/gdi_resources.h"
 #include "shell/main_frame.h"
 #include "core/messages.h"
-#include "shell/pending_services.h"
+#include "shell/shell_services.h"
 #include "core/seams.h"
 #include "shell/window_procedures.h"
 #include "core/tool_state.h"

@@ -1,6 +1,6 @@
 // The molecule alignment dialog.
 #include "shell/dialogs/align_dlg.h"
-#include "canvas/pending_modes.h"
+#include "canvas/end_modes.h"
 #include "core/app_state.h"
 #include "core/messages.h"
 #include "core/seams.h"

@@ -8,7 +8,7 @@
 #include "shell/gdi_resources.h"
 #include "core/gdi_objects.h"
 #include "core/app_state.h"
-#include "canvas/pending_modes.h"
+#include "canvas/end_modes.h"
 #include "core/messages.h"
 #include "core/seams.h"
 #include "model/parameter_sets.h"

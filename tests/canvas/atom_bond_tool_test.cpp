@@ -8,7 +8,7 @@
 #include "canvas/atom_bond_tool.h"
 #include "canvas/screen_regions.h"
 #include "canvas/canvas_window.h"
-#include "canvas/pending_modes.h"
+#include "canvas/end_modes.h"
 #include "core/tool_state.h"
 #include "files/document_state.h"
 #include "model/object_buffer.h"

@@ -3,7 +3,7 @@
 #include "tests/support/drawing_fixture.h"
 #include <cstring>
 #include "canvas/canvas_window.h"
-#include "canvas/pending_canvas_services.h"
+#include "canvas/canvas_services.h"
 #include "core/tool_state.h"
 #include "model/parameter_sets.h"
 #include "render/object_renderer.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <cstring>
-#include "canvas/pending_modes.h"
+#include "canvas/end_modes.h"
 #include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include "canvas/canvas_window.h"
-#include "canvas/pending_canvas_services.h"
-#include "canvas/pending_modes.h"
+#include "canvas/canvas_services.h"
+#include "canvas/end_modes.h"
 #include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 #include "canvas/graphic_tools.h"
-#include "canvas/pending_canvas_services.h"
-#include "canvas/pending_modes.h"
+#include "canvas/canvas_services.h"
+#include "canvas/end_modes.h"
 #include "core/tool_state.h"
 #include "model/geometry.h"
 #include "model/object_buffer.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 #include "canvas/grid_ruler.h"
-#include "canvas/pending_canvas_services.h"
+#include "canvas/canvas_services.h"
 #include "core/tool_state.h"
 #include "model/parameter_sets.h"
 #include "render/screen_colors.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 #include "canvas/atom_bond_tool.h"
-#include "canvas/pending_canvas_services.h"
-#include "canvas/pending_modes.h"
+#include "canvas/canvas_services.h"
+#include "canvas/end_modes.h"
 #include "canvas/ring_tool.h"
 #include "canvas/tool_handlers.h"
 #include "core/tool_state.h"

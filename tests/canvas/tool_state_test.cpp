@@ -1,8 +1,8 @@
 // The tool state's start values, the mode predicates and EndPendingModes by mask and state.
 #include <cstring>
 #include "canvas/activation.h"
-#include "canvas/pending_canvas_services.h"
-#include "canvas/pending_modes.h"
+#include "canvas/canvas_services.h"
+#include "canvas/end_modes.h"
 #include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "tests/canvas/canvas_fixture.h"

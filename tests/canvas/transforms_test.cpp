@@ -8,7 +8,7 @@
 #include <vector>
 #include "canvas/canvas_window.h"
 #include "canvas/extents.h"
-#include "canvas/pending_modes.h"
+#include "canvas/end_modes.h"
 #include "canvas/transforms.h"
 #include "core/messages.h"
 #include "core/tool_state.h"

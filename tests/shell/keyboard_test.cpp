@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "canvas/pending_canvas_services.h"
+#include "canvas/canvas_services.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "core/cursors.h"

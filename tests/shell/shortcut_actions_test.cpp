@@ -24,7 +24,7 @@
 #include "shell/info_line.h"
 #include "shell/main_frame.h"
 #include "shell/own_buttons.h"
-#include "shell/pending_services.h"
+#include "shell/shell_services.h"
 #include "shell/shortcut_actions.h"
 #include "tests/shell/frame_fixture.h"
 #include "tests/support/molecule_builder.h"

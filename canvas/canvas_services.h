@@ -1,9 +1,7 @@
-// Services that the canvas window and its pointer input call but that other parts of the program
-// provide: the main frame, the owner-drawn buttons, and the info line of the shell;
-// bond alignment and bond-length scaling of the drawing model; hit testing, the handle
-// search, the grid, rings and the selection transforms of the canvas tools. Each
-// declaration is the one its owner has or will have; pending_canvas_services.cpp holds the
-// smallest stand-ins until the owners land.
+// The services that the canvas window and its pointer input call and that other modules
+// provide: the main frame, the owner-drawn buttons and the info line (through core's hook
+// records), bond alignment and bond-length scaling of the drawing model, the print preview, and
+// the canvas tools' own grid, AutoChem, ring, transform, join and rotation modules.
 #pragma once
 #include <windows.h>
 #include <cstdint>

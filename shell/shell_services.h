@@ -1,7 +1,5 @@
-// Services of the canvas, the shell and the file code that the start-up, the main frame and the
-// command handler call but that other parts of the program provide. Until those land, small
-// stand-ins in pending_services.cpp answer for them; each declaration here is the one its owner
-// will have, so the stand-ins can simply be deleted.
+// The services of the canvas, the shell and the file code that the start-up, the main frame and
+// the command handler call, gathered in one place.
 #pragma once
 #include <windows.h>
 #include <cstdint>
@@ -9,7 +7,7 @@
 struct View;
 
 // Canvas tools.
-#include "canvas/pending_modes.h"
+#include "canvas/end_modes.h"
 #include "core/tool_state.h"
 // ElementRegions: the RegionBits of an object against the view's 4 x 3 cells; PreviousView.
 #include "canvas/screen_regions.h"

@@ -1,8 +1,8 @@
 // EndPendingModes: each bit of the mask closes one family of canvas modes or the construction.
-#include "canvas/pending_modes.h"
+#include "canvas/end_modes.h"
 #include "canvas/canvas_window.h"
 #include "canvas/activation.h"
-#include "canvas/pending_canvas_services.h"
+#include "canvas/canvas_services.h"
 #include "render/rubber_rect.h"
 #include "canvas/tool_handlers.h"
 #include "core/tool_state.h"

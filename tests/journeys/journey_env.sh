@@ -34,7 +34,7 @@ journey_end() {
   wineserver -k 2>/dev/null || true
 }
 
-probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
+probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r' | iconv -f CP1252 -t UTF-8; }
 # shot <label>: the whole screen into the artefacts as <journey>_<label>.png.
 shot() { import -window root "$shots/${name}_$1.png"; }
 fail() {

@@ -243,7 +243,17 @@ void TemplateShow(View* view) {
   GridCopy = GridParameters;
   DrawingClear(view, 4);
   strcpy(CurrentFileKind, "qvz");
-  if (!FileSelectionSet(path, nullptr) || !FDrawingRead(HFILE_ERROR, 0, 0, view, StreamFileChosen, 0)) return;
+  if (!FileSelectionSet(path, nullptr) || !DrawingFileRead(view, 0, 0, 0)) {
+    // The template could not be read (the reader said why): the user's drawing comes back.
+    DrawingClear(view, 4);
+    GridParameters = GridCopy;
+    if (SnapshotRestore(StreamKept, 1, 0)) SnapshotFree(StreamKept);
+    NextSlotInit();
+    RegionBitsValidTo = 0;
+    DrawingRedraw(1);
+    CursorDefault();
+    return;
+  }
   NextSlotInit();
   RegionBitsValidTo = 0;
   ParametersApply(&TemplateSelection, 0);

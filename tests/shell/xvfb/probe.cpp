@@ -13,6 +13,7 @@
 //   probe client <class>    screen rectangle of the client area of a shown top-level window of the class
 //   probe boxes             caption and texts of every shown dialog and message box, one a line
 //   probe font <face>       the face and character set the font mapper gives for that face name
+//   probe owned <class> <id>    screen rectangle of a control of a top-level window of that class
 // Rectangles are printed as "x y width height"; exit code 1 when nothing was found.
 #include <windows.h>
 #include <algorithm>
@@ -199,6 +200,14 @@ int main(int argc, char** argv) {
   }
   int verb = DialogVerb(argc, argv);
   if (verb >= 0) return verb;
+  if (strcmp(what, "owned") == 0 && argc >= 4) {
+    // A control of a window of its own that the main window owns (the compass).
+    HWND top = FindWindowA(argv[2], nullptr);
+    if (!top) return 1;
+    Search s = {atoi(argv[3]), nullptr, nullptr, {}};
+    EnumChildWindows(top, ByIdOrClass, (LPARAM)&s);
+    return PrintRect(s.Found);
+  }
   HWND main = FindWindowA(MainClass, nullptr);
   if (!main || argc < 3) return 1;
   if (strcmp(what, "command") == 0) return PostMessageA(main, WM_COMMAND, atoi(argv[2]), 0) ? 0 : 1;

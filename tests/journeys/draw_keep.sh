@@ -10,29 +10,27 @@
 set -u
 source "$(dirname "$0")/journey_env.sh"
 journey_begin draw_keep "$@"
-cp "$build/Qorvanta.exe" "$work/"
-qv_settings "$work"
 
 qv_start "$work"
-autochem_off
+autochem_off_closed
 # Two fused six-rings: the first on a vertical bond drawn downwards, the second on the same bond
 # drawn upwards (the ring button lets go after each ring).
 x0=$((cx + cw / 3)) y0=$((cy + ch / 3))
-click_control 403
+button 403
 drag "$x0" "$y0" "$x0" $((y0 + 60))
-click_control 403
+button 403
 drag "$x0" $((y0 + 60)) "$x0" "$y0"
 canvas_shot rings
 read -r bx by bw bh <<<"$(canvas_box rings)"
 [ "${bw:-0}" -gt 180 ] && [ "${bh:-0}" -gt 100 ] || fail "no two rings drawn: $bx $by $bw $bh"
 # "N" on the outer upper-left atom of the left ring: two presses on the atom relabel it.
-click_control 304
+button 304
 xdotool mousemove $((x0 - 104)) "$y0" click 1; sleep 0.3; xdotool click 1; sleep 0.4
 xdotool key Escape; sleep 0.3
 # A chain from the right ring's upper-right atom: a plain carbon, then an atom labelled "OH".
-click_control 300
+button 300
 drag $((x0 + 104)) "$y0" $((x0 + 156)) $((y0 - 29))
-click_control 308 3   # the right button on "R" asks for the button's new symbol
+button 308 3   # the right button on "R" asks for the button's new symbol
 symbol=$(window '^Kurzes Atomsymbol') || fail "the short-symbol dialog did not open"
 xdotool windowfocus --sync "$symbol" key ctrl+a
 xdotool type --delay 40 OH
@@ -57,12 +55,12 @@ window '^Qorvanta 3.*chinolin' >/dev/null || fail "the caption does not name chi
 menu a a
 canvas_shot saved
 menu d b   # "&Beenden": saved, so no question
-qv_ended || fail "the program did not end after saving"
+program_ended || fail "the program did not end after saving"
 cp "$work/chinolin.qvz" "$work/chinolin.saved"
 
 qv_start "$work" chinolin.qvz
 window '^Qorvanta 3.*chinolin' >/dev/null || fail "the caption does not name chinolin after opening it"
-autochem_off
+autochem_off_closed
 menu a a
 canvas_shot reopened
 differ=$(same_canvas saved reopened)
@@ -74,15 +72,15 @@ differ=$(same_canvas saved reopened)
 read -r fx fy fw fh <<<"$(canvas_box reopened)"
 at_x() { echo $(( fx + ($1 - dx) * fw / dw )); }
 at_y() { echo $(( fy + ($1 - dy) * fh / dh )); }
-click_control 202
+button 202
 drag "$(at_x "$x0")" "$(at_y "$y0")" "$(at_x "$x0")" "$(at_y $((y0 + 60)))"
 canvas_shot changed
 differ=$(same_canvas saved changed)
 [ "$differ" != 0 ] || fail "the bond did not change"
 menu d b
 query=$(window '^Qorvanta: ') || fail "quitting a changed drawing did not ask"
-shot asked
+snap asked
 xdotool windowfocus --sync "$query" key alt+b   # "Qorvanta &beenden", without saving
-qv_ended || fail "the program did not end from the question"
+program_ended || fail "the program did not end from the question"
 cmp -s "$work/chinolin.qvz" "$work/chinolin.saved" || fail "quitting without saving changed chinolin.qvz"
 echo "draw and keep: passed"

@@ -13,16 +13,14 @@ ligand=${QV_JOURNEY_LIGAND:-$top/../shared/corpus/ligands/1bk0_acv.sdf}
 [ -f "$ligand" ] || ligand=/work/shared/corpus/ligands/1bk0_acv.sdf
 [ -f "$ligand" ] || fail "no ligand file $ligand"
 command -v obabel >/dev/null || fail "missing obabel (scripts/setup.sh installs it)"
-cp "$build/Qorvanta.exe" "$work/"
 cp "$ligand" "$work/ligand.sdf"
-qv_settings "$work"
 # "name atoms bonds formula" of the first molecule of a file as Open Babel reads it.
 babel() { obabel "-i$1" "$2" -l 1 -otxt --append "atoms bonds formula" 2>/dev/null | awk '{ print $(NF-2), $(NF-1), $NF }'; }
 original=$(babel sdf "$work/ligand.sdf")
 [ -n "$original" ] || fail "Open Babel does not read $ligand"
 
 qv_start "$work"
-autochem_off
+autochem_off_closed
 menu d i   # "&Importieren..."
 title='Molekül/Zeichnung importieren'
 dialog=$(window "^$title\$") || fail "no import dialog"
@@ -51,7 +49,7 @@ export_as() {
   xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1; sleep 0.2
   xdotool key End shift+Home BackSpace
   xdotool type --delay 20 "$2"
-  shot "export_$2"
+  snap "export_$2"
   xdotool key Return
   for _ in $(seq 50); do [ -s "$work/$2" ] && break; sleep 0.1; done
   [ -s "$work/$2" ] || fail "$2 was not written"
@@ -71,5 +69,5 @@ for pair in "mol ligand_mdl.mol" "mol2 ligand.ml2" "alc ligand_alc.mol" "hin lig
 done
 menu d b
 query=$(window '^Qorvanta: ' 2>/dev/null) && xdotool windowfocus --sync "$query" key alt+b
-qv_ended || fail "the program did not end"
+program_ended || fail "the program did not end"
 echo "exchange: passed"

@@ -49,14 +49,14 @@ field() {
 for _ in $(seq 50); do [ -n "$(probe text "$title" 801)" ] && break; sleep 0.1; done
 proposal=$(probe text "$title" 801)
 [ -n "$proposal" ] || fail "no program directory proposed"
-shot proposed
+snap proposed
 field 801 "$(wine_path "$target")"
 press 815   # "Installation fortsetzen": the program directory is created, the others proposed
 for _ in $(seq 50); do [ -n "$(probe text "$title" 803)" ] && break; sleep 0.1; done
 [ "$(probe text "$title" 803)" = "$(wine_path "$target")\\Bilder\\" ] ||
   fail "the drawings directory proposed is \"$(probe text "$title" 803)\""
 field 803 "$(wine_path "$drawings")"
-shot directories
+snap directories
 press 815   # the files are expanded and the settings written, up to the closing prompt
 finish=""
 for _ in $(seq 150); do
@@ -66,7 +66,7 @@ for _ in $(seq 150); do
 done
 [ "$(probe text "$title" 811)" = "Die Installation ist abgeschlossen" ] ||
   fail "the installation did not reach its end: \"$(probe text "$title" 811)\""
-shot finished
+snap finished
 press 816   # "Installation abschließen"
 for _ in $(seq 150); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$program" 2>/dev/null && fail "the installer did not end"
@@ -121,16 +121,16 @@ for _ in $(seq 10); do
   boxes+=$(probe boxes)
   sleep 0.1
 done
-shot installed_start
+snap installed_start
 grep -q 'Verzeichnis' <<<"$boxes" && fail "the installed program asked for its directories: $boxes"
 # The splash closes by itself (in a prefix fresh from the installation this may take a while).
 t0=$SECONDS
 for _ in $(seq 400); do xdotool search --onlyvisible --name '^Qorvanta_3$' >/dev/null 2>&1 || break; sleep 0.1; done
 echo "the splash closed after $((SECONDS - t0)) s"
 qv_ready 0
-shot installed_ready
+snap installed_ready
 # "Beenden" (its command; the keyboard of this display still belongs to the installer's session
 # here and does not reach the menu reliably).
 probe command 113 >/dev/null
-qv_ended || fail "the installed program did not end"
+program_ended || fail "the installed program did not end"
 echo "install: passed"

@@ -24,13 +24,15 @@ fonts="$WINEPREFIX/drive_c/windows/Fonts"
 log="$work/progman.log"
 wine "$build/tests/qv_progman.exe" "$(wine_path "$log")" >/dev/null 2>&1 </dev/null &
 progman=$!
-for _ in $(seq 100); do grep -q ready "$log" 2>/dev/null && break; sleep 0.1; done
+# (The first Wine process of the fresh prefix starts its services: under a loaded machine that
+# takes a while.)
+for _ in $(seq 600); do grep -q ready "$log" 2>/dev/null && break; sleep 0.1; done
 grep -q ready "$log" 2>/dev/null || fail "the test's Program Manager did not start"
 
 (cd "$medium" && exec wine INSTALL.EXE "$(wine_path "$medium")\\" >/dev/null 2>&1 </dev/null) &
 program=$!
 title='Qorvanta 3.0 Installation'
-dialog=$(window "^$title\$") || fail "the installer's dialog did not appear"
+dialog=$(window "^$title\$") || dialog=$(window "^$title\$") || fail "the installer's dialog did not appear"
 # A click into the middle of control $1 of the installer's dialog.
 press() {
   local x y w h

@@ -187,6 +187,11 @@ void Print(View* view) {
   ExtentsCompute(PrintParameters.SelectedOnly, 0, 1, &PrintParameters, 0);
   if (DialogRun("PRINTOPTIONS", ShellWindows.Main, PrintOptionsDlgProc, 0) > 0) {
     ShortcutButtonPress(ShortcutPrint, ButtonPressed);
+    // The spooler names the job after the browsed template, the drawing or "<unbenannt>".
+    const char* title = ToolState.TemplateChooserMode ? BrowsedFileName : DocumentTitle;
+    char untitled[StringLimit + 1] = "";
+    if (!title[0]) title = StringLoad(1006, untitled) ? untitled : "";
+    lstrcpynA(PrintDocumentName, title, sizeof PrintDocumentName);
     PrintDrawing(Canvas(), 0, nullptr, 0);
     PrintParameters.SelectedOnly = 0;
     RegionBitsValidTo = 0;

@@ -21,7 +21,7 @@ drag "$x0" "$y0" "$x0" $((y0 + 60))
 button 403
 drag "$x0" $((y0 + 60)) "$x0" "$y0"
 canvas_shot rings
-read -r bx by bw bh <<<"$(canvas_box rings)"
+read -r bx by bw bh <<<"$(canvas_box "${name}_rings")"
 [ "${bw:-0}" -gt 180 ] && [ "${bh:-0}" -gt 100 ] || fail "no two rings drawn: $bx $by $bw $bh"
 # "N" on the outer upper-left atom of the left ring: two presses on the atom relabel it.
 button 304
@@ -41,7 +41,7 @@ drag $((x0 + 156)) $((y0 - 29)) $((x0 + 208)) "$y0"
 xdotool key Escape; sleep 0.3
 canvas_shot drawn
 # Labels are drawn: N and OH add ink beside the rings' carbon skeleton.
-read -r dx dy dw dh <<<"$(canvas_box drawn)"
+read -r dx dy dw dh <<<"$(canvas_box "${name}_drawn")"
 [ "$dw" -gt $((bw + 100)) ] || fail "the chain is missing: $dx $dy $dw $dh"
 
 menu d u   # "Speichern &unter..."
@@ -69,7 +69,7 @@ differ=$(same_canvas saved reopened)
 # A double bond in place of the single bond between the two rings: the bond button, then the
 # bond drawn again between its two atoms, whose places in the fitted view follow from the boxes
 # of the drawing before and after the fit.
-read -r fx fy fw fh <<<"$(canvas_box reopened)"
+read -r fx fy fw fh <<<"$(canvas_box "${name}_reopened")"
 at_x() { echo $(( fx + ($1 - dx) * fw / dw )); }
 at_y() { echo $(( fy + ($1 - dy) * fh / dh )); }
 button 202

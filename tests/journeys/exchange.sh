@@ -30,7 +30,7 @@ gone "^$title\$" || fail "the import dialog stayed open"
 window '^Qorvanta 3.*ligand' >/dev/null || fail "the caption does not name the imported file"
 xdotool windowfocus --sync "$main"
 canvas_shot imported
-read -r _ _ iw ih <<<"$(canvas_box imported)"
+read -r _ _ iw ih <<<"$(canvas_box "${name}_imported")"
 [ "${iw:-0}" -gt 50 ] && [ "${ih:-0}" -gt 50 ] || fail "the imported molecule is not drawn"
 
 # export <place in the list of types> <file name>

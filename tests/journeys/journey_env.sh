@@ -2,7 +2,7 @@
 # xvfb-run -a), in a fresh Wine prefix of its own with Wine's X11 driver, in a work folder
 # build/journeys/<name>, and keeps its screenshots in build/artefacts/journeys/ as
 # <name>_<label>.png. The steps of the display tests (probe, window, gone, drag, button, fail,
-# autochem_off ...) come from tests/shell/xvfb; these add the journeys' own.
+# canvas_box, autochem_off ...) come from tests/shell/xvfb; these add the journeys' own.
 #   journey_begin <name> <build dir> [--inside]      (re-runs the script under xvfb-run)
 source "$(dirname "${BASH_SOURCE[0]}")/../shell/xvfb/xvfb_env.sh"
 
@@ -87,12 +87,6 @@ canvas_shot() {
 # same_canvas <label> <label>: the number of pixels in which two canvas shots differ.
 same_canvas() {
   compare -metric AE "$art/${name}_$1_canvas.png" "$art/${name}_$2_canvas.png" null: 2>&1
-}
-# canvas_box <label>: "x y w h" (screen pixels) of what is drawn on the canvas of that shot.
-canvas_box() {
-  convert "$art/${name}_$1_canvas.png" -shave 10x10 -colorspace gray -threshold 40% -format '%@' info: |
-    sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\3 \4 \1 \2/' |
-    awk -v x="$cx" -v y="$cy" '{ print $1 + x + 10, $2 + y + 10, $3, $4 }'
 }
 # autochem_off_closed: AutoChem off (on at start) and its compass gone.
 autochem_off_closed() {

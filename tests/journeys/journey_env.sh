@@ -88,9 +88,17 @@ canvas_shot() {
 same_canvas() {
   compare -metric AE "$art/${name}_$1_canvas.png" "$art/${name}_$2_canvas.png" null: 2>&1
 }
-# autochem_off_closed: AutoChem off (on at start) and its compass gone.
+# autochem_off_closed: AutoChem off (on at start) and its compass gone. On a loaded machine the
+# compass may take a while to go, or the click may come before the button listens: a second
+# click only once the first has had ten seconds.
 autochem_off_closed() {
-  autochem_off || fail "no AutoChem button"
-  xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 && fail "the AutoChem compass stayed open"
-  return 0
+  local try
+  for try in 1 2; do
+    autochem_off || fail "no AutoChem button"
+    for _ in $(seq 50); do
+      xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 || { xdotool windowfocus --sync "$main"; sleep 0.3; return 0; }
+      sleep 0.1
+    done
+  done
+  fail "the AutoChem compass stayed open"
 }

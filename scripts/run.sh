@@ -1,7 +1,19 @@
 #!/usr/bin/env bash
-# Builds the program if needed and starts Qorvanta.exe under Wine on the user's display.
+# Builds the program if needed and starts Qorvanta.exe under Wine on the user's display, in a Wine
+# prefix of its own (build/run-prefix, or $QV_RUN_PREFIX) that has the fonts the program expects:
+# Arial, Times New Roman and Courier New by their metric-compatible replacements, and the symbol
+# font "Chemistry" of the second label fonts.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/.." && pwd)
 bash "$here/setup.sh"
 bash "$here/build.sh" >/dev/null
-exec wine "$here/../build/Qorvanta.exe" "$@"
+display=${DISPLAY:-}
+wayland=${WAYLAND_DISPLAY:-}
+export QV_WINEPREFIX=${QV_RUN_PREFIX:-$top/build/run-prefix}
+source "$here/wine-env.sh"
+source "$here/wine-prefix.sh"
+qv_prefix_prepare   # Wine's own graphics driver
+[ -n "$display" ] && export DISPLAY=$display
+[ -n "$wayland" ] && export WAYLAND_DISPLAY=$wayland
+exec wine "$top/build/Qorvanta.exe" "$@"

@@ -6,6 +6,8 @@ top=$(cd "$here/.." && pwd)
 bash "$here/setup.sh"
 bash "$here/build.sh"
 source "$here/wine-env.sh"
+source "$here/wine-prefix.sh"
+qv_prefix_fonts   # the fonts the build made
 
 # One wineserver for the whole run keeps process start cheap. The services that the first Wine
 # call starts, and a long-lived GUI process, would otherwise hold ctest's output pipe open.

@@ -45,9 +45,31 @@ _qv_template_make() {
   touch "$template/.qorvanta-ready"
 }
 
+# Puts the fonts of the build (the symbol font "Chemistry", made at build time into
+# <build>/fonts) into the prefix's font folder, where Wine finds them at every process start.
+# The prefixes lie in the build folder; a font not built yet is left out, and so is every font
+# when QV_PREFIX_BUILD_FONTS is "no" (a prefix that the installer is to give the fonts).
+qv_prefix_fonts() {
+  [ "${QV_PREFIX_BUILD_FONTS:-}" = no ] && return 0
+  local fonts
+  fonts="$(dirname "$WINEPREFIX")/fonts"
+  [ -d "$WINEPREFIX/drive_c/windows/Fonts" ] || return 0
+  local f
+  for f in "$fonts"/*.ttf; do
+    [ -f "$f" ] || continue
+    local to
+    to="$WINEPREFIX/drive_c/windows/Fonts/$(basename "$f")"
+    # A new file, never a write into one that may be a hard link of another prefix's.
+    cmp -s "$f" "$to" || { cp "$f" "$to.qvcopy" && mv -f "$to.qvcopy" "$to"; }
+  done
+}
+
 qv_prefix_prepare() {
   local graphics=${1:-}
-  [ -f "$WINEPREFIX/.qorvanta-ready" ] && return 0
+  if [ -f "$WINEPREFIX/.qorvanta-ready" ]; then
+    qv_prefix_fonts
+    return 0
+  fi
   local template
   template="$(dirname "$WINEPREFIX")/wine-template"
   mkdir -p "$(dirname "$WINEPREFIX")"
@@ -73,6 +95,7 @@ qv_prefix_prepare() {
     wine regedit /S "$WINEPREFIX/qv-graphics.reg" >/dev/null 2>&1
     wineserver -w || true
   fi
+  qv_prefix_fonts
   touch "$WINEPREFIX/.qorvanta-ready"
 }
 

@@ -385,8 +385,16 @@ void OpenFlow(HWND, const char* kind, uint16_t id, View* view) {
   const bool insert = FileSelection.InsertIntoDrawing != 0;
   SnapshotFree(StreamUndo);
   int first = 1;
+  // The open drawing is kept in the undo slot (free now) until the new one is in, so that a file
+  // that cannot be read leaves the user's drawing, its name and its changed state as they were.
+  bool kept = false;
+  char kept_title[sizeof DocumentTitle];
+  const uint16_t kept_held = DrawingFileHeld, kept_read_only = DrawingReadOnly, kept_changed = DrawingChangedFlag;
+  lstrcpynA(kept_title, DocumentTitle, sizeof kept_title);
   if (!insert) {
     if (!SaveChangesQuery(Canvas())) return;
+    BufferStatistics();
+    kept = ObjectStatistics.Live > 0 && SnapshotSave(StreamUndo) == 1;
     if (drop) {
       DrawingClear(view, 4);
       lstrcpynA(DocumentTitle, FileSelection.FileTitle, sizeof DocumentTitle);
@@ -411,12 +419,27 @@ void OpenFlow(HWND, const char* kind, uint16_t id, View* view) {
     ok = name ? ImportRun(name) : 0;
   }
   if (!ok) {
-    // What could not be read leaves the drawing as the clearing left it, without the name.
-    if (!insert) Untitled();
+    if (!insert) {
+      // What the reader left goes; the drawing that was open comes back with its name.
+      DrawingClear(view, 2);
+      if (kept && SnapshotRestore(StreamUndo, 1, 0)) {
+        GroupsUpdate(3);
+        lstrcpynA(DocumentTitle, kept_title, sizeof DocumentTitle);
+        DrawingFileHeld = kept_held;
+        DrawingReadOnly = kept_read_only;
+        FDirtySet(kept_changed ? 1 : 0);
+        Caption();
+      } else {
+        Untitled();
+      }
+      if (Canvas()) InvalidateRect(Canvas(), nullptr, TRUE);
+    }
+    SnapshotFree(StreamUndo);
     CursorSwitch(previous);
     CursorDefault();
     return;
   }
+  SnapshotFree(StreamUndo);
   if (!insert) {
     if (import) {
       lstrcpynA(FileKinds[KindExchange].Name, FileSelection.FileName, sizeof FileKinds[KindExchange].Name);

@@ -441,6 +441,56 @@ TEST_F(FileCommandTest, HostileNamesGiveAMessageAndAnEmptyUntitledDrawing) {
   EXPECT_FALSE(UiFake.Boxes.empty());
 }
 
+// Datei > Öffnen on a file that cannot be read: the reader's message, and the drawing that was
+// open stays, with its name and its changed state; the next open works as ever.
+TEST_F(FileCommandTest, OpeningAnUnreadableFileKeepsTheOpenDrawing) {
+  DrawBond();
+  const std::string keep = folder_.File("keep.qvz");
+  Answers.push_back({keep});
+  Command(CmdSaveAs);
+  const std::string whole = TempFolder::Read(keep);
+  const std::string truncated = folder_.Write("cut.qvz", whole.substr(0, whole.size() * 2 / 3));
+  const std::string garbage = folder_.Write("garbage.qvz", "this is no drawing at all");
+  DrawBond();   // changed since the save
+  const int live = Live();
+  for (const std::string& name : {truncated, garbage}) {
+    UiFake.Boxes.clear();
+    UiFake.Answers = {IDNO};   // not saved first
+    Answers.push_back({name});
+    Command(CmdOpen);
+    EXPECT_FALSE(UiFake.Boxes.empty()) << name;
+    EXPECT_EQ(Live(), live) << name;
+    EXPECT_STREQ(DocumentTitle, "keep") << name;
+    EXPECT_NE(DrawingChangedFlag, 0) << name;
+    EXPECT_FALSE(SnapshotHasData(StreamUndo));
+  }
+  UiFake.Answers = {IDNO};
+  Answers.push_back({keep});
+  Command(CmdOpen);
+  EXPECT_EQ(Live(), 3);
+  EXPECT_EQ(DrawingChangedFlag, 0);
+  // A drawing with labels opened from its file, deleted and brought back by undo; the unreadable
+  // file is opened with its parameter sets taken over.
+  const std::string labelled = folder_.Write("labelled.qvz", TempFolder::Read(QV_TEST_DATA "\\..\\..\\resources\\medium\\samples\\Chinolin.qvz"));
+  const std::string labelled_text = TempFolder::Read(labelled);
+  const std::string labelled_cut = folder_.Write("labelled_cut.qvz", labelled_text.substr(0, labelled_text.size() * 2 / 3));
+  ASSERT_EQ(StartDatei(labelled.c_str(), 0), 1);
+  const int labelled_live = Live();
+  Command(CmdSelectAll);
+  Command(CmdDelete);
+  Command(CmdUndo);
+  Command(CmdDeselectAll);
+  ASSERT_EQ(Live(), labelled_live);
+  UiFake.Boxes.clear();
+  UiFake.Answers = {IDNO};
+  Answers.push_back({labelled_cut, 0, 0, 0, 1});
+  Command(CmdOpen);
+  ASSERT_FALSE(UiFake.Boxes.empty());
+  EXPECT_NE(UiFake.Boxes.back().Text.find("fehlerhaft"), std::string::npos) << UiFake.Boxes.back().Text;
+  EXPECT_EQ(Live(), labelled_live);
+  EXPECT_STREQ(DocumentTitle, "labelled");
+}
+
 TEST_F(FileCommandTest, SaveChangesQueryAsksOnlyForAChangedDrawingWithObjects) {
   EXPECT_EQ(SaveChangesQuery(Frame), 1);   // empty and unchanged
   FDirtySet(1);

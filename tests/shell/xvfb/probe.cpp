@@ -11,6 +11,8 @@
 //   probe count <caption>   how many shown dialogs have that caption
 //   probe close <caption>   cancels a shown dialog with that caption, waiting for it up to 8 s
 //   probe client <class>    screen rectangle of the client area of a shown top-level window of the class
+//   probe boxes             caption and texts of every shown dialog and message box, one a line
+//   probe font <face>       the face and character set the font mapper gives for that face name
 //   probe owned <class> <id>    screen rectangle of a control of a top-level window of that class
 // Rectangles are printed as "x y width height"; exit code 1 when nothing was found.
 #include <windows.h>
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -85,9 +88,55 @@ HWND DialogWait(const char* caption, int tries) {
   return nullptr;
 }
 
+BOOL CALLBACK StaticText(HWND w, LPARAM param) {
+  char cls[16] = "", text[512] = "";
+  GetClassNameA(w, cls, sizeof cls);
+  if (_stricmp(cls, "Static") != 0) return TRUE;
+  DWORD_PTR got = 0;
+  SendMessageTimeoutA(w, WM_GETTEXT, sizeof text, (LPARAM)text, SMTO_ABORTIFHUNG, 3000, &got);
+  for (char* c = text; *c; ++c) {
+    if (*c == '\r' || *c == '\n') *c = ' ';
+  }
+  if (*text) *(std::string*)param += std::string(" | ") + text;
+  return TRUE;
+}
+
+BOOL CALLBACK PrintBox(HWND w, LPARAM) {
+  char cls[16] = "", caption[256] = "";
+  GetClassNameA(w, cls, sizeof cls);
+  if (strcmp(cls, "#32770") != 0 || !IsWindowVisible(w)) return TRUE;
+  GetWindowTextA(w, caption, sizeof caption);
+  std::string texts;
+  EnumChildWindows(w, StaticText, (LPARAM)&texts);
+  printf("%s%s\n", caption, texts.c_str());
+  return TRUE;
+}
+
 // The verbs that work on dialogs and top-level windows; -1 when the verb is none of them.
 int DialogVerb(int argc, char** argv) {
   const char* what = argv[1];
+  if (strcmp(what, "boxes") == 0) {
+    EnumWindows(PrintBox, 0);
+    return 0;
+  }
+  if (strcmp(what, "font") == 0 && argc >= 3) {
+    HDC dc = GetDC(nullptr);
+    LOGFONTA lf = {};
+    lf.lfHeight = -20;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", argv[2]);
+    HFONT font = CreateFontIndirectA(&lf);
+    HGDIOBJ old = SelectObject(dc, font);
+    char face[LF_FACESIZE] = "";
+    GetTextFaceA(dc, sizeof face, face);
+    TEXTMETRICA tm = {};
+    GetTextMetricsA(dc, &tm);
+    printf("%s %d\n", face, tm.tmCharSet);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+    return 0;
+  }
   if (argc < 3) return -1;
   if (strcmp(what, "dialog") == 0) return PrintRect(DialogWait(argv[2], 100));
   if (strcmp(what, "count") == 0) {

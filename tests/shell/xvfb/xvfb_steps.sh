@@ -4,8 +4,9 @@
 # Sourced by xvfb_env.sh; the steps use $build (the build folder) and $art (the artefacts folder),
 # and run under the X server's $DISPLAY.
 
-# The probe's answer without carriage returns (see probe.cpp for its verbs).
-probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
+# The probe's answer without carriage returns, its texts (code page 1252) in UTF-8 like the
+# scripts' own (see probe.cpp for its verbs).
+probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r' | iconv -f CP1252 -t UTF-8; }
 
 # Screenshot of the whole screen as $art/<name>.png.
 shot() { import -window root "$art/$1.png"; }

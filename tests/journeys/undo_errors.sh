@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Journey "undo and errors": a drawing opened from the command line is selected whole and
+# deleted with the Delete key; Bearbeiten > Rückgängig brings every object back, pixel for pixel.
+# Then Datei > Öffnen picks a truncated copy of a drawing file: the program says in a message
+# that the file is faulty, and the open drawing stays as it was.
+#   undo_errors.sh <build dir>
+set -u
+source "$(dirname "$0")/journey_env.sh"
+journey_begin undo_errors "$@"
+cp "$top/resources/medium/samples/Chinolin.qvz" "$work/chinolin.qvz"
+size=$(stat -c %s "$work/chinolin.qvz")
+head -c $((size * 2 / 3)) "$work/chinolin.qvz" >"$work/kaputt.qvz"
+
+qv_start "$work" chinolin.qvz
+window '^Qorvanta 3.*chinolin' >/dev/null || fail "the drawing did not open"
+autochem_off_closed
+# Pictures to compare are taken after the redraw key (Clear, keypad 5 without Num Lock), which
+# erases the canvas and draws each object once: antialiased label edges drawn over themselves
+# come out darker.
+redrawn_shot() { xdotool key KP_Begin; sleep 0.5; canvas_shot "$1"; }
+redrawn_shot opened
+menu s a   # Selektieren > "&Alles selektieren"
+sleep 0.3
+xdotool key Delete
+sleep 0.5
+canvas_shot deleted
+[ "$(same_canvas opened deleted)" != 0 ] || fail "Delete removed nothing"
+# The labels' selected images leave faint traces where they were erased; the redraw shows the
+# empty canvas: one colour, the background.
+redrawn_shot deleted_redrawn
+colours=$(convert "$art/${name}_deleted_redrawn_canvas.png" -format '%k' info:)
+[ "$colours" = 1 ] || fail "objects are left after deleting everything ($colours colours)"
+menu b r   # Bearbeiten > "&Rückgängig"
+sleep 0.5
+canvas_shot undone_selected
+# Back as it was before the delete: selected. F10 ("Alles deselektieren") and the redraw (the
+# labels keep traces of their selected image until then) show it as opened.
+xdotool key F10
+sleep 0.5
+canvas_shot undone_deselected
+redrawn_shot undone
+differ=$(same_canvas opened undone)
+[ "$differ" = 0 ] || fail "after the undo the drawing differs in $differ pixels"
+
+menu d f   # "Ö&ffnen..."
+dialog=$(window '^Qorvanta Grafikdatei') || fail "no open dialog"
+xdotool windowfocus --sync "$dialog" type --delay 20 kaputt.qvz
+xdotool key Return
+# The drawing changed (deleted and restored), so the program first asks whether to save it: no.
+message=""
+for _ in $(seq 80); do
+  message=$(probe boxes | grep -v '^Qorvanta Grafikdatei' | head -1)
+  if grep -q 'Geänderte Zeichnung' <<<"$message"; then
+    snap save_question
+    xdotool windowfocus --sync "$(window '^Qorvanta_3$')" key n
+    message=""
+    sleep 0.5
+  fi
+  [ -n "$message" ] && break
+  sleep 0.1
+done
+[ -n "$message" ] || fail "opening the truncated file showed no message"
+echo "message: $message"
+grep -q 'fehlerhaft' <<<"$message" || fail "the message does not say the file is faulty: $message"
+snap message
+xdotool windowfocus --sync "$(window '^Qorvanta_3$')" key Return
+for _ in $(seq 50); do [ -z "$(probe boxes)" ] && break; sleep 0.1; done
+[ -z "$(probe boxes)" ] || fail "the message stayed: $(probe boxes)"
+xdotool windowfocus --sync "$main"
+sleep 1
+redrawn_shot after_error
+window '^Qorvanta 3.*chinolin' >/dev/null || fail "the caption no longer names the open drawing"
+differ=$(same_canvas opened after_error)
+[ "$differ" = 0 ] || fail "the failed open changed the drawing in $differ pixels"
+cmp -s "$work/chinolin.qvz" "$top/resources/medium/samples/Chinolin.qvz" || fail "chinolin.qvz changed"
+menu d b
+query=$(window '^Qorvanta: ' 2>/dev/null) && xdotool windowfocus --sync "$query" key alt+b
+program_ended || fail "the program did not end"
+echo "undo and errors: passed"

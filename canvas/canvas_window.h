@@ -3,6 +3,9 @@
 // resize, the start-up splash and the autoscroll timer that scrolls while the left button is held
 // near an edge. Pointer messages go on to the pointer input (pointer_dispatch.h).
 #pragma once
+// OleUpdatePending (set when a container handed over data: the next paint posts the command
+// that fits the view to them).
+#include "files/ole/ole_object.h"
 #include <windows.h>
 #include <cstdint>
 
@@ -16,7 +19,6 @@ extern uint16_t RulerCrossDrawn;       // the pointer marks on the rulers are on
 extern uint32_t RulerCrossPos;         // where, packed client pixels
 extern uint16_t CanvasDoubleBuffer;    // paint into an off-screen bitmap first
 extern uint16_t StartupCommandPending; // the first paint posts the start-up command
-extern uint16_t OleUpdatePending;      // the next paint posts the command that takes OLE data
 
 enum { CommandStartup = 1107, CommandOleUpdate = 227 };
 

@@ -3,8 +3,4 @@
 #include "shell/pending_file_services.h"
 
 INT_PTR CALLBACK PrintOptionsDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-int FFileNew(AppStateRecord*) { return 1; }
-int FFileSave(AppStateRecord*) { return 1; }
-HGLOBAL OleNativeReceived = nullptr;
-void OLEClientNotify(void*, int) {}
 void AlignDlgOpen() {}

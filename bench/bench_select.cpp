@@ -130,9 +130,9 @@ QV_BENCH(SelectAndRegions) {
   ViewSetup(nullptr, &CanvasView, ViewReset);
   ViewSetup(nullptr, &CanvasView, ViewRecompute);
   const int sizes[2] = {6000, 60000};
-  const char* names[5] = {"ElementRegionsIdlePass", "ActivateByMouseClick", "ActivateInBoxView",
-                          "ExtentsComputePrint", "FragmentMarkChain"};
-  double per[2][5];
+  const char* names[6] = {"ElementRegionsIdlePass", "ActivateByMouseClick", "ActivateInBoxView",
+                          "ExtentsComputePrint", "FragmentMarkChain", "ActivateAllDrawnUnknown"};
+  double per[2][6];
   for (int s = 0; s < 2; ++s) {
     DrawingBuild(sizes[s]);
     per[s][0] = PerRecord(5, [] {
@@ -154,14 +154,17 @@ QV_BENCH(SelectAndRegions) {
       ActivateInBox(dc, ActivateInvert, 0);
     });
     per[s][3] = PerRecord(5, [] { ExtentsCompute(0, 0, 1, &PrintParameters, 0); });
+    // Select all with a redraw while the screen cells are unknown (right after a load).
+    RegionBitsValidTo = 0;
+    per[s][5] = PerRecord(3, [&] { Activate(dc, &CanvasView, 0, ActivateInvert, 1); });
     ChainBuild(sizes[s]);
     const int marks = 20;
     per[s][4] = PerRecord(5, [&] {
       for (int k = 0; k < marks; ++k) FragmentMark(1, 0, 1, 0);
     }) / marks;
-    for (int b = 0; b < 5; ++b) BenchReport(names[b], sizes[s], sizes[s], per[s][b] * sizes[s]);
+    for (int b = 0; b < 6; ++b) BenchReport(names[b], sizes[s], sizes[s], per[s][b] * sizes[s]);
   }
-  for (int b = 0; b < 5; ++b) RatioReport(names[b], per[0][b], per[1][b]);
+  for (int b = 0; b < 6; ++b) RatioReport(names[b], per[0][b], per[1][b]);
   BuffersFree();
   ShellGdiObjects.CanvasDC = nullptr;
   ShellWindows.Canvas = nullptr;

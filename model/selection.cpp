@@ -2,6 +2,8 @@
 #include "model/selection.h"
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include "model/atom_bond_index.h"
 #include "model/model_ops_links.h"
 #include "model/object_buffer.h"
 #include "core/app_state.h"
@@ -122,6 +124,9 @@ uint16_t Activate(HDC dc, const View* view, uint16_t reference, uint16_t operati
 
   const bool wait = last - first + 1 > 200;
   HCURSOR previous = wait ? OpsCursorWait() : nullptr;
+  // Drawing a bond looks up the bonds at its atoms; over many objects the index answers that.
+  std::optional<AtomBondIndexScope> bond_index;
+  if (draw && wait) bond_index.emplace();
   uint16_t changed = 0;
   for (int i = first; i <= last; ++i) {
     ObjectRecord& r = Rec(i);

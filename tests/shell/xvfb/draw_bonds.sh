@@ -17,8 +17,6 @@ xvfb_prepare xvfb-prefix xvfb-run xdotool import convert
 inner() {
   export DISPLAY=$display
   trap 'wineserver -k 2>/dev/null || true' EXIT
-  probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
-  shot() { import -window root "$art/$1.png"; }
   # Dark runs met along a column (x, y0..y1) or a row (y, x0..x1) of screenshot s.
   runs() {   # shot, "col" or "row", fixed, from, to
     local s=$1 dir=$2 fixed=$3 from=$4 to=$5 geometry
@@ -26,58 +24,8 @@ inner() {
     convert "$art/$s.png" -crop "$geometry" +repage -colorspace Gray -threshold 50% txt:- |
       awk 'NR > 1 { dark = ($0 ~ /#000000|gray\(0\)/); if (dark && !last) n++; last = dark } END { print n + 0 }'
   }
-  # Dark pixels in the rectangle x y w h of screenshot s.
-  dark() {
-    convert "$art/$1.png" -crop "${4}x${5}+${2}+${3}" +repage -colorspace Gray -threshold 50% txt:- |
-      awk 'NR > 1 && /#000000|gray\(0\)/ { n++ } END { print n + 0 }'
-  }
-  click() {   # x y [button]
-    xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click "${3:-1}"; sleep 0.3
-  }
-  button() {   # control id: left click in its middle
-    local x y w h
-    read -r x y w h <<<"$(probe control "$1")"
-    [ -n "$x" ] || { echo "no button $1"; return 1; }
-    click $((x + w / 2)) $((y + h / 2)) "${2:-1}"
-  }
-  drag() {   # from x y to x y, in steps so that the canvas sees the moves
-    xdotool mousemove "$1" "$2"; sleep 0.2
-    xdotool mousedown 1; sleep 0.2
-    local i
-    for i in 1 2 3 4 5 6 7 8; do
-      xdotool mousemove $(($1 + ($3 - $1) * i / 8)) $(($2 + ($4 - $2) * i / 8)); sleep 0.05
-    done
-    sleep 0.2; xdotool mouseup 1; sleep 0.5
-  }
-
-  wineserver -p 2>/dev/null || true
-  wine "$build/Qorvanta.exe" >/dev/null 2>&1 </dev/null &
-  probe wait >/dev/null || { echo "the main window did not appear"; return 1; }
-  probe close Qorvanta_3 >/dev/null || true   # the start-up splash holds the main window
-  local window
-  window=$(xdotool search --name 'Qorvanta' | head -n 1)
-  xdotool windowfocus "$window" 2>/dev/null || true
-  sleep 0.5
-  # The program switches AutoChem on at start (the default settings ask for it); these bonds are
-  # drawn freehand, so one click on its shortcut button switches it off again.
-  local ax ay aw ah
-  read -r ax ay aw ah <<<"$(probe control 1005)"
-  [ -n "$ax" ] || { echo "no AutoChem button"; return 1; }
-  # The start-up splash takes no clicks; four pointer moves close it.
-  local k
-  for k in 1 2 3 4 5 6; do xdotool mousemove $((ax + 40 * k)) $((ay + 200)); sleep 0.1; done
-  sleep 0.5
-  # The compass window shows once AutoChem is on.
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  xdotool mousemove $((ax + aw / 2)) $((ay + ah / 2)) click 1
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 || break
-    sleep 0.1
-  done
-  sleep 0.3
+  program_start || return 1
+  autochem_off || return 1
   local cx cy cw ch
   read -r cx cy cw ch <<<"$(probe class QorvantaDrawWClass)"
   [ -n "$cx" ] || { echo "no canvas"; return 1; }
@@ -125,7 +73,7 @@ inner() {
   xdotool key Return
   sleep 0.5
   # Without a window manager the main window takes the focus back only when asked.
-  xdotool windowfocus "$window" 2>/dev/null || true
+  xdotool windowfocus "$main" 2>/dev/null || true
   button 309
   # The pointer crosses the canvas before the user presses there.
   xdotool mousemove $((cx + 50)) $((cy + 50)); sleep 0.5

@@ -16,8 +16,6 @@ xvfb_prepare xvfb-prefix xvfb-run xdotool import
 inner() {
   export DISPLAY=$display
   trap 'wineserver -k 2>/dev/null || true' EXIT
-  probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
-  shot() { import -window root "$art/$1.png"; }
   # Waits for a new font dialog (another window than $1) and gives it the keyboard focus.
   dialog() {
     local w=""

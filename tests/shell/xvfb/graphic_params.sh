@@ -16,13 +16,6 @@ xvfb_prepare xvfb-prefix xvfb-run xdotool import convert
 inner() {
   export DISPLAY=$display
   trap 'wineserver -k 2>/dev/null || true' EXIT
-  probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
-  shot() { import -window root "$art/$1.png"; }
-  pixel() { convert "$art/$1.png" -format "%[pixel:p{$2,$3}]" info:; }
-  centre() { local x y w h; read -r x y w h <<<"$1"; echo "$((x + w / 2)) $((y + h / 2))"; }
-  click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.4; }
-  focus() { local w; w=$(xdotool search --name "^$1\$" | head -n 1); [ -n "$w" ] && xdotool windowfocus "$w" 2>/dev/null; sleep 0.4; }
-
   wineserver -p 2>/dev/null || true
   WINEDEBUG=${QV_PROGRAM_DEBUG:--all} wine "$build/Qorvanta.exe" >/dev/null 2>"$art/params_stderr.txt" </dev/null &
   probe wait >/dev/null || { echo "the main window did not appear"; return 1; }
@@ -51,7 +44,7 @@ inner() {
   xdotool type --delay 50 0.5; xdotool key Tab; sleep 0.4
   [ "$(probe count Qorvanta_3)" = 0 ] || { echo "0.5 was refused"; return 1; }
   # The colour: the chooser opens by its button; the cell of colour 23 (row 3, column 2).
-  click $(centre "$(probe item Grafikparameter 1302)")
+  item_click Grafikparameter 1302
   local cx cy cw ch
   read -r cx cy cw ch <<<"$(probe client QorvantaFarbWClass)" || { echo "no chooser"; return 1; }
   local m=$((cw / 20))
@@ -62,7 +55,7 @@ inner() {
   cell=$(pixel xvfb_params_chooser "$px" "$py")
   # Without a window manager X gives the dialog the focus back only when asked.
   focus Grafikparameter
-  click $(centre "$(probe item Grafikparameter 1)")
+  item_click Grafikparameter 1
   # Wine's X11 driver waits up to 2 s for a window manager to withdraw the chooser it hides.
   local closed=
   for _ in $(seq 40); do

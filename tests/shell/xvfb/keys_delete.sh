@@ -16,68 +16,13 @@ xvfb_prepare xvfb-keys-prefix xvfb-run xdotool import compare
 inner() {
   export DISPLAY=$display
   trap 'wineserver -k 2>/dev/null || true' EXIT
-  probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
-  shot() { import -window root "$art/$1.png"; }
-  # The part of the last screenshot s within rectangle "x y w h".
-  crop() { local s=$1; shift; set -- $*; convert "$art/$s.png" -crop "${3}x${4}+${1}+${2}" +repage "$art/$s-crop.png"; }
-  differ() { compare -metric AE "$art/$1-crop.png" "$art/$2-crop.png" null: 2>&1 || true; }
-
-  wineserver -p 2>/dev/null || true
-  wine "$build/Qorvanta.exe" >/dev/null 2>&1 </dev/null &
-  probe wait >/dev/null || { echo "the main window did not appear"; return 1; }
-  probe close Qorvanta_3 >/dev/null || true   # the start-up splash holds the main window
-  local window
-  window=$(xdotool search --name 'Qorvanta' | head -n 1)
-  # Without a window manager the window gets the focus only when asked.
-  xdotool windowfocus "$window" 2>/dev/null || true
-  sleep 0.5
-  # The program switches AutoChem on at start (the default settings ask for it); these bonds are
-  # drawn freehand, so one click on its shortcut button switches it off again.
-  local ax ay aw ah
-  read -r ax ay aw ah <<<"$(probe control 1005)"
-  [ -n "$ax" ] || { echo "no AutoChem button"; return 1; }
-  # The start-up splash takes no clicks; four pointer moves close it.
-  local k
-  for k in 1 2 3 4 5 6; do xdotool mousemove $((ax + 40 * k)) $((ay + 200)); sleep 0.1; done
-  sleep 0.5
-  # The compass window shows once AutoChem is on.
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  xdotool mousemove $((ax + aw / 2)) $((ay + ah / 2)) click 1
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 || break
-    sleep 0.1
-  done
-  sleep 0.3
-
-  # Each step: move, then wait until the pane shows something else (at most 5 s).
-  step() {   # name, pane rectangle, x, y, before-shot
-    local name=$1 rect=$2 x=$3 y=$4 before=$5
-    xdotool mousemove "$x" "$y"
-    for _ in $(seq 50); do
-      sleep 0.1
-      shot "$name"; crop "$name" "$rect"
-      crop "$before" "$rect"
-      if [ "$(differ "$name" "$before")" != 0 ]; then return 0; fi
-    done
-    echo "$name: the pane at $rect did not change"; return 1
-  }
+  program_start || return 1
+  autochem_off || return 1
 
   local canvas quick
   canvas=$(probe class QorvantaDrawWClass); quick=$(probe control 1003)
   [ -n "$canvas" ] && [ -n "$quick" ] || { echo "probe found nothing"; return 1; }
   read -r cx cy cw ch <<<"$canvas"
-  # Bonds: press, drag, release; Esc leaves the construction.
-  bond() {   # x1 y1 x2 y2
-    xdotool mousemove "$1" "$2"; sleep 0.2
-    xdotool mousedown 1; sleep 0.2
-    xdotool mousemove $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )); sleep 0.2
-    xdotool mousemove "$3" "$4"; sleep 0.2
-    xdotool mouseup 1; sleep 0.3
-    xdotool key Escape; sleep 0.3
-  }
   local ax=$((cx + cw / 4)) ay=$((cy + ch / 3)) bx=$((cx + cw / 2)) by=$((cy + 2 * ch / 3))
   bond "$ax" "$ay" $((ax + 120)) "$ay"
   bond "$bx" "$by" $((bx + 120)) "$by"

@@ -16,21 +16,7 @@ xvfb_prepare xvfb-prefix xvfb-run xdotool import compare
 inner() {
   export DISPLAY=$display
   trap 'wineserver -k 2>/dev/null || true' EXIT
-  probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
-  shot() { import -window root "$art/$1.png"; }
-  # The part of the last screenshot s within rectangle "x y w h".
-  crop() { local s=$1; shift; set -- $*; convert "$art/$s.png" -crop "${3}x${4}+${1}+${2}" +repage "$art/$s-crop.png"; }
-  differ() { compare -metric AE "$art/$1-crop.png" "$art/$2-crop.png" null: 2>&1 || true; }
-
-  wineserver -p 2>/dev/null || true
-  wine "$build/Qorvanta.exe" >/dev/null 2>&1 </dev/null &
-  probe wait >/dev/null || { echo "the main window did not appear"; return 1; }
-  probe close Qorvanta_3 >/dev/null || true   # the start-up splash holds the main window
-  local window
-  window=$(xdotool search --name 'Qorvanta' | head -n 1)
-  # Without a window manager the window gets the focus only when asked.
-  xdotool windowfocus "$window" 2>/dev/null || true
-  sleep 0.5
+  program_start || return 1
 
   # Each step: move, then wait until the pane shows something else (at most 5 s).
   step() {   # name, pane rectangle, x, y, before-shot

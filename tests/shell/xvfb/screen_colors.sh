@@ -16,30 +16,7 @@ xvfb_prepare xvfb-colors-prefix xvfb-run xdotool import compare convert
 inner() {
   export DISPLAY=$display
   trap 'wineserver -k 2>/dev/null || true' EXIT
-  probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
-  shot() { import -window root "$art/$1.png"; }
-  pixel() { convert "$art/$1.png" -format "%[pixel:p{$2,$3}]" info: | sed 's/srgba\?(\([0-9]*,[0-9]*,[0-9]*\).*/\1/'; }
-  crop() { local s=$1; shift; set -- $*; convert "$art/$s.png" -crop "${3}x${4}+${1}+${2}" +repage "$art/$s-crop.png"; }
-  differ() { compare -metric AE "$art/$1-crop.png" "$art/$2-crop.png" null: 2>&1 || true; }
-  centre() { set -- $*; echo $(($1 + $3 / 2)) $(($2 + $4 / 2)); }
-  click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.5; }
-  # Waits until no visible window has that name (at most 5 s), and a moment for what lay below.
-  gone() {
-    for _ in $(seq 50); do
-      xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || { sleep 0.5; return 0; }
-      sleep 0.1
-    done
-    return 1
-  }
-  focus() { local w; w=$(xdotool search --name "$1" | head -n 1); xdotool windowfocus "$w" 2>/dev/null || true; sleep 0.3; }
-
-  wineserver -p 2>/dev/null || true
-  wine "$build/Qorvanta.exe" >/dev/null 2>&1 </dev/null &
-  probe wait >/dev/null || { echo "the main window did not appear"; return 1; }
-  probe close Qorvanta_3 >/dev/null || true   # the start-up splash lies over the canvas
-  gone Qorvanta_3 || { echo "the splash stayed"; return 1; }
-  focus Qorvanta
-  sleep 0.5
+  program_start || return 1
 
   local canvas x_pane cx cy px py
   canvas=$(probe class QorvantaDrawWClass); x_pane=$(probe pane 1)
@@ -74,10 +51,10 @@ inner() {
   xdotool type --delay 50 "50"
   sleep 0.3
   shot colors_calibration
-  click $(centre "$(probe item Bildschirmkalibrierung 1)")
+  item_click Bildschirmkalibrierung 1
   gone Bildschirmkalibrierung || { echo "KALIBRIERUNG did not close"; return 1; }
   shot colors_calibrated
-  click $(centre "$(probe item Bildschirmfarben 1)")
+  item_click Bildschirmfarben 1
   gone Bildschirmfarben || { echo "SCREENCOLORS did not close"; return 1; }
 
   xdotool mousemove 1 1; sleep 0.3

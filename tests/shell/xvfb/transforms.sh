@@ -17,7 +17,6 @@ xvfb_prepare xvfb-transforms-prefix xvfb-run xdotool import convert
 inner() {
   export DISPLAY=$display
   trap 'wineserver -k 2>/dev/null || true' EXIT
-  probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
   shot() { import -window root "$art/xvfb_transforms_$1.png"; }
   # The box "x y w h" (screen pixels) around everything drawn on the canvas in screenshot $1.
   box() {
@@ -41,43 +40,12 @@ inner() {
   near() { [ $(( $1 - $2 )) -le 4 ] && [ $(( $2 - $1 )) -le 4 ]; }
   fail() { echo "FAIL: $*"; return 1; }
 
-  wineserver -p 2>/dev/null || true
-  wine "$build/Qorvanta.exe" >/dev/null 2>&1 </dev/null &
-  probe wait >/dev/null || { echo "the main window did not appear"; return 1; }
-  probe close Qorvanta_3 >/dev/null || true   # the start-up splash holds the main window
-  local window
-  window=$(xdotool search --name 'Qorvanta' | head -n 1)
-  xdotool windowfocus "$window" 2>/dev/null || true
-  sleep 0.5
-  # AutoChem comes on at start; the bonds are drawn freehand, so its button switches it off.
-  local ax ay aw ah
-  read -r ax ay aw ah <<<"$(probe control 1005)"
-  [ -n "$ax" ] || { echo "no AutoChem button"; return 1; }
-  local k
-  for k in 1 2 3 4 5 6; do xdotool mousemove $((ax + 40 * k)) $((ay + 200)); sleep 0.1; done
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  xdotool mousemove $((ax + aw / 2)) $((ay + ah / 2)) click 1
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 || break
-    sleep 0.1
-  done
-  xdotool windowfocus "$window" 2>/dev/null || true
-  sleep 0.3
+  program_start || return 1
+  autochem_off || return 1
 
   local cx cy cw ch
   read -r cx cy cw ch <<<"$(probe class QorvantaDrawWClass)"
   [ -n "$cx" ] || { echo "no canvas"; return 1; }
-  bond() {   # x1 y1 x2 y2
-    xdotool mousemove "$1" "$2"; sleep 0.2
-    xdotool mousedown 1; sleep 0.2
-    xdotool mousemove $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )); sleep 0.2
-    xdotool mousemove "$3" "$4"; sleep 0.2
-    xdotool mouseup 1; sleep 0.3
-    xdotool key Escape; sleep 0.3
-  }
   local now
   shot empty; local empty; empty=$(box empty); echo "empty: $empty"
   # An L: a long bond to the right, a short one down from its right end.
@@ -89,7 +57,7 @@ inner() {
   [ "$w0" -gt "$h0" ] || fail "the L is not wider than high"
   probe command 323 >/dev/null   # select everything
   settled selected "x" >/dev/null
-  xdotool windowfocus "$window" 2>/dev/null || true
+  xdotool windowfocus "$main" 2>/dev/null || true
 
   # F3, a click at the centre, 90 typed into the panel and Enter: a quarter turn about the centre.
   local mx=$((x0 + w0 / 2)) my=$((y0 + h0 / 2))
@@ -102,7 +70,7 @@ inner() {
   near $((x1 + w1 / 2)) "$mx" && near $((y1 + h1 / 2)) "$my" || fail "the turn moved the centre"
 
   # F2 and a drag from the molecule's centre by (+80, +40).
-  xdotool windowfocus "$window" 2>/dev/null || true
+  xdotool windowfocus "$main" 2>/dev/null || true
   xdotool key F2; sleep 0.5
   local sx=$((x1 + w1 / 2)) sy=$((y1 + h1 / 2))
   xdotool mousemove "$sx" "$sy"; sleep 0.2; xdotool mousedown 1; sleep 0.2
@@ -115,7 +83,7 @@ inner() {
     fail "the drag did not move the molecule by (80, 40)"
 
   # F5, a click and a right click on a vertical line 30 pixels right of the molecule: mirrored there.
-  xdotool windowfocus "$window" 2>/dev/null || true
+  xdotool windowfocus "$main" 2>/dev/null || true
   local axis=$((x2 + w2 + 30))
   xdotool key F5; sleep 0.5
   xdotool mousemove "$axis" "$y2" click 1; sleep 0.3
@@ -126,7 +94,7 @@ inner() {
     fail "the mirror image is not at the axis"
 
   # A new mode (F3), then its "Abbrechen" on the numeric panel: the drawing stays as mirrored.
-  xdotool windowfocus "$window" 2>/dev/null || true
+  xdotool windowfocus "$main" 2>/dev/null || true
   xdotool key F3; sleep 0.5
   local bx by bw bh
   read -r bx by bw bh <<<"$(probe child QorvantaNumWClass 2)"

@@ -1,6 +1,8 @@
 # Sourced by the display tests: the test environment with a Wine prefix of the test's own that
 # uses Wine's X11 driver, the artefacts folder, and a check that the tools the test needs exist.
 #   xvfb_prepare <prefix folder under the build dir> <tool>...   (needs $build and $top)
+# It also brings the steps of xvfb_steps.sh.
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_steps.sh"
 xvfb_prepare() {
   local prefix=$1
   shift

@@ -1,0 +1,158 @@
+# The steps a display test takes with the real program: looking at windows through the probe,
+# screenshots and their pixels, the pointer and the keyboard through xdotool, and starting the
+# program as a user sees it (splash gone, the AutoChem compass up, the main window focused).
+# Sourced by xvfb_env.sh; the steps use $build (the build folder) and $art (the artefacts folder),
+# and run under the X server's $DISPLAY.
+
+# The probe's answer without carriage returns (see probe.cpp for its verbs).
+probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
+
+# Screenshot of the whole screen as $art/<name>.png.
+shot() { import -window root "$art/$1.png"; }
+# The part of screenshot <name> within the rectangle "x y w h", as $art/<name>-crop.png.
+crop() { local s=$1; shift; set -- $*; convert "$art/$s.png" -crop "${3}x${4}+${1}+${2}" +repage "$art/$s-crop.png"; }
+# How many pixels the crops of two screenshots differ in.
+differ() { compare -metric AE "$art/$1-crop.png" "$art/$2-crop.png" null: 2>&1 || true; }
+# The colour "r,g,b" of pixel x y of screenshot <name>.
+pixel() {
+  convert "$art/$1.png" -format "%[pixel:p{$2,$3}]" info: | sed 's/srgba\?(\([0-9]*,[0-9]*,[0-9]*\).*/\1/'
+}
+# Dark pixels in the rectangle x y w h of screenshot <name>.
+dark() {
+  convert "$art/$1.png" -crop "${4}x${5}+${2}+${3}" +repage -colorspace Gray -threshold 50% txt:- |
+    awk 'NR > 1 && /#000000|gray\(0\)/ { n++ } END { print n + 0 }'
+}
+# The middle "x y" of a rectangle "x y w h".
+centre() { set -- $*; echo $(($1 + $3 / 2)) $(($2 + $4 / 2)); }
+
+# A click at x y (button 1 unless given), with time for the program to answer.
+click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click "${3:-1}"; sleep 0.4; }
+# A click in the middle of the main window's control with that id.
+button() {
+  local r
+  r=$(probe control "$1")
+  [ -n "$r" ] || { echo "no button $1"; return 1; }
+  click $(centre "$r") "${2:-1}"
+}
+# A click in the middle of the control with that id in the window of that title.
+item_click() {
+  local r
+  r=$(probe item "$1" "$2")
+  [ -n "$r" ] || { echo "no control $2 in \"$1\""; return 1; }
+  click $(centre "$r")
+}
+# A drag from x y to x y with button 1, in steps so that the canvas sees the moves.
+drag() {
+  xdotool mousemove "$1" "$2"; sleep 0.2
+  xdotool mousedown 1; sleep 0.2
+  local i
+  for i in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove $(($1 + ($3 - $1) * i / 8)) $(($2 + ($4 - $2) * i / 8)); sleep 0.05
+  done
+  sleep 0.2; xdotool mouseup 1; sleep 0.5
+}
+# A bond drawn with the bond tool from x1 y1 to x2 y2: press, drag, release; Esc then leaves the
+# construction.
+bond() {
+  xdotool mousemove "$1" "$2"; sleep 0.2
+  xdotool mousedown 1; sleep 0.2
+  xdotool mousemove $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )); sleep 0.2
+  xdotool mousemove "$3" "$4"; sleep 0.2
+  xdotool mouseup 1; sleep 0.3
+  xdotool key Escape; sleep 0.3
+}
+
+# The first visible window whose name matches, within about ten seconds.
+window() {
+  local w
+  for _ in $(seq 100); do
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+    if [ -n "$w" ]; then echo "$w"; return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+# Waits until no visible window has that name (at most 5 s), and a moment for what lay below.
+gone() {
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || { sleep 0.5; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# Without a window manager X gives a Wine window the focus only when asked.
+focus() {
+  local w
+  w=$(xdotool search --name "$1" 2>/dev/null | head -n 1)
+  [ -n "$w" ] && xdotool windowfocus "$w" 2>/dev/null
+  sleep 0.3
+}
+
+# A folder of its own for the program: $build/<name>, emptied, with Qorvanta.exe and a settings
+# file whose directories all point into it. Sets $work, its Windows path $dir, and QV_WORK.
+work_folder() {
+  work="$build/$1"
+  rm -rf "$work"
+  mkdir -p "$work"
+  cp "$build/Qorvanta.exe" "$work/"
+  dir="Z:$(echo "$work" | tr / '\\')"
+  printf '[Paths]\r\nGraphicPath=%s\r\nLibraryPath=%s\r\nTemplatePath=%s\r\n' "$dir" "$dir" "$dir" >"$work/Qorvanta.ini"
+  export QV_WORK=$work
+}
+# Ends the test: says why, keeps a screenshot and the names of the windows there were.
+fail() {
+  echo "FAIL: $*"
+  import -window root "$art/failure-$(basename "$0" .sh).png" 2>/dev/null
+  xdotool search --name . getwindowname %@ 2>/dev/null | sort -u | sed 's/^/  window: /'
+  exit 1
+}
+
+# Starts the program (Qorvanta.exe of the folder $QV_WORK, the build's unless set) with the given
+# arguments and waits until a user could work: the splash closed, the AutoChem compass that the
+# default settings open shown, the main window focused. Leaves its process in $program and the
+# main window in $main.
+program_start() {
+  wineserver -p 2>/dev/null || true   # one server for the program and the probe's many calls
+  (cd "${QV_WORK:-$build}" && exec wine Qorvanta.exe "$@" >/dev/null 2>&1 </dev/null) &
+  program=$!
+  # (The probe's wait answers the boxes that come before the main window, such as the question
+  # for the directories when the settings name none.)
+  probe wait >/dev/null || { echo "the main window did not appear"; return 1; }
+  main=$(window '^Qorvanta 3') || { echo "the main window is not visible"; return 1; }
+  # Started without a drawing, the program shows its splash over the main window first.
+  if [ $# -eq 0 ]; then
+    probe close Qorvanta_3 >/dev/null || true
+    gone '^Qorvanta_3$' || { echo "the splash stayed"; return 1; }
+  fi
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  sleep 0.3
+  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  sleep 0.2
+}
+# Whether the program started by program_start has ended within about ten seconds.
+program_ended() {
+  for _ in $(seq 100); do
+    kill -0 "$program" 2>/dev/null || { program=""; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# Ends what program_start started, and the prefix's server (for a trap on EXIT).
+program_stop() {
+  [ -n "${program:-}" ] && kill "$program" 2>/dev/null
+  wineserver -k 2>/dev/null || true
+}
+# Switches AutoChem off by its shortcut button (for bonds drawn freehand) and waits until its
+# compass has gone.
+autochem_off() {
+  button 1005 || return 1
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 || break
+    sleep 0.1
+  done
+  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  sleep 0.3
+}

@@ -594,17 +594,19 @@ TEST_F(OleHarness, NewWhileEmbeddedAsksFirst) {
   EXPECT_EQ(ObjectBuffer.Count, 0);
 }
 
-TEST_F(OleHarness, AFailedStartIsReportedAtCreation) {
-  DestroyWindow(Frame);
-  OleStartFailed = 1;
-  SkipRegistration = 0;
-  UiFake.Boxes.clear();
-  Frame = MainFrameCreateAt(GetModuleHandleA(nullptr), 0, 0, 800, 600);
-  ASSERT_NE(Frame, nullptr);
-  bool shown = false;
-  for (const ShownBox& b : UiFake.Boxes)
-    shown |= b.Text == "Qorvanta ist nicht korrekt installiert!\r\nOriginalinstallation ist erforderlich!";
-  EXPECT_TRUE(shown);
+TEST_F(OleHarness, AFailedStartIsReportedAtCreationUnlessChecksAreSkipped) {
+  for (int16_t skip : {0, 1}) {
+    DestroyWindow(Frame);
+    OleStartFailed = 1;
+    SkipRegistration = skip;
+    UiFake.Boxes.clear();
+    Frame = MainFrameCreateAt(GetModuleHandleA(nullptr), 0, 0, 800, 600);
+    ASSERT_NE(Frame, nullptr);
+    bool shown = false;
+    for (const ShownBox& b : UiFake.Boxes)
+      shown |= b.Text == "Qorvanta ist nicht korrekt installiert!\r\nOriginalinstallation ist erforderlich!";
+    EXPECT_EQ(shown, skip == 0);
+  }
 }
 
 }  // namespace

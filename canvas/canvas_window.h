@@ -3,11 +3,11 @@
 // resize, the start-up splash and the autoscroll timer that scrolls while the left button is held
 // near an edge. Pointer messages go on to the pointer input (pointer_dispatch.h).
 #pragma once
+#include <windows.h>
+#include <cstdint>
 // OleUpdatePending (set when a container handed over data: the next paint posts the command
 // that fits the view to them).
 #include "files/ole/ole_object.h"
-#include <windows.h>
-#include <cstdint>
 
 enum { AutoscrollTimerId = 1, AutoscrollFirstPeriod = 200, AutoscrollPeriod = 400 };
 enum : uint16_t { AutoscrollLeftZone = 0xFFFF };   // the sticky zone once the pointer left it

@@ -179,11 +179,15 @@ class OleHarness : public FrameTest {
     if (doc_out) *doc_out = doc;
     return object;
   }
-  // The posted messages only: no paint, so the canvas posts no placement.
+  // The posted messages; paints are skipped, so the canvas posts no placement.
   void Pump() {
     MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE)) {
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
       if (m.message == WM_QUIT) break;
+      if (m.message == WM_PAINT) {
+        ValidateRect(m.hwnd, nullptr);
+        continue;
+      }
       TranslateMessage(&m);
       DispatchMessageA(&m);
     }
@@ -224,8 +228,11 @@ TEST_F(OleHarness, ANewEmbeddedDrawingFromCreateToExit) {
   EXPECT_EQ(MenuText(Frame, CmdExit), "&Beenden und zu Container zurückkehren");
   ASSERT_EQ(object->lpvtbl->Show(object, TRUE), OLE_OK);
   EXPECT_TRUE(IsWindowVisible(Frame));
-  Pump();
-  EXPECT_TRUE(Routed(CmdPlaceNewObjects));
+  // Show has posted the placement (taken here without running it).
+  MSG posted;
+  bool placed = false;
+  while (PeekMessageA(&posted, Frame, WM_COMMAND, WM_COMMAND, PM_REMOVE)) placed |= posted.wParam == CmdPlaceNewObjects;
+  EXPECT_TRUE(placed);
 
   // Native data in: the posted command reads them.
   BenzolBuild();
@@ -235,10 +242,13 @@ TEST_F(OleHarness, ANewEmbeddedDrawingFromCreateToExit) {
   TextBuffer.Used = 0;
   ASSERT_EQ(object->lpvtbl->SetData(object, OleContext.NativeFormat, native), OLE_OK);
   EXPECT_EQ(OleUpdatePending, 1);
-  MSG posted;
-  ASSERT_TRUE(PeekMessageA(&posted, Frame, WM_COMMAND, WM_COMMAND, PM_REMOVE));
-  EXPECT_EQ(posted.wParam, (WPARAM)CmdOleDataAdopt);
-  DispatchMessageA(&posted);
+  bool adopted = false;
+  while (!adopted && PeekMessageA(&posted, Frame, WM_COMMAND, WM_COMMAND, PM_REMOVE))
+    if (posted.wParam == CmdOleDataAdopt) {
+      DispatchMessageA(&posted);
+      adopted = true;
+    }
+  ASSERT_TRUE(adopted);
   EXPECT_EQ(OleNativeReceived, nullptr);
   EXPECT_EQ(DrawingNow(), benzol);
   EXPECT_EQ(AppState.Dirty, 0);

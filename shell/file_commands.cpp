@@ -299,10 +299,9 @@ void TemplateChooser(View* view) {
   TemplateShow(view);
 }
 
-// The drawing a container handed over replaces the drawing; the canvas's next paint fits the
-// view to it.
+// The drawing a container handed over replaces the drawing; command 227 places it.
 void OleDataAdopt() {
-  if (OleNativeAdopt(&CanvasView)) DrawingRedraw(1);
+  if (OleNativeAdopt(&CanvasView)) PostMessageA(ShellWindows.Main, WM_COMMAND, CmdPlaceNewObjects, 0);
 }
 
 // A dropped file: imports by extension, drawings by ".qvz", anything else is ignored.

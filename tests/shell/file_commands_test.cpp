@@ -236,23 +236,20 @@ TEST_F(FileCommandTest, DataHandedOverByAContainerReplaceTheDrawingAndArePlaced)
   ASSERT_EQ(FDrawingWrite(StreamMemory, 0, 1, &size), 1);
   StreamBlockUnlock();
   DrawBond(40.0f);
-  // As the object's SetData leaves it: the block kept, the placement due at the next paint.
   OleNativeReceived = block;
-  OleUpdatePending = 1;
   Command(CmdOleDataAdopt);
   EXPECT_EQ(Live(), 3);
   EXPECT_EQ(OleNativeReceived, nullptr);
   EXPECT_EQ(DrawingChangedFlag, 0);
-  // The canvas, repainted, has posted the placement, or will when it next paints.
   MSG m;
-  const bool placed = PeekMessageA(&m, Frame, WM_COMMAND, WM_COMMAND, PM_REMOVE) && LOWORD(m.wParam) == CmdPlaceNewObjects;
-  EXPECT_TRUE(placed || OleUpdatePending == 1);
+  ASSERT_TRUE(PeekMessageA(&m, Frame, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(LOWORD(m.wParam), CmdPlaceNewObjects);
   // Nothing received (a second command for data already read): nothing happens.
   UiFake.Boxes.clear();
   Command(CmdOleDataAdopt);
   EXPECT_TRUE(UiFake.Boxes.empty());
   EXPECT_EQ(Live(), 3);
-  OleUpdatePending = 0;
+  EXPECT_FALSE(PeekMessageA(&m, Frame, WM_COMMAND, WM_COMMAND, PM_REMOVE));
 }
 
 TEST_F(FileCommandTest, PrintingFilesLeavesAnEmptyUntitledDrawing) {

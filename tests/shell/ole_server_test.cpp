@@ -378,7 +378,15 @@ TEST_F(OleHarness, HostNamesSetCaptionMenuAndTwoAtoms) {
 }
 
 TEST_F(OleHarness, ObjectMethodsVerbsProtocolAndNotifications) {
-  OLEOBJECT* object = Embed();
+  OLESERVERDOC* doc = nullptr;
+  OLEOBJECT* object = Embed(&doc);
+  // The document's Save is the Update command; Close revokes the document at the library.
+  EXPECT_EQ(doc->lpvtbl->Save(doc), OLE_OK);
+  EXPECT_EQ(doc->lpvtbl->Close(doc), OLE_OK);
+  EXPECT_EQ(Library.Calls, (std::vector<std::string>{"SavedServerDoc", "RevokeServerDoc"}));
+  EXPECT_EQ(doc->lpvtbl->SetDocDimensions(doc, nullptr), OLE_OK);
+  EXPECT_EQ(doc->lpvtbl->SetColorScheme(doc, nullptr), OLE_ERROR_PALETTE);
+  EXPECT_EQ(doc->lpvtbl->Execute(doc, nullptr), OLE_ERROR_COMMAND);
   EXPECT_FALSE(IsWindowVisible(Frame));
   EXPECT_EQ(object->lpvtbl->DoVerb(object, 1, TRUE, TRUE), OLE_ERROR_DOVERB);
   EXPECT_FALSE(IsWindowVisible(Frame));

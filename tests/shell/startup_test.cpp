@@ -511,3 +511,35 @@ TEST(ProgramProcess, EmbeddedWithAFileHoldsTheDrawing) {
   EXPECT_EQ(ProgramClose(window, &pi), 0u);
   DeleteFileA(file.c_str());
 }
+
+// Started for a linked drawing that cannot be opened: the program reports it and ends.
+TEST(ProgramProcess, EmbeddedWithAMissingFileEnds) {
+  const char* program = getenv("QV_PROGRAM_EXE");
+  if (!program || !*program) GTEST_SKIP() << "QV_PROGRAM_EXE names the program to start";
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  std::string command = "\"" + std::string(program) + "\" -Embedding C:\\fehlt\\benzol.qvz";
+  std::vector<char> line(command.begin(), command.end());
+  line.push_back(0);
+  ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  std::string texts;
+  DWORD ended = WAIT_TIMEOUT;
+  for (int i = 0; i < 400 && ended == WAIT_TIMEOUT; ++i) {
+    if (HWND box = ProcessWindow(pi.dwProcessId, "#32770")) {
+      char text[300] = "";
+      if (HWND label = GetDlgItem(box, 0xFFFF)) GetWindowTextA(label, text, sizeof text);
+      texts += std::string(text) + " | ";
+      PostMessageA(box, WM_COMMAND, IDOK, 0);
+    }
+    ended = WaitForSingleObject(pi.hProcess, 50);
+  }
+  if (ended != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+  EXPECT_EQ(ended, WAIT_OBJECT_0) << texts;
+  EXPECT_NE(texts.find("benzol.qvz"), std::string::npos) << texts;
+  DWORD code = 99;
+  GetExitCodeProcess(pi.hProcess, &code);
+  EXPECT_EQ(code, 0u);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+}

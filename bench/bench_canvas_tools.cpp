@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <vector>
 #include "canvas/canvas_window.h"
+#include "canvas/join_molecules.h"
+#include "canvas/template_place.h"
+#include "files/drawing_stream.h"
+#include "files/snapshots.h"
 #include "canvas/pending_modes.h"
 #include "core/tool_state.h"
 #include "model/object_buffer.h"
@@ -75,12 +79,17 @@ struct CanvasBench {
 
 // A drawing of about records objects: lines and small molecules over a large sheet, leaving the
 // corner in which the actions draw free.
-void DrawingBuild(int records) {
+// An empty drawing with the settings and the tool state of a fresh start.
+void DrawingFresh() {
   BuffersCreate();
   BuffersLock();
   ParameterSetsInit();
   LooseSettingsInit();
   ToolStateInit();
+}
+
+void DrawingBuild(int records) {
+  DrawingFresh();
   for (int k = 0; ObjectBuffer.Count + 3 <= records; ++k) {
     const float x = 70.0f + (k % 200) * 9.0f, y = 5.0f + (k / 200) * 6.0f;
     if (k % 2) {
@@ -221,4 +230,99 @@ QV_BENCH(CanvasPointMoveDrag) {
     BuffersFree();
   }
   RatioReport("PointMoveDragPerMove", per[0], per[1]);
+}
+
+namespace {
+
+// A molecule of about records records: a chain laid in rows of 100 atoms, from (x, y) mm.
+int ChainBuild(int records, float x, float y) {
+  int previous = 0, first = 0;
+  for (int k = 0; ObjectBuffer.Count + 2 <= records; ++k) {
+    const int atom = MolAtom(x + 1.0f * (k % 100), y + 0.8f * (k / 100) + (k % 2) * 0.3f);
+    if (!first) first = atom;
+    if (previous) MolBond(previous, atom);
+    previous = atom;
+  }
+  return first;
+}
+
+}  // namespace
+
+// A first join with AutoAngle and the trigonal compass: the source molecule of 6,000 and 60,000
+// records picked by its first atom and dropped on a lone target atom. Every step of the join walks
+// the drawing a fixed number of times, so the time per record should not grow.
+QV_BENCH(CanvasFirstJoin) {
+  const int sizes[2] = {6000, 60000};
+  double per[2];
+  for (int s = 0; s < 2; ++s) {
+    DrawingFresh();
+    SystemParameters.AutoDistance = 1.0f;
+    const int target0 = MolAtom(5, 5), target = MolAtom(6, 5);
+    MolBond(target0, target);
+    const int source = ChainBuild(sizes[s], 20, 20);
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags = NewObjectFlags;
+    ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
+    const int records = ObjectBuffer.Count;
+    {
+      CanvasBench canvas;
+      std::vector<ObjectRecord> kept(&Rec(1), &Rec(1) + ObjectBuffer.Count);
+      std::vector<double> times;
+      for (int run = 0; run < 3; ++run) {
+        std::copy(kept.begin(), kept.end(), &Rec(1));
+        ObjectBuffer.Count = (uint16_t)kept.size();
+        ToolState.AutoChemFlags = 2;
+        ToolState.CompassType = 2;
+        ToolState.JoinMode = 1;
+        JoinAtoms = {};
+        float at[3] = {20, 20, 0}, drop[3] = {6, 5, 0};
+        const double t0 = BenchNow();
+        TrackJoinMolecules(1, WM_LBUTTONDOWN, 0, at, &CanvasView, nullptr, (uint16_t)source);
+        TrackJoinMolecules(1, WM_MOUSEMOVE, 0, drop, &CanvasView, nullptr, 0);
+        TrackJoinMolecules(1, WM_LBUTTONUP, 0, drop, &CanvasView, nullptr, (uint16_t)target);
+        times.push_back(BenchNow() - t0);
+        if (ToolState.JoinMode != 3 || Rec(target).Type != ObjEmpty) printf("the join did not happen\n");
+        ToolState.JoinMode = 0;
+      }
+      std::sort(times.begin(), times.end());
+      per[s] = times[1] / records;
+      BenchReport("FirstJoin", sizes[s], records, times[1]);
+    }
+    BuffersFree();
+  }
+  RatioReport("FirstJoin", per[0], per[1]);
+}
+
+// Placing a template fragment of 600 and 6,000 records on empty canvas in a drawing of 6,000.
+QV_BENCH(CanvasTemplatePlace) {
+  const int sizes[2] = {600, 6000};
+  double per[2];
+  for (int s = 0; s < 2; ++s) {
+    DrawingFresh();
+    ChainBuild(sizes[s], 20, 20);
+    ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
+    SnapshotSave(StreamLibrary);
+    TemplateRefIndex = 1;
+    TemplateRefPoint[0] = 20;
+    TemplateRefPoint[1] = 20;
+    TemplateRefPoint[2] = 0;
+    TemplateGraphicsCount = 0;
+    const int fragment = ObjectBuffer.Count;
+    ObjectBuffer.Count = 0;
+    TextBuffer.Used = 0;
+    DrawingBuild(6000);
+    ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
+    {
+      CanvasBench canvas;
+      const double each = PerRecord(fragment, 5, fragment, [&] {
+        float at[3] = {30, 30, 0};
+        ToolState.HitType = 0;
+        TemplatePlace(at);
+      });
+      per[s] = each;
+      BenchReport("TemplatePlace", sizes[s], fragment, each * fragment);
+    }
+    SnapshotFree(StreamLibrary);
+    BuffersFree();
+  }
+  RatioReport("TemplatePlace", per[0], per[1]);
 }

@@ -1,8 +1,16 @@
 // Printing a drawing on the test printer's port (into a file) and painting the print preview, on
-// grids of frames at two sizes: the time per object should not grow with the size.
+// grids of frames at two sizes: the time per object should not grow with the size. Catalogs of
+// 10 and 100 files, several to a page under their names: the time per file should not grow.
 #include <windows.h>
+#include <commctrl.h>
+#include <commdlg.h>
 #include <string>
+#include <vector>
 #include "bench/bench.h"
+#include "files/document_state.h"
+#include "files/drawing_file.h"
+#include "files/drawing_stream.h"
+#include "files/print/catalog_layout.h"
 #include "files/print/print_job.h"
 #include "files/print/print_links.h"
 #include "files/print/print_preview.h"
@@ -35,23 +43,41 @@ static void FramesGenerate(int records) {
   }
 }
 
+// The test printer as WIN.INI's default for one benchmark, its job going to a file in the temporary
+// folder; the drawing buffers, the settings and the extents of the frame grid.
+struct TestPrinterJob {
+  std::string Saved, Temp, Ps;
+  explicit TestPrinterJob(const char* file) {
+    ParameterSetsInit();
+    LooseSettingsInit();
+    BuffersCreate();
+    BuffersLock();
+    char value[256] = "";
+    GetProfileStringA("windows", "Device", "", value, sizeof value);
+    Saved = value;
+    WriteProfileStringA("windows", "Device", "Qorvanta PS,WINEPS.DRV,FILE:");
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    Temp = temp;
+    Ps = Temp + file;
+    PrintOutputFile = Ps.c_str();
+    PrintServices.ExtentsCompute = [](uint16_t, float e[4]) {
+      e[0] = e[1] = 0;
+      e[2] = e[3] = GridSide;
+    };
+    OutputServices.KeyDown = [](int) { return 0; };
+  }
+  ~TestPrinterJob() {
+    DeleteFileA(Ps.c_str());
+    PrintOutputFile = nullptr;
+    WriteProfileStringA("windows", "Device", Saved.empty() ? nullptr : Saved.c_str());
+    OutputServices = OutputServicesDefault;
+    BuffersFree();
+  }
+};
+
 QV_BENCH(Printing) {
-  ParameterSetsInit();
-  LooseSettingsInit();
-  BuffersCreate();
-  BuffersLock();
-  char saved[256] = "";
-  GetProfileStringA("windows", "Device", "", saved, sizeof saved);
-  WriteProfileStringA("windows", "Device", "Qorvanta PS,WINEPS.DRV,FILE:");
-  char temp[MAX_PATH];
-  GetTempPathA(sizeof temp, temp);
-  const std::string ps = std::string(temp) + "qv_bench_print.ps";
-  PrintOutputFile = ps.c_str();
-  PrintServices.ExtentsCompute = [](uint16_t, float e[4]) {
-    e[0] = e[1] = 0;
-    e[2] = e[3] = GridSide;
-  };
-  OutputServices.KeyDown = [](int) { return 0; };
+  const TestPrinterJob job("qv_bench_print.ps");
   HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
   BenchDib dib = BenchDibCreate();
   for (int size : {6500, 65000}) {
@@ -74,9 +100,65 @@ QV_BENCH(Printing) {
   }
   BenchDibDelete(dib);
   DestroyWindow(window);
-  DeleteFileA(ps.c_str());
-  PrintOutputFile = nullptr;
-  WriteProfileStringA("windows", "Device", saved[0] ? saved : nullptr);
-  OutputServices = OutputServicesDefault;
-  BuffersFree();
+}
+
+namespace {
+
+std::string CatalogFolder;
+LRESULT CALLBACK CatalogDialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == CDM_GETFOLDERPATH) {
+    lstrcpynA((char*)lparam, CatalogFolder.c_str(), (int)wparam);
+    return (LRESULT)CatalogFolder.size() + 1;
+  }
+  return DefWindowProcA(window, message, wparam, lparam);
+}
+
+}  // namespace
+
+QV_BENCH(CatalogPrinting) {
+  CommentBufferCreate();
+  const TestPrinterJob job("qv_bench_catalog.ps");
+  CatalogFolder = job.Temp + "qv_bench_catalog";
+  CreateDirectoryA(CatalogFolder.c_str(), nullptr);
+  // One drawing of 100 frames with a two-line comment, copied under 100 names.
+  FramesGenerate(100);
+  CommentBufferSet("Katalog\nzweite Zeile");
+  FileSelection = FileSelectionRecord{};
+  lstrcpynA(FileSelection.FileName, (CatalogFolder + "\\k0.qvz").c_str(), sizeof FileSelection.FileName);
+  uint32_t size = 0;
+  FDrawingWrite(StreamFileKnown, 0, 1, &size);
+  WNDCLASSA c = {};
+  c.lpfnWndProc = CatalogDialogProc;
+  c.lpszClassName = "QvBenchCatalog";
+  RegisterClassA(&c);
+  HWND dialog = CreateWindowA("QvBenchCatalog", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND list = CreateWindowA(WC_LISTVIEWA, "", WS_POPUP | LVS_REPORT, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  LVCOLUMNA column = {};
+  SendMessageA(list, LVM_INSERTCOLUMNA, 0, (LPARAM)&column);
+  std::vector<int32_t> items;
+  for (int i = 0; i < 100; ++i) {
+    std::string name = "k" + std::to_string(i) + ".qvz";
+    if (i) CopyFileA((CatalogFolder + "\\k0.qvz").c_str(), (CatalogFolder + "\\" + name).c_str(), FALSE);
+    LVITEMA item = {};
+    item.mask = LVIF_TEXT;
+    item.iItem = i;
+    item.pszText = (char*)name.c_str();
+    SendMessageA(list, LVM_INSERTITEMA, 0, (LPARAM)&item);
+    items.push_back(i);
+  }
+  CatalogOptions = {1, 1, 1, 1};
+  PrintParameters.Faktor = 0.05f;
+  PrintParameters.XPosition = PrintParameters.YPosition = 1;
+  for (int files : {10, 100}) {
+    const int passes = 100 / files;
+    const double t = BenchMedian(3, [&] {
+      for (int pass = 0; pass < passes; ++pass) PrintDrawing(dialog, list, items.data(), files);
+    });
+    BenchReport("PrintDrawing catalog", files, (long long)passes * files, t);
+  }
+  CatalogOptions = {0, 0, 0, 0};
+  DestroyWindow(list);
+  DestroyWindow(dialog);
+  for (int i = 0; i < 100; ++i) DeleteFileA((CatalogFolder + "\\k" + std::to_string(i) + ".qvz").c_str());
+  RemoveDirectoryA(CatalogFolder.c_str());
 }

@@ -11,5 +11,4 @@
 void BondAlign(uint16_t, uint16_t, const float*) {}
 void BondLengthNormalize(uint16_t, int) {}
 
-JoinAtomsRecord JoinAtoms = {0, 0, 0, 0};
 float AxisLockAngle = 0.0f;

@@ -39,10 +39,7 @@ void BondLengthNormalize(uint16_t bond, int flags);
 #include "canvas/transforms.h"
 // Joining molecules: the atoms of its two source-target pairs, and the redraw of the marked
 // (active) objects in up to two drawing modes.
-struct JoinAtomsRecord {
-  uint16_t source1, target1, source2, target2;
-};
-extern JoinAtomsRecord JoinAtoms;
+#include "canvas/join_molecules.h"
 #include "canvas/active_objects.h"
 // The 3D rotation's angle of the axis locked by the X and Y keys (radians).
 extern float AxisLockAngle;

@@ -373,8 +373,10 @@ void CompletionDispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
     case RouteTrackRotate: TrackRotate(1, message, p, &CanvasView); break;
     case RouteTrackMirror: TrackMirror(0, message, p, &CanvasView); break;
     case RouteTrackJoin: {
+      // The atom being dragged lies under the pointer itself: the search leaves it out.
+      const uint16_t dragged = t.JoinMode == 2 ? JoinAtoms.source1 : t.JoinMode == 4 ? JoinAtoms.source2 : 0;
       float q[3] = {p[0], p[1], p[2]};
-      uint16_t atom = HitCh(q, 0, 0) == ObjAtom ? t.HitIndex : 0;
+      uint16_t atom = HitCh(q, dragged, 0) == ObjAtom ? t.HitIndex : 0;
       TrackJoinMolecules(1, (int)message, lparam, p, &CanvasView, &CanvasClientRect, atom);
       break;
     }

@@ -20,12 +20,9 @@ void TrackMovePoint(UINT message, float point[3], uint32_t pos, uint32_t keys, u
 extern uint16_t PointMoveObject;
 // Selection transforms and joining molecules.
 #include "canvas/transforms.h"
-void TrackJoinMolecules(int draw, int code, LPARAM lparam, float point[3], View* view, const RECT* client,
-                        uint16_t atom);
+#include "canvas/join_molecules.h"
 // Templates on the canvas.
-void TemplatePick(float point[3]);
-void TemplateLeave();
-void TemplatePlace(float point[3]);
+#include "canvas/template_place.h"
 // The drawing tools. Start runs after the common start steps (room for a record, construction
 // open, checkpoint); the rubber band updates the record under construction for the pointer;
 // the end-point snap and the completion run from the completion dispatch.

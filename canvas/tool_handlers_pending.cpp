@@ -6,7 +6,3 @@
 
 void RotateMouseDispatch(UINT, float*) {}
 void PlaneAlignMode(int, UINT, float*, View*) {}
-void TrackJoinMolecules(int, int, LPARAM, float*, View*, const RECT*, uint16_t) {}
-void TemplatePick(float*) {}
-void TemplateLeave() {}
-void TemplatePlace(float*) {}

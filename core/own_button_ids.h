@@ -42,6 +42,9 @@ struct OwnButtonHooks {
   void (*PaletteEnable)();                  // the shown tool palette enabled again
   void (*Press)(int n, uint16_t state);     // shortcut button n shown pressed, without its action
   void (*RingRelease)(int button);          // ring button 0-5 of the chemistry palette released
+  // shown 1: both template buttons pressed and the current bond, atom and graphic buttons
+  // released, so that the palettes show the template as the tool; 0: the reverse.
+  void (*TemplateTool)(int shown);
 };
 extern OwnButtonHooks OwnButtonLinks;
 inline void ShortcutClick(int n) {
@@ -58,6 +61,10 @@ inline void ShortcutPress(int n, uint16_t state) {
 }
 inline void RingRelease(int button) {
   if (OwnButtonLinks.RingRelease) OwnButtonLinks.RingRelease(button);
+}
+
+inline void TemplateToolShow(int shown) {
+  if (OwnButtonLinks.TemplateTool) OwnButtonLinks.TemplateTool(shown);
 }
 
 inline int OwnButtonId(int group, int index) { return group + index; }

@@ -40,45 +40,9 @@ source "$here/wine-env.sh"
 source "$here/wine-prefix.sh"
 qv_prefix_prepare null
 
-# A PostScript printer of Wine's own driver for the output tests: "Qorvanta PS" with the PPD of
-# scripts/printer, printing to a file (the tests name the file in StartDoc).
-if [ ! -f "$WINEPREFIX/.qorvanta-printer" ]; then
-  echo "setup: adding the test printer to $WINEPREFIX"
-  drivers="$WINEPREFIX/drive_c/windows/system32/spool/drivers/w32x86/3"
-  mkdir -p "$drivers"
-  cp "$here/printer/qvps.ppd" "$drivers/QVPS.PPD"
-  cat > "$WINEPREFIX/qv-printer.reg" <<'REG'
-REGEDIT4
-
-[HKEY_LOCAL_MACHINE\System\CurrentControlSet\Control\Print\Environments\Windows NT x86\Drivers\Version-3\Qorvanta PS]
-"Configuration File"="wineps.drv"
-"Data File"="QVPS.PPD"
-"Driver"="wineps.drv"
-"Help File"=""
-"Datatype"="RAW"
-"Version"=dword:00000003
-
-[HKEY_LOCAL_MACHINE\System\CurrentControlSet\Control\Print\Printers\Qorvanta PS]
-"Name"="Qorvanta PS"
-"Printer Driver"="Qorvanta PS"
-"Port"="FILE:"
-"Datatype"="RAW"
-"Print Processor"="wineprint"
-"Attributes"=dword:00000040
-"Priority"=dword:00000000
-"Default Priority"=dword:00000000
-"Status"=dword:00000000
-
-[HKEY_CURRENT_USER\Software\Microsoft\Windows NT\CurrentVersion\Devices]
-"Qorvanta PS"="WINEPS.DRV,FILE:"
-
-[HKEY_CURRENT_USER\Software\Microsoft\Windows NT\CurrentVersion\PrinterPorts]
-"Qorvanta PS"="WINEPS.DRV,FILE:,15,45"
-REG
-  wine regedit /S "$WINEPREFIX/qv-printer.reg" >/dev/null 2>&1
-  wineserver -w || true
-  touch "$WINEPREFIX/.qorvanta-printer"
-fi
+# A PostScript printer of Wine's own driver for the output tests: "Qorvanta PS" (the tests name
+# the file in StartDoc).
+qv_printer_add
 
 # Drive A: of the prefix is a folder of its own, so the installer's tests can put a distribution
 # disk there.

@@ -75,3 +75,50 @@ qv_prefix_prepare() {
   fi
   touch "$WINEPREFIX/.qorvanta-ready"
 }
+
+_qv_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# Adds the test printer to $WINEPREFIX once: "Qorvanta PS", Wine's PostScript driver with the PPD
+# of scripts/printer, on the port FILE:. With the argument "default" it is also WIN.INI's default
+# printer ([windows] "Device").
+qv_printer_add() {
+  [ -f "$WINEPREFIX/.qorvanta-printer" ] && return 0
+  echo "setup: adding the test printer to $WINEPREFIX"
+  local drivers="$WINEPREFIX/drive_c/windows/system32/spool/drivers/w32x86/3"
+  mkdir -p "$drivers"
+  cp "$_qv_scripts/printer/qvps.ppd" "$drivers/QVPS.PPD"
+  cat > "$WINEPREFIX/qv-printer.reg" <<'REG'
+REGEDIT4
+
+[HKEY_LOCAL_MACHINE\System\CurrentControlSet\Control\Print\Environments\Windows NT x86\Drivers\Version-3\Qorvanta PS]
+"Configuration File"="wineps.drv"
+"Data File"="QVPS.PPD"
+"Driver"="wineps.drv"
+"Help File"=""
+"Datatype"="RAW"
+"Version"=dword:00000003
+
+[HKEY_LOCAL_MACHINE\System\CurrentControlSet\Control\Print\Printers\Qorvanta PS]
+"Name"="Qorvanta PS"
+"Printer Driver"="Qorvanta PS"
+"Port"="FILE:"
+"Datatype"="RAW"
+"Print Processor"="wineprint"
+"Attributes"=dword:00000040
+"Priority"=dword:00000000
+"Default Priority"=dword:00000000
+"Status"=dword:00000000
+
+[HKEY_CURRENT_USER\Software\Microsoft\Windows NT\CurrentVersion\Devices]
+"Qorvanta PS"="WINEPS.DRV,FILE:"
+
+[HKEY_CURRENT_USER\Software\Microsoft\Windows NT\CurrentVersion\PrinterPorts]
+"Qorvanta PS"="WINEPS.DRV,FILE:,15,45"
+REG
+  if [ "${1:-}" = default ]; then
+    printf '\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows]\n"Device"="Qorvanta PS,WINEPS.DRV,FILE:"\n' >> "$WINEPREFIX/qv-printer.reg"
+  fi
+  wine regedit /S "$WINEPREFIX/qv-printer.reg" >/dev/null 2>&1
+  wineserver -w || true
+  touch "$WINEPREFIX/.qorvanta-printer"
+}

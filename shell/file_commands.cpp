@@ -183,6 +183,11 @@ void Print(View* view) {
   ExtentsCompute(PrintParameters.SelectedOnly, 0, 1, &PrintParameters, 0);
   if (DialogRun("PRINTOPTIONS", ShellWindows.Main, PrintOptionsDlgProc, 0) > 0) {
     ShortcutButtonPress(ShortcutPrint, ButtonPressed);
+    // The spooler names the job after the browsed template, the drawing or "<unbenannt>".
+    const char* title = ToolState.TemplateChooserMode ? BrowsedFileName : DocumentTitle;
+    char untitled[StringLimit + 1] = "";
+    if (!title[0]) title = StringLoad(1006, untitled) ? untitled : "";
+    lstrcpynA(PrintDocumentName, title, sizeof PrintDocumentName);
     PrintDrawing(Canvas(), 0, nullptr, 0);
     PrintParameters.SelectedOnly = 0;
     RegionBitsValidTo = 0;
@@ -239,7 +244,17 @@ void TemplateShow(View* view) {
   GridCopy = GridParameters;
   DrawingClear(view, 4);
   strcpy(CurrentFileKind, "qvz");
-  if (!FileSelectionSet(path, nullptr) || !FDrawingRead(HFILE_ERROR, 0, 0, view, StreamFileChosen, 0)) return;
+  if (!FileSelectionSet(path, nullptr) || !DrawingFileRead(view, 0, 0, 0)) {
+    // The template could not be read (the reader said why): the user's drawing comes back.
+    DrawingClear(view, 4);
+    GridParameters = GridCopy;
+    if (SnapshotRestore(StreamKept, 1, 0)) SnapshotFree(StreamKept);
+    NextSlotInit();
+    RegionBitsValidTo = 0;
+    DrawingRedraw(1);
+    CursorDefault();
+    return;
+  }
   NextSlotInit();
   RegionBitsValidTo = 0;
   ParametersApply(&TemplateSelection, 0);

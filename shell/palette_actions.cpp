@@ -23,7 +23,6 @@
 #include "shell/palettes.h"
 #include <cstring>
 
-uint16_t TemplatePicked = 0;
 uint16_t TemplateFileChosen = 0;
 
 namespace {
@@ -390,4 +389,9 @@ void PaletteButtonAction(HWND button, int group, int index, int right) {
     }
     default: break;
   }
+}
+
+void TemplateToolButtons(int shown) {
+  TemplateButtons(shown != 0);
+  CurrentButtons(WithBond | WithAtom | WithGraphic, shown == 0);
 }

@@ -5,9 +5,13 @@
 #include <windows.h>
 #include <cstdint>
 
-// 1 once a template fragment has been picked in the template chooser (the canvas sets it); from
-// then on the template button switches template placing on and off.
-extern uint16_t TemplatePicked;
+// TemplatePicked: 1 once a template fragment has been picked in the template chooser (the canvas
+// sets it); from then on the template button switches template placing on and off.
+#include "canvas/template_place.h"
 // 1 while a template file is chosen for the chooser (the template commands set and clear it).
 extern uint16_t TemplateFileChosen;
 
+// The template shown as the palettes' tool (shown 1: both template buttons pressed, the current
+// bond, atom and graphic buttons released) or the current tool shown again (0); the canvas reaches
+// it through OwnButtonLinks.TemplateTool.
+void TemplateToolButtons(int shown);

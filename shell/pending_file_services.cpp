@@ -2,5 +2,4 @@
 // callers rely on (a failure where nothing can be done yet).
 #include "shell/pending_file_services.h"
 
-INT_PTR CALLBACK PrintOptionsDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 void AlignDlgOpen() {}

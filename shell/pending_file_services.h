@@ -15,7 +15,7 @@ struct PrintParameterSet;
 // Printing: PrintDrawing and PrinterSetup; the print options dialog.
 #include "files/print/print_job.h"
 #include "files/print/printer_dc.h"
-INT_PTR CALLBACK PrintOptionsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+#include "shell/dialogs/print_options_dlg.h"
 // The placeable metafile export: ExportMetafile.
 #include "files/exchange/metafile_export.h"
 // The commands of an embedded document and the OLE server's records.

@@ -16,6 +16,7 @@
 #include "shell/info_line.h"
 #include "shell/info_panes.h"
 #include "shell/own_buttons.h"
+#include "shell/palette_actions.h"
 #include "canvas/dialog_links.h"
 #include "shell/dialogs/param_display.h"
 #include "shell/dialogs/text_edit.h"
@@ -121,7 +122,8 @@ void ShellLinksInstall() {
   InfoLineLinks.SignalOnceClear = SignalBeepOnceClear;
   InfoLineLinks.Count = InfoShowCount;
   InfoLineLinks.Coords = InfoShowCoords;
-  OwnButtonLinks = {ButtonClickSend, ShortcutButtonRelease, ToolPaletteEnable, ShortcutButtonPress, RingButtonRelease};
+  OwnButtonLinks = {ButtonClickSend, ShortcutButtonRelease, ToolPaletteEnable, ShortcutButtonPress, RingButtonRelease,
+                    TemplateToolButtons};
   MessageUnitIndex = UnitIndex;
   PrintServices.DialogPlace = LinkPrintBoxPlace;
   CanvasDialogLinks = {TextEditDialogProc, ParamDisplayShow, ParamDisplayHide};

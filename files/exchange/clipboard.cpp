@@ -2,6 +2,7 @@
 #include "files/exchange/clipboard.h"
 #include <cstring>
 #include "core/app_state.h"
+#include "core/memory.h"
 #include "core/messages.h"
 #include "files/document_state.h"
 #include "files/drawing_file.h"
@@ -28,7 +29,7 @@ int ClipNativeAlloc(uint16_t only_selected) {
   ObjBufCompact(CompactLooseAtoms | CompactEmpty);
   uint32_t size = 0;
   FDrawingWrite(StreamMemory, only_selected, 0, &size);
-  HGLOBAL block = GlobalAlloc(SharedBlock, size + 16);
+  HGLOBAL block = MemAlloc(SharedBlock, size + 16);
   if (!block) {
     Message(933);
     return 0;
@@ -76,13 +77,13 @@ HGLOBAL ClipPictureMake(const View* view, uint16_t selected_only) {
     return nullptr;
   }
   if (MetafileGradientDropped) Message(952);
-  HGLOBAL block = GlobalAlloc(SharedBlock, sizeof(METAFILEPICT));
+  HGLOBAL block = MemAlloc(SharedBlock, sizeof(METAFILEPICT));
   if (!block) {
     DeleteMetaFile(picture);
     Message(958);
     return nullptr;
   }
-  METAFILEPICT* p = static_cast<METAFILEPICT*>(GlobalLock(block));
+  METAFILEPICT* p = static_cast<METAFILEPICT*>(MemLock(block));
   if (!p) {
     GlobalFree(block);
     DeleteMetaFile(picture);

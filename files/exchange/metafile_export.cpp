@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 #include "core/cursors.h"
+#include "core/memory.h"
 #include "core/messages.h"
 #include "core/app_state.h"
 #include "files/document_state.h"
@@ -52,6 +53,20 @@ static bool PrinterIsPostScript() {
 }
 
 int MetafileGradientDropped = 0;
+HDC(WINAPI* MetafileCreate)(LPCSTR file) = CreateMetaFileA;
+
+// Some metafile readers fit the picture's ink, not its window, onto their page, which stretches a
+// drawing with margins (half line widths, label boxes) out of its size. An invisible rectangle over
+// the whole window tells them the picture's bounds; the pen and brush are then those of a fresh
+// context again.
+static void PictureFrameMark(HDC dc, int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  SelectObject(dc, GetStockObject(NULL_PEN));
+  SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Rectangle(dc, 0, 0, width, height);
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  SelectObject(dc, GetStockObject(WHITE_BRUSH));
+}
 
 HMETAFILE MetafilePictureMake(const View* view, uint16_t selected_only, int* width, int* height,
                               int* outcome) {
@@ -71,7 +86,7 @@ HMETAFILE MetafilePictureMake(const View* view, uint16_t selected_only, int* wid
   if (x1 == x0) w = 0;
   if (y1 == y0) h = 0;
 
-  HDC dc = CreateMetaFileA(nullptr);
+  HDC dc = MetafileCreate(nullptr);
   if (!dc) {
     ClipRegionsOff = 0;
     *outcome = MetafileNoContext;
@@ -106,6 +121,7 @@ HMETAFILE MetafilePictureMake(const View* view, uint16_t selected_only, int* wid
   SetWindowExtEx(dc, W, H, nullptr);
   SetMapMode(dc, MM_ANISOTROPIC);
   const RECT out = {0, 0, W, H};
+  PictureFrameMark(dc, W, H);
 
   PrintParameters.SelectedOnly = (int16_t)selected_only;
   BufferStatistics();
@@ -175,8 +191,9 @@ int ExportMetafile(View* view) {
   HMETAFILE picture = MetafilePictureMake(view, FileSelection.SelectedOnly, &W, &H, &outcome);
   if (!picture) return 0;
   const UINT size = GetMetaFileBitsEx(picture, 0, nullptr);
-  HGLOBAL block = size ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size) : nullptr;
-  uint8_t* bits = block ? static_cast<uint8_t*>(GlobalLock(block)) : nullptr;
+  // Without a block for the bits nothing can be written: told as a failed export.
+  HGLOBAL block = size ? MemAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size) : nullptr;
+  uint8_t* bits = block ? static_cast<uint8_t*>(MemLock(block)) : nullptr;
   if (!bits || GetMetaFileBitsEx(picture, size, bits) != size) {
     if (bits) GlobalUnlock(block);
     if (block) GlobalFree(block);

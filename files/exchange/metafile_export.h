@@ -43,6 +43,8 @@ HMETAFILE MetafilePictureMake(const View* view, uint16_t selected_only, int* wid
 // 1 when the file was written completely, else 0 (after message 942 or the overwrite question).
 int ExportMetafile(View* view);
 
+// How the picture's memory metafile is created; tests replace it to make that fail.
+extern HDC(WINAPI* MetafileCreate)(LPCSTR file);
 // How the export writes the bits; tests replace it to see the chunks or cut a write short.
 extern UINT (*MetafileWrite)(HFILE file, const void* bytes, UINT n);
 // Writes the 22-byte header and the bits in chunks of 32000 bytes; 1 when all went out.

@@ -44,30 +44,37 @@ CatalogHeader CatalogHeaderBuild(const CatalogOptionsRecord& o, bool first_of_pa
   return h;
 }
 
+bool CatalogSlotPlace(const CatalogOptionsRecord& o, const CatalogDrawing& c, bool first_of_page, float page_height,
+                      float* y, PageSlot* s) {
+  const float header = CatalogLayoutHeader(o, first_of_page, c.CommentLines);
+  s->Left = c.XShift;
+  s->Right = c.XShift + c.Width;
+  if (!o.Continuous) {
+    if (header == 0) {
+      s->Top = c.YShift;
+      s->Bottom = c.YShift + c.Height;
+    } else {
+      s->Top = 0;
+      s->Bottom = c.YShift + header + c.Height;
+    }
+    return true;
+  }
+  // The first drawing of a page is placed even when it is taller than the page.
+  if (*y + header + c.Height > page_height && !first_of_page) return false;
+  s->Top = *y;
+  *y += 5.0f + header + c.Height;
+  s->Bottom = *y;
+  return true;
+}
+
 int CatalogPageLayout(const CatalogOptionsRecord& o, const CatalogDrawing* drawings, int first, int last,
                       float page_height, PageSlot* slots) {
-  const bool several = o.Continuous != 0;
-  const float gap = several ? 5.0f : 0.0f;
   float y = 0;
   int placed = first;
   for (int i = first; i <= last && i - first < CatalogSlotsPerPage; ++i) {
-    const CatalogDrawing& c = drawings[i];
-    const float header = CatalogLayoutHeader(o, i == first, c.CommentLines);
-    PageSlot& s = slots[i - first];
-    s.Left = c.XShift;
-    s.Right = c.XShift + c.Width;
-    if (!several) {
-      // Single-drawing mode passes comment-less, option-less drawings: the header is 0 then.
-      s.Top = header == 0 ? c.YShift : 0;
-      s.Bottom = c.YShift + header + c.Height;
-      placed = i;
-      break;
-    }
-    if (y + header + c.Height > page_height && i > first) break;
-    s.Top = y;
-    y += gap + header + c.Height;
-    s.Bottom = y;
+    if (!CatalogSlotPlace(o, drawings[i], i == first, page_height, &y, &slots[i - first])) break;
     placed = i;
+    if (!o.Continuous) break;
   }
   return placed;
 }

@@ -39,6 +39,11 @@ struct CatalogHeader {
 CatalogHeader CatalogHeaderBuild(const CatalogOptionsRecord& options, bool first_of_page, int comment_lines,
                                  float faktor, bool scale_widths);
 
+// Places one drawing on its page: y is the running position from the page's top (0 for the first
+// drawing of a page), advanced past the drawing and its gap. false when several share a page and
+// the drawing no longer fits: it begins the next page.
+bool CatalogSlotPlace(const CatalogOptionsRecord& options, const CatalogDrawing& drawing, bool first_of_page,
+                      float page_height, float* y, PageSlot* slot);
 // Lays out drawings first .. last (indices into drawings) on one page of page_height mm: fills
 // slots from slots[0] and returns the last drawing placed (at least first).
 int CatalogPageLayout(const CatalogOptionsRecord& options, const CatalogDrawing* drawings, int first, int last,

@@ -1,15 +1,22 @@
 // The print job: progress box, abort procedure, job end, label quoting and printing the drawing.
 #include "files/print/print_job.h"
-#include "files/print/pending_catalog.h"
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include "core/app_state.h"
 #include "core/cursors.h"
 #include "core/messages.h"
+#include "core/tool_state.h"
+#include "files/document_state.h"
+#include "files/drawing_file.h"
+#include "files/drawing_stream.h"
+#include "files/folder_iteration.h"
+#include "files/print/catalog_layout.h"
 #include "files/print/print_links.h"
 #include "files/print/printer_dc.h"
+#include "model/groups.h"
 #include "model/object_buffer.h"
+#include "model/record_init.h"
 #include "model/parameter_sets.h"
 #include "model/statistics.h"
 #include "render/gradient_fill.h"
@@ -26,6 +33,7 @@ PrintProgressRecord PrintProgressState = {0, 0, 0, 1, 48, 1, 0};
 char PrintDocumentName[260] = "";
 const char* PrintOutputFile = nullptr;
 int (WINAPI* PrintEndPage)(HDC dc) = EndPage;
+int (WINAPI* PrintAbortDoc)(HDC dc) = AbortDoc;
 
 static HBITMAP CylinderFromResources() { return LoadBitmapA(GetModuleHandleA(nullptr), "Zylinder"); }
 HBITMAP (*PrintCylinderLoad)() = CylinderFromResources;
@@ -147,13 +155,13 @@ void PrintEnd(HDC dc, int end_document, int document_started) {
   if (!PrintCancelled) {
     // A document that was started and not ended is abandoned, so the spooler holds no open job.
     if (end_document) EndDoc(dc);
-    else if (document_started) AbortDoc(dc);
+    else if (document_started) PrintAbortDoc(dc);
     if (PrintBox) DestroyWindow(PrintBox);
     PrintBox = nullptr;
     PrintBoxPictureWindow = nullptr;
     PrintBoxPercentWindow = nullptr;
   } else if (document_started) {
-    AbortDoc(dc);
+    PrintAbortDoc(dc);
   }
   DeleteDC(dc);
   CursorSwitch(nullptr);
@@ -183,26 +191,187 @@ int PrintProgressTotal() {
 static void DocumentNameBuild(int catalog, char* name, size_t size) {
   char title[100], unnamed[100];
   if (!StringLoad(TitleStringId, title)) title[0] = 0;
+  if (!StringLoad(1006, unnamed)) unnamed[0] = 0;
+  // The callers name an untitled drawing "<unbenannt>" already: it is not bracketed twice.
   if (catalog) snprintf(name, size, "%s <*.qvz>", title);
-  else if (PrintDocumentName[0]) snprintf(name, size, "%s <%s>", title, PrintDocumentName);
-  else snprintf(name, size, "%s %s", title, StringLoad(1006, unnamed) ? unnamed : "");
+  else if (PrintDocumentName[0] && strcmp(PrintDocumentName, unnamed) != 0) snprintf(name, size, "%s <%s>", title, PrintDocumentName);
+  else snprintf(name, size, "%s %s", title, unnamed);
 }
 
+namespace {
+
+// What one job keeps from page to page.
+struct Job {
+  HWND Owner;
+  HWND List;
+  const int32_t* Items;
+  HDC Dc;
+  int HorzRes, VertRes, HorzSize, VertSize;
+  View Print;
+  bool Started;    // StartDoc succeeded
+};
+
+// Ends the job without EndDoc; the document, when started, is abandoned.
+void JobAbandon(Job& job) { PrintEnd(job.Dc, 0, job.Started ? 1 : 0); }
+
+// Catalog: reads item into the emptied drawing; the read's own result is not looked at (a file
+// that is no drawing leaves the drawing empty). false, after message 926, when it cannot be opened.
+bool CatalogItemRead(Job& job, int item) {
+  GroupsUpdate(1);
+  char extension[256];
+  const HFILE file = DialogListItemOpen(job.Owner, job.List, job.Items[item], extension);
+  if (file == HFILE_ERROR) {
+    char text[100 + sizeof DialogFileName];
+    char prefix[100];
+    snprintf(text, sizeof text, "%s%s", StringLoad(926, prefix) ? prefix : "", DialogFileName);
+    MsgBoxText(job.Owner, TitleStringId, text);
+    return false;
+  }
+  ObjectBuffer.Count = 0;
+  TextBuffer.Used = 0;
+  CommentLineCount = 0;
+  FileHeaderBlock.Comment[0] = 0;
+  lstrcpynA(CurrentFileKind, "qvz", sizeof CurrentFileKind);
+  FDrawingRead(file, 0, 0, &CanvasView, StreamFileHandle, 0);
+  _lclose(file);
+  return true;
+}
+
+// Measures the drawing as it stands and aligns it on the page; its printed size and comment lines.
+CatalogDrawing Measure(const Job& job, PrintParameterSet& p, int catalog) {
+  const float page_mm[4] = {0, 0, (float)job.HorzSize, (float)job.VertSize};
+  PrintExtentsCompute(p.SelectedOnly);
+  PrintOffsetsSet(&p, page_mm);
+  CatalogDrawing c;
+  c.Width = (PrintExtents[2] - PrintExtents[0]) * p.Faktor;
+  c.Height = (PrintExtents[3] - PrintExtents[1]) * p.Faktor;
+  if (!(c.Width >= 0)) c.Width = 0;
+  if (!(c.Height >= 0)) c.Height = 0;
+  c.XShift = p.XShift;
+  c.YShift = p.YShift;
+  c.CommentLines = catalog ? CommentLineCount : 0;
+  return c;
+}
+
+// A new record after the last one, made like an object of the current tool.
+ObjectRecord* HeaderRecordNew(uint16_t type) {
+  ToolState.CurrentTool = type;
+  ToolKindFlagsSet();
+  const uint16_t index = (uint16_t)(ObjectBuffer.Count + 1);
+  ObjectParamsSet(index, ParamsNewRecord);
+  ObjectBuffer.Count = index;
+  return &Rec(index);
+}
+
+// A header text line at (x, y) world mm with characters of size mm on paper.
+void HeaderText(const char* line, float x, float y, float size, float faktor) {
+  // Room for every character doubled by the quoting.
+  char label[2 * 260 + 2];
+  lstrcpynA(label, line, 261);
+  TextQuoteMarkup(label);
+  ObjectRecord& r = *HeaderRecordNew(ObjText);
+  r.Color = 0;
+  r.Matrix[0] = r.Matrix[3] = size / faktor;
+  r.Matrix[1] = r.Matrix[2] = 0;
+  r.Text.OriginX = x;
+  r.Text.OriginY = y;
+  r.Text.Proportional = 1;
+  r.Text.Kerning = 1;
+  r.Text.IndexSizePercent = 0;
+  r.WidthWord = 1;
+  const uint16_t offset = TextBuffer.Used;
+  // A full text buffer leaves the line without its text.
+  r.Text.LabelOffset = TextBufAppend(label, 0) ? offset : 0xFFFF;
+}
+
+// The comment lines, file name and separator line above a catalog drawing; returns the depth by
+// which the drawing moves down below the top of its slot. origin_x is the printable area's left
+// edge in world mm.
+float HeaderObjectsCreate(const Job& job, const PrintParameterSet& p, bool first_of_page, float origin_x) {
+  const CatalogOptionsRecord& o = CatalogOptions;
+  const int lines = CommentLineCount;
+  const CatalogHeader h = CatalogHeaderBuild(o, first_of_page, lines, p.Faktor, p.ScaleLineWidths != 0);
+  // The header records go after the last one: make room for them first.
+  const uint32_t needed = (uint32_t)h.CommentLines + 2;
+  if (!ObjBufRoomFor(needed + 2) || !ObjBufEnsure((uint16_t)(ObjectBuffer.Count + needed + 2), 0)) return h.Depth;
+  const float f = p.Faktor;
+  // World y of a point mm of paper above the drawing's top edge.
+  auto above = [&](float mm) { return PrintExtents[1] - mm / f; };
+  if (h.CommentLines) {
+    const char* c = FileHeaderBlock.Comment;
+    char line[256];
+    for (int k = 0; k < h.CommentLines; ++k) {
+      const char* end = strchr(c, '\n');
+      const size_t n = end ? (size_t)(end - c) : strlen(c);
+      const size_t m = n < sizeof line - 1 ? n : sizeof line - 1;
+      memcpy(line, c, m);
+      line[m] = 0;
+      HeaderText(line, origin_x + 5.25f / f, above(h.CommentAbove0 - h.CommentStep * k), 3.5f, f);
+      c = end ? end + 1 : c + n;
+    }
+  }
+  if (o.WithFileNames) HeaderText(DialogFileName, origin_x + 2.0f / f, above(h.NameAbove), 4.0f, f);
+  if (o.SeparatorLine) {
+    ObjectRecord& r = *HeaderRecordNew(ObjLine);
+    r.Color = 0;
+    r.WidthWord = p.ScaleLineWidths ? (uint16_t)std::lround(70.0f / f) : 70;
+    r.Matrix[0] = r.Matrix[3] = 1;
+    r.Matrix[1] = r.Matrix[2] = 0;
+    r.Line.OriginX = origin_x;
+    r.Line.OriginY = above(h.LineAbove);
+    r.Line.Length = job.HorzSize / f;
+  }
+  return h.Depth;
+}
+
+// Prints drawing with the extents and offsets as measured: its top edge slot_top + depth mm of
+// paper below the printable area's top.
+void DrawingPrint(Job& job, const PrintParameterSet& p, const float extents[4], float slot_top, float depth,
+                  int background) {
+  View& view = job.Print;
+  const float xmin = extents[0], ymin = extents[1], xmax = extents[2], ymax = extents[3];
+  view.ViewOriginX = xmin - p.XShift / p.Faktor;
+  view.ViewOriginY = ymin - (slot_top + depth) / p.Faktor;
+  view.FarX = view.ViewOriginX + job.HorzRes * view.MmPerPixelX;
+  view.FarY = view.ViewOriginY + job.VertRes * view.MmPerPixelY;
+  RECT clip = {0, 0, job.HorzRes, job.VertRes};
+  if (background == 2 && xmin <= xmax && ymin <= ymax) {
+    clip.left = ViewDeviceX(&view, xmin);
+    clip.top = ViewDeviceY(&view, ymin);
+    clip.right = ViewDeviceX(&view, xmax);
+    clip.bottom = ViewDeviceY(&view, ymax) - 1;
+    if (clip.left < 0) clip.left = 0;
+    if (clip.right > job.HorzRes) clip.right = job.HorzRes;
+    FillGradientRect(job.Dc, &clip, PaletteColor(p.BackgroundColors[0]), PaletteColor(p.BackgroundColors[1]), 0,
+                     nullptr, nullptr);
+  }
+  DrawAllObjects(job.Dc, &view, &clip, DrawPrint);
+}
+
+}  // namespace
+
 int PrintDrawing(HWND owner, HWND file_list, const int32_t* items, int count) {
-  // Catalogs of several files are not printed yet.
-  if (count >= 1 && file_list && items) return CatalogPrintPending(owner, file_list, items, count);
   PrintParameterSet& p = PrintParameters;
-  HDC dc = PrinterGetDC(1, p.Portrait);
-  if (!dc) {
+  const int catalog = count >= 1 && file_list && items ? 1 : 0;
+  Job job = {};
+  job.Owner = owner;
+  job.List = file_list;
+  job.Items = items;
+  job.Dc = PrinterGetDC(1, p.Portrait);
+  if (!job.Dc) {
     MsgBoxId(GetFocus(), TitleStringId, 938);
     return 0;
   }
+  HDC dc = job.Dc;
   OutputAbortFlag = 0;
-  const int horzres = GetDeviceCaps(dc, HORZRES), vertres = GetDeviceCaps(dc, VERTRES);
-  const int horzsize = GetDeviceCaps(dc, HORZSIZE), vertsize = GetDeviceCaps(dc, VERTSIZE);
-  const float dx = horzsize > 0 ? (float)horzres / horzsize : 1.0f;
-  const float dy = vertsize > 0 ? (float)vertres / vertsize : 1.0f;
-  View view = {};
+  job.HorzRes = GetDeviceCaps(dc, HORZRES);
+  job.VertRes = GetDeviceCaps(dc, VERTRES);
+  job.HorzSize = GetDeviceCaps(dc, HORZSIZE);
+  job.VertSize = GetDeviceCaps(dc, VERTSIZE);
+  const float dx = job.HorzSize > 0 ? (float)job.HorzRes / job.HorzSize : 1.0f;
+  const float dy = job.VertSize > 0 ? (float)job.VertRes / job.VertSize : 1.0f;
+  if (!(p.Faktor > 0)) p.Faktor = 1;
+  View& view = job.Print;
   view.PixelsPerMmX = p.Faktor * dx;
   view.PixelsPerMmY = p.Faktor * dy;
   view.MmPerPixelX = 1.0f / view.PixelsPerMmX;
@@ -216,29 +385,55 @@ int PrintDrawing(HWND owner, HWND file_list, const int32_t* items, int count) {
   BackgroundFillMode = 2;
   CreateDialogParamA(GetModuleHandleA(nullptr), "PrintDlgBox", owner, PrintDlgProc, 0);
   SetAbortProc(dc, PrintAbortProc);
-  const int catalog = count >= 1;
-  const int background = p.Backgroundtyp;
-  const float page_mm[4] = {0, 0, (float)horzsize, (float)vertsize};
+  // The catalog's options apply to catalogs only.
+  const CatalogOptionsRecord options = catalog ? CatalogOptions : CatalogOptionsRecord{0, 0, 0, 0};
+  const bool several = options.Continuous != 0;
+  const int last = catalog ? count - 1 : 0;
+  const int background = several && p.Backgroundtyp == 1 ? 0 : p.Backgroundtyp;
+  const float page_height = (float)job.VertSize;
+  const RECT page = {0, 0, job.HorzRes, job.VertRes};
+  PageSlot slots[CatalogSlotsPerPage];
   int result = 0;
 
-  // Layout of the one drawing of the page.
-  PrintExtentsCompute(p.SelectedOnly);
-  PrintOffsetsSet(&p, page_mm);
-  const float xmin = PrintExtents[0], ymin = PrintExtents[1], xmax = PrintExtents[2], ymax = PrintExtents[3];
+  for (int first = 0; first <= last;) {
+    // Layout: which drawings share this page and where their slots lie.
+    int placed = first;
+    float y = 0;
+    bool failed = false;
+    for (int i = first; i <= last && i - first < CatalogSlotsPerPage; ++i) {
+      if (catalog && !CatalogItemRead(job, i)) {
+        failed = true;
+        break;
+      }
+      const CatalogDrawing c = Measure(job, p, catalog);
+      if (!CatalogSlotPlace(options, c, i == first, page_height, &y, &slots[i - first])) break;
+      placed = i;
+      if (!several) break;
+    }
+    if (failed) {
+      JobAbandon(job);
+      break;
+    }
+    // The single drawing keeps the extents and offsets of its layout.
+    float extents[4];
+    memcpy(extents, PrintExtents, sizeof extents);
 
-  char name[400];
-  DocumentNameBuild(catalog, name, sizeof name);
-  DOCINFOA doc = {};
-  doc.cbSize = 20;
-  doc.lpszDocName = name;
-  doc.lpszOutput = PrintOutputFile;
-  if (StartDocA(dc, &doc) <= 0) {
-    if (!PrintCancelled) MsgBoxId(owner, TitleStringId, 925);
-    PrintEnd(dc, 0, 0);
-  } else {
+    if (!job.Started) {
+      char name[400];
+      DocumentNameBuild(catalog, name, sizeof name);
+      DOCINFOA doc = {};
+      doc.cbSize = 20;
+      doc.lpszDocName = name;
+      doc.lpszOutput = PrintOutputFile;
+      if (StartDocA(dc, &doc) <= 0) {
+        if (!PrintCancelled) MsgBoxId(owner, TitleStringId, 925);
+        JobAbandon(job);
+        break;
+      }
+      job.Started = true;
+    }
     StartPage(dc);
     PrintProgress(-1, 0);
-    const RECT page = {0, 0, horzres, vertres};
     if (background == 1) {
       FillGradientRect(dc, &page, PaletteColor(p.BackgroundColors[0]), PaletteColor(p.BackgroundColors[1]), 0,
                        nullptr, nullptr);
@@ -246,42 +441,52 @@ int PrintDrawing(HWND owner, HWND file_list, const int32_t* items, int count) {
     BufferStatistics();
     PrintProgress(0, PrintProgressTotal());
     bool ended = false;
-    if (OutputAbortFlag) {
-      PrintEnd(dc, 0, 1);
-      ended = true;
-    } else {
-      if (PrintBox) SetDlgItemTextA(PrintBox, PrintBoxFileLine, PrintDocumentName);
-      view.ViewOriginX = xmin - p.XShift / p.Faktor;
-      view.ViewOriginY = ymin - p.YShift / p.Faktor;
-      view.FarX = view.ViewOriginX + horzres * view.MmPerPixelX;
-      view.FarY = view.ViewOriginY + vertres * view.MmPerPixelY;
-      RECT clip = page;
-      if (background == 2 && xmin <= xmax && ymin <= ymax) {
-        clip.left = ViewDeviceX(&view, xmin);
-        clip.top = ViewDeviceY(&view, ymin);
-        clip.right = ViewDeviceX(&view, xmax);
-        clip.bottom = ViewDeviceY(&view, ymax) - 1;
-        if (clip.left < 0) clip.left = 0;
-        if (clip.right > horzres) clip.right = horzres;
-        FillGradientRect(dc, &clip, PaletteColor(p.BackgroundColors[0]), PaletteColor(p.BackgroundColors[1]), 0,
-                         nullptr, nullptr);
+    for (int i = first; i <= placed; ++i) {
+      if (OutputAbortFlag) {
+        JobAbandon(job);
+        ended = true;
+        break;
       }
-      DrawAllObjects(dc, &view, &clip, DrawPrint);
-    }
-    if (!ended) {
-      const int r = PrintEndPage(dc);
-      if (r < 0) {
-        if (!PrintCancelled) {
-          if (r == SP_OUTOFMEMORY) MsgBoxId(owner, TitleStringId, 949);
-          else if (r == SP_OUTOFDISK) MsgBoxId(owner, TitleStringId, 948);
-          else if (r == SP_ERROR) MsgBoxId(owner, TitleStringId, 925);
-        }
-        PrintEnd(dc, 0, 1);
+      float depth = 0;
+      if (!catalog) {
+        if (PrintBox) SetDlgItemTextA(PrintBox, PrintBoxFileLine, PrintDocumentName);
       } else {
-        PrintEnd(dc, 1, 1);
-        result = 1;
+        if (!CatalogItemRead(job, i)) {
+          JobAbandon(job);
+          ended = true;
+          break;
+        }
+        FileHeaderCopies[HeaderOfDrawing] = FileHeaderBlock;
+        if (PrintBox) SetWindowTextA(PrintBox, "Drucken");
+        lstrcpynA(PrintDocumentName, DialogFileName, sizeof PrintDocumentName);
+        if (PrintBox) SetDlgItemTextA(PrintBox, PrintBoxFileLine, DialogFileName);
+        BufferStatistics();
+        Measure(job, p, catalog);
+        memcpy(extents, PrintExtents, sizeof extents);
+        PrintProgress(-1, 0);
+        PrintProgress(0, PrintProgressTotal());
+        depth = HeaderObjectsCreate(job, p, i == first, extents[0] - p.XShift / p.Faktor);
       }
+      const float slot_top = several ? slots[i - first].Top : p.YShift;
+      DrawingPrint(job, p, extents, slot_top, depth, background);
     }
+    if (ended) break;
+    const int r = PrintEndPage(dc);
+    if (r < 0) {
+      if (!PrintCancelled) {
+        if (r == SP_OUTOFMEMORY) MsgBoxId(owner, TitleStringId, 949);
+        else if (r == SP_OUTOFDISK) MsgBoxId(owner, TitleStringId, 948);
+        else if (r == SP_ERROR) MsgBoxId(owner, TitleStringId, 925);
+      }
+      JobAbandon(job);
+      break;
+    }
+    if (placed >= last) {
+      PrintEnd(dc, 1, 1);
+      result = 1;
+      break;
+    }
+    first = placed + 1;
   }
   if (locked_here) BuffersUnlock();
   return result;

@@ -50,7 +50,9 @@ int PrintDrawing(HWND owner, HWND file_list, const int32_t* items, int count);
 
 // Where the spooled job goes: null sends it to the printer's port; tests name a file.
 extern const char* PrintOutputFile;
-// EndPage of the job; tests replace it to see the failures handled.
+// EndPage and AbortDoc of the job; tests replace them to see the failures handled and the
+// abandoned documents.
 extern int (WINAPI* PrintEndPage)(HDC dc);
+extern int (WINAPI* PrintAbortDoc)(HDC dc);
 // Steps of the progress total for the statistics as they stand.
 int PrintProgressTotal();

@@ -1,6 +1,7 @@
 // The printer in force, its device context and the placement of the drawing on the page.
 #include "files/print/printer_dc.h"
 #include <winspool.h>
+#include <cmath>
 #include <cstring>
 #include <vector>
 #include "files/print/print_links.h"
@@ -95,6 +96,37 @@ void PrintOffsetsSet(PrintParameterSet* print, const float page[4]) {
     case 3: print->YShift = page[3] - h; break;
     default: if (print->YShift == 0) print->YPosition = 1; break;
   }
+}
+
+int PrintSheetMeasure(int portrait, PrintSheet* sheet) {
+  *sheet = PrintSheet{};
+  HDC dc = PrinterKnown() ? PrinterGetDC(1, portrait) : nullptr;
+  if (!dc) {
+    sheet->PaperWidth = portrait ? 211.0f : 297.0f;
+    sheet->PaperHeight = portrait ? 297.0f : 211.0f;
+    sheet->PrintableWidth = portrait ? 198.0f : 285.0f;
+    sheet->PrintableHeight = portrait ? 285.0f : 198.0f;
+    return 0;
+  }
+  const float w = (float)GetDeviceCaps(dc, HORZSIZE), h = (float)GetDeviceCaps(dc, VERTSIZE);
+  const float hres = (float)GetDeviceCaps(dc, HORZRES), vres = (float)GetDeviceCaps(dc, VERTRES);
+  POINT size = {0, 0}, offset = {0, 0};
+  Escape(dc, GETPHYSPAGESIZE, 0, nullptr, &size);
+  Escape(dc, GETPRINTINGOFFSET, 0, nullptr, &offset);
+  DeleteDC(dc);
+  sheet->PrintableWidth = w;
+  sheet->PrintableHeight = h;
+  sheet->PaperWidth = w;
+  sheet->PaperHeight = h;
+  if (hres > 0 && vres > 0 && size.x > 0 && size.y > 0) {
+    sheet->PaperWidth = std::floor(w / hres * size.x + 0.5f);
+    sheet->PaperHeight = std::floor(h / vres * size.y + 0.5f);
+    sheet->Margins[0] = (float)offset.x / size.x;
+    sheet->Margins[1] = (float)offset.y / size.y;
+    sheet->Margins[2] = 1 - (offset.x + hres) / size.x;
+    sheet->Margins[3] = 1 - (offset.y + vres) / size.y;
+  }
+  return 1;
 }
 
 int PrinterSetup(HWND, int16_t* portrait) {

@@ -43,6 +43,17 @@ void PrintExtentsCompute(uint16_t selected_only);
 // {left, top, right, bottom} in mm by the record's x- and y-Position.
 void PrintOffsetsSet(PrintParameterSet* print, const float page[4]);
 
+// The sheet as the print options show it: the paper and its printable area in mm (whole mm for
+// the paper) and the unprintable margins as fractions of the paper (left, top, right, bottom).
+struct PrintSheet {
+  float PaperWidth, PaperHeight;
+  float PrintableWidth, PrintableHeight;
+  float Margins[4];
+};
+// Measures the printer's sheet for the orientation; without a printer an A4 sheet (211 x 297 mm,
+// printable 198 x 285, on its side when portrait is 0) with no margins. 1 with a printer, else 0.
+int PrintSheetMeasure(int portrait, PrintSheet* sheet);
+
 // Runs the platform's set-up dialog; on a choice takes over the printer and sets *portrait from
 // the device mode's orientation (1 portrait, 0 landscape). 1 when a printer was chosen, else 0.
 int PrinterSetup(HWND owner, int16_t* portrait);

@@ -1,5 +1,6 @@
 // The colour chooser popup and the dialogs' colour samples.
 #include "shell/dialogs/color_chooser.h"
+#include "shell/dialogs/print_options_dlg.h"
 #include <cmath>
 #include "core/app_state.h"
 #include "core/messages.h"
@@ -288,7 +289,11 @@ bool ColorChooserClassEnsure() {
   return RegisterClassA(&wc) != 0;
 }
 
-void DlgSamplePaint(HWND dialog, int id, int) {
+void DlgSamplePaint(HWND dialog, int id, int mode) {
+  if (id == ChooserBackground) {
+    PrintOptionsPreviewPaint(dialog, mode);
+    return;
+  }
   if (id != ChooserLineColor && id != ChooserFillColor) return;
   HWND sample = dialog ? GetDlgItem(dialog, id) : nullptr;
   if (!sample) return;
@@ -312,18 +317,29 @@ void DlgSamplePaint(HWND dialog, int id, int) {
   if (brush) DeleteObject(brush);
 }
 
-void PagePreviewPaint(HDC dc, const RECT& r, const PagePreviewInput& in, int mode, uint16_t* fits) {
+bool PagePreviewRects(const RECT& r, const PagePreviewInput& in, RECT* printable, RECT* drawing) {
   RECT p = {r.left + (LONG)(r.right * in.Outside[0]), r.top + (LONG)(r.bottom * in.Outside[1]),
             r.right - (LONG)(r.right * in.Outside[2]), r.bottom - (LONG)(r.bottom * in.Outside[3])};
   RECT d = p;
   const bool printing = !in.NoObjects && (!in.SelectedOnly || in.AnySelected);
-  HRGN clip = nullptr;
-  if (printing && in.PageWidth > 0 && in.PageHeight > 0) {
+  const bool shown = printing && in.PageWidth > 0 && in.PageHeight > 0;
+  if (shown) {
     double sx = (p.right - p.left) / (double)in.PageWidth, sy = (p.bottom - p.top) / (double)in.PageHeight;
     d.left = p.left + (LONG)floor(in.XShift * sx + 0.5);
     d.top = p.top + (LONG)floor(in.YShift * sy + 0.5);
     d.right = d.left + (LONG)floor((in.Extents[2] - in.Extents[0]) * in.Faktor * sx + 0.5);
     d.bottom = d.top + (LONG)floor((in.Extents[3] - in.Extents[1]) * in.Faktor * sy + 0.5);
+  }
+  *printable = p;
+  *drawing = d;
+  return shown;
+}
+
+void PagePreviewPaint(HDC dc, const RECT& r, const PagePreviewInput& in, int mode, uint16_t* fits) {
+  RECT p, d;
+  const bool printing = PagePreviewRects(r, in, &p, &d);
+  HRGN clip = nullptr;
+  if (printing) {
     if (fits) *fits = d.left >= p.left && d.top >= p.top && d.right <= p.right && d.bottom <= p.bottom;
     clip = CreateRectRgn(p.left, p.top, p.right + 1, p.bottom + 1);
   }

@@ -47,11 +47,15 @@ struct PagePreviewInput {
   int Dragging;                     // the user drags the drawing on the preview
   float Extents[4];                 // x min, y min, x max, y max of the drawing, mm
 };
+// The printable rectangle and the drawing's rectangle of the page preview in client rectangle
+// client; false when no drawing is shown (then the drawing's rectangle is the printable one).
+bool PagePreviewRects(const RECT& client, const PagePreviewInput& in, RECT* printable, RECT* drawing);
 // The page preview in client rectangle client: paper, printable area, background and the place of
 // the drawing, which mode 0 erases and mode 1 draws. fits becomes 1 when the drawing lies within
 // the printable area, 0 when not; it is left alone when there is nothing to print.
 void PagePreviewPaint(HDC dc, const RECT& client, const PagePreviewInput& in, int mode, uint16_t* fits);
 
 // Paints the opener's sample control id (1303 line colour, 1316 fill colour from the graphic
-// parameter dialog's working copy); mode is for the page preview's drawing rectangle.
+// parameter dialog's working copy, 1112 the print options' page preview); mode is for the page
+// preview's drawing rectangle (0 erase, 1 draw).
 void DlgSamplePaint(HWND dialog, int id, int mode);

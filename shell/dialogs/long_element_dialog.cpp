@@ -12,7 +12,8 @@
 #include "shell/info_line.h"
 #include "shell/info_panes.h"
 #include "shell/palettes.h"
-#include "shell/pending_char_picker.h"
+#include "shell/dialogs/spec_char_picker.h"
+#include "model/parameter_sets.h"
 #include <cstring>
 #include <string>
 
@@ -198,8 +199,16 @@ void OnSave(HWND dialog) {
 
 void End(HWND dialog, INT_PTR result) {
   KillTimer(dialog, PickerTimer);
-  CharPickerDestroy();
+  if (SpecChar.TargetDialog == dialog) SpecCharWindowDestroy();
   EndDialog(dialog, result);
+}
+
+// The picker shows atom font 1 or 2 as the font settings describe it.
+void PickerFollow(int font_number) {
+  SpecChar.Font = FontParameters.LogFont[font_number & 1];
+  SpecChar.LabelKind = 0;
+  SpecChar.FontNumber = (uint16_t)(font_number & 1);
+  if (SpecChar.Window) InvalidateRect(SpecChar.Window, nullptr, TRUE);
 }
 
 void OnOk(HWND dialog) {
@@ -217,7 +226,7 @@ void OnTimer(HWND dialog) {
   DWORD start = 0, end = 0;
   SendDlgItemMessageA(dialog, Edit, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
   const int number = LabelFontAtCaret(EditText(dialog).c_str(), (int)end);
-  if (number != CharPicker.FontNumber) CharPickerFontTake(number);
+  if (number != SpecChar.FontNumber) PickerFollow(number);
 }
 
 int HintOf(int id) {
@@ -251,14 +260,16 @@ INT_PTR CALLBACK LongElementDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
       DlgPlace(dialog, &Placement, Code);
       HelpContextSet(Caption);
       WindowTextFromId(dialog, Caption);
-      CharPickerCreate(dialog, Edit);
+      SpecChar.TargetDialog = dialog;
+      SpecChar.TargetId = Edit;
+      PickerFollow(0);
+      SpecCharWindowCreate(dialog);
       SetTimer(dialog, PickerTimer, PickerTicks, nullptr);
       const int i = LongIndex();
       Fill(dialog);
       SendDlgItemMessageA(dialog, Edit, EM_LIMITTEXT, SymbolMaxLength, 0);
       EditPut(dialog, i >= 0 ? PaletteLongSymbols[i] : "");
       EditFollow(dialog);
-      CharPickerFontTake(0);
       SetFocus(Item(dialog, Edit));
       return FALSE;
     }
@@ -294,10 +305,7 @@ INT_PTR CALLBACK LongElementDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
           SetFocus(ShownList(dialog));
           return TRUE;
         case Charset:
-          if (!CharPicker.Visible) {
-            CharPickerShow();
-            SetActiveWindow(dialog);
-          }
+          if (SpecCharShow()) SetActiveWindow(dialog);
           return TRUE;
         case HelpButton: HelpOnContext(Caption); return TRUE;
         case IDOK: OnOk(dialog); return TRUE;

@@ -11,9 +11,11 @@
 #include "files/paths.h"
 #include "files/print/catalog_layout.h"
 #include "files/print/print_job.h"
+#include "files/print/printer_dc.h"
 #include "files/recent_files.h"
 #include "model/object_buffer.h"
 #include "temp_folder.h"
+#include "tests/support/dib.h"
 #include "tests/support/ui_fakes.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -500,6 +502,23 @@ TEST_F(RealDialogTest, ATypedCommentIsSavedWithTheChoiceOnOk) {
 }
 
 TEST_F(RealDialogTest, TheCatalogPrintsUpTo249SelectedFilesAndRefuses250) {
+  // The job goes to the test printer's port, a page for each drawing.
+  char device[256] = "";
+  GetProfileStringA("windows", "Device", "", device, sizeof device);
+  WriteProfileStringA("windows", "Device", "Qorvanta PS,WINEPS.DRV,FILE:");
+  PrinterSelection = PrinterNames{};
+  const std::string ps = ArtefactPath("catalog_249.ps");
+  PrintOutputFile = ps.c_str();
+  struct Restore {
+    std::string Device;
+    ~Restore() {
+      WriteProfileStringA("windows", "Device", Device.empty() ? nullptr : Device.c_str());
+      PrinterSelection = PrinterNames{};
+      PrintOutputFile = nullptr;
+      BuffersFree();
+    }
+  } restore{device};
+  ASSERT_EQ(1, BuffersCreate());
   for (int i = 0; i < 250; ++i) {
     char name[32];
     snprintf(name, sizeof name, "k%03d.qvz", i);

@@ -7,6 +7,7 @@
 #include "core/tool_state.h"
 #include "files/document_state.h"
 #include "files/drawing_stream.h"
+#include "files/exchange/clipboard.h"
 #include "files/snapshots.h"
 #include "model/groups.h"
 #include "model/object_moves.h"
@@ -218,8 +219,10 @@ TEST_F(EditCommandTest, CopyPasteTwiceGivesTwoPlacedCopiesAndCutRemoves) {
   ThreeBonds();
   Select({1, 2, 3});
   Command(CmdGroupDefine);
+  FDirtySet(1);
   Command(CmdCopy);
   EXPECT_EQ(Live(), 9) << "Copy leaves the drawing as it was";
+  EXPECT_NE(0, DrawingChangedFlag) << "and still to be saved";
   EXPECT_TRUE(IsClipboardFormatAvailable(AppState.ClipFormat));
   EXPECT_TRUE(IsClipboardFormatAvailable(CF_METAFILEPICT));
   Command(CmdPaste);
@@ -244,6 +247,17 @@ TEST_F(EditCommandTest, CopyPasteTwiceGivesTwoPlacedCopiesAndCutRemoves) {
   EXPECT_EQ(Live(), 12);
   Command(CmdPaste);
   EXPECT_EQ(Live(), 15);
+
+  // A clipboard that refuses the data: Cut tells it and deletes nothing.
+  Select({1, 2, 3});
+  UiFake.Boxes.clear();
+  ClipboardApi.Set = [](UINT, HANDLE) WINAPI -> HANDLE { return nullptr; };
+  Command(CmdCut);
+  ClipboardApi = ClipboardApiDefault;
+  EXPECT_EQ(Live(), 15);
+  ASSERT_EQ(1u, UiFake.Boxes.size());
+  EXPECT_EQ("Fehler beim Schreiben auf Clipboard", UiFake.Boxes[0].Text);
+  EXPECT_EQ(nullptr, StreamBlock);
 }
 
 }  // namespace

@@ -8,10 +8,11 @@
 #include "core/tool_state.h"
 #include "files/document_state.h"
 #include "files/symbol_file.h"
+#include "model/parameter_sets.h"
 #include "shell/dialogs/long_element_dialog.h"
 #include "shell/dialogs/small_tool_dialogs.h"
 #include "shell/palettes.h"
-#include "shell/pending_char_picker.h"
+#include "shell/dialogs/spec_char_picker.h"
 #include "tests/shell/dialog_script.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -161,7 +162,30 @@ TEST_F(PaletteDialogs, LongElementInsertDeleteAndTheMessages) {
               Press(d, IDOK);
             }));
   EXPECT_STREQ("CO_2Me", PaletteLongSymbols[2]);
-  EXPECT_EQ(0, CharPicker.Target) << "the picker goes with the dialog";
+  EXPECT_EQ(nullptr, SpecChar.TargetDialog) << "the picker goes with the dialog";
+  EXPECT_EQ(nullptr, SpecChar.Window);
+}
+
+TEST_F(PaletteDialogs, LongElementPickerShowsTheAtomFontAtTheCaretAndInsertsIntoTheEditLine) {
+  lstrcpyA(FontParameters.LogFontAtom1.lfFaceName, "Liberation Sans");
+  lstrcpyA(FontParameters.LogFontAtom2.lfFaceName, "Liberation Serif");
+  DialogScript("LONGELEMENT", LongElementDlgProc, [](HWND d) {
+    EXPECT_EQ(d, SpecChar.TargetDialog);
+    EXPECT_EQ(4459, SpecChar.TargetId);
+    EXPECT_EQ(0, SpecChar.LabelKind);
+    EXPECT_STREQ("Liberation Sans", SpecChar.Font.lfFaceName) << "atom font 1 at the start";
+    // After a single "@" the caret stands in font 2; the timer makes the picker follow.
+    Type(d, 4459, "C@H");
+    SendDlgItemMessageA(d, 4459, EM_SETSEL, 3, 3);
+    SendMessageA(d, WM_TIMER, 1, 0);
+    EXPECT_EQ(1, SpecChar.FontNumber);
+    EXPECT_STREQ("Liberation Serif", SpecChar.Font.lfFaceName);
+    SendDlgItemMessageA(d, 4459, EM_SETSEL, 1, 1);
+    SendMessageA(d, WM_TIMER, 1, 0);
+    EXPECT_EQ(0, SpecChar.FontNumber);
+    Press(d, IDCANCEL);
+  });
+  EXPECT_EQ(nullptr, SpecChar.TargetDialog);
 }
 
 TEST_F(PaletteDialogs, LongElementFullListKeepsTheTypedTextForAfterADeletion) {

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 #include "core/app_state.h"
+#include "core/memory.h"
 #include "files/document_state.h"
 #include "files/drawing_stream.h"
 #include "files/exchange/clipboard.h"
+#include "files/exchange/metafile_export.h"
 #include "files/print/print_links.h"
 #include "files/print/print_preview.h"
 #include "files/print/printer_dc.h"
@@ -39,6 +41,8 @@ class Clipboard : public ExchangeTest {
   }
   void TearDown() override {
     ClipboardApi = ClipboardApiDefault;
+    MemFaults = MemFaultHooks{};
+    MetafileCreate = CreateMetaFileA;
     PrintParameters = kept_print_;
     ExchangeTest::TearDown();
   }
@@ -69,6 +73,19 @@ class Clipboard : public ExchangeTest {
     }
     CloseClipboard();
     return out;
+  }
+  // Copies the selection and returns the bits of the clipboard's metafile picture.
+  std::string PictureBits() {
+    std::string bits;
+    if (Cliphdl(&view_, ClipMenuMode, 0) != 1 || !OpenClipboard(nullptr)) return bits;
+    if (HGLOBAL h = (HGLOBAL)GetClipboardData(CF_METAFILEPICT)) {
+      const METAFILEPICT* p = (const METAFILEPICT*)GlobalLock(h);
+      bits.resize(GetMetaFileBitsEx(p->hMF, 0, nullptr));
+      GetMetaFileBitsEx(p->hMF, (UINT)bits.size(), &bits[0]);
+      GlobalUnlock(h);
+    }
+    CloseClipboard();
+    return bits;
   }
   View view_;
   PrintParameterSet kept_print_;
@@ -102,6 +119,14 @@ TEST_F(Clipboard, BondWithAnUnselectedAtomStaysOut) {
   ASSERT_EQ(8, ObjectBuffer.Count) << "two atoms and their bond";
   EXPECT_EQ(ObjBond, Rec(8).Type);
   EXPECT_EQ(FlagSelected, Rec(bc_).ObjectFlags & FlagSelected) << "the drawing's own selection is kept";
+  // The picture too: the same as with the bond unselected, unlike the whole chain's.
+  ObjectBuffer.Count = 5;
+  const std::string loose = PictureBits();
+  Rec(bc_).ObjectFlags &= ~FlagSelected;
+  EXPECT_EQ(loose, PictureBits());
+  Rec(bc_).ObjectFlags |= FlagSelected;
+  Rec(c_).ObjectFlags |= FlagSelected;
+  EXPECT_NE(loose, PictureBits());
 }
 
 TEST_F(Clipboard, PictureIsAnisotropicInHundredthsOfAMillimetre) {
@@ -163,6 +188,119 @@ TEST_F(Clipboard, EveryFailingCallIsToldAndTheClipboardClosed) {
   }
 }
 
+HDC WINAPI NoMetafile(LPCSTR) { return nullptr; }
+
+// Memory and the metafile failing at each step: the native data cannot be had (nothing goes on the
+// clipboard), or only the picture cannot (the native data stays there alone); a paste whose block
+// cannot be locked appends nothing.
+TEST_F(Clipboard, MemoryAndMetafileFailuresAreTold) {
+  Chain();
+  struct Case {
+    const char* name;
+    void (*arrange)();
+    int result;
+    bool native, picture;
+    const char* text;
+  } cases[] = {
+      {"no native block", [] { MemFaults.Alloc = [](SIZE_T) { return false; }; }, 0, false, false,
+       "Nicht genügend Speicher für Grafikpuffer"},
+      {"native block not locked", [] { MemFaults.Lock = [](HGLOBAL) { return false; }; }, 0, false, false,
+       "Nicht genügend Speicher für Grafikpuffer"},
+      {"no metafile", [] { MetafileCreate = NoMetafile; }, 1, true, false, "Fehler bei Öffnen der Metadatei"},
+      {"no picture block", [] { MemFaults.Alloc = [](SIZE_T n) { return n != sizeof(METAFILEPICT); }; }, 1, true,
+       false, "Fehler beim Schreiben auf Clipboard"},
+      {"picture block not locked",
+       [] { MemFaults.Lock = [](HGLOBAL h) { return GlobalSize(h) != sizeof(METAFILEPICT); }; }, 1, true, false,
+       "Fehler beim Öffnen des Clipboards"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PutPrivate("stale");
+    UiFake.Boxes.clear();
+    MemFaults = MemFaultHooks{};
+    MetafileCreate = CreateMetaFileA;
+    c.arrange();
+    EXPECT_EQ(c.result, Cliphdl(&view_, ClipMenuMode, 0));
+    MemFaults = MemFaultHooks{};
+    MetafileCreate = CreateMetaFileA;
+    EXPECT_EQ((std::vector<std::string>{c.text}), BoxTexts());
+    EXPECT_EQ(c.native, Holds(AppState.ClipFormat));
+    EXPECT_EQ(c.picture, Holds(CF_METAFILEPICT));
+    EXPECT_EQ(nullptr, StreamBlock);
+    EXPECT_EQ(nullptr, GetOpenClipboardWindow());
+    EXPECT_EQ(5, ObjectBuffer.Count);
+  }
+  ASSERT_EQ(1, Cliphdl(&view_, ClipMenuMode, 0));
+  UiFake.Boxes.clear();
+  MemFaults.Lock = [](HGLOBAL) { return false; };
+  EXPECT_EQ(0, ClipPaste());
+  MemFaults = MemFaultHooks{};
+  EXPECT_EQ((std::vector<std::string>{"Nicht genügend Speicher für Grafikpuffer"}), BoxTexts());
+  EXPECT_EQ(5, ObjectBuffer.Count);
+  EXPECT_EQ(nullptr, GetOpenClipboardWindow());
+  EXPECT_TRUE(Holds(AppState.ClipFormat)) << "the block stays the clipboard's";
+}
+
+// A gradient background of the drawing is left out of the picture beside foreground objects when
+// its two colours differ, and the user is told; the print parameters are as before afterwards.
+TEST_F(Clipboard, GradientBesideForegroundObjectsIsLeftOutAndTold) {
+  Chain();
+  struct Case { int16_t foreground; uint8_t top, bottom; bool told; } cases[] = {
+      {1, 0, 175, true}, {1, 175, 175, false}, {0, 0, 175, false}};
+  for (const Case& c : cases) {
+    Rec(b_).ForegroundLevel = c.foreground;
+    PrintParameters.Backgroundtyp = 2;
+    PrintParameters.BackgroundColors[0] = c.top, PrintParameters.BackgroundColors[1] = c.bottom;
+    const PrintParameterSet before = PrintParameters;
+    UiFake.Boxes.clear();
+    EXPECT_EQ(1, Cliphdl(&view_, ClipMenuMode, 0));
+    EXPECT_EQ(0, memcmp(&before, &PrintParameters, sizeof before));
+    EXPECT_TRUE(Holds(CF_METAFILEPICT));
+    const std::vector<std::string> boxes = BoxTexts();
+    if (c.told)
+      EXPECT_EQ((std::vector<std::string>{"Kein Farbverlauf möglich bei Vordergrundobjekten!\r\n"
+                                          "Einfarbigen Hintergrund wählen"}), boxes);
+    else
+      EXPECT_TRUE(boxes.empty()) << c.foreground << " " << (int)c.top;
+  }
+}
+
+// OLE's bitmap: the print-preview page drawn at the canvas's client size; none without a canvas.
+TEST_F(Clipboard, OleBitmapShowsThePreviewPageAtTheCanvasSize) {
+  Chain();
+  const HWND kept = ShellWindows.Canvas;
+  ShellWindows.Canvas = nullptr;
+  EXPECT_EQ(0, Cliphdl(&view_, 1, CF_BITMAP)) << "no canvas, no bitmap";
+  HWND canvas = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, canvas);
+  ShellWindows.Canvas = canvas;
+  HBITMAP bitmap = (HBITMAP)Cliphdl(&view_, 1, CF_BITMAP);
+  ShellWindows.Canvas = kept;
+  DestroyWindow(canvas);
+  ASSERT_NE(nullptr, bitmap);
+  BITMAP info = {};
+  GetObjectA(bitmap, sizeof info, &info);
+  EXPECT_EQ(320, info.bmWidth);
+  EXPECT_EQ(240, info.bmHeight);
+  // The page is white with the molecule's ink on it (at 1 pixel per mm, the atoms' labels).
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  int white = 0, ink = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const COLORREF c = GetPixel(memory, x, y);
+      white += c == RGB(255, 255, 255);
+      ink += GetRValue(c) < 128 && GetGValue(c) < 128 && GetBValue(c) < 128;
+    }
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  DeleteObject(bitmap);
+  EXPECT_GT(white, 320 * 240 / 4);
+  EXPECT_GT(ink, 0);
+}
+
 TEST_F(Clipboard, HostileDataAppendsNothing) {
   Chain();
   ASSERT_EQ(1, Cliphdl(&view_, ClipMenuMode, 0));
@@ -190,6 +328,7 @@ TEST_F(Clipboard, OleModeRendersEachFormat) {
   OleFormatObjectLink = RegisterClipboardFormatA("ObjectLink");
   HGLOBAL native = (HGLOBAL)Cliphdl(&view_, 1, (int)OleFormatNative);
   ASSERT_NE(nullptr, native);
+  EXPECT_EQ((UINT)GMEM_DDESHARE, GlobalFlags(native) & GMEM_DDESHARE);
   EXPECT_EQ(0, memcmp(GlobalLock(native), "#!6", 3));
   GlobalUnlock(native);
   GlobalFree(native);
@@ -219,6 +358,7 @@ TEST(LinkDescription, NamesEachWithAZeroAndOneMore) {
   HGLOBAL h = HLinkConstruct("K", "doc", "it");
   ASSERT_NE(nullptr, h);
   EXPECT_EQ(1u + 3 + 2 + 4, GlobalSize(h));
+  EXPECT_EQ((UINT)GMEM_DDESHARE, GlobalFlags(h) & GMEM_DDESHARE) << "a block to share";
   EXPECT_EQ(std::string("K\0doc\0it\0\0", 10), std::string((const char*)GlobalLock(h), 10));
   GlobalUnlock(h);
   GlobalFree(h);

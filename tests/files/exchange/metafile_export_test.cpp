@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "core/memory.h"
 #include "files/document_state.h"
 #include "files/exchange/metafile_export.h"
 #include "files/print/print_links.h"
@@ -39,6 +40,8 @@ class MetafileExport : public ExchangeTest {
   }
   void TearDown() override {
     MetafileWrite = kept_write_;
+    MemFaults = MemFaultHooks{};
+    MetafileCreate = CreateMetaFileA;
     PrintParameters = kept_print_;
     ExchangeTest::TearDown();
   }
@@ -166,7 +169,7 @@ TEST_F(MetafileExport, BitsGoOutInChunksAndAShortWriteKeepsTheOldFile) {
   EXPECT_EQ(1, files) << "no temporary file left behind";
 }
 
-TEST_F(MetafileExport, KeptFileAndMissingFolderWriteNothing) {
+TEST_F(MetafileExport, KeptFileMissingFolderAndNoMemoryWriteNothing) {
   LineAt(0, 25, 100);
   TempFolder folder;
   const std::string old = folder.Write("old.wmf", "kept");
@@ -178,6 +181,24 @@ TEST_F(MetafileExport, KeptFileAndMissingFolderWriteNothing) {
   lstrcpynA(FileSelection.FileName, "a.wmf", FileTextLength);
   EXPECT_EQ(0, ExportMetafile(&view_));
   EXPECT_EQ((std::vector<std::string>{"Fehler beim Exportieren einer WMF-Datei"}), BoxTexts());
+  // No block for the metafile's bits: told, and the earlier file stays.
+  UiFake.Boxes.clear();
+  UiFake.Answers = {IDYES};
+  MemFaults.Alloc = [](SIZE_T) { return false; };
+  EXPECT_EQ(0, Export(folder, "old.wmf"));
+  MemFaults = MemFaultHooks{};
+  EXPECT_EQ("kept", TempFolder::Read(old));
+  const std::vector<std::string> boxes = BoxTexts();
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_EQ("Fehler beim Exportieren einer WMF-Datei", boxes[1]);
+  // No memory metafile: a failure without a message of its own.
+  UiFake.Boxes.clear();
+  UiFake.Answers = {IDYES};
+  MetafileCreate = [](LPCSTR) WINAPI -> HDC { return nullptr; };
+  EXPECT_EQ(0, Export(folder, "old.wmf"));
+  MetafileCreate = CreateMetaFileA;
+  EXPECT_EQ(1u, BoxTexts().size()) << "only the overwrite question";
+  EXPECT_EQ("kept", TempFolder::Read(old));
 }
 
 TEST_F(MetafileExport, OnlyTheSelectionWhenChosen) {
@@ -205,64 +226,79 @@ TEST_F(MetafileExport, OnlyTheSelectionWhenChosen) {
 }
 
 TEST_F(MetafileExport, ImageMagickRendersItWhereTheDibHasIt) {
-  // A frame of lines 100 x 50 mm and a diagonal stroke, at Faktor 2.
-  LineAt(0, 0, 100);
-  LineAt(0, 50, 100);
-  LineAt(20, 25, 40);
-  PrintParameters.Faktor = 2;
-  TempFolder folder;
-  ASSERT_EQ(1, Export(folder, "pic.wmf"));
-  const std::string wmf = UnixPath(folder.File("pic.wmf")), png = UnixPath(folder.File("pic.bmp"));
-  DWORD code = 1;
-  Peer("/usr/bin/convert +antialias -density 96 '" + wmf + "' -background white -flatten BMP3:'" + png + "'", &code);
-  ASSERT_EQ(0u, code);
-  HBITMAP bmp = (HBITMAP)LoadImageA(nullptr, folder.File("pic.bmp").c_str(), IMAGE_BITMAP, 0, 0,
-                                    LR_LOADFROMFILE | LR_CREATEDIBSECTION);
-  ASSERT_NE(nullptr, bmp);
-  BITMAP info;
-  GetObjectA(bmp, sizeof info, &info);
-  // 200 x 100 mm on paper at 96 dpi: 2:1.
-  EXPECT_NEAR(200 * 96 / 25.4, info.bmWidth, 3);
-  EXPECT_NEAR(100 * 96 / 25.4, info.bmHeight, 3);
-  TestDib rendered(info.bmWidth, info.bmHeight);
-  HDC src = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(src, bmp);
-  BitBlt(rendered.Dc, 0, 0, info.bmWidth, info.bmHeight, src, 0, 0, SRCCOPY);
-  SelectObject(src, old);
-  DeleteDC(src);
-  DeleteObject(bmp);
+  // A frame of lines 100 x 50 mm with a stroke across it at Faktor 2, filling the picture; and a
+  // short stroke inside wide margins, whose picture ImageMagick must not fit to the ink.
+  struct Case {
+    const char* name;
+    float faktor, extents[4];
+  } cases[] = {{"frame", 2, {0, 0, 100, 50}}, {"margins", 1, {-10, -20, 110, 70}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ObjectBuffer.Count = 0;
+    if (c.name[0] == 'f') LineAt(0, 0, 100), LineAt(0, 50, 100);
+    LineAt(20, 25, 40);
+    const float* e = c.extents;
+    Extents(e[0], e[1], e[2], e[3]);
+    PrintParameters.Faktor = c.faktor;
+    TempFolder folder;
+    UiFake.Answers = {IDYES};
+    ASSERT_EQ(1, Export(folder, "pic.wmf"));
+    const std::string kept = std::string("metafile_export_") + c.name;
+    CopyFileA(folder.File("pic.wmf").c_str(), ArtefactPath(kept + ".wmf").c_str(), FALSE);
+    const std::string wmf = UnixPath(folder.File("pic.wmf")), bmp_path = UnixPath(folder.File("pic.bmp"));
+    DWORD code = 1;
+    Peer("/usr/bin/convert +antialias -density 96 '" + wmf + "' -background white -flatten BMP3:'" + bmp_path + "'", &code);
+    ASSERT_EQ(0u, code);
+    HBITMAP bmp = (HBITMAP)LoadImageA(nullptr, folder.File("pic.bmp").c_str(), IMAGE_BITMAP, 0, 0,
+                                      LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+    ASSERT_NE(nullptr, bmp);
+    BITMAP info;
+    GetObjectA(bmp, sizeof info, &info);
+    // The size on paper at 96 dpi (frame: 200 x 100 mm, 2:1).
+    const float w_mm = (e[2] - e[0]) * c.faktor, h_mm = (e[3] - e[1]) * c.faktor;
+    EXPECT_NEAR(w_mm * 96 / 25.4, info.bmWidth, 3);
+    EXPECT_NEAR(h_mm * 96 / 25.4, info.bmHeight, 3);
+    TestDib rendered(info.bmWidth, info.bmHeight);
+    HDC src = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(src, bmp);
+    BitBlt(rendered.Dc, 0, 0, info.bmWidth, info.bmHeight, src, 0, 0, SRCCOPY);
+    SelectObject(src, old);
+    DeleteDC(src);
+    DeleteObject(bmp);
 
-  // The same drawing straight into a DIB of that size through a View at that scale.
-  TestDib direct(info.bmWidth, info.bmHeight);
-  View v = view_;
-  v.PixelsPerMmX = (float)info.bmWidth / 100, v.PixelsPerMmY = (float)info.bmHeight / 50;
-  v.MmPerPixelX = 1 / v.PixelsPerMmX, v.MmPerPixelY = 1 / v.PixelsPerMmY;
-  v.FarX = 100, v.FarY = 50;
-  const RECT out = {0, 0, info.bmWidth, info.bmHeight};
-  DrawAllObjects(direct.Dc, &v, &out, DrawMetafile);
-  auto dark = [](const TestDib& d, int x, int y) {
-    if (x < 0 || y < 0 || x >= d.Width || y >= d.Height) return false;
-    const COLORREF c = d.Pixel(x, y);
-    return GetRValue(c) < 128 && GetGValue(c) < 128 && GetBValue(c) < 128;
-  };
-  auto unmatched = [&](const TestDib& a, const TestDib& b) {
-    int n = 0, all = 0;
-    for (int y = 0; y < a.Height; ++y)
-      for (int x = 0; x < a.Width; ++x) {
-        if (!dark(a, x, y)) continue;
-        ++all;
-        bool close = false;
-        for (int dy = -3; dy <= 3 && !close; ++dy)
-          for (int dx = -3; dx <= 3 && !close; ++dx) close = dark(b, x + dx, y + dy);
-        n += !close;
-      }
-    EXPECT_GT(all, 300);
-    return n;
-  };
-  rendered.SaveBmp(ArtefactPath("metafile_export_magick.bmp"));
-  direct.SaveBmp(ArtefactPath("metafile_export_dib.bmp"));
-  EXPECT_LT(unmatched(rendered, direct), 20) << "ImageMagick's dark pixels without one in the DIB";
-  EXPECT_LT(unmatched(direct, rendered), 20) << "the DIB's dark pixels without one in ImageMagick's";
+    // The same drawing straight into a DIB of that size through a View at that scale.
+    TestDib direct(info.bmWidth, info.bmHeight);
+    View v = view_;
+    v.ViewOriginX = e[0], v.ViewOriginY = e[1];
+    v.PixelsPerMmX = (float)info.bmWidth / (e[2] - e[0]), v.PixelsPerMmY = (float)info.bmHeight / (e[3] - e[1]);
+    v.MmPerPixelX = 1 / v.PixelsPerMmX, v.MmPerPixelY = 1 / v.PixelsPerMmY;
+    v.FarX = e[2], v.FarY = e[3];
+    const RECT out = {0, 0, info.bmWidth, info.bmHeight};
+    DrawAllObjects(direct.Dc, &v, &out, DrawMetafile);
+    auto dark = [](const TestDib& d, int x, int y) {
+      if (x < 0 || y < 0 || x >= d.Width || y >= d.Height) return false;
+      const COLORREF px = d.Pixel(x, y);
+      return GetRValue(px) < 128 && GetGValue(px) < 128 && GetBValue(px) < 128;
+    };
+    auto unmatched = [&](const TestDib& a, const TestDib& b) {
+      int n = 0, all = 0;
+      for (int y = 0; y < a.Height; ++y)
+        for (int x = 0; x < a.Width; ++x) {
+          if (!dark(a, x, y)) continue;
+          ++all;
+          bool close = false;
+          for (int dy = -3; dy <= 3 && !close; ++dy)
+            for (int dx = -3; dx <= 3 && !close; ++dx) close = dark(b, x + dx, y + dy);
+          n += !close;
+        }
+      EXPECT_GT(all, 100);
+      return n;
+    };
+    rendered.SaveBmp(ArtefactPath(kept + "_magick.bmp"));
+    direct.SaveBmp(ArtefactPath(kept + "_dib.bmp"));
+    EXPECT_LT(unmatched(rendered, direct), 20) << "ImageMagick's dark pixels without one in the DIB";
+    EXPECT_LT(unmatched(direct, rendered), 20) << "the DIB's dark pixels without one in ImageMagick's";
+  }
 }
 
 TEST_F(MetafileExport, ClipRegionsOffOnlyForAPostScriptPrinterWithTheSwitch) {

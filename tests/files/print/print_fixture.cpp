@@ -32,6 +32,12 @@ void TestExtents(uint16_t selected_only, float e[4]) {
 // The cylinder's loader as the program has it; tests replace it.
 static HBITMAP (*const CylinderLoader)() = PrintCylinderLoad;
 
+int AbortDocCalls = 0;
+int WINAPI CountedAbortDoc(HDC dc) {
+  ++AbortDocCalls;
+  return AbortDoc(dc);
+}
+
 void PrintTest::SetUp() {
   DrawingTest::SetUp();
   PrintCylinderLoad = CylinderLoader;
@@ -50,6 +56,8 @@ void PrintTest::SetUp() {
   PrintDocumentName[0] = 0;
   PrintOutputFile = nullptr;
   PrintEndPage = EndPage;
+  PrintAbortDoc = CountedAbortDoc;
+  AbortDocCalls = 0;
   PrintCancelled = 0;
 }
 
@@ -60,6 +68,7 @@ void PrintTest::TearDown() {
   OutputServices = OutputServicesDefault;
   PrintOutputFile = nullptr;
   PrintEndPage = EndPage;
+  PrintAbortDoc = AbortDoc;
   PrintCylinderLoad = CylinderLoader;
   BackgroundFillMode = 0;
   DrawingTest::TearDown();
@@ -81,6 +90,36 @@ int PrintTest::Frame(float x, float y, float w, float h, uint8_t fill) {
   r.Frame.FrameHeight = h;
   r.Frame.FillColor = fill;
   return i;
+}
+
+void PrintPage::SetUp() {
+  PrintTest::SetUp();
+  TestPrinterSet();
+  Ps = ArtefactPath(std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".ps");
+  DeleteFileA(Ps.c_str());
+  PrintOutputFile = Ps.c_str();
+  PageMeasure(1);
+}
+
+void PrintPage::PageMeasure(int portrait) {
+  HDC dc = PrinterGetDC(1, portrait);
+  ASSERT_NE(nullptr, dc) << "the test printer of scripts/setup.sh";
+  PageW = (float)GetDeviceCaps(dc, HORZSIZE);
+  PageH = (float)GetDeviceCaps(dc, VERTSIZE);
+  Dx = GetDeviceCaps(dc, HORZRES) / PageW;
+  Dy = GetDeviceCaps(dc, VERTRES) / PageH;
+  Dpi = GetDeviceCaps(dc, LOGPIXELSX);
+  POINT offset = {0, 0};
+  Escape(dc, GETPRINTINGOFFSET, 0, nullptr, &offset);
+  Offset = offset;
+  DeleteDC(dc);
+}
+
+Picture PrintPage::PrintAndRender() {
+  PrintDrawing(nullptr, nullptr, nullptr, 0);
+  Picture p;
+  EXPECT_TRUE(PostScriptRender(Ps, Dpi, &p));
+  return p;
 }
 
 static std::string HostPath(const std::string& wine_path) {

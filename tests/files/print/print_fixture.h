@@ -21,6 +21,10 @@ class PrintTest : public DrawingTest {
   std::string SavedDevice;
 };
 
+// AbortDoc as the print tests see it: counted (PrintTest installs it).
+extern int AbortDocCalls;
+int WINAPI CountedAbortDoc(HDC dc);
+
 // The extents that printing measures in these tests: the union of the frames made by Frame (the
 // selected ones only when asked).
 void TestExtents(uint16_t selected_only, float extents[4]);
@@ -39,3 +43,20 @@ bool PostScriptRender(const std::string& ps, int dpi, Picture* picture);
 RECT InkBox(const Picture& picture, int threshold = 128);
 // The whole text of a file.
 std::string FileText(const std::string& path);
+
+// The test printer's page metrics; each test's job goes to <test name>.ps among the artefacts.
+class PrintPage : public PrintTest {
+ protected:
+  void SetUp() override;
+  // Takes the page metrics of the orientation (portrait non-zero: portrait).
+  void PageMeasure(int portrait);
+  std::string Ps;
+  float PageW = 0, PageH = 0, Dx = 1, Dy = 1;
+  int Dpi = 300;
+  POINT Offset = {0, 0};
+  // Prints and renders at the printer's resolution; the picture covers the physical sheet.
+  Picture PrintAndRender();
+  // Paper mm from the printable area's corner to pixels of the rendered sheet.
+  int Px(float mm) const { return (int)(mm * Dx + 0.5f) + Offset.x; }
+  int Py(float mm) const { return (int)(mm * Dy + 0.5f) + Offset.y; }
+};

@@ -126,42 +126,6 @@ TEST(TextQuote, MarkupCharactersPrintAsThemselves) {
   EXPECT_EQ(508u, strlen(text));
 }
 
-class PrintPage : public PrintTest {
- protected:
-  void SetUp() override {
-    PrintTest::SetUp();
-    TestPrinterSet();
-    Ps = ArtefactPath(std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".ps");
-    DeleteFileA(Ps.c_str());
-    PrintOutputFile = Ps.c_str();
-    HDC dc = PrinterGetDC(1, 1);
-    ASSERT_NE(nullptr, dc) << "the test printer of scripts/setup.sh";
-    PageW = (float)GetDeviceCaps(dc, HORZSIZE);
-    PageH = (float)GetDeviceCaps(dc, VERTSIZE);
-    Dx = GetDeviceCaps(dc, HORZRES) / PageW;
-    Dy = GetDeviceCaps(dc, VERTRES) / PageH;
-    Dpi = GetDeviceCaps(dc, LOGPIXELSX);
-    POINT offset = {0, 0};
-    Escape(dc, GETPRINTINGOFFSET, 0, nullptr, &offset);
-    Offset = offset;
-    DeleteDC(dc);
-  }
-  std::string Ps;
-  float PageW = 0, PageH = 0, Dx = 1, Dy = 1;
-  int Dpi = 300;
-  POINT Offset = {0, 0};
-  // Prints and renders at the printer's resolution; the picture covers the physical sheet.
-  Picture PrintAndRender() {
-    PrintDrawing(nullptr, nullptr, nullptr, 0);
-    Picture p;
-    EXPECT_TRUE(PostScriptRender(Ps, Dpi, &p));
-    return p;
-  }
-  // Paper mm from the printable area's corner to pixels of the rendered sheet.
-  int Px(float mm) const { return (int)(mm * Dx + 0.5f) + Offset.x; }
-  int Py(float mm) const { return (int)(mm * Dy + 0.5f) + Offset.y; }
-};
-
 TEST_F(PrintPage, TheDrawingLandsWhereItsOffsetsSay) {
   Frame(30, 40, 30, 15);
   strcpy(PrintDocumentName, "Ring & Kette");
@@ -245,6 +209,7 @@ TEST_F(PrintPage, ACancelOnTheFirstPagePrintsNothingSilently) {
   EXPECT_TRUE(UiFake.Boxes.empty());
   EXPECT_EQ(std::string::npos, FileText(Ps).find("%%Page:"));
   EXPECT_EQ(nullptr, PrintBox);
+  EXPECT_EQ(1, AbortDocCalls);
 }
 
 static int EndPageAnswer = 0;
@@ -269,6 +234,9 @@ TEST_F(PrintPage, FailedEndPageIsReportedByItsCause) {
       EXPECT_TRUE(UiFake.Boxes.empty());
     }
     EXPECT_EQ(nullptr, PrintBox);
+    EXPECT_EQ(std::string::npos, FileText(Ps).find("%%EOF")) << "the started document is abandoned, not ended";
+    EXPECT_EQ(1, AbortDocCalls);
+    AbortDocCalls = 0;
   }
 }
 
@@ -278,6 +246,13 @@ TEST_F(PrintPage, NoPrinterIsMessage938) {
   ASSERT_EQ(1u, UiFake.Boxes.size());
   char text[100];
   EXPECT_EQ(StringLoad(938, text), UiFake.Boxes[0].Text);
+}
+
+TEST_F(PrintPage, AFinishedJobIsEnded) {
+  Frame(0, 0, 20, 10);
+  EXPECT_EQ(1, PrintDrawing(nullptr, nullptr, nullptr, 0));
+  EXPECT_NE(std::string::npos, FileText(Ps).find("%%EOF"));
+  EXPECT_EQ(0, AbortDocCalls);
 }
 
 }  // namespace

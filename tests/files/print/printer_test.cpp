@@ -6,6 +6,7 @@
 #include "files/print/printer_dc.h"
 #include "model/parameter_sets.h"
 #include "tests/files/print/print_fixture.h"
+#include "tests/files/printer_setup_fixture.h"
 
 namespace {
 
@@ -128,48 +129,25 @@ TEST_F(Printer, OffsetsFollowTheAlignment) {
   }
 }
 
-// The set-up dialog as the platform would answer it: a choice of the test printer in the given
-// orientation, or Cancel.
-static short SetupOrientation = DMORIENT_LANDSCAPE;
-static bool SetupChooses = true;
-static DWORD SetupFlagsSeen = 0;
-static BOOL WINAPI FakeSetupDialog(PRINTDLGA* r) {
-  SetupFlagsSeen = r->Flags;
-  if (!SetupChooses) return FALSE;
-  const char names[] = "WINEPS.DRV\0Qorvanta PS\0FILE:\0";
-  if (!r->hDevNames) r->hDevNames = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVNAMES) + sizeof names);
-  DEVNAMES* n = (DEVNAMES*)GlobalLock(r->hDevNames);
-  n->wDriverOffset = sizeof(DEVNAMES);
-  n->wDeviceOffset = sizeof(DEVNAMES) + 11;
-  n->wOutputOffset = sizeof(DEVNAMES) + 23;
-  memcpy((char*)n + sizeof(DEVNAMES), names, sizeof names);
-  GlobalUnlock(r->hDevNames);
-  if (!r->hDevMode) r->hDevMode = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVMODEA));
-  DEVMODEA* m = (DEVMODEA*)GlobalLock(r->hDevMode);
-  m->dmOrientation = SetupOrientation;
-  GlobalUnlock(r->hDevMode);
-  return TRUE;
-}
-
 TEST_F(Printer, SetupTakesThePrinterAndItsOrientation) {
   PrinterSetupDialog = FakeSetupDialog;
   PrinterSetupInit(nullptr);
   int16_t portrait = 1;
-  SetupChooses = true;
-  SetupOrientation = DMORIENT_LANDSCAPE;
+  FakeSetup.Chooses = true;
+  FakeSetup.Orientation = DMORIENT_LANDSCAPE;
   EXPECT_EQ(1, PrinterSetup(nullptr, &portrait));
   EXPECT_EQ(0, portrait);
-  EXPECT_TRUE(SetupFlagsSeen & PD_PRINTSETUP);
+  EXPECT_TRUE(FakeSetup.FlagsSeen & PD_PRINTSETUP);
   EXPECT_FALSE(PrinterSetupRecord.Flags & PD_PRINTSETUP) << "only for the call";
   EXPECT_STREQ("Qorvanta PS", PrinterSelection.Device);
   EXPECT_STREQ("WINEPS.DRV", PrinterSelection.Driver);
   EXPECT_STREQ("FILE:", PrinterSelection.Port);
-  SetupOrientation = DMORIENT_PORTRAIT;
+  FakeSetup.Orientation = DMORIENT_PORTRAIT;
   EXPECT_EQ(1, PrinterSetup(nullptr, &portrait));
   EXPECT_EQ(1, portrait);
 
   // Cancel changes nothing.
-  SetupChooses = false;
+  FakeSetup.Chooses = false;
   strcpy(PrinterSelection.Device, "Kept");
   portrait = 0;
   EXPECT_EQ(0, PrinterSetup(nullptr, &portrait));

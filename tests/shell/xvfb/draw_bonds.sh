@@ -69,8 +69,15 @@ inner() {
   xdotool windowfocus "$dialog" 2>/dev/null || true
   sleep 0.3
   xdotool type --delay 50 "OMeOMe"
+  # "Zeichensatz" shows the character table beside the dialog.
+  item_click 'Langes Atomsymbol neu' 5026 || return 1
+  local picker=""
+  for _ in $(seq 30); do picker=$(probe client QorvantaSpecCharClass) && break; sleep 0.1; done
+  [ -n "$picker" ] || { echo "the character table did not show"; return 1; }
   shot xvfb_long_dialog
-  xdotool key Return
+  item_click 'Langes Atomsymbol neu' 1 || return 1
+  # Without a window manager Wine's X11 driver waits a while for each window it withdraws.
+  gone 'Langes Atomsymbol' || { echo "OK did not close the long-symbol dialog"; return 1; }
   sleep 0.5
   # Without a window manager the main window takes the focus back only when asked.
   xdotool windowfocus "$main" 2>/dev/null || true

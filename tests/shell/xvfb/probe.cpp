@@ -11,6 +11,7 @@
 //   probe count <caption>   how many shown dialogs have that caption
 //   probe close <caption>   cancels a shown dialog with that caption, waiting for it up to 8 s
 //   probe client <class>    screen rectangle of the client area of a shown top-level window of the class
+//   probe owned <class> <id>    screen rectangle of a control of a top-level window of that class
 // Rectangles are printed as "x y width height"; exit code 1 when nothing was found.
 #include <windows.h>
 #include <algorithm>
@@ -150,6 +151,14 @@ int main(int argc, char** argv) {
   }
   int verb = DialogVerb(argc, argv);
   if (verb >= 0) return verb;
+  if (strcmp(what, "owned") == 0 && argc >= 4) {
+    // A control of a window of its own that the main window owns (the compass).
+    HWND top = FindWindowA(argv[2], nullptr);
+    if (!top) return 1;
+    Search s = {atoi(argv[3]), nullptr, nullptr, {}};
+    EnumChildWindows(top, ByIdOrClass, (LPARAM)&s);
+    return PrintRect(s.Found);
+  }
   HWND main = FindWindowA(MainClass, nullptr);
   if (!main || argc < 3) return 1;
   if (strcmp(what, "command") == 0) return PostMessageA(main, WM_COMMAND, atoi(argv[2]), 0) ? 0 : 1;

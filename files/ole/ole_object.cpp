@@ -14,6 +14,7 @@
 #include "model/object_buffer.h"
 #include "model/record_init.h"
 #include "render/view.h"
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -120,9 +121,11 @@ int OleNativeAdopt(View* view) {
     if (lock) BuffersUnlock();
     return 0;
   }
-  // The drawing as it stands, to put back when the data cannot be read.
+  // The drawing as it stands (with the object under construction behind it), to put back when
+  // the data cannot be read.
   const uint16_t count = ObjectBuffer.Count, used = TextBuffer.Used;
-  std::vector<ObjectRecord> records(ObjectBuffer.Records, ObjectBuffer.Records + count + 1);
+  const uint32_t kept = std::min<uint32_t>(count + 2u, ObjBufCapacity());
+  std::vector<ObjectRecord> records(ObjectBuffer.Records, ObjectBuffer.Records + kept);
   std::vector<char> labels(TextBuffer.Text, TextBuffer.Text + used);
   // Data that are no drawing at all are reported here: the reader refuses them without a word.
   const bool drawing = StreamEnd - StreamPointer >= 5 && DrawingMagicVersion(StreamPointer) != 0;

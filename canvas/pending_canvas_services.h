@@ -22,9 +22,8 @@ struct View;
 // The parameter display and the text editor: canvas/dialog_links.h.
 #include "canvas/dialog_links.h"
 
-// Drawing model.
-void BondAlign(uint16_t bond, uint16_t direction, const float point[3]);
-void BondLengthNormalize(uint16_t bond, int flags);
+// Drawing model: bond alignment and bond-length scaling.
+#include "model/bond_length_align.h"
 
 // Print preview in the canvas: PrintPreviewDraw.
 #include "files/print/print_preview.h"
@@ -41,7 +40,7 @@ void BondLengthNormalize(uint16_t bond, int flags);
 // (active) objects in up to two drawing modes.
 #include "canvas/join_molecules.h"
 #include "canvas/active_objects.h"
-// The 3D rotation's angle of the axis locked by the X and Y keys (radians).
-extern float AxisLockAngle;
+// The 3D rotation modes: the angle of the axis locked by the X and Y keys.
+#include "canvas/rotation_3d.h"
 // The start atom of the last bond construction, forgotten when the pointer leaves.
 extern uint16_t LastStartAtom;

@@ -32,7 +32,6 @@ void (*CanvasRouteTrace)(UINT message, CanvasRoute route) = nullptr;
 RECT CanvasClientRect = {0, 0, 0, 0};
 uint16_t TransformRefIndex = 0;
 uint16_t CompassShown = 0;
-uint16_t AlignDialogShown = 0;
 uint16_t RingJoinPlacing = 0;
 uint16_t ShowParHighlight = 0;
 
@@ -179,8 +178,7 @@ void BondLengthTake() {
   uint16_t n = ObjectUnderPointer(ObjBond);
   if (!n) return;
   SnapshotSave(UndoSlot);
-  BondLengthNormalize(n, 0);
-  FDirtySet(1);
+  if (BondLengthNormalize(n)) FDirtySet(1);
   T().BondMode = 0;
   RegionBitsValidTo = 0;
   ViewServices.DrawingRedraw(1);
@@ -298,10 +296,6 @@ void MoveDispatch(HWND window, UINT message, bool left_down) {
     case RouteBondAlignPrompt: InfoLineMessage(PromptBondAlign); break;
     case RoutePlane: PlaneAlignMode(t.PlaneMode, WM_MOUSEMOVE, p, &CanvasView); break;
     case RouteSelect: {
-      if (AlignDialogShown && ShellWindows.Main) {
-        HWND align = FindWindowA("#32770", nullptr);
-        if (align && GetParent(align) == ShellWindows.Main) PostMessageA(align, WM_CLOSE, 0, 0);
-      }
       HCURSOR c = AktivObjCursor;
       if (t.SelectMode == 302) c = AktivGrpCursor;
       if (t.SelectMode == 303) c = AktivMolCursor;
@@ -523,7 +517,8 @@ LRESULT CanvasPointerMove(HWND window, UINT message, WPARAM wparam, LPARAM lpara
   LastPointerPos = ((uint32_t)(uint16_t)y << 16) | (uint16_t)x;
   GetClientRect(window, &CanvasClientRect);
   const POINT at = {x, y};
-  const bool inside = PtInRect(&CanvasClientRect, at) && !(CompassShown && OverWindow(ShellWindows.Compass, at, window));
+  const bool inside = PtInRect(&CanvasClientRect, at) && !(CompassShown && OverWindow(ShellWindows.Compass, at, window)) &&
+                      !(AlignDialogOpen == 1 && OverWindow(AlignDialogWindow, at, window));
   if (t.RulerShown) RulerCrossMove(LastPointerPos, inside);
   const bool left_down = message == WM_MOUSEMOVE ? (wparam & MK_LBUTTON) != 0 : KeyHeld(VK_LBUTTON);
   if (!inside) {

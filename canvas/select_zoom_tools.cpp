@@ -10,6 +10,7 @@
 #include "core/cursors.h"
 #include "core/messages.h"
 #include "core/tool_state.h"
+#include "files/document_state.h"
 #include "model/fragments.h"
 #include "model/object_buffer.h"
 #include "model/selection.h"
@@ -131,6 +132,8 @@ void BoxSelect(UINT message, uint32_t pos, const float* point, const RECT* clien
 }  // namespace
 
 void SelectToolMouse(UINT message, uint32_t pos, float point[3], View*, const RECT* client) {
+  // A selection changes what the molecule alignment would line up: its dialog closes first.
+  if (AlignDialogOpen == 1 && AlignDialogWindow) SendMessageA(AlignDialogWindow, WM_CLOSE, 0, 0);
   const uint16_t kind = ToolState.SelectMode;
   if (kind == KindBoxSelect || kind == KindBoxDeselect) {
     BoxSelect(message, pos, point, client);

@@ -75,6 +75,8 @@ struct InfoLineHooks {
   void (*SignalOnceClear)();           // the canvas starts handling a message
   void (*Count)(uint16_t count);       // 0 clears
   void (*Coords)(const float point[3], const View* view);
+  // The value pane: value in format (one real and one text placeholder) with unit; show 0 clears.
+  void (*Value)(float value, const char* unit, const char* format, uint16_t show);
 };
 extern InfoLineHooks InfoLineLinks;
 inline void InfoLineMessage(int32_t id) {
@@ -89,6 +91,9 @@ inline void InfoLineCount(uint16_t count) {
 }
 inline void InfoLineCoords(const float point[3], const View* view) {
   if (InfoLineLinks.Coords) InfoLineLinks.Coords(point, view);
+}
+inline void InfoLineValue(float value, const char* unit, const char* format, uint16_t show) {
+  if (InfoLineLinks.Value) InfoLineLinks.Value(value, unit, format, show);
 }
 // The tone of a signal kind: 500 Hz 3 ms, 1776 Hz 16 ms, 2368 Hz 20 ms, any other 100 Hz 50 ms.
 void SignalTone(int kind);

@@ -3,6 +3,7 @@
 #include "model/model_ops_links.h"
 #include "core/tool_state.h"
 #include "model/record_init.h"
+#include "model/object_buffer.h"
 #include "core/cursors.h"
 #include "core/messages.h"
 
@@ -84,4 +85,33 @@ int OpsDrawingWrite(int target, int selected_only, int write, uint32_t* size) {
 
 int OpsDrawingRead(int base_index, int text_base, View* view, int source) {
   return ModelOpsLinks.DrawingRead ? ModelOpsLinks.DrawingRead(base_index, text_base, view, source) : 0;
+}
+
+void OpsActiveObjectsDraw(int first_mode, int second_mode) {
+  if (ModelOpsLinks.ActiveObjectsDraw) ModelOpsLinks.ActiveObjectsDraw(first_mode, second_mode);
+}
+
+void OpsExtents(uint16_t selected_only, uint16_t active_only, float box[4]) {
+  if (ModelOpsLinks.Extents) {
+    ModelOpsLinks.Extents(selected_only, active_only, box);
+    return;
+  }
+  box[0] = box[1] = 99999.0f;
+  box[2] = box[3] = -99999.0f;
+  auto add = [&](float x, float y) {
+    if (x < box[0]) box[0] = x;
+    if (y < box[1]) box[1] = y;
+    if (x > box[2]) box[2] = x;
+    if (y > box[3]) box[3] = y;
+  };
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) {
+    const ObjectRecord& r = Rec(i);
+    if (!IsLive(r) || r.Type == ObjBond || r.Type == ObjMarker) continue;
+    if (selected_only && !(r.ObjectFlags & FlagSelected)) continue;
+    if (active_only && !(r.ObjectFlags & FlagActive)) continue;
+    if (r.Type == ObjBezier || r.Type == ObjBezierArrow)
+      for (int k = 0; k < 4; ++k) add(r.Bezier.PointX[k], r.Bezier.PointY[k]);
+    else
+      add(r.Line.OriginX, r.Line.OriginY);
+  }
 }

@@ -52,6 +52,12 @@ struct ModelOpsHooks {
   // index, text base, view, source stream) without adopting the stored parameter sets.
   int (*DrawingWrite)(int target, int selected_only, int write, uint32_t* size);
   int (*DrawingRead)(int base_index, int text_base, View* view, int source);
+  // ActiveObjectsDraw (first DrawMode, second DrawMode) of the canvas: the records with the active
+  // mark drawn on its screen context through its view, in each mode that is not 0.
+  void (*ActiveObjectsDraw)(int first_mode, int second_mode);
+  // ExtentsCompute of the canvas without line widths or label allowance (selected only, active
+  // only): x min, y min, x max, y max written to box.
+  void (*Extents)(uint16_t selected_only, uint16_t active_only, float box[4]);
 };
 extern ModelOpsHooks ModelOpsLinks;
 
@@ -77,3 +83,7 @@ void OpsSignalBeep(int kind);
 // The native drawing writer and reader unless a hook stands in for them.
 int OpsDrawingWrite(int target, int selected_only, int write, uint32_t* size);
 int OpsDrawingRead(int base_index, int text_base, View* view, int source);
+// Nothing is drawn without the canvas's hook.
+void OpsActiveObjectsDraw(int first_mode, int second_mode);
+// Without the canvas's hook the box of the records' origins, atoms' positions and curves' points.
+void OpsExtents(uint16_t selected_only, uint16_t active_only, float box[4]);

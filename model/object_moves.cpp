@@ -14,16 +14,7 @@ bool PassesFilter(const ObjectRecord& r, uint16_t filter) {
   return true;
 }
 
-// Types whose origin is the pair at the start of the body.
-bool HasOrigin(uint8_t type) {
-  switch (type) {
-    case ObjLine: case ObjFrame: case ObjArrow: case ObjText: case ObjCircle: case ObjAnchor:
-    case ObjArcArrow: case ObjAtom: case ObjAromaticCircle:
-      return true;
-    default:
-      return false;
-  }
-}
+bool HasOrigin(uint8_t type) { return RecordHasOrigin(type); }
 
 bool HasFourPoints(uint8_t type) { return type == ObjBezier || type == ObjBezierArrow; }
 
@@ -119,6 +110,18 @@ void ObjectRotate(uint16_t index, const float centre[3], const float* axis_point
       break;   // file objects, bonds, aromatic circles, markers
   }
 }
+
+bool RecordHasOrigin(uint8_t type) {
+  switch (type) {
+    case ObjLine: case ObjFrame: case ObjArrow: case ObjText: case ObjCircle: case ObjAnchor:
+    case ObjArcArrow: case ObjAtom: case ObjAromaticCircle:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void RecordMove(ObjectRecord& r, float dx, float dy) { MoveRecord(r, dx, dy, 0.0f, false); }
 
 uint16_t ObjectsCentroid(float out[3], uint16_t filter) {
   double sx = 0.0, sy = 0.0, sz = 0.0;

@@ -15,6 +15,12 @@ void ObjectsMove3D(uint16_t first, uint16_t last, const float delta[3], uint16_t
 // Turns one record by angle (radians, positive = counter-clockwise on the page) about the centre;
 // atoms turn about the axis from the centre through the axis point when one is given.
 void ObjectRotate(uint16_t index, const float centre[3], const float* axis_point, float angle);
+// Types whose origin is the pair at the start of the body (lines, frames, arrows, texts, circles,
+// anchors, arc arrows, atoms, aromatic circles); Bezier types have four points instead.
+bool RecordHasOrigin(uint8_t type);
+// Adds (dx, dy) to the record's origin or points; a bond only gets its ends recomputed.
+struct ObjectRecord;
+void RecordMove(ObjectRecord& r, float dx, float dy);
 // Mean of the defining points of the live records that pass the filter (atoms also average their
 // depth over the same count); returns the number of points, 0 giving (0, 0, 0).
 uint16_t ObjectsCentroid(float out[3], uint16_t filter);

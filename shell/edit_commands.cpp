@@ -31,6 +31,7 @@
 #include "shell/gdi_resources.h"
 #include "shell/info_line.h"
 #include "shell/pending_file_services.h"
+#include "shell/dialogs/align_dlg.h"
 #include "shell/dialogs/perspective_dlg.h"
 #include "shell/dialogs/settings_dialogs.h"
 #include "shell/own_buttons.h"
@@ -432,9 +433,10 @@ void EditCommand(HWND, uint16_t id, WPARAM, LPARAM, View* view) {
       break;
     case CmdBondLengthNormalize:
       UndoPoint();
-      BondLengthNormalize(0, 0);
-      FDirtySet(1);
-      DrawingRedraw(1);
+      if (BondLengthNormalize(0)) {
+        FDirtySet(1);
+        DrawingRedraw(1);
+      }
       break;
     case CmdBondLengthTake: BondMode(2, BondEditCursor); break;
     case CmdBondAlign: BondMode(1, BondHVCursor); break;

@@ -1,7 +1,6 @@
 // Services that the file and edit commands call but that other parts of the program provide:
-// printing, the effects,
-// alignment and parameter-selection dialogs,. Each declaration is the one its owner will have;
-// pending_file_services.cpp holds the smallest stand-ins until the owners land.
+// the clipboard, printing, the metafile export, the OLE server and the parameter-selection
+// dialog, gathered in one place for the shell's command code. Every owner has landed.
 #pragma once
 #include <windows.h>
 #include <cstdint>
@@ -25,4 +24,3 @@ struct PrintParameterSet;
 // Dialogs of other commands.
 // SelParDlgProc is the parameter dialogs'.
 #include "shell/dialogs/parameter_dialogs.h"
-void AlignDlgOpen();

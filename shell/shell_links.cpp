@@ -28,6 +28,7 @@
 #include "shell/file_commands.h"
 #include "shell/pending_file_services.h"
 #include "canvas/extents.h"
+#include "canvas/canvas_links.h"
 #include "model/parameter_sets.h"
 #include "files/file_dialogs.h"
 #include "shell/dialogs/parameter_dialogs.h"
@@ -115,6 +116,7 @@ void ShellLinksInstall() {
   DocumentLinks.GridSettingsApply = LinkGridSettingsApply;
   OleLinks = {CaptionSet, LinkResourcesRecreate, FileNewHook};
   FilesLinksInstall();
+  CanvasLinksInstall();
   ViewServices.DrawingRedraw = LinkDrawingRedraw;
   ModelOpsLinks.DocumentUntitled = LinkDocumentUntitled;
   InfoLineLinks.Message = InfoMessage;
@@ -122,6 +124,7 @@ void ShellLinksInstall() {
   InfoLineLinks.SignalOnceClear = SignalBeepOnceClear;
   InfoLineLinks.Count = InfoShowCount;
   InfoLineLinks.Coords = InfoShowCoords;
+  InfoLineLinks.Value = InfoShowValue;
   OwnButtonLinks = {ButtonClickSend, ShortcutButtonRelease, ToolPaletteEnable, ShortcutButtonPress, RingButtonRelease,
                     TemplateToolButtons};
   MessageUnitIndex = UnitIndex;

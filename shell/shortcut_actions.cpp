@@ -721,6 +721,8 @@ void Plane() {
   InsideBondsCount(0);
   SnapshotSave(UndoSlot);
   RefPointMarker(nullptr, nullptr, &CanvasView, 4);
+  // The guide line shows only once the mode has an axis.
+  if (ObjectBuffer.Count && Rec(ObjectBuffer.Count).Type == ObjMarker) Rec(ObjectBuffer.Count).Marker.MarkerFlag = 0;
   CursorSwitch(PlaneCursor);
 }
 

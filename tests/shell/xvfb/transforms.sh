@@ -17,26 +17,9 @@ xvfb_prepare xvfb-transforms-prefix xvfb-run xdotool import convert
 inner() {
   export DISPLAY=$display
   trap 'wineserver -k 2>/dev/null || true' EXIT
-  shot() { import -window root "$art/xvfb_transforms_$1.png"; }
-  # The box "x y w h" (screen pixels) around everything drawn on the canvas in screenshot $1.
-  box() {
-    convert "$art/xvfb_transforms_$1.png" -crop "${cw}x${ch}+${cx}+${cy}" +repage -shave 20x20 \
-      -colorspace gray -threshold 40% -format '%@' info: |
-      sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\3 \4 \1 \2/' |
-      awk -v x="$cx" -v y="$cy" '{ print $1 + x + 20, $2 + y + 20, $3, $4 }'
-  }
-  # Waits until the canvas box differs from "$2", then leaves it in $now (at most 5 s).
-  settled() {   # name, box before
-    local prev=""
-    for _ in $(seq 50); do
-      sleep 0.1
-      xdotool mousemove 1 1
-      shot "$1"; now=$(box "$1")
-      if [ "$now" != "$2" ] && [ "$now" = "$prev" ]; then echo "$1: $now"; return 0; fi
-      prev=$now
-    done
-    echo "$1: the drawing did not change from $2 (now $now)"; return 1
-  }
+  snap() { shot "xvfb_transforms_$1"; }
+  box() { canvas_box "xvfb_transforms_$1"; }
+  settled() { canvas_settled "xvfb_transforms_$1" "$2"; }
   near() { [ $(( $1 - $2 )) -le 4 ] && [ $(( $2 - $1 )) -le 4 ]; }
   fail() { echo "FAIL: $*"; return 1; }
 
@@ -47,7 +30,7 @@ inner() {
   read -r cx cy cw ch <<<"$(probe class QorvantaDrawWClass)"
   [ -n "$cx" ] || { echo "no canvas"; return 1; }
   local now
-  shot empty; local empty; empty=$(box empty); echo "empty: $empty"
+  snap empty; local empty; empty=$(box empty); echo "empty: $empty"
   # An L: a long bond to the right, a short one down from its right end.
   local px=$((cx + cw / 3)) py=$((cy + ch / 3))
   bond "$px" "$py" $((px + 120)) "$py"
@@ -102,7 +85,7 @@ inner() {
   xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1; sleep 0.5
   for _ in $(seq 30); do [ -z "$(probe child QorvantaNumWClass 2)" ] || true; sleep 0.1; done
   xdotool mousemove 1 1; sleep 0.3
-  shot cancelled; now=$(box cancelled)
+  snap cancelled; now=$(box cancelled)
   [ "$now" = "$x3 $y3 $w3 $h3" ] || fail "Abbrechen changed the drawing: $now"
   echo "turned, moved, mirrored; Abbrechen kept the drawing"
 }

@@ -22,6 +22,27 @@ dark() {
   convert "$art/$1.png" -crop "${4}x${5}+${2}+${3}" +repage -colorspace Gray -threshold 50% txt:- |
     awk 'NR > 1 && /#000000|gray\(0\)/ { n++ } END { print n + 0 }'
 }
+# The box "x y w h" (screen pixels) around everything drawn on the canvas, the rectangle
+# $cx $cy $cw $ch less a margin of 20 pixels, in screenshot <name>.
+canvas_box() {
+  convert "$art/$1.png" -crop "${cw}x${ch}+${cx}+${cy}" +repage -shave 20x20 \
+    -colorspace gray -threshold 40% -format '%@' info: |
+    sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\3 \4 \1 \2/' |
+    awk -v x="$cx" -v y="$cy" '{ print $1 + x + 20, $2 + y + 20, $3, $4 }'
+}
+# Takes screenshots <name> until the canvas box differs from "$2" and holds still (at most 5 s),
+# with the pointer out of the way; leaves the box in $now.
+canvas_settled() {
+  local prev=""
+  for _ in $(seq 50); do
+    sleep 0.1
+    xdotool mousemove 1 1
+    shot "$1"; now=$(canvas_box "$1")
+    if [ "$now" != "$2" ] && [ "$now" = "$prev" ]; then echo "$1: $now"; return 0; fi
+    prev=$now
+  done
+  echo "$1: the drawing did not change from $2 (now $now)"; return 1
+}
 # The middle "x y" of a rectangle "x y w h".
 centre() { set -- $*; echo $(($1 + $3 / 2)) $(($2 + $4 / 2)); }
 

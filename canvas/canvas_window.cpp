@@ -23,7 +23,6 @@ uint16_t RulerCrossDrawn = 0;
 uint32_t RulerCrossPos = 0;
 uint16_t CanvasDoubleBuffer = 0;
 uint16_t StartupCommandPending = 1;
-uint16_t OleUpdatePending = 0;
 
 namespace {
 

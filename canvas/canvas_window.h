@@ -5,6 +5,9 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+// OleUpdatePending (set when a container handed over data: the next paint posts the command
+// that fits the view to them).
+#include "files/ole/ole_object.h"
 
 enum { AutoscrollTimerId = 1, AutoscrollFirstPeriod = 200, AutoscrollPeriod = 400 };
 enum : uint16_t { AutoscrollLeftZone = 0xFFFF };   // the sticky zone once the pointer left it
@@ -16,7 +19,6 @@ extern uint16_t RulerCrossDrawn;       // the pointer marks on the rulers are on
 extern uint32_t RulerCrossPos;         // where, packed client pixels
 extern uint16_t CanvasDoubleBuffer;    // paint into an off-screen bitmap first
 extern uint16_t StartupCommandPending; // the first paint posts the start-up command
-extern uint16_t OleUpdatePending;      // the next paint posts the command that takes OLE data
 
 enum { CommandStartup = 1107, CommandOleUpdate = 227 };
 

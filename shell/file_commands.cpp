@@ -93,11 +93,7 @@ void NextSlotInit() {
 
 void DrawingNew(View* view) {
   EndPendingModes(PendingAll);
-  if (AppState.Embedded) {
-    FFileNew(&AppState);
-  } else if (!SaveChangesQuery(Canvas())) {
-    return;
-  }
+  if (AppState.Embedded ? !FFileNew(&AppState) : !SaveChangesQuery(Canvas())) return;
   DrawingClear(view, 2);
   Untitled();
   FontTableCompact();
@@ -320,24 +316,7 @@ void TemplateChooser(View* view) {
 
 // The drawing a container handed over replaces the drawing; command 227 places it.
 void OleDataAdopt() {
-  HGLOBAL block = OleNativeReceived;
-  OleNativeReceived = nullptr;
-  if (!block || !StreamBlockLock(block)) {
-    MsgBoxId(GetFocus(), TitleStringId, MessageNoOleMemory);
-    if (block) GlobalFree(block);
-    return;
-  }
-  ObjectBuffer.Count = 0;
-  TextBuffer.Used = 0;
-  strcpy(CurrentFileKind, "qvz");
-  const int ok = FDrawingRead(HFILE_ERROR, 0, 0, &CanvasView, StreamMemory, 1);
-  StreamBlockUnlock();
-  GlobalFree(block);
-  if (!ok) return;
-  NextSlotInit();
-  GroupsRenumber(1);
-  FDirtySet(0);
-  PostMessageA(ShellWindows.Main, WM_COMMAND, CmdPlaceNewObjects, 0);
+  if (OleNativeAdopt(&CanvasView)) PostMessageA(ShellWindows.Main, WM_COMMAND, CmdPlaceNewObjects, 0);
 }
 
 // A dropped file: imports by extension, drawings by ".qvz", anything else is ignored.
@@ -508,7 +487,7 @@ int DrawingSave(HWND window, View* view) {
   if (!FileSelectionSet(path, nullptr)) return DrawingSaveAs(window, view);
   uint32_t size = 0;
   const int ok = FDrawingWrite(StreamFileKnown, 0, 1, &size);
-  if (ok && OleServerAvailable) OLEClientNotify(nullptr, OleChanged);
+  if (ok && !OleStartFailed) OLEClientNotify(OleCurrentObject(), OLE_CHANGED);
   return ok;
 }
 

@@ -18,6 +18,8 @@
 #include "core/seams.h"
 #include "core/tool_state.h"
 #include "files/app_init.h"
+#include "files/ole/ole_records.h"
+#include "files/ole/ole_embedded.h"
 #include "files/document_state.h"
 #include "files/file_names.h"
 #include "files/paths.h"
@@ -157,12 +159,11 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTA* create) {
   if (!BetaTestMode) DeleteMenu(GetMenu(window), TestMenuPosition, MF_BYPOSITION);
   CaptionSet(window, MainCaptionId, DocumentTitle);
 
-  if (OleRegistrationFailed && !SkipRegistration) {
+  if (OleStartFailed && !SkipRegistration) {
     char text[StringLimit + 1], caption[StringLimit + 1];
     StringLoad(MessageNotInstalled, text);
     StringLoad(TitleStringId, caption);
     BoxRun(nullptr, text, caption, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
-    OleServerAvailable = 0;
   }
 
   AppState.MainWindow = window;

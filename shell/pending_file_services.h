@@ -1,7 +1,6 @@
 // Services that the file and edit commands call but that other parts of the program provide:
-// printing, the embedded-document commands, the effects,
-// alignment and parameter-selection dialogs,. Each declaration is the one its owner will have;
-// pending_file_services.cpp holds the smallest stand-ins until the owners land.
+// the clipboard, printing, the metafile export, the OLE server and the parameter-selection
+// dialog, gathered in one place for the shell's command code. Every owner has landed.
 #pragma once
 #include <windows.h>
 #include <cstdint>
@@ -18,13 +17,10 @@ struct PrintParameterSet;
 #include "shell/dialogs/print_options_dlg.h"
 // The placeable metafile export: ExportMetafile.
 #include "files/exchange/metafile_export.h"
-// The commands of an embedded document.
-int FFileNew(AppStateRecord* app);
-int FFileSave(AppStateRecord* app);
-enum { OleChanged = 0 };
-// The native data block a container handed over, waiting for command 126; the command frees it.
-extern HGLOBAL OleNativeReceived;
-void OLEClientNotify(void* object, int notification);
+// The commands of an embedded document and the OLE server's records.
+#include "files/ole/ole_embedded.h"
+#include "files/ole/ole_object.h"
+#include "files/ole/ole_records.h"
 // Dialogs of other commands.
 // SelParDlgProc is the parameter dialogs'.
 #include "shell/dialogs/parameter_dialogs.h"

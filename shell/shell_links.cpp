@@ -6,6 +6,7 @@
 #include "core/tool_state.h"
 #include "files/document_state.h"
 #include "files/files_links.h"
+#include "files/ole/ole_records.h"
 #include "files/print/print_links.h"
 #include "model/model_ops_links.h"
 #include "render/view.h"
@@ -98,6 +99,10 @@ static void LinkCompassButtonClick(int posted) {
   else ButtonClickSend(5);
 }
 
+static void LinkResourcesRecreate() { ResourcesUpdate(ResourcesRecreate, ResourceBrushes | ResourcePens); }
+// What New does beyond its question while the program serves a container: nothing.
+static void FileNewHook() {}
+
 void ShellLinksInstall() {
   // The drawing's extents for the View, printing and the metafile (the canvas class is registered
   // from start-up's own table, not through CanvasRegisterClass).
@@ -109,6 +114,7 @@ void ShellLinksInstall() {
   DocumentLinks.ExtentsOfAll = LinkExtentsOfAll;
   DocumentLinks.ScreenSettingsApply = LinkScreenSettingsApply;
   DocumentLinks.GridSettingsApply = LinkGridSettingsApply;
+  OleLinks = {CaptionSet, LinkResourcesRecreate, FileNewHook};
   FilesLinksInstall();
   CanvasLinksInstall();
   ViewServices.DrawingRedraw = LinkDrawingRedraw;

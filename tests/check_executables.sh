@@ -19,12 +19,14 @@ if [ $? -ne 0 ] || ! grep -q '\[  PASSED  \] 1 test' <<<"$out"; then
   echo "$out" | tail -20
   echo "install.exe: did not start, run its dialog, create the group and end cleanly"; fail=1
 fi
-# The main program runs a message loop: a test of the shell suite starts it, finds its window,
-# sends it WM_CLOSE and checks the exit code.
-out=$(QV_PROGRAM_EXE="Z:$(cd "$dir" && pwd)/Qorvanta.exe" timeout 60 "$here/../scripts/wine-run.sh" \
+# The main program runs a message loop: tests of the shell suite start it, find its window,
+# send it WM_CLOSE and check the exit code; started by a container ("-Embedding", with a file
+# too) the window stays hidden, the linked drawing is held and written on the update, and a
+# linked drawing that cannot be opened ends the program.
+out=$(QV_PROGRAM_EXE="Z:$(cd "$dir" && pwd)/Qorvanta.exe" timeout 120 "$here/../scripts/wine-run.sh" \
     "$dir/tests/tests_shell.exe" --gtest_filter=ProgramProcess.* </dev/null 2>&1)
-if [ $? -ne 0 ] || ! grep -q '\[  PASSED  \] 1 test' <<<"$out"; then
+if [ $? -ne 0 ] || ! grep -q '\[  PASSED  \] 4 tests' <<<"$out"; then
   echo "$out" | tail -20
-  echo "Qorvanta.exe: did not start, show its window and close cleanly"; fail=1
+  echo "Qorvanta.exe: did not start (plainly or embedded), show or hide its window and close cleanly"; fail=1
 fi
 exit $fail

@@ -244,10 +244,12 @@ TEST_F(FileCommandTest, DataHandedOverByAContainerReplaceTheDrawingAndArePlaced)
   MSG m;
   ASSERT_TRUE(PeekMessageA(&m, Frame, WM_COMMAND, WM_COMMAND, PM_REMOVE));
   EXPECT_EQ(LOWORD(m.wParam), CmdPlaceNewObjects);
-  // Nothing received: 933.
+  // Nothing received (a second command for data already read): nothing happens.
+  UiFake.Boxes.clear();
   Command(CmdOleDataAdopt);
-  ASSERT_FALSE(UiFake.Boxes.empty());
-  EXPECT_EQ(UiFake.Boxes.back().Text, "Nicht genügend Speicher für Grafikpuffer");
+  EXPECT_TRUE(UiFake.Boxes.empty());
+  EXPECT_EQ(Live(), 3);
+  EXPECT_FALSE(PeekMessageA(&m, Frame, WM_COMMAND, WM_COMMAND, PM_REMOVE));
 }
 
 TEST_F(FileCommandTest, PrintingFilesLeavesAnEmptyUntitledDrawing) {

@@ -41,6 +41,7 @@ static void ProgramSettingsRemove() {
 
 void ProgramStateReset() {
   ProgramSettingsRemove();
+  FApplicationExit(&AppState);   // the server record of the last start
   AppState = AppStateRecord{};
   ShellWindows = ShellWindowHandles{};
   RegionBitsValidTo = BackgroundRedrawIndex = 0;

@@ -17,6 +17,8 @@
 #include "render/view.h"
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -148,14 +150,18 @@ TEST(CommandLine, FirstPlainWordNamesTheDocument) {
       {"-Embedding", "", 1},
       {"/embedding C:\\x.qvz", "C:\\x.qvz", 1},
   };
+  // The start-up works on the program's own record, as the entry function passes it.
+  const AppStateRecord kept = AppState;
   for (const Case& c : cases) {
-    AppStateRecord app = {};
-    app.CommandLine = c.Line;
-    EXPECT_EQ(FApplicationInit(&app, nullptr), 1);
-    EXPECT_STREQ(app.DocumentName, c.Name) << c.Line;
-    EXPECT_EQ(app.Embedded, c.Embedded) << c.Line;
-    EXPECT_NE(app.ClipFormat, 0);
+    AppState = AppStateRecord{};
+    AppState.CommandLine = c.Line;
+    EXPECT_EQ(FApplicationInit(&AppState, nullptr), 1);
+    EXPECT_STREQ(AppState.DocumentName, c.Name) << c.Line;
+    EXPECT_EQ(AppState.Embedded, c.Embedded) << c.Line;
+    EXPECT_NE(AppState.ClipFormat, 0);
+    FApplicationExit(&AppState);
   }
+  AppState = kept;
 }
 
 class LoopTest : public FrameTest {};
@@ -408,6 +414,129 @@ TEST(ProgramProcess, StartsShowsItsWindowAndClosesCleanly) {
     TerminateProcess(pi.hProcess, 1);
   }
   ASSERT_EQ(ended, WAIT_OBJECT_0);
+  DWORD code = 99;
+  GetExitCodeProcess(pi.hProcess, &code);
+  EXPECT_EQ(code, 0u);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+}
+
+namespace {
+// Starts the program with arguments; its main window, hidden or not, once it exists.
+HWND ProgramStart(const char* program, const std::string& arguments, PROCESS_INFORMATION* pi) {
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  std::string command = "\"" + std::string(program) + "\" " + arguments;
+  std::vector<char> line(command.begin(), command.end());
+  line.push_back(0);
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, pi)) return nullptr;
+  HWND window = nullptr;
+  for (int i = 0; i < 300 && !window; ++i) {
+    if (WaitForSingleObject(pi->hProcess, 0) != WAIT_TIMEOUT) return nullptr;
+    if (HWND box = ProcessWindow(pi->dwProcessId, "#32770")) PostMessageA(box, WM_COMMAND, IDOK, 0);
+    window = ProcessWindow(pi->dwProcessId, "Qorvanta_3");
+    if (!window) Sleep(50);
+  }
+  // The window exists from inside its creation on, which may still ask something: until the
+  // creation has ended (the caption is set last but one) every box is answered.
+  char caption[8] = "";
+  for (int i = 0; i < 100 && window && !GetWindowTextA(window, caption, sizeof caption); ++i) {
+    if (HWND box = ProcessWindow(pi->dwProcessId, "#32770")) PostMessageA(box, WM_COMMAND, IDOK, 0);
+    Sleep(50);
+  }
+  for (int i = 0; i < 10; ++i) {
+    if (HWND box = ProcessWindow(pi->dwProcessId, "#32770")) PostMessageA(box, WM_COMMAND, IDOK, 0);
+    Sleep(50);
+  }
+  return window;
+}
+
+// Asks the window to close; the exit code, or 99 when the program did not end.
+DWORD ProgramClose(HWND window, PROCESS_INFORMATION* pi) {
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  DWORD code = 99;
+  if (WaitForSingleObject(pi->hProcess, 20000) == WAIT_OBJECT_0) GetExitCodeProcess(pi->hProcess, &code);
+  else TerminateProcess(pi->hProcess, 1);
+  CloseHandle(pi->hThread);
+  CloseHandle(pi->hProcess);
+  return code;
+}
+}  // namespace
+
+// Started by a container: the window stays hidden, and a close request ends the program cleanly.
+TEST(ProgramProcess, EmbeddedRunsHiddenAndEndsOnClose) {
+  const char* program = getenv("QV_PROGRAM_EXE");
+  if (!program || !*program) GTEST_SKIP() << "QV_PROGRAM_EXE names the program to start";
+  PROCESS_INFORMATION pi = {};
+  HWND window = ProgramStart(program, "-Embedding", &pi);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 500), WAIT_TIMEOUT);
+  EXPECT_FALSE(IsWindowVisible(window));
+  EXPECT_EQ(ProgramClose(window, &pi), 0u);
+}
+
+// Started for a linked drawing: the program holds it, and its update writes it to the file.
+TEST(ProgramProcess, EmbeddedWithAFileHoldsTheDrawing) {
+  const char* program = getenv("QV_PROGRAM_EXE");
+  if (!program || !*program) GTEST_SKIP() << "QV_PROGRAM_EXE names the program to start";
+  char temp[MAX_PATH];
+  GetTempPathA(sizeof temp, temp);
+  const std::string file = std::string(temp) + "benzol.qvz";
+  ASSERT_TRUE(CopyFileA(QV_TEST_DATA "\\..\\files\\golden\\every_type.qvz", file.c_str(), FALSE));
+  PROCESS_INFORMATION pi = {};
+  HWND window = ProgramStart(program, "-Embedding " + file, &pi);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 500), WAIT_TIMEOUT);
+  EXPECT_FALSE(IsWindowVisible(window));
+  char caption[300] = "";
+  GetWindowTextA(window, caption, sizeof caption);
+  EXPECT_NE(std::string(caption).find("benzol"), std::string::npos) << caption;
+  // The file goes; the update (Save) writes what the program holds.
+  ASSERT_TRUE(DeleteFileA(file.c_str()));
+  PostMessageA(window, WM_COMMAND, 105, 0);
+  std::string written;
+  for (int i = 0; i < 100 && written.find("Hallo @Welt") == std::string::npos; ++i) {
+    Sleep(50);
+    HANDLE h = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) continue;
+    char buffer[4096];
+    DWORD n = 0;
+    ReadFile(h, buffer, sizeof buffer, &n, nullptr);
+    CloseHandle(h);
+    written.assign(buffer, n);
+  }
+  EXPECT_EQ(written.rfind("#!6x", 0), 0u);
+  EXPECT_NE(written.find("Hallo @Welt"), std::string::npos);
+  EXPECT_NE(written.find("O_2"), std::string::npos);
+  EXPECT_EQ(ProgramClose(window, &pi), 0u);
+  DeleteFileA(file.c_str());
+}
+
+// Started for a linked drawing that cannot be opened: the program reports it and ends.
+TEST(ProgramProcess, EmbeddedWithAMissingFileEnds) {
+  const char* program = getenv("QV_PROGRAM_EXE");
+  if (!program || !*program) GTEST_SKIP() << "QV_PROGRAM_EXE names the program to start";
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  std::string command = "\"" + std::string(program) + "\" -Embedding C:\\fehlt\\benzol.qvz";
+  std::vector<char> line(command.begin(), command.end());
+  line.push_back(0);
+  ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  std::string texts;
+  DWORD ended = WAIT_TIMEOUT;
+  for (int i = 0; i < 400 && ended == WAIT_TIMEOUT; ++i) {
+    if (HWND box = ProcessWindow(pi.dwProcessId, "#32770")) {
+      char text[300] = "";
+      if (HWND label = GetDlgItem(box, 0xFFFF)) GetWindowTextA(label, text, sizeof text);
+      texts += std::string(text) + " | ";
+      PostMessageA(box, WM_COMMAND, IDOK, 0);
+    }
+    ended = WaitForSingleObject(pi.hProcess, 50);
+  }
+  if (ended != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+  EXPECT_EQ(ended, WAIT_OBJECT_0) << texts;
+  EXPECT_NE(texts.find("benzol.qvz"), std::string::npos) << texts;
   DWORD code = 99;
   GetExitCodeProcess(pi.hProcess, &code);
   EXPECT_EQ(code, 0u);

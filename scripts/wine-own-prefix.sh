@@ -2,8 +2,8 @@
 # Runs one Windows program of the build under Wine in a test prefix of its own,
 # build/wineprefix-<name>, with a wineserver of its own: its windows share no desktop with the
 # other tests' windows, so none of those takes the foreground or the keyboard focus from it, and
-# no broadcast of its reaches them. The prefix is made like the tests' own (null graphics driver,
-# drive A: a folder of its own).
+# no broadcast or box-answering of theirs reaches it. The prefix is made like the tests' own (null
+# graphics driver, the test printer, drive A: a folder of its own).
 #   wine-own-prefix.sh <name> <program> [arguments...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,6 +15,7 @@ source "$here/wine-prefix.sh"
 (
   flock 9
   qv_prefix_prepare null
+  qv_printer_add
   qv_drive_a_add
 ) 9>"$WINEPREFIX.lock"
 trap 'wineserver -k 2>/dev/null || true' EXIT

@@ -30,7 +30,7 @@
 #include "shell/command_handler.h"
 #include "shell/gdi_resources.h"
 #include "shell/info_line.h"
-#include "shell/pending_file_services.h"
+#include "shell/file_services.h"
 #include "shell/dialogs/align_dlg.h"
 #include "shell/dialogs/perspective_dlg.h"
 #include "shell/dialogs/settings_dialogs.h"

@@ -35,7 +35,7 @@
 #include "shell/gdi_resources.h"
 #include "shell/info_line.h"
 #include "shell/main_frame.h"
-#include "shell/pending_file_services.h"
+#include "shell/file_services.h"
 #include "shell/symbol_labels.h"
 #include "files/exchange/export_driver.h"
 #include "files/exchange/import_driver.h"

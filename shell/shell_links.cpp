@@ -26,7 +26,7 @@
 #include "canvas/end_modes.h"
 #include "files/document_commands.h"
 #include "shell/file_commands.h"
-#include "shell/pending_file_services.h"
+#include "shell/file_services.h"
 #include "canvas/extents.h"
 #include "canvas/canvas_links.h"
 #include "model/parameter_sets.h"

@@ -11,9 +11,11 @@ for exe in Qorvanta.exe install.exe; do
   if ! i686-w64-mingw32-objdump -f "$f" | grep -q 'file format pei-i386'; then echo "$exe: not PE32 i386"; fail=1; fi
   if ! i686-w64-mingw32-objdump -p "$f" | grep -q 'Subsystem.*Windows GUI'; then echo "$exe: not a GUI program"; fail=1; fi
 done
+# Both run in a Wine prefix of their own, where no other suite's windows or box answers meet them.
 # The installer waits for its script and dialog: a test of the installer suite starts it on a
 # fixture distribution, presses continue and checks the program group at its own Program Manager.
-out=$(QV_INSTALL_EXE="Z:$(cd "$dir" && pwd)/install.exe" timeout 90 "$here/../scripts/wine-run.sh" \
+out=$(QV_INSTALL_EXE="Z:$(cd "$dir" && pwd)/install.exe" timeout 90 \
+    bash "$here/../scripts/wine-own-prefix.sh" executables \
     "$dir/tests/tests_installer.exe" --gtest_filter=InstallerProcess.* </dev/null 2>&1)
 if [ $? -ne 0 ] || ! grep -q '\[  PASSED  \] 1 test' <<<"$out"; then
   echo "$out" | tail -20
@@ -23,7 +25,8 @@ fi
 # send it WM_CLOSE and check the exit code; started by a container ("-Embedding", with a file
 # too) the window stays hidden, the linked drawing is held and written on the update, and a
 # linked drawing that cannot be opened ends the program.
-out=$(QV_PROGRAM_EXE="Z:$(cd "$dir" && pwd)/Qorvanta.exe" timeout 120 "$here/../scripts/wine-run.sh" \
+out=$(QV_PROGRAM_EXE="Z:$(cd "$dir" && pwd)/Qorvanta.exe" timeout 120 \
+    bash "$here/../scripts/wine-own-prefix.sh" executables \
     "$dir/tests/tests_shell.exe" --gtest_filter=ProgramProcess.* </dev/null 2>&1)
 if [ $? -ne 0 ] || ! grep -q '\[  PASSED  \] 4 tests' <<<"$out"; then
   echo "$out" | tail -20

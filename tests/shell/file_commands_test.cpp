@@ -12,7 +12,7 @@
 #include "files/document_state.h"
 #include "files/drawing_file.h"
 #include "files/drawing_stream.h"
-#include "shell/pending_file_services.h"
+#include "shell/file_services.h"
 #include "files/paths.h"
 #include "files/file_dialogs.h"
 #include "files/recent_files.h"

@@ -527,8 +527,12 @@ TEST(ProgramProcess, EmbeddedWithAMissingFileEnds) {
   DWORD ended = WAIT_TIMEOUT;
   for (int i = 0; i < 400 && ended == WAIT_TIMEOUT; ++i) {
     if (HWND box = ProcessWindow(pi.dwProcessId, "#32770")) {
+      // A box just found may not have its text yet.
       char text[300] = "";
-      if (HWND label = GetDlgItem(box, 0xFFFF)) GetWindowTextA(label, text, sizeof text);
+      for (int k = 0; k < 40 && !text[0]; ++k) {
+        if (HWND label = GetDlgItem(box, 0xFFFF)) GetWindowTextA(label, text, sizeof text);
+        if (!text[0]) Sleep(25);
+      }
       texts += std::string(text) + " | ";
       PostMessageA(box, WM_COMMAND, IDOK, 0);
     }

@@ -1,6 +1,6 @@
-// Services that the file and edit commands call but that other parts of the program provide:
-// the clipboard, printing, the metafile export, the OLE server and the parameter-selection
-// dialog, gathered in one place for the shell's command code. Every owner has landed.
+// The services that the file and edit commands call and that other modules provide: the
+// clipboard, printing, the metafile export, the OLE server and the parameter-selection dialog,
+// gathered in one place for the shell's command code.
 #pragma once
 #include <windows.h>
 #include <cstdint>

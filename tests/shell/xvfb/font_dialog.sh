@@ -70,5 +70,5 @@ inner() {
 if [ "$inside" = --inside ]; then
   inner
 else
-  exec timeout 150 xvfb-run -a -s "-screen 0 1024x768x24" bash ${QV_TRACE:+-x} "$0" "$build" --inside
+  exec timeout 200 xvfb-run -a -s "-screen 0 1024x768x24" bash ${QV_TRACE:+-x} "$0" "$build" --inside
 fi

@@ -187,7 +187,8 @@ int main(int argc, char** argv) {
   if (argc < 2) return 2;
   const char* what = argv[1];
   if (strcmp(what, "wait") == 0) {
-    for (int i = 0; i < 600; ++i) {
+    // Up to 90 s: a parallel test run can make a program's start slow.
+    for (int i = 0; i < 1800; ++i) {
       EnumWindows(AnswerBoxes, 0);
       HWND main = FindWindowA(MainClass, nullptr);
       if (main && IsWindowVisible(main)) {

@@ -69,5 +69,5 @@ inner() {
 if [ "$inside" = --inside ]; then
   inner
 else
-  exec timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$build" --inside
+  exec timeout 200 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$build" --inside
 fi

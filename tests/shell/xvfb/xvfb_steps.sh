@@ -84,10 +84,10 @@ bond() {
   xdotool key Escape; sleep 0.3
 }
 
-# The first visible window whose name matches, within about ten seconds.
+# The first visible window whose name matches, within about ten seconds (or the tenths given).
 window() {
   local w
-  for _ in $(seq 100); do
+  for _ in $(seq "${2:-100}"); do
     w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
     if [ -n "$w" ]; then echo "$w"; return 0; fi
     sleep 0.1
@@ -140,7 +140,7 @@ program_start() {
   # (The probe's wait answers the boxes that come before the main window, such as the question
   # for the directories when the settings name none.)
   probe wait >/dev/null || { echo "the main window did not appear"; return 1; }
-  main=$(window '^Qorvanta 3') || { echo "the main window is not visible"; return 1; }
+  main=$(window '^Qorvanta 3' 300) || { echo "the main window is not visible"; return 1; }
   # Started without a drawing, the program shows its splash over the main window first.
   if [ $# -eq 0 ]; then
     probe close Qorvanta_3 >/dev/null || true

@@ -170,6 +170,20 @@ static void FontSelect(HDC target, HDC metrics, HFONT font) {
   if (metrics != target) SelectObject(metrics, font);
 }
 
+uint16_t LabelsForOutput = 0;
+
+// The canvas repaints a label where it stands: it draws it again, draws it in the selected or
+// the normal colour over its other look, and erases it by drawing it in the background colour.
+// That leaves exactly the picture of a fresh drawing only when every glyph pixel is either fully
+// drawn or untouched, so screen labels are drawn without antialiasing unless the settings ask for
+// a quality of their own. Output (printing, the preview, metafiles and pictures made for them)
+// keeps the default quality. Both qualities lay a label out with the same metrics.
+static bool ScreenLabels(HDC dc) {
+  if (LabelsForOutput || ToolState.PreviewSwitch) return false;
+  const DWORD kind = GetObjectType(dc);
+  return (kind == OBJ_DC || kind == OBJ_MEMDC) && GetDeviceCaps(dc, TECHNOLOGY) == DT_RASDISPLAY;
+}
+
 int SelectLabelFont(HDC target, float height, float width, int escapement, int want_digit_advance,
                     int object, int role, int index_font) {
   HDC metrics = FontMetricsDc(target);
@@ -187,6 +201,7 @@ int SelectLabelFont(HDC target, float height, float width, int escapement, int w
     lf.lfQuality = FontDescription[3];
     lf.lfPitchAndFamily = FontDescription[4];
   }
+  if (lf.lfQuality == DEFAULT_QUALITY && ScreenLabels(target)) lf.lfQuality = NONANTIALIASED_QUALITY;
 
   const ObjectRecord* r = object ? &Rec(object) : nullptr;
   int face = r ? (role == 0 ? r->Text.FontIndex1 : r->Text.FontIndex2) : 0;

@@ -61,6 +61,11 @@ extern CurrentFontState CurrentFont;
 // then go to the canvas's screen context, because a metafile context answers none.
 extern uint16_t MetricsFromScreen;
 
+// Set while objects are drawn as output (the full render and the output passes): labels then keep
+// the default font quality; on the screen they are drawn without antialiasing, so that drawing a
+// label again in place leaves the same pixels.
+extern uint16_t LabelsForOutput;
+
 // The context that answers metric questions for target: the canvas's screen context while
 // MetricsFromScreen is set (and one exists), else target itself.
 HDC FontMetricsDc(HDC target);

@@ -3,6 +3,7 @@
 #include "render/object_renderer.h"
 #include <cmath>
 #include "core/tool_state.h"
+#include "render/font_table.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/primitives.h"
@@ -312,7 +313,10 @@ void DrawObject(HDC hdc, int index, const View* view, int mode) {
   const ObjectRecord& r = Rec(index);
   if (r.DeletionGeneration != 0 || r.Type == ObjEmpty) return;
   if (r.Type == ObjAromaticCircle) UpdateAromaticCircle(index);
+  const uint16_t output = LabelsForOutput;
+  if (ToolState.PreviewSwitch || mode >= 12) LabelsForOutput = 1;
   DrawRecord(hdc, index, view, mode, (r.ObjectFlags & FlagSelected) != 0, 0);
+  LabelsForOutput = output;
 }
 
 void ObjectArrowHeadDraw(ObjectDrawContext& curve) {

@@ -13,6 +13,7 @@
 #include "model/statistics.h"
 #include "render/circles_curves.h"
 #include "render/filled_polygons.h"
+#include "render/font_table.h"
 #include "render/labels.h"
 #include "render/lines_arrows.h"
 #include "render/object_renderer.h"
@@ -298,6 +299,8 @@ static bool Aborted() { return OutputAbortFlag || (PreviewShown() && KeyHeld('S'
 void DrawAllObjects(HDC dc, const View* view, const RECT* out_rect, int mode) {
   // Drawing changes no bond: the passes look up the bonds at an atom in the index throughout.
   AtomBondIndexScope bonds_at_atoms;
+  const uint16_t labels_for_output = LabelsForOutput;
+  LabelsForOutput = 1;   // the halos measure labels as the output draws them
   const PrintParameterSet& p = PrintParameters;
   const float d = OutputShadowShift();
   OutputClipRegion = CreateRectRgnIndirect(out_rect);
@@ -328,4 +331,5 @@ void DrawAllObjects(HDC dc, const View* view, const RECT* out_rect, int mode) {
   if (OutputClipRegion) DeleteObject(OutputClipRegion);
   OutputClipRegion = nullptr;
   OutputAbortFlag = 0;
+  LabelsForOutput = labels_for_output;
 }

@@ -14,31 +14,24 @@ head -c $((size * 2 / 3)) "$work/chinolin.qvz" >"$work/kaputt.qvz"
 qv_start "$work" chinolin.qvz
 window '^Qorvanta 3.*chinolin' >/dev/null || fail "the drawing did not open"
 autochem_off_closed
-# Pictures to compare are taken after the redraw key (Clear, keypad 5 without Num Lock), which
-# erases the canvas and draws each object once: antialiased label edges drawn over themselves
-# come out darker.
-redrawn_shot() { xdotool key KP_Begin; sleep 0.5; canvas_shot "$1"; }
-redrawn_shot opened
+canvas_shot opened
 menu s a   # Selektieren > "&Alles selektieren"
 sleep 0.3
 xdotool key Delete
 sleep 0.5
 canvas_shot deleted
 [ "$(same_canvas opened deleted)" != 0 ] || fail "Delete removed nothing"
-# The labels' selected images leave faint traces where they were erased; the redraw shows the
-# empty canvas: one colour, the background.
-redrawn_shot deleted_redrawn
-colours=$(convert "$art/${name}_deleted_redrawn_canvas.png" -format '%k' info:)
+# The empty canvas: one colour, the background, with no trace of the erased labels.
+colours=$(convert "$art/${name}_deleted_canvas.png" -format '%k' info:)
 [ "$colours" = 1 ] || fail "objects are left after deleting everything ($colours colours)"
 menu b r   # Bearbeiten > "&Rückgängig"
 sleep 0.5
 canvas_shot undone_selected
-# Back as it was before the delete: selected. F10 ("Alles deselektieren") and the redraw (the
-# labels keep traces of their selected image until then) show it as opened.
+# Back as it was before the delete: selected. F10 ("Alles deselektieren") shows it as opened,
+# without a redraw of the whole canvas.
 xdotool key F10
 sleep 0.5
-canvas_shot undone_deselected
-redrawn_shot undone
+canvas_shot undone
 differ=$(same_canvas opened undone)
 [ "$differ" = 0 ] || fail "after the undo the drawing differs in $differ pixels"
 
@@ -67,10 +60,14 @@ xdotool windowfocus --sync "$(window '^Qorvanta_3$')" key Return
 for _ in $(seq 50); do [ -z "$(probe boxes)" ] && break; sleep 0.1; done
 [ -z "$(probe boxes)" ] || fail "the message stayed: $(probe boxes)"
 xdotool windowfocus --sync "$main"
-sleep 1
-redrawn_shot after_error
+# The canvas repaints where the message lay; on a loaded machine that can take a few seconds.
+for _ in $(seq 20); do
+  sleep 0.5
+  canvas_shot after_error
+  differ=$(same_canvas opened after_error)
+  [ "$differ" = 0 ] && break
+done
 window '^Qorvanta 3.*chinolin' >/dev/null || fail "the caption no longer names the open drawing"
-differ=$(same_canvas opened after_error)
 [ "$differ" = 0 ] || fail "the failed open changed the drawing in $differ pixels"
 cmp -s "$work/chinolin.qvz" "$top/resources/medium/samples/Chinolin.qvz" || fail "chinolin.qvz changed"
 menu d b

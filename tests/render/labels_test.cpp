@@ -311,7 +311,9 @@ TEST_F(Labels, DrawnInkMatchesTheMeasuredBox) {
     Ink ink = InkIn(dib_);
     float ox = 20 * Ppm, oy = 25 * Ppm;
     EXPECT_NEAR(ox + b.X0, ink.X0, 1.5f);
-    EXPECT_NEAR(ox + b.X1, ink.X1 + 1, 1.5f);
+    // Screen glyphs are not antialiased: the last column that the outline covers only in part may
+    // stay white.
+    EXPECT_NEAR(ox + b.X1, ink.X1 + 1, 2.5f);
     EXPECT_NEAR(oy + b.Y0, ink.Y0, 2.0f);
     EXPECT_NEAR(oy + b.Y1, ink.Y1 + 1, 2.0f);
   }

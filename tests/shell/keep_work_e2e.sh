@@ -23,7 +23,7 @@ bond_right() {
   sleep 0.3
 }
 # The save dialog takes a name.
-save_as() {
+save_dialog_name() {
   local dialog
   dialog=$(window '^Qorvanta Grafikdatei speichern') || fail "no save dialog"
   xdotool windowfocus --sync "$dialog" type --delay 20 "$1"
@@ -40,7 +40,7 @@ menu_file() {
 program_start || fail "the program did not start"
 bond_right 300 300
 menu_file u   # "Speichern &unter..."
-save_as benzol.qvz
+save_dialog_name benzol.qvz
 window '^Qorvanta 3.*benzol' >/dev/null || fail "the caption does not show benzol after saving"
 menu_file b   # "&Beenden": nothing changed since the save, so no question
 program_ended || fail "the program did not end after saving"
@@ -51,7 +51,7 @@ bond_right 300 400
 menu_file b
 query=$(window '^Qorvanta: ') || fail "closing a changed drawing did not ask"
 xdotool windowfocus --sync "$query" key alt+z   # "&Zeichnung..."
-save_as benzol2.qvz
+save_dialog_name benzol2.qvz
 query=$(window '^Qorvanta: ') || fail "the exit query went away after saving"
 xdotool windowfocus --sync "$query" key alt+b   # "Qorvanta &beenden"
 program_ended || fail "the program did not end from the exit query"

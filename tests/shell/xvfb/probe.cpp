@@ -14,6 +14,10 @@
 //   probe boxes             caption and texts of every shown dialog and message box, one a line
 //   probe font <face>       the face and character set the font mapper gives for that face name
 //   probe owned <class> <id>    screen rectangle of a control of a top-level window of that class
+//   probe clipboard <folder>    writes the clipboard's metafile picture (its bits, clip.wmf) and
+//                           the drawing format "Qorvanta_2" (clip.qv2) into that folder; prints
+//                           "metafile <mapping mode> <x extent> <y extent> <bytes>" and
+//                           "Qorvanta_2 <bytes>" (exit code 1 when either is missing)
 // Rectangles are printed as "x y width height"; exit code 1 when nothing was found.
 #include <windows.h>
 #include <algorithm>
@@ -112,6 +116,47 @@ BOOL CALLBACK PrintBox(HWND w, LPARAM) {
   return TRUE;
 }
 
+bool FileWrite(const std::string& path, const void* data, size_t size) {
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = fwrite(data, 1, size, f) == size;
+  return fclose(f) == 0 && ok;
+}
+
+// What another program finds on the clipboard: the picture and the private drawing format.
+int ClipboardRead(const char* folder) {
+  if (!OpenClipboard(nullptr)) return 1;
+  int missing = 0;
+  HANDLE picture = GetClipboardData(CF_METAFILEPICT);
+  const METAFILEPICT* p = picture ? static_cast<const METAFILEPICT*>(GlobalLock(picture)) : nullptr;
+  if (p) {
+    const UINT size = GetMetaFileBitsEx(p->hMF, 0, nullptr);
+    std::vector<BYTE> bits(size);
+    if (size && GetMetaFileBitsEx(p->hMF, size, bits.data()) == size &&
+        FileWrite(std::string(folder) + "\\clip.wmf", bits.data(), size))
+      printf("metafile %ld %ld %ld %u\n", p->mm, p->xExt, p->yExt, size);
+    else
+      missing = 1;
+    GlobalUnlock(picture);
+  } else {
+    missing = 1;
+  }
+  HANDLE drawing = GetClipboardData(RegisterClipboardFormatA("Qorvanta_2"));
+  const void* d = drawing ? GlobalLock(drawing) : nullptr;
+  if (d) {
+    const SIZE_T size = GlobalSize(drawing);
+    if (FileWrite(std::string(folder) + "\\clip.qv2", d, size))
+      printf("Qorvanta_2 %lu\n", (unsigned long)size);
+    else
+      missing = 1;
+    GlobalUnlock(drawing);
+  } else {
+    missing = 1;
+  }
+  CloseClipboard();
+  return missing;
+}
+
 // The verbs that work on dialogs and top-level windows; -1 when the verb is none of them.
 int DialogVerb(int argc, char** argv) {
   const char* what = argv[1];
@@ -138,6 +183,7 @@ int DialogVerb(int argc, char** argv) {
     return 0;
   }
   if (argc < 3) return -1;
+  if (strcmp(what, "clipboard") == 0) return ClipboardRead(argv[2]);
   if (strcmp(what, "dialog") == 0) return PrintRect(DialogWait(argv[2], 100));
   if (strcmp(what, "count") == 0) {
     Dialogs d = {argv[2], {}};

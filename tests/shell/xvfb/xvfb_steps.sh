@@ -178,3 +178,63 @@ autochem_off() {
   xdotool windowfocus --sync "$main" 2>/dev/null || true
   sleep 0.3
 }
+
+# The first visible window whose name matches and that is not window $2 (a second program's).
+other_window() {
+  local w
+  for _ in $(seq 100); do
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vxF "$2" | head -1)
+    if [ -n "$w" ]; then echo "$w"; return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+# In the real file dialog of that title (shown or coming): the file $work/$2, typed into its file
+# name field; waits until the file is written and the dialog has gone.
+dialog_file() {
+  local d
+  d=$(window "^$1") || fail "no dialog \"$1\" for $2"
+  xdotool windowfocus --sync "$d"
+  item_click "$1" 1148 || fail "no file name field"
+  xdotool key End shift+Home type --delay 20 "$dir\\$2"
+  xdotool key Return
+  for _ in $(seq 50); do [ -s "$work/$2" ] && break; sleep 0.1; done
+  [ -s "$work/$2" ] || fail "$2 was not written"
+  gone "^$1" || fail "the dialog \"$1\" stayed"
+}
+# Speichern unter (F12) from the main window $2 ($main unless given) into $work/$1.
+save_as() {
+  xdotool windowfocus --sync "${2:-$main}" key F12
+  dialog_file 'Qorvanta Grafikdatei speichern' "$1"
+}
+
+# The test printer "Qorvanta PS" as the prefix's default printer, on A4 paper (the unit tests'
+# sheet is small, for speed) with a quarter inch unprintable around: the printable area runs from
+# 18 to 577.276 points across and 18 to 823.89 up. (Adding it waits for the prefix's server to
+# end, so a server kept running is ended first and started again after.)
+printer_a4_default() {
+  local kept=""
+  wineserver -k 2>/dev/null && kept=1
+  qv_printer_add default
+  [ -n "$kept" ] && wineserver -p 2>/dev/null
+  sed -i 's/181.417 136.063/595.276 841.89/; s/"0 0 595.276 841.89"/"18 18 577.276 823.89"/' \
+    "$WINEPREFIX/drive_c/windows/system32/spool/drivers/w32x86/3/QVPS.PPD"
+}
+# Wine asks where a job for the port FILE: goes: the answer is the file $1 (Unix path); waits
+# until the job is there whole and the progress box has gone.
+job_to() {
+  local ask
+  ask=$(window 'Print to File|Datei') || fail "no question for the output file"
+  xdotool windowfocus --sync "$ask"
+  sleep 0.3
+  xdotool key ctrl+a type --delay 10 "Z:$(echo "$1" | tr / '\\')"
+  xdotool key Return
+  for _ in $(seq 100); do grep -q '%%EOF' "$1" 2>/dev/null && break; sleep 0.1; done
+  grep -q '%%EOF' "$1" 2>/dev/null || fail "the job did not reach $1"
+  gone '^Drucken$' || fail "the progress box stayed"
+}
+# Renders the PostScript job $1 to $art/$2.png (100 dpi) with Ghostscript.
+job_render() {
+  gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r100 -o "$art/$2.png" "$1" ||
+    fail "Ghostscript could not render $1"
+}

@@ -6,17 +6,11 @@
 # dialog and draws with it. Screenshots are kept in the artefacts folder.
 #   draw_bonds.sh <build dir>
 set -euo pipefail
-build=$(cd "$1" && pwd)
-inside=${2:-}
-here=$(cd "$(dirname "$0")" && pwd)
-top=$(cd "$here/../../.." && pwd)
-display=${DISPLAY:-}
-source "$here/xvfb_env.sh"
+source "$(cd "$(dirname "$0")" && pwd)/xvfb_env.sh"
+xvfb_args "$@"
 xvfb_prepare xvfb-prefix xvfb-run xdotool import convert
 
 inner() {
-  export DISPLAY=$display
-  trap 'wineserver -k 2>/dev/null || true' EXIT
   # Dark runs met along a column (x, y0..y1) or a row (y, x0..x1) of screenshot s.
   runs() {   # shot, "col" or "row", fixed, from, to
     local s=$1 dir=$2 fixed=$3 from=$4 to=$5 geometry
@@ -96,8 +90,4 @@ inner() {
     { echo "no long label at the bond's start ($letters strokes)"; return 1; }
   echo "the edited long symbol labels the next atoms"
 }
-if [ "$inside" = --inside ]; then
-  inner
-else
-  exec timeout 200 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$build" --inside
-fi
+xvfb_main 200

@@ -5,17 +5,11 @@
 # 14 and confirms. The helper program then reports the settings of both roles and the atoms.
 #   font_dialog.sh <build dir>
 set -euo pipefail
-build=$(cd "$1" && pwd)
-inside=${2:-}
-here=$(cd "$(dirname "$0")" && pwd)
-top=$(cd "$here/../../.." && pwd)
-display=${DISPLAY:-}
-source "$here/xvfb_env.sh"
+source "$(cd "$(dirname "$0")" && pwd)/xvfb_env.sh"
+xvfb_args "$@"
 xvfb_prepare xvfb-prefix xvfb-run xdotool import
 
 inner() {
-  export DISPLAY=$display
-  trap 'wineserver -k 2>/dev/null || true' EXIT
   # Waits for a new font dialog (another window than $1) and gives it the keyboard focus.
   dialog() {
     local w=""
@@ -67,8 +61,4 @@ inner() {
   [ "$ok" = 1 ] && echo "the font dialog set both roles and applied atom font 1"
   [ "$ok" = 1 ]
 }
-if [ "$inside" = --inside ]; then
-  inner
-else
-  exec timeout 200 xvfb-run -a -s "-screen 0 1024x768x24" bash ${QV_TRACE:+-x} "$0" "$build" --inside
-fi
+xvfb_main 200

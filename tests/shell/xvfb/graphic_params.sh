@@ -5,17 +5,11 @@
 # picked colour. Screenshots are kept in the artefacts folder.
 #   graphic_params.sh <build dir>
 set -euo pipefail
-build=$(cd "$1" && pwd)
-inside=${2:-}
-here=$(cd "$(dirname "$0")" && pwd)
-top=$(cd "$here/../../.." && pwd)
-display=${DISPLAY:-}
-source "$here/xvfb_env.sh"
+source "$(cd "$(dirname "$0")" && pwd)/xvfb_env.sh"
+xvfb_args "$@"
 xvfb_prepare xvfb-prefix xvfb-run xdotool import convert
 
 inner() {
-  export DISPLAY=$display
-  trap 'wineserver -k 2>/dev/null || true' EXIT
   wineserver -p 2>/dev/null || true
   WINEDEBUG=${QV_PROGRAM_DEBUG:--all} wine "$build/Qorvanta.exe" >/dev/null 2>"$art/params_stderr.txt" </dev/null &
   probe wait >/dev/null || { echo "the main window did not appear"; return 1; }
@@ -77,8 +71,4 @@ inner() {
   [ "$sample" = "$cell" ] || { echo "sample $sample, picked cell $cell"; return 1; }
   echo "width 0.5 and colour $cell committed"
 }
-if [ "$inside" = --inside ]; then
-  inner
-else
-  exec timeout 200 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$build" --inside
-fi
+xvfb_main 200

@@ -10,17 +10,11 @@
 # folder; after each step the pixels where the bonds must (or must not) be are looked at.
 #   join.sh <build dir>
 set -euo pipefail
-build=$(cd "$1" && pwd)
-inside=${2:-}
-here=$(cd "$(dirname "$0")" && pwd)
-top=$(cd "$here/../../.." && pwd)
-display=${DISPLAY:-}
-source "$here/xvfb_env.sh"
+source "$(cd "$(dirname "$0")" && pwd)/xvfb_env.sh"
+xvfb_args "$@"
 xvfb_prepare xvfb-join-prefix xvfb-run xdotool import convert
 
 inner() {
-  export DISPLAY=$display
-  trap program_stop EXIT
   # The shared steps take screen points; these take canvas points and screenshot names of this test.
   jshot() { xdotool mousemove 1 1; sleep 0.4; shot "xvfb_join_$1"; }
   # The canvas background of screenshot s, taken near its lower right corner.
@@ -147,8 +141,4 @@ inner() {
   jshot template_done
   echo "joined, cycled, ring closed; template picked and placed twice"
 }
-if [ "$inside" = --inside ]; then
-  inner
-else
-  exec timeout 200 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$build" --inside
-fi
+xvfb_main 200

@@ -4,18 +4,12 @@
 # Q presses the quick-mode button and Esc ends. Screenshots are kept in the artefacts folder.
 #   keys_delete.sh <build dir>
 set -euo pipefail
-build=$(cd "$1" && pwd)
-inside=${2:-}
-here=$(cd "$(dirname "$0")" && pwd)
-top=$(cd "$here/../../.." && pwd)
-display=${DISPLAY:-}
-source "$here/xvfb_env.sh"
+source "$(cd "$(dirname "$0")" && pwd)/xvfb_env.sh"
+xvfb_args "$@"
 xvfb_prepare xvfb-keys-prefix xvfb-run xdotool import compare
 
 # Everything below runs inside the X server's lifetime (the script calls itself under xvfb-run).
 inner() {
-  export DISPLAY=$display
-  trap 'wineserver -k 2>/dev/null || true' EXIT
   program_start || return 1
   autochem_off || return 1
 
@@ -51,8 +45,4 @@ inner() {
   xdotool key Escape; sleep 0.3
   echo "D deleted the clicked bond, Q pressed the quick button"
 }
-if [ "$inside" = --inside ]; then
-  inner
-else
-  exec timeout 200 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$build" --inside
-fi
+xvfb_main 200

@@ -4,18 +4,12 @@
 # points (the coordinate panes follow). Screenshots are kept in the artefacts folder.
 #   pointer_panes.sh <build dir>
 set -euo pipefail
-build=$(cd "$1" && pwd)
-inside=${2:-}
-here=$(cd "$(dirname "$0")" && pwd)
-top=$(cd "$here/../../.." && pwd)
-display=${DISPLAY:-}
-source "$here/xvfb_env.sh"
+source "$(cd "$(dirname "$0")" && pwd)/xvfb_env.sh"
+xvfb_args "$@"
 xvfb_prepare xvfb-prefix xvfb-run xdotool import compare
 
 # Everything below runs inside the X server's lifetime (the script calls itself under xvfb-run).
 inner() {
-  export DISPLAY=$display
-  trap 'wineserver -k 2>/dev/null || true' EXIT
   program_start || return 1
 
   # Each step: move, then wait until the pane shows something else (at most 5 s).
@@ -51,8 +45,4 @@ inner() {
   [ "$(differ xvfb_canvas_second xvfb_canvas_first)" != 0 ] || { echo "the y pane did not change"; return 1; }
   echo "panes followed the pointer"
 }
-if [ "$inside" = --inside ]; then
-  inner
-else
-  exec timeout 200 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$build" --inside
-fi
+xvfb_main 200

@@ -7,17 +7,11 @@
 # screen is measured. Screenshots are kept in the artefacts folder.
 #   rotate_align.sh <build dir>
 set -euo pipefail
-build=$(cd "$1" && pwd)
-inside=${2:-}
-here=$(cd "$(dirname "$0")" && pwd)
-top=$(cd "$here/../../.." && pwd)
-display=${DISPLAY:-}
-source "$here/xvfb_env.sh"
+source "$(cd "$(dirname "$0")" && pwd)/xvfb_env.sh"
+xvfb_args "$@"
 xvfb_prepare xvfb-rotate-prefix xvfb-run xdotool import convert
 
 inner() {
-  export DISPLAY=$display
-  trap program_stop EXIT
   snap() { shot "xvfb_rotate_$1"; }
   box() { canvas_box "xvfb_rotate_$1"; }
   # The drawn pieces of screenshot $1 that do not touch each other, as "x y w h" lines, left to right.
@@ -161,8 +155,4 @@ inner() {
   shortcut 31
   echo "aligned and back, tilted, laid flat, turned about a bond and in the plane"
 }
-if [ "$inside" = --inside ]; then
-  inner
-else
-  exec timeout 200 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$build" --inside
-fi
+xvfb_main 200

@@ -5,17 +5,11 @@
 # twice the canvas shows the new background and its coordinates follow the new calibration.
 #   screen_colors.sh <build dir>
 set -euo pipefail
-build=$(cd "$1" && pwd)
-inside=${2:-}
-here=$(cd "$(dirname "$0")" && pwd)
-top=$(cd "$here/../../.." && pwd)
-display=${DISPLAY:-}
-source "$here/xvfb_env.sh"
+source "$(cd "$(dirname "$0")" && pwd)/xvfb_env.sh"
+xvfb_args "$@"
 xvfb_prepare xvfb-colors-prefix xvfb-run xdotool import compare convert
 
 inner() {
-  export DISPLAY=$display
-  trap 'wineserver -k 2>/dev/null || true' EXIT
   program_start || return 1
 
   local canvas x_pane cx cy px py
@@ -66,8 +60,4 @@ inner() {
   [ "$(differ colors_after colors_before)" != 0 ] || { echo "the x pane did not follow the calibration"; return 1; }
   echo "screen colours and calibration took effect"
 }
-if [ "$inside" = --inside ]; then
-  inner
-else
-  exec timeout 200 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$build" --inside
-fi
+xvfb_main 200

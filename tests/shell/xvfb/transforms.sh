@@ -6,17 +6,11 @@
 # drawn atoms on the screen is measured. Screenshots are kept in the artefacts folder.
 #   transforms.sh <build dir>
 set -euo pipefail
-build=$(cd "$1" && pwd)
-inside=${2:-}
-here=$(cd "$(dirname "$0")" && pwd)
-top=$(cd "$here/../../.." && pwd)
-display=${DISPLAY:-}
-source "$here/xvfb_env.sh"
+source "$(cd "$(dirname "$0")" && pwd)/xvfb_env.sh"
+xvfb_args "$@"
 xvfb_prepare xvfb-transforms-prefix xvfb-run xdotool import convert
 
 inner() {
-  export DISPLAY=$display
-  trap 'wineserver -k 2>/dev/null || true' EXIT
   snap() { shot "xvfb_transforms_$1"; }
   box() { canvas_box "xvfb_transforms_$1"; }
   settled() { canvas_settled "xvfb_transforms_$1" "$2"; }
@@ -89,8 +83,4 @@ inner() {
   [ "$now" = "$x3 $y3 $w3 $h3" ] || fail "Abbrechen changed the drawing: $now"
   echo "turned, moved, mirrored; Abbrechen kept the drawing"
 }
-if [ "$inside" = --inside ]; then
-  inner
-else
-  exec timeout 200 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$build" --inside
-fi
+xvfb_main 200

@@ -3,6 +3,26 @@
 #   xvfb_prepare <prefix folder under the build dir> <tool>...   (needs $build and $top)
 # It also brings the steps of xvfb_steps.sh.
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_steps.sh"
+# The start of a display test script, called with its arguments (<build dir> [--inside]): sets
+# $build, $inside (the script runs under its X server), $top and $display.
+xvfb_args() {
+  build=$(cd "$1" && pwd)
+  inside=${2:-}
+  top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+  display=${DISPLAY:-}
+}
+# The end of a display test script: runs its function inner under an X server of its own within
+# the seconds given (the script calls itself under xvfb-run with --inside). Inside, the display is
+# the server's, and the program and the prefix's wineserver end with the script.
+xvfb_main() {
+  if [ "$inside" = --inside ]; then
+    export DISPLAY=$display
+    trap program_stop EXIT
+    inner
+  else
+    exec timeout "$1" xvfb-run -a -s "-screen 0 1024x768x24" bash ${QV_TRACE:+-x} "$0" "$build" --inside
+  fi
+}
 xvfb_prepare() {
   local prefix=$1
   shift

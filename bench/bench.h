@@ -24,6 +24,12 @@ struct BenchDib {
 BenchDib BenchDibCreate();
 void BenchDibDelete(BenchDib& dib);
 
+// The canvas of the drawing benchmarks: parameter sets and loose settings at their start values,
+// a memory DIB as the canvas context with realised screen colours at 4 pixels a millimetre, the
+// buffers created and locked, the canvas View reset. BenchCanvasEnd frees what it made.
+BenchDib BenchCanvasStart();
+void BenchCanvasEnd(BenchDib& dib);
+
 #define QV_BENCH(name) \
   static void name##_run(); \
   static bool name##_registered = BenchRegister(#name, name##_run); \

@@ -1,6 +1,11 @@
 // Runs every registered benchmark, or those whose names contain the first argument.
 #include "bench/bench.h"
 #include "shell/shell_links.h"
+#include "model/object_buffer.h"
+#include "model/parameter_sets.h"
+#include "render/screen_colors.h"
+#include "render/view.h"
+#include "shell/gdi_resources.h"
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
@@ -75,4 +80,24 @@ int main(int argc, char** argv) {
   for (auto& b : Benchmarks())
     if (strstr(b.first.c_str(), filter)) b.second();
   return 0;
+}
+
+BenchDib BenchCanvasStart() {
+  ParameterSetsInit();
+  LooseSettingsInit();
+  BenchDib dib = BenchDibCreate();
+  ShellGdiObjects.CanvasDC = dib.Dc;
+  ScreenColorsRealize(dib.Dc);
+  ColorParameters.X_Calibration = ColorParameters.Y_Calibration = 4.0f;
+  BuffersCreate();
+  BuffersLock();
+  ViewSetup(nullptr, &CanvasView, ViewReset);
+  ViewSetup(nullptr, &CanvasView, ViewRecompute);
+  return dib;
+}
+
+void BenchCanvasEnd(BenchDib& dib) {
+  BuffersFree();
+  ShellGdiObjects.CanvasDC = nullptr;
+  BenchDibDelete(dib);
 }

@@ -39,16 +39,7 @@ void MenuDrawingBuild(int records) {
 }  // namespace
 
 QV_BENCH(SelectMenuOperations) {
-  ParameterSetsInit();
-  LooseSettingsInit();
-  BenchDib dib = BenchDibCreate();
-  ShellGdiObjects.CanvasDC = dib.Dc;
-  ScreenColorsRealize(dib.Dc);
-  ColorParameters.X_Calibration = ColorParameters.Y_Calibration = 4.0f;
-  BuffersCreate();
-  BuffersLock();
-  ViewSetup(nullptr, &CanvasView, ViewReset);
-  ViewSetup(nullptr, &CanvasView, ViewRecompute);
+  BenchDib dib = BenchCanvasStart();
   const int sizes[2] = {6000, 60000};
   const uint16_t ids[3] = {CmdSelectAll, CmdSelectionInvert, CmdDeselectAll};
   const char* names[3] = {"MenuSelectAll", "MenuSelectionInvert", "MenuDeselectAll"};
@@ -77,7 +68,5 @@ QV_BENCH(SelectMenuOperations) {
     printf("%-28s time per record, 60000 / 6000: %.2f (%s)\n", names[b], per[1][b] / per[0][b],
            per[1][b] / per[0][b] <= 1.3 ? "ok" : "GROWS");
   fflush(stdout);
-  BuffersFree();
-  ShellGdiObjects.CanvasDC = nullptr;
-  BenchDibDelete(dib);
+  BenchCanvasEnd(dib);
 }

@@ -45,16 +45,7 @@ SHORT LeftHeld(int vk) { return vk == VK_LBUTTON ? (SHORT)0x8000 : 0; }
 }  // namespace
 
 QV_BENCH(RotationAndAlignment) {
-  ParameterSetsInit();
-  LooseSettingsInit();
-  BenchDib dib = BenchDibCreate();
-  ShellGdiObjects.CanvasDC = dib.Dc;
-  ScreenColorsRealize(dib.Dc);
-  ColorParameters.X_Calibration = ColorParameters.Y_Calibration = 4.0f;
-  BuffersCreate();
-  BuffersLock();
-  ViewSetup(nullptr, &CanvasView, ViewReset);
-  ViewSetup(nullptr, &CanvasView, ViewRecompute);
+  BenchDib dib = BenchCanvasStart();
   const auto keys = UiSeams.KeyState;
   UiSeams.KeyState = LeftHeld;
   const int sizes[2] = {6000, 60000};
@@ -103,6 +94,5 @@ QV_BENCH(RotationAndAlignment) {
            per[1][k] / per[0][k] <= 1.3 ? "ok" : "GROWS");
   fflush(stdout);
   BuffersUnlock();
-  BuffersFree();
-  BenchDibDelete(dib);
+  BenchCanvasEnd(dib);
 }

@@ -45,15 +45,7 @@ void SelectionBuild(int records) {
 }  // namespace
 
 QV_BENCH(SelectionTransformSteps) {
-  ParameterSetsInit();
-  BenchDib dib = BenchDibCreate();
-  ShellGdiObjects.CanvasDC = dib.Dc;
-  ScreenColorsRealize(dib.Dc);
-  ColorParameters.X_Calibration = ColorParameters.Y_Calibration = 4.0f;
-  BuffersCreate();
-  BuffersLock();
-  ViewSetup(nullptr, &CanvasView, ViewReset);
-  ViewSetup(nullptr, &CanvasView, ViewRecompute);
+  BenchDib dib = BenchCanvasStart();
   const int sizes[2] = {6000, 60000};
   double per[2][2];
   for (int s = 0; s < 2; ++s) {
@@ -93,6 +85,5 @@ QV_BENCH(SelectionTransformSteps) {
            per[1][k] / per[0][k] <= 1.3 ? "ok" : "GROWS");
   fflush(stdout);
   BuffersUnlock();
-  BuffersFree();
-  BenchDibDelete(dib);
+  BenchCanvasEnd(dib);
 }

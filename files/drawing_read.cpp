@@ -445,6 +445,32 @@ static int SectionsRead(DrawingInput& in) {
   }
 }
 
+// The parameter sets and their change flags as they were before a read that may adopt those of
+// the file: a read that fails puts them back, so a damaged drawing changes none of the settings.
+namespace {
+struct ParameterSetsKept {
+  std::vector<uint8_t> Bytes[8];
+  int16_t Changed[8];
+};
+
+void ParameterSetsKeep(ParameterSetsKept& kept) {
+  for (int i = 0; i < 8; ++i) {
+    const ParameterSetInfo& info = ParameterSetTable[i];
+    const uint8_t* current = static_cast<const uint8_t*>(info.Current);
+    kept.Bytes[i].assign(current, current + info.Size);
+    kept.Changed[i] = info.ChangeFlag ? *info.ChangeFlag : 0;
+  }
+}
+
+void ParameterSetsPutBack(const ParameterSetsKept& kept) {
+  for (int i = 0; i < 8; ++i) {
+    const ParameterSetInfo& info = ParameterSetTable[i];
+    memcpy(info.Current, kept.Bytes[i].data(), info.Size);
+    if (info.ChangeFlag) *info.ChangeFlag = kept.Changed[i];
+  }
+}
+}  // namespace
+
 int FDrawingRead(HFILE file, uint16_t base, uint16_t text_base, View* view, int source, uint16_t adopt) {
   Trace("->-> FDrawingRead");
   if (!IsFileSource(source) && source != StreamUndo && source != StreamMemory && source != StreamLibrary &&
@@ -482,11 +508,14 @@ int FDrawingRead(HFILE file, uint16_t base, uint16_t text_base, View* view, int 
   HCURSOR previous = CursorSwitch(WaitCursor);
 
   const uint16_t count = ObjectBuffer.Count, used = TextBuffer.Used;
+  ParameterSetsKept kept;
+  if (adopt) ParameterSetsKeep(kept);
   AtomTemplateReset();
   int ok = in.Version >= 5 ? SectionsRead(in) : DrawingReadOlder(in);
   if (!ok) {
     ObjectBuffer.Count = count;
     TextBuffer.Used = used;
+    if (adopt) ParameterSetsPutBack(kept);
   }
 
   if (IsFileSource(source)) {

@@ -519,6 +519,32 @@ TEST_F(Reading, StoredParameterSetsReachTheCurrentSetsOnlyWhenAdopted) {
   }
 }
 
+TEST_F(Reading, ARefusedStreamLeavesTheCurrentSetsAsTheyWereEvenWhenAdopting) {
+  CommentBufferSet("");
+  EveryTypeBuild();
+  BondParameters.Double = 9.5f;
+  PrintParameters.Faktor = 2;
+  FontParameters.FontNameAtom1 = FontFaceRecord{0x31, "Courier New"};
+  const Bytes whole = WriteMemory();
+  // Cut inside the objects, behind the parameter sets: those are adopted before the read fails.
+  const Bytes cut(whole.begin(), whole.end() - 8);
+  ParameterSetsInit();
+  DrawingParamsChanged = PrintParamsChanged = 1;
+  const FontParameterSet font = FontParameters;
+  Empty();
+  ASSERT_EQ(0, ReadMemory(cut, 0, 0, StreamMemory, 1));
+  EXPECT_EQ(9.5f, ParameterShadows.BondParameters.Double) << "the file's sets were read";
+  EXPECT_EQ(BondParametersDefault.Double, BondParameters.Double);
+  EXPECT_EQ(PrintParametersDefault.Faktor, PrintParameters.Faktor);
+  EXPECT_EQ(0, memcmp(&font, &FontParameters, sizeof font));
+  EXPECT_EQ(1, DrawingParamsChanged);
+  EXPECT_EQ(1, PrintParamsChanged);
+  // The whole stream adopts them.
+  Empty();
+  ASSERT_EQ(1, ReadMemory(whole, 0, 0, StreamMemory, 1));
+  EXPECT_EQ(9.5f, BondParameters.Double);
+}
+
 TEST_F(Reading, SetsThatTheWriterNeverWritesAreReadToo) {
   SystemParameterSet system = SystemParametersDefault;
   system.AutoDistance = 17.5f;

@@ -15,6 +15,15 @@ double BenchNow();
 // The median of runs timings of work, in seconds, so that one noisy run decides nothing.
 double BenchMedian(int runs, const std::function<void()>& work);
 
+// A Windows path of drive Z: (or without a drive) as the Linux path it stands for.
+std::string UnixOf(const std::string& path);
+// Runs a shell command line under /bin/sh and waits for its end (a Linux process cannot be waited
+// for through its handle): the seconds it took, -1 when it could not start.
+double ShellTimed(const std::string& command);
+
+// The whole content of a file; empty when it cannot be read.
+std::string BenchFileText(const std::string& path);
+
 // An 800 x 600 32-bit memory DIB selected into its own context, for drawing benchmarks.
 struct BenchDib {
   HDC Dc;

@@ -163,32 +163,6 @@ std::vector<std::string> CorpusFiles() {
   return files;
 }
 
-std::string UnixOf(const std::string& path) {
-  std::string p = path.size() > 1 && path[1] == ':' ? path.substr(2) : path;
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  return p;
-}
-
-// Runs a shell command line under /bin/sh and waits for its end (a Linux process cannot be waited
-// for through its handle): the seconds it took.
-double ShellTimed(const std::string& command) {
-  const std::string done = "Z:\\tmp\\qv_bench_peer.done";
-  DeleteFileA(done.c_str());
-  std::string line = "/bin/sh -c \"" + command + " >/dev/null 2>&1; touch '" + UnixOf(done) + "'\"";
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi = {};
-  const double t0 = BenchNow();
-  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
-  CloseHandle(pi.hProcess);
-  CloseHandle(pi.hThread);
-  while (GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES && BenchNow() - t0 < 600) Sleep(2);
-  const double seconds = BenchNow() - t0;
-  DeleteFileA(done.c_str());
-  return seconds;
-}
-
 }  // namespace
 
 QV_BENCH(MolfileCorpus) {
@@ -232,15 +206,7 @@ QV_BENCH(MolfileCorpus) {
   }
   // The same files from memory: what reading and building cost without opening files.
   std::vector<std::string> texts;
-  for (const std::string& f : files) {
-    std::string text;
-    HANDLE h = CreateFileA(f.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    char chunk[8192];
-    DWORD got = 0;
-    while (ReadFile(h, chunk, sizeof chunk, &got, nullptr) && got) text.append(chunk, got);
-    CloseHandle(h);
-    texts.push_back(text);
-  }
+  for (const std::string& f : files) texts.push_back(BenchFileText(f));
   double memory_seconds = 0;
   for (const std::string& text : texts) {
     ObjectBuffer.Count = 0;

@@ -101,3 +101,38 @@ void BenchCanvasEnd(BenchDib& dib) {
   ShellGdiObjects.CanvasDC = nullptr;
   BenchDibDelete(dib);
 }
+
+std::string UnixOf(const std::string& path) {
+  std::string p = path.size() > 1 && path[1] == ':' ? path.substr(2) : path;
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  return p;
+}
+
+double ShellTimed(const std::string& command) {
+  const std::string done = "Z:\\tmp\\qv_bench_peer.done";
+  DeleteFileA(done.c_str());
+  std::string line = "/bin/sh -c \"" + command + " >/dev/null 2>&1; touch '" + UnixOf(done) + "'\"";
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  const double t0 = BenchNow();
+  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  while (GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES && BenchNow() - t0 < 600) Sleep(2);
+  const double seconds = BenchNow() - t0;
+  DeleteFileA(done.c_str());
+  return seconds;
+}
+
+std::string BenchFileText(const std::string& path) {
+  std::string text;
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return text;
+  char chunk[8192];
+  DWORD got = 0;
+  while (ReadFile(h, chunk, sizeof chunk, &got, nullptr) && got) text.append(chunk, got);
+  CloseHandle(h);
+  return text;
+}

@@ -101,41 +101,6 @@ double ImportTimed(const char* format, const std::string& text) {
   return BenchNow() - t0;
 }
 
-std::string UnixOf(const std::string& path) {
-  std::string p = path.size() > 1 && path[1] == ':' ? path.substr(2) : path;
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  return p;
-}
-
-double ShellTimed(const std::string& command) {
-  const std::string done = "Z:\\tmp\\qv_bench_formats.done";
-  DeleteFileA(done.c_str());
-  std::string line = "/bin/sh -c \"" + command + " >/dev/null 2>&1; touch '" + UnixOf(done) + "'\"";
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi = {};
-  const double t0 = BenchNow();
-  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
-  CloseHandle(pi.hProcess);
-  CloseHandle(pi.hThread);
-  while (GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES && BenchNow() - t0 < 600) Sleep(2);
-  const double seconds = BenchNow() - t0;
-  DeleteFileA(done.c_str());
-  return seconds;
-}
-
-std::string FileText(const std::string& path) {
-  std::string text;
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return text;
-  char chunk[8192];
-  DWORD got = 0;
-  while (ReadFile(h, chunk, sizeof chunk, &got, nullptr) && got) text.append(chunk, got);
-  CloseHandle(h);
-  return text;
-}
-
 }  // namespace
 
 QV_BENCH(MoleculeFormatsScale) {
@@ -181,7 +146,7 @@ QV_BENCH(Mol2Corpus) {
   const std::string wine_folder = "Z:\\tmp\\qv_bench_mol2";
   HANDLE h = FindFirstFileA((wine_folder + "\\*.mol2").c_str(), &found);
   if (h != INVALID_HANDLE_VALUE) {
-    do texts.push_back(FileText(wine_folder + "\\" + found.cFileName));
+    do texts.push_back(BenchFileText(wine_folder + "\\" + found.cFileName));
     while (FindNextFileA(h, &found));
     FindClose(h);
   }

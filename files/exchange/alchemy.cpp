@@ -64,14 +64,7 @@ int ImportAlchemy() {
     int number = 0, a1 = 0, a2 = 0;
     text[0] = 0;
     sscanf(line, "%d %d %d  %255s", &number, &a1, &a2, text);
-    if (a1 < 1 || a1 > atoms || a2 < 1 || a2 > atoms) return ExchangeFormatError;
-    if (!PImportBondsAlloc(j)) return ExchangeNoMemory;
-    ImportBond& b = s.BondTable[j];
-    b = ImportBond{};
-    b.Atom1 = (uint16_t)a1;
-    b.Atom2 = (uint16_t)a2;
-    b.Type = BondCode(text);
-    s.BondCount = j;
+    if (const int r = ImportBondStore(j, a1, a2, atoms, BondCode(text))) return r;
   }
   return TablesBuild();
 }

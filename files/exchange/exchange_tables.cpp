@@ -61,6 +61,19 @@ ImportBond* PImportBondsAlloc(int32_t n) {
   return (ImportBond*)p;
 }
 
+int ImportBondStore(int j, int a1, int a2, int atoms, int32_t type) {
+  if (a1 < 1 || a1 > atoms || a2 < 1 || a2 > atoms) return ExchangeFormatError;
+  if (!PImportBondsAlloc(j)) return ExchangeNoMemory;
+  ExchangeStateRecord& s = ExchangeState;
+  ImportBond& b = s.BondTable[j];
+  b = ImportBond{};
+  b.Atom1 = (uint16_t)a1;
+  b.Atom2 = (uint16_t)a2;
+  b.Type = type;
+  s.BondCount = j;
+  return ExchangeOk;
+}
+
 int FormatNameSet(const char* name) {
   if (!name || strlen(name) >= FormatNameSize) return 1;
   strcpy(ExchangeState.FormatName, name);

@@ -59,6 +59,10 @@ extern ExchangeStateRecord ExchangeState;
 // cannot be made or n is beyond 65,535.
 ImportAtom* PImportAtomsAlloc(int32_t n);
 ImportBond* PImportBondsAlloc(int32_t n);
+// A reader's bond row j (rows are read in order from 1): between atoms a1 and a2 of the atoms
+// read so far, with the exchange bond code type; the bond count becomes j. ExchangeOk, or
+// ExchangeFormatError for an atom outside 1..atoms, ExchangeNoMemory without room for the row.
+int ImportBondStore(int j, int a1, int a2, int atoms, int32_t type);
 
 // Copies the name (at most 15 characters); 0, or 1 for a longer name.
 int FormatNameSet(const char* name);

@@ -191,14 +191,7 @@ int ImportMdlMol() {
     int fields[4] = {0, 0, 0, 0};
     IntegerFields(line, 4, fields);
     const int a1 = fields[0], a2 = fields[1], type = fields[2], stereo = fields[3];
-    if (a1 < 1 || a1 > atoms || a2 < 1 || a2 > atoms) return ExchangeFormatError;
-    if (!PImportBondsAlloc(j)) return ExchangeNoMemory;
-    ImportBond& b = s.BondTable[j];
-    b = ImportBond{};
-    b.Atom1 = (uint16_t)a1;
-    b.Atom2 = (uint16_t)a2;
-    b.Type = BondCode(type, stereo);
-    s.BondCount = j;
+    if (const int r = ImportBondStore(j, a1, a2, atoms, BondCode(type, stereo))) return r;
   }
   bool cleared[3] = {};
   for (int k = 0; properties < 0 || k < properties; ++k) {

@@ -72,14 +72,7 @@ int ImportSybylMol() {
     if (ImportTokenRead(line) != 0) return ExchangeEnded;
     int a1 = 0, a2 = 0, type = 0;
     sscanf(line, "%*4d%4d%4d           %d", &a1, &a2, &type);
-    if (a1 < 1 || a1 > atoms || a2 < 1 || a2 > atoms) return ExchangeFormatError;
-    if (!PImportBondsAlloc(j)) return ExchangeNoMemory;
-    ImportBond& b = s.BondTable[j];
-    b = ImportBond{};
-    b.Atom1 = (uint16_t)a1;
-    b.Atom2 = (uint16_t)a2;
-    b.Type = BondCode(type);
-    s.BondCount = j;
+    if (const int r = ImportBondStore(j, a1, a2, atoms, BondCode(type))) return r;
   }
   return TablesBuild();
 }

@@ -9,22 +9,8 @@
 
 namespace {
 
-struct DropHeader {
-  DWORD FilesOffset;
-  POINT Point;
-  BOOL NonClient;
-  BOOL Wide;
-};
-
-void Drop(HWND frame, const std::string& file) {
-  HGLOBAL drop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DropHeader) + file.size() + 2);
-  DropHeader* d = (DropHeader*)GlobalLock(drop);
-  d->FilesOffset = sizeof(DropHeader);
-  d->Point = {300, 200};
-  strcpy((char*)(d + 1), file.c_str());
-  GlobalUnlock(drop);
-  SendMessageA(frame, WM_DROPFILES, (WPARAM)drop, 0);
-}
+// Drops the file on the frame at 300, 200 of its client area (over the canvas).
+void Drop(HWND frame, const std::string& file) { FilesDrop(frame, {file}, {300, 200}); }
 
 int Count(uint8_t type) {
   BuffersLock();

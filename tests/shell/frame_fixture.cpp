@@ -95,3 +95,26 @@ RECT FrameTest::ChildRect(HWND child) const {
   MapWindowPoints(nullptr, Frame, (POINT*)&r, 2);
   return r;
 }
+
+namespace {
+// The header of a drop block (DROPFILES).
+struct DropFilesHeader {
+  DWORD FilesOffset;
+  POINT Point;
+  BOOL NonClient;
+  BOOL Wide;
+};
+}  // namespace
+
+void FilesDrop(HWND frame, const std::vector<std::string>& files, POINT point) {
+  size_t list = 0;
+  for (const std::string& f : files) list += f.size() + 1;
+  HGLOBAL drop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DropFilesHeader) + list + 1);
+  DropFilesHeader* d = (DropFilesHeader*)GlobalLock(drop);
+  d->FilesOffset = sizeof(DropFilesHeader);
+  d->Point = point;
+  char* p = (char*)(d + 1);
+  for (const std::string& f : files) p += strlen(strcpy(p, f.c_str())) + 1;
+  GlobalUnlock(drop);
+  SendMessageA(frame, WM_DROPFILES, (WPARAM)drop, 0);
+}

@@ -18,6 +18,10 @@ void ProgramStateReset();
 // Destroys what ProgramStateReset and a frame left: the window, WM_QUIT, the classes, the hooks.
 void ProgramStateClear(HWND window);
 
+// Sends the frame WM_DROPFILES with a drop block as the shell makes it: the files (ANSI names) at
+// point, in the frame's client coordinates.
+void FilesDrop(HWND frame, const std::vector<std::string>& files, POINT point);
+
 class FrameTest : public UiTest {
  protected:
   void SetUp() override;

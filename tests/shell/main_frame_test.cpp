@@ -20,13 +20,6 @@
 namespace {
 
 // The platform's drop record: the file list follows it, each name NUL-terminated, then a NUL.
-struct DropFilesHeader {
-  DWORD FilesOffset;
-  POINT Point;
-  BOOL NonClient;
-  BOOL Wide;
-};
-
 bool SameRect(const RECT& r, const ChildPlace& p) {
   return r.left == p.X && r.top == p.Y && r.right - r.left == p.Width && r.bottom - r.top == p.Height;
 }
@@ -239,18 +232,9 @@ TEST_F(FrameTest, CommandAfterF1InMenuIsSkipped) {
 
 TEST_F(FrameTest, DroppedFilesBecomeOneCommandEach) {
   const char* files[] = {"C:\\a.qvz", "C:\\Zeichnungen\\b.qvz", "D:\\c.qvz"};
-  size_t list = 0;
-  for (const char* f : files) list += strlen(f) + 1;
-  HGLOBAL drop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DropFilesHeader) + list + 1);
-  DropFilesHeader* d = (DropFilesHeader*)GlobalLock(drop);
-  d->FilesOffset = sizeof(DropFilesHeader);
   RECT canvas = ChildRect(ShellWindows.Canvas);
-  d->Point = {canvas.left + 30, canvas.top + 20};
-  char* p = (char*)(d + 1);
-  for (const char* f : files) p += strlen(strcpy(p, f)) + 1;
-  GlobalUnlock(drop);
   RoutedCommands.clear();
-  SendMessageA(Frame, WM_DROPFILES, (WPARAM)drop, 0);
+  FilesDrop(Frame, {files[0], files[1], files[2]}, {canvas.left + 30, canvas.top + 20});
   ASSERT_EQ(RoutedCommands.size(), 3u);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(RoutedCommands[i].Id, CmdDroppedFile);

@@ -21,6 +21,11 @@ std::string UnixOf(const std::string& path);
 // for through its handle): the seconds it took, -1 when it could not start.
 double ShellTimed(const std::string& command);
 
+// A drawing of fresh buffers made of units of four records: atom "N", an unlabelled atom, the bond
+// between them, a line, spread 100 units to a row; every unit whose number is divisible by
+// select_every is selected. The construction index lies behind the last record.
+void BenchUnitsBuild(int records, int select_every);
+
 // The whole content of a file; empty when it cannot be read.
 std::string BenchFileText(const std::string& path);
 

@@ -22,39 +22,6 @@ namespace {
 
 const int Sizes[] = {6500, 65000};
 
-// Units of four records: atom "N", unlabelled atom, the bond between them, a line; every unit
-// whose number is divisible by select_every is selected.
-void DrawingBuild(int records, int select_every) {
-  BuffersFree();
-  BuffersCreate();
-  BuffersLock();
-  ObjBufEnsure((uint16_t)(records + 1), 0);
-  DeletionCounterReset();
-  for (int unit = 0; unit * 4 < records; ++unit) {
-    const uint16_t flags = unit % select_every == 0 ? FlagSelected : 0;
-    const int base = ObjectBuffer.Count;
-    for (int k = 1; k <= 4; ++k) {
-      ObjectRecord& r = Rec(base + k);
-      r = ObjectRecord{};
-      r.ObjectFlags = flags;
-      r.Matrix[0] = r.Matrix[3] = 3.5f;
-      r.Line.OriginX = (float)(unit % 100);
-      r.Line.OriginY = (float)(unit / 100);
-    }
-    Rec(base + 1).Type = Rec(base + 2).Type = ObjAtom;
-    Rec(base + 1).Atom.LabelOffset = TextBuffer.Used;
-    TextBufAppend("N", 0);
-    Rec(base + 2).Atom.LabelOffset = TextBuffer.Used;
-    TextBufAppend("", 0);
-    Rec(base + 3).Type = ObjBond;
-    Rec(base + 3).Bond.Atom1 = (uint16_t)(base + 1);
-    Rec(base + 3).Bond.Atom2 = (uint16_t)(base + 2);
-    Rec(base + 4).Type = ObjLine;
-    ObjectBuffer.Count = (uint16_t)(base + 4);
-  }
-  ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
-}
-
 void Command(uint16_t id) {
   CommandHandlerFor(id)(nullptr, id, id, 0, &CanvasView);
   BuffersLock();
@@ -66,7 +33,7 @@ void Measure(const char* name, int select_every, const std::function<void()>& pr
     double spent = 0;
     long long objects = 0;
     while (spent < 0.3) {
-      DrawingBuild(size, select_every);
+      BenchUnitsBuild(size, select_every);
       prepare();
       const int count = ObjectBuffer.Count;
       const double t0 = BenchNow();

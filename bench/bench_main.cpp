@@ -1,6 +1,8 @@
 // Runs every registered benchmark, or those whose names contain the first argument.
 #include "bench/bench.h"
 #include "shell/shell_links.h"
+#include "core/tool_state.h"
+#include "model/deletion.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/screen_colors.h"
@@ -135,4 +137,35 @@ std::string BenchFileText(const std::string& path) {
   while (ReadFile(h, chunk, sizeof chunk, &got, nullptr) && got) text.append(chunk, got);
   CloseHandle(h);
   return text;
+}
+
+void BenchUnitsBuild(int records, int select_every) {
+  BuffersFree();
+  BuffersCreate();
+  BuffersLock();
+  ObjBufEnsure((uint16_t)(records + 1), 0);
+  DeletionCounterReset();
+  for (int unit = 0; unit * 4 < records; ++unit) {
+    const uint16_t flags = unit % select_every == 0 ? FlagSelected : 0;
+    const int base = ObjectBuffer.Count;
+    for (int k = 1; k <= 4; ++k) {
+      ObjectRecord& r = Rec(base + k);
+      r = ObjectRecord{};
+      r.ObjectFlags = flags;
+      r.Matrix[0] = r.Matrix[3] = 3.5f;
+      r.Line.OriginX = (float)(unit % 100);
+      r.Line.OriginY = (float)(unit / 100);
+    }
+    Rec(base + 1).Type = Rec(base + 2).Type = ObjAtom;
+    Rec(base + 1).Atom.LabelOffset = TextBuffer.Used;
+    TextBufAppend("N", 0);
+    Rec(base + 2).Atom.LabelOffset = TextBuffer.Used;
+    TextBufAppend("", 0);
+    Rec(base + 3).Type = ObjBond;
+    Rec(base + 3).Bond.Atom1 = (uint16_t)(base + 1);
+    Rec(base + 3).Bond.Atom2 = (uint16_t)(base + 2);
+    Rec(base + 4).Type = ObjLine;
+    ObjectBuffer.Count = (uint16_t)(base + 4);
+  }
+  ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
 }

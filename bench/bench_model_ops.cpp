@@ -14,36 +14,6 @@ namespace {
 
 const int Sizes[] = {6000, 60000};
 
-// Units of four records: atom "N", unlabelled atom, the bond between them, a line. Every unit
-// whose number is divisible by select_every is selected.
-void DrawingBuild(int records, int select_every) {
-  BuffersFree();
-  BuffersCreate();
-  BuffersLock();
-  ObjBufEnsure((uint16_t)(records + 1), 0);
-  DeletionCounterReset();
-  for (int unit = 0; unit * 4 < records; ++unit) {
-    const uint16_t flags = unit % select_every == 0 ? FlagSelected : 0;
-    const int base = ObjectBuffer.Count;
-    for (int k = 1; k <= 4; ++k) {
-      ObjectRecord& r = Rec(base + k);
-      r = ObjectRecord{};
-      r.ObjectFlags = flags;
-      r.Matrix[0] = r.Matrix[3] = 3.5f;
-    }
-    Rec(base + 1).Type = Rec(base + 2).Type = ObjAtom;
-    Rec(base + 1).Atom.LabelOffset = TextBuffer.Used;
-    TextBufAppend("N", 0);
-    Rec(base + 2).Atom.LabelOffset = TextBuffer.Used;
-    TextBufAppend("", 0);
-    Rec(base + 3).Type = ObjBond;
-    Rec(base + 3).Bond.Atom1 = (uint16_t)(base + 1);
-    Rec(base + 3).Bond.Atom2 = (uint16_t)(base + 2);
-    Rec(base + 4).Type = ObjLine;
-    ObjectBuffer.Count = (uint16_t)(base + 4);
-  }
-}
-
 // Runs the operation on fresh drawings until at least 0.2 s were spent in it (five runs at least),
 // and reports the median time per record of the drawing.
 void Measure(const char* name, int select_every, const std::function<void()>& prepare,
@@ -52,7 +22,7 @@ void Measure(const char* name, int select_every, const std::function<void()>& pr
     double spent = 0;
     std::vector<double> per_record;
     while (spent < 0.2 || per_record.size() < 5) {
-      DrawingBuild(size, select_every);
+      BenchUnitsBuild(size, select_every);
       prepare();
       CachesEvict();
       const int count = ObjectBuffer.Count;

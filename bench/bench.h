@@ -17,6 +17,9 @@ double BenchMedian(int runs, const std::function<void()>& work);
 
 // A Windows path of drive Z: (or without a drive) as the Linux path it stands for.
 std::string UnixOf(const std::string& path);
+// The Windows path of the molecule corpus (bench/corpus/ligands of the checkout): the variable
+// QV_BENCH_CORPUS when set (scripts/bench.sh sets it), else found from the executable's place.
+std::string BenchCorpusDir();
 // Runs a shell command line under /bin/sh and waits for its end (a Linux process cannot be waited
 // for through its handle): the seconds it took, -1 when it could not start.
 double ShellTimed(const std::string& command);

@@ -154,7 +154,7 @@ namespace {
 std::vector<std::string> CorpusFiles() {
   std::vector<std::string> files;
   WIN32_FIND_DATAA found;
-  const std::string folder = QV_CORPUS_DIR;
+  const std::string folder = BenchCorpusDir();
   HANDLE h = FindFirstFileA((folder + "\\*.sdf").c_str(), &found);
   if (h == INVALID_HANDLE_VALUE) return files;
   do files.push_back(folder + "\\" + found.cFileName);
@@ -168,7 +168,7 @@ std::vector<std::string> CorpusFiles() {
 QV_BENCH(MolfileCorpus) {
   const std::vector<std::string> files = CorpusFiles();
   if (files.empty()) {
-    printf("MolfileCorpus: no corpus at %s\n", QV_CORPUS_DIR);
+    printf("MolfileCorpus: no corpus at %s\n", BenchCorpusDir().c_str());
     return;
   }
   ExchangeBenchStart();
@@ -241,7 +241,7 @@ QV_BENCH(MolfileCorpus) {
     memory_export_seconds += BenchNow() - t0;
   }
   ExchangeBenchEnd();
-  const std::string glob = UnixOf(QV_CORPUS_DIR) + "/*.sdf";
+  const std::string glob = UnixOf(BenchCorpusDir()) + "/*.sdf";
   const double babel_read = ShellTimed("/usr/bin/obabel -isdf " + glob + " -onul");
   const double babel_write = ShellTimed("/usr/bin/obabel -isdf " + glob + " -omol -O /tmp/qv_bench_babel.mol");
   const double n = (double)files.size();

@@ -111,6 +111,21 @@ std::string UnixOf(const std::string& path) {
   return p;
 }
 
+std::string BenchCorpusDir() {
+  char given[MAX_PATH];
+  const DWORD n = GetEnvironmentVariableA("QV_BENCH_CORPUS", given, sizeof given);
+  if (n > 0 && n < sizeof given) return given;
+  // Without the variable: the executable lies in <build>/bench/, the build folder in the checkout.
+  char exe[MAX_PATH];
+  const DWORD len = GetModuleFileNameA(nullptr, exe, sizeof exe);
+  std::string folder(exe, len < sizeof exe ? len : 0);
+  for (int up = 0; up < 3; up++) {
+    const size_t cut = folder.find_last_of("\\/");
+    folder = cut == std::string::npos ? std::string() : folder.substr(0, cut);
+  }
+  return folder + "\\bench\\corpus\\ligands";
+}
+
 double ShellTimed(const std::string& command) {
   const std::string done = "Z:\\tmp\\qv_bench_peer.done";
   DeleteFileA(done.c_str());

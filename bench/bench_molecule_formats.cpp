@@ -137,7 +137,7 @@ QV_BENCH(MoleculeFormatsScale) {
 }
 
 QV_BENCH(Mol2Corpus) {
-  const std::string corpus = UnixOf(QV_CORPUS_DIR);
+  const std::string corpus = UnixOf(BenchCorpusDir());
   const std::string folder = "/tmp/qv_bench_mol2";
   ShellTimed("rm -rf " + folder + "; mkdir -p " + folder + "; /usr/bin/obabel -isdf " + corpus + "/*.sdf -omol2 -m -O " +
              folder + "/l.mol2");

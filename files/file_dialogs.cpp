@@ -25,12 +25,32 @@
 #include <initializer_list>
 #include <string>
 
+// SD files (.sdf) are MOLfiles one after the other, and .mol2 is the usual ending of MOL2 files.
 const ExchangeFormatRow ImportFormatTable[ExchangeFormatRows] = {
-    {"MDL MOLfile", "mol"}, {"HyperChem  ", "hin"}, {"HPGL       ", "hpg"}, {"ALCHEMY    ", "mol"},
-    {"SYBYL MOL  ", "mol"}, {"SYBYL MOL2 ", "ml2"}, {nullptr, "tst"}};
+    {"MDL MOLfile", "mol", "*.mol;*.sdf"}, {"HyperChem  ", "hin", nullptr},
+    {"HPGL       ", "hpg", nullptr},       {"ALCHEMY    ", "mol", nullptr},
+    {"SYBYL MOL  ", "mol", nullptr},       {"SYBYL MOL2 ", "ml2", "*.ml2;*.mol2"},
+    {nullptr, "tst", nullptr}};
 const ExchangeFormatRow ExportFormatTable[ExchangeFormatRows] = {
-    {"WMF Files  ", "wmf"}, {"MDL MOLfile", "mol"}, {"HyperChem  ", "hin"}, {"ALCHEMY    ", "mol"},
-    {"SYBYL MOL  ", "mol"}, {"SYBYL MOL2 ", "ml2"}, {nullptr, "tst"}};
+    {"WMF Files  ", "wmf", nullptr}, {"MDL MOLfile", "mol", nullptr}, {"HyperChem  ", "hin", nullptr},
+    {"ALCHEMY    ", "mol", nullptr}, {"SYBYL MOL  ", "mol", nullptr}, {"SYBYL MOL2 ", "ml2", nullptr},
+    {nullptr, "tst", nullptr}};
+
+bool ImportRowMatches(int row, const char* path) {
+  if (row < 0 || row >= ExchangeFormatRows || !path) return false;
+  const ExchangeFormatRow& r = ImportFormatTable[row];
+  const std::string patterns = r.Patterns ? r.Patterns : std::string("*.") + r.Extension;
+  const size_t n = strlen(path);
+  for (size_t at = 0; at < patterns.size();) {
+    size_t end = patterns.find(';', at);
+    if (end == std::string::npos) end = patterns.size();
+    // "*.sdf" matches a path that ends in ".sdf".
+    const std::string ending = patterns.substr(at + 1, end - at - 1);
+    if (n > ending.size() && lstrcmpiA(path + n - ending.size(), ending.c_str()) == 0) return true;
+    at = end + 1;
+  }
+  return false;
+}
 
 FileDialogStateRecord FileDialogState;
 OPENFILENAMEA FileDialogRecord;
@@ -65,14 +85,20 @@ char Title[100];
 
 void Copy(char* target, const char* source, size_t size) { lstrcpynA(target, source ? source : "", (int)size); }
 
-// The filter of the import and export kinds: display name + "(*." + extension + ")", "*." + extension.
+// The patterns of a row: its own, else "*." + extension.
+void RowPatterns(const ExchangeFormatRow& row, char* text, size_t size) {
+  if (row.Patterns) snprintf(text, size, "%s", row.Patterns);
+  else snprintf(text, size, "*.%s", row.Extension);
+}
+
+// The filter of the import and export kinds: display name + "(" + patterns + ")", the patterns.
 void FilterBuild(const ExchangeFormatRow* table) {
   char* p = FileDialogState.Filter;
   char* end = FileDialogState.Filter + sizeof FileDialogState.Filter - 2;
   for (int row = 0; row < ExchangeFormatRows && table[row].DisplayName; ++row) {
-    char display[40], pattern[12];
-    snprintf(display, sizeof display, "%s(*.%s)", table[row].DisplayName, table[row].Extension);
-    snprintf(pattern, sizeof pattern, "*.%s", table[row].Extension);
+    char display[48], pattern[24];
+    RowPatterns(table[row], pattern, sizeof pattern);
+    snprintf(display, sizeof display, "%s(%s)", table[row].DisplayName, pattern);
     if (p + strlen(display) + strlen(pattern) + 2 > end) break;
     strcpy(p, display);
     p += strlen(display) + 1;
@@ -655,8 +681,10 @@ UINT_PTR CALLBACK OpenLoadHook(HWND panel, UINT message, WPARAM wparam, LPARAM l
             char kind[4];
             Copy(kind, s.Kind, sizeof kind);
             MyOpenLoadFile(kind);
-            char pattern[8];
-            snprintf(pattern, sizeof pattern, "*.%s", s.DefaultExtension);
+            char pattern[24];
+            const int row = FileSelection.ImportFormat;
+            if (row >= 0 && row < ExchangeFormatRows) RowPatterns(ImportFormatTable[row], pattern, sizeof pattern);
+            else snprintf(pattern, sizeof pattern, "*.%s", s.DefaultExtension);
             SendMessageA(dialog, CDM_SETCONTROLTEXT, FieldFileName, (LPARAM)pattern);
             SendMessageA(dialog, CDM_SETDEFEXT, 0, (LPARAM)s.DefaultExtension);
             CommentShow(panel, "");

@@ -9,14 +9,18 @@
 
 struct ParameterSelection;
 
-// One row of the import and export tables: display name (11 characters) and extension.
+// One row of the import and export tables: display name (11 characters), extension (the default
+// one, where the row offers more) and the patterns the dialog lists the row's files by.
 struct ExchangeFormatRow {
   const char* DisplayName;   // null: not offered in the dialogs
   const char* Extension;
+  const char* Patterns;      // null: "*." and the extension
 };
 enum { ExchangeFormatRows = 7 };
 extern const ExchangeFormatRow ImportFormatTable[ExchangeFormatRows];
 extern const ExchangeFormatRow ExportFormatTable[ExchangeFormatRows];
+// Whether path ends in "." and one of the extensions of the import row, without case.
+bool ImportRowMatches(int row, const char* path);
 
 enum { SearchTextLength = 32 };   // 31 characters and the NUL
 

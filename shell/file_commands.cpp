@@ -47,7 +47,6 @@
 #include <cstring>
 
 uint16_t DrawingReadOnly = 0;
-const char* const ImportExtensions[7] = {"mol", "hin", "hpg", "mol", "mol", "ml2", "tst"};
 
 namespace {
 
@@ -331,18 +330,14 @@ void DroppedFile(HWND window, LPARAM number, View* view) {
     MsgBoxId(GetFocus(), TitleStringId, MessageOpenFailed);
     return;
   }
-  if (n >= 4) {
-    for (int format = 0; format < 7; ++format) {
-      char ending[8] = ".";
-      strcat(ending, ImportExtensions[format]);
-      if (lstrcmpiA(path + n - 4, ending) == 0) {
-        FileSelection.ImportFormat = format;
-        OpenFlow(window, "iex", CmdDroppedFile, view);
-        return;
-      }
+  // The first import row whose extensions (those its dialog row lists) end the path.
+  for (int format = 0; format < ExchangeFormatRows; ++format)
+    if (ImportRowMatches(format, path)) {
+      FileSelection.ImportFormat = format;
+      OpenFlow(window, "iex", CmdDroppedFile, view);
+      return;
     }
-    if (lstrcmpiA(path + n - 4, ".qvz") == 0) OpenFlow(window, "qvz", CmdDroppedFile, view);
-  }
+  if (n >= 4 && lstrcmpiA(path + n - 4, ".qvz") == 0) OpenFlow(window, "qvz", CmdDroppedFile, view);
 }
 
 }  // namespace

@@ -18,5 +18,3 @@ int DrawingSaveAs(HWND window, View* view);
 // Shell state of the file commands.
 // DrawingFileHeld: files/document_commands.h.
 extern uint16_t DrawingReadOnly;   // the drawing was opened read-only: Save refuses (966)
-// File extensions of the import formats by row, as a dropped file is recognised by them.
-extern const char* const ImportExtensions[7];

@@ -196,6 +196,20 @@ int ObjectFromRecord(ObjectDescription* d, ParameterSetRefs* refs) {
   return 0;
 }
 
+int AromaticRingNext(uint16_t* cursor, uint16_t ordinals[7]) {
+  while (*cursor < ObjectBuffer.Count) {
+    const ObjectRecord& r = Rec(++*cursor);
+    if (r.Type != ObjAromaticCircle || r.DeletionGeneration != 0) continue;
+    int n = 0;
+    while (n < 7 && r.Aromatic.RingAtoms[n]) {
+      ordinals[n] = AtomOrdinal(r.Aromatic.RingAtoms[n]);
+      ++n;
+    }
+    return n;
+  }
+  return -1;
+}
+
 int ObjectToRecord(ObjectDescription* d, ParameterSetRefs* refs) {
   const float h = CanvasView.ClientHeightMm;
   for (;;) {

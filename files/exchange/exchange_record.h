@@ -41,3 +41,8 @@ int ObjectFromRecord(ObjectDescription* d, ParameterSetRefs* refs);
 // Delivers the next live object after ExportCursor (only selected ones while
 // FileSelection.SelectedOnly is set) and its parameters into the blocks: 0, or -1 at the end.
 int ObjectToRecord(ObjectDescription* d, ParameterSetRefs* refs);
+// The ring atoms of the next live aromatic circle after *cursor (0 starts at the first record), as
+// the export ordinals of their atoms (0 for an atom that is not exported), in ring order; their
+// count (up to 7), or -1 after the last circle. Selection plays no part: the circle says how the
+// bonds between its atoms are meant, whichever of them are exported.
+int AromaticRingNext(uint16_t* cursor, uint16_t ordinals[7]);

@@ -1,4 +1,5 @@
 // Drawing to molecule: the exchange tables filled from the drawing's atoms and bonds.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +37,21 @@ int BondOrder(int type) {
     case BondAromatic: return 4;
     default: return 1;
   }
+}
+
+uint32_t PairKey(uint32_t a, uint32_t b) { return a < b ? a << 16 | b : b << 16 | a; }
+
+// Every pair of exported atoms that lie in the ring of one aromatic circle, sorted: a single bond
+// drawn between them is an aromatic bond for the other programs, which know no circles.
+std::vector<uint32_t> AromaticPairs() {
+  std::vector<uint32_t> pairs;
+  uint16_t cursor = 0, ring[7];
+  for (int n; (n = AromaticRingNext(&cursor, ring)) >= 0;)
+    for (int i = 0; i < n; ++i)
+      for (int k = i + 1; k < n; ++k)
+        if (ring[i] && ring[k] && ring[i] != ring[k]) pairs.push_back(PairKey(ring[i], ring[k]));
+  std::sort(pairs.begin(), pairs.end());
+  return pairs;
 }
 
 }  // namespace
@@ -170,11 +186,14 @@ int ExportCollect() {
   }
   ProgressStep(0);
   InfoLineMessage(RenumberingId);
+  const std::vector<uint32_t> aromatic = AromaticPairs();
   // Ordinals to atom rows; a bond whose atom was not delivered has no row and is left out.
   int kept = 0;
   for (int j = 1; j <= s.BondCount; ++j) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     ImportBond b = s.BondTable[j];
+    if (b.Type == BondSingle && std::binary_search(aromatic.begin(), aromatic.end(), PairKey(b.Atom1, b.Atom2)))
+      b.Type = BondAromatic;
     const uint16_t r1 = b.Atom1 < row_of.size() ? row_of[b.Atom1] : 0;
     const uint16_t r2 = b.Atom2 < row_of.size() ? row_of[b.Atom2] : 0;
     if (!r1 || !r2) continue;

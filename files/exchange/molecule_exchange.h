@@ -11,7 +11,8 @@ void ImportAtomsFilter();
 // Filters the tables and creates one atom object per atom and one bond object per bond: 0, 97
 // aborted, 99 the object buffer has no room (the objects made so far are the driver's to remove).
 int ImportMoleculeBuild();
-// Fills the tables from the objects ObjectToRecord delivers: 0, 97 aborted, 99 no memory.
+// Fills the tables from the objects ObjectToRecord delivers, a single bond between two ring atoms
+// of an aromatic circle as an aromatic bond: 0, 97 aborted, 99 no memory.
 int ExportCollect();
 
 // The label markup of an atom of the row's element, isotope, charge (when shown) and radical, as

@@ -3,7 +3,8 @@
 # through Datei > Importieren and its file dialog; Datei > Exportieren writes it as MDL MOLfile,
 # SYBYL MOL2, Alchemy and HyperChem, each chosen in the dialog's list of file types; Open Babel
 # reads every export back with the same numbers of atoms and bonds and the same formula as it
-# reads the original.
+# reads the original. Then a new drawing: a benzene ring drawn with the ring palette's six-ring and
+# "Arom" leaves as MDL MOLfile and SYBYL MOL2, and Open Babel reads benzene's aromatic SMILES back.
 #   exchange.sh <build dir>
 set -u
 source "$(dirname "$0")/journey_env.sh"
@@ -65,6 +66,30 @@ for pair in "mol ligand_mdl.mol" "mol2 ligand.ml2" "alc ligand_alc.mol" "hin lig
   read -r code file <<<"$pair"
   got=$(babel "$code" "$work/$file")
   [ "$got" = "$original" ] || fail "Open Babel reads $file as \"$got\", the original as \"$original\""
+  echo "$file: $got"
+done
+
+# Datei > Neu, the imported ligand not kept; then "Arom" and the six-ring, and the ring's first
+# side drawn on the canvas.
+menu d n   # "&Neu"
+if window '^Qorvanta_3$' 30 >/dev/null; then
+  item_click Qorvanta_3 7 || fail "no button Nein in the question"   # IDNO
+  gone '^Qorvanta_3$' || fail "the question stayed"
+fi
+xdotool windowfocus --sync "$main"
+button 900 || fail "no button Arom"   # stays down for the rings to come
+button 403 || fail "no six-ring button"
+drag $((cx + 300)) $((cy + 150)) $((cx + 360)) $((cy + 150))
+canvas_shot benzene
+read -r _ _ bw bh <<<"$(canvas_box "${name}_benzene")"
+[ "${bw:-0}" -gt 40 ] && [ "${bh:-0}" -gt 40 ] || fail "no ring drawn"
+export_as 1 benzol.mol
+export_as 5 benzol.ml2
+aromatic=$(obabel -:c1ccccc1 -ocan 2>/dev/null | awk '{ print $1 }')
+for pair in "mol benzol.mol" "mol2 benzol.ml2"; do
+  read -r code file <<<"$pair"
+  got=$(obabel "-i$code" "$work/$file" -ocan 2>/dev/null | awk '{ print $1 }')
+  [ "$got" = "$aromatic" ] || fail "Open Babel reads $file as \"$got\", not as benzene $aromatic"
   echo "$file: $got"
 done
 menu d b

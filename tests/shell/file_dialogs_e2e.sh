@@ -3,7 +3,9 @@
 # Verzeichnisse sets a drawings folder that does not exist yet (it is created); a bond is saved
 # with Speichern unter, typing a comment into the dialog's comment field; then Öffnen starts in
 # that folder, its comment search finds the drawing by a word of the comment, the comment field
-# shows the comment, and the drawing opens. Runs in a Wine prefix of its own with the X11 driver.
+# shows the comment, and the drawing opens. The import dialog lists .mol and .sdf files under
+# MDL MOLfile and .ml2 and .mol2 files under SYBYL MOL2. Runs in a Wine prefix of its own with the
+# X11 driver.
 set -u
 build=$(cd "$1" && pwd)
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -64,4 +66,38 @@ sleep 0.3
 [ "$(probe text "$title" 5014)" = "Aromat mit Ring" ] || fail "the comment field shows: $(probe text "$title" 5014)"
 item_click "$title" 1 || fail "no control 1"
 window '^Qorvanta 3.*benzol' >/dev/null || fail "the found drawing did not open"
+
+# Datei > Importieren in a folder of molecule files: each row of the list of types lists its own.
+mkdir -p "$work/Muster"
+for f in a.mol b.sdf c.ml2 d.mol2 e.hin; do printf 'x\r\n' >"$work/Muster/$f"; done
+gone '^Qorvanta Grafikdatei' || fail "the open dialog stayed"
+xdotool windowfocus --sync "$main" key alt+d
+sleep 0.3
+xdotool key i   # "&Importieren..."
+title='Molekül/Zeichnung importieren'
+import=$(window "^$title\$") || fail "no import dialog"
+xdotool windowfocus --sync "$import"
+item_click "$title" 1148 || fail "no control 1148"
+xdotool key End shift+Home type --delay 20 "$dir\\Muster"
+xdotool key Return
+# lists <place in the list of types> <the names it must list>
+lists() {
+  local r got=""
+  r=$(probe item "$title" 1136) || fail "no list of file types"
+  click $(centre "$r")
+  xdotool key Home
+  for _ in $(seq "$1"); do xdotool key Down; done
+  xdotool key Return
+  for _ in $(seq 50); do
+    got=$(probe files "$title" | sort | xargs)
+    [ "$got" = "$2" ] && { echo "row $1: $got"; return 0; }
+    sleep 0.1
+  done
+  fail "row $1 of the import dialog lists \"$got\", not \"$2\""
+}
+lists 0 "a.mol b.sdf"
+lists 5 "c.ml2 d.mol2"
+lists 3 "a.mol"
+probe close "$title" >/dev/null
+gone "^$title\$" || fail "the import dialog stayed open"
 echo "file dialogs: passed"

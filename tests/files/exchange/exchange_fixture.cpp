@@ -9,6 +9,7 @@
 #include "model/parameter_sets.h"
 #include "render/view.h"
 #include "tests/files/exchange/guarded_block.h"
+#include "tests/files/peer_fixture.h"
 #include "tests/files/temp_folder.h"
 
 void ExchangeTest::SetUp() {
@@ -114,54 +115,6 @@ int ExchangeTest::ExportText(const char* format, std::string* text) {
   return r;
 }
 
-std::string ExchangeTest::UnixPath(const std::string& wine_path) {
-  // Wine's own translation of a path of any drive.
-  typedef char*(CDECL * Translate)(LPCWSTR);
-  static Translate translate =
-      (Translate)(void*)GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name");
-  if (translate) {
-    WCHAR wide[MAX_PATH];
-    MultiByteToWideChar(CP_ACP, 0, wine_path.c_str(), -1, wide, MAX_PATH);
-    if (char* unix_path = translate(wide)) {
-      std::string result = unix_path;
-      HeapFree(GetProcessHeap(), 0, unix_path);
-      return result;
-    }
-  }
-  std::string p = wine_path;
-  if (p.size() > 1 && (p[0] == 'Z' || p[0] == 'z') && p[1] == ':') p = p.substr(2);
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  return p;
-}
+std::string ExchangeTest::UnixPath(const std::string& wine_path) { return PeerUnixPath(wine_path); }
 
-std::string ExchangeTest::Peer(const std::string& command_line, DWORD* code) {
-  // A Linux program writes to the real standard output, not to a pipe of this process, and its
-  // process handle cannot be waited for: a shell sends its output into a file and, when the
-  // program has ended, writes its exit code into a second one, which is polled for.
-  char folder[MAX_PATH], file[MAX_PATH];
-  GetTempPathA(sizeof folder, folder);
-  GetTempFileNameA(folder, "peer", 0, file);
-  const std::string done = std::string(file) + ".done";
-  DeleteFileA(done.c_str());
-  std::string line = "/bin/sh -c \"" + command_line + " >'" + UnixPath(file) + "' 2>&1; echo $? >'" +
-                     UnixPath(file) + ".part'; mv '" + UnixPath(file) + ".part' '" + UnixPath(file) + ".done'\"";
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi = {};
-  std::string out;
-  if (code) *code = (DWORD)-1;
-  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-    DeleteFileA(file);
-    return out;
-  }
-  CloseHandle(pi.hProcess);
-  CloseHandle(pi.hThread);
-  for (int waited = 0; waited < 120000 && GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES; waited += 10)
-    Sleep(10);
-  if (code) *code = (DWORD)atoi(TempFolder::Read(done).c_str());
-  out = TempFolder::Read(file);
-  DeleteFileA(file);
-  DeleteFileA(done.c_str());
-  return out;
-}
+std::string ExchangeTest::Peer(const std::string& command_line, DWORD* code) { return PeerRun(command_line, code); }

@@ -11,6 +11,7 @@
 #include "files/exchange/molecule_exchange.h"
 #include "model/parameter_sets.h"
 #include "tests/files/exchange/exchange_fixture.h"
+#include "tests/support/molecule_builder.h"
 
 namespace {
 
@@ -339,6 +340,63 @@ TEST_F(CollectTest, HydrogensOnCarbonGoWhenTheOptionSaysSo) {
   EXPECT_EQ(2, ExchangeState.BondCount);
   EXPECT_EQ(2, ExchangeState.BondTable[2].Atom1);
   EXPECT_EQ(3, ExchangeState.BondTable[2].Atom2);
+  PImportAtomsAlloc(-1);
+  PImportBondsAlloc(-1);
+}
+
+TEST_F(CollectTest, SingleBondsInTheRingOfAnAromaticCircleLeaveAsAromaticBonds) {
+  // A hexagon with a double bond and a wedge in its ring, an exocyclic single bond and a circle;
+  // beside it a pentagon whose circle was deleted. with_circle false draws the hexagon's single
+  // ring bonds as aromatic bonds and deletes its circle: every writer must write both alike.
+  auto draw = [](bool with_circle) {
+    ObjectBuffer.Count = 0;
+    TextBuffer.Used = 0;
+    std::vector<int> ring, five;
+    for (int k = 0; k < 6; ++k)
+      ring.push_back(AtomAt(50 + 14 * std::cos(k * 1.0471976f), 50 + 14 * std::sin(k * 1.0471976f), ""));
+    const int ring_types[6] = {BondSingle, BondDouble, BondSingle, BondWedge, BondSingle, BondSingle};
+    for (int k = 0; k < 6; ++k) {
+      const int type = ring_types[k] == BondSingle && !with_circle ? BondAromatic : ring_types[k];
+      BondOf(ring[k], ring[(k + 1) % 6], type);
+    }
+    BondOf(ring[0], AtomAt(80, 50, "OH"), BondSingle);
+    const int circle = MolAromaticCircle(ring);
+    if (!with_circle) Rec(circle).DeletionGeneration = 1;
+    for (int k = 0; k < 5; ++k)
+      five.push_back(AtomAt(120 + 12 * std::cos(k * 1.2566371f), 50 + 12 * std::sin(k * 1.2566371f), k ? "" : "N"));
+    for (int k = 0; k < 5; ++k) BondOf(five[k], five[(k + 1) % 5], BondSingle);
+    Rec(MolAromaticCircle(five)).DeletionGeneration = 1;
+  };
+  draw(true);
+  ASSERT_EQ(0, Collect());
+  const ExchangeStateRecord& s = ExchangeState;
+  ASSERT_EQ(12, s.BondCount);
+  const int types[12] = {BondAromatic, BondDouble, BondAromatic, BondWedge, BondAromatic, BondAromatic,
+                         BondSingle,   BondSingle, BondSingle,   BondSingle, BondSingle,  BondSingle};
+  for (int j = 1; j <= 12; ++j) EXPECT_EQ(types[j - 1], s.BondTable[j].Type) << "bond " << j;
+  const int order[13] = {0, 4, 4, 4, 4, 4, 4, 1, 1, 1, 1, 1, 1};
+  for (int i = 1; i <= 12; ++i) EXPECT_EQ(order[i], s.AtomTable[i].Flags) << "atom " << i;
+  // Exporting the selected ring alone: the circle need not be selected to count.
+  for (int i = 1; i <= 12; ++i) Rec(i).ObjectFlags |= FlagSelected;   // its atoms and bonds
+  FileSelection.SelectedOnly = 1;
+  ASSERT_EQ(0, Collect());
+  EXPECT_EQ(6, s.AtomCount);
+  ASSERT_EQ(6, s.BondCount);
+  EXPECT_EQ(BondAromatic, s.BondTable[1].Type);
+  EXPECT_EQ(4, s.AtomTable[1].Flags);
+  FileSelection.SelectedOnly = 0;
+  for (const char* format : {"MDLMol", "SYBYL", "SYBYL2", "ALCHEMY", "HyperChem"}) {
+    SCOPED_TRACE(format);
+    std::string circled, aromatic;
+    draw(true);
+    ASSERT_EQ(0, ExportText(format, &circled));
+    draw(false);
+    ASSERT_EQ(0, ExportText(format, &aromatic));
+    EXPECT_EQ(aromatic, circled);
+    if (strcmp(format, "SYBYL2") == 0) {
+      EXPECT_NE(std::string::npos, circled.find(" C.ar ")) << circled;
+    }
+  }
   PImportAtomsAlloc(-1);
   PImportBondsAlloc(-1);
 }

@@ -12,6 +12,7 @@
 //   probe close <caption>   cancels a shown dialog with that caption, waiting for it up to 8 s
 //   probe client <class>    screen rectangle of the client area of a shown top-level window of the class
 //   probe boxes             caption and texts of every shown dialog and message box, one a line
+//   probe files <caption>   the names that the file list of that open or save dialog shows, one a line
 //   probe font <face>       the face and character set the font mapper gives for that face name
 //   probe owned <class> <id>    screen rectangle of a control of a top-level window of that class
 //   probe clipboard <folder>    writes the clipboard's metafile picture (its bits, clip.wmf) and
@@ -20,6 +21,7 @@
 //                           "Qorvanta_2 <bytes>" (exit code 1 when either is missing)
 // Rectangles are printed as "x y width height"; exit code 1 when nothing was found.
 #include <windows.h>
+#include <commctrl.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -157,6 +159,42 @@ int ClipboardRead(const char* folder) {
   return missing;
 }
 
+// The names in the file list of a file dialog of another process: the list view's items are read
+// through a block in that process, as the list answers with pointers of its own address space.
+int FileListPrint(HWND dialog) {
+  HWND view = dialog ? FindWindowExA(dialog, nullptr, "SHELLDLL_DefView", nullptr) : nullptr;
+  HWND list = view ? FindWindowExA(view, nullptr, "SysListView32", nullptr) : nullptr;
+  if (!list) return 1;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(list, &pid);
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+  if (!process) return 1;
+  const SIZE_T text_size = 260;
+  char* remote = (char*)VirtualAllocEx(process, nullptr, sizeof(LVITEMA) + text_size, MEM_COMMIT, PAGE_READWRITE);
+  int result = remote ? 0 : 1;
+  const LRESULT count = remote ? SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) : 0;
+  for (LRESULT i = 0; i < count && result == 0; ++i) {
+    LVITEMA item = {};
+    item.mask = LVIF_TEXT;
+    item.iItem = (int)i;
+    item.pszText = remote + sizeof(LVITEMA);
+    item.cchTextMax = (int)text_size;
+    char text[260] = "";
+    SIZE_T done = 0;
+    if (!WriteProcessMemory(process, remote, &item, sizeof item, &done) ||
+        SendMessageA(list, LVM_GETITEMTEXTA, (WPARAM)i, (LPARAM)remote) < 0 ||
+        !ReadProcessMemory(process, remote + sizeof(LVITEMA), text, sizeof text, &done)) {
+      result = 1;
+      break;
+    }
+    text[sizeof text - 1] = 0;
+    printf("%s\n", text);
+  }
+  if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  return result;
+}
+
 // The verbs that work on dialogs and top-level windows; -1 when the verb is none of them.
 int DialogVerb(int argc, char** argv) {
   const char* what = argv[1];
@@ -185,6 +223,7 @@ int DialogVerb(int argc, char** argv) {
   if (argc < 3) return -1;
   if (strcmp(what, "clipboard") == 0) return ClipboardRead(argv[2]);
   if (strcmp(what, "dialog") == 0) return PrintRect(DialogWait(argv[2], 100));
+  if (strcmp(what, "files") == 0) return FileListPrint(DialogWait(argv[2], 100));
   if (strcmp(what, "count") == 0) {
     Dialogs d = {argv[2], {}};
     EnumWindows(ByCaption, (LPARAM)&d);

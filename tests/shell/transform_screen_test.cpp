@@ -43,7 +43,8 @@ class TransformScreen : public FrameTest {
   }
   float X(float dx) const { return CanvasView.ViewOriginX + dx; }
   float Y(float dy) const { return CanvasView.ViewOriginY + dy; }
-  // A ring with a nitrogen and a labelled substituent, a text and a line, all selected.
+  // A ring with a labelled substituent and a text, selected, and a line across the ring that is
+  // not: the steps erase the selection and repair the line.
   void Drawing() {
     std::vector<int> ring = MolRingAtoms(6, X(40), Y(30), 8);
     MolRingBonds(ring, {BondAsymDouble, BondSingle});
@@ -54,9 +55,9 @@ class TransformScreen : public FrameTest {
     Rec(text).Text.LabelOffset = TextBuffer.Used;
     TextBufAppend("Chinolin", 0);
     const int line = MolRecordAdd(ObjLine);
-    Rec(line).Line.OriginX = X(25), Rec(line).Line.OriginY = Y(15), Rec(line).Line.Length = 30;
+    Rec(line).Line.OriginX = X(25), Rec(line).Line.OriginY = Y(28), Rec(line).Line.Length = 30;
     ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
-    for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags |= FlagSelected;
+    for (int i = 1; i < line; ++i) Rec(i).ObjectFlags |= FlagSelected;
   }
 
  public:   // the mouse steps, for the table of transforms

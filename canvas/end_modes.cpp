@@ -97,6 +97,9 @@ void EndTransforms() {
     SelectionRedraw(8, &CanvasView);
   else
     t.SelectionDrawnSolid = 0;
+  // The marker's guides are erased in the background colour across whatever they cross: they go
+  // before the drawing is drawn again.
+  RefPointMarker(nullptr, nullptr, &CanvasView, 0);
   SelectionRedraw(4, &CanvasView);
   t.MoveMode = t.ZoomMode = t.RotateMode = t.MirrorMode = 0;
   t.JoinMode = 0;
@@ -105,7 +108,6 @@ void EndTransforms() {
   ShortcutRelease(ButtonRotate);
   NumPanelHide();
   ToolPaletteEnableLink();
-  RefPointMarker(nullptr, nullptr, &CanvasView, 0);
 }
 
 void EndParamDisplay() {

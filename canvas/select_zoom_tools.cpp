@@ -118,6 +118,9 @@ void BoxSelect(UINT message, uint32_t pos, const float* point, const RECT* clien
         EndPendingModes(PendingAll);
         break;
       }
+      // The box ends where the button is let go of: the last moves may not have reached the box
+      // (the canvas takes those in its autoscroll margin for the autoscroll).
+      if (message == WM_LBUTTONUP) BoxFollow(HitRect, t.SelectBoxDrawn, PS_DOT, pos, point, client);
       Outline(HitRect, PS_DOT);
       Normalize(HitRect);
       // The box applies the single-object operations to each object it touches.

@@ -89,7 +89,6 @@ struct ToolStateRecord {
   uint16_t PointerOutside = 1;        // the pointer is outside the canvas (or over compass/dialog)
 
   // Selection transforms as the edit commands start them.
-  uint16_t TransformStarted = 0;      // a transform mode was entered and has not yet moved anything
   uint16_t TransformChanged = 0;      // the running transform has changed the selection
   uint16_t DuplicatePending = 0;      // the copies of a duplicate wait to be placed by the move mode
   int32_t ModePrompt = 0;             // string id of the prompt of the transform mode, 0 none

@@ -112,8 +112,8 @@ static bool PenOnlyType(const ObjectRecord& r) {
     case ObjText: case ObjCircle: case ObjBezier: case ObjArcArrow: case ObjBezierArrow: case ObjAtom:
     case ObjAromaticCircle:
       return true;
-    case ObjBond:
-      return r.Bond.BondType == BondWavy;
+    case ObjBond:   // the wave is drawn with the pen whatever its ends
+      return r.Bond.BondType == BondWavy || !(r.WidthWord & 0x8000);
     default:
       return !(r.WidthWord & 0x8000);
   }

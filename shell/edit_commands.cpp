@@ -341,7 +341,7 @@ int TransformModeEnter(uint16_t id, View* view) {
   const bool tracked = id == CmdMove || id == CmdCentreFrame || id == CmdCentreCentroid;
   if (tracked) TrackMove(0, WM_LBUTTONDOWN, nullptr, view);
   *f.Mode = f.Start;
-  ToolState.TransformStarted = 1;
+  ToolState.SelectionDrawnSolid = 1;   // the moving set is shown solid in the moving colour
   ToolState.TransformChanged = 0;
   SelectionRedraw(5, view);
   HWND palette = ShellWindows.GraphicsPalette && IsWindowVisible(ShellWindows.GraphicsPalette)

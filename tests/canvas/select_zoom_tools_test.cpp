@@ -155,6 +155,41 @@ TEST_F(SelectToolTest, BoxesSelectAFramedArrowDraggedEitherWay) {
   EXPECT_EQ(2, SelectedCount());
 }
 
+// The pointer's last move before the release may fall into the autoscroll margin, where the
+// canvas takes it for the autoscroll and the box does not follow; the release point still ends
+// the box. The window is 150 x 100 mm, the margin 10 mm.
+TEST_F(SelectToolTest, BoxTakesAllItEnclosesFromEveryCornerToEveryEnd) {
+  ToolState.SelectMode = 309;
+  std::vector<int> inside;
+  const float ethanes[3][2] = {{20, 85}, {60, 50}, {110, 20}};   // left atoms of three ethanes
+  for (const auto& at : ethanes) {
+    const int a = MolAtom(at[0], at[1]), b = MolAtom(at[0] + 10, at[1]);
+    inside.insert(inside.end(), {a, b, MolBond(a, b)});
+  }
+  const int outside = AddLine(2, 50, 5);
+  const int x0 = P(10), y0 = P(10);
+  const struct {
+    const char* Where;
+    int X, Y;
+  } ends[] = {
+      {"inside", 550, 355},          {"bottom margin", 550, 385}, {"last row", 550, 399},
+      {"right margin", 580, 355},    {"last column", 599, 355},   {"last pixel", 599, 399},
+  };
+  for (const auto& end : ends)
+    for (int corner = 0; corner < 4; ++corner) {
+      SCOPED_TRACE(testing::Message() << end.Where << ", from corner " << corner);
+      for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags &= (uint16_t)~FlagSelected;
+      KillTimer(Canvas, AutoscrollTimerId);
+      AutoscrollTimer = 0;
+      const bool right = corner & 1, low = corner & 2;
+      const int sx = right ? end.X : x0, sy = low ? end.Y : y0;
+      DragPx(sx, sy, right ? x0 : end.X, low ? y0 : end.Y);
+      for (int i : inside) EXPECT_TRUE(Selected(i)) << "record " << i;
+      EXPECT_FALSE(Selected(outside));
+      EXPECT_EQ(309, ToolState.SelectMode);
+    }
+}
+
 TEST_F(SelectToolTest, BoxOutlinesComeOffTheScreenAndABoxEndedOutsideEndsTheMode) {
   ToolState.SelectMode = 309;
   AddLine(100, 80, 10);   // away from the box

@@ -64,6 +64,37 @@ TEST_F(BondDrawTest, EveryTypeOnTheScreen) {
   }
 }
 
+// A bond whose ends are round is drawn with a pen of its full width: it covers about as much as
+// the same bond with square ends, on paper, in metafiles and in the preview on the screen.
+TEST_F(BondDrawTest, RoundEndedBondsOfEveryKindAreAsWideAsSquareEndedOnes) {
+  const int types[] = {BondSingle, BondBroken,      BondDouble,      BondAsymDouble, BondTriple,
+                       BondThick,  BondWedge,       BondHashedWedge, BondThickHashed, BondZigzag,
+                       BondWavy,   BondAromatic};
+  const struct {
+    const char* Name;
+    int Mode, Preview;
+  } outputs[] = {{"print", DrawPrint, 0}, {"metafile", DrawMetafile, 0}, {"preview", DrawNormal, 1}};
+  for (int type : types)
+    for (const auto& out : outputs) {
+      SCOPED_TRACE(testing::Message() << "bond type " << type << ", " << out.Name);
+      ToolState.PreviewSwitch = (uint16_t)out.Preview;
+      int ink[2];
+      for (int round = 0; round < 2; ++round) {
+        ObjectBuffer.Count = 0;
+        const int bond = HorizontalBond(type);
+        Rec(bond).WidthWord = WidthWordFromWidth(0.5f, round == 0);   // 4 pixels
+        TestDib dib(480, 240);
+        View v = ViewAt(480, 240);
+        DrawObject(dib.Dc, bond, &v, out.Mode);
+        ink[round] = dib.CountNot(RGB(255, 255, 255));
+      }
+      ASSERT_GT(ink[0], 0);
+      EXPECT_GT(ink[1], ink[0] * 0.75) << ink[1] << " pixels against " << ink[0] << " with square ends";
+      EXPECT_LT(ink[1], ink[0] * 1.4) << ink[1] << " pixels against " << ink[0] << " with square ends";
+    }
+  ToolState.PreviewSwitch = 0;
+}
+
 TEST_F(BondDrawTest, WedgeWidensFromAtomOneToAtomTwo) {
   int bond = HorizontalBond(BondWedge);
   TestDib dib(480, 240);

@@ -345,4 +345,101 @@ TEST_F(OutputDevices, PostScriptPrinterFileShowsThePictureOfTheDib) {
   ExpectAlike(direct, rendered, LabelBoxes(direct.Dc, &v, 4), "ps");
 }
 
+
+// Height of the run of dark pixels through (x, y) in a column.
+int StrokeHeight(const Picture& p, int x, int y) {
+  auto dark = [&](int yy) {
+    const COLORREF c = p.At(x, yy);
+    return c != CLR_INVALID && GetRValue(c) < 128 && GetGValue(c) < 128 && GetBValue(c) < 128;
+  };
+  if (!dark(y)) return 0;
+  int top = y, bottom = y;
+  while (dark(top - 1)) --top;
+  while (dark(bottom + 1)) ++bottom;
+  return bottom - top + 1;
+}
+
+// A bond with round ends is as wide on paper and in the metafile as one with square ends: 8 mm
+// by 0.5 mm, 95 x 6 pixels at 300 dpi.
+TEST_F(OutputDevices, RoundEndedBondPrintsAndExportsAsWideAsASquareEndedOne) {
+  for (int round = 0; round < 2; ++round) {
+    const float y = 10.0f + 10 * round;
+    const int bond = MolBond(MolAtom(10, y), MolAtom(18, y));
+    Rec(bond).WidthWord = WidthWordFromWidth(0.5f, round == 0);
+  }
+  HDC printer = CreateDCA("WINEPS.DRV", "Qorvanta PS", nullptr, nullptr);
+  ASSERT_NE(nullptr, printer) << "the test printer of scripts/setup.sh";
+  const int dpi = GetDeviceCaps(printer, LOGPIXELSX);
+  const float ppm = dpi / 25.4f;
+  const View pv = ViewOf(ppm, (int)(30 * ppm), (int)(30 * ppm));
+  RECT out = {0, 0, (int)(30 * ppm) - 1, (int)(30 * ppm) - 1};
+  const std::string ps = ArtefactPath("output_round_bond.ps"), bmp = ArtefactPath("output_round_bond_ps.bmp");
+  DOCINFOA doc = {sizeof doc, "Qorvanta", ps.c_str(), nullptr, 0};
+  ASSERT_GT(StartDocA(printer, &doc), 0);
+  StartPage(printer);
+  DrawAllObjects(printer, &pv, &out, DrawPrint);
+  EndPage(printer);
+  EndDoc(printer);
+  DeleteDC(printer);
+  char command[1024];
+  snprintf(command, sizeof command, "/usr/bin/gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bmp16m -r%d -o %%s %s", dpi,
+           HostPath(ps).c_str());
+  ASSERT_TRUE(RunHost(command, bmp)) << command;
+  Picture paper;
+  ASSERT_TRUE(FromBmpFile(bmp, &paper));
+
+  // The enhanced metafile of the export, played back at 8 pixels per mm.
+  const View mv = ViewAt(W, H);
+  HDC screen = GetDC(nullptr);
+  const RECT frame = {0, 0, W * GetDeviceCaps(screen, HORZSIZE) * 100 / GetDeviceCaps(screen, HORZRES),
+                      H * GetDeviceCaps(screen, VERTSIZE) * 100 / GetDeviceCaps(screen, VERTRES)};
+  HDC rec = CreateEnhMetaFileA(screen, nullptr, &frame, nullptr);
+  ReleaseDC(nullptr, screen);
+  ASSERT_NE(nullptr, rec);
+  RECT mout = {0, 0, W - 1, H - 1};
+  DrawAllObjects(rec, &mv, &mout, DrawMetafile);
+  HENHMETAFILE emf = CloseEnhMetaFile(rec);
+  ASSERT_NE(nullptr, emf);
+  TestDib played(W, H);
+  const RECT target = {0, 0, W, H};
+  PlayEnhMetaFile(played.Dc, emf, &target);
+  DeleteEnhMetaFile(emf);
+  const Picture metafile = FromDib(played);
+
+  const int square_paper = StrokeHeight(paper, (int)(14 * ppm), (int)(10 * ppm));
+  EXPECT_NEAR(6, square_paper, 1);
+  EXPECT_NEAR(square_paper, StrokeHeight(paper, (int)(14 * ppm), (int)(20 * ppm)), 1) << "round ends on paper";
+  const int square_metafile = StrokeHeight(metafile, Px(14), Px(10));
+  EXPECT_NEAR(4, square_metafile, 1);
+  EXPECT_NEAR(square_metafile, StrokeHeight(metafile, Px(14), Px(20)), 1) << "round ends in the metafile";
+}
+
+
+// The halo of a foreground bond with round ends leaves the same gap beside its ink as with square
+// ends: a horizontal bond in front, one across it behind, the gap counted down the crossing bond.
+TEST_F(OutputDevices, RoundEndedForegroundBondsHaloLeavesTheGapOfASquareEndedOne) {
+  int gap[2], ink[2];
+  for (int round = 0; round < 2; ++round) {
+    ObjectBuffer.Count = 0;
+    const int front = MolBond(MolAtom(10, 20), MolAtom(30, 20));
+    const int behind = MolBond(MolAtom(20, 10), MolAtom(20, 30));
+    for (int b : {front, behind}) Rec(b).WidthWord = WidthWordFromWidth(0.5f, round == 0);
+    Rec(front).ForegroundLevel = 3;
+    TestDib dib(W, H);
+    const View v = ViewAt(W, H);
+    RECT out = {0, 0, W - 1, H - 1};
+    BackgroundFillMode = 2;
+    DrawAllObjects(dib.Dc, &v, &out, DrawPrint);
+    gap[round] = ink[round] = 0;
+    for (int y = Px(15); y <= Px(25); ++y) {
+      const bool white = dib.Pixel(Px(20), y) == RGB(255, 255, 255);
+      gap[round] += white;
+      ink[round] += !white;
+    }
+  }
+  EXPECT_GT(gap[0], 0);
+  EXPECT_NEAR(gap[0], gap[1], 1) << "round ends";
+  EXPECT_NEAR(ink[0], ink[1], 1) << "round ends";
+}
+
 }  // namespace

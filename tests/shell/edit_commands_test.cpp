@@ -134,7 +134,7 @@ TEST_F(EditCommandTest, TransformModesStartWithTheirValueButtonAndPrompt) {
     EXPECT_EQ(*c.Mode, c.Value) << c.Id;
     EXPECT_EQ(ToolState.ModePrompt, c.Prompt) << c.Id;
     EXPECT_TRUE(SnapshotHasData(StreamUndo)) << c.Id;
-    EXPECT_EQ(ToolState.TransformStarted, 1) << c.Id;
+    EXPECT_EQ(ToolState.SelectionDrawnSolid, 1) << c.Id;
   }
   // Centring with nothing selected does nothing.
   ToolStateInit();

@@ -1,0 +1,146 @@
+// The selection transforms on the canvas of a main frame, entered by their commands and driven by
+// mouse messages: afterwards the canvas shows, pixel for pixel, what a fresh repaint shows.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "canvas/canvas_window.h"
+#include "core/app_state.h"
+#include "core/command_ids.h"
+#include "core/gdi_objects.h"
+#include "core/tool_state.h"
+#include "model/object_buffer.h"
+#include "model/parameter_sets.h"
+#include "render/primitives.h"
+#include "render/view.h"
+#include "shell/gdi_resources.h"
+#include "tests/shell/frame_fixture.h"
+#include "tests/support/dib.h"
+#include "tests/support/molecule_builder.h"
+
+namespace {
+
+class TransformScreen : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    SplashCountdown = 0;
+    AppActive = 1;
+    ShowWindow(Frame, SW_SHOWNA);
+    ASSERT_EQ(1, BuffersLock());
+    ObjectBuffer.Count = 0;
+    ViewSetup(nullptr, &CanvasView, ViewReset);
+    ViewSetup(nullptr, &CanvasView, ViewRecompute);
+    Canvas = ShellWindows.Canvas;
+    ASSERT_NE(nullptr, Canvas);
+    GetClientRect(Canvas, &Client);
+    // A coloured background: erasing in the wrong colour or not at all shows.
+    ColorParameters.DrawBackground = RGB(40, 90, 150);
+    ResourcesUpdate(ResourcesRecreate, ResourceBrushes | ResourcePens);
+  }
+  void TearDown() override {
+    BuffersUnlock();
+    FrameTest::TearDown();
+  }
+  float X(float dx) const { return CanvasView.ViewOriginX + dx; }
+  float Y(float dy) const { return CanvasView.ViewOriginY + dy; }
+  // A ring with a labelled substituent and a text, selected, and a line across the ring that is
+  // not: the steps erase the selection and repair the line.
+  void Drawing() {
+    std::vector<int> ring = MolRingAtoms(6, X(40), Y(30), 8);
+    MolRingBonds(ring, {BondAsymDouble, BondSingle});
+    const int n = MolAtom(X(56), Y(30), "N");
+    MolBond(ring[0], n);
+    const int text = MolRecordAdd(ObjText);
+    Rec(text).Text.OriginX = X(30), Rec(text).Text.OriginY = Y(50);
+    Rec(text).Text.LabelOffset = TextBuffer.Used;
+    TextBufAppend("Chinolin", 0);
+    const int line = MolRecordAdd(ObjLine);
+    Rec(line).Line.OriginX = X(25), Rec(line).Line.OriginY = Y(28), Rec(line).Line.Length = 30;
+    ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
+    for (int i = 1; i < line; ++i) Rec(i).ObjectFlags |= FlagSelected;
+  }
+
+ public:   // the mouse steps, for the table of transforms
+  POINT Px(float dx, float dy) const { return WorldToDevice(&CanvasView, X(dx), Y(dy)); }
+  void Mouse(UINT message, float dx, float dy, WPARAM keys = 0) {
+    const POINT p = Px(dx, dy);
+    BuffersUnlock();
+    SendMessageA(Canvas, message, keys, MAKELPARAM(p.x, p.y));
+    BuffersLock();
+  }
+  void Command(uint16_t id) {
+    BuffersUnlock();
+    SendMessageA(Frame, WM_COMMAND, id, 0);
+    BuffersLock();
+  }
+  void Click(float dx, float dy) {
+    Mouse(WM_MOUSEMOVE, dx, dy);
+    Mouse(WM_LBUTTONDOWN, dx, dy, MK_LBUTTON);
+    Mouse(WM_LBUTTONUP, dx, dy);
+  }
+  void Drag(float x0, float y0, float x1, float y1) {
+    Mouse(WM_MOUSEMOVE, x0, y0);
+    Mouse(WM_LBUTTONDOWN, x0, y0, MK_LBUTTON);
+    for (int k = 1; k <= 4; ++k) Mouse(WM_MOUSEMOVE, x0 + (x1 - x0) * k / 4, y0 + (y1 - y0) * k / 4, MK_LBUTTON);
+    Mouse(WM_LBUTTONUP, x1, y1);
+  }
+
+ protected:
+  // The canvas's pixels after every pending paint.
+  void Shot(TestDib* dib) {
+    BuffersUnlock();
+    UpdateWindow(Canvas);
+    BuffersLock();
+    HDC dc = GetDC(Canvas);
+    BitBlt(dib->Dc, 0, 0, Client.right, Client.bottom, dc, 0, 0, SRCCOPY);
+    ReleaseDC(Canvas, dc);
+  }
+  // Pixels that differ between the canvas as the transform left it and a fresh repaint.
+  int Ghosts(const char* name) {
+    TestDib left(Client.right, Client.bottom), fresh(Client.right, Client.bottom);
+    Shot(&left);
+    RegionBitsValidTo = 0;
+    InvalidateRect(Canvas, nullptr, TRUE);
+    Shot(&fresh);
+    int differ = 0;
+    for (int y = 0; y < Client.bottom; ++y)
+      for (int x = 0; x < Client.right; ++x) differ += left.Pixel(x, y) != fresh.Pixel(x, y);
+    if (differ) left.SaveBmp(ArtefactPath(std::string("transform_ghosts_") + name + ".bmp"));
+    return differ;
+  }
+  HWND Canvas = nullptr;
+  RECT Client = {};
+};
+
+TEST_F(TransformScreen, EveryTransformByMouseLeavesTheCanvasAsAFreshRepaint) {
+  struct Case {
+    const char* Name;
+    uint16_t Command;
+    void (*Mouse)(TransformScreen*);
+  } cases[] = {
+      {"move", CmdMove, [](TransformScreen* t) { t->Drag(40, 30, 60, 40); }},
+      {"zoom", CmdZoom, [](TransformScreen* t) { t->Click(40, 30), t->Drag(50, 30, 60, 30); }},
+      {"stretch", CmdStretchHorizontal, [](TransformScreen* t) { t->Click(40, 30), t->Drag(50, 30, 44, 30); }},
+      {"vertical_stretch", CmdStretchVertical, [](TransformScreen* t) { t->Click(40, 30), t->Drag(40, 40, 40, 48); }},
+      {"rotation", CmdRotate, [](TransformScreen* t) { t->Click(40, 30), t->Drag(50, 30, 40, 40); }},
+      {"point_mirror", CmdMirror, [](TransformScreen* t) { t->Mouse(WM_RBUTTONDOWN, 40, 30); }},
+      {"axis_mirror", CmdMirror, [](TransformScreen* t) { t->Click(60, 10), t->Mouse(WM_RBUTTONDOWN, 60, 60); }},
+  };
+  // Twice: the first transform of the session, then each after the others.
+  for (int round = 0; round < 2; ++round)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.Name << ", round " << round);
+      ObjectBuffer.Count = 0;
+      Drawing();
+      InvalidateRect(Canvas, nullptr, TRUE);
+      ASSERT_EQ(0, Ghosts("before"));
+      const float before = Rec(1).Atom.OriginX + Rec(1).Atom.OriginY;
+      Command(c.Command);
+      c.Mouse(this);
+      EXPECT_EQ(0, ToolState.MoveMode | ToolState.ZoomMode | ToolState.RotateMode | ToolState.MirrorMode);
+      EXPECT_NE(before, Rec(1).Atom.OriginX + Rec(1).Atom.OriginY) << "the drawing changed";
+      EXPECT_EQ(0, Ghosts(c.Name));
+    }
+}
+
+}  // namespace

@@ -191,6 +191,8 @@ void ZoomToolMouse(int tool, UINT message, uint32_t pos, float point[3], View* v
       break;
     case WM_LBUTTONUP:
     case WM_RBUTTONDOWN:
+      // As the select box, the zoom box ends where the button is let go of.
+      if (message == WM_LBUTTONUP && t.ZoomBoxStarted) BoxFollow(box, t.ZoomBoxDrawn, PS_DASH, pos, point, client);
       if (t.ZoomBoxDrawn) Outline(box, PS_DASH);
       Normalize(box);
       PreviousView = *view;

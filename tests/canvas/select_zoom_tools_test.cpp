@@ -278,6 +278,19 @@ TEST_F(SelectToolTest, ZoomBoxFillsTheViewAndKeepsTheOneItReplaced) {
   EXPECT_FLOAT_EQ(zoomed.ViewOriginX, CanvasView.ViewOriginX);
 }
 
+TEST_F(SelectToolTest, ZoomBoxLetGoOfInTheAutoscrollMarginEndsThere) {
+  MolAtom(20, 20);
+  MolAtom(135, 95);
+  ToolState.ZoomBoxMode = 1;
+  // The last move falls into the margin at the bottom, which the canvas takes for the autoscroll.
+  DragPx(P(10), P(10), 560, 390);
+  KillTimer(Canvas, AutoscrollTimerId);
+  AutoscrollTimer = 0;
+  EXPECT_EQ(0, ToolState.ZoomBoxMode);
+  EXPECT_GE(CanvasView.FarX, 139.0f);
+  EXPECT_GE(CanvasView.FarY, 97.0f);
+}
+
 }  // namespace
 
 namespace {

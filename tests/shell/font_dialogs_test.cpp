@@ -530,6 +530,81 @@ TEST_F(FontLoopTest, FontSpecsChecksEveryFieldAndStoresTheDirection) {
   }
 }
 
+// The platform's own font dialog with the program's template: "&Zeichensatz..." shows the picker
+// with the face being chosen, and the picker follows when the user picks another face.
+std::function<void(HWND)> RealDialogStep;
+void CALLBACK RealDialogTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND dialog = FindWindowA("#32770", "Fonts");
+  if (!dialog || !RealDialogStep) return;
+  KillTimer(nullptr, id);
+  auto step = RealDialogStep;
+  RealDialogStep = nullptr;
+  step(dialog);
+}
+
+std::string ChosenFace(HWND dialog) {
+  LOGFONTA f = {};
+  SendMessageA(dialog, WM_CHOOSEFONT_GETLOGFONT, 0, (LPARAM)&f);
+  return f.lfFaceName;
+}
+
+void PumpUntil(const std::function<bool()>& done) {
+  for (int i = 0; i < 200 && !done(); ++i) {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+    Sleep(10);
+  }
+}
+
+TEST_F(FontLoopTest, TheCharacterSetButtonShowsTheChosenFaceAndFollowsIt) {
+  FontDialogSeams.Choose = [](CHOOSEFONTA* d) { return ChooseFontA(d); };
+  std::string first, second, caption;
+  bool shown = false;
+  RealDialogStep = [&](HWND dialog) {
+    first = ChosenFace(dialog);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(FontCharSetId, BN_CLICKED), (LPARAM)GetDlgItem(dialog, FontCharSetId));
+    shown = SpecChar.Window && IsWindowVisible(SpecChar.Window);
+    if (shown) {
+      EXPECT_EQ(dialog, GetWindow(SpecChar.Window, GW_OWNER));
+      EXPECT_EQ(first, SpecChar.Font.lfFaceName);
+      Screenshot(SpecChar.Window, "font_dialog_spec_char_picker.bmp");
+    }
+    // Another face from the list, as a click on it would choose it.
+    HWND faces = GetDlgItem(dialog, 1136);
+    const int count = (int)SendMessageA(faces, CB_GETCOUNT, 0, 0);
+    for (int i = 0; i < count; ++i) {
+      char name[LF_FACESIZE + 8] = {};
+      if (SendMessageA(faces, CB_GETLBTEXTLEN, i, 0) >= (LRESULT)sizeof name) continue;
+      SendMessageA(faces, CB_GETLBTEXT, i, (LPARAM)name);
+      if (first != name && name[0] != '@') {
+        SendMessageA(faces, CB_SETCURSEL, i, 0);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1136, CBN_SELCHANGE), (LPARAM)faces);
+        break;
+      }
+    }
+    second = ChosenFace(dialog);
+    PumpUntil([&] { return SpecChar.Window && second == SpecChar.Font.lfFaceName; });
+    if (SpecChar.Window) {
+      UpdateWindow(SpecChar.Window);
+      char text[LF_FACESIZE] = {};
+      GetWindowTextA(SpecChar.Window, text, sizeof text);
+      caption = text;
+    }
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  };
+  SetTimer(nullptr, 0, 50, RealDialogTimer);
+  FontParametersDialog(Frame);
+  RealDialogStep = nullptr;
+  ASSERT_TRUE(shown) << "no picker while the font dialog is open";
+  EXPECT_NE(first, second);
+  EXPECT_EQ(second, SpecChar.Font.lfFaceName) << "the picker follows the face";
+  EXPECT_EQ(second, caption) << "and shows it";
+  EXPECT_EQ(nullptr, SpecChar.Window) << "the picker goes with the dialog";
+}
+
 // ---- Object parameter display ----
 
 std::vector<std::pair<std::string, std::string>> Shown(const ObjectRecord& r) {

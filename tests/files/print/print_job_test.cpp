@@ -12,6 +12,7 @@
 #include "render/output_passes.h"
 #include "tests/files/print/print_fixture.h"
 #include "tests/support/dib.h"
+#include "tests/support/text_fit.h"
 
 namespace {
 
@@ -100,6 +101,34 @@ TEST_F(PrintBoxProgress, EscapeInTheBoxCancelsAndTheAbortProcedureAnswersFalse) 
   EXPECT_FALSE(IsWindow(box));
   // Between jobs the progress does nothing.
   PrintProgress(5, 0);
+  PrintCancelled = 0;
+  OutputAbortFlag = 0;
+}
+
+// The box's texts show whole: the percentage in the font its control's context starts with, in
+// which it is drawn, and the labels in the box's own font.
+TEST_F(PrintBoxProgress, ThePercentageAndTheLabelsShowWhole) {
+  HWND box = CreateDialogParamA(GetModuleHandleA(nullptr), "PrintDlgBox", nullptr, PrintDlgProc, 0);
+  ASSERT_NE(nullptr, box);
+  const TextFit percent = TextFitIn(GetDlgItem(box, PrintBoxPercent), "100 %", nullptr);
+  EXPECT_TRUE(percent.Fits()) << percent.Extent.cx << "x" << percent.Extent.cy << " in " << percent.Client.right << "x"
+                              << percent.Client.bottom;
+  SetDlgItemTextA(box, PrintBoxFileLine, "Chinolin.qvz");
+  for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    char text[100] = {};
+    GetWindowTextA(c, text, sizeof text);
+    const TextFit fit = TextFitInOwnFont(c, text);
+    EXPECT_TRUE(fit.Fits()) << text << ": " << fit.Extent.cx << "x" << fit.Extent.cy << " in " << fit.Client.right << "x"
+                            << fit.Client.bottom;
+  }
+  ShowWindow(box, SW_SHOW);
+  RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  PrintProgress(-1, 0);
+  PrintProgress(0, 1);
+  PrintProgress(1, 0);
+  WindowShot(box, "print_progress_box.bmp", false);   // the progress is drawn outside the painting
+  SendMessageA(box, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_EQ(nullptr, PrintBox);
   PrintCancelled = 0;
   OutputAbortFlag = 0;
 }

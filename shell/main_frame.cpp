@@ -104,11 +104,13 @@ void ChildrenCreate(HWND frame, HINSTANCE instance) {
   auto child = [&](const char* cls, DWORD style) {
     return CreateWindowA(cls, nullptr, WS_CHILD | style, 0, 0, 0, 0, frame, nullptr, instance, nullptr);
   };
-  ShellWindows.GraphicsPalette = child("QorvantaGrMenuWClass", 0);
-  ShellWindows.ChemistryPalette = child("QorvantaChMenuWClass", WS_VISIBLE);
-  ShellWindows.ShortcutBar = child("QorvantaHorzShCutWClass", WS_VISIBLE);
+  // The parameter display lies over the palette and may reach over the canvas: the windows below
+  // it leave it alone when they paint.
+  ShellWindows.GraphicsPalette = child("QorvantaGrMenuWClass", WS_CLIPSIBLINGS);
+  ShellWindows.ChemistryPalette = child("QorvantaChMenuWClass", WS_VISIBLE | WS_CLIPSIBLINGS);
+  ShellWindows.ShortcutBar = child("QorvantaHorzShCutWClass", WS_VISIBLE | WS_CLIPSIBLINGS);
   ShellWindows.InfoLine = child("QorvantaInfoWClass", WS_VISIBLE);
-  ShellWindows.Canvas = child("QorvantaDrawWClass", WS_VISIBLE | WS_HSCROLL | WS_VSCROLL);
+  ShellWindows.Canvas = child("QorvantaDrawWClass", WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | WS_CLIPSIBLINGS);
   ShellWindows.NumPanel = child("QorvantaNumWClass", WS_DLGFRAME);
   ShellWindows.ParamDisplay = child("QorvantaShowParWClass", 0);
   ShellWindows.Compass = nullptr;

@@ -148,7 +148,28 @@ void PrintProgress(int step, int total) {
   ReleaseDC(PrintBoxPictureWindow, picture);
 }
 
-void PrintProgressStep(int step) { PrintProgress(step, 0); }
+// The renderer reports progress every few objects while a page is drawn, long before the platform
+// calls the abort procedure (at the page's end, if at all): the messages of the progress box are
+// taken here as well, so that Abbrechen stops the drawing at once. Only the box's own messages:
+// a repaint of another window would draw the drawing again in the middle of this one. A look at
+// the queue costs about as much as drawing a few lines, so it is taken every 10 ms at most.
+static void PrintBoxMessagesTake() {
+  static DWORD last_look = 0;
+  const DWORD now = GetTickCount();
+  if (now - last_look < 10) return;
+  last_look = now;
+  MSG msg;
+  while (PrintBox && !PrintCancelled && PeekMessageA(&msg, PrintBox, 0, 0, PM_REMOVE)) {
+    if (IsDialogMessageA(PrintBox, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+void PrintProgressStep(int step) {
+  PrintProgress(step, 0);
+  PrintBoxMessagesTake();
+}
 
 void PrintEnd(HDC dc, int end_document, int document_started) {
   if (AppState.MainWindow) EnableWindow(AppState.MainWindow, TRUE);
@@ -442,7 +463,7 @@ int PrintDrawing(HWND owner, HWND file_list, const int32_t* items, int count) {
     PrintProgress(0, PrintProgressTotal());
     bool ended = false;
     for (int i = first; i <= placed; ++i) {
-      if (OutputAbortFlag) {
+      if (OutputAbortFlag || PrintCancelled) {
         JobAbandon(job);
         ended = true;
         break;
@@ -471,6 +492,12 @@ int PrintDrawing(HWND owner, HWND file_list, const int32_t* items, int count) {
       DrawingPrint(job, p, extents, slot_top, depth, background);
     }
     if (ended) break;
+    // Abbrechen while the page was drawn: the renderer has stopped (and cleared its flag); the
+    // page is not put out and the job is abandoned as the abort procedure's answer asks.
+    if (PrintCancelled) {
+      JobAbandon(job);
+      break;
+    }
     const int r = PrintEndPage(dc);
     if (r < 0) {
       if (!PrintCancelled) {

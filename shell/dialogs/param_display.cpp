@@ -228,6 +228,46 @@ void PaletteEnable(BOOL enable) {
   if (palette) EnableWindow(palette, enable);
 }
 
+HFONT DisplayFont() {
+  return CreateFontA(SystemParameters.FontSize, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, VARIABLE_PITCH,
+                     SystemParameters.FontName);
+}
+
+// The width the display needs for the object shown: the palette's, or more where a label and its
+// value (or its swatch, which starts half-way) would not stand side by side in the display's font.
+int WidthNeeded = 0;
+enum { LabelValueGap = 3 };
+
+int WidthFor(uint16_t index) {
+  const int base = PaletteWidth > 0 ? PaletteWidth : 0;
+  if (!index || !ObjectBuffer.Records || index > ObjectBuffer.Count) return base;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HFONT font = DisplayFont();
+  HGDIOBJ old = SelectObject(dc, font);
+  int width = base;
+  for (const ParLine& line : ParamDisplayLines(Rec(index))) {
+    SIZE label = {}, value = {};
+    GetTextExtentPoint32A(dc, line.Label.c_str(), (int)line.Label.size(), &label);
+    GetTextExtentPoint32A(dc, line.Value.c_str(), (int)line.Value.size(), &value);
+    const int labelled = line.Label.empty() ? 0 : 1 + label.cx + LabelValueGap;
+    const int needed = line.Swatch >= 0 ? 2 * labelled : labelled + value.cx + 4;
+    if (needed > width) width = needed;
+  }
+  SelectObject(dc, old);
+  DeleteObject(font);
+  DeleteDC(dc);
+  return width;
+}
+
+// Sizes the display for record index, keeping its place and height; above its siblings, since a
+// wider display reaches over the canvas.
+void WidthFit(HWND display, uint16_t index) {
+  WidthNeeded = WidthFor(index);
+  RECT r;
+  GetWindowRect(display, &r);
+  SetWindowPos(display, HWND_TOP, 0, 0, WidthNeeded, r.bottom - r.top, SWP_NOMOVE | SWP_NOACTIVATE);
+}
+
 void Paint(HWND window, HDC dc) {
   RECT client;
   GetClientRect(window, &client);
@@ -240,14 +280,13 @@ void Paint(HWND window, HDC dc) {
   DeleteObject(back);
   SetTextColor(dc, RGB(0, 0, 0));
   SetBkColor(dc, RGB(255, 255, 255));
-  HFONT font = CreateFontA(SystemParameters.FontSize, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0,
-                           VARIABLE_PITCH, SystemParameters.FontName);
+  HFONT font = DisplayFont();
   HGDIOBJ old_font = SelectObject(dc, font);
   const uint16_t index = (uint16_t)GetWindowWord(window, 0);
   if (index) {
     if (BetaTestMode) InfoShowCount(index);
     if (ObjectBuffer.Records && index <= ObjectBuffer.Count)
-      ParamDisplayLines(Rec(index), dc, PaletteWidth > 0 ? PaletteWidth : client.right);
+      ParamDisplayLines(Rec(index), dc, client.right);
   }
   SelectObject(dc, old_font);
   DeleteObject(font);
@@ -262,6 +301,12 @@ LRESULT CALLBACK ShowParWndProc(HWND window, UINT message, WPARAM wparam, LPARAM
       if (!StringLoad(OkTextId, text)) strcpy(text, "OK");
       CreateWindowA("button", text, WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, window, (HMENU)1,
                     ((CREATESTRUCTA*)lparam)->hInstance, nullptr);
+      return 0;
+    }
+    case WM_WINDOWPOSCHANGING: {
+      // The frame's layout gives the palette's width: an object shown keeps what its lines need.
+      WINDOWPOS* pos = (WINDOWPOS*)lparam;
+      if (!(pos->flags & SWP_NOSIZE) && pos->cx < WidthNeeded) pos->cx = WidthNeeded;
       return 0;
     }
     case WM_SIZE: {
@@ -304,6 +349,7 @@ void ParamDisplayOpen() {
   HWND display = ShellWindows.ParamDisplay;
   if (!display) return;
   SetWindowWord(display, 0, 0);
+  WidthFit(display, 0);
   ShowWindow(display, SW_SHOW);
   InvalidateRect(display, nullptr, TRUE);
   PaletteEnable(FALSE);
@@ -314,6 +360,7 @@ void ParamDisplayShow(uint16_t index) {
   HWND display = ShellWindows.ParamDisplay;
   if (!display) return;
   SetWindowWord(display, 0, index);
+  WidthFit(display, index);
   InvalidateRect(display, nullptr, TRUE);
   UpdateWindow(display);
 }

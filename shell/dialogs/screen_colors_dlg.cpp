@@ -218,7 +218,8 @@ INT_PTR OnCtlColor(HWND control, HDC dc) {
   const int id = GetDlgCtrlID(control);
   for (int k = 0; k < 3; ++k) {
     if (id != IdRed + k && id != IdRedText + k && id != IdRedValue + k) continue;
-    SetTextColor(dc, RGB(0, 0, 0));
+    // Black reads well on red and green; on the dark blue only white does.
+    SetTextColor(dc, k == 2 ? RGB(255, 255, 255) : RGB(0, 0, 0));
     SetBkColor(dc, k == 0 ? RGB(255, 0, 0) : k == 1 ? RGB(0, 255, 0) : RGB(0, 0, 255));
     return (INT_PTR)S.Brushes[k];
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include "core/messages.h"
+#include "core/seams.h"
 #include "render/font_table.h"
 #include "shell/main_frame.h"
 #include "shell/window_procedures.h"
@@ -146,7 +147,9 @@ HWND SpecCharWindowCreate(HWND owner) {
   int width = 34 * caption;
   const int screen = GetSystemMetrics(SM_CXSCREEN);
   if (screen < width) width = screen;
-  HINSTANCE instance = owner ? (HINSTANCE)GetWindowLongPtrA(owner, GWLP_HINSTANCE) : GetModuleHandleA(nullptr);
+  // The class belongs to the program's module, not to the owner's: the platform's font dialog
+  // runs under the instance of the dialog library, where no such class exists.
+  HINSTANCE instance = ResourceInstance();
   SpecChar.Window = CreateWindowA("QorvantaSpecCharClass", SpecChar.Font.lfFaceName, WS_POPUP | WS_CAPTION | WS_BORDER,
                                   0, 0, width, width / 3, owner, nullptr, instance, nullptr);
   return SpecChar.Window;

@@ -16,6 +16,7 @@
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/font_table.h"
+#include "render/screen_colors.h"
 #include "shell/dialogs/font_dialogs.h"
 #include "shell/dialogs/param_display.h"
 #include "shell/dialogs/spec_char_picker.h"
@@ -25,6 +26,7 @@
 #include "tests/shell/frame_fixture.h"
 #include "tests/support/dib.h"
 #include "tests/support/drawing_fixture.h"
+#include "tests/support/text_fit.h"
 
 namespace {
 
@@ -77,16 +79,7 @@ std::string ItemText(HWND dialog, int id) {
   return text;
 }
 
-void Screenshot(HWND window, const std::string& name) {
-  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  RECT r;
-  GetWindowRect(window, &r);
-  TestDib dib(r.right - r.left, r.bottom - r.top);
-  HDC dc = GetWindowDC(window);
-  BitBlt(dib.Dc, 0, 0, dib.Width, dib.Height, dc, 0, 0, SRCCOPY);
-  ReleaseDC(window, dc);
-  dib.SaveBmp(ArtefactPath(name));
-}
+void Screenshot(HWND window, const std::string& name) { WindowShot(window, name); }
 
 int FaceOf(const char* name) {
   FontFaceRecord face = {};
@@ -530,6 +523,81 @@ TEST_F(FontLoopTest, FontSpecsChecksEveryFieldAndStoresTheDirection) {
   }
 }
 
+// The platform's own font dialog with the program's template: "&Zeichensatz..." shows the picker
+// with the face being chosen, and the picker follows when the user picks another face.
+std::function<void(HWND)> RealDialogStep;
+void CALLBACK RealDialogTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND dialog = FindWindowA("#32770", "Fonts");
+  if (!dialog || !RealDialogStep) return;
+  KillTimer(nullptr, id);
+  auto step = RealDialogStep;
+  RealDialogStep = nullptr;
+  step(dialog);
+}
+
+std::string ChosenFace(HWND dialog) {
+  LOGFONTA f = {};
+  SendMessageA(dialog, WM_CHOOSEFONT_GETLOGFONT, 0, (LPARAM)&f);
+  return f.lfFaceName;
+}
+
+void PumpUntil(const std::function<bool()>& done) {
+  for (int i = 0; i < 200 && !done(); ++i) {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+    Sleep(10);
+  }
+}
+
+TEST_F(FontLoopTest, TheCharacterSetButtonShowsTheChosenFaceAndFollowsIt) {
+  FontDialogSeams.Choose = [](CHOOSEFONTA* d) { return ChooseFontA(d); };
+  std::string first, second, caption;
+  bool shown = false;
+  RealDialogStep = [&](HWND dialog) {
+    first = ChosenFace(dialog);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(FontCharSetId, BN_CLICKED), (LPARAM)GetDlgItem(dialog, FontCharSetId));
+    shown = SpecChar.Window && IsWindowVisible(SpecChar.Window);
+    if (shown) {
+      EXPECT_EQ(dialog, GetWindow(SpecChar.Window, GW_OWNER));
+      EXPECT_EQ(first, SpecChar.Font.lfFaceName);
+      Screenshot(SpecChar.Window, "font_dialog_spec_char_picker.bmp");
+    }
+    // Another face from the list, as a click on it would choose it.
+    HWND faces = GetDlgItem(dialog, 1136);
+    const int count = (int)SendMessageA(faces, CB_GETCOUNT, 0, 0);
+    for (int i = 0; i < count; ++i) {
+      char name[LF_FACESIZE + 8] = {};
+      if (SendMessageA(faces, CB_GETLBTEXTLEN, i, 0) >= (LRESULT)sizeof name) continue;
+      SendMessageA(faces, CB_GETLBTEXT, i, (LPARAM)name);
+      if (first != name && name[0] != '@') {
+        SendMessageA(faces, CB_SETCURSEL, i, 0);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1136, CBN_SELCHANGE), (LPARAM)faces);
+        break;
+      }
+    }
+    second = ChosenFace(dialog);
+    PumpUntil([&] { return SpecChar.Window && second == SpecChar.Font.lfFaceName; });
+    if (SpecChar.Window) {
+      UpdateWindow(SpecChar.Window);
+      char text[LF_FACESIZE] = {};
+      GetWindowTextA(SpecChar.Window, text, sizeof text);
+      caption = text;
+    }
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  };
+  SetTimer(nullptr, 0, 50, RealDialogTimer);
+  FontParametersDialog(Frame);
+  RealDialogStep = nullptr;
+  ASSERT_TRUE(shown) << "no picker while the font dialog is open";
+  EXPECT_NE(first, second);
+  EXPECT_EQ(second, SpecChar.Font.lfFaceName) << "the picker follows the face";
+  EXPECT_EQ(second, caption) << "and shows it";
+  EXPECT_EQ(nullptr, SpecChar.Window) << "the picker goes with the dialog";
+}
+
 // ---- Object parameter display ----
 
 std::vector<std::pair<std::string, std::string>> Shown(const ObjectRecord& r) {
@@ -637,6 +705,87 @@ TEST_F(FontDialogsTest, TheDisplayListsEachKindsValues) {
   }
 }
 
+// Every label stands whole beside its value in the display's own font, for the objects with the
+// longest labels and values: an atom in the chemistry face with every percentage at 100, the
+// bonds of the long width names, a coloured frame.
+TEST_F(FontDialogsTest, TheDisplayShowsEveryLabelWholeBesideItsValue) {
+  HWND display = ShellWindows.ParamDisplay;
+  ASSERT_NE(nullptr, display);
+  const int atom = Label(ObjAtom, "N", Pt12);
+  ObjectRecord& a = Rec(atom);
+  a.Atom.FontIndex1 = (uint8_t)FaceOf("Arial");
+  a.Atom.FontIndex2 = (uint8_t)FaceOf("Chemistry");
+  a.Atom.Italic1 = 1;
+  a.Atom.Weight1 = 700;
+  a.Atom.IndexSizePercent = a.Atom.SuperShiftPercent = a.Atom.SubShiftPercent = a.Atom.ClearancePercent = 100;
+  a.Atom.Kerning = 100;
+  a.Matrix[0] = 0;
+  a.Matrix[1] = 1.2f * Pt12;   // pointing down the page: 270.0, stretched
+  a.Group = 255;
+  std::vector<int> shown = {atom};
+  for (uint8_t type : {4, 8, 9}) {
+    const int bond = TestRecordAppend(ObjBond);
+    Rec(bond).Bond.BondType = type;
+    Rec(bond).Bond.BondWidth1 = Rec(bond).Bond.BondWidth2 = 88.88f;
+    shown.push_back(bond);
+  }
+  const int frame = TestRecordAppend(ObjFrame);
+  Rec(frame).WidthWord = WidthWordFromWidth(99.99f, true);
+  Rec(frame).Frame.FillColor = 12;
+  Rec(frame).ForegroundLevel = 200;
+  shown.push_back(frame);
+
+  HFONT font = CreateFontA(SystemParameters.FontSize, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0,
+                           VARIABLE_PITCH, SystemParameters.FontName);
+  MoveWindow(display, 0, 0, PaletteWidth, 560, TRUE);   // where the frame's layout puts it
+  PaletteShown = 0;
+  HWND palette = ShellWindows.ChemistryPalette;
+  ParamDisplayOpen();
+  RECT client;
+  GetClientRect(display, &client);
+  EXPECT_EQ(PaletteWidth, client.right) << "empty, the display is the palette's width";
+  for (int index : shown) {
+    ParamDisplayShowLink((uint16_t)index);
+    GetClientRect(display, &client);
+    EXPECT_GE(client.right, PaletteWidth);
+    for (const ParLine& l : ParamDisplayLines(Rec(index))) {
+      const TextFit label = TextFitIn(display, l.Label, font), value = TextFitIn(display, l.Value, font);
+      // Labels start at 1; values end 4 before the right edge; a swatch starts half-way.
+      const int value_left = l.Swatch >= 0 ? client.right / 2 : client.right - 4 - value.Extent.cx;
+      EXPECT_LT(1 + label.Extent.cx, value_left) << l.Label << " | " << l.Value << " in " << client.right;
+    }
+  }
+  // The frame's layout keeps the width the object shown needs.
+  ParamDisplayShowLink((uint16_t)atom);
+  GetClientRect(display, &client);
+  const int atom_width = client.right;
+  RECT r;
+  GetWindowRect(display, &r);
+  MoveWindow(display, 0, 0, PaletteWidth, r.bottom - r.top, TRUE);
+  GetClientRect(display, &client);
+  EXPECT_EQ(atom_width, client.right);
+  // Where it reaches over the canvas, a repaint of the canvas leaves it standing.
+  ASSERT_GT(atom_width, PaletteWidth);
+  ShowWindow(Frame, SW_SHOWNORMAL);
+  WindowShot(Frame, "param_display_frame.bmp");
+  RedrawWindow(ShellWindows.Canvas, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  RedrawWindow(palette, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  RedrawWindow(ShellWindows.ShortcutBar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  HDC frame_dc = GetDC(Frame);
+  for (POINT p : {POINT{2, 480}, POINT{PaletteWidth / 2, 480}, POINT{atom_width - 2, 480}, POINT{atom_width - 2, 2}}) {
+    // The display's background: below the last line and above the button, and beside the first.
+    const POINT at = p;
+    MapWindowPoints(display, Frame, &p, 1);
+    EXPECT_EQ(RealizedColors.InfoBackColor & 0xFFFFFF, GetPixel(frame_dc, p.x, p.y) & 0xFFFFFF) << at.x << "," << at.y;
+  }
+  ReleaseDC(Frame, frame_dc);
+  TestDib picture(client.right, client.bottom);
+  SendMessageA(display, WM_PRINTCLIENT, (WPARAM)picture.Dc, PRF_CLIENT);
+  picture.SaveBmp(ArtefactPath("param_display_atom.bmp"));
+  DeleteObject(font);
+  SendMessageA(display, WM_COMMAND, 1, 0);
+}
+
 TEST_F(FontDialogsTest, TheDisplayOpensShowsAClickedObjectAndOkHidesIt) {
   HWND display = ShellWindows.ParamDisplay;
   ASSERT_NE(nullptr, display);
@@ -655,7 +804,11 @@ TEST_F(FontDialogsTest, TheDisplayOpensShowsAClickedObjectAndOkHidesIt) {
   // Its picture: labels and right-aligned values on the info background.
   ASSERT_GT(PaletteWidth, 40);
   MoveWindow(display, 0, 0, PaletteWidth, 560, TRUE);
-  TestDib picture(PaletteWidth, 560);
+  RECT client;
+  GetClientRect(display, &client);
+  const int width = client.right;   // the palette's, or more for the lines of this atom
+  ASSERT_GE(width, PaletteWidth);
+  TestDib picture(width, 560);
   SendMessageA(display, WM_PRINTCLIENT, (WPARAM)picture.Dc, PRF_CLIENT);
   picture.SaveBmp(ArtefactPath("param_display.bmp"));
   const COLORREF back = picture.Pixel(2, 550);
@@ -663,14 +816,14 @@ TEST_F(FontDialogsTest, TheDisplayOpensShowsAClickedObjectAndOkHidesIt) {
   // Values are black on white and end 4 pixels before the window's right edge.
   int rightmost = 0, black = 0;
   for (int y = 0; y < picture.Height; ++y)
-    for (int x = PaletteWidth / 2; x < picture.Width; ++x)
+    for (int x = width / 2; x < picture.Width; ++x)
       if (picture.Pixel(x, y) == RGB(0, 0, 0)) {
         rightmost = std::max(rightmost, x);
         ++black;
       }
   EXPECT_GT(black, 50);
-  EXPECT_LE(rightmost, PaletteWidth - 5);
-  EXPECT_GE(rightmost, PaletteWidth - 12);
+  EXPECT_LE(rightmost, width - 5);
+  EXPECT_GE(rightmost, width - 12);
   SendMessageA(display, WM_COMMAND, 1, 0);
   EXPECT_FALSE((GetWindowLongA(display, GWL_STYLE) & WS_VISIBLE));
   EXPECT_EQ(0, ToolState.ShowParMode);

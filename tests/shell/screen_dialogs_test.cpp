@@ -8,6 +8,7 @@
 #include "tests/shell/scripted_dialogs.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/dib.h"
+#include "tests/support/text_fit.h"
 #include "shell/dialogs/settings_dialogs.h"
 #include "model/parameter_sets.h"
 #include "render/screen_colors.h"
@@ -249,6 +250,28 @@ TEST_F(ScreenDialogTest, ColoursInfoGroupAndSwitchesThenCancelRestoresEverything
     DlgPress(d, IDOK);
   });
   EXPECT_EQ(4, info);
+}
+
+// The names and values of the three colour parts show whole in the dialog's font, at their widest
+// value, and read well on their red, green and blue.
+TEST_F(ScreenDialogTest, ColourPartsShowWholeAndReadableOnTheirColours) {
+  Colors([&](HWND d) {
+    for (int bar : {IdRed, IdGreen, IdBlue}) Scroll(d, bar, SB_RIGHT);
+    for (int k = 0; k < 3; ++k)
+      for (int id : {178 + k, IdRedValue + k}) {
+        HWND control = GetDlgItem(d, id);
+        const std::string text = DlgText(d, id);
+        const TextFit fit = TextFitInOwnFont(control, text);
+        EXPECT_TRUE(fit.Fits()) << id << " \"" << text << "\" " << fit.Extent.cx << "x" << fit.Extent.cy << " in "
+                                << fit.Client.right << "x" << fit.Client.bottom;
+        TestDib probe(4, 4);
+        SendMessageA(d, WM_CTLCOLORSTATIC, (WPARAM)probe.Dc, (LPARAM)control);
+        EXPECT_GE(ContrastRatio(GetTextColor(probe.Dc), GetBkColor(probe.Dc)), 4.5) << id;
+      }
+    ShowWindow(d, SW_SHOW);   // the script runs before the dialog is first shown
+    WindowShot(d, "screencolors_dialog.bmp");
+    DlgPress(d, IDCANCEL);
+  });
 }
 
 TEST_F(ScreenDialogTest, ColoursCalibrationGivesSevenAndCancelPutsItBackWithTheView) {

@@ -1,6 +1,7 @@
 // The progress box and its cylinder, the abort procedure, label quoting, and the drawing printed
 // on the test printer's port and read back with Ghostscript.
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include "core/messages.h"
@@ -11,6 +12,7 @@
 #include "render/output_passes.h"
 #include "tests/files/print/print_fixture.h"
 #include "tests/support/dib.h"
+#include "tests/support/text_fit.h"
 
 namespace {
 
@@ -99,6 +101,34 @@ TEST_F(PrintBoxProgress, EscapeInTheBoxCancelsAndTheAbortProcedureAnswersFalse) 
   EXPECT_FALSE(IsWindow(box));
   // Between jobs the progress does nothing.
   PrintProgress(5, 0);
+  PrintCancelled = 0;
+  OutputAbortFlag = 0;
+}
+
+// The box's texts show whole: the percentage in the font its control's context starts with, in
+// which it is drawn, and the labels in the box's own font.
+TEST_F(PrintBoxProgress, ThePercentageAndTheLabelsShowWhole) {
+  HWND box = CreateDialogParamA(GetModuleHandleA(nullptr), "PrintDlgBox", nullptr, PrintDlgProc, 0);
+  ASSERT_NE(nullptr, box);
+  const TextFit percent = TextFitIn(GetDlgItem(box, PrintBoxPercent), "100 %", nullptr);
+  EXPECT_TRUE(percent.Fits()) << percent.Extent.cx << "x" << percent.Extent.cy << " in " << percent.Client.right << "x"
+                              << percent.Client.bottom;
+  SetDlgItemTextA(box, PrintBoxFileLine, "Chinolin.qvz");
+  for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    char text[100] = {};
+    GetWindowTextA(c, text, sizeof text);
+    const TextFit fit = TextFitInOwnFont(c, text);
+    EXPECT_TRUE(fit.Fits()) << text << ": " << fit.Extent.cx << "x" << fit.Extent.cy << " in " << fit.Client.right << "x"
+                            << fit.Client.bottom;
+  }
+  ShowWindow(box, SW_SHOW);
+  RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  PrintProgress(-1, 0);
+  PrintProgress(0, 1);
+  PrintProgress(1, 0);
+  WindowShot(box, "print_progress_box.bmp", false);   // the progress is drawn outside the painting
+  SendMessageA(box, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_EQ(nullptr, PrintBox);
   PrintCancelled = 0;
   OutputAbortFlag = 0;
 }
@@ -210,6 +240,63 @@ TEST_F(PrintPage, ACancelOnTheFirstPagePrintsNothingSilently) {
   EXPECT_EQ(std::string::npos, FileText(Ps).find("%%Page:"));
   EXPECT_EQ(nullptr, PrintBox);
   EXPECT_EQ(1, AbortDocCalls);
+}
+
+// Abbrechen pressed while a page of 30,000 lines is being drawn: a watcher posts the box's cancel
+// once the progress has moved on, as a click on the button would; the drawing stops within a
+// moment and the job is abandoned without a message.
+struct CancelWatch {
+  volatile LONG PostedAt = -1;   // progress steps shown when the cancel was posted
+  DWORD PostedTick = 0;
+};
+
+static DWORD WINAPI CancelWhenUnderWay(void* parameter) {
+  CancelWatch& w = *(CancelWatch*)parameter;
+  for (int i = 0; i < 20000; ++i) {
+    HWND box = *(HWND volatile*)&PrintBox;
+    const LONG steps = *(volatile int32_t*)&PrintProgressState.StepsShown;
+    if (box && steps >= 100) {
+      w.PostedTick = GetTickCount();
+      w.PostedAt = steps;
+      PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(box, IDCANCEL));
+      return 0;
+    }
+    Sleep(1);
+  }
+  return 1;
+}
+
+TEST_F(PrintPage, AbbrechenStopsALongPageWithinAMoment) {
+  const int lines = 30000;
+  for (int k = 0; k < lines; ++k) {
+    const int i = TestRecordAppend(ObjLine);
+    ObjectRecord& r = Rec(i);
+    r.WidthWord = 20;
+    r.Line.OriginX = (float)(k % 150);
+    r.Line.OriginY = (float)(k / 150);
+    r.Line.Length = 30;
+  }
+  Frame(0, 0, 180, 200);   // the extents of the test
+  CancelWatch watch;
+  HANDLE thread = CreateThread(nullptr, 0, CancelWhenUnderWay, &watch, 0, nullptr);
+  ASSERT_NE(nullptr, thread);
+  const int result = PrintDrawing(nullptr, nullptr, nullptr, 0);
+  const DWORD ended = GetTickCount();
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  ASSERT_GE(watch.PostedAt, 100) << "the watcher saw the page under way";
+  const int total = lines / 4;
+  const int after = PrintProgressState.StepsShown - watch.PostedAt;
+  printf("cancel posted at step %ld of %d; %d steps and %lu ms later the job had ended\n", watch.PostedAt, total,
+         after, (unsigned long)(ended - watch.PostedTick));
+  EXPECT_LT(after, total / 4) << "the drawing went on after Abbrechen";
+  EXPECT_LT(ended - watch.PostedTick, 1000u);
+  EXPECT_EQ(0, result);
+  EXPECT_EQ(1, PrintCancelled);
+  EXPECT_EQ(1, AbortDocCalls);
+  EXPECT_EQ(nullptr, PrintBox);
+  EXPECT_TRUE(UiFake.Boxes.empty());
+  EXPECT_EQ(std::string::npos, FileText(Ps).find("%%Page:")) << "nothing printed";
 }
 
 static int EndPageAnswer = 0;

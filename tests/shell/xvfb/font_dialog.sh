@@ -2,7 +2,9 @@
 # The platform's font dialog with the program's template and hook on a real display: under Xvfb,
 # in the Wine prefix of the display tests, a user picks another face and the bold style for atom
 # font 1, types the size 12 and applies it to the selected atom, switches to "Text Font 2", types
-# 14 and confirms. The helper program then reports the settings of both roles and the atoms.
+# 14 and confirms. The helper program then reports the settings of both roles and the atoms. On the
+# way "&Zeichensatz..." shows the character table of the face being chosen, and the table follows
+# the face the user picks.
 #   font_dialog.sh <build dir>
 set -euo pipefail
 source "$(cd "$(dirname "$0")" && pwd)/xvfb_env.sh"
@@ -36,8 +38,19 @@ inner() {
   local first second
   first=$(dialog) || return 1
   shot xvfb_font_dialog_first
+  # The character table, captioned with the face being chosen.
+  click 5026
+  window '^Arial$' >/dev/null || { echo "no character table for Arial"; return 1; }
+  xdotool windowfocus "$first" 2>/dev/null || true
+  sleep 0.3
   # Another face: the second entry of the face list; the bold style: the third of the styles.
-  keys alt+s Down alt+t Home Down Down
+  keys alt+s Down
+  local face
+  face=$(probe text Fonts 1136)
+  [ -n "$face" ] && [ "$face" != Arial ] || { echo "no other face chosen"; return 1; }
+  window "^$face\$" >/dev/null || { echo "the character table does not follow the face $face"; return 1; }
+  shot xvfb_font_dialog_table
+  keys alt+t Home Down Down
   size 12
   shot xvfb_font_dialog_chosen
   keys alt+w

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The screen colours dialog on a real display: under Xvfb, in a Wine prefix of its own with the
 # X11 driver, the command opens SCREENCOLORS; a click into the red bar's page area makes the
-# drawing preview's background redder at once; "Kalibrierung..." takes a typed width, and after OK
-# twice the canvas shows the new background and its coordinates follow the new calibration.
+# drawing preview's background redder at once, and the blue part's value reads light on its blue;
+# "Kalibrierung..." takes a typed width, and after OK twice the canvas shows the new background and
+# its coordinates follow the new calibration.
 #   screen_colors.sh <build dir>
 set -euo pipefail
 source "$(cd "$(dirname "$0")" && pwd)/xvfb_env.sh"
@@ -37,6 +38,11 @@ inner() {
   read -r vx vy vw vh <<<"$preview"
   live=$(pixel colors_live "$((vx + 10))" "$((vy + 10))")
   [ "$live" = "193,177,177" ] || { echo "preview background while the dialog is open: $live"; return 1; }
+  # The blue part's value stands out from its blue: light text, which has red in it.
+  crop colors_live "$(probe item Bildschirmfarben 215)"
+  local light
+  light=$(convert "$art/colors_live-crop.png" -channel R -separate -threshold 60% -format '%[fx:mean]' info:)
+  [ "$light" != 0 ] || { echo "the blue value is not readable on its blue"; return 1; }
 
   calibrate=$(probe item Bildschirmfarben 5505)
   click $(centre "$calibrate")

@@ -8,7 +8,9 @@
 // Registers a benchmark under a name; it reports its results with BenchReport.
 bool BenchRegister(const char* name, std::function<void()> run);
 // Prints one line: benchmark, work size, items, total seconds, microseconds per item, and an
-// optional throughput in MB/s (bytes 0 = none).
+// optional throughput in MB/s (bytes 0 = none). A message box shown since the last line means the
+// row timed a refusal or an error instead of its operation: the line names the message and the
+// run ends with exit code 1.
 void BenchReport(const char* name, long long size, long long items, double seconds, double bytes = 0);
 // Seconds since an arbitrary start, high resolution.
 double BenchNow();
@@ -20,6 +22,11 @@ std::string UnixOf(const std::string& path);
 // The Windows path of the molecule corpus (bench/corpus/ligands of the checkout): the variable
 // QV_BENCH_CORPUS when set (scripts/bench.sh sets it), else found from the executable's place.
 std::string BenchCorpusDir();
+// A folder of this run's own for scratch files, beside the executable and named for the process
+// (so two runs, or two checkouts, never share a file, and under Wine UnixOf gives its Linux
+// path): made at the first call, removed with everything in it when the run ends.
+std::string BenchScratchDir();
+
 // Runs a shell command line under /bin/sh and waits for its end (a Linux process cannot be waited
 // for through its handle): the seconds it took, -1 when it could not start.
 double ShellTimed(const std::string& command);

@@ -36,12 +36,11 @@ QV_BENCH(Clipboard) {
   CommentBufferCreate();
   if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
   PrintServices.ExtentsCompute = [](uint16_t, float e[4]) { e[0] = e[1] = 0, e[2] = 255, e[3] = 180; };
-  char folder[MAX_PATH];
-  GetTempPathA(sizeof folder, folder);
-  lstrcpyA(FileSelection.Directory, folder);
+  const std::string folder = BenchScratchDir() + "\\";
+  lstrcpyA(FileSelection.Directory, folder.c_str());
   lstrcpyA(FileSelection.FileName, "qv_bench.wmf");
-  char path[MAX_PATH];
-  snprintf(path, sizeof path, "%sqv_bench.wmf", folder);
+  const std::string file = folder + "qv_bench.wmf";
+  const char* path = file.c_str();
   View view = {};
   view.MmPerPixelX = view.MmPerPixelY = view.PixelsPerMmX = view.PixelsPerMmY = view.Zoom = 1;
   for (int records : {6500, 65000}) {

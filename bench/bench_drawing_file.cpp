@@ -59,11 +59,10 @@ QV_BENCH(DrawingFile) {
   ParameterSetsInit();
   CommentBufferCreate();
   CommentBufferSet("Benchmark");
-  char folder[MAX_PATH];
-  GetTempPathA(sizeof folder, folder);
-  lstrcpyA(FileSelection.Directory, folder);
+  const std::string folder = BenchScratchDir() + "\\";
+  lstrcpyA(FileSelection.Directory, folder.c_str());
   lstrcpyA(FileSelection.FileName, "qv_bench.qvz");
-  snprintf(FileSelection.FullPath, sizeof FileSelection.FullPath, "%sqv_bench.qvz", folder);
+  snprintf(FileSelection.FullPath, sizeof FileSelection.FullPath, "%sqv_bench.qvz", folder.c_str());
   for (int records : {6500, 65000}) {
     Prepare(records);
     const uint16_t labels = TextBuffer.Used;

@@ -50,11 +50,10 @@ QV_BENCH(comment_search) {
   FileDialogState.CommentMode = 2;
   lstrcpyA(FileDialogState.DefaultExtension, "qvz");
   lstrcpyA(CurrentFileKind, "qvz");
-  char temp[MAX_PATH];
-  GetTempPathA(sizeof temp, temp);
+  const std::string scratch = BenchScratchDir();
   for (int files : {100, 1000}) {
     char name[MAX_PATH];
-    snprintf(name, sizeof name, "%sqv_bench_comments_%lu_%d", temp, GetCurrentProcessId(), files);
+    snprintf(name, sizeof name, "%s\\comments_%d", scratch.c_str(), files);
     Folder = name;
     CreateDirectoryA(name, nullptr);
     for (int i = 0; i < files; ++i) {

@@ -1,5 +1,6 @@
-// The file and edit commands over drawings of 6,500 and 65,000 objects: open, save, undo,
-// delete, duplicate, to the back and the front, and text substitution. The time per object
+// The file and edit commands over drawings of 6,500 and 65,000 objects (the duplicate over 6,000
+// and 60,000, as its copy must fit): open, save, undo, delete, duplicate, to the back and the
+// front, and text substitution. The time per object
 // should stay the same as the drawing grows.
 #include "bench/bench.h"
 #include <functional>
@@ -20,7 +21,10 @@
 
 namespace {
 
-const int Sizes[] = {6500, 65000};
+const std::vector<int> Sizes = {6500, 65000};
+// The duplicate of every twentieth unit has to fit below the record limit with its original:
+// 65,000 records and their copy would not, and the command would only refuse.
+const std::vector<int> DuplicateSizes = {6000, 60000};
 
 void Command(uint16_t id) {
   CommandHandlerFor(id)(nullptr, id, id, 0, &CanvasView);
@@ -28,8 +32,8 @@ void Command(uint16_t id) {
 }
 
 void Measure(const char* name, int select_every, const std::function<void()>& prepare,
-             const std::function<void()>& operation) {
-  for (int size : Sizes) {
+             const std::function<void()>& operation, const std::vector<int>& sizes = Sizes) {
+  for (int size : sizes) {
     double spent = 0;
     long long objects = 0;
     while (spent < 0.3) {
@@ -53,9 +57,7 @@ QV_BENCH(KeepWork) {
   const ModelOpsHooks links = ModelOpsLinks;
   ModelOpsLinks.CursorWait = []() -> HCURSOR { return nullptr; };
   ModelOpsLinks.CursorRestore = [](HCURSOR) {};
-  char folder[MAX_PATH];
-  GetTempPathA(sizeof folder, folder);
-  const std::string file = std::string(folder) + "qv_bench_keep.qvz";
+  const std::string file = BenchScratchDir() + "\\qv_bench_keep.qvz";
   auto none = [] {};
   auto save = [&] {
     FileSelectionSet(file.c_str(), nullptr);
@@ -66,7 +68,7 @@ QV_BENCH(KeepWork) {
   Measure("Open", 2, save, [&] { StartDatei(file.c_str(), 0); });
   Measure("Undo", 2, [] { SnapshotSave(StreamUndo); }, [] { Command(CmdUndo); });
   Measure("Delete", 2, none, [] { Command(CmdDelete); });
-  Measure("Duplicate", 20, none, [] { Command(CmdDuplicate); });
+  Measure("Duplicate", 20, none, [] { Command(CmdDuplicate); }, DuplicateSizes);
   Measure("ToBack", 2, none, [] { Command(CmdToBack); });
   Measure("ToFront", 2, none, [] { Command(CmdToFront); });
   Measure("TexteErsetzen", 1, none, [] { Command(CmdSubstituteTexts); });

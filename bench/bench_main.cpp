@@ -1,6 +1,7 @@
 // Runs every registered benchmark, or those whose names contain the first argument.
 #include "bench/bench.h"
 #include "shell/shell_links.h"
+#include "core/seams.h"
 #include "core/tool_state.h"
 #include "model/deletion.h"
 #include "model/object_buffer.h"
@@ -51,14 +52,72 @@ double BenchMedian(int runs, const std::function<void()>& work) {
   return n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2;
 }
 
+// The first message box since the last reported row, and whether any row had one.
+static std::string BoxSeen;
+static bool RowFaulty = false;
+
+// Notes a message box instead of showing it (nobody would answer it): the refusing answer.
+static int BoxNoted(HWND, const char* text, const char*, UINT style) {
+  if (BoxSeen.empty()) BoxSeen = text && *text ? text : "?";
+  switch (style & MB_TYPEMASK) {
+    case MB_OK: return IDOK;
+    case MB_YESNO: return IDNO;
+    default: return IDCANCEL;
+  }
+}
+
 void BenchReport(const char* name, long long size, long long items, double seconds, double bytes) {
   double per_item = items ? seconds * 1e6 / items : 0;
   if (bytes > 0)
-    printf("%-28s size %9lld  items %9lld  %9.4f s  %10.3f us/item  %8.1f MB/s\n", name, size, items, seconds,
+    printf("%-28s size %9lld  items %9lld  %9.4f s  %10.3f us/item  %8.1f MB/s", name, size, items, seconds,
            per_item, bytes / seconds / 1e6);
   else
-    printf("%-28s size %9lld  items %9lld  %9.4f s  %10.3f us/item\n", name, size, items, seconds, per_item);
+    printf("%-28s size %9lld  items %9lld  %9.4f s  %10.3f us/item", name, size, items, seconds, per_item);
+  if (!BoxSeen.empty()) {
+    std::string shown = BoxSeen.substr(0, 60);
+    for (char& c : shown)
+      if (c == '\n' || c == '\r') c = ' ';
+    printf("  ! timed a message: %s", shown.c_str());
+    BoxSeen.clear();
+    RowFaulty = true;
+  }
+  printf("\n");
   fflush(stdout);
+}
+
+static std::string ScratchDir;
+
+std::string BenchScratchDir() {
+  if (ScratchDir.empty()) {
+    char exe[MAX_PATH];
+    const DWORD len = GetModuleFileNameA(nullptr, exe, sizeof exe);
+    std::string folder(exe, len < sizeof exe ? len : 0);
+    const size_t cut = folder.find_last_of("\\/");
+    folder = cut == std::string::npos ? std::string(".") : folder.substr(0, cut);
+    ScratchDir = folder + "\\scratch-" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(ScratchDir.c_str(), nullptr);
+  }
+  return ScratchDir;
+}
+
+// Removes a folder with all it holds.
+static void FolderRemove(const std::string& folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string entry = found.cFileName;
+      if (entry == "." || entry == "..") continue;
+      const std::string path = folder + "\\" + entry;
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) FolderRemove(path);
+      else {
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(path.c_str());
+      }
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+  }
+  RemoveDirectoryA(folder.c_str());
 }
 
 BenchDib BenchDibCreate() {
@@ -79,9 +138,12 @@ void BenchDibDelete(BenchDib& dib) {
 int main(int argc, char** argv) {
   const char* filter = argc > 1 ? argv[1] : "";
   ShellLinksInstall();   // the layers wired together as start-up wires them
+  UiSeams.Box = BoxNoted;
   for (auto& b : Benchmarks())
     if (strstr(b.first.c_str(), filter)) b.second();
-  return 0;
+  if (!ScratchDir.empty()) FolderRemove(ScratchDir);
+  if (RowFaulty) fprintf(stderr, "a row timed a message box instead of its operation\n");
+  return RowFaulty ? 1 : 0;
 }
 
 BenchDib BenchCanvasStart() {
@@ -127,7 +189,7 @@ std::string BenchCorpusDir() {
 }
 
 double ShellTimed(const std::string& command) {
-  const std::string done = "Z:\\tmp\\qv_bench_peer.done";
+  const std::string done = BenchScratchDir() + "\\peer.done";
   DeleteFileA(done.c_str());
   std::string line = "/bin/sh -c \"" + command + " >/dev/null 2>&1; touch '" + UnixOf(done) + "'\"";
   STARTUPINFOA si = {};

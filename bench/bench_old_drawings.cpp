@@ -76,11 +76,10 @@ std::string Version4Drawing(int records) {
 QV_BENCH(OldDrawingRead) {
   ParameterSetsInit();
   CommentBufferCreate();
-  char folder[MAX_PATH];
-  GetTempPathA(sizeof folder, folder);
-  lstrcpyA(FileSelection.Directory, folder);
+  const std::string folder = BenchScratchDir() + "\\";
+  lstrcpyA(FileSelection.Directory, folder.c_str());
   lstrcpyA(FileSelection.FileName, "qv_bench_v4.qvz");
-  snprintf(FileSelection.FullPath, sizeof FileSelection.FullPath, "%sqv_bench_v4.qvz", folder);
+  snprintf(FileSelection.FullPath, sizeof FileSelection.FullPath, "%sqv_bench_v4.qvz", folder.c_str());
   double first = 0;
   for (int records : {6500, 65000}) {
     const std::string bytes = Version4Drawing(records);

@@ -43,8 +43,8 @@ static void FramesGenerate(int records) {
   }
 }
 
-// The test printer as WIN.INI's default for one benchmark, its job going to a file in the temporary
-// folder; the drawing buffers, the settings and the extents of the frame grid.
+// The test printer as WIN.INI's default for one benchmark, its job going to a file in the run's
+// scratch folder; the drawing buffers, the settings and the extents of the frame grid.
 struct TestPrinterJob {
   std::string Saved, Temp, Ps;
   explicit TestPrinterJob(const char* file) {
@@ -56,9 +56,7 @@ struct TestPrinterJob {
     GetProfileStringA("windows", "Device", "", value, sizeof value);
     Saved = value;
     WriteProfileStringA("windows", "Device", "Qorvanta PS,WINEPS.DRV,FILE:");
-    char temp[MAX_PATH];
-    GetTempPathA(sizeof temp, temp);
-    Temp = temp;
+    Temp = BenchScratchDir() + "\\";
     Ps = Temp + file;
     PrintOutputFile = Ps.c_str();
     PrintServices.ExtentsCompute = [](uint16_t, float e[4]) {

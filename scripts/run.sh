@@ -2,7 +2,9 @@
 # Builds the program if needed and starts Qorvanta.exe under Wine on the user's display, in a Wine
 # prefix of its own (build/run-prefix, or $QV_RUN_PREFIX) that has the fonts the program expects:
 # Arial, Times New Roman and Courier New by their metric-compatible replacements, and the symbol
-# font "Chemistry" of the second label fonts.
+# font "Chemistry" of the second label fonts. The program starts from C:\Programme\Qorvanta of
+# that prefix, laid out as an installation leaves it (see program-folder.sh), so that it finds
+# its working directories.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/.." && pwd)
@@ -14,6 +16,8 @@ export QV_WINEPREFIX=${QV_RUN_PREFIX:-$top/build/run-prefix}
 source "$here/wine-env.sh"
 source "$here/wine-prefix.sh"
 qv_prefix_prepare   # Wine's own graphics driver
+source "$here/program-folder.sh"
+qv_program_folder "$top/build"
 [ -n "$display" ] && export DISPLAY=$display
 [ -n "$wayland" ] && export WAYLAND_DISPLAY=$wayland
-exec wine "$top/build/Qorvanta.exe" "$@"
+exec wine "$qv_program/Qorvanta.exe" "$@"

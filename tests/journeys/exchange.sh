@@ -9,9 +9,8 @@
 set -u
 source "$(dirname "$0")/journey_env.sh"
 journey_begin exchange "$@"
-# The corpus lies in shared/ beside the repository.
-ligand=${QV_JOURNEY_LIGAND:-$top/../shared/corpus/ligands/1bk0_acv.sdf}
-[ -f "$ligand" ] || ligand=/work/shared/corpus/ligands/1bk0_acv.sdf
+# One ligand of the corpus, kept beside the journeys.
+ligand=${QV_JOURNEY_LIGAND:-$top/tests/journeys/files/1bk0_acv.sdf}
 [ -f "$ligand" ] || fail "no ligand file $ligand"
 command -v obabel >/dev/null || fail "missing obabel (scripts/setup.sh installs it)"
 cp "$ligand" "$work/ligand.sdf"

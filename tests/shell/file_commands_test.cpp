@@ -826,7 +826,13 @@ TEST_F(FileCommandTest, TheTemplateViewNeverSavesOverTheDrawingNorForgetsItsChan
   Command(CmdSaveAs);
   DrawBond(40.0f);   // unsaved work
   const std::string saved = TempFolder::Read(mine);
-  const DrawingBytes before = DrawingBytes::Now();
+  // Painted, as the user sees it: the bonds' drawn geometry is part of their records.
+  auto painted = [] {
+    RedrawWindow(ShellWindows.Canvas, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    BuffersLock();
+    return DrawingBytes::Now();
+  };
+  const DrawingBytes before = painted();
   folder_.Write("vorlage.qvz", TempFolder::Read(SampleFolder + "Chinolin.qvz"));
   strcpy(Paths.TemplatePath, folder_.Path().c_str());
   strcpy(FileKinds[KindTemplate].Name, "vorlage.qvz");
@@ -860,7 +866,7 @@ TEST_F(FileCommandTest, TheTemplateViewNeverSavesOverTheDrawingNorForgetsItsChan
   EXPECT_EQ(ToolState.TemplateChooserMode, 1);
 
   Command(CmdTemplateLeave);
-  EXPECT_EQ(DrawingBytes::Now().FirstDifference(before), 0);
+  EXPECT_EQ(painted().FirstDifference(before), 0);
   EXPECT_EQ(DrawingChangedFlag, 2);
   EXPECT_STREQ(DocumentTitle, "mine");
   UiFake.Answers = {IDCANCEL};

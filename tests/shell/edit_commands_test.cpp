@@ -280,11 +280,17 @@ TEST_F(EditCommandTest, PasteOfDamagedDataLeavesTheDrawingAndItsSelection) {
   SetClipboardData(AppState.ClipFormat, block);
   CloseClipboard();
   FDirtySet(0);
-  const std::string before((const char*)&Rec(0), (ObjectBuffer.Count + 2) * sizeof(ObjectRecord));
+  // Painted, as the user sees it: the bonds' drawn geometry is part of their records.
+  auto painted = [] {
+    RedrawWindow(ShellWindows.Canvas, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    BuffersLock();
+    return std::string((const char*)&Rec(0), (ObjectBuffer.Count + 2) * sizeof(ObjectRecord));
+  };
+  const std::string before = painted();
   UiFake.Boxes.clear();
   Command(CmdPaste);
   EXPECT_EQ(1u, UiFake.Boxes.size());
-  EXPECT_TRUE(std::string((const char*)&Rec(0), (ObjectBuffer.Count + 2) * sizeof(ObjectRecord)) == before);
+  EXPECT_TRUE(painted() == before);
   EXPECT_EQ(0, DrawingChangedFlag);
 }
 

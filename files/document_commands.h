@@ -1,7 +1,8 @@
 // The document operations around the native drawing file that have no dialog of their own:
 // opening a named drawing (the command line, the OLE server), the question before a changed
 // drawing is replaced, and the exit query QUERYALL. Also the shell's record of the current
-// document (title, remembered name) that the file commands and dialogs share.
+// document (title, remembered name) that the file commands and dialogs share, and the record of
+// the whole document that the flows swapping the drawing keep and put back.
 #pragma once
 #include <windows.h>
 #include <cstdint>

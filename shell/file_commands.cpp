@@ -397,6 +397,9 @@ void OpenFlow(HWND, const char* kind, uint16_t id, View* view) {
     const char* name = ImportFormatName(format);
     ok = name ? ImportRun(name) : 0;
   }
+  // Inserting what holds no object (a plot of nothing but unknown commands, an empty drawing)
+  // changes nothing: not the selection, not the changed state.
+  if (ok && insert && ObjectBuffer.Count < first) ok = 0;
   if (!ok) {
     // The reader has said why; what it left goes and the document comes back as it was kept.
     if (!DocumentPutBack(&kept) && !insert) {

@@ -1,12 +1,15 @@
 // The document operations around the native drawing file that have no dialog of their own:
 // opening a named drawing (the command line, the OLE server), the question before a changed
 // drawing is replaced, and the exit query QUERYALL. Also the shell's record of the current
-// document (title, remembered name) that the file commands and dialogs share.
+// document (title, remembered name) that the file commands and dialogs share, and the record of
+// the whole document that the flows swapping the drawing keep and put back.
 #pragma once
 #include <windows.h>
 #include <cstdint>
-
-struct View;
+#include <string>
+#include "files/document_state.h"
+#include "model/drawing_copy.h"
+#include "render/view.h"
 
 // The file title shown in the caption; empty for an unnamed drawing.
 extern char DocumentTitle[260];
@@ -27,6 +30,10 @@ struct DocumentHooks {
   void (*ExtentsOfAll)(float rect[4]);           // extents of all objects, widened, mm
   void (*ScreenSettingsApply)();                 // resources, palettes, bar, info line, redraw
   void (*GridSettingsApply)();                   // grid points and the grid button, when shown
+  // What the canvas keeps about the current drawing beyond the records and the view (the start
+  // atom of the bond tool, the drawing extents): kept with the document and put back with it.
+  void (*CanvasStateKeep)(uint16_t* start_atom, float extents[6]);
+  void (*CanvasStatePutBack)(uint16_t start_atom, const float extents[6]);
 };
 extern DocumentHooks DocumentLinks;
 
@@ -55,5 +62,39 @@ int DrawingFileRead(View* view, uint16_t base, uint16_t text_base, uint16_t adop
 // 1 while the document is the remembered drawing file, so that Save may write it back without
 // asking; set by DrawingFileRemember, cleared by the shell when something else replaces it.
 extern uint16_t DrawingFileHeld;
+// The drawing was opened read-only: Save refuses (966).
+extern uint16_t DrawingReadOnly;
+
+// The whole current document as the flows that swap the drawing buffer (open, import, drops,
+// paste, the template view, a container's data) keep it until the new drawing is in: the drawing
+// byte for byte, its name, title, file and read-only state, changed state, header and comment, the
+// view with the screen-region progress, the construction slot and what the canvas keeps.
+struct DocumentRecord {
+  DrawingCopy Drawing = {};
+  char Title[sizeof DocumentTitle];
+  char FileName[FileTextLength];     // FileKinds[KindDrawing].Name
+  char Directory[sizeof DrawingDirectory];
+  char ContainerName[260];           // AppState.DocumentName
+  uint16_t Held, ReadOnly, Changed, Dirty, Version, CommentLines;
+  FileHeaderRecord Header, HeaderOfDrawingCopy;
+  std::string Comment;
+  View CanvasView;
+  uint16_t RegionsValidTo, BackgroundRedraw;
+  uint16_t ConstructionIndex, ConstructionCheckpoint;
+  uint8_t ConstructionStep;
+  float AtomDepth;
+  uint16_t CanvasStartAtom;
+  float CanvasExtents[6];
+  uint16_t Kept = 0;                 // 1 between DocumentKeep and DocumentPutBack / DocumentKeepEnd
+};
+// Keeps the document (the buffers locked or lockable). 1, or 0 with message 933 when memory is
+// too short for the copy of the drawing: the caller then leaves the drawing alone.
+int DocumentKeep(DocumentRecord* kept);
+// Makes the kept document the current one again, exactly as it was kept, with its caption; the
+// caller redraws. 1, or 0 when the drawing could not be put back (the state is put back all the
+// same; the buffers then hold what they held).
+int DocumentPutBack(DocumentRecord* kept);
+// The new drawing is in: the kept one is let go.
+void DocumentKeepEnd(DocumentRecord* kept);
 // Remembers FileSelection's file as the drawing file with its header, title and caption.
 void DrawingFileRemember();

@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/seams.h"
 #include "core/tool_state.h"
+#include "files/document_commands.h"
 #include "files/document_state.h"
 #include "files/drawing_stream.h"
 #include "files/snapshots.h"
@@ -113,6 +114,9 @@ void PlaceNew(uint16_t id, View* view) {
   HCURSOR previous = nullptr;
   if (id == CmdPaste) {
     if (!ModeGuardPasses()) return;
+    // Data that cannot be read leave the drawing as it was, its selection too.
+    DocumentRecord kept;
+    if (!DocumentKeep(&kept)) return;
     Activate(nullptr, view, 0, ActivateSaveSelection, 0);
     HDC dc = Canvas() ? GetDC(Canvas()) : nullptr;
     Activate(dc, view, 0, ActivateDeselectAll, dc ? 1 : 0);
@@ -121,9 +125,12 @@ void PlaceNew(uint16_t id, View* view) {
     previous = CursorSwitch(WaitCursor);
     UndoPoint();
     if (!ClipPaste()) {
+      DocumentPutBack(&kept);
+      DrawingRedraw(1);
       CursorSwitch(previous);
       return;
     }
+    DocumentKeepEnd(&kept);
     GroupsRenumber(first);
     Activate(nullptr, view, (uint16_t)first, ActivateFromIndex, 0);
   } else {

@@ -46,7 +46,6 @@
 #include <cstdio>
 #include <cstring>
 
-uint16_t DrawingReadOnly = 0;
 
 namespace {
 
@@ -232,24 +231,27 @@ void LibraryItemText(int id) {
   if (bar && StringLoad(id, text)) ModifyMenuA(bar, CmdLibrary, MF_BYCOMMAND | MF_STRING, CmdLibrary, text);
 }
 
+// The user's drawing while a template or library is shown in the canvas.
+DocumentRecord TemplateKept;
+
+void TemplateLeave(View* view);
+
 void TemplateShow(View* view) {
+  if (ToolState.TemplateChooserMode) TemplateLeave(view);
   char path[2 * FileTextLength];
   snprintf(path, sizeof path, "%s\\%s", Paths.TemplatePath, FileKinds[KindTemplate].Name);
-  if (!SnapshotSave(StreamKept)) {
+  EndPendingModes(PendingAll);
+  if (!DocumentKeep(&TemplateKept)) {
     CursorDefault();
     return;
   }
-  EndPendingModes(PendingAll);
   GridCopy = GridParameters;
   DrawingClear(view, 4);
   strcpy(CurrentFileKind, "qvz");
   if (!FileSelectionSet(path, nullptr) || !DrawingFileRead(view, 0, 0, 0)) {
     // The template could not be read (the reader said why): the user's drawing comes back.
-    DrawingClear(view, 4);
     GridParameters = GridCopy;
-    if (SnapshotRestore(StreamKept, 1, 0)) SnapshotFree(StreamKept);
-    NextSlotInit();
-    RegionBitsValidTo = 0;
+    DocumentPutBack(&TemplateKept);
     DrawingRedraw(1);
     CursorDefault();
     return;
@@ -268,14 +270,13 @@ void TemplateShow(View* view) {
   CursorSwitch(TempleSelCursor);
 }
 
+// Leaves the template view: the user's drawing comes back as it was shown, with its changed state.
 void TemplateLeave(View* view) {
+  if (!ToolState.TemplateChooserMode) return;
   EndPendingModes(PendingAll);
   DrawingClear(view, 4);
   GridParameters = GridCopy;
-  if (!SnapshotRestore(StreamKept, 1, 0)) return;
-  SnapshotFree(StreamKept);
-  NextSlotInit();
-  RegionBitsValidTo = 0;
+  DocumentPutBack(&TemplateKept);
   ToolState.TemplateChooserMode = 0;
   LibraryItemText(LibraryItemId);
   Caption();
@@ -357,18 +358,17 @@ void OpenFlow(HWND, const char* kind, uint16_t id, View* view) {
     return;
   }
   const bool insert = FileSelection.InsertIntoDrawing != 0;
-  SnapshotFree(StreamUndo);
+  if (!insert && !SaveChangesQuery(Canvas())) return;
+  // The document is kept as it stands until the new drawing is in, so that a file that cannot be
+  // read leaves the user's drawing exactly as it was: records, selection, name, changed state,
+  // view and what the canvas knows of it. Without the memory for that copy nothing is opened.
+  DocumentRecord kept;
+  if (!DocumentKeep(&kept)) {
+    CursorDefault();
+    return;
+  }
   int first = 1;
-  // The open drawing is kept in the undo slot (free now) until the new one is in, so that a file
-  // that cannot be read leaves the user's drawing, its name and its changed state as they were.
-  bool kept = false;
-  char kept_title[sizeof DocumentTitle];
-  const uint16_t kept_held = DrawingFileHeld, kept_read_only = DrawingReadOnly, kept_changed = DrawingChangedFlag;
-  lstrcpynA(kept_title, DocumentTitle, sizeof kept_title);
   if (!insert) {
-    if (!SaveChangesQuery(Canvas())) return;
-    BufferStatistics();
-    kept = ObjectStatistics.Live > 0 && SnapshotSave(StreamUndo) == 1;
     if (drop) {
       DrawingClear(view, 4);
       lstrcpynA(DocumentTitle, FileSelection.FileTitle, sizeof DocumentTitle);
@@ -392,27 +392,22 @@ void OpenFlow(HWND, const char* kind, uint16_t id, View* view) {
     const char* name = ImportFormatName(format);
     ok = name ? ImportRun(name) : 0;
   }
+  // Inserting what holds no object (a plot of nothing but unknown commands, an empty drawing)
+  // changes nothing: not the selection, not the changed state.
+  if (ok && insert && ObjectBuffer.Count < first) ok = 0;
   if (!ok) {
-    if (!insert) {
-      // What the reader left goes; the drawing that was open comes back with its name.
-      DrawingClear(view, 2);
-      if (kept && SnapshotRestore(StreamUndo, 1, 0)) {
-        GroupsUpdate(3);
-        lstrcpynA(DocumentTitle, kept_title, sizeof DocumentTitle);
-        DrawingFileHeld = kept_held;
-        DrawingReadOnly = kept_read_only;
-        FDirtySet(kept_changed ? 1 : 0);
-        Caption();
-      } else {
-        Untitled();
-      }
-      if (Canvas()) InvalidateRect(Canvas(), nullptr, TRUE);
+    // The reader has said why; what it left goes and the document comes back as it was kept.
+    if (!DocumentPutBack(&kept) && !insert) {
+      ObjectBuffer.Count = 0;
+      TextBuffer.Used = 0;
+      Untitled();
     }
-    SnapshotFree(StreamUndo);
+    if (Canvas()) InvalidateRect(Canvas(), nullptr, TRUE);
     CursorSwitch(previous);
     CursorDefault();
     return;
   }
+  DocumentKeepEnd(&kept);
   SnapshotFree(StreamUndo);
   if (!insert) {
     if (import) {
@@ -469,6 +464,9 @@ void OpenFlow(HWND, const char* kind, uint16_t id, View* view) {
 int DrawingSave(HWND window, View* view) {
   EndPendingModes(PendingAll);
   if (AppState.Embedded) return FFileSave(&AppState);
+  // A template or library shown in the canvas is not the user's drawing: it is saved only under a
+  // name chosen for it, never into the drawing file.
+  if (ToolState.TemplateChooserMode) return DrawingSaveAs(window, view);
   if (DrawingReadOnly) {
     MsgBoxId(Canvas(), TitleStringId, MessageReadOnly);
     return 0;
@@ -506,7 +504,16 @@ int DrawingSaveAs(HWND, View*) {
   return 1;
 }
 
+// The commands that would replace the drawing shown: while a template or library is shown they
+// are refused however they come (the File menu greys them, a key or a drop would still send them).
+static bool ReplacesTheDrawing(uint16_t id) {
+  return id == CmdNew || id == CmdOpen || id == CmdImport || id == CmdPrintFiles || id == CmdDroppedFile;
+}
+
 void FileCommand(HWND window, uint16_t id, WPARAM, LPARAM lparam, View* view) {
+  if (ToolState.TemplateChooserMode && ReplacesTheDrawing(id)) return;
+  // A container's data replace the user's drawing, which comes back from the template view first.
+  if (ToolState.TemplateChooserMode && id == CmdOleDataAdopt) TemplateLeave(view);
   switch (id) {
     case CmdNew: DrawingNew(view); break;
     case CmdOpen: OpenFlow(window, "qvz", id, view); break;

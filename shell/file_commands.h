@@ -15,6 +15,4 @@ void OpenFlow(HWND window, const char* kind, uint16_t id, View* view);
 int DrawingSave(HWND window, View* view);
 int DrawingSaveAs(HWND window, View* view);
 
-// Shell state of the file commands.
-// DrawingFileHeld: files/document_commands.h.
-extern uint16_t DrawingReadOnly;   // the drawing was opened read-only: Save refuses (966)
+// DrawingFileHeld and DrawingReadOnly: files/document_commands.h.

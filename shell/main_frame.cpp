@@ -218,6 +218,8 @@ void OnSize(HWND window, UINT type, int width, int height) {
 
 // The QUERYALL dialog decides; a dialog that cannot be shown keeps the window (and the drawing).
 bool CloseAllowed(HWND window) {
+  // The exit query is about the user's drawing: a template or library shown gives it back first.
+  if (ToolState.TemplateChooserMode) SendMessageA(window, WM_COMMAND, CmdTemplateLeave, 0);
   if (!FrameChangesPending()) return true;
   return DialogRun("QUERYALL", window, QueryAllDlgProc, 0) > 0;
 }

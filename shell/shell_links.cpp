@@ -34,6 +34,7 @@
 #include "shell/dialogs/parameter_dialogs.h"
 #include "shell/dialogs/settings_dialogs.h"
 #include "core/seams.h"
+#include <cstring>
 #include <initializer_list>
 
 static void LinkDrawingRedraw(int erase) { DrawingRedraw((uint16_t)erase); }
@@ -80,6 +81,16 @@ static void LinkGridSettingsApply() {
   ShortcutButtonPress(ShortcutGridSquare + (GridParameters.Typ[ToolState.CurrentGrid & 1] % 3), ButtonPressed);
 }
 
+// What the canvas keeps about the current drawing, kept and put back with the document.
+static void LinkCanvasStateKeep(uint16_t* start_atom, float extents[6]) {
+  *start_atom = LastStartAtom;
+  memcpy(extents, DrawingExtents, sizeof DrawingExtents);
+}
+static void LinkCanvasStatePutBack(uint16_t start_atom, const float extents[6]) {
+  LastStartAtom = start_atom;
+  memcpy(DrawingExtents, extents, sizeof DrawingExtents);
+}
+
 // The file dialogs' placement records, one per dialog, and their codes.
 static DialogPlacement FileDialogPlacements[FileDialogSlots] = {{1, {}}, {1, {}}, {1, {}}, {1, {}}, {1, {}}};
 static void LinkFileDialogPlace(HWND window, int slot) {
@@ -114,6 +125,8 @@ void ShellLinksInstall() {
   DocumentLinks.ExtentsOfAll = LinkExtentsOfAll;
   DocumentLinks.ScreenSettingsApply = LinkScreenSettingsApply;
   DocumentLinks.GridSettingsApply = LinkGridSettingsApply;
+  DocumentLinks.CanvasStateKeep = LinkCanvasStateKeep;
+  DocumentLinks.CanvasStatePutBack = LinkCanvasStatePutBack;
   OleLinks = {CaptionSet, LinkResourcesRecreate, FileNewHook};
   FilesLinksInstall();
   CanvasLinksInstall();

@@ -227,6 +227,7 @@ int ImportRun(const char* format_name) {
   const char* clip_text = nullptr;
   const bool from_clipboard = FileSelection.ClipboardImport != 0;
   bool run = true;
+  bool imported = false;
   if (!from_clipboard) {
     HFILE file = _lopen(FileSelection.FullPath, OF_READ);
     if (file == HFILE_ERROR) return 0;
@@ -260,7 +261,8 @@ int ImportRun(const char* format_name) {
     const ParameterSetRefs refs = {&FontParameters, &BondParameters, &GraphicParameters};
     const int r = ImportByFormat(&ImportExportParameters, &refs);
     ResultReport(r);
-    if (r != ExchangeOk && r != ExchangeSkipped) {
+    imported = r == ExchangeOk || r == ExchangeSkipped;
+    if (!imported) {
       ObjectBuffer.Count = count;
       TextBuffer.Used = text_used;
     }
@@ -279,7 +281,7 @@ int ImportRun(const char* format_name) {
   if (!from_clipboard) {
     _lclose(Source.File);
     ImportSourceClose();
-    return 1;
+    return imported ? 1 : 0;
   }
   if (clip_text) GlobalUnlock(clip);
   ImportSourceClose();
@@ -287,6 +289,7 @@ int ImportRun(const char* format_name) {
     MsgBoxId(Owner(), TitleStringId, 959);
     return 0;
   }
+  if (!imported) return 0;
   if (!FileSelection.InsertIntoDrawing) FileSelection.FileTitle[0] = 0;
   return 1;
 }

@@ -15,8 +15,10 @@ extern ImportExportParameterSet ExchangeParameters;
 
 // Imports FullPath of FileSelection, or the clipboard text while ClipboardImport is set, with the
 // reader of the format name ("MDLMol", "HyperChem", "HPGL", "ALCHEMY", "SYBYL", "SYBYL2",
-// "TEST"). 1 when the import ran (whatever the reader reported; the user has been told), 0 when
-// the source could not be opened or the clipboard not closed. The buffers must be locked.
+// "TEST"). 1 when the reader's objects are in the drawing (also after its message 911), 0 when
+// nothing was imported: the source could not be opened, the clipboard held no text or could not be
+// closed, the reader refused the file (the user has been told) or the user aborted; the drawing
+// then holds what it held. The buffers must be locked.
 int ImportRun(const char* format_name);
 // Runs the reader of ExchangeState.FormatName over the open source with a copy of parameters:
 // the reader's result, 99 without exchange tables, -1 for a name no reader has.

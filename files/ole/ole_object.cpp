@@ -4,6 +4,7 @@
 #include "core/command_ids.h"
 #include "core/messages.h"
 #include "core/tool_state.h"
+#include "files/document_commands.h"
 #include "files/document_state.h"
 #include "files/drawing_file.h"
 #include "files/drawing_layout.h"
@@ -121,12 +122,14 @@ int OleNativeAdopt(View* view) {
     if (lock) BuffersUnlock();
     return 0;
   }
-  // The drawing as it stands (with the object under construction behind it), to put back when
-  // the data cannot be read.
-  const uint16_t count = ObjectBuffer.Count, used = TextBuffer.Used;
-  const uint32_t kept = std::min<uint32_t>(count + 2u, ObjBufCapacity());
-  std::vector<ObjectRecord> records(ObjectBuffer.Records, ObjectBuffer.Records + kept);
-  std::vector<char> labels(TextBuffer.Text, TextBuffer.Text + used);
+  // The document as it stands, to put back when the data cannot be read.
+  DocumentRecord kept;
+  if (!DocumentKeep(&kept)) {
+    StreamBlockUnlock();
+    GlobalFree(block);
+    if (lock) BuffersUnlock();
+    return 0;
+  }
   // Data that are no drawing at all are reported here: the reader refuses them without a word.
   const bool drawing = StreamEnd - StreamPointer >= 5 && DrawingMagicVersion(StreamPointer) != 0;
   ObjectBuffer.Count = 0;
@@ -136,13 +139,11 @@ int OleNativeAdopt(View* view) {
   StreamBlockUnlock();
   GlobalFree(block);
   if (!ok) {
-    memcpy(ObjectBuffer.Records, records.data(), records.size() * sizeof(ObjectRecord));
-    if (used) memcpy(TextBuffer.Text, labels.data(), used);
-    ObjectBuffer.Count = count;
-    TextBuffer.Used = used;
+    DocumentPutBack(&kept);
     if (lock) BuffersUnlock();
     return 0;
   }
+  DocumentKeepEnd(&kept);
   ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
   ObjectParamsSet(ToolState.ConstructionIndex, 2);
   if (!GroupsRenumber(1)) MsgBoxId(GetFocus(), TitleStringId, MessageTooManyGroups);

@@ -260,4 +260,38 @@ TEST_F(EditCommandTest, CopyPasteTwiceGivesTwoPlacedCopiesAndCutRemoves) {
   EXPECT_EQ(nullptr, StreamBlock);
 }
 
+// Paste of damaged data in the program's own format: the reader's message, and the drawing with
+// its selection and its changed state as before.
+TEST_F(EditCommandTest, PasteOfDamagedDataLeavesTheDrawingAndItsSelection) {
+  if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
+  ThreeBonds();
+  Select({1, 2, 3});
+  Command(CmdCopy);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  HANDLE data = GetClipboardData(AppState.ClipFormat);
+  ASSERT_NE(nullptr, data);
+  const std::string whole((const char*)GlobalLock(data), GlobalSize(data));
+  GlobalUnlock(data);
+  const std::string cut = whole.substr(0, whole.size() / 2);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, cut.size());
+  memcpy(GlobalLock(block), cut.data(), cut.size());
+  GlobalUnlock(block);
+  EmptyClipboard();
+  SetClipboardData(AppState.ClipFormat, block);
+  CloseClipboard();
+  FDirtySet(0);
+  // Painted, as the user sees it: the bonds' drawn geometry is part of their records.
+  auto painted = [] {
+    RedrawWindow(ShellWindows.Canvas, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    BuffersLock();
+    return std::string((const char*)&Rec(0), (ObjectBuffer.Count + 2) * sizeof(ObjectRecord));
+  };
+  const std::string before = painted();
+  UiFake.Boxes.clear();
+  Command(CmdPaste);
+  EXPECT_EQ(1u, UiFake.Boxes.size());
+  EXPECT_TRUE(painted() == before);
+  EXPECT_EQ(0, DrawingChangedFlag);
+}
+
 }  // namespace

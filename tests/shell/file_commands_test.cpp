@@ -26,10 +26,13 @@
 #include "render/view.h"
 #include "shell/file_commands.h"
 #include "shell/main_frame.h"
+#include "shell/own_buttons.h"
 #include "shell/palette_actions.h"
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <string>
+#include <vector>
 
 int CancelFileDialog(int, const char*);
 
@@ -38,7 +41,7 @@ namespace {
 // What the next file dialogs answer: a path (empty = cancelled) and the options they set.
 struct DialogAnswer {
   std::string Path;
-  uint16_t Insert = 0, SelectedOnly = 0, ReadOnly = 0, ReadParameters = 0;
+  uint16_t Insert = 0, SelectedOnly = 0, ReadOnly = 0, ReadParameters = 0, Clipboard = 0;
 };
 std::deque<DialogAnswer> Answers;
 std::vector<std::string> AskedKinds;
@@ -53,6 +56,7 @@ int AnswerDialog(int, const char* kind) {
   FileSelection.SelectedOnly = a.SelectedOnly;
   FileSelection.ReadOnly = a.ReadOnly;
   FileSelection.ReadParameterSets = a.ReadParameters;
+  FileSelection.ClipboardImport = a.Clipboard;
   return 1;
 }
 
@@ -422,6 +426,8 @@ TEST_F(FileCommandTest, HostileNamesGiveAMessageAndAnEmptyUntitledDrawing) {
     EXPECT_EQ(StartDatei(name.c_str(), 0), 0) << name.substr(0, 60);
     EXPECT_EQ(ObjectBuffer.Count, 0);
     EXPECT_EQ(TextBuffer.Used, 0);
+    EXPECT_NE(Caption().find("<unbenannt>"), std::string::npos) << Caption();
+    EXPECT_EQ(DrawingFileHeld, 0);
     EXPECT_FALSE(UiFake.Boxes.empty()) << name.substr(0, 60);
   }
   // Dropped onto a drawing (an overlong name arrives empty): a message, the drawing as it was.
@@ -659,3 +665,235 @@ TEST_F(FileCommandTest, TheMenusMetafileExportDrawsTheDrawing) {
   EXPECT_GT(box[2] - box[0], 0);
   EXPECT_GT(box[3] - box[1], 0);
 }
+
+namespace {
+
+const std::string SampleFolder = QV_TEST_DATA "\\..\\..\\resources\\medium\\samples\\";
+
+// One press with the bond tool a little to the right of the drawing's rightmost atom, then
+// Escape: the first thing a user may try on a drawing just opened.
+void PressBesideAndEscape(HWND frame) {
+  AppActive = 1;   // the canvas takes presses only in the active program
+  ToolState.CurrentTool = 11;
+  float right = -1e9f, y_mm = 0;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i)
+    if (Rec(i).Type == ObjAtom && Rec(i).Atom.OriginX > right) {
+      right = Rec(i).Atom.OriginX;
+      y_mm = Rec(i).Atom.OriginY;
+    }
+  const int x = ViewDeviceX(&CanvasView, right + 8.0f), y = ViewDeviceY(&CanvasView, y_mm);
+  SendMessageA(ShellWindows.Canvas, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+  SendMessageA(ShellWindows.Canvas, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  SendMessageA(frame, WM_KEYDOWN, VK_ESCAPE, 0);
+  SendMessageA(frame, WM_KEYUP, VK_ESCAPE, 0xC0000000);
+  SendMessageA(ShellWindows.Canvas, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  AppActive = 0;
+  BuffersLock();
+}
+
+// The records with the slot after the last, and the labels, as bytes.
+struct DrawingBytes {
+  std::vector<ObjectRecord> Records;
+  std::string Labels;
+  static DrawingBytes Now() {
+    return {std::vector<ObjectRecord>(&Rec(0), &Rec(ObjectBuffer.Count + 2)), std::string(TextBuffer.Text, TextBuffer.Used)};
+  }
+  // The first record (or -1 the labels) that differs; 0 when all are the same.
+  int FirstDifference(const DrawingBytes& other) const {
+    if (Records.size() != other.Records.size()) return (int)std::min(Records.size(), other.Records.size());
+    for (size_t i = 0; i < Records.size(); ++i)
+      if (memcmp(&Records[i], &other.Records[i], sizeof(ObjectRecord)) != 0) return (int)i;
+    return Labels == other.Labels ? 0 : -1;
+  }
+};
+
+// Datei > Öffnen of a damaged drawing after the medium's Benzol: the message, and Benzol comes back
+// so whole that the canvas treats it as after a fresh open: a press beside the ring and Escape
+// leave every record and label as they leave them after a fresh open, and the changed state too.
+TEST_F(FileCommandTest, AFailedOpenGivesBackTheDrawingAsAFreshOpenLeavesIt) {
+  const std::string benzol = folder_.Write("Benzol.qvz", TempFolder::Read(SampleFolder + "Benzol.qvz"));
+  const std::string truncated = folder_.Write("trunc.qvz", TempFolder::Read(SampleFolder + "Chinolin.qvz").substr(0, 700));
+  const std::string text = folder_.Write("text.qvz", "Dies ist keine Zeichnung.\r\nNur Text.\r\n");
+  Answers.push_back({benzol});
+  Command(CmdOpen);
+  ASSERT_EQ(Live(), 13);   // six atoms, six bonds, the aromatic circle
+  PressBesideAndEscape(Frame);
+  const DrawingBytes fresh = DrawingBytes::Now();
+  const uint16_t fresh_changed = DrawingChangedFlag;
+  for (const std::string& bad : {truncated, text}) {
+    SCOPED_TRACE(bad);
+    Answers.push_back({benzol});
+    Command(CmdOpen);
+    UiFake.Boxes.clear();
+    Answers.push_back({bad});
+    Command(CmdOpen);
+    ASSERT_EQ(UiFake.Boxes.size(), 1u);
+    EXPECT_NE(UiFake.Boxes[0].Text.find("fehlerhaft"), std::string::npos) << UiFake.Boxes[0].Text;
+    EXPECT_STREQ(DocumentTitle, "Benzol");
+    EXPECT_NE(Caption().find("Benzol"), std::string::npos);
+    PressBesideAndEscape(Frame);
+    EXPECT_EQ(DrawingBytes::Now().FirstDifference(fresh), 0);
+    EXPECT_EQ(DrawingChangedFlag, fresh_changed);
+    // And Save writes Benzol back as it came.
+    AskedKinds.clear();
+    Command(CmdSave);
+    EXPECT_TRUE(AskedKinds.empty());
+    ASSERT_EQ(StartDatei(benzol.c_str(), 0), 1);
+    EXPECT_EQ(Live(), 13);
+  }
+}
+
+
+// Datei > Importieren with "Einfügen" off, of a file the reader refuses, and the clipboard import
+// of an empty clipboard: the reader's message, and the drawing with its objects, name, caption and
+// changed state as before; only a good import replaces it and names the caption.
+TEST_F(FileCommandTest, AReplacingImportThatFailsKeepsTheDrawing) {
+  const std::string benzol = folder_.Write("Benzol.qvz", TempFolder::Read(SampleFolder + "Benzol.qvz"));
+  Answers.push_back({benzol});
+  Command(CmdOpen);
+  DrawBond(80.0f);   // unsaved work
+  const DrawingBytes before = DrawingBytes::Now();
+  const std::string caption = Caption();
+  const std::string binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe\0\x01", 20);
+  struct Case { const char* Name; std::string Text; int Format; } cases[] = {
+      {"plot.hpg", "Qorvanta 1.0", 2},
+      {"cut.hpg", "IN;PD400,0;LBabc", 2},
+      {"bild.mol", binary, 0},
+      {"leer.mol", "", 0},
+      {"zeichnung.mol", TempFolder::Read(benzol), 0},
+      {"clipboard", "", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const bool clipboard = std::string(c.Name) == "clipboard";
+    if (clipboard) {
+      ASSERT_TRUE(OpenClipboard(nullptr));
+      EmptyClipboard();
+      CloseClipboard();
+    }
+    UiFake.Boxes.clear();
+    UiFake.Answers = {IDNO};   // not saved first
+    FileSelection.ImportFormat = c.Format;
+    Answers.push_back({folder_.Write(c.Name, c.Text), 0, 0, 0, 0, (uint16_t)(clipboard ? 1 : 0)});
+    Command(CmdImport);
+    FileSelection.ClipboardImport = 0;
+    ASSERT_EQ(UiFake.Boxes.size(), 2u);   // the save question, then the reader's message
+    EXPECT_EQ(DrawingBytes::Now().FirstDifference(before), 0);
+    EXPECT_STREQ(DocumentTitle, "Benzol");
+    EXPECT_EQ(Caption(), caption);
+    EXPECT_EQ(DrawingChangedFlag, 2);
+  }
+  UiFake.Answers = {IDNO};
+  FileSelection.ImportFormat = 2;
+  Answers.push_back({folder_.Write("gut.hpg", "IN;PD400,0,400,400;")});
+  Command(CmdImport);
+  EXPECT_EQ(Live(), 2);
+  EXPECT_STREQ(DocumentTitle, "gut");
+  EXPECT_NE(Caption().find("gut"), std::string::npos);
+}
+
+// A file that is no molecule dropped on an unchanged drawing: the reader's message (none for a
+// plot of unknown commands, which holds nothing), and the drawing stays unchanged with its
+// selection, so that closing asks nothing.
+TEST_F(FileCommandTest, AFailedDropLeavesAnUnchangedDrawingUnchanged) {
+  const std::string benzol = folder_.Write("Benzol.qvz", TempFolder::Read(SampleFolder + "Benzol.qvz"));
+  ASSERT_EQ(StartDatei(benzol.c_str(), 0), 1);
+  Rec(1).ObjectFlags |= FlagSelected;
+  const DrawingBytes before = DrawingBytes::Now();
+  for (const std::string& name : {std::string("notiz.mol"), std::string("notiz.ml2"), std::string("notiz.hin"), std::string("plot.hpg"),
+                                 std::string("kaputt.qvz")}) {
+    SCOPED_TRACE(name);
+    UiFake.Boxes.clear();
+    FilesDrop(Frame, {folder_.Write(name, "Nur eine Notiz, kein Molekül.\r\n")}, {300, 200});
+    BuffersLock();
+    EXPECT_EQ(UiFake.Boxes.size(), name == "plot.hpg" ? 0u : 1u);
+    EXPECT_EQ(DrawingBytes::Now().FirstDifference(before), 0);
+    EXPECT_EQ(DrawingChangedFlag, 0);
+    EXPECT_STREQ(DocumentTitle, "Benzol");
+  }
+  UiFake.Dialogs.clear();
+  SendMessageA(Frame, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(UiFake.Dialogs.empty());
+  EXPECT_FALSE(IsWindow(Frame));
+}
+
+// Save while a template is shown, by the shortcut bar's button and by Shift+F12, never writes the
+// user's drawing file: it asks for a name for what is shown. Leaving the view gives the drawing
+// back with its unsaved changes, so that New asks about it; inside the view New and Open by key are
+// refused and closing the program asks about the user's drawing.
+TEST_F(FileCommandTest, TheTemplateViewNeverSavesOverTheDrawingNorForgetsItsChanges) {
+  DrawBond();
+  const std::string mine = folder_.File("mine.qvz");
+  Answers.push_back({mine});
+  Command(CmdSaveAs);
+  DrawBond(40.0f);   // unsaved work
+  const std::string saved = TempFolder::Read(mine);
+  // Painted, as the user sees it: the bonds' drawn geometry is part of their records.
+  auto painted = [] {
+    RedrawWindow(ShellWindows.Canvas, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    BuffersLock();
+    return DrawingBytes::Now();
+  };
+  const DrawingBytes before = painted();
+  folder_.Write("vorlage.qvz", TempFolder::Read(SampleFolder + "Chinolin.qvz"));
+  strcpy(Paths.TemplatePath, folder_.Path().c_str());
+  strcpy(FileKinds[KindTemplate].Name, "vorlage.qvz");
+  auto show = [&] {
+    Command(CmdTemplateDefault);
+    ASSERT_EQ(ToolState.TemplateChooserMode, 1);
+  };
+  show();
+  AskedKinds.clear();
+  ButtonClickSend(ShortcutSave);   // cancelled: nothing written
+  BuffersLock();
+  EXPECT_EQ(AskedKinds, std::vector<std::string>{"qvz"});
+  const std::string copy = folder_.File("kopie.qvz");
+  Answers.push_back({copy});
+  UiFakeKey(VK_SHIFT, true);
+  SendMessageA(Frame, WM_KEYDOWN, VK_F12, 0);
+  UiFakeKey(VK_SHIFT, false);
+  BuffersLock();
+  EXPECT_EQ(TempFolder::Read(mine), saved);
+  EXPECT_TRUE(TempFolder::Exists(copy));
+  // New and Open by key are refused while the template is shown.
+  AskedKinds.clear();
+  UiFake.Boxes.clear();
+  Command(CmdNew);
+  UiFakeKey(VK_CONTROL, true);
+  SendMessageA(Frame, WM_KEYDOWN, VK_F12, 0);
+  UiFakeKey(VK_CONTROL, false);
+  BuffersLock();
+  EXPECT_TRUE(AskedKinds.empty());
+  EXPECT_TRUE(UiFake.Boxes.empty());
+  EXPECT_EQ(ToolState.TemplateChooserMode, 1);
+
+  Command(CmdTemplateLeave);
+  EXPECT_EQ(painted().FirstDifference(before), 0);
+  EXPECT_EQ(DrawingChangedFlag, 2);
+  EXPECT_STREQ(DocumentTitle, "mine");
+  UiFake.Answers = {IDCANCEL};
+  Command(CmdNew);
+  ASSERT_EQ(UiFake.Boxes.size(), 1u);
+  EXPECT_EQ(UiFake.Boxes[0].Text, "Geänderte Zeichnung speichern:\nmine.qvz");
+  EXPECT_EQ(Live(), 6);
+  // Save after the visit writes the user's drawing into its own file.
+  AskedKinds.clear();
+  Command(CmdSave);
+  EXPECT_TRUE(AskedKinds.empty());
+  EXPECT_NE(TempFolder::Read(mine), saved);
+
+  // Closing while the template is shown: the exit query offers the user's unsaved drawing.
+  DrawBond(70.0f);
+  show();
+  UiFake.Dialogs.clear();
+  UiFake.DialogResults = {0};   // "Zurück zu Qorvanta"
+  SendMessageA(Frame, WM_CLOSE, 0, 0);
+  BuffersLock();
+  ASSERT_EQ(UiFake.Dialogs.size(), 1u);
+  EXPECT_EQ(UiFake.Dialogs[0], "QUERYALL");
+  EXPECT_EQ(ToolState.TemplateChooserMode, 0);
+  EXPECT_EQ(Live(), 9);
+  EXPECT_EQ(DrawingChangedFlag, 2);
+  FileKinds[KindTemplate].Name[0] = 0;
+}
+}  // namespace

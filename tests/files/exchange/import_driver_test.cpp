@@ -114,7 +114,7 @@ TEST_F(ImportRunTest, FailedReadingsLeaveTheDrawingAsItWas) {
   };
   for (const Case& c : cases) {
     File(c.text);
-    EXPECT_EQ(1, ImportRun(c.format)) << c.text;
+    EXPECT_EQ(0, ImportRun(c.format)) << c.text;   // nothing imported: the caller is told
     EXPECT_EQ(count, ObjectBuffer.Count) << c.text;
     EXPECT_EQ(used, TextBuffer.Used) << c.text;
     auto boxes = BoxTexts();
@@ -124,7 +124,7 @@ TEST_F(ImportRunTest, FailedReadingsLeaveTheDrawingAsItWas) {
   // The S key aborts without a message.
   File("IN;PD400,0,400,400;");
   UiFakeKey('S', true);
-  EXPECT_EQ(1, ImportRun("HPGL"));
+  EXPECT_EQ(0, ImportRun("HPGL"));
   UiFakeKey('S', false);
   EXPECT_EQ(count, ObjectBuffer.Count);
   EXPECT_TRUE(BoxTexts().empty());
@@ -207,7 +207,9 @@ TEST_F(ImportRunTest, TheClipboardTextIsImportedAndAnEmptyClipboardSaysSo) {
   EXPECT_STREQ("", FileSelection.FileTitle);
   EXPECT_TRUE(BoxTexts().empty());
   put(nullptr);
-  EXPECT_EQ(1, ImportRun("HPGL"));
+  strcpy(FileSelection.FileTitle, "plot");
+  EXPECT_EQ(0, ImportRun("HPGL"));
+  EXPECT_STREQ("plot", FileSelection.FileTitle);
   EXPECT_EQ(2, ObjectBuffer.Count);
   auto boxes = BoxTexts();
   ASSERT_EQ(1u, boxes.size());

@@ -67,7 +67,7 @@ TEST_F(MolfileHostileTest, NothingIsImportedAfterARefusal) {
   for (const std::string& bad : {good.substr(0, good.find("M  CHG") - 30),
                                  good.substr(0, good.find("M  CHG")) + "M  CHG  1  99   1\r\nM  END\r\n"}) {
     strcpy(FileSelection.FullPath, folder.Write("bad.mol", bad).c_str());
-    EXPECT_EQ(1, ImportRun("MDLMol"));
+    EXPECT_EQ(0, ImportRun("MDLMol"));
     EXPECT_EQ(1, ObjectBuffer.Count);
     EXPECT_EQ(1u, BoxTexts().size());
   }

@@ -95,11 +95,13 @@ bool Selected(int index) { return (Rec(index).ObjectFlags & FlagSelected) != 0; 
 bool AtomSelected(uint16_t atom) { return atom && atom <= ObjectBuffer.Count && Selected(atom); }
 
 // Room for the next record and the slot after it. The buffer grows by half its count at a time,
-// so that an import of many objects does not copy the buffer every few hundred records.
+// so that an import of many objects does not copy the buffer every few hundred records; the
+// spare kept is the one ObjBufEnsure asks for the record being added, so that the limit check
+// after this finds the room there and does not grow the buffer by its small step itself.
 bool RoomEnsure() {
-  const uint32_t count = ObjectBuffer.Count;
-  if (ObjBufCapacity() > count + 200) return true;
-  uint32_t wanted = count + std::max<uint32_t>(count / 2, 200);
+  const uint32_t next = (uint32_t)ObjectBuffer.Count + 1;
+  if (ObjBufCapacity() > next + 200) return true;
+  uint32_t wanted = next + std::max<uint32_t>(next / 2, 200);
   if (wanted > ObjBufMaxRequest) wanted = ObjBufMaxRequest;
   return ObjBufEnsure((uint16_t)wanted, 0) != 0;
 }
@@ -107,7 +109,7 @@ bool RoomEnsure() {
 }  // namespace
 
 int ObjectFromRecord(ObjectDescription* d, ParameterSetRefs* refs) {
-  if (!ObjBufRoomFor(1) || !RoomEnsure()) return 1;
+  if (!RoomEnsure() || !ObjBufRoomFor(1)) return 1;
   if (!GeometryFinite(*d)) return 0;
   const float h = CanvasView.ClientHeightMm;
   ToolState.ConstructionStep = 1;

@@ -62,6 +62,7 @@ void ResultReport(int r) {
   switch (r) {
     case ExchangeOk:
     case ExchangeAborted:
+    case ExchangeFull:   // the object buffer has said so, once
       break;
     case ExchangeEnded: MsgBoxId(Owner(), TitleStringId, 920); break;
     case ExchangeFormatError: MsgBoxId(Owner(), TitleStringId, 907); break;
@@ -260,7 +261,10 @@ int ImportRun(const char* format_name) {
     const ParameterSetRefs refs = {&FontParameters, &BondParameters, &GraphicParameters};
     const int r = ImportByFormat(&ImportExportParameters, &refs);
     ResultReport(r);
-    if (r != ExchangeOk && r != ExchangeSkipped) {
+    // A reading stopped by the full object buffer keeps what it read, as one with skipped
+    // commands does; one that stopped before its first object has imported nothing.
+    const bool kept = r == ExchangeOk || r == ExchangeSkipped || (r == ExchangeFull && ObjectBuffer.Count > count);
+    if (!kept) {
       ObjectBuffer.Count = count;
       TextBuffer.Used = text_used;
     }

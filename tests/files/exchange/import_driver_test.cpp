@@ -1,5 +1,6 @@
 // The import driver: the source, the seeks, the line reader, the comment appender, the reports
 // and what an import leaves behind.
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include "files/comment_preview.h"
@@ -215,6 +216,65 @@ TEST_F(ImportRunTest, TheClipboardTextIsImportedAndAnEmptyClipboardSaysSo) {
   // The import closed the clipboard again.
   EXPECT_TRUE(OpenClipboard(nullptr));
   CloseClipboard();
+}
+
+// The record limit ends a reading with the one message the object buffer gives, whatever is
+// still to come, and what was read before it stays in the drawing together with what was there.
+TEST_F(ImportRunTest, APlotPastTheRecordLimitStopsWithOneMessageAndKeepsWhatFit) {
+  const int mine = TestRecordAppend(ObjLine);
+  Rec(mine).Line.Length = 7;
+  std::string plot = "IN;PU0,0;";
+  char element[48];
+  for (int i = 0; plot.size() < 10000000; ++i) {
+    snprintf(element, sizeof element, i % 3 == 2 ? "AA%d,0,45;" : i % 3 ? "CI%d;" : "PD%d,400;", i % 4000 + 1);
+    plot += element;
+  }
+  File(plot);
+  const DWORD start = GetTickCount();
+  EXPECT_EQ(1, ImportRun("HPGL"));
+  EXPECT_LT(GetTickCount() - start, 2000u);
+  auto boxes = BoxTexts();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("Nicht genügend Speicher für Grafikpuffer", boxes[0]);
+  EXPECT_EQ(ObjBufMaxRequest, ObjectBuffer.Count);
+  EXPECT_EQ(ObjLine, Rec(mine).Type);
+  EXPECT_FLOAT_EQ(7, Rec(mine).Line.Length);
+  EXPECT_EQ(ObjLine, Rec(mine + 1).Type);
+  EXPECT_EQ(ObjCircle, Rec(mine + 2).Type);
+}
+
+// Every reader and element kind at the limit: one message for the whole import; a TEST
+// description keeps what it read, a molecule that does not fit whole is not made at all.
+TEST_F(ImportRunTest, EveryReaderStopsAtTheRecordLimitWithOneMessage) {
+  std::string points = "SHAPE OPEN;", texts, atoms = "COMPOUND;";
+  for (int i = 0; i < 70000; ++i) points += "POINT " + std::to_string(i % 500) + " 7;";
+  for (int i = 0; i < 300; ++i) texts += "TEXT 5 5 \"t\";SHAPE CLOSED;POINT 0 0 0 0 10 0;POINT 20 10 30 10 40 10;";
+  for (int i = 1; i <= 300; ++i) atoms += "ATOM " + std::to_string(i) + " 0 0 \"C\";BOND 1 2;";
+  std::string molecule = DataRead("corpus\\1aeg_4ap.sdf");
+  ASSERT_FALSE(molecule.empty());
+  struct Case {
+    const char* format;
+    std::string text;
+    uint32_t room;       // records free before the import
+    uint32_t made;       // records the import makes
+  } cases[] = {
+      {"TEST", points, 100, 100},
+      {"TEST", texts, 100, 100},
+      {"TEST", atoms, 100, 100},
+      {"HPGL", "IN;PD1,1;LBa\x03" "CI40;PD2,2;", 1, 1},
+      {"MDLMol", molecule, 10, 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(0, ObjBufEnsure(ObjBufMaxRequest, 0));
+    ObjectBuffer.Count = (uint16_t)(ObjBufMaxRequest - c.room);
+    TextBuffer.Used = 0;
+    File(c.text);
+    EXPECT_EQ(1, ImportRun(c.format)) << c.format;
+    auto boxes = BoxTexts();
+    ASSERT_EQ(1u, boxes.size()) << c.format << " " << c.text.substr(0, 40);
+    EXPECT_EQ("Nicht genügend Speicher für Grafikpuffer", boxes[0]);
+    EXPECT_EQ(ObjBufMaxRequest - c.room + c.made, ObjectBuffer.Count) << c.format << " " << c.text.substr(0, 40);
+  }
 }
 
 TEST(ImportRows, ExtensionsAndFormatNames) {

@@ -61,13 +61,12 @@ uint8_t ForegroundLevelOf(const ObjectDescription& d) {
   return (uint8_t)((int32_t)(GraphicParameters.HiddenSpacing * 10.0f) + 1);
 }
 
-void LabelStore(ObjectRecord& r, const char* label) {
+void LabelStore(uint16_t index, const char* label) {
   char text[DescriptionLabelSize];
   memcpy(text, label, sizeof text - 1);
   text[sizeof text - 1] = 0;
-  r.Text.LabelOffset = TextBuffer.Used;
   // A label that does not fit is stored empty; the object stays, so later ordinals stay right.
-  if (!TextBufAppend(text, 0)) OpsSignalBeep(0);
+  if (!TextBufLabelSet(index, text)) OpsSignalBeep(0);
 }
 
 void SetsTake(const ParameterSetRefs* refs) {
@@ -141,7 +140,7 @@ int ObjectFromRecord(ObjectDescription* d, ParameterSetRefs* refs) {
     case ObjText:
       r.Text.OriginX = d->X1;
       r.Text.OriginY = h - d->Y1;
-      LabelStore(r, d->Label);
+      LabelStore(index, d->Label);
       break;
     case ObjCircle:
     case ObjAromaticCircle:
@@ -184,7 +183,7 @@ int ObjectFromRecord(ObjectDescription* d, ParameterSetRefs* refs) {
       r.Atom.OriginX = d->X1;
       r.Atom.OriginY = h - d->Y1;
       r.Atom.Z = d->X2;
-      LabelStore(r, d->Label);
+      LabelStore(index, d->Label);
       break;
     case ObjFrame:
     case ObjFileObject:

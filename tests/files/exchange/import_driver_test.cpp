@@ -1,5 +1,7 @@
 // The import driver: the source, the seeks, the line reader, the comment appender, the reports
 // and what an import leaves behind.
+#include <algorithm>
+#include <vector>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -274,6 +276,48 @@ TEST_F(ImportRunTest, EveryReaderStopsAtTheRecordLimitWithOneMessage) {
     ASSERT_EQ(1u, boxes.size()) << c.format << " " << c.text.substr(0, 40);
     EXPECT_EQ("Nicht genügend Speicher für Grafikpuffer", boxes[0]);
     EXPECT_EQ(ObjBufMaxRequest - c.room + c.made, ObjectBuffer.Count) << c.format << " " << c.text.substr(0, 40);
+  }
+}
+
+// Labels past the full text buffer: each such record gets an empty string of its own or one it
+// shares, the message comes once, and freeing room and adding a label later changes no
+// existing label.
+TEST_F(ImportRunTest, LabelsPastTheFullTextBufferStayEmptyWhenRoomIsFreed) {
+  strcpy(FileSelection.FullPath, folder_.File("etiketten.tst").c_str());
+  for (const char* format : {"TEST", "HPGL"}) {
+    ObjectBuffer.Count = 0;
+    TextBuffer.Used = 0;
+    std::string text;
+    std::vector<std::string> labels;
+    for (int i = 0; i < 4300; ++i) {
+      labels.push_back(std::to_string(i) + std::string(200, 'e'));
+      text += format == std::string("TEST") ? "TEXT 10 10 \"" + labels.back() + "\";\r\n" : "LB" + labels.back() + "\x03";
+    }
+    File(text);
+    EXPECT_EQ(1, ImportRun(format));
+    ASSERT_EQ(4300, ObjectBuffer.Count);
+    EXPECT_EQ(std::vector<std::string>{"Kein Platz im Textpuffer!"}, BoxTexts()) << format;
+    std::vector<std::string> read;
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) {
+      read.push_back(Label(i));
+      EXPECT_LT(Rec(i).Text.LabelOffset, TextBuffer.Used) << format << " " << i;
+    }
+    const int stored = (int)(std::find(read.begin(), read.end(), "") - read.begin());
+    EXPECT_GT(stored, 200) << format;
+    for (int i = 0; i < 4300; ++i) EXPECT_EQ(i < stored ? labels[i] : "", read[i]) << format << " " << i;
+    // The empty label of one record replaced (as an edit does) leaves the others' alone; a label
+    // deleted frees room; the next label goes after the used text.
+    EXPECT_EQ(0, TextBufDelete(4300));
+    EXPECT_GT(TextBufDelete(1), 0);
+    read[0] = "";
+    File("TEXT 0 0 \"neu\";");
+    FileSelection.InsertIntoDrawing = 1;
+    EXPECT_EQ(1, ImportRun("TEST"));
+    FileSelection.InsertIntoDrawing = 0;
+    ASSERT_EQ(4301, ObjectBuffer.Count);
+    EXPECT_EQ("neu", Label(4301));
+    for (int i = 2; i <= 4300; ++i) ASSERT_EQ(read[i - 1], Label(i)) << format << " " << i;
+    BoxTexts();
   }
 }
 

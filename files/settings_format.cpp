@@ -6,6 +6,7 @@
 #include "render/object_renderer.h"
 #include "core/app_state.h"
 #include "core/messages.h"
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -46,11 +47,17 @@ int SettingsNumbersParse(const char* text, int n, int integers, int stop_at_fail
       break;
     }
     char* end = nullptr;
-    double value = integers ? (double)strtol(p, &end, 10) : strtod(p, &end);
+    errno = 0;
+    double value = integers == NumbersInteger ? (double)strtol(p, &end, 10) : strtod(p, &end);
     // strtod also takes "inf", "nan", hexadecimal forms and overflows to infinity: a real must
-    // be a finite decimal number, else it counts as no number and its whole text is passed.
-    const bool foreign = !integers && end != p &&
-                         (!std::isfinite(value) || std::string(p, (const char*)end).find_first_of("xXpPiInN") != std::string::npos);
+    // be a finite decimal number that its field can hold, else it counts as no number and its
+    // whole text is passed. An integer beyond the 32 bits of its conversion (which stops at its
+    // largest value) is no number either.
+    bool foreign = false;
+    if (end != p && integers == NumbersInteger) foreign = errno == ERANGE;
+    else if (end != p)
+      foreign = !std::isfinite(value) || (integers == NumbersFloat && !std::isfinite((float)value)) ||
+                std::string(p, (const char*)end).find_first_of("xXpPiInN") != std::string::npos;
     const char* passed = foreign ? end : p;
     if (end == p || foreign) {
       ++signals;
@@ -111,7 +118,7 @@ void IniInt16Array(const char* section, const char* key, int16_t* values, int n,
   double read[16];
   bool present[16];
   if (n > 16) n = 16;
-  if (!NumbersRead(section, key, n, 1, 0, read, present)) return;
+  if (!NumbersRead(section, key, n, NumbersInteger, 0, read, present)) return;
   for (int i = 0; i < n; ++i)
     if (present[i]) values[i] = (int16_t)(uint16_t)((long)read[i] & 0xFFFF);
 }
@@ -124,7 +131,7 @@ int IniByteArray(const char* section, const char* key, uint8_t* values, int n, i
   double read[16];
   bool present[16];
   if (n > 16) n = 16;
-  if (!NumbersRead(section, key, n, 1, 0, read, present)) return 0;
+  if (!NumbersRead(section, key, n, NumbersInteger, 0, read, present)) return 0;
   for (int i = 0; i < n; ++i)
     if (present[i]) values[i] = (uint8_t)((long)read[i] & 0xFF);
   return 1;
@@ -149,7 +156,7 @@ void IniFloatArray(const char* section, const char* key, float* values, int n, i
     RealsWrite(section, key, real, n);
     return;
   }
-  if (!NumbersRead(section, key, n, 0, 0, real, present)) return;
+  if (!NumbersRead(section, key, n, NumbersFloat, 0, real, present)) return;
   for (int i = 0; i < n; ++i)
     if (present[i]) values[i] = (float)real[i];
 }
@@ -162,7 +169,7 @@ void IniDoubleArray(const char* section, const char* key, double* values, int n,
     RealsWrite(section, key, values, n);
     return;
   }
-  if (!NumbersRead(section, key, n, 0, 0, real, present)) return;
+  if (!NumbersRead(section, key, n, NumbersReal, 0, real, present)) return;
   for (int i = 0; i < n; ++i)
     if (present[i]) values[i] = real[i];
 }
@@ -176,7 +183,7 @@ void IniColor(const char* section, const char* key, uint32_t* color, int write) 
   }
   double rgb[3];
   bool present[3];
-  if (!NumbersRead(section, key, 3, 1, 1, rgb, present)) return;
+  if (!NumbersRead(section, key, 3, NumbersInteger, 1, rgb, present)) return;
   if (!present[0] || !present[1] || !present[2]) return;
   *color = RGB((long)rgb[0] & 0xFF, (long)rgb[1] & 0xFF, (long)rgb[2] & 0xFF);
 }

@@ -16,8 +16,8 @@ struct FontFaceRecord;
 int SettingsFileIO(int write, int header_only, int read_paths);
 
 // The value forms, each for one key of FileSelection.FullPath in the given direction. Reading a
-// number that cannot be converted sounds SignalBeep(0) and keeps that field; an absent key or an
-// empty value keeps every field.
+// number that cannot be converted, or one beyond what its field holds, sounds SignalBeep(0) and
+// keeps that field; an absent key or an empty value keeps every field.
 void IniInt16Array(const char* section, const char* key, int16_t* values, int n, int write);
 // Reading returns 0 for an absent or empty value, else non-zero.
 int IniByteArray(const char* section, const char* key, uint8_t* values, int n, int write);
@@ -37,8 +37,11 @@ void IniFontName(const char* section, const char* key, FontFaceRecord* face, int
 
 // The written form of a float or double: "%.3f" with trailing zeros cut down to one decimal.
 void SettingsFloatText(double value, char* text, size_t size);
-// The token rule of the numeric forms: up to n numbers from text (integers stop at the first
-// character that is not part of one). Fills values and present; returns the number of signals
-// (unconvertible values) met. stop_at_failure ends at the first of them (colours).
+// The token rule of the numeric forms: up to n numbers from text, of one kind: reals that a
+// double holds (0), integers (1, which stop at the first character that is not part of one, and
+// end at the 32 bits of their conversion) or reals that a float holds (2). Fills values and
+// present; returns the number of signals (unconvertible values) met. stop_at_failure ends at the
+// first of them (colours).
+enum { NumbersReal = 0, NumbersInteger = 1, NumbersFloat = 2 };
 int SettingsNumbersParse(const char* text, int n, int integers, int stop_at_failure, double* values,
                          bool* present);

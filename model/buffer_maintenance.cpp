@@ -40,8 +40,7 @@ int SelectionDuplicate() {
   auto copy_labelled = [&](int i) {
     const std::string label = LabelCopy(Rec(i));
     const int t = copy_record(i);
-    Rec(t).Text.LabelOffset = TextBuffer.Used;
-    TextBufAppend(label.c_str(), 0);
+    TextBufLabelSet(t, label.c_str());
     return t;
   };
   // The copy of atom a, made on first use; AtomScratch holds the copy's index.

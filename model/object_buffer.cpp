@@ -209,12 +209,13 @@ void ObjectCopy(int source, int target) {
   memcpy(&ObjectBuffer.Records[target], &ObjectBuffer.Records[source], sizeof(ObjectRecord));
 }
 
-// A failed append: the offset the caller recorded must name an empty string inside the block.
-static int TextBufAppendFailed() {
+// A failed append: message 923 once. With an empty string of its own the offset the caller
+// recorded (the used size) names an empty string inside the used text.
+static int TextBufAppendFailed(bool own_empty) {
   if (!TextBuffer.FullMessageShown) MsgBoxId(ShellWindows.Canvas, TitleStringId, 923);
   TextBuffer.FullMessageShown = 1;
   const SIZE_T size = GlobalSize(TextBuffer.Handle);
-  if (TextBuffer.Used < size) {
+  if (own_empty && TextBuffer.Used < size) {
     TextBuffer.Text[TextBuffer.Used] = 0;
     // The last byte of the block stays the shared empty string of all further failures.
     if (TextBuffer.Used + 1u < size) TextBuffer.Used++;
@@ -222,11 +223,11 @@ static int TextBufAppendFailed() {
   return 0;
 }
 
-int TextBufAppend(const char* text, int n) {
+static int TextAppend(const char* text, int n, bool own_empty) {
   if (!BuffersNeed()) return 0;
   const uint32_t length = text ? (uint32_t)strlen(text) : (uint32_t)std::max(n, 0);
   const uint32_t used = TextBuffer.Used;
-  if (used >= TextBufLimit || used + length + 1 > 0xFFFF) return TextBufAppendFailed();
+  if (used >= TextBufLimit || used + length + 1 > 0xFFFF) return TextBufAppendFailed(own_empty);
   const SIZE_T size = GlobalSize(TextBuffer.Handle);
   if (size < length + used + 4000 || size > length + used + 9000) {
     MemUnlockAll(TextBuffer.Handle);
@@ -238,7 +239,7 @@ int TextBufAppend(const char* text, int n) {
       BuffersLock();
       if (!BuffersLocked) return 0;
     }
-    if (!block) return TextBufAppendFailed();
+    if (!block) return TextBufAppendFailed(own_empty);
   }
   if (text) {
     memcpy(TextBuffer.Text + used, text, length + 1);
@@ -246,6 +247,36 @@ int TextBufAppend(const char* text, int n) {
   }
   TextBuffer.FullMessageShown = 0;
   return 1;
+}
+
+int TextBufAppend(const char* text, int n) { return TextAppend(text, n, true); }
+
+// An empty string inside the used text: the last string when it is empty already (so the labels
+// that do not fit one full buffer share one byte), else one zero byte after the used text, else
+// any empty string of the text. The used size itself only when there is none at all.
+static uint16_t EmptyLabel() {
+  const uint32_t used = TextBuffer.Used;
+  const char* text = TextBuffer.Text;
+  if (used && !text[used - 1] && (used == 1 || !text[used - 2])) return (uint16_t)(used - 1);
+  if (used + 1u < GlobalSize(TextBuffer.Handle) && used + 1u <= 0xFFFF) {
+    TextBuffer.Text[used] = 0;
+    TextBuffer.Used = (uint16_t)(used + 1);
+    return (uint16_t)used;
+  }
+  for (uint32_t p = used; p-- > 0;)
+    if (!text[p] && (p == 0 || !text[p - 1])) return (uint16_t)p;
+  return (uint16_t)used;
+}
+
+int TextBufLabelSet(int record, const char* text) {
+  if (!BuffersNeed()) return 0;
+  const uint16_t at = TextBuffer.Used;
+  if (TextAppend(text, 0, false)) {
+    Rec(record).Text.LabelOffset = at;
+    return 1;
+  }
+  if (BuffersLocked) Rec(record).Text.LabelOffset = EmptyLabel();
+  return 0;
 }
 
 bool OwnsLabel(const ObjectRecord& r) {
@@ -260,7 +291,11 @@ int TextBufDelete(int record) {
   const uint32_t used = TextBuffer.Used;
   const uint32_t offset = victim.Text.LabelOffset;
   if (offset >= used) return 0;
-  const uint32_t removed = (uint32_t)strnlen(TextBuffer.Text + offset, used - offset - 1) + 1;
+  // A string that another record names too (the empty label of those that did not fit) stays.
+  bool shared = false;
+  for (int i = 1; i <= ObjectBuffer.Count && !shared; ++i)
+    shared = i != record && OwnsLabel(Rec(i)) && Rec(i).Text.LabelOffset == offset;
+  const uint32_t removed = shared ? 0 : (uint32_t)strnlen(TextBuffer.Text + offset, used - offset - 1) + 1;
   memmove(TextBuffer.Text + offset, TextBuffer.Text + offset + removed, used - offset - removed);
   // Clear the vacated tail so that any stale offset there reads an empty label.
   memset(TextBuffer.Text + used - removed, 0, removed);

@@ -71,6 +71,10 @@ void ObjectCopy(int source, int target);
 // generation byte keeps the old type until compaction removes the label).
 bool OwnsLabel(const ObjectRecord& r);
 int TextBufAppend(const char* text, int n);
+// Appends text as the label of the record and gives the record its offset: 1. When it does not
+// fit (message 923, once until the next append that succeeds) the record gets an empty string
+// that it may share with other such records, and 0.
+int TextBufLabelSet(int record, const char* text);
 int TextBufDelete(int record);
 int IsBond(int atom_a, int atom_b);
 int AtomNextBond(int atom, uint16_t* iterator);

@@ -61,13 +61,12 @@ uint8_t ForegroundLevelOf(const ObjectDescription& d) {
   return (uint8_t)((int32_t)(GraphicParameters.HiddenSpacing * 10.0f) + 1);
 }
 
-void LabelStore(ObjectRecord& r, const char* label) {
+void LabelStore(uint16_t index, const char* label) {
   char text[DescriptionLabelSize];
   memcpy(text, label, sizeof text - 1);
   text[sizeof text - 1] = 0;
-  r.Text.LabelOffset = TextBuffer.Used;
   // A label that does not fit is stored empty; the object stays, so later ordinals stay right.
-  if (!TextBufAppend(text, 0)) OpsSignalBeep(0);
+  if (!TextBufLabelSet(index, text)) OpsSignalBeep(0);
 }
 
 void SetsTake(const ParameterSetRefs* refs) {
@@ -95,11 +94,13 @@ bool Selected(int index) { return (Rec(index).ObjectFlags & FlagSelected) != 0; 
 bool AtomSelected(uint16_t atom) { return atom && atom <= ObjectBuffer.Count && Selected(atom); }
 
 // Room for the next record and the slot after it. The buffer grows by half its count at a time,
-// so that an import of many objects does not copy the buffer every few hundred records.
+// so that an import of many objects does not copy the buffer every few hundred records; the
+// spare kept is the one ObjBufEnsure asks for the record being added, so that the limit check
+// after this finds the room there and does not grow the buffer by its small step itself.
 bool RoomEnsure() {
-  const uint32_t count = ObjectBuffer.Count;
-  if (ObjBufCapacity() > count + 200) return true;
-  uint32_t wanted = count + std::max<uint32_t>(count / 2, 200);
+  const uint32_t next = (uint32_t)ObjectBuffer.Count + 1;
+  if (ObjBufCapacity() > next + 200) return true;
+  uint32_t wanted = next + std::max<uint32_t>(next / 2, 200);
   if (wanted > ObjBufMaxRequest) wanted = ObjBufMaxRequest;
   return ObjBufEnsure((uint16_t)wanted, 0) != 0;
 }
@@ -107,7 +108,7 @@ bool RoomEnsure() {
 }  // namespace
 
 int ObjectFromRecord(ObjectDescription* d, ParameterSetRefs* refs) {
-  if (!ObjBufRoomFor(1) || !RoomEnsure()) return 1;
+  if (!RoomEnsure() || !ObjBufRoomFor(1)) return 1;
   if (!GeometryFinite(*d)) return 0;
   const float h = CanvasView.ClientHeightMm;
   ToolState.ConstructionStep = 1;
@@ -139,7 +140,7 @@ int ObjectFromRecord(ObjectDescription* d, ParameterSetRefs* refs) {
     case ObjText:
       r.Text.OriginX = d->X1;
       r.Text.OriginY = h - d->Y1;
-      LabelStore(r, d->Label);
+      LabelStore(index, d->Label);
       break;
     case ObjCircle:
     case ObjAromaticCircle:
@@ -182,7 +183,7 @@ int ObjectFromRecord(ObjectDescription* d, ParameterSetRefs* refs) {
       r.Atom.OriginX = d->X1;
       r.Atom.OriginY = h - d->Y1;
       r.Atom.Z = d->X2;
-      LabelStore(r, d->Label);
+      LabelStore(index, d->Label);
       break;
     case ObjFrame:
     case ObjFileObject:

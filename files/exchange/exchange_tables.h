@@ -28,9 +28,11 @@ enum : int32_t {
   ExchangeWedge = 11, ExchangeWavy = 12, ExchangeHashedWedge = 13,
 };
 
-// Result codes of every reader and writer.
+// Result codes of every reader and writer. ExchangeFull: the object buffer had no room for the
+// next object (its limit, or memory), which the buffer has told the user; the reading stopped
+// there and what it created stays.
 enum : int {
-  ExchangeOk = 0, ExchangeEnded = 1, ExchangeFormatError = 2, ExchangeSkipped = 3,
+  ExchangeOk = 0, ExchangeEnded = 1, ExchangeFormatError = 2, ExchangeSkipped = 3, ExchangeFull = 4,
   ExchangeAborted = 97, ExchangeNoMemory = 99, ExchangeNoFormat = -1,
 };
 

@@ -42,6 +42,7 @@ struct Token {
 Token T;
 float LastNumber;
 int Skipped;
+bool Full;   // the object buffer had no room for an object of this reading
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsControl(char c) { return (unsigned char)c < 32 || (unsigned char)c == 127; }
@@ -119,7 +120,11 @@ void PenColourSet(GraphicParameterSet* g, bool with_style) {
 
 void Emit(ObjectDescription& d) {
   d.Foreground = 0;
-  ObjectFromRecord(&d, &ExchangeRefs);
+  if (Full) return;
+  if (ObjectFromRecord(&d, &ExchangeRefs) != 0) {
+    Full = true;
+    return;
+  }
   ++ExchangeState.ObjectCount;
 }
 
@@ -476,10 +481,15 @@ void HpglElementEmit(float cx, float cy, float rx, float ry, float a0, float a1)
   Emit(d);
 }
 
+void PlotObjectsReset() { Full = false; }
+
+bool ImportObjectsFull() { return Full; }
+
 int ImportHpgl() {
   T = Token{TokenCommand, HpIN, 0};
   LastNumber = 0;
   Skipped = 0;
+  PlotObjectsReset();
   int counter = -2;
   for (;;) {
     if (T.Kind == TokenEnd) break;
@@ -495,6 +505,7 @@ int ImportHpgl() {
     if (ExchangeStepAborted()) return ExchangeAborted;
     ++counter;
     const int r = Run(T.Command);
+    if (Full) return ExchangeFull;
     if (r != Again) return r;
   }
   if (counter <= 0) return ExchangeFormatError;

@@ -42,8 +42,11 @@ void HpglToWorldRel(float dx, float dy, float* x, float* y);
 void WorldToHpgl(float dx, float dy, float* hx, float* hy);
 
 // The object adders: each sets the pen's colour (and line style) in the exchange blocks, creates
-// the object and counts it.
+// the object and counts it. Once the object buffer has had no room for one, they create nothing
+// more until PlotObjectsReset: ImportObjectsFull tells the reader to stop.
 void ImportLineAdd(float x, float y);
 void ImportBezierAdd(float x2, float y2, float x3, float y3, float x4, float y4);
 void ImportTextAdd(const char* text, float x, float y);
 void HpglElementEmit(float cx, float cy, float rx, float ry, float a0, float a1);
+void PlotObjectsReset();
+bool ImportObjectsFull();

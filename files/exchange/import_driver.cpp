@@ -62,6 +62,7 @@ void ResultReport(int r) {
   switch (r) {
     case ExchangeOk:
     case ExchangeAborted:
+    case ExchangeFull:   // the object buffer has said so, once
       break;
     case ExchangeEnded: MsgBoxId(Owner(), TitleStringId, 920); break;
     case ExchangeFormatError: MsgBoxId(Owner(), TitleStringId, 907); break;
@@ -261,7 +262,9 @@ int ImportRun(const char* format_name) {
     const ParameterSetRefs refs = {&FontParameters, &BondParameters, &GraphicParameters};
     const int r = ImportByFormat(&ImportExportParameters, &refs);
     ResultReport(r);
-    imported = r == ExchangeOk || r == ExchangeSkipped;
+    // A reading stopped by the full object buffer keeps what it read, as one with skipped
+    // commands does; one that stopped before its first object has imported nothing.
+    imported = r == ExchangeOk || r == ExchangeSkipped || (r == ExchangeFull && ObjectBuffer.Count > count);
     if (!imported) {
       ObjectBuffer.Count = count;
       TextBuffer.Used = text_used;

@@ -135,8 +135,8 @@ int ImportMoleculeBuild() {
   }
   ProgressStep(0);
   InfoLineMessage(AddingObjectsId);
-  // Room for every object at once; an import the buffer cannot take creates nothing.
-  if (!ObjBufRoomFor((uint32_t)(n + m + 2))) return ExchangeNoMemory;
+  // Room for every object at once; a molecule the buffer cannot take creates nothing.
+  if (!ObjBufRoomFor((uint32_t)(n + m + 2))) return ExchangeFull;
   const ImportExportParameterSet& p = ExchangeParameters;
   const float scale = p.Ang_to_mm > 0 && std::isfinite(p.Ang_to_mm) ? p.Ang_to_mm : 12.0f;
   ObjectDescription& d = Description;

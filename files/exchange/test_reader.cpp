@@ -185,7 +185,8 @@ uint16_t AtomOrdinal(int n) {
   return 0;
 }
 
-// Runs one statement: 0, or 99 when a table or the object buffer cannot grow.
+// Runs one statement: 0, 99 when a table cannot grow, ExchangeFull when the object buffer has no
+// room for its object.
 int StatementRun(const char* s, const char* text) {
   PlotterStateRecord& ps = PlotterState;
   ObjectDescription& d = Description;
@@ -256,7 +257,7 @@ int StatementRun(const char* s, const char* text) {
       f->Height[0] = f->Height[1] = ps.CharHeight;
     }
     const int before = Created();
-    if (ObjectFromRecord(&d, &ExchangeRefs)) return ExchangeNoMemory;
+    if (ObjectFromRecord(&d, &ExchangeRefs)) return ExchangeFull;
     ExchangeState.ObjectCount = Created();
     ImportAtom& a = ExchangeState.AtomTable[row];
     // A number outside the table's range names no atom; nor does an atom that was not created.
@@ -286,7 +287,7 @@ int StatementRun(const char* s, const char* text) {
     d.Atom1 = o1;
     d.Atom2 = o2;
     d.BondType = (uint16_t)type;
-    if (ObjectFromRecord(&d, &ExchangeRefs)) return ExchangeNoMemory;
+    if (ObjectFromRecord(&d, &ExchangeRefs)) return ExchangeFull;
     ExchangeState.ObjectCount = Created();
     return 0;
   }
@@ -325,17 +326,19 @@ int ImportTest() {
   }
   ExchangeState.AtomCount = ExchangeState.BondCount = ExchangeState.ObjectCount = 0;
   R = TestReading{};
+  PlotObjectsReset();
   char* statement = ExchangeState.ExchangeLine;
   char text[ExchangeLineSize];
   for (;;) {
     if (ImportStatementRead(statement) != 0) {
       if (R.Shape == ShapeClosed && !StartsWith(statement, "POINT")) PathClose();
-      return ExchangeOk;
+      return ImportObjectsFull() ? ExchangeFull : ExchangeOk;
     }
     if (ExchangeStepAborted()) return ExchangeAborted;
     TextOfStatement(statement, text);
     if (R.Shape == ShapeClosed && !StartsWith(statement, "POINT")) PathClose();
     const int r = StatementRun(statement, text);
     if (r) return r;
+    if (ImportObjectsFull()) return ExchangeFull;
   }
 }

@@ -142,6 +142,53 @@ TEST_F(SettingsFile, ValuesReadLenientlyFromTheFile) {
   EXPECT_EQ(2u, Signals());
 }
 
+// A number that does not fit its field is read like no number: the field keeps its value and a
+// signal sounds, as for an infinity. Floats end at their range, doubles at theirs, integers at
+// the 32 bits of their conversion (within them the low bits are stored).
+TEST_F(SettingsFile, NumbersBeyondTheirFieldsRangeKeepTheField) {
+  const std::string digits41 = "1" + std::string(40, '0'), digits38 = "34" + std::string(37, '0');
+  struct Case {
+    const char* key;   // [FontParameters] Height (float), [GridParameters] Direction (double),
+                       // [FontParameters] Weight (16-bit integer)
+    std::string text;
+    double want[4];    // 9 = kept
+    size_t signals;
+  } cases[] = {
+      {"Height", "1e39 3.5 -1e39 2", {9, 3.5, 9, 2}, 2},   // each whole text passed, as for 1e999
+      {"Height", "3.5e38 1e308 " + digits41 + " -3.5e38", {9, 9, 9, 9}, 4},
+      {"Height", digits38 + " -" + digits38 + " 0.5", {3.4e38, -3.4e38, 0.5, 9}, 0},
+      {"Direction", "1e309 5", {9, 5}, 1},
+      {"Direction", "-" + digits41 + " 2", {-1e40, 2}, 0},
+      {"Weight", "70000 2147483648 -2147483649 99999999999", {4464, 9, 9, 9}, 3},
+      {"Weight", "2147483647 -2147483648 -1 " + digits41, {-1, 0, -1, 9}, 1},
+  };
+  for (const Case& c : cases) {
+    const bool grid = !strcmp(c.key, "Direction");
+    FileText(std::string(grid ? "[GridParameters]\r\n" : "[FontParameters]\r\n") + c.key + "=" + c.text + "\r\n");
+    UiFake.Beeps.clear();
+    double got[4];
+    int n = 4;
+    if (grid) {
+      double* d = ParameterShadows.GridParameters.Direction;
+      d[0] = d[1] = 9;
+      IniDoubleArray("GridParameters", c.key, d, 2, 0);
+      got[0] = d[0], got[1] = d[1], n = 2;
+    } else if (!strcmp(c.key, "Height")) {
+      float* f = ParameterShadows.FontParameters.Height;
+      for (int i = 0; i < 4; ++i) f[i] = 9;
+      IniFloatArray("FontParameters", c.key, f, 4, 0);
+      for (int i = 0; i < 4; ++i) got[i] = f[i];
+    } else {
+      int16_t* w = ParameterShadows.FontParameters.Weight;
+      for (int i = 0; i < 4; ++i) w[i] = 9;
+      IniInt16Array("FontParameters", c.key, w, 4, 0);
+      for (int i = 0; i < 4; ++i) got[i] = w[i];
+    }
+    for (int i = 0; i < n; ++i) EXPECT_DOUBLE_EQ(grid ? c.want[i] : (float)c.want[i], got[i]) << c.text << " value " << i;
+    EXPECT_EQ(c.signals, Signals()) << c.text;
+  }
+}
+
 TEST_F(SettingsFile, FontFormsKeepFacesWithBlanks) {
   FileText(
       "[F]\r\nA=-20 0 0 0 400 1 0 0 0 3 2 1 18 Times New Roman\r\n"

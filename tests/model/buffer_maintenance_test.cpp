@@ -87,6 +87,24 @@ TEST_F(Maintenance, DuplicateWithoutRoomAddsNothing) {
   EXPECT_TRUE(Ops.Dirty.empty());
 }
 
+// Copies whose labels do not fit the full text buffer share one empty string inside the used
+// text, so that the room left past its limit is not used up label by label.
+TEST_F(Maintenance, DuplicateIntoAFullTextBufferGivesTheCopiesEmptyLabels) {
+  for (int i = 0; i < 5000; ++i) AtomAdd("N", true);
+  ASSERT_EQ(1, TextBufAppend(nullptr, TextBufLimit - TextBuffer.Used));
+  TextBuffer.Used = TextBufLimit;
+  ASSERT_EQ(1, SelectionDuplicate());
+  ASSERT_EQ(10000, ObjectBuffer.Count);
+  EXPECT_LE(TextBuffer.Used, TextBufLimit + 1);
+  for (int i = 5001; i <= 10000; ++i) {
+    ASSERT_LT(Rec(i).Atom.LabelOffset, TextBuffer.Used) << i;
+    ASSERT_EQ("", LabelOf(i)) << i;
+  }
+  EXPECT_EQ("N", LabelOf(5000));
+  ASSERT_EQ(1u, UiFake.Boxes.size());
+  EXPECT_EQ("Kein Platz im Textpuffer!", UiFake.Boxes[0].Text);
+}
+
 TEST_F(Maintenance, DuplicateBeyondTheRecordLimitAddsNothingAndSaysSo) {
   for (int i = 0; i < 3; ++i) LineAdd(true);
   ASSERT_EQ(1, ObjBufGrow(65300));

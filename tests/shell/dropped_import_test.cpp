@@ -6,6 +6,7 @@
 #include "render/view.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
+#include <cstdio>
 #include <cstring>
 #include "tests/files/temp_folder.h"
 #include "tests/shell/frame_fixture.h"
@@ -92,4 +93,24 @@ TEST_F(DroppedImportTest, ATestDescriptionDroppedOnTheWindowShowsItsCompound) {
   EXPECT_EQ(2, Count(ObjBond, true));
   EXPECT_EQ(1, Count(ObjText, true));
   for (auto& b : UiFake.Boxes) ADD_FAILURE() << b.Text;
+}
+
+// A plot far past the record limit dropped on the window: the part that fits is shown, after the
+// one message of the full object buffer.
+TEST_F(DroppedImportTest, AHugePlotDroppedOnTheWindowShowsWhatFitsWithOneMessage) {
+  ShowWindow(Frame, SW_SHOW);
+  UpdateWindow(Frame);
+  UiFake.Boxes.clear();
+  std::string plot = "IN;PU0,0;";
+  char element[32];
+  for (int i = 0; plot.size() < 10000000; ++i) {
+    snprintf(element, sizeof element, "PD%d,%d;", i % 4000, i % 3000);
+    plot += element;
+  }
+  TempFolder folder;
+  Drop(Frame, folder.Write("riesig.hpg", plot));
+  EXPECT_EQ(ObjBufMaxRequest, ObjectBuffer.Count);
+  EXPECT_EQ(ObjBufMaxRequest, Count(ObjLine, true));
+  ASSERT_EQ(1u, UiFake.Boxes.size());
+  EXPECT_EQ("Nicht genügend Speicher für Grafikpuffer", UiFake.Boxes[0].Text);
 }

@@ -209,6 +209,23 @@ TEST_F(TemplateTest, ALineIsPlacedByItsHandleAndNeverJoinedAndLeavingKeepsIt) {
   EXPECT_EQ(ObjLine, Rec(before + 1).Type);
 }
 
+// A copy that would pass the record limit is not placed, and the limit says so once.
+TEST_F(TemplateTest, ACopyPastTheRecordLimitIsNotPlacedAndSaysSoOnce) {
+  Show();
+  Pick(58, 50);
+  ASSERT_EQ(1, TemplatePicked);
+  ASSERT_NE(0, ObjBufEnsure(ObjBufMaxRequest, 0));
+  const uint16_t full = ObjBufMaxRequest - 2;   // the ethyl group's three records do not fit
+  for (int i = ObjectBuffer.Count + 1; i <= full + 1; ++i) Rec(i) = ObjectRecord{};
+  ObjectBuffer.Count = full;
+  ToolState.ConstructionIndex = full + 1;
+  UiFake.Boxes.clear();
+  Place(40, 40);
+  EXPECT_EQ(full, ObjectBuffer.Count);
+  ASSERT_EQ(1u, UiFake.Boxes.size());
+  EXPECT_EQ("Nicht genügend Speicher für Grafikpuffer", UiFake.Boxes[0].Text);
+}
+
 TEST_F(TemplateTest, LeavingTheFirstChooserWithoutAPickEndsPlacing) {
   const std::vector<std::vector<float>> user = Records();
   Show();

@@ -111,6 +111,19 @@ TEST_F(Clipboard, CopyThenPasteTwiceAppendsTwoCopies) {
   EXPECT_TRUE(BoxTexts().empty());
 }
 
+// A paste past the record limit adds nothing and says so once, like every other adder there.
+TEST_F(Clipboard, APastePastTheRecordLimitAddsNothingWithOneMessage) {
+  Chain();
+  ASSERT_EQ(1, Cliphdl(&view_, ClipMenuMode, 0));
+  ASSERT_NE(0, ObjBufEnsure(ObjBufMaxRequest, 0));
+  ObjectBuffer.Count = ObjBufMaxRequest - 3;
+  const uint16_t used = TextBuffer.Used;
+  EXPECT_EQ(0, ClipPaste());
+  EXPECT_EQ(ObjBufMaxRequest - 3, ObjectBuffer.Count);
+  EXPECT_EQ(used, TextBuffer.Used);
+  EXPECT_EQ(std::vector<std::string>{"Nicht genügend Speicher für Grafikpuffer"}, BoxTexts());
+}
+
 TEST_F(Clipboard, BondWithAnUnselectedAtomStaysOut) {
   Chain();
   Rec(c_).ObjectFlags &= ~FlagSelected;

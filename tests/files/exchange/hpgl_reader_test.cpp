@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "core/memory.h"
 #include "files/exchange/hpgl_reader.h"
 #include "model/parameter_sets.h"
 #include "tests/files/exchange/exchange_fixture.h"
@@ -136,6 +137,28 @@ TEST_F(HpglTest, HugeAndDegenerateNumbersMakeNoObjects) {
     EXPECT_TRUE(std::isfinite(Rec(i).Matrix[0])) << i;
     EXPECT_TRUE(std::isfinite(Rec(i).Circle.OriginX)) << i;
   }
+}
+
+// The object buffer grows by half its count at a time while a plot is read: a copy of the whole
+// buffer every few hundred strokes would make the time per stroke grow with the plot.
+TEST_F(HpglTest, ALargePlotGrowsTheBufferByHalvesNotByFixedSteps) {
+  std::string plot = "IN;PU0,0;";
+  char pair[32];
+  for (int i = 0; i < 20000; ++i) {
+    snprintf(pair, sizeof pair, "PD%d,%d;", (i * 37) % 8000, (i * 53) % 6000);
+    plot += pair;
+  }
+  static int blocks;
+  blocks = 0;
+  MemFaults.Alloc = [](SIZE_T bytes) {
+    if (bytes >= ObjBufInitialRecords * sizeof(ObjectRecord)) ++blocks;
+    return true;
+  };
+  const int r = ImportText("HPGL", plot);
+  MemFaults.Alloc = nullptr;
+  EXPECT_EQ(0, r);
+  EXPECT_EQ(20000, ObjectBuffer.Count);
+  EXPECT_LE(blocks, 12);
 }
 
 TEST_F(HpglTest, AGnuplotPlotImportsWithAxesCurveAndLabels) {

@@ -1,5 +1,8 @@
 // The import driver: the source, the seeks, the line reader, the comment appender, the reports
 // and what an import leaves behind.
+#include <algorithm>
+#include <vector>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include "files/comment_preview.h"
@@ -217,6 +220,107 @@ TEST_F(ImportRunTest, TheClipboardTextIsImportedAndAnEmptyClipboardSaysSo) {
   // The import closed the clipboard again.
   EXPECT_TRUE(OpenClipboard(nullptr));
   CloseClipboard();
+}
+
+// The record limit ends a reading with the one message the object buffer gives, whatever is
+// still to come, and what was read before it stays in the drawing together with what was there.
+TEST_F(ImportRunTest, APlotPastTheRecordLimitStopsWithOneMessageAndKeepsWhatFit) {
+  const int mine = TestRecordAppend(ObjLine);
+  Rec(mine).Line.Length = 7;
+  std::string plot = "IN;PU0,0;";
+  char element[48];
+  for (int i = 0; plot.size() < 10000000; ++i) {
+    snprintf(element, sizeof element, i % 3 == 2 ? "AA%d,0,45;" : i % 3 ? "CI%d;" : "PD%d,400;", i % 4000 + 1);
+    plot += element;
+  }
+  File(plot);
+  const DWORD start = GetTickCount();
+  EXPECT_EQ(1, ImportRun("HPGL"));
+  EXPECT_LT(GetTickCount() - start, 2000u);
+  auto boxes = BoxTexts();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("Nicht genügend Speicher für Grafikpuffer", boxes[0]);
+  EXPECT_EQ(ObjBufMaxRequest, ObjectBuffer.Count);
+  EXPECT_EQ(ObjLine, Rec(mine).Type);
+  EXPECT_FLOAT_EQ(7, Rec(mine).Line.Length);
+  EXPECT_EQ(ObjLine, Rec(mine + 1).Type);
+  EXPECT_EQ(ObjCircle, Rec(mine + 2).Type);
+}
+
+// Every reader and element kind at the limit: one message for the whole import; a TEST
+// description keeps what it read, a molecule that does not fit whole is not made at all.
+TEST_F(ImportRunTest, EveryReaderStopsAtTheRecordLimitWithOneMessage) {
+  std::string points = "SHAPE OPEN;", texts, atoms = "COMPOUND;";
+  for (int i = 0; i < 70000; ++i) points += "POINT " + std::to_string(i % 500) + " 7;";
+  for (int i = 0; i < 300; ++i) texts += "TEXT 5 5 \"t\";SHAPE CLOSED;POINT 0 0 0 0 10 0;POINT 20 10 30 10 40 10;";
+  for (int i = 1; i <= 300; ++i) atoms += "ATOM " + std::to_string(i) + " 0 0 \"C\";BOND 1 2;";
+  std::string molecule = DataRead("corpus\\1aeg_4ap.sdf");
+  ASSERT_FALSE(molecule.empty());
+  struct Case {
+    const char* format;
+    std::string text;
+    uint32_t room;       // records free before the import
+    uint32_t made;       // records the import makes
+  } cases[] = {
+      {"TEST", points, 100, 100},
+      {"TEST", texts, 100, 100},
+      {"TEST", atoms, 100, 100},
+      {"HPGL", "IN;PD1,1;LBa\x03" "CI40;PD2,2;", 1, 1},
+      {"MDLMol", molecule, 10, 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(0, ObjBufEnsure(ObjBufMaxRequest, 0));
+    ObjectBuffer.Count = (uint16_t)(ObjBufMaxRequest - c.room);
+    TextBuffer.Used = 0;
+    File(c.text);
+    EXPECT_EQ(1, ImportRun(c.format)) << c.format;
+    auto boxes = BoxTexts();
+    ASSERT_EQ(1u, boxes.size()) << c.format << " " << c.text.substr(0, 40);
+    EXPECT_EQ("Nicht genügend Speicher für Grafikpuffer", boxes[0]);
+    EXPECT_EQ(ObjBufMaxRequest - c.room + c.made, ObjectBuffer.Count) << c.format << " " << c.text.substr(0, 40);
+  }
+}
+
+// Labels past the full text buffer: each such record gets an empty string of its own or one it
+// shares, the message comes once, and freeing room and adding a label later changes no
+// existing label.
+TEST_F(ImportRunTest, LabelsPastTheFullTextBufferStayEmptyWhenRoomIsFreed) {
+  strcpy(FileSelection.FullPath, folder_.File("etiketten.tst").c_str());
+  for (const char* format : {"TEST", "HPGL"}) {
+    ObjectBuffer.Count = 0;
+    TextBuffer.Used = 0;
+    std::string text;
+    std::vector<std::string> labels;
+    for (int i = 0; i < 4300; ++i) {
+      labels.push_back(std::to_string(i) + std::string(200, 'e'));
+      text += format == std::string("TEST") ? "TEXT 10 10 \"" + labels.back() + "\";\r\n" : "LB" + labels.back() + "\x03";
+    }
+    File(text);
+    EXPECT_EQ(1, ImportRun(format));
+    ASSERT_EQ(4300, ObjectBuffer.Count);
+    EXPECT_EQ(std::vector<std::string>{"Kein Platz im Textpuffer!"}, BoxTexts()) << format;
+    std::vector<std::string> read;
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) {
+      read.push_back(Label(i));
+      EXPECT_LT(Rec(i).Text.LabelOffset, TextBuffer.Used) << format << " " << i;
+    }
+    const int stored = (int)(std::find(read.begin(), read.end(), "") - read.begin());
+    EXPECT_GT(stored, 200) << format;
+    for (int i = 0; i < 4300; ++i) EXPECT_EQ(i < stored ? labels[i] : "", read[i]) << format << " " << i;
+    // The empty label of one record replaced (as an edit does) leaves the others' alone; a label
+    // deleted frees room; the next label goes after the used text.
+    EXPECT_EQ(0, TextBufDelete(4300));
+    EXPECT_GT(TextBufDelete(1), 0);
+    read[0] = "";
+    File("TEXT 0 0 \"neu\";");
+    FileSelection.InsertIntoDrawing = 1;
+    EXPECT_EQ(1, ImportRun("TEST"));
+    FileSelection.InsertIntoDrawing = 0;
+    ASSERT_EQ(4301, ObjectBuffer.Count);
+    EXPECT_EQ("neu", Label(4301));
+    for (int i = 2; i <= 4300; ++i) ASSERT_EQ(read[i - 1], Label(i)) << format << " " << i;
+    BoxTexts();
+  }
 }
 
 TEST(ImportRows, ExtensionsAndFormatNames) {

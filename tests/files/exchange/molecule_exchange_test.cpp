@@ -200,7 +200,7 @@ TEST_F(TablesTest, AnAbortStopsBeforeAnyBondAndAFullBufferBuildsNothing) {
   for (int i = 1; i <= ObjectBuffer.Count; ++i) EXPECT_EQ(ObjAtom, Rec(i).Type);
   ObjectBuffer.Count = ObjBufMaxRequest - 10;
   ExchangeState.AtomCount = 150;
-  EXPECT_EQ(ExchangeNoMemory, ImportMoleculeBuild());
+  EXPECT_EQ(ExchangeFull, ImportMoleculeBuild());
   EXPECT_EQ(ObjBufMaxRequest - 10, ObjectBuffer.Count);
   ObjectBuffer.Count = 0;
 }

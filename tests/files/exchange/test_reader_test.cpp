@@ -136,13 +136,13 @@ TEST_F(TestReaderTest, StatementsAreReadToTheirSemicolonAndCut) {
   EXPECT_EQ("b", Label(2));
 }
 
-TEST_F(TestReaderTest, AFullObjectBufferStopsTheReadingWith99) {
+TEST_F(TestReaderTest, AFullObjectBufferStopsTheReadingKeepingWhatItRead) {
   ASSERT_NE(0, ObjBufEnsure(ObjBufMaxRequest, 0));
   ObjectBuffer.Count = ObjBufMaxRequest - 1;
-  EXPECT_EQ(ExchangeNoMemory, ImportText("TEST", "COMPOUND;ATOM 1 0 0 \"C\";ATOM 2 9 0 \"O\";BOND 1 2;TEXT 0 0 \"x\";"));
+  EXPECT_EQ(ExchangeFull, ImportText("TEST", "COMPOUND;ATOM 1 0 0 \"C\";ATOM 2 9 0 \"O\";BOND 1 2;TEXT 0 0 \"x\";"));
   EXPECT_EQ(ObjBufMaxRequest, ObjectBuffer.Count);   // the first atom, then no room
   EXPECT_EQ(1, ExchangeState.ObjectCount);
-  BoxTexts();
+  EXPECT_EQ(1u, BoxTexts().size());
 }
 
 // Cut statements, unbalanced quotes, escapes without their numbers, long texts and markup that

@@ -273,7 +273,8 @@ TEST_F(ImportRunTest, EveryReaderStopsAtTheRecordLimitWithOneMessage) {
     ObjectBuffer.Count = (uint16_t)(ObjBufMaxRequest - c.room);
     TextBuffer.Used = 0;
     File(c.text);
-    EXPECT_EQ(1, ImportRun(c.format)) << c.format;
+    // An import that stopped before its first object has imported nothing.
+    EXPECT_EQ(c.made ? 1 : 0, ImportRun(c.format)) << c.format;
     auto boxes = BoxTexts();
     ASSERT_EQ(1u, boxes.size()) << c.format << " " << c.text.substr(0, 40);
     EXPECT_EQ("Nicht genügend Speicher für Grafikpuffer", boxes[0]);

@@ -76,11 +76,17 @@ void BenchDibDelete(BenchDib& dib) {
   DeleteDC(dib.Dc);
 }
 
+// The run's own folder, once made, and its removal.
+static std::string ScratchFolder;
+static void FolderRemove(const std::string& folder);
+
 int main(int argc, char** argv) {
   const char* filter = argc > 1 ? argv[1] : "";
   ShellLinksInstall();   // the layers wired together as start-up wires them
   for (auto& b : Benchmarks())
     if (strstr(b.first.c_str(), filter)) b.second();
+  // Whatever the benchmarks and their peers left in the run's folder goes with it.
+  if (!ScratchFolder.empty()) FolderRemove(ScratchFolder);
   return 0;
 }
 
@@ -126,8 +132,49 @@ std::string BenchCorpusDir() {
   return folder + "\\bench\\corpus\\ligands";
 }
 
+// A folder beside the executable named for this run (process id and start tick), so that two
+// checkouts, or two runs in one, never share a file; made at the first call.
+const std::string& BenchScratchDir() {
+  std::string& folder = ScratchFolder;
+  if (folder.empty()) {
+    char exe[MAX_PATH];
+    const DWORD len = GetModuleFileNameA(nullptr, exe, sizeof exe);
+    std::string here(exe, len < sizeof exe ? len : 0);
+    const size_t cut = here.find_last_of("\\/");
+    here = cut == std::string::npos ? std::string(".") : here.substr(0, cut);
+    char name[64];
+    snprintf(name, sizeof name, "\\scratch-%lu-%lu", (unsigned long)GetCurrentProcessId(), (unsigned long)GetTickCount());
+    folder = here + name;
+    CreateDirectoryA(folder.c_str(), nullptr);
+  }
+  return folder;
+}
+
+// Removes a folder with everything in it.
+static void FolderRemove(const std::string& folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = found.cFileName;
+      if (name == "." || name == "..") continue;
+      const std::string path = folder + "\\" + name;
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) FolderRemove(path);
+      else DeleteFileA(path.c_str());
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+
+void BenchScratchClear(const std::string& folder) {
+  FolderRemove(folder);
+  CreateDirectoryA(folder.c_str(), nullptr);
+}
+
 double ShellTimed(const std::string& command) {
-  const std::string done = "Z:\\tmp\\qv_bench_peer.done";
+  static int calls = 0;
+  const std::string done = BenchScratchDir() + "\\peer-" + std::to_string(++calls) + ".done";
   DeleteFileA(done.c_str());
   std::string line = "/bin/sh -c \"" + command + " >/dev/null 2>&1; touch '" + UnixOf(done) + "'\"";
   STARTUPINFOA si = {};

@@ -3,7 +3,6 @@
 #include "core/app_state.h"
 #include <cmath>
 #include <cstring>
-#include <vector>
 #include "model/geometry.h"
 #include "model/model_ops_links.h"
 #include "model/object_buffer.h"
@@ -416,24 +415,26 @@ static int TakeEntry(ObjectRecord& r, int entry) {
 }
 
 void ParametersTake(const ParameterSelection* selection, uint16_t object_index) {
-  std::vector<int> wanted;
+  // The entries still wanted, in order; each record takes what it carries and leaves the rest.
+  int wanted[ParameterSelectionEntries];
+  int n = 0;
   for (int e = 0; e < ParameterSelectionEntries; ++e)
-    if (object_index || selection->Entry[e]) wanted.push_back(e);
-  if (wanted.empty()) return;
+    if (object_index || selection->Entry[e]) wanted[n++] = e;
+  if (!n) return;
   const int count = ObjectBuffer.Count;
   const int first = object_index ? object_index : 1;
   const int last = object_index ? (object_index <= count ? object_index : 0) : count;
-  for (int i = first; i <= last && !wanted.empty(); ++i) {
+  for (int i = first; i <= last && n; ++i) {
     ObjectRecord& r = Rec(i);
     if (!IsLive(r)) continue;
     if (!object_index && !(r.ObjectFlags & FlagSelected)) continue;
     if (r.Type == ObjBond) r.Bond.Recompute = 1;
-    std::vector<int> left;
-    for (int e : wanted) {
-      const int taken = TakeEntry(r, e);
+    int left = 0;
+    for (int k = 0; k < n; ++k) {
+      const int taken = TakeEntry(r, wanted[k]);
       if (taken < 0) return;
-      if (!taken) left.push_back(e);
+      if (!taken) wanted[left++] = wanted[k];
     }
-    wanted.swap(left);
+    n = left;
   }
 }

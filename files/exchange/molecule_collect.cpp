@@ -24,7 +24,7 @@ void RemoveAll(char* s, const char* part, int* count = nullptr) {
 
 bool IsElement(const char* text) {
   char name[8];
-  snprintf(name, sizeof name, "%s", text);
+  StrCopy(name, sizeof name, text);
   return ElementTypeLookup(3, name, 0) >= 0;
 }
 
@@ -43,7 +43,7 @@ int BondOrder(int type) {
 void AtomLabelRead(const char* label, int row) {
   ImportAtom& a = ExchangeState.AtomTable[row];
   char text[DescriptionLabelSize];
-  snprintf(text, sizeof text, "%s", label[0] ? label : "C");
+  StrCopy(text, sizeof text, label[0] ? label : "C");
   RemoveAll(text, "@");
   RemoveAll(text, "&");
   RemoveAll(text, "$");
@@ -105,7 +105,7 @@ void AtomLabelRead(const char* label, int row) {
   }
   // The element: the whole text, else its first two characters, else its first one.
   char symbol[DescriptionLabelSize];
-  snprintf(symbol, sizeof symbol, "%s", text);
+  StrCopy(symbol, sizeof symbol, text);
   bool known = IsElement(symbol);
   if (!known && strlen(symbol) > 2) {
     symbol[2] = 0;
@@ -115,8 +115,8 @@ void AtomLabelRead(const char* label, int row) {
     symbol[1] = 0;
     known = IsElement(symbol);
   }
-  if (!known) snprintf(symbol, sizeof symbol, "%s", ExchangeParameters.Unknown_to_C ? "C" : text);
-  snprintf(a.Symbol, sizeof a.Symbol, "%s", symbol);
+  if (!known) StrCopy(symbol, sizeof symbol, ExchangeParameters.Unknown_to_C ? "C" : text);
+  StrCopy(a.Symbol, sizeof a.Symbol, symbol);
 }
 
 int ExportCollect() {

@@ -97,7 +97,9 @@ int FieldsScan(const char* line, const char* format, va_list args) {
       continue;
     }
     while (Blank(*p)) ++p;
-    if (!*p) return -2;
+    // The line ends before the field: the fields read so far are the answer, unless none was
+    // assigned (the runtime may then answer EOF) or a %n still waits (which it may still fill).
+    if (!*p) return assigned > 0 && !strstr(f, "%n") ? assigned : -2;
     int used = 0;
     switch (kind) {
       case 'd': {
@@ -191,10 +193,10 @@ void LineFixed(LineBuild& line, float value, int width, int decimals) {
     return;
   }
   const double scaled = std::fabs((double)value) * Tens[decimals];
-  double whole = std::floor(scaled);
+  const double whole = std::floor(scaled);
   const double rest = scaled - whole;
-  if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2.0) != 0)) whole += 1;
   uint64_t u = (uint64_t)whole;
+  if (rest > 0.5 || (rest == 0.5 && (u & 1))) ++u;
   char* end = digits + sizeof digits;
   char* at = end;
   for (int k = 0; k < decimals; ++k, u /= 10) *--at = (char)('0' + u % 10);

@@ -92,6 +92,11 @@ TEST(LineFields, ScanningReadsWhatSscanfReads) {
       "",
       "    1.0000    2.0000",
       "1.5abc 2.5",
+      "    1 N3    21.9410 136.5310  25.8780     0.0000",
+      "    1 N3    21.9410 136.5310",
+      "atom 1 - C ** - 0 1 2 3",
+      "   3",
+      "12 ",
   };
   for (const char* format : formats)
     for (const char* line : lines) {

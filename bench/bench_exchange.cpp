@@ -44,11 +44,8 @@ void ExchangeBenchEnd() {
   CommentBufferFree();
 }
 
-std::string TempFile(const char* name) {
-  char folder[MAX_PATH];
-  GetTempPathA(sizeof folder, folder);
-  return std::string(folder) + name;
-}
+// A file in the run's own folder.
+std::string TempFile(const char* name) { return BenchScratchDir() + "\\" + name; }
 
 void FileWrite(const std::string& path, const std::string& text) {
   HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

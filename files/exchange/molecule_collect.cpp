@@ -44,43 +44,46 @@ void AtomLabelRead(const char* label, int row) {
   ImportAtom& a = ExchangeState.AtomTable[row];
   char text[DescriptionLabelSize];
   StrCopy(text, sizeof text, label[0] ? label : "C");
-  RemoveAll(text, "@");
-  RemoveAll(text, "&");
-  RemoveAll(text, "$");
-  int minus = 0, plus = 0;
-  RemoveAll(text, "^-", &minus);
-  RemoveAll(text, "^+", &plus);
-  a.ChargeValue += (float)(plus - minus);
-  int found = 0;
-  RemoveAll(text, "^^^^", &found);
-  if (found) a.Radical = 3;
-  found = 0;
-  RemoveAll(text, "^^", &found);
-  if (found) a.Radical = 2;
-  found = 0;
-  RemoveAll(text, ":", &found);
-  if (found) a.Radical = 1;
-  // Isotope: every remaining "^" with the character after it; the digits among them in order.
-  {
-    char kept[DescriptionLabelSize];
-    int k = 0, mass = 0;
-    bool digits = false;
-    for (int i = 0; text[i]; ++i) {
-      if (text[i] != '^') {
-        kept[k++] = text[i];
-        continue;
+  // A plain symbol, as most labels are, carries no markup to take apart.
+  if (strpbrk(text, "@&$^:")) {
+    RemoveAll(text, "@");
+    RemoveAll(text, "&");
+    RemoveAll(text, "$");
+    int minus = 0, plus = 0;
+    RemoveAll(text, "^-", &minus);
+    RemoveAll(text, "^+", &plus);
+    a.ChargeValue += (float)(plus - minus);
+    int found = 0;
+    RemoveAll(text, "^^^^", &found);
+    if (found) a.Radical = 3;
+    found = 0;
+    RemoveAll(text, "^^", &found);
+    if (found) a.Radical = 2;
+    found = 0;
+    RemoveAll(text, ":", &found);
+    if (found) a.Radical = 1;
+    // Isotope: every remaining "^" with the character after it; the digits among them in order.
+    {
+      char kept[DescriptionLabelSize];
+      int k = 0, mass = 0;
+      bool digits = false;
+      for (int i = 0; text[i]; ++i) {
+        if (text[i] != '^') {
+          kept[k++] = text[i];
+          continue;
+        }
+        const char next = text[i + 1];
+        if (!next) break;
+        if (next >= '0' && next <= '9' && mass < 100000) {
+          mass = mass * 10 + (next - '0');
+          digits = true;
+        }
+        ++i;
       }
-      const char next = text[i + 1];
-      if (!next) break;
-      if (next >= '0' && next <= '9' && mass < 100000) {
-        mass = mass * 10 + (next - '0');
-        digits = true;
-      }
-      ++i;
+      kept[k] = 0;
+      strcpy(text, kept);
+      if (digits) a.Isotope = (int16_t)(mass > 32767 ? 32767 : mass);
     }
-    kept[k] = 0;
-    strcpy(text, kept);
-    if (digits) a.Isotope = (int16_t)(mass > 32767 ? 32767 : mass);
   }
   // Hydrogens and their counts go; a leading symbol that begins with H (He, Hf, Hg, Ho) stays.
   if (strcmp(text, "H") != 0) {

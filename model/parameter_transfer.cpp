@@ -414,6 +414,20 @@ static int TakeEntry(ObjectRecord& r, int entry) {
   }
 }
 
+// False for an entry that TakeEntry would not take from the record, whatever it holds: entries
+// no record carries, and those of bonds, atoms, aromatic circles or labelled objects on others.
+// Passing them by spares a call per entry for every object an export delivers.
+static bool MayCarry(const ObjectRecord& r, int entry) {
+  if ((entry > EntryFillColor && entry < EntryArrowWidth) || (entry > EntryArrowShaft && entry < EntryDashing) ||
+      (entry > EntryAromCircle && entry < EntryAtomFonts))
+    return false;
+  if (entry >= EntryDashing && entry <= EntryWaveLength) return r.Type == ObjBond;
+  if (entry == EntryAtomBond) return r.Type == ObjAtom;
+  if (entry == EntryAromCircle) return r.Type == ObjAromaticCircle;
+  if (entry >= EntryAtomFonts) return IsLabelled(r);
+  return true;
+}
+
 void ParametersTake(const ParameterSelection* selection, uint16_t object_index) {
   // The entries still wanted, in order; each record takes what it carries and leaves the rest.
   int wanted[ParameterSelectionEntries];
@@ -431,7 +445,7 @@ void ParametersTake(const ParameterSelection* selection, uint16_t object_index) 
     if (r.Type == ObjBond) r.Bond.Recompute = 1;
     int left = 0;
     for (int k = 0; k < n; ++k) {
-      const int taken = TakeEntry(r, wanted[k]);
+      const int taken = MayCarry(r, wanted[k]) ? TakeEntry(r, wanted[k]) : 0;
       if (taken < 0) return;
       if (!taken) wanted[left++] = wanted[k];
     }

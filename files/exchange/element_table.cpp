@@ -185,6 +185,7 @@ bool SameNoCase(const char* a, bool plain, const char* b) { return JoinedIs(a, p
 int RowForBondOrder(const char* name, int32_t n) {
   char wanted[12];
   if (n == 4) strcpy(wanted, "ar");
+  else if (n >= -5 && n < 4) wanted[0] = (char)('0' + (4 - n)), wanted[1] = 0;
   else snprintf(wanted, sizeof wanted, "%d", (int)(4 - n));
   const bool plain = Plain(name);
   int first = -1;

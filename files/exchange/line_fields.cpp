@@ -197,12 +197,23 @@ void LineFixed(LineBuild& line, float value, int width, int decimals) {
   const double rest = scaled - whole;
   uint64_t u = (uint64_t)whole;
   if (rest > 0.5 || (rest == 0.5 && (u & 1))) ++u;
+  // The whole part is below 10^9; both parts are cut in 32 bits, where a division by ten is a
+  // multiplication (a 64-bit one is a library call per digit here).
+  static const uint32_t Places[7] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  uint32_t whole_part, fraction;
+  if (u <= 0xFFFFFFFFull) {
+    whole_part = (uint32_t)u / Places[decimals];
+    fraction = (uint32_t)u % Places[decimals];
+  } else {
+    whole_part = (uint32_t)(u / Places[decimals]);
+    fraction = (uint32_t)(u % Places[decimals]);
+  }
   char* end = digits + sizeof digits;
   char* at = end;
-  for (int k = 0; k < decimals; ++k, u /= 10) *--at = (char)('0' + u % 10);
+  for (int k = 0; k < decimals; ++k, fraction /= 10) *--at = (char)('0' + fraction % 10);
   if (decimals) *--at = '.';
-  do *--at = (char)('0' + u % 10);
-  while (u /= 10);
+  do *--at = (char)('0' + whole_part % 10);
+  while (whole_part /= 10);
   if (std::signbit(value)) *--at = '-';
   Padded(line, at, (size_t)(end - at), width);
 }

@@ -153,6 +153,7 @@ void CorpusRun(const FormatRow& row) {
   std::vector<std::string> input_texts;
   for (const std::string& f : inputs) input_texts.push_back(BenchFileText(f));
   const std::string peer_format = own_inputs ? "mol2" : row.Babel;
+  const std::string peer_in = strcmp(row.Format, "MDLMol") == 0 ? "sdf" : peer_format;
   const std::string peer_read = "/usr/bin/obabel " + peer_inputs + " -onul";
   const std::string peer_write =
       "/usr/bin/obabel -isdf " + sdf_glob + " -o" + peer_format + " -m -O " + UnixOf(peer_out) + "/l." + peer_format;
@@ -161,8 +162,21 @@ void CorpusRun(const FormatRow& row) {
   int imported = 0;
   std::string text;
   for (int rep = 0; rep < Repetitions; ++rep) {
-    // Import from files.
+    // Opening and reading the files alone, right before the import reads them: the floor the
+    // platform sets under a file import. Its calls into the Wine server cost several times more
+    // when other work lies between them, or after a pause, than in a tight loop after the peer ran.
     double seconds = 0;
+    for (const std::string& f : inputs) {
+      char block[4096];
+      const double t0 = BenchNow();
+      HFILE file = _lopen(f.c_str(), OF_READ);
+      while (_lread(file, block, sizeof block) == sizeof block) {}
+      _lclose(file);
+      seconds += BenchNow() - t0;
+    }
+    opens.push_back(seconds);
+    // Import from files.
+    seconds = 0;
     imported = 0;
     for (const std::string& f : inputs) {
       ObjectBuffer.Count = 0;
@@ -175,17 +189,6 @@ void CorpusRun(const FormatRow& row) {
     }
     reads.push_back(seconds);
     peer_reads.push_back(ShellTimed(peer_read));
-    // Opening and reading the files alone: the floor the platform sets under a file import.
-    seconds = 0;
-    for (const std::string& f : inputs) {
-      char block[4096];
-      const double t0 = BenchNow();
-      HFILE file = _lopen(f.c_str(), OF_READ);
-      while (_lread(file, block, sizeof block) == sizeof block) {}
-      _lclose(file);
-      seconds += BenchNow() - t0;
-    }
-    opens.push_back(seconds);
     // Import from memory.
     seconds = 0;
     for (const std::string& t : input_texts) {
@@ -238,7 +241,7 @@ void CorpusRun(const FormatRow& row) {
   printf("%s: %d of %d files imported; medians of %d alternating runs%s\n", row.Bench, imported, (int)inputs.size(),
          Repetitions, peer_name.c_str());
   printf("%s import from files: %8.0f molecules/s; Open Babel -i%s -onul %8.0f molecules/s; ratio %.2f (goal 2)\n",
-         row.Bench, n_in / read, peer_format.c_str(), n_in / peer_read_s, peer_read_s / read);
+         row.Bench, n_in / read, peer_in.c_str(), n_in / peer_read_s, peer_read_s / read);
   printf("%s opening and reading the files alone: %8.0f files/s\n", row.Bench, n_in / Median(opens));
   printf("%s import from memory: %8.0f molecules/s%s\n", row.Bench, n_in / Median(memory_reads),
          strcmp(row.Format, "MDLMol") == 0 ? " (goal 30000)" : "");

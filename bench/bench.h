@@ -22,13 +22,14 @@ std::string UnixOf(const std::string& path);
 // The Windows path of the molecule corpus (bench/corpus/ligands of the checkout): the variable
 // QV_BENCH_CORPUS when set (scripts/bench.sh sets it), else found from the executable's place.
 std::string BenchCorpusDir();
-// A folder of this run's own for scratch files, beside the executable and named for the process
-// (so two runs, or two checkouts, never share a file, and under Wine UnixOf gives its Linux
-// path): made at the first call, removed with everything in it when the run ends.
-std::string BenchScratchDir();
-
+// The Windows path of a folder of this run's own, beside the executable (its Linux path is
+// UnixOf of it): scratch files of benchmarks and peers go there, and the folder with all it holds
+// is removed when the run ends. BenchScratchClear empties (or makes) a folder inside it.
+const std::string& BenchScratchDir();
+void BenchScratchClear(const std::string& folder);
 // Runs a shell command line under /bin/sh and waits for its end (a Linux process cannot be waited
-// for through its handle): the seconds it took, -1 when it could not start.
+// for through its handle): the seconds it took, -1 when it could not start. Its end is marked by a
+// file in the run's folder.
 double ShellTimed(const std::string& command);
 
 // A drawing of fresh buffers made of units of four records: atom "N", an unlabelled atom, the bond

@@ -1,6 +1,6 @@
 // Importing and exporting foreign files: HP-GL plots and TEST descriptions of growing size read
-// from a file, MOLfiles of the corpus beside Open Babel, and molecule build and collection of
-// growing size.
+// from a file, and molecule build and collection of growing size (the corpus of molecules beside
+// Open Babel: bench_molecule_corpus.cpp).
 #include "bench/bench.h"
 #include <windows.h>
 #include <algorithm>
@@ -44,11 +44,8 @@ void ExchangeBenchEnd() {
   CommentBufferFree();
 }
 
-std::string TempFile(const char* name) {
-  char folder[MAX_PATH];
-  GetTempPathA(sizeof folder, folder);
-  return std::string(folder) + name;
-}
+// A file in the run's own folder.
+std::string TempFile(const char* name) { return BenchScratchDir() + "\\" + name; }
 
 void FileWrite(const std::string& path, const std::string& text) {
   HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -146,115 +143,7 @@ QV_BENCH(TestImport) {
   }
 }
 
-// Molecules: the corpus ligands read one by one into an emptied drawing and written again, beside
-// Open Babel reading and converting the same files in the same run; build and collection of
-// molecules of growing size.
-namespace {
-
-std::vector<std::string> CorpusFiles() {
-  std::vector<std::string> files;
-  WIN32_FIND_DATAA found;
-  const std::string folder = BenchCorpusDir();
-  HANDLE h = FindFirstFileA((folder + "\\*.sdf").c_str(), &found);
-  if (h == INVALID_HANDLE_VALUE) return files;
-  do files.push_back(folder + "\\" + found.cFileName);
-  while (FindNextFileA(h, &found));
-  FindClose(h);
-  return files;
-}
-
-}  // namespace
-
-QV_BENCH(MolfileCorpus) {
-  const std::vector<std::string> files = CorpusFiles();
-  if (files.empty()) {
-    printf("MolfileCorpus: no corpus at %s\n", BenchCorpusDir().c_str());
-    return;
-  }
-  ExchangeBenchStart();
-  ImportExportParameters.Charge = 1;
-  FileSelection = FileSelectionRecord{};
-  const std::string target_folder = TempFile("");
-  double import_seconds = 0, export_seconds = 0;
-  int imported = 0;
-  for (const std::string& f : files) {
-    ObjectBuffer.Count = 0;
-    TextBuffer.Used = 0;
-    lstrcpynA(FileSelection.FullPath, f.c_str(), sizeof FileSelection.FullPath);
-    double t0 = BenchNow();
-    ImportRun("MDLMol");
-    import_seconds += BenchNow() - t0;
-    if (ObjectBuffer.Count) ++imported;
-    else printf("not imported: %s\n", f.c_str());
-    lstrcpynA(FileSelection.Directory, target_folder.c_str(), sizeof FileSelection.Directory);
-    lstrcpynA(FileSelection.FileName, "qv_bench_export.mol", sizeof FileSelection.FileName);
-    DeleteFileA((target_folder + "qv_bench_export.mol").c_str());   // no question before replacing
-    t0 = BenchNow();
-    ExportRun("MDLMol");
-    export_seconds += BenchNow() - t0;
-  }
-  DeleteFileA((target_folder + "qv_bench_export.mol").c_str());
-  // Opening and reading the files alone: the floor the platform sets under a file import.
-  double open_seconds = 0;
-  for (const std::string& f : files) {
-    char block[4096];
-    const double t0 = BenchNow();
-    HFILE file = _lopen(f.c_str(), OF_READ);
-    while (_lread(file, block, sizeof block) == sizeof block) {}
-    _lclose(file);
-    open_seconds += BenchNow() - t0;
-  }
-  // The same files from memory: what reading and building cost without opening files.
-  std::vector<std::string> texts;
-  for (const std::string& f : files) texts.push_back(BenchFileText(f));
-  double memory_seconds = 0;
-  for (const std::string& text : texts) {
-    ObjectBuffer.Count = 0;
-    TextBuffer.Used = 0;
-    const double t0 = BenchNow();
-    FormatNameSet("MDLMol");
-    ImportSourceMemory(text.data(), text.size());
-    const ParameterSetRefs refs = {&FontParameters, &BondParameters, &GraphicParameters};
-    ImportByFormat(&ImportExportParameters, &refs);
-    ImportSourceClose();
-    memory_seconds += BenchNow() - t0;
-  }
-  // Writing from the drawing into memory: what collecting and formatting cost without files.
-  double memory_export_seconds = 0;
-  std::string out;
-  for (const std::string& text : texts) {
-    ObjectBuffer.Count = 0;
-    TextBuffer.Used = 0;
-    FormatNameSet("MDLMol");
-    ImportSourceMemory(text.data(), text.size());
-    const ParameterSetRefs refs = {&FontParameters, &BondParameters, &GraphicParameters};
-    ImportByFormat(&ImportExportParameters, &refs);
-    ImportSourceClose();
-    const double t0 = BenchNow();
-    out.clear();
-    ExportTargetMemory(&out);
-    FormatNameSet("MDLMol");
-    ExportObjectsNumber();
-    ExportCursor = 0;
-    ExportByFormat(&ImportExportParameters, &refs);
-    ExportTargetClose();
-    memory_export_seconds += BenchNow() - t0;
-  }
-  ExchangeBenchEnd();
-  const std::string glob = UnixOf(BenchCorpusDir()) + "/*.sdf";
-  const double babel_read = ShellTimed("/usr/bin/obabel -isdf " + glob + " -onul");
-  const double babel_write = ShellTimed("/usr/bin/obabel -isdf " + glob + " -omol -O /tmp/qv_bench_babel.mol");
-  const double n = (double)files.size();
-  printf("MolfileCorpus: %d of %d files imported\n", imported, (int)files.size());
-  printf("MolfileCorpus import: %8.0f molecules/s; Open Babel -onul %8.0f molecules/s; ratio %.2f (goal 2)\n",
-         n / import_seconds, n / babel_read, babel_read / import_seconds);
-  printf("MolfileCorpus opening and reading the files alone: %8.0f files/s\n", n / open_seconds);
-  printf("MolfileCorpus import from memory: %8.0f molecules/s\n", n / memory_seconds);
-  printf("MolfileCorpus export: %8.0f molecules/s; Open Babel -omol %8.0f molecules/s; ratio %.2f (goal 2)\n",
-         n / export_seconds, n / babel_write, babel_write / export_seconds);
-  printf("MolfileCorpus export into memory: %8.0f molecules/s\n", n / memory_export_seconds);
-}
-
+// Molecule build and collection of growing size.
 QV_BENCH(MoleculeBuildCollect) {
   double first_build = 0, first_collect = 0;
   for (int atoms : {1000, 1000, 10000}) {

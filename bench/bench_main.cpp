@@ -85,20 +85,8 @@ void BenchReport(const char* name, long long size, long long items, double secon
   fflush(stdout);
 }
 
-static std::string ScratchDir;
-
-std::string BenchScratchDir() {
-  if (ScratchDir.empty()) {
-    char exe[MAX_PATH];
-    const DWORD len = GetModuleFileNameA(nullptr, exe, sizeof exe);
-    std::string folder(exe, len < sizeof exe ? len : 0);
-    const size_t cut = folder.find_last_of("\\/");
-    folder = cut == std::string::npos ? std::string(".") : folder.substr(0, cut);
-    ScratchDir = folder + "\\scratch-" + std::to_string(GetCurrentProcessId());
-    CreateDirectoryA(ScratchDir.c_str(), nullptr);
-  }
-  return ScratchDir;
-}
+// The run's own folder, once made.
+static std::string ScratchFolder;
 
 // Removes a folder with all it holds.
 static void FolderRemove(const std::string& folder) {
@@ -135,13 +123,15 @@ void BenchDibDelete(BenchDib& dib) {
   DeleteDC(dib.Dc);
 }
 
+
 int main(int argc, char** argv) {
   const char* filter = argc > 1 ? argv[1] : "";
   ShellLinksInstall();   // the layers wired together as start-up wires them
   UiSeams.Box = BoxNoted;
   for (auto& b : Benchmarks())
     if (strstr(b.first.c_str(), filter)) b.second();
-  if (!ScratchDir.empty()) FolderRemove(ScratchDir);
+  // Whatever the benchmarks and their peers left in the run's folder goes with it.
+  if (!ScratchFolder.empty()) FolderRemove(ScratchFolder);
   if (RowFaulty) fprintf(stderr, "a row timed a message box instead of its operation\n");
   return RowFaulty ? 1 : 0;
 }
@@ -188,8 +178,32 @@ std::string BenchCorpusDir() {
   return folder + "\\bench\\corpus\\ligands";
 }
 
+// A folder beside the executable named for this run (process id and start tick), so that two
+// checkouts, or two runs in one, never share a file; made at the first call.
+const std::string& BenchScratchDir() {
+  std::string& folder = ScratchFolder;
+  if (folder.empty()) {
+    char exe[MAX_PATH];
+    const DWORD len = GetModuleFileNameA(nullptr, exe, sizeof exe);
+    std::string here(exe, len < sizeof exe ? len : 0);
+    const size_t cut = here.find_last_of("\\/");
+    here = cut == std::string::npos ? std::string(".") : here.substr(0, cut);
+    char name[64];
+    snprintf(name, sizeof name, "\\scratch-%lu-%lu", (unsigned long)GetCurrentProcessId(), (unsigned long)GetTickCount());
+    folder = here + name;
+    CreateDirectoryA(folder.c_str(), nullptr);
+  }
+  return folder;
+}
+
+void BenchScratchClear(const std::string& folder) {
+  FolderRemove(folder);
+  CreateDirectoryA(folder.c_str(), nullptr);
+}
+
 double ShellTimed(const std::string& command) {
-  const std::string done = BenchScratchDir() + "\\peer.done";
+  static int calls = 0;
+  const std::string done = BenchScratchDir() + "\\peer-" + std::to_string(++calls) + ".done";
   DeleteFileA(done.c_str());
   std::string line = "/bin/sh -c \"" + command + " >/dev/null 2>&1; touch '" + UnixOf(done) + "'\"";
   STARTUPINFOA si = {};

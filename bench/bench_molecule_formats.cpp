@@ -1,7 +1,6 @@
 // The SYBYL MOL, MOL2, Alchemy and HyperChem writers and readers at 1,000 and 10,000 atoms (SYBYL
 // MOL 9,999, the most its fields hold) in
-// molecules of ten (per-molecule numbering and neighbour lists must stay linear), and the MOL2
-// import of the corpus as Open Babel writes it, beside Open Babel reading the same files.
+// molecules of ten (per-molecule numbering and neighbour lists must stay linear).
 #include "bench/bench.h"
 #include <windows.h>
 #include <algorithm>
@@ -134,39 +133,4 @@ QV_BENCH(MoleculeFormatsScale) {
       End();
     }
   }
-}
-
-QV_BENCH(Mol2Corpus) {
-  const std::string corpus = UnixOf(BenchCorpusDir());
-  const std::string folder = "/tmp/qv_bench_mol2";
-  ShellTimed("rm -rf " + folder + "; mkdir -p " + folder + "; /usr/bin/obabel -isdf " + corpus + "/*.sdf -omol2 -m -O " +
-             folder + "/l.mol2");
-  std::vector<std::string> texts;
-  WIN32_FIND_DATAA found;
-  const std::string wine_folder = "Z:\\tmp\\qv_bench_mol2";
-  HANDLE h = FindFirstFileA((wine_folder + "\\*.mol2").c_str(), &found);
-  if (h != INVALID_HANDLE_VALUE) {
-    do texts.push_back(BenchFileText(wine_folder + "\\" + found.cFileName));
-    while (FindNextFileA(h, &found));
-    FindClose(h);
-  }
-  if (texts.empty()) {
-    printf("Mol2Corpus: Open Babel wrote nothing from %s\n", corpus.c_str());
-    return;
-  }
-  Start();
-  ImportExportParameters.Charge = 1;
-  double seconds = 0;
-  int imported = 0;
-  for (const std::string& text : texts) {
-    seconds += ImportTimed("SYBYL2", text);
-    if (ObjectBuffer.Count) ++imported;
-  }
-  End();
-  const double babel = ShellTimed("/usr/bin/obabel -imol2 " + folder + "/*.mol2 -onul");
-  ShellTimed("rm -rf " + folder);
-  const double n = (double)texts.size();
-  printf("Mol2Corpus: %d of %d files imported\n", imported, (int)texts.size());
-  printf("Mol2Corpus import from memory: %8.0f molecules/s; Open Babel -imol2 -onul %8.0f molecules/s; ratio %.2f\n",
-         n / seconds, n / babel, babel / seconds);
 }

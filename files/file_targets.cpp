@@ -21,14 +21,64 @@ void TargetPath(char* path, size_t size) {
   snprintf(path, size, "%s%s%s", folder, separated ? "" : "\\", name);
 }
 
-// A new empty file in the target's folder; HFILE_ERROR when none can be made there.
+namespace {
+
+const char TemporarySuffix[] = "~.tmp";
+
+// The target's own temporary: its name and the suffix, in the same folder. A new name costs a
+// look-up of the whole folder on some platforms; this one is known without probing.
+HFILE TemporaryBeside(const char* target, char* temporary) {
+  if (strlen(target) + sizeof TemporarySuffix > MAX_PATH) return HFILE_ERROR;
+  snprintf(temporary, MAX_PATH, "%s%s", target, TemporarySuffix);
+  // Not shared, so that a second save of the same target at the same time takes a name of its own;
+  // open for deleting, so that it can be renamed over the target while still open.
+  HANDLE h = CreateFileA(temporary, GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  return h == INVALID_HANDLE_VALUE ? HFILE_ERROR : (HFILE)(LONG_PTR)h;
+}
+
+// Renames the open temporary over target ("X:\..." paths only): true when done.
+bool RenamedOpen(HFILE file, const char* target) {
+  char full[MAX_PATH];
+  const DWORD n = GetFullPathNameA(target, sizeof full, full, nullptr);
+  if (n == 0 || n >= sizeof full || full[1] != ':' || full[2] != '\\') return false;
+  // The platform takes the name in its own form: \??\ and the wide full path.
+  WCHAR wide[MAX_PATH + 8] = L"\\??\\";
+  const int w = MultiByteToWideChar(CP_ACP, 0, full, -1, wide + 4, MAX_PATH + 4);
+  if (w <= 1) return false;
+  const size_t bytes = (size_t)(w - 1 + 4) * sizeof(WCHAR);
+  alignas(FILE_RENAME_INFO) char block[sizeof(FILE_RENAME_INFO) + sizeof wide];
+  FILE_RENAME_INFO* info = (FILE_RENAME_INFO*)block;
+  memset(block, 0, sizeof block);
+  info->ReplaceIfExists = TRUE;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = (DWORD)bytes;
+  memcpy(info->FileName, wide, bytes + sizeof(WCHAR));
+  return SetFileInformationByHandle((HANDLE)(LONG_PTR)file, FileRenameInfo, info, (DWORD)sizeof block) != 0;
+}
+
+}  // namespace
+
 HFILE TemporaryCreate(const char* target, char* temporary) {
+  HFILE file = TemporaryBeside(target, temporary);
+  if (file != HFILE_ERROR) return file;
+  // That name is taken by something that cannot be replaced: one the platform finds.
   char folder[MAX_PATH], leaf[MAX_PATH];
   PathSplit(target, folder, leaf);
   if (!GetTempFileNameA(folder[0] ? folder : ".", "qvz", 0, temporary)) return HFILE_ERROR;
-  HFILE file = _lcreat(temporary, 0);
+  file = _lcreat(temporary, 0);
   if (file == HFILE_ERROR) DeleteFileA(temporary);
   return file;
+}
+
+int TemporaryFinish(HFILE file, const char* temporary, const char* target, bool keep) {
+  if (keep && RenamedOpen(file, target)) {
+    _lclose(file);
+    return 0;
+  }
+  if (_lclose(file) == HFILE_ERROR) return 1;
+  if (keep && !MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING)) return 2;
+  return 0;
 }
 
 void OpenErrorShow(const char* path) {

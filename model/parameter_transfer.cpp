@@ -3,7 +3,6 @@
 #include "core/app_state.h"
 #include <cmath>
 #include <cstring>
-#include <vector>
 #include "model/geometry.h"
 #include "model/model_ops_links.h"
 #include "model/object_buffer.h"
@@ -415,25 +414,41 @@ static int TakeEntry(ObjectRecord& r, int entry) {
   }
 }
 
+// False for an entry that TakeEntry would not take from the record, whatever it holds: entries
+// no record carries, and those of bonds, atoms, aromatic circles or labelled objects on others.
+// Passing them by spares a call per entry for every object an export delivers.
+static bool MayCarry(const ObjectRecord& r, int entry) {
+  if ((entry > EntryFillColor && entry < EntryArrowWidth) || (entry > EntryArrowShaft && entry < EntryDashing) ||
+      (entry > EntryAromCircle && entry < EntryAtomFonts))
+    return false;
+  if (entry >= EntryDashing && entry <= EntryWaveLength) return r.Type == ObjBond;
+  if (entry == EntryAtomBond) return r.Type == ObjAtom;
+  if (entry == EntryAromCircle) return r.Type == ObjAromaticCircle;
+  if (entry >= EntryAtomFonts) return IsLabelled(r);
+  return true;
+}
+
 void ParametersTake(const ParameterSelection* selection, uint16_t object_index) {
-  std::vector<int> wanted;
+  // The entries still wanted, in order; each record takes what it carries and leaves the rest.
+  int wanted[ParameterSelectionEntries];
+  int n = 0;
   for (int e = 0; e < ParameterSelectionEntries; ++e)
-    if (object_index || selection->Entry[e]) wanted.push_back(e);
-  if (wanted.empty()) return;
+    if (object_index || selection->Entry[e]) wanted[n++] = e;
+  if (!n) return;
   const int count = ObjectBuffer.Count;
   const int first = object_index ? object_index : 1;
   const int last = object_index ? (object_index <= count ? object_index : 0) : count;
-  for (int i = first; i <= last && !wanted.empty(); ++i) {
+  for (int i = first; i <= last && n; ++i) {
     ObjectRecord& r = Rec(i);
     if (!IsLive(r)) continue;
     if (!object_index && !(r.ObjectFlags & FlagSelected)) continue;
     if (r.Type == ObjBond) r.Bond.Recompute = 1;
-    std::vector<int> left;
-    for (int e : wanted) {
-      const int taken = TakeEntry(r, e);
+    int left = 0;
+    for (int k = 0; k < n; ++k) {
+      const int taken = MayCarry(r, wanted[k]) ? TakeEntry(r, wanted[k]) : 0;
       if (taken < 0) return;
-      if (!taken) left.push_back(e);
+      if (!taken) wanted[left++] = wanted[k];
     }
-    wanted.swap(left);
+    n = left;
   }
 }

@@ -4,6 +4,7 @@
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/export_driver.h"
 #include "files/exchange/import_driver.h"
+#include "files/exchange/line_fields.h"
 #include "files/exchange/molecule_exchange.h"
 #include "files/exchange/molecule_formats.h"
 #include "model/object_record.h"
@@ -39,7 +40,7 @@ int ImportAlchemy() {
   s.AtomCount = s.BondCount = 0;
   if (ImportTokenRead(line) != 0) return ExchangeEnded;
   int atoms = 0, bonds = 0;
-  if (sscanf(line, "%d %*s %d", &atoms, &bonds) < 2 || atoms <= 0 || bonds < 0) return ExchangeFormatError;
+  if (LineScan(line, "%d %*s %d", &atoms, &bonds) < 2 || atoms <= 0 || bonds < 0) return ExchangeFormatError;
   char text[ExchangeLineSize];
   for (int i = 1; i <= atoms; ++i) {
     if (ExchangeStepAborted()) return ExchangeAborted;
@@ -47,7 +48,7 @@ int ImportAlchemy() {
     int number = 0;
     float x = 0, y = 0, z = 0, charge = 0;
     text[0] = 0;
-    sscanf(line, "%d %255s %f%f%f%*f%f", &number, text, &x, &y, &z, &charge);
+    LineScan(line, "%d %255s %f%f%f%*f%f", &number, text, &x, &y, &z, &charge);
     if (!PImportAtomsAlloc(i)) return ExchangeNoMemory;
     ImportAtom& a = s.AtomTable[i];
     a = ImportAtom{};
@@ -63,7 +64,7 @@ int ImportAlchemy() {
     if (ImportTokenRead(line) != 0) return ExchangeEnded;
     int number = 0, a1 = 0, a2 = 0;
     text[0] = 0;
-    sscanf(line, "%d %d %d  %255s", &number, &a1, &a2, text);
+    LineScan(line, "%d %d %d  %255s", &number, &a1, &a2, text);
     if (const int r = ImportBondStore(j, a1, a2, atoms, BondCode(text))) return r;
   }
   return TablesBuild();
@@ -74,6 +75,7 @@ int ExportAlchemy() {
   if (collected != 0) return collected;
   const ExchangeStateRecord& s = ExchangeState;
   char comment[40], line[ExchangeLineSize];
+  LineBuild out;
   CommentLineRead(comment, 32);
   snprintf(line, sizeof line, "%5d ATOMS, %5d BONDS,     0 CHARGES, %s", s.AtomCount, s.BondCount, comment);
   if (ExportLineWrite(line)) return ExportWriteFailed;
@@ -83,15 +85,30 @@ int ExportAlchemy() {
     char type[16];
     ExportType(i, 5, type);
     StrPad(type, ' ', 4);
-    snprintf(line, sizeof line, "%5d %s %9.4f%9.4f%9.4f     0.0000  %9.4f", i, type, a.X - s.CentreX, a.Y - s.CentreY,
-             a.Z, a.ChargeValue);
-    if (ExportLineWrite(line)) return ExportWriteFailed;
+    LineStart(out);
+    LineInt(out, i, 5);
+    LineChar(out, ' ');
+    LineText(out, type);
+    LineChar(out, ' ');
+    LineFixed(out, a.X - s.CentreX, 9, 4);
+    LineFixed(out, a.Y - s.CentreY, 9, 4);
+    LineFixed(out, a.Z, 9, 4);
+    LineText(out, "     0.0000  ");
+    LineFixed(out, a.ChargeValue, 9, 4);
+    if (ExportLineWrite(out.Text)) return ExportWriteFailed;
   }
   for (int j = 1; j <= s.BondCount; ++j) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     const ImportBond& b = s.BondTable[j];
-    snprintf(line, sizeof line, "%5d %5d %5d  %s", j, b.Atom1, b.Atom2, BondWord(b.Type));
-    if (ExportLineWrite(line)) return ExportWriteFailed;
+    LineStart(out);
+    LineInt(out, j, 5);
+    LineChar(out, ' ');
+    LineInt(out, b.Atom1, 5);
+    LineChar(out, ' ');
+    LineInt(out, b.Atom2, 5);
+    LineText(out, "  ");
+    LineText(out, BondWord(b.Type));
+    if (ExportLineWrite(out.Text)) return ExportWriteFailed;
   }
   return ExchangeOk;
 }

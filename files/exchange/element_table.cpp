@@ -139,22 +139,65 @@ const ElementRow ElementTable[ElementRowCount] = {
 
 namespace {
 
-bool SameNoCase(const char* a, const char* b) { return lstrcmpiA(a, b) == 0; }
+// Names of letters, digits and the marks the table uses compare as the platform compares them
+// without regard to case; any other name is left to the platform's comparison, which knows more
+// than letter case. A lookup runs over every row for every atom of a molecule file.
+bool Plain(const char* s) {
+  for (; *s; ++s) {
+    const char c = *s;
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '+' ||
+          c == '*' || c == '~'))
+      return false;
+  }
+  return true;
+}
+
+char Folded(char c) { return c >= 'a' && c <= 'z' ? (char)(c - 32) : c; }
+
+// The length of the part of name that equals part without regard to case, or -1.
+int PartMatch(const char* name, const char* part) {
+  int k = 0;
+  for (; part[k]; ++k)
+    if (Folded(name[k]) != Folded(part[k])) return -1;
+  return k;
+}
+
+// Whether name equals symbol, sep (0: none) and subtype run together, without regard to case.
+bool JoinedIs(const char* name, bool plain, const char* symbol, char sep, const char* subtype) {
+  if (!plain) {
+    char joined[8];
+    snprintf(joined, sizeof joined, "%s%s%s", symbol, sep ? "." : "", subtype);
+    return lstrcmpiA(joined, name) == 0;
+  }
+  int at = PartMatch(name, symbol);
+  if (at < 0) return false;
+  if (sep) {
+    if (name[at] != sep) return false;
+    ++at;
+  }
+  const int rest = PartMatch(name + at, subtype);
+  return rest >= 0 && name[at + rest] == 0;
+}
+
+bool SameNoCase(const char* a, bool plain, const char* b) { return JoinedIs(a, plain, b, 0, ""); }
 
 // Row of the element for a symbol and the highest bond order, or -1.
 int RowForBondOrder(const char* name, int32_t n) {
   char wanted[12];
   if (n == 4) strcpy(wanted, "ar");
+  else if (n >= -5 && n < 4) wanted[0] = (char)('0' + (4 - n)), wanted[1] = 0;
   else snprintf(wanted, sizeof wanted, "%d", (int)(4 - n));
+  const bool plain = Plain(name);
   int first = -1;
   for (int i = 0; i < ElementRowCount; ++i)
-    if (SameNoCase(ElementTable[i].Symbol, name)) {
+    if (SameNoCase(name, plain, ElementTable[i].Symbol)) {
       first = i;
       break;
     }
   if (first < 0) return -1;
-  for (int i = first; i < ElementRowCount && SameNoCase(ElementTable[i].Symbol, name); ++i)
-    if (SameNoCase(ElementTable[i].Subtype, wanted)) return i;
+  const bool plain_wanted = Plain(wanted);
+  for (int i = first; i < ElementRowCount && SameNoCase(name, plain, ElementTable[i].Symbol); ++i)
+    if (SameNoCase(wanted, plain_wanted, ElementTable[i].Subtype)) return i;
   return first;
 }
 
@@ -164,17 +207,17 @@ int32_t ElementTypeLookup(int mode, char* name, int32_t n) {
   char joined[8];
   switch (mode) {
     case 1:
-    case 2:
+    case 2: {
+      const bool plain = Plain(name);
       for (int i = 0; i < ElementRowCount; ++i) {
         const ElementRow& e = ElementTable[i];
-        if (mode == 2 && !e.Subtype[0]) strcpy(joined, e.Symbol);
-        else snprintf(joined, sizeof joined, mode == 1 ? "%s%s" : "%s.%s", e.Symbol, e.Subtype);
-        if (SameNoCase(joined, name)) {
+        if (JoinedIs(name, plain, e.Symbol, mode == 2 && e.Subtype[0] ? '.' : 0, e.Subtype)) {
           strcpy(name, e.Symbol);
           return e.AtomicNumber;
         }
       }
       return -1;
+    }
     case 3:
     case 4:
       for (int i = 0; i < ElementRowCount; ++i)

@@ -95,6 +95,15 @@ void StrPad(char* s, char c, int width) {
   s[n] = 0;
 }
 
+void StrCopy(char* to, size_t size, const char* from) {
+  size_t n = 0;
+  while (n + 1 < size && from[n]) {
+    to[n] = from[n];
+    ++n;
+  }
+  to[n] = 0;
+}
+
 void StrPrependChar(char* s, char c) {
   size_t n = strnlen(s, 255);
   memmove(s + 1, s, n);

@@ -3,6 +3,7 @@
 // with them, the format name, the line buffer and three string helpers the formats share.
 #pragma once
 #include <windows.h>
+#include <cstddef>
 #include <cstdint>
 
 struct ImportAtom {
@@ -72,5 +73,8 @@ int FormatNameSet(const char* name);
 int FStrRemove(char* s, const char* part);
 // Appends c until s holds at least width characters.
 void StrPad(char* s, char c, int width);
+// Copies at most size - 1 characters of from and a NUL into to (size at least 1), as snprintf
+// with "%s" would.
+void StrCopy(char* to, size_t size, const char* from);
 // s (at most 255 characters, room for 256 and the NUL) becomes c followed by the old s.
 void StrPrependChar(char* s, char c);

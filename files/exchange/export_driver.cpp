@@ -142,11 +142,32 @@ int CommentCharGet(char* c) {
   return 0;
 }
 
-int ExportLineWrite(const char* text) {
-  for (const char* p = text; *p; ++p)
-    if (ExportCharPut(*p)) return 1;
-  if (ExportCharPut('\r') || ExportCharPut('\n')) return 1;
+// n characters at once into a string or a file; a clipboard text takes them one at a time.
+static int TextPut(const char* text, size_t n) {
+  TargetState& t = Target;
+  if (t.Failed) return 1;
+  if (t.Memory) {
+    t.Memory->append(text, n);
+    return 0;
+  }
+  if (t.File == HFILE_ERROR) {
+    for (size_t k = 0; k < n; ++k)
+      if (ExportCharPut(text[k])) return 1;
+    return 0;
+  }
+  while (n) {
+    if (t.Buffered == TargetBlock && !FileFlush()) return 1;
+    const size_t part = n < TargetBlock - t.Buffered ? n : TargetBlock - t.Buffered;
+    memcpy(t.Buffer + t.Buffered, text, part);
+    t.Buffered += part;
+    text += part;
+    n -= part;
+  }
   return 0;
+}
+
+int ExportLineWrite(const char* text) {
+  return TextPut(text, strlen(text)) || TextPut("\r\n", 2) ? 1 : 0;
 }
 
 int CommentLineRead(char* line, int n) {
@@ -232,10 +253,11 @@ int ExportRun(const char* format_name) {
   GraphicParameters = graphic;
   if (!to_clipboard) {
     bool ok = r == ExchangeOk && FileFlush();
-    if (_lclose(Target.File) == HFILE_ERROR) ok = false;
-    Target.File = HFILE_ERROR;
     // The old file stays as it was unless the whole new one is written.
-    if (ok && !MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING)) {
+    const int finished = TemporaryFinish(Target.File, temporary, path, ok);
+    Target.File = HFILE_ERROR;
+    if (finished == 1) ok = false;
+    if (ok && finished == 2) {
       OpenErrorShow(path);
       r = ExportRefused;
       ok = false;

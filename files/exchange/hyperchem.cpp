@@ -8,6 +8,7 @@
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/export_driver.h"
 #include "files/exchange/import_driver.h"
+#include "files/exchange/line_fields.h"
 #include "files/exchange/molecule_exchange.h"
 #include "files/exchange/molecule_formats.h"
 #include "model/object_record.h"
@@ -71,7 +72,7 @@ int AtomRecord(const char* line, Block& b) {
   int id = 0, k = 0, at = 0;
   char symbol[ExchangeLineSize] = "";
   float charge = 0, x = 0, y = 0, z = 0;
-  sscanf(line, "%*s %d %*s %255s %*s %*s %f %f %f %f %d%n", &id, symbol, &charge, &x, &y, &z, &k, &at);
+  LineScan(line, "%*s %d %*s %255s %*s %*s %f %f %f %f %d%n", &id, symbol, &charge, &x, &y, &z, &k, &at);
   if (id < 1 || id > ExchangeRowLimit) return ExchangeFormatError;
   if ((int)b.Seen.size() <= id) {
     b.Seen.resize(id + 1, 0);
@@ -82,7 +83,7 @@ int AtomRecord(const char* line, Block& b) {
   ++b.Records;
   ImportAtom& a = b.Atoms[id];
   a = ImportAtom{};
-  snprintf(a.Symbol, sizeof a.Symbol, "%s", symbol);
+  StrCopy(a.Symbol, sizeof a.Symbol, symbol);
   a.X = x;
   a.Y = y;
   a.Z = z;
@@ -91,7 +92,7 @@ int AtomRecord(const char* line, Block& b) {
   for (int e = 0; e < k; ++e) {
     int other = 0, used = 0;
     char letter[8] = "";
-    if (sscanf(p, "%d %7s%n", &other, letter, &used) < 2) break;
+    if (LineScan(p, "%d %7s%n", &other, letter, &used) < 2) break;
     p += used;
     b.Neighbours.push_back(Neighbour{id, other, BondCode(letter)});
   }
@@ -178,6 +179,7 @@ int ExportHyperChem() {
   float deepest = 0;
   for (int i = 1; i <= s.AtomCount; ++i) deepest = std::max(deepest, std::fabs(s.AtomTable[i].Z));
   char line[2 * ExchangeLineSize];   // an atom line's numbers may be wide
+  LineBuild out;
   if (deepest <= ViewDepth) snprintf(line, sizeof line, "view 40 0.2164502 40 15 1 0 0 0 1 0 0 0 1 0 0 -40");
   else snprintf(line, sizeof line, "view 40 0.2164502 40 %.0f 1 0 0 0 1 0 0 0 1 0 0 -40", std::ceil(deepest) + 1);
   if (ExportLineWrite(line)) return ExportWriteFailed;
@@ -202,12 +204,26 @@ int ExportHyperChem() {
     for (int i : members[m]) {
       if (ExchangeStepAborted()) return ExchangeAborted;
       const ImportAtom& a = s.AtomTable[i];
-      snprintf(line, sizeof line, "atom %d - %s ** - %f %f %f %f %d ", a.Number2, a.Symbol, a.ChargeValue,
-               a.X - s.CentreX, a.Y - s.CentreY, a.Z, (int)neighbours[i].size());
-      text = line;
+      LineStart(out);
+      LineText(out, "atom ");
+      LineInt(out, a.Number2, 0);
+      LineText(out, " - ");
+      LineText(out, a.Symbol);
+      LineText(out, " ** - ");
+      for (float v : {a.ChargeValue, a.X - s.CentreX, a.Y - s.CentreY, a.Z}) {
+        LineFixed(out, v, 0, 6);
+        LineChar(out, ' ');
+      }
+      LineInt(out, (int)neighbours[i].size(), 0);
+      LineChar(out, ' ');
+      text.assign(out.Text, out.Length);
       for (const auto& e : neighbours[i]) {
-        snprintf(line, sizeof line, "%d %c ", s.AtomTable[e.first].Number2, BondLetter(e.second));
-        text += line;
+        LineStart(out);
+        LineInt(out, s.AtomTable[e.first].Number2, 0);
+        LineChar(out, ' ');
+        LineChar(out, BondLetter(e.second));
+        LineChar(out, ' ');
+        text.append(out.Text, out.Length);
       }
       if (ExportLineWrite(text.c_str())) return ExportWriteFailed;
     }

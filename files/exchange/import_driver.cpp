@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include "core/app_state.h"
+#include "core/seams.h"
 #include "core/tool_state.h"
 #include "files/comment_preview.h"
 #include "files/document_state.h"
@@ -116,6 +117,13 @@ void ImportSourceClose() {
 }
 
 bool AbortCheckDue = true;
+// The key's own state costs nothing to read; a look into the message queue for a key pressed and
+// released in between is a call into the window server, made at most every QueueLookGap ms (the
+// key message stays queued for the next look). Back-to-back imports of many small molecules
+// would otherwise spend more time looking than reading.
+enum { QueueLookGap = 50 };
+DWORD LastQueueLook = 0;
+bool QueueLooked = false;
 
 void ExchangeAbortCheckNext() { AbortCheckDue = true; }
 
@@ -123,6 +131,11 @@ int ExchangeStepAborted() {
   ProgressStep(1);
   if (!AbortCheckDue && Progress.Steps != 0) return 0;
   AbortCheckDue = false;
+  if (KeyStateAsync('S') & 0x8000) return 1;
+  const DWORD now = ClockTicks();
+  if (QueueLooked && now - LastQueueLook < (DWORD)QueueLookGap) return 0;
+  QueueLooked = true;
+  LastQueueLook = now;
   return FUserAbort();
 }
 
@@ -166,21 +179,46 @@ int ImportSeek(int n) {
 }
 
 int ImportTokenRead(char* line) {
+  SourceState& s = Source;
   int stored = 0, count = 0;
   line[0] = 0;
-  char c = 0;
   for (;;) {
-    if (ImportCharGet(&c) != 0) return count ? 0 : -1;
-    ++count;
-    if (c == '\n') return 0;
-    if (c == '\t') c = ' ';
-    const unsigned char u = (unsigned char)c;
-    if (u < 32 || u == 127) continue;
-    // A line longer than the buffer keeps its first 253 characters; the rest is passed over.
-    if (stored < 253) {
-      line[stored++] = c;
-      line[stored] = 0;
+    // The characters at hand: the rest of the memory block, or of the file's block.
+    const char* run = nullptr;
+    size_t n = 0;
+    if (s.Memory) {
+      if (s.Position < s.MemorySize) run = s.Memory + s.Position, n = s.MemorySize - s.Position;
+    } else if (s.File != HFILE_ERROR && s.Position >= s.BlockStart && s.Position < s.BlockStart + s.BlockLength) {
+      run = s.Block + (s.Position - s.BlockStart), n = s.BlockStart + s.BlockLength - s.Position;
     }
+    if (!n) {
+      // The end of the source, or the next block of the file to read.
+      char c;
+      if (ImportCharGet(&c) != 0) return count ? 0 : -1;
+      --s.Position;
+      continue;
+    }
+    for (size_t k = 0; k < n; ++k) {
+      char c = run[k];
+      if (c == 0 && s.Memory) {   // a NUL ends a text in memory
+        s.Position += k;
+        line[stored] = 0;
+        return count ? 0 : -1;
+      }
+      ++count;
+      if (c == '\n') {
+        s.Position += k + 1;
+        line[stored] = 0;
+        return 0;
+      }
+      if (c == '\t') c = ' ';
+      const unsigned char u = (unsigned char)c;
+      if (u < 32 || u == 127) continue;
+      // A line longer than the buffer keeps its first 253 characters; the rest is passed over.
+      if (stored < 253) line[stored++] = c;
+    }
+    s.Position += n;
+    line[stored] = 0;
   }
 }
 

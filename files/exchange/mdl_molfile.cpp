@@ -9,6 +9,7 @@
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/export_driver.h"
 #include "files/exchange/import_driver.h"
+#include "files/exchange/line_fields.h"
 #include "files/exchange/molecule_exchange.h"
 #include "model/object_record.h"
 #include "core/messages.h"
@@ -25,18 +26,20 @@ const float FloatMax = 3.4028235e38f;
 // more that follow a short one ("  1100") are only found so. count fields; true when they all
 // stand in their columns.
 bool ColumnFields(const char* line, int count, int* values) {
-  const size_t length = strlen(line);
+  const size_t length = strnlen(line, (size_t)(3 * count));
   if (length < (size_t)(3 * count) - 2) return false;
   for (int f = 0; f < count; ++f) {
-    char field[4] = {' ', ' ', ' ', 0};
+    char field[3] = {' ', ' ', ' '};
     for (int k = 0; k < 3 && (size_t)(3 * f + k) < length; ++k) field[k] = line[3 * f + k];
     int k = 0;
     while (k < 3 && field[k] == ' ') ++k;
+    const bool negative = k < 3 && field[k] == '-';
     if (k < 3 && (field[k] == '-' || field[k] == '+')) ++k;
     if (k < 3 && !(field[k] >= '0' && field[k] <= '9')) return false;
-    while (k < 3 && field[k] >= '0' && field[k] <= '9') ++k;
+    int value = 0;
+    for (; k < 3 && field[k] >= '0' && field[k] <= '9'; ++k) value = value * 10 + (field[k] - '0');
     if (k < 3) return false;
-    values[f] = atoi(field);
+    values[f] = negative ? -value : value;
   }
   return true;
 }
@@ -45,8 +48,8 @@ bool ColumnFields(const char* line, int count, int* values) {
 // that are not in their columns but separated by blanks). The number of fields found.
 int IntegerFields(const char* line, int count, int* values) {
   if (ColumnFields(line, count, values)) return count;
-  return count == 2 ? sscanf(line, "%3d%3d", &values[0], &values[1])
-                    : sscanf(line, "%3d%3d%3d%3d", &values[0], &values[1], &values[2], &values[3]);
+  return count == 2 ? LineScan(line, "%3d%3d", &values[0], &values[1])
+                    : LineScan(line, "%3d%3d%3d%3d", &values[0], &values[1], &values[2], &values[3]);
 }
 
 bool Prefix(const char* line, const char* prefix) { return _strnicmp(line, prefix, 6) == 0; }
@@ -103,7 +106,7 @@ int PropertyLine(const char* line, bool cleared[3]) {
 int MassDifference(const ImportAtom& a) {
   if (!a.Isotope) return 0;
   char symbol[8];
-  snprintf(symbol, sizeof symbol, "%s", a.Symbol);
+  StrCopy(symbol, sizeof symbol, a.Symbol);
   const int mass = ElementTypeLookup(4, symbol, 0);
   return mass < 0 ? 0 : a.Isotope - mass;
 }
@@ -158,7 +161,7 @@ int ImportMdlMol() {
   // The program's own files count their property lines; files of the version-stamped dialect
   // carry 999 there (or nothing) and end their properties with "M  END".
   int properties = -1;
-  if (strlen(line) >= 31 && sscanf(line + 30, "%3d", &properties) < 1) properties = -1;
+  if (strlen(line) >= 31 && LineScan(line + 30, "%3d", &properties) < 1) properties = -1;
   if (properties == FieldLimit || strstr(line, "V2000")) properties = -1;
   for (int i = 1; i <= atoms; ++i) {
     if (ExchangeStepAborted()) return ExchangeAborted;
@@ -166,11 +169,11 @@ int ImportMdlMol() {
     float x = 0, y = 0, z = 0;
     char symbol[4] = "";
     int mass = 0, charge = 0;
-    sscanf(line, "%10f%10f%10f %3s%2d%3d", &x, &y, &z, symbol, &mass, &charge);
+    LineScan(line, "%10f%10f%10f %3s%2d%3d", &x, &y, &z, symbol, &mass, &charge);
     if (!PImportAtomsAlloc(i)) return ExchangeNoMemory;
     ImportAtom& a = s.AtomTable[i];
     a = ImportAtom{};
-    snprintf(a.Symbol, sizeof a.Symbol, "%s", symbol);
+    StrCopy(a.Symbol, sizeof a.Symbol, symbol);
     a.X = x;
     a.Y = y;
     a.Z = z;
@@ -179,7 +182,7 @@ int ImportMdlMol() {
     if (charge == 4) a.ChargeValue = 0;
     if (mass) {
       char name[8];
-      snprintf(name, sizeof name, "%s", symbol);
+      StrCopy(name, sizeof name, symbol);
       const int element_mass = ElementTypeLookup(4, name, 0);
       if (element_mass > 0) a.Isotope = (int16_t)(element_mass + mass);
     }
@@ -217,6 +220,7 @@ int ExportMdlMol() {
     return ExportRefused;
   }
   char line[ExchangeLineSize];
+  LineBuild out;
   if (ExportLineWrite("")) return ExportWriteFailed;
   char name[StringLimit + 1];
   if (!StringLoad(ProgramNameId, name)) name[0] = 0;
@@ -238,11 +242,18 @@ int ExportMdlMol() {
     const int charge = Truncated(a.ChargeValue);
     const int code = charge != 0 ? (charge >= -3 && charge <= 3 ? 4 - charge : 0) : (a.Radical == 1 ? 4 : 0);
     char symbol[8];
-    snprintf(symbol, sizeof symbol, "%s", a.Symbol);
+    StrCopy(symbol, sizeof symbol, a.Symbol);
     StrPad(symbol, ' ', 3);
-    snprintf(line, sizeof line, "%10.4f%10.4f%10.4f %3s%2d%3d  0  0  0  0  0  0  0  0  0  0", a.X - s.XMin - 5.0f,
-             a.Y - s.YMax + 3.0f, a.Z, symbol, MassDifference(a), code);
-    if (ExportLineWrite(line)) return ExportWriteFailed;
+    LineStart(out);
+    LineFixed(out, a.X - s.XMin - 5.0f, 10, 4);
+    LineFixed(out, a.Y - s.YMax + 3.0f, 10, 4);
+    LineFixed(out, a.Z, 10, 4);
+    LineChar(out, ' ');
+    LineText(out, symbol);   // three characters at least: "%3s" adds nothing
+    LineInt(out, MassDifference(a), 2);
+    LineInt(out, code, 3);
+    LineText(out, "  0  0  0  0  0  0  0  0  0  0");
+    if (ExportLineWrite(out.Text)) return ExportWriteFailed;
   }
   for (int k = 1; k <= s.BondCount; ++k) {
     if (ExchangeStepAborted()) return ExchangeAborted;
@@ -259,8 +270,13 @@ int ExportMdlMol() {
       case BondAromatic: type = 4; break;
       default: break;
     }
-    snprintf(line, sizeof line, "%3d%3d%3d%3d  0  0  0", b.Atom1, b.Atom2, type, stereo);
-    if (ExportLineWrite(line)) return ExportWriteFailed;
+    LineStart(out);
+    LineInt(out, b.Atom1, 3);
+    LineInt(out, b.Atom2, 3);
+    LineInt(out, type, 3);
+    LineInt(out, stereo, 3);
+    LineText(out, "  0  0  0");
+    if (ExportLineWrite(out.Text)) return ExportWriteFailed;
   }
   if (PropertiesWrite("M  CHG", 0) || PropertiesWrite("M  RAD", 1) || PropertiesWrite("M  ISO", 2))
     return ExportWriteFailed;

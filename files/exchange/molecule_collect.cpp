@@ -25,7 +25,7 @@ void RemoveAll(char* s, const char* part, int* count = nullptr) {
 
 bool IsElement(const char* text) {
   char name[8];
-  snprintf(name, sizeof name, "%s", text);
+  StrCopy(name, sizeof name, text);
   return ElementTypeLookup(3, name, 0) >= 0;
 }
 
@@ -59,44 +59,47 @@ std::vector<uint32_t> AromaticPairs() {
 void AtomLabelRead(const char* label, int row) {
   ImportAtom& a = ExchangeState.AtomTable[row];
   char text[DescriptionLabelSize];
-  snprintf(text, sizeof text, "%s", label[0] ? label : "C");
-  RemoveAll(text, "@");
-  RemoveAll(text, "&");
-  RemoveAll(text, "$");
-  int minus = 0, plus = 0;
-  RemoveAll(text, "^-", &minus);
-  RemoveAll(text, "^+", &plus);
-  a.ChargeValue += (float)(plus - minus);
-  int found = 0;
-  RemoveAll(text, "^^^^", &found);
-  if (found) a.Radical = 3;
-  found = 0;
-  RemoveAll(text, "^^", &found);
-  if (found) a.Radical = 2;
-  found = 0;
-  RemoveAll(text, ":", &found);
-  if (found) a.Radical = 1;
-  // Isotope: every remaining "^" with the character after it; the digits among them in order.
-  {
-    char kept[DescriptionLabelSize];
-    int k = 0, mass = 0;
-    bool digits = false;
-    for (int i = 0; text[i]; ++i) {
-      if (text[i] != '^') {
-        kept[k++] = text[i];
-        continue;
+  StrCopy(text, sizeof text, label[0] ? label : "C");
+  // A plain symbol, as most labels are, carries no markup to take apart.
+  if (strpbrk(text, "@&$^:")) {
+    RemoveAll(text, "@");
+    RemoveAll(text, "&");
+    RemoveAll(text, "$");
+    int minus = 0, plus = 0;
+    RemoveAll(text, "^-", &minus);
+    RemoveAll(text, "^+", &plus);
+    a.ChargeValue += (float)(plus - minus);
+    int found = 0;
+    RemoveAll(text, "^^^^", &found);
+    if (found) a.Radical = 3;
+    found = 0;
+    RemoveAll(text, "^^", &found);
+    if (found) a.Radical = 2;
+    found = 0;
+    RemoveAll(text, ":", &found);
+    if (found) a.Radical = 1;
+    // Isotope: every remaining "^" with the character after it; the digits among them in order.
+    {
+      char kept[DescriptionLabelSize];
+      int k = 0, mass = 0;
+      bool digits = false;
+      for (int i = 0; text[i]; ++i) {
+        if (text[i] != '^') {
+          kept[k++] = text[i];
+          continue;
+        }
+        const char next = text[i + 1];
+        if (!next) break;
+        if (next >= '0' && next <= '9' && mass < 100000) {
+          mass = mass * 10 + (next - '0');
+          digits = true;
+        }
+        ++i;
       }
-      const char next = text[i + 1];
-      if (!next) break;
-      if (next >= '0' && next <= '9' && mass < 100000) {
-        mass = mass * 10 + (next - '0');
-        digits = true;
-      }
-      ++i;
+      kept[k] = 0;
+      strcpy(text, kept);
+      if (digits) a.Isotope = (int16_t)(mass > 32767 ? 32767 : mass);
     }
-    kept[k] = 0;
-    strcpy(text, kept);
-    if (digits) a.Isotope = (int16_t)(mass > 32767 ? 32767 : mass);
   }
   // Hydrogens and their counts go; a leading symbol that begins with H (He, Hf, Hg, Ho) stays.
   if (strcmp(text, "H") != 0) {
@@ -121,7 +124,7 @@ void AtomLabelRead(const char* label, int row) {
   }
   // The element: the whole text, else its first two characters, else its first one.
   char symbol[DescriptionLabelSize];
-  snprintf(symbol, sizeof symbol, "%s", text);
+  StrCopy(symbol, sizeof symbol, text);
   bool known = IsElement(symbol);
   if (!known && strlen(symbol) > 2) {
     symbol[2] = 0;
@@ -131,8 +134,8 @@ void AtomLabelRead(const char* label, int row) {
     symbol[1] = 0;
     known = IsElement(symbol);
   }
-  if (!known) snprintf(symbol, sizeof symbol, "%s", ExchangeParameters.Unknown_to_C ? "C" : text);
-  snprintf(a.Symbol, sizeof a.Symbol, "%s", symbol);
+  if (!known) StrCopy(symbol, sizeof symbol, ExchangeParameters.Unknown_to_C ? "C" : text);
+  StrCopy(a.Symbol, sizeof a.Symbol, symbol);
 }
 
 int ExportCollect() {

@@ -15,16 +15,16 @@ const float FloatMax = 3.4028235e38f;
 
 void TypeSymbol(const char* type, int mode, char* symbol) {
   char name[8];
-  snprintf(name, sizeof name, "%.6s", type);   // the lookup writes at most a row's name
-  if (ElementTypeLookup(mode, name, 0) < 0) snprintf(name, sizeof name, "%s", type);
-  snprintf(symbol, sizeof ImportAtom{}.Symbol, "%s", name);
+  StrCopy(name, 7, type);   // the lookup writes at most a row's name
+  if (ElementTypeLookup(mode, name, 0) < 0) StrCopy(name, sizeof name, type);
+  StrCopy(symbol, sizeof ImportAtom{}.Symbol, name);
 }
 
 void ExportType(int row, int mode, char* type) {
   const ImportAtom& a = ExchangeState.AtomTable[row];
   char name[8];
-  snprintf(name, sizeof name, "%s", a.Symbol);
-  if (ElementTypeLookup(mode, name, a.Flags) < 0) snprintf(name, sizeof name, "%s", a.Symbol);
+  StrCopy(name, sizeof name, a.Symbol);
+  if (ElementTypeLookup(mode, name, a.Flags) < 0) StrCopy(name, sizeof name, a.Symbol);
   strcpy(type, name);
 }
 

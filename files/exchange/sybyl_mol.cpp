@@ -5,6 +5,7 @@
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/export_driver.h"
 #include "files/exchange/import_driver.h"
+#include "files/exchange/line_fields.h"
 #include "files/exchange/molecule_exchange.h"
 #include "files/exchange/molecule_formats.h"
 #include "model/object_record.h"
@@ -41,13 +42,13 @@ int ImportSybylMol() {
   s.AtomCount = s.BondCount = 0;
   if (ImportTokenRead(line) != 0) return ExchangeEnded;
   int atoms = 0;
-  if (sscanf(line, "%4d", &atoms) < 1 || atoms <= 0) return ExchangeFormatError;
+  if (LineScan(line, "%4d", &atoms) < 1 || atoms <= 0) return ExchangeFormatError;
   for (int i = 1; i <= atoms; ++i) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     if (ImportTokenRead(line) != 0) return ExchangeEnded;
     int code = 0, at = 0;
     float x = 0, y = 0, z = 0;
-    if (sscanf(line, "%*4d%4d%9f%9f%9f%n", &code, &x, &y, &z, &at) < 4 || code == 0) return ExchangeFormatError;
+    if (LineScan(line, "%*4d%4d%9f%9f%9f%n", &code, &x, &y, &z, &at) < 4 || code == 0) return ExchangeFormatError;
     if (!PImportAtomsAlloc(i)) return ExchangeNoMemory;
     ImportAtom& a = s.AtomTable[i];
     a = ImportAtom{};
@@ -58,7 +59,7 @@ int ImportSybylMol() {
       if (at > 0) sscanf(line + at, "%255s", after);
       snprintf(name, sizeof name, "%.5s", after);
     }
-    snprintf(a.Symbol, sizeof a.Symbol, "%s", name);
+    StrCopy(a.Symbol, sizeof a.Symbol, name);
     a.X = x;
     a.Y = y;
     a.Z = z;
@@ -66,12 +67,12 @@ int ImportSybylMol() {
   }
   if (ImportTokenRead(line) != 0) return ExchangeEnded;
   int bonds = 0;
-  if (sscanf(line, "%4d", &bonds) < 1 || bonds < 0) return ExchangeFormatError;
+  if (LineScan(line, "%4d", &bonds) < 1 || bonds < 0) return ExchangeFormatError;
   for (int j = 1; j <= bonds; ++j) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     if (ImportTokenRead(line) != 0) return ExchangeEnded;
     int a1 = 0, a2 = 0, type = 0;
-    sscanf(line, "%*4d%4d%4d           %d", &a1, &a2, &type);
+    LineScan(line, "%*4d%4d%4d           %d", &a1, &a2, &type);
     if (const int r = ImportBondStore(j, a1, a2, atoms, BondCode(type))) return r;
   }
   return TablesBuild();
@@ -87,6 +88,7 @@ int ExportSybylMol() {
     return ExportRefused;
   }
   char comment[48], line[ExchangeLineSize];
+  LineBuild out;
   CommentLineRead(comment, 34);
   comment[34] = 0;
   StrPad(comment, ' ', 34);
@@ -96,18 +98,29 @@ int ExportSybylMol() {
     if (ExchangeStepAborted()) return ExchangeAborted;
     const ImportAtom& a = s.AtomTable[i];
     char name[8];
-    snprintf(name, sizeof name, "%s", a.Symbol);
+    StrCopy(name, sizeof name, a.Symbol);
     const int code = ElementTypeLookup(7, name, a.Flags);
-    snprintf(line, sizeof line, "%4d%4d%9.4f%9.4f%9.4f%s", i, code, a.X - s.CentreX, a.Y - s.CentreY, a.Z, a.Symbol);
-    if (ExportLineWrite(line)) return ExportWriteFailed;
+    LineStart(out);
+    LineInt(out, i, 4);
+    LineInt(out, code, 4);
+    LineFixed(out, a.X - s.CentreX, 9, 4);
+    LineFixed(out, a.Y - s.CentreY, 9, 4);
+    LineFixed(out, a.Z, 9, 4);
+    LineText(out, a.Symbol);
+    if (ExportLineWrite(out.Text)) return ExportWriteFailed;
   }
   snprintf(line, sizeof line, "%4d MOL", s.BondCount);
   if (ExportLineWrite(line)) return ExportWriteFailed;
   for (int j = 1; j <= s.BondCount; ++j) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     const ImportBond& b = s.BondTable[j];
-    snprintf(line, sizeof line, "%4d%4d%4d         %4d", j, b.Atom1, b.Atom2, SybylBondType(b.Type));
-    if (ExportLineWrite(line)) return ExportWriteFailed;
+    LineStart(out);
+    LineInt(out, j, 4);
+    LineInt(out, b.Atom1, 4);
+    LineInt(out, b.Atom2, 4);
+    LineText(out, "         ");
+    LineInt(out, SybylBondType(b.Type), 4);
+    if (ExportLineWrite(out.Text)) return ExportWriteFailed;
   }
   return ExportLineWrite("   0 MOL") ? (int)ExportWriteFailed : (int)ExchangeOk;
 }

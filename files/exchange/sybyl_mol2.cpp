@@ -6,6 +6,7 @@
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/export_driver.h"
 #include "files/exchange/import_driver.h"
+#include "files/exchange/line_fields.h"
 #include "files/exchange/molecule_exchange.h"
 #include "files/exchange/molecule_formats.h"
 #include "model/object_record.h"
@@ -82,7 +83,7 @@ int ImportSybylMol2() {
     at_molecule = false;
     if (ImportTokenRead(line) != 0 || ImportTokenRead(line) != 0) return ExchangeFormatError;
     int n = 0, b = 0;
-    if (sscanf(line, "%d%d", &n, &b) < 2 || n <= 0 || b < 0) return ExchangeFormatError;
+    if (LineScan(line, "%d%d", &n, &b) < 2 || n <= 0 || b < 0) return ExchangeFormatError;
     const int base = s.AtomCount;
     if (!SectionFind(line, AtomSection)) return ExchangeEnded;
     // Atoms go to the rows of their ids, which must name each atom of the molecule once.
@@ -94,7 +95,7 @@ int ImportSybylMol2() {
       int id = 0;
       float x = 0, y = 0, z = 0;
       type[0] = 0;
-      sscanf(line, "%d%*s%f%f%f%255s", &id, &x, &y, &z, type);
+      LineScan(line, "%d%*s%f%f%f%255s", &id, &x, &y, &z, type);
       if (id < 1 || id > n || id > ExchangeRowLimit - base) return ExchangeFormatError;
       if ((int)seen.size() <= id) seen.resize(id + 1, 0);
       if (seen[id]) return ExchangeFormatError;
@@ -127,7 +128,7 @@ int ImportSybylMol2() {
       if (ImportTokenRead(line) != 0) return ExchangeEnded;
       int a1 = 0, a2 = 0;
       type[0] = 0;
-      sscanf(line, "%*d%d%d%255s", &a1, &a2, type);
+      LineScan(line, "%*d%d%d%255s", &a1, &a2, type);
       if (a1 < 1 || a1 > n || a2 < 1 || a2 > n) return ExchangeFormatError;
       if (!PImportBondsAlloc(s.BondCount + 1)) return ExchangeNoMemory;
       ImportBond& bond = s.BondTable[++s.BondCount];
@@ -149,6 +150,7 @@ int ExportSybylMol2() {
   ByMolecule(s.AtomCount, s.MoleculeCount, AtomMolecule, atom_first, atom_rows);
   ByMolecule(s.BondCount, s.MoleculeCount, BondMolecule, bond_first, bond_rows);
   char line[2 * ExchangeLineSize];   // an atom line's numbers may be wide
+  LineBuild out;
   for (int m = 1; m <= s.MoleculeCount; ++m) {
     const int atoms = atom_first[m + 1] - atom_first[m], bonds = bond_first[m + 1] - bond_first[m];
     snprintf(line, sizeof line, "%d %d 1 0 0", atoms, bonds);
@@ -161,17 +163,32 @@ int ExportSybylMol2() {
       a.Number2 = (uint16_t)(k + 1);
       char type[8];
       ExportType(i, 6, type);
-      snprintf(line, sizeof line, "%d %s%d %f %f %f %s 1 <1> %f", k + 1, a.Symbol, k + 1, a.X - s.CentreX,
-               a.Y - s.CentreY, a.Z, type, a.ChargeValue);
-      if (ExportLineWrite(line)) return ExportWriteFailed;
+      LineStart(out);
+      LineInt(out, k + 1, 0);
+      LineChar(out, ' ');
+      LineText(out, a.Symbol);
+      LineInt(out, k + 1, 0);
+      for (float v : {a.X - s.CentreX, a.Y - s.CentreY, a.Z}) {
+        LineChar(out, ' ');
+        LineFixed(out, v, 0, 6);
+      }
+      LineChar(out, ' ');
+      LineText(out, type);
+      LineText(out, " 1 <1> ");
+      LineFixed(out, a.ChargeValue, 0, 6);
+      if (ExportLineWrite(out.Text)) return ExportWriteFailed;
     }
     if (ExportLineWrite(BondSection)) return ExportWriteFailed;
     for (int k = 0; k < bonds; ++k) {
       if (ExchangeStepAborted()) return ExchangeAborted;
       const ImportBond& b = s.BondTable[bond_rows[bond_first[m] + k]];
-      snprintf(line, sizeof line, "%d %d %d %s", k + 1, s.AtomTable[b.Atom1].Number2, s.AtomTable[b.Atom2].Number2,
-               BondText(b.Type));
-      if (ExportLineWrite(line)) return ExportWriteFailed;
+      LineStart(out);
+      for (int v : {k + 1, (int)s.AtomTable[b.Atom1].Number2, (int)s.AtomTable[b.Atom2].Number2}) {
+        LineInt(out, v, 0);
+        LineChar(out, ' ');
+      }
+      LineText(out, BondText(b.Type));
+      if (ExportLineWrite(out.Text)) return ExportWriteFailed;
     }
     if (ExportLineWrite("@<TRIPOS>SUBSTRUCTURE") || ExportLineWrite("1  ****    2   TEMP    0 **** **** 0 ROOT"))
       return ExportWriteFailed;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "files/comment_preview.h"
 #include "files/exchange/foreign_descriptions.h"
 #include "files/document_state.h"
@@ -81,6 +82,39 @@ TEST_F(ImportSourceTest, LinesTabsControlsAndLimits) {
   EXPECT_STREQ("last", line);
   EXPECT_EQ(-1, ImportTokenRead(line));
   EXPECT_STREQ("", line);
+}
+
+// Lines of every length, read from a file in blocks, are the lines of the text: tabs as blanks,
+// control characters (a NUL among them) dropped, at most 253 characters kept.
+TEST_F(ImportSourceTest, FileLinesAcrossBlocksAreTheLinesOfTheText) {
+  std::string text;
+  for (int i = 0; i < 700; ++i) {
+    text += std::string((size_t)(i * 7 % 300), (char)('a' + i % 26));
+    if (i % 5 == 0) text += "\t\x01\x7f";
+    if (i % 11 == 0) text += std::string(1, '\0');
+    text += i % 3 ? "\r\n" : "\n";
+  }
+  text += "last";
+  std::vector<std::string> wanted(1);
+  for (char c : text) {
+    if (c == '\n') {
+      wanted.emplace_back();
+      continue;
+    }
+    if (c == '\t') c = ' ';
+    if ((unsigned char)c < 32 || c == 127) continue;
+    if (wanted.back().size() < 253) wanted.back() += c;
+  }
+  TempFolder folder;
+  HFILE file = _lopen(folder.Write("lines.txt", text).c_str(), OF_READ);
+  ASSERT_NE(HFILE_ERROR, file);
+  ImportSourceFileSet(file);
+  char line[256];
+  std::vector<std::string> read;
+  while (ImportTokenRead(line) == 0) read.push_back(line);
+  _lclose(file);
+  ImportSourceClose();
+  EXPECT_EQ(wanted, read);
 }
 
 TEST_F(ImportSourceTest, TheCommentTakesAtMost255Characters) {
@@ -332,4 +366,28 @@ TEST(ImportRows, ExtensionsAndFormatNames) {
   EXPECT_STREQ("HPGL", ImportFormatName(2));
   EXPECT_STREQ("TEST", ImportFormatName(6));
   EXPECT_EQ(nullptr, ImportFormatName(7));
+}
+
+// A held S key stops an import at once; a key pressed and let go waits in the queue, which is
+// looked at no more often than every 50 ms, and stops the first import after that.
+TEST_F(ImportRunTest, AQueuedSKeyStopsTheFirstImportThatLooksAfterTheGap) {
+  File("IN;PD400,0,400,400;");
+  UiFake.Ticks = 0x40000000;
+  ASSERT_EQ(1, ImportRun("HPGL"));
+  const uint16_t first = ObjectBuffer.Count;
+  ASSERT_GT(first, 0);
+  PostMessageA(nullptr, WM_KEYDOWN, 'S', 0);
+  ASSERT_EQ(1, ImportRun("HPGL"));   // the queue was looked at a moment ago
+  const uint16_t second = ObjectBuffer.Count;
+  EXPECT_EQ(2 * first, second);
+  UiFake.Ticks += 50;
+  ASSERT_EQ(1, ImportRun("HPGL"));
+  EXPECT_EQ(second, ObjectBuffer.Count);
+  MSG m;
+  while (PeekMessageA(&m, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) {}
+  UiFakeKey('S', true);   // held: no look at the queue needed
+  ASSERT_EQ(1, ImportRun("HPGL"));
+  UiFakeKey('S', false);
+  EXPECT_EQ(second, ObjectBuffer.Count);
+  EXPECT_TRUE(BoxTexts().empty());
 }

@@ -1,5 +1,6 @@
 // The MDL MOLfile reader and writer, the export driver's targets, and Open Babel and RDKit as the
 // peers that read what the program writes.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -237,6 +238,33 @@ TEST_F(MolfileRunTest, FileTargetOverwriteQueryAndRestoredSets) {
   while (FindNextFileA(h, &found));
   FindClose(h);
   EXPECT_EQ(1, files);
+}
+
+// The export writes beside the target under the target's own name and "~.tmp", found without
+// trying names: one left by an earlier export is replaced; where that name cannot be taken, the
+// platform finds another. Either way only the target is left.
+TEST_F(MolfileRunTest, TheTemporaryIsNamedForTheTargetAndNothingIsLeftBeside) {
+  MoleculeBuild();
+  Target("out.mol");
+  folder_.Write("out.mol~.tmp", "left from an earlier export");
+  ASSERT_EQ(1, ExportRun("MDLMol"));
+  EXPECT_EQ(AfterHeader(DataRead("golden_export.mol")), AfterHeader(TempFolder::Read(folder_.File("out.mol"))));
+  EXPECT_FALSE(TempFolder::Exists(folder_.File("out.mol~.tmp")));
+  ASSERT_TRUE(CreateDirectoryA(folder_.File("two.mol~.tmp").c_str(), nullptr));
+  Target("two.mol");
+  ASSERT_EQ(1, ExportRun("MDLMol"));
+  EXPECT_TRUE(UiFake.Boxes.empty());
+  EXPECT_EQ(AfterHeader(DataRead("golden_export.mol")), AfterHeader(TempFolder::Read(folder_.File("two.mol"))));
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA(folder_.File("*").c_str(), &found);
+  std::vector<std::string> files;
+  do
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(found.cFileName);
+  while (FindNextFileA(h, &found));
+  FindClose(h);
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ((std::vector<std::string>{"out.mol", "two.mol"}), files);
+  RemoveDirectoryA(folder_.File("two.mol~.tmp").c_str());
 }
 
 TEST_F(MolfileRunTest, MoreThan999AtomsAreRefusedAndTheOldFileStays) {

@@ -1,0 +1,184 @@
+// The whole corpus through every molecule reader and writer, kept byte for byte: each ligand is
+// read as a MOLfile, the drawing written in the five molecule formats, and each text read back
+// into an emptied drawing. A digest of the drawings (records and labels) and of the texts is
+// compared with those the checkout carries (bench/corpus/exchange_digests.txt); a faster reader or
+// writer must leave every one of them as it was. With QV_BENCH_DIGESTS_WRITE set the digests of
+// this build are written there instead.
+#include "bench/bench.h"
+#include <windows.h>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+#include "core/seams.h"
+#include "files/document_state.h"
+#include "files/files_links.h"
+#include "files/exchange/exchange_tables.h"
+#include "files/exchange/export_driver.h"
+#include "files/exchange/import_driver.h"
+#include "files/exchange/mdl_molfile.h"
+#include "model/object_buffer.h"
+#include "model/parameter_sets.h"
+#include "render/view.h"
+
+namespace {
+
+int BoxPrinted(HWND, const char* text, const char*, UINT) {
+  printf("box: %s\n", text);
+  return IDYES;
+}
+
+void WINAPI FixedClock(SYSTEMTIME* t) {
+  *t = SYSTEMTIME{};
+  t->wYear = 2001;
+  t->wMonth = 2;
+  t->wDay = 3;
+  t->wHour = 4;
+  t->wMinute = 5;
+}
+
+uint64_t Digest(const void* data, size_t n, uint64_t h = 1469598103934665603ull) {
+  const unsigned char* p = (const unsigned char*)data;
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+// The drawing: every record's bytes and every label.
+uint64_t DrawingDigest() {
+  uint64_t h = Digest(&ObjectBuffer.Count, sizeof ObjectBuffer.Count);
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) {
+    const ObjectRecord& r = Rec(i);
+    h = Digest(&r, sizeof r, h);
+    if (r.Type == ObjAtom || r.Type == ObjText) {
+      const char* label = RecLabel(r);
+      h = Digest(label, strlen(label) + 1, h);
+    }
+  }
+  return h;
+}
+
+const ParameterSetRefs Refs() { return {&FontParameters, &BondParameters, &GraphicParameters}; }
+
+int Import(const char* format, const std::string& text) {
+  ObjectBuffer.Count = 0;
+  TextBuffer.Used = 0;
+  const ParameterSetRefs refs = Refs();
+  FormatNameSet(format);
+  ImportSourceMemory(text.data(), text.size());
+  ImportBase = 0;
+  const int r = ImportByFormat(&ImportExportParameters, &refs);
+  ImportSourceClose();
+  return r;
+}
+
+int Export(const char* format, std::string* out) {
+  const ParameterSetRefs refs = Refs();
+  out->clear();
+  ExportTargetMemory(out);
+  FormatNameSet(format);
+  ExportObjectsNumber();
+  ExportCursor = 0;
+  const int r = ExportByFormat(&ImportExportParameters, &refs);
+  ExportTargetClose();
+  return r;
+}
+
+std::string Hex(uint64_t h) {
+  char text[20];
+  snprintf(text, sizeof text, "%016llx", (unsigned long long)h);
+  return text;
+}
+
+}  // namespace
+
+QV_BENCH(ExchangeCorpusCheck) {
+  const std::string folder = BenchCorpusDir();
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((folder + "\\*.sdf").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) {
+    printf("ExchangeCorpusCheck: no corpus at %s\n", folder.c_str());
+    return;
+  }
+  do names.push_back(found.cFileName);
+  while (FindNextFileA(h, &found));
+  FindClose(h);
+  UiSeams.Box = BoxPrinted;
+  MolfileClock = FixedClock;
+  ParameterSetsInit();
+  ImportExportParameters = ImportExportParametersAtStart;
+  ImportExportParameters.Charge = 1;
+  FilesLinksInstall();
+  CanvasView.ClientHeightMm = 200;
+  CommentBufferCreate();
+  BuffersCreate();
+  BuffersLock();
+  FileSelection = FileSelectionRecord{};
+  static const char* const formats[] = {"MDLMol", "SYBYL", "SYBYL2", "ALCHEMY", "HyperChem"};
+  // One line per corpus file: the name, then the digests of the drawing read, and for each format
+  // the text written and the drawing read back from it, each with the reader's and writer's result.
+  std::string lines;
+  const double t0 = BenchNow();
+  for (const std::string& name : names) {
+    const std::string text = BenchFileText(folder + "\\" + name);
+    std::string line = name;
+    line += " " + std::to_string(Import("MDLMol", text)) + ":" + Hex(DrawingDigest());
+    std::vector<std::string> written;
+    for (const char* format : formats) {
+      Import("MDLMol", text);
+      std::string out;
+      const int r = Export(format, &out);
+      line += " " + std::to_string(r) + ":" + Hex(Digest(out.data(), out.size()));
+      written.push_back(out);
+    }
+    for (size_t f = 0; f < written.size(); ++f)
+      line += " " + std::to_string(Import(formats[f], written[f])) + ":" + Hex(DrawingDigest());
+    lines += line + "\n";
+  }
+  const double seconds = BenchNow() - t0;
+  BuffersFree();
+  CommentBufferFree();
+  MolfileClock = GetLocalTime;
+  const std::string digests = folder + "\\..\\exchange_digests.txt";
+  char wanted[8];
+  if (GetEnvironmentVariableA("QV_BENCH_DIGESTS_WRITE", wanted, sizeof wanted)) {
+    HANDLE out = CreateFileA(digests.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD done = 0;
+    WriteFile(out, lines.data(), (DWORD)lines.size(), &done, nullptr);
+    CloseHandle(out);
+    printf("ExchangeCorpusCheck: digests of %d files written to %s\n", (int)names.size(), digests.c_str());
+    return;
+  }
+  // Lines by file name, so that the order the folder lists them in does not matter.
+  auto by_name = [](const std::string& all) {
+    std::map<std::string, std::string> m;
+    size_t at = 0;
+    while (at < all.size()) {
+      size_t end = all.find('\n', at);
+      if (end == std::string::npos) end = all.size();
+      const std::string line = all.substr(at, end - at);
+      const size_t cut = line.find(' ');
+      if (cut != std::string::npos) m[line.substr(0, cut)] = line;
+      at = end + 1;
+    }
+    return m;
+  };
+  const std::map<std::string, std::string> old = by_name(BenchFileText(digests)), now = by_name(lines);
+  int same = 0, differing = 0;
+  for (const auto& entry : now) {
+    const auto o = old.find(entry.first);
+    if (o != old.end() && o->second == entry.second) {
+      ++same;
+      continue;
+    }
+    ++differing;
+    if (differing <= 10)
+      printf("ExchangeCorpusCheck: differs: %s\n  was %s\n", entry.second.c_str(),
+             o == old.end() ? "(none)" : o->second.c_str());
+  }
+  printf("ExchangeCorpusCheck: %d of %d files read and written as before, %d differ, %d digests missing "
+         "(%.2f s)\n",
+         same, (int)now.size(), differing, (int)(old.size() < now.size() ? now.size() - old.size() : 0), seconds);
+}

@@ -1,0 +1,28 @@
+// The numbers and words of the molecule formats' text lines, read and written by the program
+// itself: the runtime's scanf and printf cost some hundred nanoseconds a field (a locale look-up
+// and allocations for every number), many times what these fixed, plain fields need. Both give
+// byte for byte what the runtime gives, and leave to the runtime whatever they cannot be sure of.
+#pragma once
+#include <cstddef>
+
+// Reads line as sscanf reads it with format, for the directives %d, %f and %s (with a width or *),
+// %n and blanks, where every number is a plain decimal (an optional sign, digits, at most one
+// point, no exponent) and every directive is matched; anything else, and a float that would need
+// a second rounding, goes to the runtime's sscanf. The count of fields assigned, as sscanf's.
+int LineScan(const char* line, const char* format, ...);
+
+// A line put together field by field, each as snprintf formats it.
+enum { LineBuildSize = 512 };
+struct LineBuild {
+  char Text[LineBuildSize];
+  size_t Length;
+};
+// Empties the line.
+void LineStart(LineBuild& line);
+// "%s": the text (the line keeps at most LineBuildSize - 1 characters).
+void LineText(LineBuild& line, const char* text);
+void LineChar(LineBuild& line, char c);
+// "%*d": value right-aligned in width (0: as wide as it is).
+void LineInt(LineBuild& line, int value, int width);
+// "%*.*f": value with decimals (0 to 6) places, right-aligned in width.
+void LineFixed(LineBuild& line, float value, int width, int decimals);

@@ -1,0 +1,153 @@
+// The program's own field reader and writer against the runtime's sscanf and snprintf.
+#include <gtest/gtest.h>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include "files/exchange/line_fields.h"
+
+namespace {
+
+std::string Fixed(float v, int width, int decimals) {
+  LineBuild line;
+  LineStart(line);
+  LineFixed(line, v, width, decimals);
+  return line.Text;
+}
+
+std::string Printed(float v, int width, int decimals) {
+  char text[80];
+  snprintf(text, sizeof text, "%*.*f", width, decimals, (double)v);
+  return text;
+}
+
+float FromBits(uint32_t bits) {
+  float f;
+  memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
+}  // namespace
+
+TEST(LineFields, FixedDecimalsAreWhatPrintfWrites) {
+  // Halves at the last place round to even; negative values that round to zero keep their sign.
+  const float table[] = {0.0f,     -0.0f,     0.03125f,  0.09375f,   -0.03125f, 2.5f,       3.5f,       0.5f,
+                         -0.00001f, 0.00005f, 1.00005f,  12.00015f,  999.99995f, -9999.9999f, 123456.789f,
+                         999999999.0f, 1e9f, -1e9f, 3.4028235e38f, FLT_MIN, FLT_TRUE_MIN, INFINITY, -INFINITY, NAN,
+                         0.1f, 0.2f, 0.3f, 1.0f / 3};
+  for (float v : table)
+    for (int width : {0, 9, 10})
+      for (int decimals : {0, 1, 4, 6}) EXPECT_EQ(Printed(v, width, decimals), Fixed(v, width, decimals)) << v;
+  // Coordinates as the readers deliver them, and any float at all.
+  std::mt19937 random(52);
+  for (int k = 0; k < 200000; ++k) {
+    const float coordinate = (float)((int)(random() % 4000000) - 2000000) / 10000.0f;
+    const float any = FromBits((uint32_t)random());
+    const int decimals = k % 2 ? 4 : 6;
+    ASSERT_EQ(Printed(coordinate, 10, decimals), Fixed(coordinate, 10, decimals)) << coordinate;
+    ASSERT_EQ(Printed(any, 9, decimals), Fixed(any, 9, decimals)) << any;
+  }
+}
+
+TEST(LineFields, IntegersAndTextsAreWhatPrintfWrites) {
+  for (int v : {0, 7, -7, 99, 999, 1000, -100, 65535, INT_MAX, INT_MIN})
+    for (int width : {0, 2, 3, 4, 5}) {
+      LineBuild line;
+      LineStart(line);
+      LineText(line, "M");
+      LineInt(line, v, width);
+      LineChar(line, 'x');
+      char want[40];
+      snprintf(want, sizeof want, "M%*dx", width, v);
+      EXPECT_STREQ(want, line.Text);
+    }
+  // The line keeps what fits and its end.
+  LineBuild line;
+  LineStart(line);
+  for (int k = 0; k < 100; ++k) LineText(line, "abcdefghij");
+  EXPECT_EQ((size_t)LineBuildSize - 1, strlen(line.Text));
+}
+
+TEST(LineFields, ScanningReadsWhatSscanfReads) {
+  const char* const formats[] = {"%10f%10f%10f %3s%2d%3d", "%*4d%4d%9f%9f%9f%n", "%d%*s%f%f%f%255s",
+                                 "%d %255s %f%f%f%*f%f", "%*s %d %*s %255s %*s %*s %f %f %f %f %d%n", "%d %7s%n",
+                                 "%*d%d%d%255s"};
+  const char* const lines[] = {
+      "   21.9410  136.5310   25.8780 N   0  0  0  0  0  0",
+      "-1234.5678-234.5678901.234567 Cl  1  3",
+      "   1   6   1.2345   2.3456  -3.4567C",
+      "1 C1 1.0000 -2.5 .5 C.ar 1 <1> 0.0000",
+      "atom 1 - C ** - -0.5 1.25 2.5e1 3.0 2 2 s 3 d ",
+      "1   C    1.0e2 2E-1 0x1A 3.5",
+      "16777217 16777219 0.1 +.5 5. - . e5",
+      "   +1.5  nan  inf   INF",
+      "12345678901234567890 1.00000000000000000001 0.000000000000000000000000001",
+      "  1  2  1  0  0  0  0",
+      "1100  2",
+      "  N",
+      "",
+      "    1.0000    2.0000",
+      "1.5abc 2.5",
+      "    1 N3    21.9410 136.5310  25.8780     0.0000",
+      "    1 N3    21.9410 136.5310",
+      "atom 1 - C ** - 0 1 2 3",
+      "   3",
+      "12 ",
+  };
+  for (const char* format : formats)
+    for (const char* line : lines) {
+      int i1 = -9, i2 = -9, i3 = -9, j1 = -9, j2 = -9, j3 = -9;
+      float f[8], g[8];
+      for (int k = 0; k < 8; ++k) f[k] = g[k] = -99.0f;
+      char s1[256] = "?", s2[256] = "?";
+      // Every format takes at most three ints, four floats and one text, in different orders:
+      // both calls get the same pointers in the same order.
+      int want, got;
+      const std::string fmt = format;
+      if (fmt == "%10f%10f%10f %3s%2d%3d") {
+        want = sscanf(line, format, &f[0], &f[1], &f[2], s1, &i1, &i2);
+        got = LineScan(line, format, &g[0], &g[1], &g[2], s2, &j1, &j2);
+      } else if (fmt == "%*4d%4d%9f%9f%9f%n") {
+        want = sscanf(line, format, &i1, &f[0], &f[1], &f[2], &i2);
+        got = LineScan(line, format, &j1, &g[0], &g[1], &g[2], &j2);
+      } else if (fmt == "%d%*s%f%f%f%255s") {
+        want = sscanf(line, format, &i1, &f[0], &f[1], &f[2], s1);
+        got = LineScan(line, format, &j1, &g[0], &g[1], &g[2], s2);
+      } else if (fmt == "%d %255s %f%f%f%*f%f") {
+        want = sscanf(line, format, &i1, s1, &f[0], &f[1], &f[2], &f[3]);
+        got = LineScan(line, format, &j1, s2, &g[0], &g[1], &g[2], &g[3]);
+      } else if (fmt == "%d %7s%n") {
+        want = sscanf(line, format, &i1, s1, &i2);
+        got = LineScan(line, format, &j1, s2, &j2);
+      } else if (fmt == "%*d%d%d%255s") {
+        want = sscanf(line, format, &i1, &i2, s1);
+        got = LineScan(line, format, &j1, &j2, s2);
+      } else {
+        want = sscanf(line, format, &i1, s1, &f[0], &f[1], &f[2], &f[3], &i2, &i3);
+        got = LineScan(line, format, &j1, s2, &g[0], &g[1], &g[2], &g[3], &j2, &j3);
+      }
+      SCOPED_TRACE(std::string(format) + " on \"" + line + "\"");
+      EXPECT_EQ(want, got);
+      EXPECT_EQ(i1, j1);
+      EXPECT_EQ(i2, j2);
+      EXPECT_EQ(i3, j3);
+      EXPECT_STREQ(s1, s2);
+      for (int k = 0; k < 8; ++k) EXPECT_EQ(0, memcmp(&f[k], &g[k], sizeof(float))) << k << ": " << f[k] << " " << g[k];
+    }
+  // Decimals of every length and size, as a reader meets them.
+  std::mt19937 random(48);
+  for (int k = 0; k < 100000; ++k) {
+    char text[64];
+    const int decimals = (int)(random() % 10);
+    const double v = ((double)random() - 2147483648.0) / std::pow(10.0, (double)(random() % 12));
+    snprintf(text, sizeof text, "%.*f %.*f", decimals, v, (int)(random() % 5), v / 3);
+    float a[2] = {-1, -1}, b[2] = {-1, -1};
+    const int want = sscanf(text, "%f%f", &a[0], &a[1]);
+    ASSERT_EQ(want, LineScan(text, "%f%f", &b[0], &b[1])) << text;
+    ASSERT_EQ(0, memcmp(a, b, sizeof a)) << text;
+  }
+}

@@ -381,12 +381,12 @@ TEST_F(ImportRunTest, AQueuedSKeyStopsTheFirstImportThatLooksAfterTheGap) {
   const uint16_t second = ObjectBuffer.Count;
   EXPECT_EQ(2 * first, second);
   UiFake.Ticks += 50;
-  ASSERT_EQ(1, ImportRun("HPGL"));
+  EXPECT_EQ(0, ImportRun("HPGL"));   // stopped: it has imported nothing
   EXPECT_EQ(second, ObjectBuffer.Count);
   MSG m;
   while (PeekMessageA(&m, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) {}
   UiFakeKey('S', true);   // held: no look at the queue needed
-  ASSERT_EQ(1, ImportRun("HPGL"));
+  EXPECT_EQ(0, ImportRun("HPGL"));
   UiFakeKey('S', false);
   EXPECT_EQ(second, ObjectBuffer.Count);
   EXPECT_TRUE(BoxTexts().empty());

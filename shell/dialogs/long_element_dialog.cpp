@@ -12,7 +12,7 @@
 #include "shell/info_line.h"
 #include "shell/info_panes.h"
 #include "shell/palettes.h"
-#include "shell/dialogs/spec_char_picker.h"
+#include "shell/dialogs/special_char_picker.h"
 #include "model/parameter_sets.h"
 #include <cstring>
 #include <string>

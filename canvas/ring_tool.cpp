@@ -21,6 +21,7 @@
 #include "render/screen_colors.h"
 #include "render/view.h"
 #include "core/cursors.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 
 void (*RingJoinTrack)(int draw, int code, LPARAM lparam, float point[3], View* view, const RECT* client,
@@ -29,7 +30,7 @@ void (*RingJoinTrack)(int draw, int code, LPARAM lparam, float point[3], View* v
 namespace {
 
 enum : uint16_t { ToolBond = 11, ToolAromaticCircle = 14 };
-enum { UndoSlot = 4, ButtonJoin = 33, MessageFusedOutOfPlane = 953, CaptionTitle = 1002 };
+enum { UndoSlot = 4, ButtonJoin = 33, CaptionTitle = 1002 };
 enum { RingSizeMin = 3, RingSizeMax = 32, WaitCursorRing = 12, AromaticRingLimit = 8, RingAtomSlots = 7 };
 enum { AutoAngleFlag = 2, CompassTrigonal = 2, JoinOrientFromAny = 3, JoinSecondPair = 4, JoinPrepared = -2 };
 constexpr float MinHalfSide = 1e-6f;
@@ -226,7 +227,7 @@ void RingBuild(UINT message, const float point[3]) {
     RingAttachKind = 2;
     if (!(t.AutoChemFlags & AutoAngleFlag)) {
       join = false;
-      if (std::fabs(Rec(e).Atom.Z - plane_z) > PlaneTolerance) MsgBoxId(GetFocus(), CaptionTitle, MessageFusedOutOfPlane);
+      if (std::fabs(Rec(e).Atom.Z - plane_z) > PlaneTolerance) MsgBoxId(GetFocus(), CaptionTitle, MsgRingFusion3D);
     }
     Rec(e).Atom.Z = plane_z;
     const uint16_t fused = (uint16_t)IsBond(a, e);

@@ -7,6 +7,7 @@
 #include "canvas/canvas_window.h"
 #include "canvas/end_modes.h"
 #include "core/app_state.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/tool_state.h"
 #include "files/document_state.h"
@@ -227,7 +228,7 @@ void DuplicateWarning() {
   if (!ToolState.DuplicatePending) return;
   char text[1024] = "";
   char part[512];
-  for (int id = 939; id <= 941; ++id)
+  for (int id = MsgDuplicatesOnTop; id <= MsgDuplicatesChangeFirst; ++id)
     if (StringLoad(id, part)) strncat(text, part, sizeof text - strlen(text) - 1);
   MsgBoxText(GetFocus(), TitleStringId, text);
 }

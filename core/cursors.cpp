@@ -1,5 +1,6 @@
 // Loading the named cursors and switching the canvas cursor.
 #include "core/cursors.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 
 HCURSOR StandardCursor, WaitCursor, LupenBoxCursor, LupenCursor, PosGridCursor, DirGridCursor, AktivObjCursor,
@@ -23,8 +24,6 @@ const NamedCursor NamedCursors[NamedCursorCount] = {
     {"BondEditCursor", &BondEditCursor, false},  {"BondHVCursor", &BondHVCursor, false},
 };
 
-enum { MessageCursorFailed = 917 };
-
 bool CursorsLoad(HINSTANCE instance) {
   bool complete = true;
   for (const NamedCursor& cursor : NamedCursors) {
@@ -32,7 +31,7 @@ bool CursorsLoad(HINSTANCE instance) {
     if (!*cursor.Handle && cursor.Required) complete = false;
   }
   DefaultCursor = CanvasCursor = SavedCursor = StandardCursor;
-  if (!complete) ResourceFailureReport(ErrorCursor, MessageCursorFailed);
+  if (!complete) ResourceFailureReport(ErrorCursor, MsgCursorLoadFailed);
   return complete;
 }
 

@@ -2,6 +2,7 @@
 // and the exit query.
 #include "files/document_commands.h"
 #include "core/app_state.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/seams.h"
 #include "core/tool_state.h"
@@ -47,12 +48,12 @@ void NoCanvasKeep(uint16_t* start_atom, float extents[6]) {
 }
 void NoCanvasPutBack(uint16_t, const float[6]) {}
 
-enum { MessageOpenFailed = 926, MessageNoDrawing = 931, MessageSaveChanged = 934, UntitledId = 1006, QueryAllCaptionId = 1030,
+enum { UntitledId = 1006, QueryAllCaptionId = 1030,
        PendingAllModes = 0x33F, CompactLooseAndEmpty = 5 };
 
 void OpenFailedShow(const char* name) {
   char lead[StringLimit + 1];
-  if (!StringLoad(MessageOpenFailed, lead)) lead[0] = 0;
+  if (!StringLoad(MsgOpenFailed, lead)) lead[0] = 0;
   char text[StringLimit + 1 + FileTextLength];
   snprintf(text, sizeof text, "%s%.*s", lead, FileTextLength - 1, name);
   MsgBoxText(GetFocus(), TitleStringId, text);
@@ -213,7 +214,7 @@ int DrawingFileRead(View* view, uint16_t base, uint16_t text_base, uint16_t adop
     CloseHandle(file);
   }
   if (got < sizeof magic || !DrawingMagicVersion(magic)) {
-    MsgBoxId(ShellWindows.Canvas, TitleStringId, MessageNoDrawing);
+    MsgBoxId(ShellWindows.Canvas, TitleStringId, MsgGraphicObjectDamaged);
     return 0;
   }
   return FDrawingRead(HFILE_ERROR, base, text_base, view, StreamFileChosen, adopt);
@@ -317,7 +318,7 @@ int SaveChangesQuery(HWND owner) {
   memcpy(extension, FileSelection.Extension, sizeof extension);
   memcpy(title, FileSelection.FileTitle, sizeof title);
   char lead[StringLimit + 1], caption[StringLimit + 1], text[StringLimit + 1 + sizeof DocumentTitle + 8];
-  if (!StringLoad(MessageSaveChanged, lead)) lead[0] = 0;
+  if (!StringLoad(MsgSaveChanged, lead)) lead[0] = 0;
   StringLoad(TitleStringId, caption);
   if (DocumentTitle[0]) {
     snprintf(text, sizeof text, "%s%s.qvz", lead, DocumentTitle);

@@ -23,7 +23,7 @@ extern char DrawingDirectory[260];
 int FileSelectionSet(const char* path, const char* default_directory);
 
 // What the document operations ask of the layers above; start-up fills them, the defaults do
-// nothing (the extents default to the view's own stand-in).
+// nothing (the extents default to those the view computes).
 struct DocumentHooks {
   void (*PendingModesEnd)(uint32_t mask);        // EndPendingModes of the canvas
   void (*CaptionShow)();                         // the main caption with DocumentTitle

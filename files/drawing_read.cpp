@@ -16,6 +16,7 @@
 #include "model/parameter_sets.h"
 #include "render/font_table.h"
 #include "core/cursors.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include <algorithm>
 #include <cmath>
@@ -74,7 +75,7 @@ bool InputSkip(DrawingInput& in, uint32_t n) {
 
 // A stream that is cut short or names what it does not hold.
 int InputDamaged() {
-  MsgBoxId(ShellWindows.Canvas, TitleStringId, 931);
+  MsgBoxId(ShellWindows.Canvas, TitleStringId, MsgGraphicObjectDamaged);
   return 0;
 }
 
@@ -332,7 +333,7 @@ static void ReferencesResolve(DrawingInput& in, const std::vector<uint16_t>& mad
     }
     if (!broken) continue;
     r = ObjectRecord{};
-    if (!reported) MsgBoxId(ShellWindows.Canvas, TitleStringId, 931);
+    if (!reported) MsgBoxId(ShellWindows.Canvas, TitleStringId, MsgGraphicObjectDamaged);
     reported = true;
   }
 }
@@ -359,7 +360,7 @@ int ObjectSectionRead(DrawingInput& in) {
     }
     const int length = in.Version >= 5 ? PayloadBytes(file_type, in.Version) : OlderPayloadBytes(file_type, in.Version);
     if (!length) {
-      MsgBoxId(ShellWindows.Canvas, TitleStringId, 930);
+      MsgBoxId(ShellWindows.Canvas, TitleStringId, MsgUnknownGraphicObject);
       return 0;
     }
     r.Type = (uint8_t)file_type;
@@ -386,7 +387,7 @@ int ObjectSectionRead(DrawingInput& in) {
     }
     for (int j = 0; j < lines; ++j) {
       if (in.Version == 2 && !ObjectConvertV2((int)at + j, in.Target)) {
-        MsgBoxId(ShellWindows.Canvas, TitleStringId, 929);
+        MsgBoxId(ShellWindows.Canvas, TitleStringId, MsgDosConversionDamaged);
         return 0;
       }
       AtomTemplateTake((int)at + j);

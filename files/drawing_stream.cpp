@@ -2,6 +2,7 @@
 #include "files/drawing_stream.h"
 #include "core/memory.h"
 #include "files/snapshots.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include <cstring>
 
@@ -104,6 +105,6 @@ int StreamWrite(HFILE file, const void* buffer, int n, int code, int write, uint
 HGLOBAL DrawingBlockAlloc(uint32_t measured) {
   HGLOBAL block = nullptr;
   if (measured <= 0xFFFFFFFFu - 16) block = MemAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, measured + 16);
-  if (!block) MsgBoxId(GetFocus(), TitleStringId, 933);
+  if (!block) MsgBoxId(GetFocus(), TitleStringId, MsgGraphicMemory);
   return block;
 }

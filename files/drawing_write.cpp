@@ -17,6 +17,7 @@
 #include "render/font_table.h"
 #include "core/app_state.h"
 #include "core/cursors.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/seams.h"
 #include <cstdio>
@@ -346,7 +347,7 @@ int FDrawingWrite(int target, uint16_t only_selected, uint16_t write, uint32_t* 
   bool written = StreamPut(out, target, only_selected != 0, to_file);
   bool marker_left_out = false;
   for (int i = 1; write && i <= ObjectBuffer.Count && !marker_left_out; ++i) marker_left_out = HasNoFileForm(Rec(i));
-  if (marker_left_out) MsgBoxId(ShellWindows.Canvas, TitleStringId, 930);
+  if (marker_left_out) MsgBoxId(ShellWindows.Canvas, TitleStringId, MsgUnknownGraphicObject);
 
   bool ok = written;
   if (to_file) {

@@ -2,6 +2,7 @@
 #include "files/file_names.h"
 #include "files/document_state.h"
 #include "files/paths.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include <cstdio>
 #include <cstring>
@@ -90,7 +91,7 @@ int FileOverwriteQuery(const char* directory, char* name, int ask) {
   if (!ask) return 0;
   char text[100 + MAX_PATH];
   char question[100];
-  StringLoad(927, question);
+  StringLoad(MsgOverwriteFile, question);
   snprintf(text, sizeof text, "%s%s", question, asked);
   return AskText(GetFocus(), TitleStringId, text, MB_YESNO) == IDYES ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 #include "files/file_targets.h"
 #include "files/document_state.h"
 #include "files/file_names.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/seams.h"
 #include <cstdio>
@@ -84,7 +85,7 @@ int TemporaryFinish(HFILE file, const char* temporary, const char* target, bool 
 void OpenErrorShow(const char* path) {
   char text[100 + MAX_PATH];
   char lead[100];
-  if (!StringLoad(926, lead)) lead[0] = 0;
+  if (!StringLoad(MsgOpenFailed, lead)) lead[0] = 0;
   snprintf(text, sizeof text, "%s%s", lead, path);
   MsgBoxText(GetFocus(), TitleStringId, text);
 }

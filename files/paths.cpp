@@ -1,6 +1,7 @@
 // The working directories: [Paths] of the settings files and the two directory helpers.
 #include "files/paths.h"
 #include "files/document_state.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include <windows.h>
 #include <cstdio>
@@ -58,7 +59,7 @@ int PathsRead() {
   PathKeyRead("CatalogPath", Paths.GraphicPath, Paths.CatalogPath, file);
   PathKeyRead("SubstPath", Paths.ProgramPath, Paths.SubstPath, file);
   if (!Paths.TemplatePath[0] || !Paths.GraphicPath[0] || !Paths.LibraryPath[0]) {
-    MsgBoxId(GetFocus(), TitleStringId, 943);
+    MsgBoxId(GetFocus(), TitleStringId, MsgNoDirectoryEntries);
     Trace("<-<- PathsRead error");
     return 0;
   }

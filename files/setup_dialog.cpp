@@ -1,6 +1,7 @@
 // SETUP and the directory chooser.
 #include "files/setup_dialog.h"
 #include "core/app_state.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/seams.h"
 #include "files/file_dialogs.h"
@@ -192,7 +193,7 @@ INT_PTR CALLBACK SetupDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM l
             HWND field = GetDlgItem(dialog, fields[i]);
             SetFocus(field);
             SendMessageA(field, EM_SETSEL, 0, -1);
-            MsgBoxId(dialog, TitleStringId, SetupInvalidDirectoryId);
+            MsgBoxId(dialog, TitleStringId, MsgInvalidDirectory);
             return TRUE;
           }
         }

@@ -9,6 +9,7 @@
 #include "core/memory.h"
 #include "model/model_ops_links.h"
 #include "model/object_buffer.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 
 static SnapshotSlot Slots[3];
@@ -51,7 +52,7 @@ int SnapshotSave(int slot) {
   uint8_t* base = (uint8_t*)MemLock(block);
   if (!base) {
     GlobalFree(block);
-    MsgBoxId(GetFocus(), TitleStringId, 933);
+    MsgBoxId(GetFocus(), TitleStringId, MsgGraphicMemory);
     return 0;
   }
   s->Block = block;
@@ -74,7 +75,7 @@ int SnapshotRestore(int slot, int restore_view, int append) {
   if (!s || !s->Valid || !s->ByteCount) return 0;
   uint8_t* base = (uint8_t*)MemLock(s->Block);
   if (!base) {
-    MsgBoxId(GetFocus(), TitleStringId, 933);
+    MsgBoxId(GetFocus(), TitleStringId, MsgGraphicMemory);
     return 0;
   }
   s->Position = base;

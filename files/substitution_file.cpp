@@ -4,13 +4,12 @@
 #include <cstring>
 #include <string>
 #include "core/memory.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "files/file_names.h"
 #include "render/labels.h"
 
 namespace {
-
-enum { MessageOpenFailed = 926, MessageNoMemory = 954 };
 
 // A zero-filled block of length + 3 bytes holding the text; null after 954.
 HGLOBAL BlockMake(const char* text, size_t length) {
@@ -18,7 +17,7 @@ HGLOBAL BlockMake(const char* text, size_t length) {
   char* p = block ? (char*)MemLock(block) : nullptr;
   if (!p) {
     if (block) GlobalFree(block);
-    MsgBoxId(GetFocus(), TitleStringId, MessageNoMemory);
+    MsgBoxId(GetFocus(), TitleStringId, MsgOutOfMemory);
     return nullptr;
   }
   if (length) std::memcpy(p, text, length);
@@ -29,7 +28,7 @@ HGLOBAL BlockMake(const char* text, size_t length) {
 void FileError(const char* name) {
   std::string text;
   char message[StringLimit + 1];
-  if (StringLoad(MessageOpenFailed, message)) text = message;
+  if (StringLoad(MsgOpenFailed, message)) text = message;
   text += name;
   MsgBoxText(GetFocus(), TitleStringId, text.c_str());
 }

@@ -1,6 +1,7 @@
 // The long-symbol list and its files.
 #include "files/symbol_file.h"
 #include "core/cursors.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "files/document_state.h"
 #include "files/file_targets.h"
@@ -14,7 +15,7 @@ int (*SymbolFileWriteFilter)(int requested) = nullptr;
 namespace {
 
 const uint8_t Magic[5] = {'#', '!', '6', 'x', 0};
-enum { HeaderFixedBytes = 77, CommentMax = 254, MessageOpenError = 926, MessageOverwrite = 927 };
+enum { HeaderFixedBytes = 77, CommentMax = 254 };
 // A symbol file with its most entries: magic, length, header, index and 255 entries of 257.
 enum : size_t { SymbolFileMaxBytes = 5 + 2 + SymbolHeaderMax + 2 + (size_t)SymbolMaxEntries * 257 };
 
@@ -148,7 +149,7 @@ int SymbolFileSave(HWND owner) {
     FileHeaderStamp(&FileHeaderBlock, 1);
   } else {
     char lead[StringLimit + 1];
-    if (!StringLoad(MessageOverwrite, lead)) lead[0] = 0;
+    if (!StringLoad(MsgOverwriteFile, lead)) lead[0] = 0;
     char text[StringLimit + MAX_PATH + 1];
     snprintf(text, sizeof text, "%s%s", lead, path);
     if (AskText(owner, TitleStringId, text, MB_YESNO) != IDYES) return 0;
@@ -157,7 +158,7 @@ int SymbolFileSave(HWND owner) {
   char temporary[MAX_PATH];
   HFILE file = TemporaryCreate(path, temporary);
   if (file == HFILE_ERROR) {
-    MessageWithName(owner, MessageOpenError, path);
+    MessageWithName(owner, MsgOpenFailed, path);
     return 0;
   }
   HCURSOR old = CursorSwitch(WaitCursor);
@@ -167,7 +168,7 @@ int SymbolFileSave(HWND owner) {
   CursorSwitch(old);
   if (!ok) {
     DeleteFileA(temporary);
-    MessageWithName(owner, MessageOpenError, path);
+    MessageWithName(owner, MsgOpenFailed, path);
     return 0;
   }
   SymbolsChangedFlag = 0;
@@ -182,7 +183,7 @@ int SymbolFileRead(const char* path) {
   int16_t highest = -1;
   FileHeaderRecord header;
   if (!Parse(bytes, block, &highest, &header)) {
-    MessageWithName(GetFocus(), MessageOpenError, path);
+    MessageWithName(GetFocus(), MsgOpenFailed, path);
     return -1;
   }
   memcpy(SymbolList.Block, block, sizeof block);

@@ -2,6 +2,7 @@
 #include "model/aromatic_circles.h"
 #include <cmath>
 #include "core/app_state.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/tool_state.h"
 #include "model/model_ops_links.h"
@@ -78,7 +79,7 @@ int AromaticCircleInsert(const View* view) {
     const ObjectRecord& r = Rec(i);
     if (!IsLive(r) || r.Type != ObjAtom || !(r.ObjectFlags & FlagSelected)) continue;
     if (n == RingAtomsMax) {
-      MsgBoxId(ShellWindows.Canvas, TitleStringId, RingSizeMessage);
+      MsgBoxId(ShellWindows.Canvas, TitleStringId, MsgRingSizeInvalid);
       return 0;
     }
     atoms[n++] = (uint16_t)i;
@@ -87,7 +88,7 @@ int AromaticCircleInsert(const View* view) {
     sum[2] += r.Atom.Z;
   }
   if (n < 3) {
-    MsgBoxId(ShellWindows.Canvas, TitleStringId, RingSizeMessage);
+    MsgBoxId(ShellWindows.Canvas, TitleStringId, MsgRingSizeInvalid);
     return 0;
   }
   // The same atoms in any order are the same ring.
@@ -98,7 +99,7 @@ int AromaticCircleInsert(const View* view) {
     for (int k = 0; k < n; ++k)
       for (int j = 0; j < n; ++j) same += r.Aromatic.RingAtoms[k] == atoms[j];
     if (same == n) {
-      MsgBoxId(ShellWindows.Canvas, TitleStringId, RingExistsMessage);
+      MsgBoxId(ShellWindows.Canvas, TitleStringId, MsgRingExists);
       return 0;
     }
   }

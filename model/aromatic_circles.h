@@ -21,8 +21,6 @@ extern NeighbourBondListRecord NeighbourBondList;
 // their types back and the list is emptied.
 void NeighbourBondsMark(uint16_t atom, uint16_t on);
 
-// Messages of AromaticCircleInsert.
-enum { RingSizeMessage = 913, RingExistsMessage = 914 };
 // A circle into the ring of the 3 to 7 selected atoms: appended after the last record, selected,
 // drawn through view, and the tool becomes the bond tool. 1 when added; 0 after message 913 (ring
 // size) or 914 (that ring has a circle), or when the buffer has no room for one more record.

@@ -1,6 +1,7 @@
 // The byte-for-byte copy of the drawing that the replacing flows keep and put back.
 #include "model/drawing_copy.h"
 #include "core/memory.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "model/deletion.h"
 #include "model/label_box_cache.h"
@@ -8,8 +9,6 @@
 #include <cstring>
 
 namespace {
-
-enum { MessageNoMemory = 933 };
 
 // A block of bytes with its content, or null when memory is short.
 HGLOBAL BlockOf(const void* data, size_t bytes) {
@@ -44,7 +43,7 @@ int DrawingCopyTake(DrawingCopy* copy) {
   copy->Labels = copy->Records ? BlockOf(TextBuffer.Text, TextBuffer.Used) : nullptr;
   if (!copy->Labels) {
     DrawingCopyFree(copy);
-    MsgBoxId(GetFocus(), TitleStringId, MessageNoMemory);
+    MsgBoxId(GetFocus(), TitleStringId, MsgGraphicMemory);
     return 0;
   }
   copy->Count = ObjectBuffer.Count;
@@ -70,12 +69,12 @@ int DrawingCopyPutBack(DrawingCopy* copy) {
     if (!BuffersLock()) return 0;
   }
   if (!room || !ObjectBuffer.Records || !TextBuffer.Text) {
-    MsgBoxId(GetFocus(), TitleStringId, MessageNoMemory);
+    MsgBoxId(GetFocus(), TitleStringId, MsgGraphicMemory);
     return 0;
   }
   if (!BlockCopyOut(copy->Records, ObjectBuffer.Records, records * sizeof(ObjectRecord)) ||
       !BlockCopyOut(copy->Labels, TextBuffer.Text, copy->Used)) {
-    MsgBoxId(GetFocus(), TitleStringId, MessageNoMemory);
+    MsgBoxId(GetFocus(), TitleStringId, MsgGraphicMemory);
     return 0;
   }
   ObjectBuffer.Count = copy->Count;

@@ -2,6 +2,7 @@
 #include "model/groups.h"
 #include "model/object_buffer.h"
 #include "core/app_state.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 
 GroupTableRecord GroupTable = {};
@@ -17,7 +18,7 @@ uint16_t GroupsCount() {
 static int GroupFree() {
   for (int g = 1; g < 256; ++g)
     if (!GroupTable.Entries[g]) return g;
-  MsgBoxId(ShellWindows.Canvas, TitleStringId, GroupsFullMessage);
+  MsgBoxId(ShellWindows.Canvas, TitleStringId, MsgTooManyGroups);
   return 0;
 }
 

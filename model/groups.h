@@ -12,8 +12,6 @@ struct GroupTableRecord {
 };
 extern GroupTableRecord GroupTable;
 
-enum { GroupsFullMessage = 928 };   // "Zuviele Gruppen!   Max.: 255"
-
 // Every live selected object into one new group; 0 with message 928 when no number is free.
 int GroupCreate();
 // Every live selected object out of its group; returns 1.

@@ -7,6 +7,7 @@
 #include "core/memory.h"
 #include "model/label_box_cache.h"
 #include "core/app_state.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/seams.h"
 
@@ -23,12 +24,12 @@ int BuffersCreate() {
   BuffersLocked = 0;
   ObjectBuffer.Handle = MemAlloc(MovableZeroed, ObjBufInitialRecords * sizeof(ObjectRecord));
   if (!ObjectBuffer.Handle) {
-    MsgBoxId(GetFocus(), TitleStringId, 933);
+    MsgBoxId(GetFocus(), TitleStringId, MsgGraphicMemory);
     return 0;
   }
   TextBuffer.Handle = MemAlloc(MovableZeroed, TextBufInitialBytes);
   if (!TextBuffer.Handle) {
-    MsgBoxId(GetFocus(), TitleStringId, 932);
+    MsgBoxId(GetFocus(), TitleStringId, MsgTextMemory);
     return 0;
   }
   return 1;
@@ -53,7 +54,7 @@ int BuffersLock() {
     ObjectBuffer.Records = nullptr;
     TextBuffer.Text = nullptr;
     BuffersLocked = 0;
-    MsgBoxId(GetFocus(), TitleStringId, 945);
+    MsgBoxId(GetFocus(), TitleStringId, MsgMemoryLockFailed);
     return 0;
   }
   BuffersLocked = 1;
@@ -111,7 +112,7 @@ int ObjBufGrow(uint32_t records) {
 static void SwapFileKept(HANDLE file, const char* name) {
   CloseHandle(file);
   char text[400], kept[StringLimit + 1];
-  if (!StringLoad(933, text)) text[0] = 0;
+  if (!StringLoad(MsgGraphicMemory, text)) text[0] = 0;
   if (!StringLoad(995, kept)) kept[0] = 0;
   snprintf(text + strlen(text), sizeof text - strlen(text), "\n%s%s", kept, name);
   MsgBoxText(GetFocus(), TitleStringId, text);
@@ -168,7 +169,7 @@ static int ObjBufSwap(uint32_t wanted) {
   }
   TempFileRemove(file, name);
   if (ObjBufCapacity() >= wanted) return 6;
-  MsgBoxId(GetFocus(), TitleStringId, 933);
+  MsgBoxId(GetFocus(), TitleStringId, MsgGraphicMemory);
   return 0;
 }
 
@@ -190,7 +191,7 @@ int ObjBufEnsure(uint16_t n, int may_shrink) {
 int ObjBufRoomFor(uint32_t k) {
   const uint32_t wanted = (uint32_t)ObjectBuffer.Count + k;
   if (k > ObjBufMaxRequest || wanted > ObjBufMaxRequest) {
-    MsgBoxId(GetFocus(), TitleStringId, 933);
+    MsgBoxId(GetFocus(), TitleStringId, MsgGraphicMemory);
     return 0;
   }
   return ObjBufEnsure((uint16_t)wanted, 0) ? 1 : 0;
@@ -199,7 +200,7 @@ int ObjBufRoomFor(uint32_t k) {
 void LowMemFreeUndo() {
   if (!UndoSlotLinks.Held || !UndoSlotLinks.Held()) return;
   char text[100];
-  StringLoad(921, text);
+  StringLoad(MsgMemoryClipboardFree, text);
   if (BoxRun(ShellWindows.Canvas, text, "", MB_YESNO | MB_ICONEXCLAMATION) == IDYES && UndoSlotLinks.Free)
     UndoSlotLinks.Free();
 }
@@ -212,7 +213,7 @@ void ObjectCopy(int source, int target) {
 // A failed append: message 923 once. With an empty string of its own the offset the caller
 // recorded (the used size) names an empty string inside the used text.
 static int TextBufAppendFailed(bool own_empty) {
-  if (!TextBuffer.FullMessageShown) MsgBoxId(ShellWindows.Canvas, TitleStringId, 923);
+  if (!TextBuffer.FullMessageShown) MsgBoxId(ShellWindows.Canvas, TitleStringId, MsgTextBufferFull);
   TextBuffer.FullMessageShown = 1;
   const SIZE_T size = GlobalSize(TextBuffer.Handle);
   if (own_empty && TextBuffer.Used < size) {

@@ -7,6 +7,7 @@
 #include "core/tool_state.h"
 #include "core/memory.h"
 #include "model/object_buffer.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 
 HGLOBAL FontFaces[FontFaceBlocks] = {};
@@ -29,7 +30,7 @@ int FontTableAllocate() {
   for (int i = 0; i < FontFaceBlocks; ++i) {
     FontFaces[i] = MemAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 1);
     if (!FontFaces[i]) {
-      MsgBoxId(GetFocus(), TitleStringId, 933);
+      MsgBoxId(GetFocus(), TitleStringId, MsgGraphicMemory);
       return 0;
     }
   }

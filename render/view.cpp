@@ -7,6 +7,7 @@
 #include "model/parameter_sets.h"
 #include "model/statistics.h"
 #include "core/app_state.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 
 View CanvasView;
@@ -18,7 +19,6 @@ int16_t RulerTickLengths[5];
 
 namespace {
 
-enum { MessageZoomLimit = 910 };
 constexpr float ZoomMax = 200.0f;
 constexpr float ZoomMin = 0.005f;
 
@@ -69,7 +69,7 @@ void CalibrationFill(HDC dc) {
         DevicePixelsPerMm(dc, VERTRES, VERTSIZE, LOGPIXELSY, ColorParametersDefault.Y_Calibration);
 }
 
-void ZoomLimitReport(HWND owner) { MsgBoxId(owner, TitleStringId, MessageZoomLimit); }
+void ZoomLimitReport(HWND owner) { MsgBoxId(owner, TitleStringId, MsgZoomFactorInvalid); }
 
 }  // namespace
 

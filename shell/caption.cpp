@@ -1,6 +1,7 @@
 // The main caption and the captions of dialogs that show a file name.
 #include "shell/caption.h"
 #include "core/app_state.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include <cstdio>
 #include <cstring>
@@ -8,7 +9,7 @@
 uint16_t BrowsingMode = 0;
 char BrowsedFileName[260] = "";
 
-enum { ProgramNameId = 961, VersionId = 1003, CaptionExtraId = 1004, UnnamedId = 1006, TemplateWordId = 656 };
+enum { VersionId = 1003, CaptionExtraId = 1004, UnnamedId = 1006, TemplateWordId = 656 };
 
 // Appends as much of part as fits; a long path never runs past the buffer.
 static void Append(char* text, size_t capacity, const char* part) {
@@ -27,7 +28,7 @@ void CaptionSet(HWND window, int id, const char* name) {
   const size_t capacity = sizeof TextScratch;
   TextScratch[0] = 0;
   if (id == MainCaptionId) {
-    AppendString(TextScratch, capacity, ProgramNameId);
+    AppendString(TextScratch, capacity, MsgProgramName);
     Append(TextScratch, capacity, " ");
     AppendString(TextScratch, capacity, VersionId);
     Append(TextScratch, capacity, "  ");

@@ -2,6 +2,7 @@
 #include "shell/dialog_helpers.h"
 #include "model/parameter_sets.h"
 #include "core/app_state.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include <cmath>
 #include <cstdio>
@@ -15,8 +16,6 @@ int UnitIndex() {
   int unit = SystemParameters.Unit;
   return unit >= 0 && unit <= 2 ? unit : 0;
 }
-
-enum { MessageInputError = 909, MessageOutOfRange = 912 };
 
 void NumberFilter(char* text) {
   char* out = text;
@@ -52,7 +51,7 @@ uint16_t DlgItemGetFloat(HWND dialog, int id, float lower, float upper, float* v
   } else if (sscanf(TextScratch, "%f", &read) != 1) {
     if (report) {
       OkDisable(dialog);
-      MsgBoxId(dialog, TitleStringId, MessageInputError);
+      MsgBoxId(dialog, TitleStringId, MsgInputError);
       FieldSelect(dialog, id);
     }
     return FieldError;
@@ -62,7 +61,7 @@ uint16_t DlgItemGetFloat(HWND dialog, int id, float lower, float upper, float* v
   if (read < factor * lower || read > factor * upper) {
     if (report) {
       OkDisable(dialog);
-      MsgBoxRangeFloat(dialog, TitleStringId, MessageOutOfRange, factor * lower, factor * upper, unit_scaled);
+      MsgBoxRangeFloat(dialog, TitleStringId, MsgValueOutOfRange, factor * lower, factor * upper, unit_scaled);
       FieldSelect(dialog, id);
     }
     return FieldError;
@@ -76,14 +75,14 @@ int DlgItemGetInt(HWND dialog, int id, int32_t lower, int32_t upper, int32_t* va
   FieldTextRead(dialog, id);
   if (TextScratch[0] && sscanf(TextScratch, "%d", &read) != 1) {
     OkDisable(dialog);
-    MsgBoxId(dialog, TitleStringId, MessageInputError);
+    MsgBoxId(dialog, TitleStringId, MsgInputError);
     FieldSelect(dialog, id);
     return 0;
   }
   *value = read;
   if (read < lower || read > upper) {
     OkDisable(dialog);
-    MsgBoxRangeInt(dialog, TitleStringId, MessageOutOfRange, lower, upper);
+    MsgBoxRangeInt(dialog, TitleStringId, MsgValueOutOfRange, lower, upper);
     FieldSelect(dialog, id);
     return 0;
   }

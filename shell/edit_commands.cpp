@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "core/cursors.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/seams.h"
 #include "core/tool_state.h"
@@ -264,7 +265,7 @@ void SubstituteTexts() {
       TextBuffer.Used = (uint16_t)out.size();
       for (const auto& o : offsets) Rec(o.first).Text.LabelOffset = (uint16_t)o.second;
     } else if (!TextBuffer.FullMessageShown) {
-      MsgBoxId(Canvas(), TitleStringId, 923);
+      MsgBoxId(Canvas(), TitleStringId, MsgTextBufferFull);
       TextBuffer.FullMessageShown = 1;
     }
   }

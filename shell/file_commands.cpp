@@ -5,6 +5,7 @@
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "core/cursors.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/seams.h"
 #include "core/tool_state.h"
@@ -50,7 +51,7 @@
 namespace {
 
 enum {
-  HelpBase = 3000, MessageReadOnly = 966, MessageOpenFailed = 926, MessageNoOleMemory = 933,
+  HelpBase = 3000,
   SettingsTitleId = 1027, LibraryItemId = 4230, TemplateItemId = 4231, CompactForSave = 5,
 };
 
@@ -328,7 +329,7 @@ void DroppedFile(HWND window, LPARAM number, View* view) {
   const size_t n = strlen(path);
   if (!n) {
     // The main frame leaves the path empty when it did not fit.
-    MsgBoxId(GetFocus(), TitleStringId, MessageOpenFailed);
+    MsgBoxId(GetFocus(), TitleStringId, MsgOpenFailed);
     return;
   }
   // The first import row whose extensions (those its dialog row lists) end the path.
@@ -468,7 +469,7 @@ int DrawingSave(HWND window, View* view) {
   // name chosen for it, never into the drawing file.
   if (ToolState.TemplateChooserMode) return DrawingSaveAs(window, view);
   if (DrawingReadOnly) {
-    MsgBoxId(Canvas(), TitleStringId, MessageReadOnly);
+    MsgBoxId(Canvas(), TitleStringId, MsgReadOnlySave);
     return 0;
   }
   // Only a drawing that came from its remembered file is written back without asking: an unnamed

@@ -5,12 +5,13 @@
 #include "files/snapshots.h"
 #include "render/screen_colors.h"
 #include "core/app_state.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/seams.h"
 #include <cstdio>
 #include <initializer_list>
 
-enum { MessageCreateFailed = 918, MessageBitmapFailed = 916, HelpFileNameId = 1001 };
+enum { HelpFileNameId = 1001 };
 
 static void BrushesDelete() {
   for (HBRUSH* brush : {&ShellGdiObjects.InfoBrush, &ShellGdiObjects.BackgroundBrush, &ShellGdiObjects.MenuBrush}) {
@@ -84,7 +85,7 @@ static void BlocksFree() {
 }
 
 static int CreationFailed() {
-  MsgBoxId(GetFocus(), TitleStringId, MessageCreateFailed);
+  MsgBoxId(GetFocus(), TitleStringId, MsgBrushCreateFailed);
   return 0;
 }
 
@@ -132,7 +133,7 @@ void BitmapResourceDraw(HWND window, HDC dc, const char* name, uint16_t stretch,
   if (!target) return;
   HBITMAP bitmap = LoadBitmapA(ResourceInstance(), name);
   if (!bitmap) {
-    ResourceFailureReport(ErrorBitmap, MessageBitmapFailed);
+    ResourceFailureReport(ErrorBitmap, MsgBitmapLoadFailed);
   } else {
     RECT client;
     GetClientRect(window, &client);

@@ -11,6 +11,7 @@
 #include "shell/gdi_resources.h"
 #include "shell/info_line.h"
 #include "shell/keyboard.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "shell/palettes.h"
 #include "shell/shell_services.h"
@@ -54,7 +55,6 @@ View InitialView = {};
 HGLOBAL SymbolListBlock = nullptr;
 
 enum {
-  MessageGraphicMemory = 933, MessageTextMemory = 932, MessageNotInstalled = 951,
   SplashStart = 5, TestMenuPosition = 9,
   ResourcesAll = 0x1F, ResourcesSized = 3,
 };
@@ -69,13 +69,13 @@ bool BlocksCreate() {
     for (HGLOBAL& block : list) {
       block = MemAlloc(MovableZeroed, RecentFileBytes);
       if (!block) {
-        OutOfMemory(MessageGraphicMemory);
+        OutOfMemory(MsgGraphicMemory);
         break;
       }
     }
   FontTableAllocate();   // reports 933 itself
   if (!CommentBufferCreate() || !SnapshotsCreate()) {
-    OutOfMemory(MessageGraphicMemory);
+    OutOfMemory(MsgGraphicMemory);
     return false;
   }
   return BuffersCreate() != 0;   // reports 933 or 932 itself
@@ -128,7 +128,7 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTA* create) {
   SubstitutionTable.Length = 0;
   SymbolListBlock = SubstitutionTable.Handle ? MemAlloc(MovableZeroed, SymbolListBytes) : nullptr;
   if (!SymbolListBlock) {
-    OutOfMemory(MessageGraphicMemory);
+    OutOfMemory(MsgGraphicMemory);
     BuffersUnlock();
     return 0;
   }
@@ -163,7 +163,7 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTA* create) {
 
   if (OleStartFailed && !SkipRegistration) {
     char text[StringLimit + 1], caption[StringLimit + 1];
-    StringLoad(MessageNotInstalled, text);
+    StringLoad(MsgNotInstalled, text);
     StringLoad(TitleStringId, caption);
     BoxRun(nullptr, text, caption, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
   }

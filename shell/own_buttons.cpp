@@ -4,6 +4,7 @@
 #include "shell/own_buttons.h"
 #include "core/app_state.h"
 #include "shell/info_line.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "shell/palettes.h"
 #include "core/seams.h"
@@ -37,7 +38,7 @@ enum {
   RingHint = 41, PolygonHint = 51, PolygonUnsetHint = 52, GraphicHintBase = 130, ArrowHintStraight = 701,
   ArrowHintCircle = 702, ArrowHintBezier = 703, AromaticHint = 76, CompassHintBase = 1301,
   TemplateHintChoose = 1492, TemplateHintPlaced = 1493, TemplateHintChooser = 1494,
-  ShortcutHintBase = 60, WholeDrawingHint = 112, WholePageHint = 113, MessageBitmapMissing = 916,
+  ShortcutHintBase = 60, WholeDrawingHint = 112, WholePageHint = 113,
   MiddleDot = 183,
 };
 // Legend row: pixel x of each colour.
@@ -275,7 +276,7 @@ void OwnButtonPaint(HWND window, const char* name_or_text, int is_bitmap, UINT a
   RECT client;
   GetClientRect(window, &client);
   if (!OwnButtonDraw(dc, client, OwnButtonState(window), name_or_text, is_bitmap, alignment))
-    ResourceFailureReport(ErrorBitmap, MessageBitmapMissing);
+    ResourceFailureReport(ErrorBitmap, MsgBitmapLoadFailed);
   EndPaint(window, &paint);
 }
 

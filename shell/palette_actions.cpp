@@ -8,6 +8,7 @@
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "core/cursors.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/seams.h"
 #include "core/tool_state.h"
@@ -29,7 +30,7 @@ namespace {
 
 enum : uint32_t { ToolChangeModes = 0x3f };
 enum {
-  MessageCarbonFixed = 901, HintShortSymbol = 1047, HintLongSymbol = 1048, HintPolygon = 1053,
+  HintShortSymbol = 1047, HintLongSymbol = 1048, HintPolygon = 1053,
   LongElementRefilled = 2, PolygonButton = 5, LargeRing = 8,
 };
 enum { WithBond = 1, WithAtom = 2, WithGraphic = 4 };
@@ -160,7 +161,7 @@ void AtomLeft(int index) {
 void AtomRight(HWND button, int index) {
   EndPendingModes(ToolChangeModes);
   if (index == 0) {
-    MsgBoxId(button, TitleStringId, MessageCarbonFixed);
+    MsgBoxId(button, TitleStringId, MsgHiddenCarbonFixed);
     return;
   }
   if (index != T.CurrentAtomSymbol) {

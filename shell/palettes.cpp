@@ -6,6 +6,7 @@
 #include "shell/dialog_helpers.h"
 #include "shell/gdi_resources.h"
 #include "shell/main_frame.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "shell/own_buttons.h"
 #include "core/seams.h"
@@ -21,7 +22,7 @@ namespace {
 
 const char* const ShortBuiltIn[ShortSymbolCount] = {"", "C", "H", "O", "N", "S", "OH", "Cl", "R"};
 const char* const LongBuiltIn[] = {"CH_3", "HO&", "COOH", "NH_2", "OAc", "Me", "Et"};
-enum { ShortSymbolsString = 670, LongSymbolsString = 671, MessageBitmapMissing = 916, ExtentMargin = 5 };
+enum { ShortSymbolsString = 670, LongSymbolsString = 671, ExtentMargin = 5 };
 // The file object button: made for old drawings' sake, never given a place.
 enum { FileObjectButton = 6 };
 
@@ -163,7 +164,7 @@ void PaletteSymbolsInit() {
 int BitmapExtent(const char* name, SIZE* size) {
   HBITMAP bitmap = LoadBitmapA(ResourceInstance(), name);
   if (!bitmap) {
-    ResourceFailureReport(ErrorBitmap, MessageBitmapMissing);
+    ResourceFailureReport(ErrorBitmap, MsgBitmapLoadFailed);
     return 0;
   }
   BITMAP info = {};

@@ -5,6 +5,7 @@
 #include "canvas/end_modes.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/seams.h"
 #include "core/tool_state.h"
@@ -33,7 +34,7 @@ namespace {
 
 enum {
   StringFonts = 1034, StringBonds = 1036, StringGraphics = 1037, StringHelpFileName = 1001,
-  MessageHelpFile = 947, StringTakeCaption = 1060, UndoSlot = 4, ConstructionRefresh = 4,
+  StringTakeCaption = 1060, UndoSlot = 4, ConstructionRefresh = 4,
 };
 const uint32_t PendingConstructions = PendingRubberBand | PendingConstruction;
 
@@ -88,7 +89,7 @@ void HelpRequest(HWND window, uint16_t id) {
                          : HelpRun(window, path, HELP_INDEX, 0);
     }
   }
-  if (!done) MsgBoxId(ShellWindows.Canvas, TitleStringId, MessageHelpFile);
+  if (!done) MsgBoxId(ShellWindows.Canvas, TitleStringId, MsgHelpFileFailed);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 #include "core/app_state.h"
 #include "core/memory.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "files/document_state.h"
 #include "files/drawing_file.h"
@@ -31,12 +32,12 @@ int ClipNativeAlloc(uint16_t only_selected) {
   FDrawingWrite(StreamMemory, only_selected, 0, &size);
   HGLOBAL block = MemAlloc(SharedBlock, size + 16);
   if (!block) {
-    Message(933);
+    Message(MsgGraphicMemory);
     return 0;
   }
   if (!StreamBlockLock(block)) {
     GlobalFree(block);
-    Message(933);
+    Message(MsgGraphicMemory);
     return 0;
   }
   StreamBlock = block;
@@ -73,21 +74,21 @@ HGLOBAL ClipPictureMake(const View* view, uint16_t selected_only) {
   int W = 0, H = 0, outcome = 0;
   HMETAFILE picture = MetafilePictureMake(view, selected_only, &W, &H, &outcome);
   if (!picture) {
-    if (outcome == MetafileNoContext) Message(915);
+    if (outcome == MetafileNoContext) Message(MsgMetafileOpenFailed);
     return nullptr;
   }
-  if (MetafileGradientDropped) Message(952);
+  if (MetafileGradientDropped) Message(MsgNoGradientForeground);
   HGLOBAL block = MemAlloc(SharedBlock, sizeof(METAFILEPICT));
   if (!block) {
     DeleteMetaFile(picture);
-    Message(958);
+    Message(MsgClipboardWriteFailed);
     return nullptr;
   }
   METAFILEPICT* p = static_cast<METAFILEPICT*>(MemLock(block));
   if (!p) {
     GlobalFree(block);
     DeleteMetaFile(picture);
-    Message(956);
+    Message(MsgClipboardOpenFailed);
     return nullptr;
   }
   p->mm = MM_ANISOTROPIC;
@@ -108,7 +109,7 @@ static void PictureFree(HGLOBAL block) {
 
 static int Closed(int result) {
   if (!ClipboardApi.Close()) {
-    Message(959);
+    Message(MsgClipboardCloseFailed);
     return 0;
   }
   return result;
@@ -146,11 +147,11 @@ static INT_PTR OleRender(View* view, int format) {
 INT_PTR Cliphdl(View* view, int mode, int format) {
   if (mode != ClipMenuMode) return OleRender(view, format);
   if (!ClipboardApi.Open(AppState.MainWindow)) {
-    Message(956);
+    Message(MsgClipboardOpenFailed);
     return 0;
   }
   if (!ClipboardApi.Empty()) {
-    Message(957);
+    Message(MsgClipboardEmptyFailed);
     ClipboardApi.Close();
     return 0;
   }
@@ -162,7 +163,7 @@ INT_PTR Cliphdl(View* view, int mode, int format) {
     // The clipboard refused the block: it is still ours.
     GlobalFree(StreamBlock);
     StreamBlock = nullptr;
-    Message(958);
+    Message(MsgClipboardWriteFailed);
     ClipboardApi.Close();
     return 0;
   }
@@ -174,7 +175,7 @@ INT_PTR Cliphdl(View* view, int mode, int format) {
 
 int ClipPaste() {
   if (!ClipboardApi.Open(AppState.MainWindow)) {
-    Message(956);
+    Message(MsgClipboardOpenFailed);
     return 0;
   }
   HANDLE data = AppState.ClipFormat ? GetClipboardData(AppState.ClipFormat) : nullptr;
@@ -184,7 +185,7 @@ int ClipPaste() {
     return 0;
   }
   if (!StreamBlockLock(static_cast<HGLOBAL>(data))) {
-    Message(933);
+    Message(MsgGraphicMemory);
     ClipboardApi.Close();
     return 0;
   }

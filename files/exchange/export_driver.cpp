@@ -12,6 +12,7 @@
 #include "files/progress.h"
 #include "files/file_targets.h"
 #include "model/object_buffer.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 
 namespace {
@@ -105,7 +106,7 @@ int ExportCharPut(char c) {
     if (grown < 256) grown = 256;
     HGLOBAL moved = GlobalReAlloc(t.Clip, grown, GMEM_MOVEABLE | GMEM_ZEROINIT);
     if (!moved) {
-      MsgBoxId(Owner(), TitleStringId, 958);
+      MsgBoxId(Owner(), TitleStringId, MsgClipboardWriteFailed);
       t.Failed = true;
       return 1;
     }
@@ -114,7 +115,7 @@ int ExportCharPut(char c) {
   }
   char* text = (char*)GlobalLock(t.Clip);
   if (!text) {
-    MsgBoxId(Owner(), TitleStringId, 956);
+    MsgBoxId(Owner(), TitleStringId, MsgClipboardOpenFailed);
     t.Failed = true;
     return 1;
   }
@@ -223,17 +224,17 @@ int ExportRun(const char* format_name) {
     }
   } else {
     if (!OpenClipboard(AppState.MainWindow)) {
-      MsgBoxId(Owner(), TitleStringId, 956);
+      MsgBoxId(Owner(), TitleStringId, MsgClipboardOpenFailed);
       return 0;
     }
     if (!EmptyClipboard()) {
-      MsgBoxId(Owner(), TitleStringId, 957);
+      MsgBoxId(Owner(), TitleStringId, MsgClipboardEmptyFailed);
       CloseClipboard();
       return 0;
     }
     Target.Clip = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, 1);
     if (!Target.Clip) {
-      MsgBoxId(Owner(), TitleStringId, 958);
+      MsgBoxId(Owner(), TitleStringId, MsgClipboardWriteFailed);
       CloseClipboard();
       return 0;
     }
@@ -272,7 +273,7 @@ int ExportRun(const char* format_name) {
   } else if (Target.Failed) {
     r = ExportRefused;   // the clipboard failure has been shown
   }
-  if (r != ExchangeOk && r != ExportRefused) MsgBoxRangeInt(Owner(), TitleStringId, 912, r, r);
+  if (r != ExchangeOk && r != ExportRefused) MsgBoxRangeInt(Owner(), TitleStringId, MsgValueOutOfRange, r, r);
   if (to_clipboard) {
     // The block is cut to the text and its NUL and belongs to the clipboard from here on.
     HGLOBAL block = GlobalReAlloc(Target.Clip, Target.ClipLength + 1, GMEM_MOVEABLE);
@@ -280,7 +281,7 @@ int ExportRun(const char* format_name) {
     if (!SetClipboardData(CF_TEXT, Target.Clip)) GlobalFree(Target.Clip);
     Target = TargetState{};
     if (!CloseClipboard()) {
-      MsgBoxId(Owner(), TitleStringId, 959);
+      MsgBoxId(Owner(), TitleStringId, MsgClipboardCloseFailed);
       return 0;
     }
   }

@@ -15,6 +15,7 @@
 #include "files/progress.h"
 #include "model/object_buffer.h"
 #include "model/record_init.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 
 ImportExportParameterSet ExchangeParameters = {};
@@ -65,11 +66,11 @@ void ResultReport(int r) {
     case ExchangeAborted:
     case ExchangeFull:   // the object buffer has said so, once
       break;
-    case ExchangeEnded: MsgBoxId(Owner(), TitleStringId, 920); break;
-    case ExchangeFormatError: MsgBoxId(Owner(), TitleStringId, 907); break;
-    case ExchangeSkipped: MsgBoxId(Owner(), TitleStringId, 911); break;
+    case ExchangeEnded: MsgBoxId(Owner(), TitleStringId, MsgExternalAccessFailed); break;
+    case ExchangeFormatError: MsgBoxId(Owner(), TitleStringId, MsgExternalFormatError); break;
+    case ExchangeSkipped: MsgBoxId(Owner(), TitleStringId, MsgHpglCommandsSkipped); break;
     default:
-      if (!StringLoad(919, text)) text[0] = 0;
+      if (!StringLoad(MsgFilterError, text)) text[0] = 0;
       snprintf(text + strlen(text), sizeof text - strlen(text), " %d", r);
       MsgBoxText(Owner(), TitleStringId, text);
       break;
@@ -273,15 +274,15 @@ int ImportRun(const char* format_name) {
     ImportSourceFileSet(file);
   } else {
     if (!OpenClipboard(AppState.MainWindow)) {
-      MsgBoxId(Owner(), TitleStringId, 956);
+      MsgBoxId(Owner(), TitleStringId, MsgClipboardOpenFailed);
       return 0;
     }
     clip = GetClipboardData(CF_TEXT);
     if (!clip) {
-      MsgBoxId(Owner(), TitleStringId, 920);
+      MsgBoxId(Owner(), TitleStringId, MsgExternalAccessFailed);
       run = false;
     } else if (!(clip_text = (const char*)GlobalLock(clip))) {
-      MsgBoxId(Owner(), TitleStringId, 933);
+      MsgBoxId(Owner(), TitleStringId, MsgGraphicMemory);
       run = false;
     } else {
       ImportSourceMemory(clip_text, GlobalSize(clip));
@@ -327,7 +328,7 @@ int ImportRun(const char* format_name) {
   if (clip_text) GlobalUnlock(clip);
   ImportSourceClose();
   if (!CloseClipboard()) {
-    MsgBoxId(Owner(), TitleStringId, 959);
+    MsgBoxId(Owner(), TitleStringId, MsgClipboardCloseFailed);
     return 0;
   }
   if (!imported) return 0;

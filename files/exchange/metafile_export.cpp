@@ -5,6 +5,7 @@
 #include <vector>
 #include "core/cursors.h"
 #include "core/memory.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/app_state.h"
 #include "files/document_state.h"
@@ -96,7 +97,7 @@ HMETAFILE MetafilePictureMake(const View* view, uint16_t selected_only, int* wid
   const PrintParameterSet kept = PrintParameters;
   const float larger = w > h ? w : h;
   if (larger > MetafileLimit) {
-    if (AskId(ShellWindows.Canvas, TitleStringId, 922, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    if (AskId(ShellWindows.Canvas, TitleStringId, MsgDrawingTooLarge, MB_YESNO | MB_ICONQUESTION) != IDYES) {
       ClipRegionsOff = 0;
       DeleteMetaFile(CloseMetaFile(dc));
       *outcome = MetafileDeclined;
@@ -181,7 +182,7 @@ int MetafileFileWrite(HFILE file, const PlaceableHeader* header, const uint8_t* 
 }
 
 static int ExportFailed() {
-  MsgBoxId(GetFocus(), TitleStringId, 942);
+  MsgBoxId(GetFocus(), TitleStringId, MsgWmfExportFailed);
   return 0;
 }
 

@@ -2,6 +2,7 @@
 #include "files/ole/ole_object.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/tool_state.h"
 #include "files/document_commands.h"
@@ -22,7 +23,7 @@
 uint16_t OleUpdatePending = 0;
 HGLOBAL OleNativeReceived = nullptr;
 
-enum { ClipOleMode = 1, MessageNoMemory = 933, MessageTooManyGroups = 928, MessageNoDrawing = 931 };
+enum { ClipOleMode = 1 };
 
 namespace {
 OleObjectRecord* ObjectOf(OLEOBJECT* o) { return reinterpret_cast<OleObjectRecord*>(o); }
@@ -117,7 +118,7 @@ int OleNativeAdopt(View* view) {
     return 0;
   }
   if (!StreamBlockLock(block)) {
-    MsgBoxId(GetFocus(), TitleStringId, MessageNoMemory);
+    MsgBoxId(GetFocus(), TitleStringId, MsgGraphicMemory);
     GlobalFree(block);
     if (lock) BuffersUnlock();
     return 0;
@@ -135,7 +136,7 @@ int OleNativeAdopt(View* view) {
   ObjectBuffer.Count = 0;
   TextBuffer.Used = 0;
   const int ok = drawing ? FDrawingRead(HFILE_ERROR, 0, 0, view, StreamMemory, 1) : 0;
-  if (!drawing) MsgBoxId(GetFocus(), TitleStringId, MessageNoDrawing);
+  if (!drawing) MsgBoxId(GetFocus(), TitleStringId, MsgGraphicObjectDamaged);
   StreamBlockUnlock();
   GlobalFree(block);
   if (!ok) {
@@ -146,7 +147,7 @@ int OleNativeAdopt(View* view) {
   DocumentKeepEnd(&kept);
   ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
   ObjectParamsSet(ToolState.ConstructionIndex, 2);
-  if (!GroupsRenumber(1)) MsgBoxId(GetFocus(), TitleStringId, MessageTooManyGroups);
+  if (!GroupsRenumber(1)) MsgBoxId(GetFocus(), TitleStringId, MsgTooManyGroups);
   FDirtySet(0);
   if (lock) BuffersUnlock();
   return 1;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include "core/app_state.h"
 #include "core/cursors.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/tool_state.h"
 #include "files/document_state.h"
@@ -86,7 +87,7 @@ void PrintProgressPaint(HDC picture, const RECT* rect, HDC percent, HWND box, in
   if (step == -1) {
     HBITMAP bitmap = PrintCylinderLoad ? PrintCylinderLoad() : nullptr;
     if (!bitmap) {
-      ResourceFailureReport(ErrorBitmap, 916);
+      ResourceFailureReport(ErrorBitmap, MsgBitmapLoadFailed);
       return;
     }
     BITMAP info = {};
@@ -244,7 +245,7 @@ bool CatalogItemRead(Job& job, int item) {
   if (file == HFILE_ERROR) {
     char text[100 + sizeof DialogFileName];
     char prefix[100];
-    snprintf(text, sizeof text, "%s%s", StringLoad(926, prefix) ? prefix : "", DialogFileName);
+    snprintf(text, sizeof text, "%s%s", StringLoad(MsgOpenFailed, prefix) ? prefix : "", DialogFileName);
     MsgBoxText(job.Owner, TitleStringId, text);
     return false;
   }
@@ -380,7 +381,7 @@ int PrintDrawing(HWND owner, HWND file_list, const int32_t* items, int count) {
   job.Items = items;
   job.Dc = PrinterGetDC(1, p.Portrait);
   if (!job.Dc) {
-    MsgBoxId(GetFocus(), TitleStringId, 938);
+    MsgBoxId(GetFocus(), TitleStringId, MsgNoPrinterChosen);
     return 0;
   }
   HDC dc = job.Dc;
@@ -447,7 +448,7 @@ int PrintDrawing(HWND owner, HWND file_list, const int32_t* items, int count) {
       doc.lpszDocName = name;
       doc.lpszOutput = PrintOutputFile;
       if (StartDocA(dc, &doc) <= 0) {
-        if (!PrintCancelled) MsgBoxId(owner, TitleStringId, 925);
+        if (!PrintCancelled) MsgBoxId(owner, TitleStringId, MsgPrinterError);
         JobAbandon(job);
         break;
       }
@@ -501,9 +502,9 @@ int PrintDrawing(HWND owner, HWND file_list, const int32_t* items, int count) {
     const int r = PrintEndPage(dc);
     if (r < 0) {
       if (!PrintCancelled) {
-        if (r == SP_OUTOFMEMORY) MsgBoxId(owner, TitleStringId, 949);
-        else if (r == SP_OUTOFDISK) MsgBoxId(owner, TitleStringId, 948);
-        else if (r == SP_ERROR) MsgBoxId(owner, TitleStringId, 925);
+        if (r == SP_OUTOFMEMORY) MsgBoxId(owner, TitleStringId, MsgPrintOutOfMemory);
+        else if (r == SP_OUTOFDISK) MsgBoxId(owner, TitleStringId, MsgPrintDiskFull);
+        else if (r == SP_ERROR) MsgBoxId(owner, TitleStringId, MsgPrinterError);
       }
       JobAbandon(job);
       break;

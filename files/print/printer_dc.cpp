@@ -6,6 +6,7 @@
 #include <vector>
 #include "files/print/print_links.h"
 #include "core/app_state.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "model/parameter_sets.h"
 
@@ -75,7 +76,7 @@ HDC PrinterGetDC(int create, int portrait) {
       dc = CreateDCA(PrinterSelection.Driver, PrinterSelection.Device, nullptr, mode);
     }
   }
-  if (!dc) MsgBoxId(GetActiveWindow(), TitleStringId, 950);
+  if (!dc) MsgBoxId(GetActiveWindow(), TitleStringId, MsgNoPrinterDriver);
   return dc;
 }
 

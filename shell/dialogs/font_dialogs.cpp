@@ -9,7 +9,7 @@
 #include "model/statistics.h"
 #include "render/font_table.h"
 #include "shell/dialog_helpers.h"
-#include "shell/dialogs/spec_char_picker.h"
+#include "shell/dialogs/special_char_picker.h"
 #include "shell/gdi_resources.h"
 #include "shell/info_line.h"
 #include "shell/info_panes.h"

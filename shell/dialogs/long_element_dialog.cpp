@@ -1,6 +1,7 @@
 // The long-symbol editor.
 #include "shell/dialogs/long_element_dialog.h"
 #include "core/cursors.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/app_state.h"
 #include "core/tool_state.h"
@@ -12,7 +13,7 @@
 #include "shell/info_line.h"
 #include "shell/info_panes.h"
 #include "shell/palettes.h"
-#include "shell/dialogs/spec_char_picker.h"
+#include "shell/dialogs/special_char_picker.h"
 #include "model/parameter_sets.h"
 #include <cstring>
 #include <string>
@@ -25,7 +26,6 @@ enum {
   Caption = 1048, Edit = 4459, Stored = 1120, Sorted = 1121, SortBox = 1040, Insert = 4451, Charset = 5026,
   Delete = 4455, DeleteAll = 4456, Apply = 4462, Load = 4457, Save = 4458, HelpButton = 5,
   HintSort = 1193, HintCharset = 1179, HintList = 4454, HintEdit = 4453,
-  MessageNoText = 902, MessageFull = 903, MessageNoSelection = 905, MessageDeleteAll = 906, MessageOpenError = 926,
   PickerTimer = 1, PickerTicks = 200,
 };
 
@@ -100,14 +100,14 @@ void EditFollow(HWND dialog) {
 void OnInsert(HWND dialog) {
   const std::string text = EditText(dialog);
   if (text.empty()) {
-    MsgBoxId(dialog, TitleStringId, MessageNoText);
+    MsgBoxId(dialog, TitleStringId, MsgNoTextEntered);
   } else if (SymbolListCount() >= SymbolMaxEntries) {
-    MsgBoxId(dialog, TitleStringId, MessageFull);
+    MsgBoxId(dialog, TitleStringId, MsgSymbolListFull);
     Enable(dialog, Insert, false);
     KeptText = text;
     TextKept = true;
   } else if (!SymbolListAppend(text.c_str())) {
-    MsgBoxId(dialog, TitleStringId, MessageFull);
+    MsgBoxId(dialog, TitleStringId, MsgSymbolListFull);
   } else {
     HWND list = ShownList(dialog);
     const LRESULT at = SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)text.c_str());
@@ -125,7 +125,7 @@ void OnDelete(HWND dialog) {
   HWND list = ShownList(dialog);
   const LRESULT selected = SendMessageA(list, LB_GETCURSEL, 0, 0);
   if (selected == LB_ERR) {
-    MsgBoxId(dialog, TitleStringId, MessageNoSelection);
+    MsgBoxId(dialog, TitleStringId, MsgNoSymbolChosen);
     return;
   }
   const std::string text = EditText(dialog);
@@ -145,7 +145,7 @@ void OnDelete(HWND dialog) {
 }
 
 void OnDeleteAll(HWND dialog) {
-  if (AskId(dialog, TitleStringId, MessageDeleteAll, MB_YESNO) != IDYES) return;
+  if (AskId(dialog, TitleStringId, MsgDeleteAllSymbols, MB_YESNO) != IDYES) return;
   SymbolListClear();
   Enable(dialog, Delete, false);
   Enable(dialog, DeleteAll, false);
@@ -181,7 +181,7 @@ void OnLoad(HWND dialog) {
   CursorSwitch(old);
   if (read == 0) {
     char lead[StringLimit + 1];
-    if (!StringLoad(MessageOpenError, lead)) lead[0] = 0;
+    if (!StringLoad(MsgOpenFailed, lead)) lead[0] = 0;
     MsgBoxText(GetFocus(), TitleStringId, (std::string(lead) + FileSelection.FullPath).c_str());
   }
   if (read != 1) return;

@@ -4,6 +4,7 @@
 #include "shell/gdi_resources.h"
 #include "shell/info_panes.h"
 #include "canvas/extents.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/seams.h"
 #include "files/snapshots.h"
@@ -18,7 +19,7 @@ PerspectiveSettingsRecord PerspectiveSettings = {0.5f, 0.9f, 0.5f};
 
 namespace {
 
-enum { IdBox = 5041, TimerFirstPaint = 1, UndoSlot = 4, MessageRestoreFailed = 945 };
+enum { IdBox = 5041, TimerFirstPaint = 1, UndoSlot = 4 };
 const COLORREF BoxGrey = RGB(128, 128, 128);
 
 DialogPlacement Placement = {1, {0, 0, 0, 0}};
@@ -164,7 +165,7 @@ bool DrawingFromUndoSlot() {
   ObjectBuffer.Count = 0;
   if (SnapshotRestore(UndoSlot, 0, 0) == 1) return true;
   kept.Put();
-  MsgBoxId(GetFocus(), TitleStringId, MessageRestoreFailed);
+  MsgBoxId(GetFocus(), TitleStringId, MsgMemoryLockFailed);
   return false;
 }
 

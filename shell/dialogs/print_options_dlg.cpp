@@ -10,6 +10,7 @@
 #include "canvas/extents.h"
 #include "core/app_state.h"
 #include "core/cursors.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/seams.h"
 #include "files/document_state.h"
@@ -205,7 +206,7 @@ void PrinterPart(int from, bool opening) {
     ShowWindow(GetDlgItem(d, IdDriverNote), SW_HIDE);
     ShowWindow(GetDlgItem(d, IdPortrait), SW_SHOW);
     ShowWindow(GetDlgItem(d, IdLandscape), SW_SHOW);
-    if (!PrinterKnown()) MsgBoxId(GetFocus(), TitleStringId, 938);
+    if (!PrinterKnown()) MsgBoxId(GetFocus(), TitleStringId, MsgNoPrinterChosen);
   }
   Enable(IdPrint, !S.Empty && PrinterKnown());
   Check(IdPortrait, PrintWorkingCopy.Portrait == 1);
@@ -338,7 +339,7 @@ void OnPrinter(HWND dialog) {
 // Schließen and Drucken: the working copy becomes the print parameters.
 void OnClose(HWND dialog, bool print) {
   if (!ReadBack(true)) return;
-  if (print && !S.Fits && AskId(dialog, TitleStringId, 936, MB_YESNO) != IDYES) return;
+  if (print && !S.Fits && AskId(dialog, TitleStringId, MsgOutsidePrintable, MB_YESNO) != IDYES) return;
   PrintParameterSet a = PrintWorkingCopy, b = PrintParameters;
   a.XShift = b.XShift = 0;
   a.YShift = b.YShift = 0;
@@ -388,7 +389,7 @@ void OnCommand(HWND dialog, int id, int notify) {
     case IdUndo: OnUndo(); break;
     case IdSelected:
       if (ObjectStatistics.Selected == 0) {
-        MsgBoxId(dialog, TitleStringId, 937);
+        MsgBoxId(dialog, TitleStringId, MsgNothingSelected);
         break;
       }
       FitEnd();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/seams.h"
 #include "files/document_state.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-enum { ConfirmClearId = 955, LoadTitleId = 1043, SaveTitleId = 1044, OpenFailedId = 926 };
+enum { LoadTitleId = 1043, SaveTitleId = 1044 };
 
 DialogPlacement Placement = {1, {0, 0, 0, 0}};
 PlacementCode Code = "ZZ";
@@ -73,7 +74,7 @@ void FieldFromTable(HWND dialog) {
 }
 
 void OnNew(HWND dialog) {
-  if (AskId(dialog, TitleStringId, ConfirmClearId, MB_YESNO) != IDYES) return;
+  if (AskId(dialog, TitleStringId, MsgTextDeleteConfirm, MB_YESNO) != IDYES) return;
   // The length goes to 0 with the text, so nothing sees a stale length until the next OK.
   SubstTableSet("", 0);
   FileSelection.FileName[0] = 0;
@@ -94,7 +95,7 @@ void OnLoad(HWND dialog) {
     // Too large for the format or unreadable: the table stays as it was, and the user is told.
     std::string text;
     char message[StringLimit + 1];
-    if (StringLoad(OpenFailedId, message)) text = message;
+    if (StringLoad(MsgOpenFailed, message)) text = message;
     text += name;
     MsgBoxText(dialog, TitleStringId, text.c_str());
     return;

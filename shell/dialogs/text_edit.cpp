@@ -6,7 +6,7 @@
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "shell/dialog_helpers.h"
-#include "shell/dialogs/spec_char_picker.h"
+#include "shell/dialogs/special_char_picker.h"
 #include "shell/info_line.h"
 #include "shell/info_panes.h"
 

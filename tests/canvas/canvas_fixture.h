@@ -1,5 +1,5 @@
 // A canvas window on a drawing in memory: the window of the canvas class at 600 x 400 client
-// pixels, the canvas View over it, realised colours that the display shows as asked, a stand-in
+// pixels, the canvas View over it, realised colours that the display shows as asked, a fake
 // main window that collects posted commands and keys, and a recorder of the dispatch routes.
 #pragma once
 #include <windows.h>
@@ -26,7 +26,7 @@ class CanvasTest : public DrawingTest {
   int AddLine(float x, float y, float length, float width = 0.5f);
   // Sends a pointer message at client pixel (x, y).
   void Send(UINT message, int x, int y, WPARAM keys = 0);
-  // Messages of kind message waiting for the stand-in main window, as (wParam) list; taken off.
+  // Messages of kind message waiting for the fake main window, as (wParam) list; taken off.
   std::vector<WPARAM> Posted(UINT message);
   HWND Canvas = nullptr;
   HWND Main = nullptr;

@@ -11,6 +11,7 @@
 #include "model/parameter_sets.h"
 #include "files/snapshots.h"
 #include "core/app_state.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "tests/support/dib.h"
 #include "tests/files/temp_folder.h"
@@ -161,7 +162,7 @@ bool FaceLockFilter(HGLOBAL block) { return faces_lock || block != FontFaces[0];
 TEST_F(Writing, SaveKeepsTheOldFileWhenAnythingFails) {
   enum Fault { FirstWriteShort, LaterWriteShort, FaceUnlockable, TargetReadOnly };
   char open_error[100];
-  StringLoad(926, open_error);
+  StringLoad(MsgOpenFailed, open_error);
   for (Fault fault : {FirstWriteShort, LaterWriteShort, FaceUnlockable, TargetReadOnly}) {
     SCOPED_TRACE(fault);
     UiFakesReset();
@@ -206,7 +207,7 @@ TEST_F(Writing, AFolderThatCannotTakeTheFileIsReportedAndNothingIsCreated) {
   uint32_t size = 0;
   EXPECT_EQ(0, FDrawingWrite(StreamFileKnown, 1, 1, &size));
   char open_error[100];
-  StringLoad(926, open_error);
+  StringLoad(MsgOpenFailed, open_error);
   EXPECT_EQ(std::vector<std::string>{open_error + Folder() + "fehlt\\x.qvz"}, BoxTexts());
   EXPECT_EQ(0, FileSelection.SelectedOnly);
   EXPECT_TRUE(FolderFiles().empty());

@@ -13,9 +13,9 @@
 
 namespace {
 
-// Stand-in stream: u16 record count, u16 label bytes, the label bytes, the live records (atom
+// Fake stream: u16 record count, u16 label bytes, the label bytes, the live records (atom
 // references in write order; the selected flag only for slots 4 and 7), then "/e/".
-int StandInWrite(int target, int selected_only, int write, uint32_t* size) {
+int FakeDrawingWrite(int target, int selected_only, int write, uint32_t* size) {
   std::vector<uint16_t> ordinal(ObjectBuffer.Count + 1, 0);
   std::vector<ObjectRecord> out;
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
@@ -41,7 +41,7 @@ int StandInWrite(int target, int selected_only, int write, uint32_t* size) {
   return ok && StreamWrite(0, "/e/", 3, target, write, size) == 3;
 }
 
-int StandInRead(int base, int text_base, View*, int source) {
+int FakeDrawingRead(int base, int text_base, View*, int source) {
   uint16_t head[2];
   if (StreamRead(0, head, 4, source) != 4) return 0;
   if (!ObjBufEnsure((uint16_t)(base + head[0]), 0) || !TextBufAppend(nullptr, head[1])) return 0;
@@ -69,8 +69,8 @@ class Snapshots : public ModelOpsTest {
  protected:
   void SetUp() override {
     ModelOpsTest::SetUp();
-    ModelOpsLinks.DrawingWrite = StandInWrite;
-    ModelOpsLinks.DrawingRead = StandInRead;
+    ModelOpsLinks.DrawingWrite = FakeDrawingWrite;
+    ModelOpsLinks.DrawingRead = FakeDrawingRead;
     CanvasView = View{};
     ASSERT_EQ(1, CommentBufferCreate());
     ASSERT_EQ(1, SnapshotsCreate());
@@ -197,7 +197,7 @@ TEST_F(Snapshots, FailuresLeaveTheSlotEmpty) {
   calls = 0;
   ModelOpsLinks.DrawingWrite = [](int target, int selected_only, int write, uint32_t* size) {
     ++calls;
-    return write ? 0 : StandInWrite(target, selected_only, write, size);
+    return write ? 0 : FakeDrawingWrite(target, selected_only, write, size);
   };
   EXPECT_EQ(0, SnapshotSave(6));
   EXPECT_EQ(2, calls);

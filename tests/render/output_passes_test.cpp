@@ -196,6 +196,92 @@ TEST_F(OutputPasses, ProgressEveryFourthIndexWhilePrintingWithoutBanding) {
   BandingFlag = 0;
 }
 
+TEST_F(OutputPasses, DamagedRecordsDrawNothingAndTheValidOnesDrawAsInACleanDrawing) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const int v1 = MolAtom(20, 20), v2 = MolAtom(40, 20), v3 = MolAtom(30, 35);
+  MolBond(v1, v2);
+  Rec(MolBond(v2, v3)).ForegroundLevel = 4;
+  LineAt(10, 45, 30);
+  const int valid = ObjectBuffer.Count;
+  const char* const cases[] = {"bond between atoms at NaN and far out", "bond from a valid atom to one at NaN",
+                               "foreground bond to an atom far out", "foreground atom at NaN",
+                               "line at NaN, far long and wide", "line with a NaN matrix",
+                               "foreground circle of negative radius"};
+  auto add_damaged = [&](int kind) {
+    switch (kind) {
+      case 0: MolBond(MolAtom(nan, 10), MolAtom(1e30f, -1e30f)); break;
+      case 1: MolBond(MolAtom(nan, 10), v3); break;
+      case 2: Rec(MolBond(MolAtom(1e30f, -1e30f), MolAtom(70, 70))).ForegroundLevel = 255; break;
+      case 3: Rec(MolAtom(nan, nan)).ForegroundLevel = 255; break;
+      case 4: {
+        const int l = AddLine(1e20f, nan, 1e30f, 0x7FFF);
+        Rec(l).Matrix[0] = nan;
+        Rec(l).ForegroundLevel = 255;
+        break;
+      }
+      case 5: Rec(AddLine(20, 50, 10)).Matrix[0] = nan; break;
+      case 6: {
+        const int c = MolRecordAdd(ObjCircle);
+        Rec(c).Circle.Radius = -1e30f;
+        Rec(c).Circle.Step = 3;
+        Rec(c).ForegroundLevel = 255;
+        break;
+      }
+    }
+  };
+  for (int mode : {DrawPrint, DrawMetafile}) {
+    ObjectBuffer.Count = valid;
+    TestDib clean(480, 480);
+    Output(clean, mode);
+    ASSERT_EQ(RGB(0, 0, 0), clean.Pixel(Px(25), Px(45))) << "the valid line is drawn";
+    ASSERT_TRUE(InkNear(clean, Px(35), Px(27.5f))) << "the valid foreground bond is drawn";
+    for (int kind = 0; kind < (int)(sizeof cases / sizeof *cases); ++kind) {
+      ObjectBuffer.Count = valid;
+      add_damaged(kind);
+      TestDib damaged(480, 480);
+      Output(damaged, mode);
+      EXPECT_EQ(0, std::memcmp(clean.Bits, damaged.Bits, 480 * 480 * 4)) << cases[kind] << ", mode " << mode;
+    }
+  }
+  ObjectBuffer.Count = valid;
+}
+
+// Settings out of their range draw as the values they fall back to: a factor of 0 or below as 1,
+// background palette indices past the palette as its last colour.
+TEST_F(OutputPasses, DamagedSettingsDrawAsTheirFallbacks) {
+  const int a = MolAtom(20, 20), b = MolAtom(40, 20), c = MolAtom(30, 35);
+  MolBond(a, b);
+  Rec(MolBond(b, c)).ForegroundLevel = 4;
+  LineAt(10, 45, 30);
+  auto picture = [&](TestDib& dib) {
+    dib.Fill(RGB(255, 255, 255));
+    Output(dib);
+  };
+  TestDib expected(480, 480), damaged(480, 480);
+  auto same = [&]() { return std::memcmp(expected.Bits, damaged.Bits, 480 * 480 * 4) == 0; };
+  PrintParameters.ScaleLineWidths = 0;   // line widths follow the factor
+  PrintParameters.Backgroundtyp = 1;
+  PrintParameters.BackgroundColors[0] = PrintParameters.BackgroundColors[1] = ColorPaletteSize - 1;
+  PrintParameters.Faktor = 1;
+  picture(expected);
+  ASSERT_TRUE(InkNear(expected, Px(25), Px(45)));
+  // Both settings show in the picture: a factor of 2 and the first palette colour change it.
+  PrintParameters.Faktor = 2;
+  picture(damaged);
+  EXPECT_FALSE(same());
+  PrintParameters.Faktor = 1;
+  PrintParameters.BackgroundColors[0] = PrintParameters.BackgroundColors[1] = 0;
+  picture(damaged);
+  EXPECT_FALSE(same());
+  PrintParameters.BackgroundColors[0] = -5;
+  PrintParameters.BackgroundColors[1] = 3000;
+  for (float faktor : {0.0f, -2.0f}) {
+    PrintParameters.Faktor = faktor;
+    picture(damaged);
+    EXPECT_TRUE(same()) << "factor " << faktor;
+  }
+}
+
 TEST_F(OutputPasses, DamagedRecordsAndSettingsFinishWithoutFault) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const int a = MolAtom(nan, 10, "C"), b = MolAtom(1e30f, -1e30f, "O"), c = MolAtom(20, 20);

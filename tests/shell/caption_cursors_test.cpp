@@ -162,7 +162,7 @@ TEST_F(Cursors, SwitchRecordsTheCanvasCursorAndHandsBackTheOldOne) {
 
 namespace {
 
-TEST(BusyLetters, StandInARowFromTheRightOfTheMenuBar) {
+TEST(BusyLetters, LineUpFromTheRightOfTheMenuBar) {
   const RECT frame = {0, 0, 1024, 682};
   const int y = GetSystemMetrics(SM_CYCAPTION) + 4;
   struct Row {

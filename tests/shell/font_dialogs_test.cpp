@@ -19,7 +19,7 @@
 #include "render/screen_colors.h"
 #include "shell/dialogs/font_dialogs.h"
 #include "shell/dialogs/param_display.h"
-#include "shell/dialogs/spec_char_picker.h"
+#include "shell/dialogs/special_char_picker.h"
 #include "shell/dialogs/text_edit.h"
 #include "shell/main_frame.h"
 #include "shell/palettes.h"
@@ -153,7 +153,7 @@ TEST_F(FontDialogsTest, TextEditTakesUpTo254CharactersAndCancelLeavesTheBuffer) 
     EXPECT_EQ(1, SpecChar.Visible);
     EXPECT_EQ(0, SpecCharShow());
     Screenshot(d, "textedit.bmp");
-    Screenshot(SpecChar.Window, "spec_char_picker.bmp");
+    Screenshot(SpecChar.Window, "special_char_picker.bmp");
     HWND line = GetDlgItem(d, TextEditLineId);
     SetWindowTextA(line, "");
     for (int i = 0; i < 255; ++i) SendMessageA(line, WM_CHAR, 'a' + i % 26, 1);
@@ -295,7 +295,7 @@ LOGFONTA ChoiceOf(const FontOpening& o) {
   return f;
 }
 
-INT_PTR CALLBACK FontDialogStandIn(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+INT_PTR CALLBACK FakeFontDialog(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   LPCFHOOKPROC hook = Description->lpfnHook;
   if (message == WM_INITDIALOG) {
     hook(dialog, message, wparam, (LPARAM)Description);
@@ -336,7 +336,7 @@ BOOL FontChooseScripted(CHOOSEFONTA* description) {
   Current = Openings.front();
   Openings.pop_front();
   Description = description;
-  return (BOOL)DialogBoxParamA(ResourceInstance(), "MY_FONT_SELECT", description->hwndOwner, FontDialogStandIn, 0);
+  return (BOOL)DialogBoxParamA(ResourceInstance(), "MY_FONT_SELECT", description->hwndOwner, FakeFontDialog, 0);
 }
 
 BOOL FontChooseFails(CHOOSEFONTA*) {
@@ -563,7 +563,7 @@ TEST_F(FontLoopTest, TheCharacterSetButtonShowsTheChosenFaceAndFollowsIt) {
     if (shown) {
       EXPECT_EQ(dialog, GetWindow(SpecChar.Window, GW_OWNER));
       EXPECT_EQ(first, SpecChar.Font.lfFaceName);
-      Screenshot(SpecChar.Window, "font_dialog_spec_char_picker.bmp");
+      Screenshot(SpecChar.Window, "font_dialog_special_char_picker.bmp");
     }
     // Another face from the list, as a click on it would choose it.
     HWND faces = GetDlgItem(dialog, 1136);

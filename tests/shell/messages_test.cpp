@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "shell/dialog_helpers.h"
 #include "shell/info_line.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -13,14 +14,14 @@ class Messages : public ShellTest {};
 
 TEST_F(Messages, GermanTextsArriveInCodePage1252) {
   char text[100];
-  ASSERT_NE(nullptr, StringLoad(912, text));
+  ASSERT_NE(nullptr, StringLoad(MsgValueOutOfRange, text));
   // "außerhalb zulässiger": ß is 0xDF and ä is 0xE4 in code page 1252.
   EXPECT_STREQ("Wert liegt au\xDF" "erhalb zul\xE4ssiger Grenzen: ", text);
-  StringLoad(932, text);
+  StringLoad(MsgTextMemory, text);
   EXPECT_STREQ("Nicht gen\xFCgend Speicher f\xFCr Textpuffer", text);
-  StringLoad(945, text);
+  StringLoad(MsgMemoryLockFailed, text);
   EXPECT_STREQ("Fehler bei \"memory locking\"", text);
-  StringLoad(903, text);
+  StringLoad(MsgSymbolListFull, text);
   EXPECT_STREQ("Liste voll!\nZuerst Symbole l\xF6schen!", text);
 }
 
@@ -36,7 +37,7 @@ TEST_F(Messages, MissingStringIsEmptyAndRemembered) {
 }
 
 TEST_F(Messages, ErrorBoxBeepsAndUsesTheTitle) {
-  MsgBoxId(nullptr, TitleStringId, 933);
+  MsgBoxId(nullptr, TitleStringId, MsgGraphicMemory);
   EXPECT_EQ(1, UiFake.MessageBeeps);
   ASSERT_EQ(1u, UiFake.Boxes.size());
   EXPECT_EQ("Qorvanta_3", UiFake.Boxes[0].Caption);
@@ -46,7 +47,7 @@ TEST_F(Messages, ErrorBoxBeepsAndUsesTheTitle) {
 
 TEST_F(Messages, QuestionReturnsThePressedButton) {
   UiFake.Answers = {IDYES, IDNO};
-  EXPECT_EQ(IDYES, AskId(nullptr, TitleStringId, 922, MB_YESNO));
+  EXPECT_EQ(IDYES, AskId(nullptr, TitleStringId, MsgDrawingTooLarge, MB_YESNO));
   EXPECT_EQ(IDNO, AskText(nullptr, TitleStringId, "Frage?", MB_YESNO));
   ASSERT_EQ(2u, UiFake.Boxes.size());
   EXPECT_EQ((UINT)(MB_YESNO | MB_ICONQUESTION), UiFake.Boxes[0].Style);
@@ -138,13 +139,13 @@ TEST_F(Messages, RangeBoxesNameTheBoundsAndTheUnit) {
     float factor = UnitFactors[row.Unit];
     float lower = row.UnitFlag ? row.Lower * factor : row.Lower;
     float upper = row.UnitFlag ? row.Upper * factor : row.Upper;
-    MsgBoxRangeFloat(nullptr, TitleStringId, 912, lower, upper, row.UnitFlag);
+    MsgBoxRangeFloat(nullptr, TitleStringId, MsgValueOutOfRange, lower, upper, row.UnitFlag);
     EXPECT_EQ(text912 + row.Expected, UiFake.Boxes.back().Text);
   }
-  MsgBoxRangeInt(nullptr, TitleStringId, 912, 3, 32);
+  MsgBoxRangeInt(nullptr, TitleStringId, MsgValueOutOfRange, 3, 32);
   EXPECT_EQ(text912 + "\n(3 <-> 32)", UiFake.Boxes.back().Text);
   // Absurd bounds are cut, never written past the composition.
-  MsgBoxRangeFloat(nullptr, TitleStringId, 912, -3e38f, 3e38f, 1);
+  MsgBoxRangeFloat(nullptr, TitleStringId, MsgValueOutOfRange, -3e38f, 3e38f, 1);
   EXPECT_LT(UiFake.Boxes.back().Text.size(), 256u);
   for (const ShownBox& box : UiFake.Boxes) {
     EXPECT_EQ("Qorvanta_3", box.Caption);
@@ -162,22 +163,22 @@ TEST_F(Messages, BoxWithMissingTextsIsStillShown) {
 }
 
 TEST_F(Messages, ResourceFailuresAreReportedOncePerActivation) {
-  ResourceFailureReport(ErrorBitmap, 916);
-  ResourceFailureReport(ErrorBitmap, 916);
-  ResourceFailureReport(ErrorCursor, 917);
+  ResourceFailureReport(ErrorBitmap, MsgBitmapLoadFailed);
+  ResourceFailureReport(ErrorBitmap, MsgBitmapLoadFailed);
+  ResourceFailureReport(ErrorCursor, MsgCursorLoadFailed);
   ASSERT_EQ(1u, UiFake.Boxes.size());
   EXPECT_EQ("Fehler beim Laden einer Bitmapdatei", UiFake.Boxes[0].Text);
   EXPECT_EQ(ErrorBitmap | ErrorCursor, ErrorFlags);
 
   ErrorFlags = 0;                     // the application was activated again
-  ResourceFailureReport(ErrorCursor, 917);
+  ResourceFailureReport(ErrorCursor, MsgCursorLoadFailed);
   ASSERT_EQ(2u, UiFake.Boxes.size());
   EXPECT_EQ("Fehler beim Laden einer Cursordatei", UiFake.Boxes[1].Text);
 
   ErrorFlags = 0;
   char text[100];
   StringLoad(4711, text);             // a missing string says nothing but silences the rest
-  ResourceFailureReport(ErrorBitmap, 916);
+  ResourceFailureReport(ErrorBitmap, MsgBitmapLoadFailed);
   EXPECT_EQ(2u, UiFake.Boxes.size());
   EXPECT_EQ(ErrorString | ErrorBitmap, ErrorFlags);
 }

@@ -12,7 +12,7 @@
 #include "shell/dialogs/long_element_dialog.h"
 #include "shell/dialogs/small_tool_dialogs.h"
 #include "shell/palettes.h"
-#include "shell/dialogs/spec_char_picker.h"
+#include "shell/dialogs/special_char_picker.h"
 #include "tests/shell/dialog_script.h"
 #include "tests/shell/shell_fixture.h"
 

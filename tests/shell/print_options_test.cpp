@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include "core/app_state.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/seams.h"
 #include "files/document_state.h"
@@ -311,7 +312,7 @@ TEST_F(PrintOptionsTest, DruckenAsksWhenTheDrawingLeavesThePrintableArea) {
   EXPECT_TRUE(open_after_no);
   ASSERT_EQ(2u, UiFake.Boxes.size());
   char text[100];
-  EXPECT_EQ(0u, UiFake.Boxes[0].Text.find(StringLoad(936, text) ? std::string(text).substr(0, 20) : "-"));
+  EXPECT_EQ(0u, UiFake.Boxes[0].Text.find(StringLoad(MsgOutsidePrintable, text) ? std::string(text).substr(0, 20) : "-"));
 }
 
 TEST_F(PrintOptionsTest, WithoutAPrinterTheSheetIsA4AndDruckenStaysOff) {
@@ -326,7 +327,7 @@ TEST_F(PrintOptionsTest, WithoutAPrinterTheSheetIsA4AndDruckenStaysOff) {
   });
   ASSERT_GE(UiFake.Boxes.size(), 1u);
   char text[100];
-  EXPECT_EQ(StringLoad(938, text), UiFake.Boxes[0].Text);
+  EXPECT_EQ(StringLoad(MsgNoPrinterChosen, text), UiFake.Boxes[0].Text);
   EXPECT_FALSE(print_enabled);
   EXPECT_EQ("211.0", width);
   EXPECT_EQ("297.0", height);
@@ -369,7 +370,7 @@ TEST_F(PrintOptionsTest, RefusedNumbersKeepTheDialogOpenWithSchliessenOff) {
   }));
   ASSERT_GE(UiFake.Boxes.size(), 2u);
   char text[100];
-  EXPECT_EQ(StringLoad(909, text), UiFake.Boxes[0].Text);
+  EXPECT_EQ(StringLoad(MsgInputError, text), UiFake.Boxes[0].Text);
   EXPECT_NE(std::string::npos, UiFake.Boxes[1].Text.find("100")) << UiFake.Boxes[1].Text;
   EXPECT_FALSE(closed_enabled);
   EXPECT_FLOAT_EQ(1.25f, kept);
@@ -386,7 +387,7 @@ TEST_F(PrintOptionsTest, NurSelektierteWithoutASelectionIsMessage937) {
   });
   ASSERT_EQ(1u, UiFake.Boxes.size());
   char text[100];
-  EXPECT_EQ(StringLoad(937, text), UiFake.Boxes[0].Text);
+  EXPECT_EQ(StringLoad(MsgNothingSelected, text), UiFake.Boxes[0].Text);
   EXPECT_EQ(0, selected_only);
 }
 

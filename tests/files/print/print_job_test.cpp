@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "files/print/print_job.h"
 #include "files/print/printer_dc.h"
@@ -308,7 +309,7 @@ static int WINAPI FailingEndPage(HDC dc) {
 TEST_F(PrintPage, FailedEndPageIsReportedByItsCause) {
   Frame(0, 0, 20, 10);
   PrintEndPage = FailingEndPage;
-  const int answers[][2] = {{SP_OUTOFMEMORY, 949}, {SP_OUTOFDISK, 948}, {SP_ERROR, 925}, {-2, 0}};
+  const int answers[][2] = {{SP_OUTOFMEMORY, MsgPrintOutOfMemory}, {SP_OUTOFDISK, MsgPrintDiskFull}, {SP_ERROR, MsgPrinterError}, {-2, 0}};
   for (auto& a : answers) {
     UiFake.Boxes.clear();
     EndPageAnswer = a[0];
@@ -332,7 +333,7 @@ TEST_F(PrintPage, NoPrinterIsMessage938) {
   EXPECT_EQ(0, PrintDrawing(nullptr, nullptr, nullptr, 0));
   ASSERT_EQ(1u, UiFake.Boxes.size());
   char text[100];
-  EXPECT_EQ(StringLoad(938, text), UiFake.Boxes[0].Text);
+  EXPECT_EQ(StringLoad(MsgNoPrinterChosen, text), UiFake.Boxes[0].Text);
 }
 
 TEST_F(PrintPage, AFinishedJobIsEnded) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "files/print/printer_dc.h"
 #include "model/parameter_sets.h"
@@ -73,7 +74,7 @@ TEST_F(Printer, WinIniDeviceGivesThePrinterAndItsContext) {
   EXPECT_EQ(nullptr, PrinterGetDC(1, 1));
   ASSERT_EQ(1u, UiFake.Boxes.size());
   char text[100];
-  EXPECT_EQ(StringLoad(950, text), UiFake.Boxes[0].Text);
+  EXPECT_EQ(StringLoad(MsgNoPrinterDriver, text), UiFake.Boxes[0].Text);
 }
 
 TEST_F(Printer, AChosenPrinterHoldsWhileItDiffersFromTheDefault) {

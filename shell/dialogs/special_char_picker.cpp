@@ -1,5 +1,5 @@
 // The special character picker and its magnifier.
-#include "shell/dialogs/spec_char_picker.h"
+#include "shell/dialogs/special_char_picker.h"
 #include <cmath>
 #include <cstdio>
 #include <cstring>

@@ -12,6 +12,7 @@
 #include "files/exchange/line_fields.h"
 #include "files/exchange/molecule_exchange.h"
 #include "model/object_record.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 
 void(WINAPI* MolfileClock)(SYSTEMTIME* local) = GetLocalTime;
@@ -216,7 +217,7 @@ int ExportMdlMol() {
   if (collected != 0) return collected;
   const ExchangeStateRecord& s = ExchangeState;
   if (s.AtomCount > FieldLimit || s.BondCount > FieldLimit) {
-    MsgBoxRangeInt(GetFocus(), TitleStringId, 912, 0, FieldLimit);
+    MsgBoxRangeInt(GetFocus(), TitleStringId, MsgValueOutOfRange, 0, FieldLimit);
     return ExportRefused;
   }
   char line[ExchangeLineSize];

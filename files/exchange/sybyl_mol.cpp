@@ -9,6 +9,7 @@
 #include "files/exchange/molecule_exchange.h"
 #include "files/exchange/molecule_formats.h"
 #include "model/object_record.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 
 using namespace molecule_format;
@@ -84,7 +85,7 @@ int ExportSybylMol() {
   const ExchangeStateRecord& s = ExchangeState;
   // Wider numbers would run into the next field and the file would not read back.
   if (s.AtomCount > FieldLimit || s.BondCount > FieldLimit) {
-    MsgBoxRangeInt(GetFocus(), TitleStringId, 912, 0, FieldLimit);
+    MsgBoxRangeInt(GetFocus(), TitleStringId, MsgValueOutOfRange, 0, FieldLimit);
     return ExportRefused;
   }
   char comment[48], line[ExchangeLineSize];

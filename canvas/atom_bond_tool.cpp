@@ -3,7 +3,7 @@
 #include "canvas/autochem_placement.h"
 #include <cmath>
 #include <cstring>
-#include "canvas/canvas_window.h"
+#include "canvas/canvas_context.h"
 #include "canvas/graphic_tools.h"
 #include "canvas/handle_search.h"
 #include "canvas/canvas_services.h"

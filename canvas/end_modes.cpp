@@ -1,6 +1,6 @@
 // EndPendingModes: each bit of the mask closes one family of canvas modes or the construction.
 #include "canvas/end_modes.h"
-#include "canvas/canvas_window.h"
+#include "canvas/canvas_context.h"
 #include "canvas/activation.h"
 #include "canvas/canvas_services.h"
 #include "render/rubber_rect.h"

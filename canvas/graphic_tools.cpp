@@ -3,7 +3,7 @@
 #include "canvas/graphic_tools.h"
 #include <algorithm>
 #include <cmath>
-#include "canvas/canvas_window.h"
+#include "canvas/canvas_context.h"
 #include "canvas/canvas_services.h"
 #include "canvas/end_modes.h"
 #include "canvas/screen_regions.h"

@@ -3,7 +3,7 @@
 #include "canvas/grid_ruler.h"
 #include <algorithm>
 #include <cmath>
-#include "canvas/canvas_window.h"
+#include "canvas/canvas_context.h"
 #include "canvas/canvas_services.h"
 #include "canvas/tool_handlers.h"
 #include "core/tool_state.h"

@@ -5,7 +5,7 @@
 #include <vector>
 #include "canvas/active_objects.h"
 #include "canvas/autochem_placement.h"
-#include "canvas/canvas_window.h"
+#include "canvas/canvas_context.h"
 #include "canvas/pointer_dispatch.h"
 #include "canvas/screen_regions.h"
 #include "canvas/transforms.h"

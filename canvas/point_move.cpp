@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include "canvas/active_objects.h"
-#include "canvas/canvas_window.h"
+#include "canvas/canvas_context.h"
 #include "canvas/activation.h"
 #include "canvas/handle_search.h"
 #include "canvas/canvas_services.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 #include "canvas/atom_bond_tool.h"
-#include "canvas/canvas_window.h"
+#include "canvas/canvas_context.h"
 #include "canvas/canvas_services.h"
 #include "canvas/screen_regions.h"
 #include "canvas/pointer_dispatch.h"

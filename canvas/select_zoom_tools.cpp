@@ -2,7 +2,7 @@
 #include "canvas/select_zoom_tools.h"
 #include <algorithm>
 #include "canvas/activation.h"
-#include "canvas/canvas_window.h"
+#include "canvas/canvas_context.h"
 #include "canvas/canvas_services.h"
 #include "canvas/end_modes.h"
 #include "render/rubber_rect.h"

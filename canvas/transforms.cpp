@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include "canvas/canvas_window.h"
+#include "canvas/canvas_context.h"
 #include "canvas/end_modes.h"
 #include "core/app_state.h"
 #include "core/messages.h"

@@ -7,7 +7,6 @@
 #include <utility>
 #include "canvas/atom_bond_tool.h"
 #include "canvas/autochem_placement.h"
-#include "canvas/canvas_window.h"
 #include "canvas/extents.h"
 #include "canvas/grid_ruler.h"
 #include "canvas/canvas_services.h"

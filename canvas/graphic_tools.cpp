@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include "canvas/canvas_context.h"
-#include "canvas/canvas_services.h"
+#include "core/own_button_ids.h"
+#include "canvas/dialog_links.h"
 #include "canvas/end_modes.h"
 #include "canvas/screen_regions.h"
 #include "core/tool_state.h"

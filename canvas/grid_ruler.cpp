@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include "canvas/canvas_context.h"
-#include "canvas/canvas_services.h"
-#include "canvas/tool_handlers.h"
+#include "core/own_button_ids.h"
+#include "canvas/transforms.h"
 #include "core/tool_state.h"
 #include "model/geometry.h"
 #include "model/object_buffer.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include "canvas/activation.h"
 #include "canvas/canvas_context.h"
-#include "canvas/canvas_services.h"
+#include "core/app_state.h"
+#include "core/own_button_ids.h"
 #include "canvas/end_modes.h"
 #include "render/rubber_rect.h"
-#include "canvas/tool_handlers.h"
 #include "core/cursors.h"
 #include "core/messages.h"
 #include "core/tool_state.h"

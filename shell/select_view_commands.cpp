@@ -21,7 +21,6 @@
 #include "shell/dialogs/settings_dialogs.h"
 #include "shell/info_line.h"
 #include "shell/own_buttons.h"
-#include "shell/shell_services.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include "shell/dialogs/diagnostics_dialogs.h"
 #include "shell/gdi_resources.h"
 #include "shell/info_panes.h"
-#include "shell/shell_services.h"
 #include <cstdio>
 #include <cstring>
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "canvas/canvas_services.h"
+#include "core/messages.h"
+#include "core/own_button_ids.h"
+#include "canvas/grid_ruler.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "core/cursors.h"

@@ -19,7 +19,7 @@
 #include "shell/main_frame.h"
 #include "shell/own_buttons.h"
 #include "shell/palettes.h"
-#include "shell/shortcut_actions.h"
+#include "shell/shortcut_grid.h"
 #include "tests/shell/frame_fixture.h"
 #include "tests/support/molecule_builder.h"
 

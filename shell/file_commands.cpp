@@ -18,6 +18,8 @@
 #include "files/file_names.h"
 #include "files/paths.h"
 #include "files/file_dialogs.h"
+#include "files/open_dialog.h"
+#include "files/save_dialog.h"
 #include "files/recent_files.h"
 #include "files/settings_groups.h"
 #include "files/snapshots.h"

@@ -8,7 +8,7 @@
 #include "canvas/handle_search.h"
 #include "canvas/end_modes.h"
 #include "canvas/screen_regions.h"
-#include "canvas/pointer_dispatch.h"
+#include "canvas/transforms.h"
 #include "canvas/ring_tool.h"
 #include "canvas/grid_ruler.h"
 #include "core/tool_state.h"

@@ -329,3 +329,24 @@ void GridToolMouse(int tool, UINT message, float point[3]) {
   if (tool == ToolGridPosition) PositionTool(message, point);
   if (tool == ToolGridOrientation) OrientationTool(message, point);
 }
+
+void GridToolPointerMove(int tool, float point[3]) {
+  CursorSwitch(tool == ToolGridPosition ? PosGridCursor : DirGridCursor);
+  GridToolMouse(tool, WM_MOUSEMOVE, point);
+}
+
+void GridToolPress(int tool, float point[3]) {
+  if (tool != ToolGridPosition) {
+    GridToolMouse(tool, WM_LBUTTONDOWN, point);
+    return;
+  }
+  RulerDraw(&CanvasView, 0);
+  GridToolMouse(tool, WM_LBUTTONDOWN, point);
+  if (ToolState.RulerShown) RulerDraw(&CanvasView, 1);
+}
+
+void GridOrientationComplete(UINT message, float point[3]) {
+  RulerDraw(&CanvasView, 0);
+  GridToolMouse(ToolGridOrientation, message, point);
+  if (ToolState.RulerShown) RulerDraw(&CanvasView, 1);
+}

@@ -30,3 +30,8 @@ extern float GridOrientationFirstPoint[3];
 // The grid tools' button and move messages: tool 14 moves the origin, 15 sets origin, spacing and
 // direction; point is the world point in mm (x, y, z).
 void GridToolMouse(int tool, UINT message, float point[3]);
+// The pointer input's steps of the grid tools: a move shows the tool's cursor first; the position
+// tool's press and the orientation tool's completion take the ruler off while the grid moves.
+void GridToolPointerMove(int tool, float point[3]);
+void GridToolPress(int tool, float point[3]);
+void GridOrientationComplete(UINT message, float point[3]);

@@ -41,7 +41,6 @@ extern void (*CanvasRouteTrace)(UINT message, CanvasRoute route);
 
 // Pointer state besides ToolState.
 extern RECT CanvasClientRect;       // at the last pointer move
-extern uint16_t TransformRefIndex;  // object hit by the press that started a transform drag
 extern uint16_t CompassShown;   // the molecule alignment's dialog: AlignDialogOpen (files/document_state.h)
 extern uint16_t RingJoinPlacing;
 extern uint16_t ShowParHighlight;   // object drawn highlighted by the parameter display's press

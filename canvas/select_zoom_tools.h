@@ -17,6 +17,15 @@ void ZoomToolMouse(int tool, UINT message, uint32_t pos, float point[3], View* v
 // The select modes' button and move messages.
 void SelectToolMouse(UINT message, uint32_t pos, float point[3], View* view, const RECT* client);
 
+// The pointer input's steps of these modes: a move shows the mode's cursor first; a left press
+// in the zoom box or a select mode starts a drag only past the box threshold (24 pixels).
+void ZoomToolPointerMove(int tool, uint32_t pos, float point[3], View* view, const RECT* client);
+void ZoomToolPress(int tool, uint32_t pos, float point[3], View* view, const RECT* client);
+void SelectToolPointerMove(uint32_t pos, float point[3], View* view, const RECT* client);
+void SelectToolPress(uint32_t pos, float point[3], View* view, const RECT* client);
+// The pointer left the canvas: the select box and the zoom box on the screen are taken off.
+void ViewBoxesLeave();
+
 // Select hints and zoom hints of the string table.
 enum {
   PromptBoxSelectStart = 400, PromptBoxSelectDrag = 401, PromptBoxDeselectStart = 402, PromptBoxDeselectDrag = 403,

@@ -339,3 +339,20 @@ int TrackMoveFix(int, UINT message, float point[3], View* view) {
   if (t.MoveMode == 14) TransformEnd();
   return 1;
 }
+
+uint16_t TransformRefIndex = 0;
+
+void TrackMovePress(float point[3], View* view) {
+  TransformRefIndex = ToolState.HitIndex;
+  TrackMove(ToolState.MoveMode, WM_LBUTTONDOWN, point, view);
+}
+
+void TrackZoomPress(float point[3], View* view) {
+  TransformRefIndex = ToolState.HitIndex;
+  TrackZoom(1, WM_LBUTTONDOWN, point, view);
+}
+
+void TrackRotatePress(float point[3], View* view) {
+  TransformRefIndex = ToolState.HitIndex;
+  TrackRotate(1, WM_LBUTTONDOWN, point, view);
+}

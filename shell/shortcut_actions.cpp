@@ -135,7 +135,7 @@ struct ShortcutRow {
   void (*RightUp)(int index);
 };
 
-const ShortcutRow ShortcutRows[] = {
+constexpr ShortcutRow ShortcutRows[] = {
     {ShortcutMicro, MicroClick, MicroClick, nullptr, nullptr},
     {ShortcutRuler, RulerClick, RulerClick, nullptr, nullptr},
     {ShortcutBoxSelect, BoxSelectClick, BoxSelectAfreshClick, nullptr, nullptr},
@@ -172,12 +172,16 @@ const ShortcutRow ShortcutRows[] = {
     {ShortcutJoin, EditModeClick, EditModeClick, nullptr, nullptr},
     {ShortcutBondAlign, EditModeClick, EditModeClick, nullptr, nullptr},
 };
+constexpr bool RowsInButtonOrder() {
+  for (int i = 0; i < ShortcutButtonCount; ++i)
+    if (ShortcutRows[i].Index != i) return false;
+  return true;
+}
 static_assert(sizeof ShortcutRows / sizeof ShortcutRows[0] == ShortcutButtonCount, "one row per shortcut button");
+static_assert(RowsInButtonOrder(), "row i is the row of button i");
 
 const ShortcutRow* Row(int index) {
-  if (index < 0 || index >= ShortcutButtonCount) return nullptr;
-  const ShortcutRow& row = ShortcutRows[index];
-  return row.Index == index ? &row : nullptr;
+  return index >= 0 && index < ShortcutButtonCount ? &ShortcutRows[index] : nullptr;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include "files/document_state.h"
 #include "files/file_dialogs.h"
+#include "files/open_dialog.h"
 #include "files/folder_iteration.h"
 
 namespace {

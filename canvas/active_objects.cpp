@@ -1,7 +1,7 @@
 // The redraw of the actively marked objects.
 #include "canvas/active_objects.h"
 #include <initializer_list>
-#include "canvas/canvas_window.h"
+#include "canvas/canvas_context.h"
 #include "model/object_buffer.h"
 #include "render/object_renderer.h"
 #include "render/view.h"

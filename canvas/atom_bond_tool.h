@@ -4,7 +4,7 @@
 // pointer. A bond drawn between two bonded atoms retypes the existing bond; a right click carries
 // the chain on from the end atom; two presses on one atom relabel it with the current symbol.
 // Also the snapping of the end point that every drawing tool's completion uses, and the drawing
-// tools' entries that the pointer dispatch calls (tool_handlers.h).
+// tools' entries that the pointer dispatch calls.
 #pragma once
 #include <windows.h>
 #include <cstdint>
@@ -19,6 +19,15 @@ extern uint16_t RingAttachKind;
 extern uint16_t AutoChemResult;
 // 1 when the last end-point snapping moved the point to a grid point inside the view.
 extern uint16_t EndPointOnGrid;
+
+// The drawing tools' entries, point the world point in mm (x, y, z). Start runs after the common
+// start steps (room for a record, construction open, checkpoint); the rubber band updates the
+// record under construction for the pointer; the end-point snap and the completion run from the
+// completion dispatch.
+void ToolStart(float point[3]);
+void ToolRubberUpdate(float point[3]);
+void ToolEndPointSnap(UINT message, float point[3]);
+void ToolComplete(UINT message, float point[3]);
 
 // The bond tool's part of a left press (CurrentTool 11), after the press point was snapped and the
 // common start steps opened the construction; point is the snapped press point (mm, x y z).

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <cmath>
 #include <cstdio>
-#include "canvas/canvas_window.h"
+#include "canvas/canvas_context.h"
 #include "core/app_state.h"
 #include "core/seams.h"
 #include "core/tool_state.h"

@@ -1,9 +1,16 @@
-// DrawWndProc: paint, scroll bars, resize and the autoscroll timer of the drawing canvas.
+// DrawWndProc: paint, scroll bars and resize of the drawing canvas.
 #include "canvas/canvas_window.h"
+#include "canvas/canvas_context.h"
+#include "files/ole/ole_object.h"
 #include "model/atom_bond_index.h"
-#include <cmath>
 #include "canvas/extents.h"
-#include "canvas/canvas_services.h"
+#include "core/messages.h"
+#include "core/own_button_ids.h"
+#include "files/print/print_preview.h"
+#include "canvas/grid_ruler.h"
+#include "canvas/autochem_placement.h"
+#include "canvas/ring_tool.h"
+#include "canvas/transforms.h"
 #include "canvas/pointer_dispatch.h"
 #include "core/tool_state.h"
 #include "model/object_buffer.h"
@@ -16,11 +23,6 @@
 #include "core/gdi_objects.h"
 #include "core/seams.h"
 
-uint32_t AutoscrollTimer = 0;
-uint16_t AutoscrollZone = 0;
-uint16_t AutoscrollStickyZone = 0;
-uint16_t RulerCrossDrawn = 0;
-uint32_t RulerCrossPos = 0;
 uint16_t CanvasDoubleBuffer = 0;
 uint16_t StartupCommandPending = 1;
 
@@ -160,12 +162,6 @@ void Resize() {
 
 DLGPROC SplashDialogProc = SplashEndAtOnce;
 
-HWND CanvasMainWindow() { return ShellWindows.Main ? ShellWindows.Main : AppState.MainWindow; }
-bool CanvasKeyHeld(int vk) { return (KeyStateAsync(vk) & 0x8000) != 0; }
-
-HDC CanvasFeedbackDc() { return ShellGdiObjects.CanvasDC; }
-HWND CanvasWindow() { return ShellWindows.Canvas; }
-
 void CanvasDrawingPaint(HWND, HDC dc) {
   if (ToolState.GridShown) GridPointsDraw(1, 0);
   if (IsTransformModeActive())
@@ -174,65 +170,6 @@ void CanvasDrawingPaint(HWND, HDC dc) {
     ObjectsPaint(dc);
   if (ToolState.Constructing) AutoChemSnap(nullptr, ToolState.ConstructionIndex, 1, &CanvasView);
   if (ToolState.RulerShown) RulerDraw(&CanvasView, 1);
-}
-
-int AutoscrollKey(uint16_t code) {
-  switch (code) {
-    case 11: return VK_LEFT;
-    case 22: return VK_UP;
-    case 31: case 32: return VK_HOME;
-    case 43: return VK_RIGHT;
-    case 62: case 63: return VK_PRIOR;
-    case 74: return VK_DOWN;
-    case 81: case 84: return VK_END;
-    case 113: case 114: return VK_NEXT;
-    default: return 0;
-  }
-}
-
-int AutoscrollEvaluate(HWND window, int period) {
-  if (AutoscrollZone && !AutoscrollStickyZone) AutoscrollStickyZone = AutoscrollZone;
-  const int x = (int16_t)(LastPointerPos & 0xFFFF), y = (int16_t)(LastPointerPos >> 16);
-  RECT rc = {0, 0, 0, 0};
-  GetClientRect(window, &rc);
-  const float shift = (float)SystemParameters.Auto_ShiftMode;
-  const int mx = (int)std::floor(shift * CalibrationPixelsPerMm(0));
-  const int my = (int)std::floor(shift * CalibrationPixelsPerMm(1));
-  uint16_t zone = 0;
-  if (x < mx) zone = 1;
-  if (y < my) zone = 2;
-  if (x > rc.right - mx) zone = 3;
-  if (y > rc.bottom - my) zone = 4;
-  if (zone) {
-    const int qx = (rc.right - rc.left) / 4, qy = (rc.bottom - rc.top) / 4;
-    if (x < qx) zone += 10;
-    if (y < qy) zone += 20;
-    if (x > rc.right - qx) zone += 40;
-    if (y > rc.bottom - qy) zone += 70;
-    InfoLineCount(zone);
-    AutoscrollFineStep = 1;
-  }
-  AutoscrollZone = zone;
-  if (!AutoscrollStickyZone)
-    AutoscrollStickyZone = zone ? zone : (uint16_t)AutoscrollLeftZone;
-  else if (zone != AutoscrollStickyZone)   // another zone, or none: the drag left its first zone
-    AutoscrollStickyZone = AutoscrollLeftZone;
-  if (period == AutoscrollPeriod && AutoscrollStickyZone != zone) {
-    int key = AutoscrollKey(zone);
-    HWND main = MainWindow();
-    if (key && main) PostMessageA(main, WM_KEYDOWN, key, 1);
-  }
-  if (!zone) return 0;
-  AutoscrollTimer = SetTimer(window, AutoscrollTimerId, period, nullptr) ? (uint32_t)AutoscrollTimerId : 0u;
-  return 1;
-}
-
-void AutoscrollTick(HWND window) {
-  KillTimer(window, AutoscrollTimerId);
-  AutoscrollTimer = 0;
-  if (ToolState.PointerOutside || !KeyHeld(VK_LBUTTON)) return;
-  if (AutoscrollEvaluate(window, AutoscrollPeriod)) return;
-  CanvasPointerMove(window, WM_TIMER, MK_LBUTTON, (LPARAM)LastPointerPos);
 }
 
 LRESULT CALLBACK DrawWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include "model/canvas_geometry.h"
-#include "canvas/canvas_window.h"
+#include "canvas/canvas_context.h"
 #include "core/app_state.h"
 #include "core/cursors.h"
 #include "model/atom_bond_index.h"

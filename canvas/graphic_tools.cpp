@@ -3,8 +3,9 @@
 #include "canvas/graphic_tools.h"
 #include <algorithm>
 #include <cmath>
-#include "canvas/canvas_window.h"
-#include "canvas/canvas_services.h"
+#include "canvas/canvas_context.h"
+#include "core/own_button_ids.h"
+#include "canvas/dialog_links.h"
 #include "canvas/end_modes.h"
 #include "canvas/screen_regions.h"
 #include "core/tool_state.h"

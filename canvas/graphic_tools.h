@@ -1,7 +1,7 @@
 // The graphic tools of the canvas: line chains, frames, arrows, circles and arcs (with arc arrows),
 // Bezier curves (with Bezier arrows), texts and anchor points, built from a left press, XOR rubber
 // bands while the pointer moves, and completions by a right click or the release after a drag.
-// The pointer dispatch reaches them through the drawing tools' entries (tool_handlers.h).
+// The pointer dispatch reaches them through the drawing tools' entries (atom_bond_tool.h).
 #pragma once
 #include <windows.h>
 #include <cstdint>

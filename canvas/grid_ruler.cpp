@@ -3,9 +3,9 @@
 #include "canvas/grid_ruler.h"
 #include <algorithm>
 #include <cmath>
-#include "canvas/canvas_window.h"
-#include "canvas/canvas_services.h"
-#include "canvas/tool_handlers.h"
+#include "canvas/canvas_context.h"
+#include "core/own_button_ids.h"
+#include "canvas/transforms.h"
 #include "core/tool_state.h"
 #include "model/geometry.h"
 #include "model/object_buffer.h"
@@ -328,4 +328,25 @@ void GridToolMouse(int tool, UINT message, float point[3]) {
   if (message != WM_MOUSEMOVE && message != WM_LBUTTONDOWN && message != WM_RBUTTONDOWN) return;
   if (tool == ToolGridPosition) PositionTool(message, point);
   if (tool == ToolGridOrientation) OrientationTool(message, point);
+}
+
+void GridToolPointerMove(int tool, float point[3]) {
+  CursorSwitch(tool == ToolGridPosition ? PosGridCursor : DirGridCursor);
+  GridToolMouse(tool, WM_MOUSEMOVE, point);
+}
+
+void GridToolPress(int tool, float point[3]) {
+  if (tool != ToolGridPosition) {
+    GridToolMouse(tool, WM_LBUTTONDOWN, point);
+    return;
+  }
+  RulerDraw(&CanvasView, 0);
+  GridToolMouse(tool, WM_LBUTTONDOWN, point);
+  if (ToolState.RulerShown) RulerDraw(&CanvasView, 1);
+}
+
+void GridOrientationComplete(UINT message, float point[3]) {
+  RulerDraw(&CanvasView, 0);
+  GridToolMouse(ToolGridOrientation, message, point);
+  if (ToolState.RulerShown) RulerDraw(&CanvasView, 1);
 }

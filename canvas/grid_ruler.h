@@ -1,9 +1,9 @@
 // The drawing grid and the ruler of the canvas: the lattice arithmetic of the current grid (square
 // or hexagonal, with origin, spacing and direction), snapping points to it, drawing its points and
 // the ruler's ticks into the canvas's screen context, and the two grid tools whose clicks move the
-// grid origin or set origin, spacing and direction at once. The grid tools' entry GridToolMouse is
-// declared with the other canvas handlers (tool_handlers.h).
+// grid origin or set origin, spacing and direction at once.
 #pragma once
+#include <windows.h>
 #include <cstdint>
 
 struct View;
@@ -27,3 +27,11 @@ void RulerDraw(const View* view, uint16_t draw);
 
 // The orientation tool's first point (mm), kept between its two clicks.
 extern float GridOrientationFirstPoint[3];
+// The grid tools' button and move messages: tool 14 moves the origin, 15 sets origin, spacing and
+// direction; point is the world point in mm (x, y, z).
+void GridToolMouse(int tool, UINT message, float point[3]);
+// The pointer input's steps of the grid tools: a move shows the tool's cursor first; the position
+// tool's press and the orientation tool's completion take the ruler off while the grid moves.
+void GridToolPointerMove(int tool, float point[3]);
+void GridToolPress(int tool, float point[3]);
+void GridOrientationComplete(UINT message, float point[3]);

@@ -2,7 +2,7 @@
 #include "canvas/handle_search.h"
 #include <cmath>
 #include "model/canvas_geometry.h"
-#include "canvas/canvas_window.h"
+#include "canvas/canvas_context.h"
 #include "canvas/geometry_tests.h"
 #include "canvas/pointer_dispatch.h"
 #include "canvas/point_move.h"

@@ -5,7 +5,8 @@
 #include <vector>
 #include "canvas/active_objects.h"
 #include "canvas/autochem_placement.h"
-#include "canvas/canvas_window.h"
+#include "canvas/canvas_context.h"
+#include "canvas/handle_search.h"
 #include "canvas/pointer_dispatch.h"
 #include "canvas/screen_regions.h"
 #include "canvas/transforms.h"
@@ -490,4 +491,23 @@ void TrackJoinMolecules(int draw, int code, LPARAM, float point[3], View* view, 
       return;
     default: return;
   }
+}
+
+void TrackJoinPointerMove(uint32_t pos, float point[3], View* view, const RECT* client) {
+  TrackJoinMolecules(1, WM_MOUSEMOVE, (LPARAM)pos, point, view, client, 0);
+  InfoLineMessage(PromptJoinBase + ToolState.JoinMode);
+}
+
+void TrackJoinPress(LPARAM lparam, float point[3], View* view, const RECT* client) {
+  const ToolStateRecord& t = ToolState;
+  if (t.HitType == ObjAtom) TrackJoinMolecules(1, WM_LBUTTONDOWN, lparam, point, view, client, t.HitIndex);
+}
+
+void TrackJoinComplete(UINT message, LPARAM lparam, float point[3], View* view, const RECT* client) {
+  const ToolStateRecord& t = ToolState;
+  // The atom being dragged lies under the pointer itself: the search leaves it out.
+  const uint16_t dragged = t.JoinMode == 2 ? JoinAtoms.source1 : t.JoinMode == 4 ? JoinAtoms.source2 : 0;
+  float q[3] = {point[0], point[1], point[2]};
+  uint16_t atom = HitCh(q, dragged, 0) == ObjAtom ? t.HitIndex : 0;
+  TrackJoinMolecules(1, (int)message, lparam, point, view, client, atom);
 }

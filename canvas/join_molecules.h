@@ -39,6 +39,16 @@ enum : int {
 void TrackJoinMolecules(int draw, int code, LPARAM lparam, float point[3], View* view, const RECT* client,
                         uint16_t atom);
 
+// The mode's prompts: PromptJoinBase + JoinMode.
+enum { PromptJoinBase = 460 };
+
+// The pointer input's steps of the mode: a drag move shows the mode's prompt after the handler; a
+// left press starts a join only on an atom (HitType and HitIndex of the press point's handle
+// search); the completion takes the atom under the pointer, leaving out the atom being dragged.
+void TrackJoinPointerMove(uint32_t pos, float point[3], View* view, const RECT* client);
+void TrackJoinPress(LPARAM lparam, float point[3], View* view, const RECT* client);
+void TrackJoinComplete(UINT message, LPARAM lparam, float point[3], View* view, const RECT* client);
+
 // Draws in the mode every live bond at the atom that does not carry the active mark (the bonds by
 // which the target meets the joined atom). trace is a call-site number, not read.
 void MoleculeDraw(int trace, HDC dc, uint16_t atom, const View* view, int mode);

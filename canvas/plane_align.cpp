@@ -3,7 +3,7 @@
 #include <cmath>
 #include "canvas/active_objects.h"
 #include "canvas/activation.h"
-#include "canvas/canvas_window.h"
+#include "canvas/canvas_context.h"
 #include "canvas/transforms.h"
 #include "core/app_state.h"
 #include "core/diagnostics.h"

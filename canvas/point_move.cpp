@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstring>
 #include "canvas/active_objects.h"
-#include "canvas/canvas_window.h"
+#include "canvas/canvas_context.h"
 #include "canvas/activation.h"
 #include "canvas/handle_search.h"
-#include "canvas/canvas_services.h"
+#include "core/own_button_ids.h"
+#include "canvas/dialog_links.h"
+#include "canvas/grid_ruler.h"
 #include "canvas/end_modes.h"
 #include "canvas/screen_regions.h"
 #include "core/app_state.h"

@@ -3,19 +3,30 @@
 #include <algorithm>
 #include <cmath>
 #include "canvas/activation.h"
-#include "canvas/canvas_window.h"
+#include "canvas/canvas_context.h"
 #include "canvas/handle_search.h"
-#include "canvas/canvas_services.h"
+#include "core/own_button_ids.h"
+#include "canvas/dialog_links.h"
+#include "model/bond_length_align.h"
+#include "canvas/autochem_placement.h"
+#include "canvas/ring_tool.h"
 #include "canvas/end_modes.h"
 #include "canvas/point_move.h"
-#include "render/rubber_rect.h"
-#include "canvas/tool_handlers.h"
+#include "canvas/transforms.h"
+#include "canvas/join_molecules.h"
+#include "canvas/template_place.h"
+#include "canvas/select_zoom_tools.h"
+#include "canvas/grid_ruler.h"
+#include "canvas/rotation_3d.h"
+#include "canvas/plane_align.h"
+#include "canvas/atom_bond_tool.h"
 #include "core/tool_state.h"
 #include "model/buffer_maintenance.h"
 #include "model/deletion.h"
 #include "model/statistics.h"
 #include "files/document_state.h"
 #include "model/object_buffer.h"
+#include "model/parameter_sets.h"
 #include "model/record_init.h"
 #include "files/snapshots.h"
 #include "model/label_box_cache.h"
@@ -30,10 +41,14 @@
 
 void (*CanvasRouteTrace)(UINT message, CanvasRoute route) = nullptr;
 RECT CanvasClientRect = {0, 0, 0, 0};
-uint16_t TransformRefIndex = 0;
 uint16_t CompassShown = 0;
 uint16_t RingJoinPlacing = 0;
 uint16_t ShowParHighlight = 0;
+uint32_t AutoscrollTimer = 0;
+uint16_t AutoscrollZone = 0;
+uint16_t AutoscrollStickyZone = 0;
+uint16_t RulerCrossDrawn = 0;
+uint32_t RulerCrossPos = 0;
 
 namespace {
 
@@ -43,9 +58,9 @@ enum {
   ButtonPreview = 4, ButtonPointMove = 6, ButtonPlane = 32, ButtonBondAlign = 34,
   CommandTemplateChoose = 125, UndoSlot = 4,
   PromptBondAlign = 140, PromptShowPar = 409, PromptNothingDeleted = 501, PromptUndelete = 502,
-  PromptJoinBase = 460, PromptTemplateChoose = 1490, PromptTemplatePlace = 1491,
+  PromptTemplateChoose = 1490, PromptTemplatePlace = 1491,
 };
-constexpr float ThresholdNormal = 12.0f, ThresholdBox = 24.0f;
+constexpr float ThresholdNormal = 12.0f;
 
 ToolStateRecord& T() { return ToolState; }
 bool KeyHeld(int vk) { return CanvasKeyHeld(vk); }
@@ -284,34 +299,14 @@ void MoveDispatch(HWND window, UINT message, bool left_down) {
   Trace(message, route);
   float* p = t.WorldPoint;
   switch (route) {
-    case RouteMagnifier:
-      CursorSwitch(LupenCursor);
-      ZoomToolMouse(MagnifierTool(), WM_MOUSEMOVE, LastPointerPos, p, &CanvasView, &CanvasClientRect);
-      break;
-    case RouteZoomBox:
-      CursorSwitch(LupenBoxCursor);
-      ZoomToolMouse(ToolZoomBox, WM_MOUSEMOVE, LastPointerPos, p, &CanvasView, &CanvasClientRect);
-      break;
+    case RouteMagnifier: ZoomToolPointerMove(MagnifierTool(), LastPointerPos, p, &CanvasView, &CanvasClientRect); break;
+    case RouteZoomBox: ZoomToolPointerMove(ToolZoomBox, LastPointerPos, p, &CanvasView, &CanvasClientRect); break;
     case RouteRotate: RotateMouseDispatch(WM_MOUSEMOVE, p); break;
     case RouteBondAlignPrompt: InfoLineMessage(PromptBondAlign); break;
     case RoutePlane: PlaneAlignMode(t.PlaneMode, WM_MOUSEMOVE, p, &CanvasView); break;
-    case RouteSelect: {
-      HCURSOR c = AktivObjCursor;
-      if (t.SelectMode == 302) c = AktivGrpCursor;
-      if (t.SelectMode == 303) c = AktivMolCursor;
-      if (t.SelectMode == 309 || t.SelectMode == 324) c = AktivBoxCursor;
-      CursorSwitch(c);
-      SelectToolMouse(WM_MOUSEMOVE, LastPointerPos, p, &CanvasView, &CanvasClientRect);
-      break;
-    }
-    case RouteGridPosition:
-      CursorSwitch(PosGridCursor);
-      GridToolMouse(ToolGridPosition, WM_MOUSEMOVE, p);
-      break;
-    case RouteGridOrientation:
-      CursorSwitch(DirGridCursor);
-      GridToolMouse(ToolGridOrientation, WM_MOUSEMOVE, p);
-      break;
+    case RouteSelect: SelectToolPointerMove(LastPointerPos, p, &CanvasView, &CanvasClientRect); break;
+    case RouteGridPosition: GridToolPointerMove(ToolGridPosition, p); break;
+    case RouteGridOrientation: GridToolPointerMove(ToolGridOrientation, p); break;
     case RouteShowParPrompt: InfoLineMessage(PromptShowPar); break;
     case RoutePointMove: TrackMovePoint(WM_MOUSEMOVE, p, LastPointerPos, left_down ? MK_LBUTTON : 0, 0); break;
     case RouteDeletePrompt: InfoLineMessage(DeletedObjectsExist() ? PromptUndelete : PromptNothingDeleted); break;
@@ -319,10 +314,7 @@ void MoveDispatch(HWND window, UINT message, bool left_down) {
     case RouteTrackMove: TrackMove(t.MoveMode, WM_MOUSEMOVE, p, &CanvasView); break;
     case RouteTrackZoom: TrackZoom(1, WM_MOUSEMOVE, p, &CanvasView); break;
     case RouteTrackRotate: TrackRotate(1, WM_MOUSEMOVE, p, &CanvasView); break;
-    case RouteTrackJoin:
-      TrackJoinMolecules(1, WM_MOUSEMOVE, (LPARAM)LastPointerPos, p, &CanvasView, &CanvasClientRect, 0);
-      InfoLineMessage(PromptJoinBase + t.JoinMode);
-      break;
+    case RouteTrackJoin: TrackJoinPointerMove(LastPointerPos, p, &CanvasView, &CanvasClientRect); break;
     default: PromptShow(); break;
   }
   (void)window;
@@ -356,24 +348,13 @@ void CompletionDispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
   }
   if (!(message == WM_RBUTTONDOWN && track)) ToolEndPointSnap(message, p);
   switch (route) {
-    case RouteGridOrientation:
-      RulerDraw(&CanvasView, 0);
-      GridToolMouse(ToolGridOrientation, message, p);
-      if (t.RulerShown) RulerDraw(&CanvasView, 1);
-      break;
+    case RouteGridOrientation: GridOrientationComplete(message, p); break;
     case RoutePlaneEnd: ShortcutClick(ButtonPlane); break;
     case RouteTrackMove: TrackMove(t.MoveMode, message, p, &CanvasView); break;
     case RouteTrackZoom: TrackZoom(1, message, p, &CanvasView); break;
     case RouteTrackRotate: TrackRotate(1, message, p, &CanvasView); break;
     case RouteTrackMirror: TrackMirror(0, message, p, &CanvasView); break;
-    case RouteTrackJoin: {
-      // The atom being dragged lies under the pointer itself: the search leaves it out.
-      const uint16_t dragged = t.JoinMode == 2 ? JoinAtoms.source1 : t.JoinMode == 4 ? JoinAtoms.source2 : 0;
-      float q[3] = {p[0], p[1], p[2]};
-      uint16_t atom = HitCh(q, dragged, 0) == ObjAtom ? t.HitIndex : 0;
-      TrackJoinMolecules(1, (int)message, lparam, p, &CanvasView, &CanvasClientRect, atom);
-      break;
-    }
+    case RouteTrackJoin: TrackJoinComplete(message, lparam, p, &CanvasView, &CanvasClientRect); break;
     case RouteTemplateAgain:
       if (MainWindow()) SendMessageA(MainWindow(), WM_COMMAND, CommandTemplateChoose, 0);
       break;
@@ -527,11 +508,7 @@ LRESULT CanvasPointerMove(HWND window, UINT message, WPARAM wparam, LPARAM lpara
     if (GetCapture() == window) ReleaseCapture();
     if (!t.PointerOutside) {
       InfoLineCount(0);
-      HDC dc = CanvasFeedbackDc();
-      if (t.SelectBoxDrawn && dc) RubberRectDraw(dc, HitRect, &CanvasView, RealizedColors.XorColor, PS_DOT, R2_XORPEN);
-      if (t.ZoomBoxDrawn && dc)
-        RubberRectDraw(dc, t.ZoomBoxRect, &CanvasView, RealizedColors.XorColor, PS_DASH, R2_XORPEN);
-      t.SelectBoxDrawn = t.ZoomBoxDrawn = 0;
+      ViewBoxesLeave();
       t.PointerOutside = 1;
     }
     if (IsEditModeActive()) return 0;
@@ -585,21 +562,13 @@ LRESULT CanvasLeftPress(HWND window, WPARAM wparam, LPARAM lparam) {
   Trace(WM_LBUTTONDOWN, route);
   float* p = t.WorldPoint;
   switch (route) {
-    case RouteMagnifier:
-      ZoomToolMouse(MagnifierTool(), WM_LBUTTONDOWN, (uint32_t)lparam, p, &CanvasView, &CanvasClientRect);
-      return 0;
-    case RouteZoomBox:
-      t.DragThreshold = ThresholdBox;
-      ZoomToolMouse(ToolZoomBox, WM_LBUTTONDOWN, (uint32_t)lparam, p, &CanvasView, &CanvasClientRect);
-      return 0;
+    case RouteMagnifier: ZoomToolPress(MagnifierTool(), (uint32_t)lparam, p, &CanvasView, &CanvasClientRect); return 0;
+    case RouteZoomBox: ZoomToolPress(ToolZoomBox, (uint32_t)lparam, p, &CanvasView, &CanvasClientRect); return 0;
     case RouteTemplatePick: TemplatePick(p); return 0;
     case RoutePointMove: TrackMovePoint(WM_LBUTTONDOWN, p, (uint32_t)lparam, (uint32_t)wparam, 0); return 0;
     case RoutePointEdit: PointEdit(wparam, lparam); return 0;
     case RoutePreview: return 0;
-    case RouteSelect:
-      t.DragThreshold = ThresholdBox;
-      SelectToolMouse(WM_LBUTTONDOWN, (uint32_t)lparam, p, &CanvasView, &CanvasClientRect);
-      return 0;
+    case RouteSelect: SelectToolPress((uint32_t)lparam, p, &CanvasView, &CanvasClientRect); return 0;
     case RouteShowPar: ShowParameters(); return 0;
     case RouteBondAlign: BondAlignAtPointer(1); return 0;
     case RouteBondLength: BondLengthTake(); return 0;
@@ -610,30 +579,14 @@ LRESULT CanvasLeftPress(HWND window, WPARAM wparam, LPARAM lparam) {
   PressPointSnap(window);
   std::copy(p, p + 3, t.DragStart);
   switch (route) {
-    case RouteGridPosition:
-      RulerDraw(&CanvasView, 0);
-      GridToolMouse(ToolGridPosition, WM_LBUTTONDOWN, p);
-      if (t.RulerShown) RulerDraw(&CanvasView, 1);
-      break;
-    case RouteGridOrientation: GridToolMouse(ToolGridOrientation, WM_LBUTTONDOWN, p); break;
+    case RouteGridPosition: GridToolPress(ToolGridPosition, p); break;
+    case RouteGridOrientation: GridToolPress(ToolGridOrientation, p); break;
     case RoutePlane: PlaneAlignMode(t.PlaneMode, WM_LBUTTONDOWN, p, &CanvasView); break;
-    case RouteTrackMove:
-      TransformRefIndex = t.HitIndex;
-      TrackMove(t.MoveMode, WM_LBUTTONDOWN, p, &CanvasView);
-      break;
-    case RouteTrackZoom:
-      TransformRefIndex = t.HitIndex;
-      TrackZoom(1, WM_LBUTTONDOWN, p, &CanvasView);
-      break;
-    case RouteTrackRotate:
-      TransformRefIndex = t.HitIndex;
-      TrackRotate(1, WM_LBUTTONDOWN, p, &CanvasView);
-      break;
+    case RouteTrackMove: TrackMovePress(p, &CanvasView); break;
+    case RouteTrackZoom: TrackZoomPress(p, &CanvasView); break;
+    case RouteTrackRotate: TrackRotatePress(p, &CanvasView); break;
     case RouteTrackMirror: TrackMirror(0, WM_LBUTTONDOWN, p, &CanvasView); break;
-    case RouteTrackJoin:
-      if (t.HitType == ObjAtom)
-        TrackJoinMolecules(1, WM_LBUTTONDOWN, lparam, p, &CanvasView, &CanvasClientRect, t.HitIndex);
-      break;
+    case RouteTrackJoin: TrackJoinPress(lparam, p, &CanvasView, &CanvasClientRect); break;
     case RouteTemplatePlace:
       if (PressStartCommon()) TemplatePlace(p);
       break;
@@ -703,4 +656,63 @@ LRESULT CanvasRightRelease(HWND, WPARAM, LPARAM) {
     RotateMouseDispatch(WM_RBUTTONUP, T().WorldPoint);
   }
   return 0;
+}
+
+int AutoscrollKey(uint16_t code) {
+  switch (code) {
+    case 11: return VK_LEFT;
+    case 22: return VK_UP;
+    case 31: case 32: return VK_HOME;
+    case 43: return VK_RIGHT;
+    case 62: case 63: return VK_PRIOR;
+    case 74: return VK_DOWN;
+    case 81: case 84: return VK_END;
+    case 113: case 114: return VK_NEXT;
+    default: return 0;
+  }
+}
+
+int AutoscrollEvaluate(HWND window, int period) {
+  if (AutoscrollZone && !AutoscrollStickyZone) AutoscrollStickyZone = AutoscrollZone;
+  const int x = (int16_t)(LastPointerPos & 0xFFFF), y = (int16_t)(LastPointerPos >> 16);
+  RECT rc = {0, 0, 0, 0};
+  GetClientRect(window, &rc);
+  const float shift = (float)SystemParameters.Auto_ShiftMode;
+  const int mx = (int)std::floor(shift * CalibrationPixelsPerMm(0));
+  const int my = (int)std::floor(shift * CalibrationPixelsPerMm(1));
+  uint16_t zone = 0;
+  if (x < mx) zone = 1;
+  if (y < my) zone = 2;
+  if (x > rc.right - mx) zone = 3;
+  if (y > rc.bottom - my) zone = 4;
+  if (zone) {
+    const int qx = (rc.right - rc.left) / 4, qy = (rc.bottom - rc.top) / 4;
+    if (x < qx) zone += 10;
+    if (y < qy) zone += 20;
+    if (x > rc.right - qx) zone += 40;
+    if (y > rc.bottom - qy) zone += 70;
+    InfoLineCount(zone);
+    AutoscrollFineStep = 1;
+  }
+  AutoscrollZone = zone;
+  if (!AutoscrollStickyZone)
+    AutoscrollStickyZone = zone ? zone : (uint16_t)AutoscrollLeftZone;
+  else if (zone != AutoscrollStickyZone)   // another zone, or none: the drag left its first zone
+    AutoscrollStickyZone = AutoscrollLeftZone;
+  if (period == AutoscrollPeriod && AutoscrollStickyZone != zone) {
+    int key = AutoscrollKey(zone);
+    HWND main = MainWindow();
+    if (key && main) PostMessageA(main, WM_KEYDOWN, key, 1);
+  }
+  if (!zone) return 0;
+  AutoscrollTimer = SetTimer(window, AutoscrollTimerId, period, nullptr) ? (uint32_t)AutoscrollTimerId : 0u;
+  return 1;
+}
+
+void AutoscrollTick(HWND window) {
+  KillTimer(window, AutoscrollTimerId);
+  AutoscrollTimer = 0;
+  if (ToolState.PointerOutside || !KeyHeld(VK_LBUTTON)) return;
+  if (AutoscrollEvaluate(window, AutoscrollPeriod)) return;
+  CanvasPointerMove(window, WM_TIMER, MK_LBUTTON, (LPARAM)LastPointerPos);
 }

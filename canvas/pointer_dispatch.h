@@ -3,7 +3,8 @@
 // drags, snaps press points to handles and the grid, and hands each button and move message to
 // exactly one handler chosen by the mode flags of ToolState; with no mode on the current drawing
 // tool gets it. Also the small modes handled on the canvas itself: delete and undelete, the
-// parameter display, aligning a bond, taking a bond's length and the one-click point edit.
+// parameter display, aligning a bond, taking a bond's length and the one-click point edit; and
+// the autoscroll timer and the pointer marks on the rulers.
 #pragma once
 #include <windows.h>
 #include <cstdint>
@@ -40,10 +41,19 @@ extern void (*CanvasRouteTrace)(UINT message, CanvasRoute route);
 
 // Pointer state besides ToolState.
 extern RECT CanvasClientRect;       // at the last pointer move
-extern uint16_t TransformRefIndex;  // object hit by the press that started a transform drag
 extern uint16_t CompassShown;   // the molecule alignment's dialog: AlignDialogOpen (files/document_state.h)
 extern uint16_t RingJoinPlacing;
 extern uint16_t ShowParHighlight;   // object drawn highlighted by the parameter display's press
+
+// The autoscroll timer that scrolls while the left button is held near an edge of the canvas.
+enum { AutoscrollTimerId = 1, AutoscrollFirstPeriod = 200, AutoscrollPeriod = 400 };
+enum : uint16_t { AutoscrollLeftZone = 0xFFFF };   // the sticky zone once the pointer left it
+
+extern uint32_t AutoscrollTimer;       // id of the running autoscroll timer, 0 none
+extern uint16_t AutoscrollZone;        // zone code of the last evaluation, 0 outside the edge zones
+extern uint16_t AutoscrollStickyZone;  // zone in which the drag began; 0 after a release
+extern uint16_t RulerCrossDrawn;       // the pointer marks on the rulers are on the screen
+extern uint32_t RulerCrossPos;         // where, packed client pixels
 
 // The message handlers of DrawWndProc; each returns 0. The move handler also takes an autoscroll
 // tick outside the zones (message WM_TIMER, lparam the last pointer position).
@@ -55,3 +65,11 @@ LRESULT CanvasRightRelease(HWND window, WPARAM wparam, LPARAM lparam);
 
 // Prompt of the info line for the current tool and mode when no handler takes the move.
 int IdlePromptId();
+
+// Evaluates the autoscroll zone at LastPointerPos; on a timer tick (period 400) posts the scroll
+// key to the main window. Returns 1 when the pointer is in an edge zone (the timer then runs).
+int AutoscrollEvaluate(HWND window, int period);
+// An autoscroll timer tick.
+void AutoscrollTick(HWND window);
+// The scroll key posted for a zone code, 0 for none.
+int AutoscrollKey(uint16_t zone_code);

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <vector>
 #include "canvas/atom_bond_tool.h"
-#include "canvas/canvas_window.h"
-#include "canvas/canvas_services.h"
+#include "canvas/canvas_context.h"
+#include "core/own_button_ids.h"
+#include "canvas/autochem_placement.h"
+#include "canvas/active_objects.h"
 #include "canvas/screen_regions.h"
 #include "canvas/pointer_dispatch.h"
-#include "canvas/tool_handlers.h"
+#include "canvas/join_molecules.h"
 #include "core/tool_state.h"
 #include "files/document_state.h"
 #include "model/geometry.h"

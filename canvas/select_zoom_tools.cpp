@@ -2,11 +2,11 @@
 #include "canvas/select_zoom_tools.h"
 #include <algorithm>
 #include "canvas/activation.h"
-#include "canvas/canvas_window.h"
-#include "canvas/canvas_services.h"
+#include "canvas/canvas_context.h"
+#include "core/app_state.h"
+#include "core/own_button_ids.h"
 #include "canvas/end_modes.h"
 #include "render/rubber_rect.h"
-#include "canvas/tool_handlers.h"
 #include "core/cursors.h"
 #include "core/messages.h"
 #include "core/tool_state.h"
@@ -22,6 +22,8 @@ namespace {
 
 enum { ToolMagnifierOut = 16, ToolMagnifierIn = 17, ToolZoomBox = 20 };
 enum { KindObject = 301, KindGroup = 302, KindMolecule = 303, KindBoxSelect = 309, KindBoxDeselect = 324 };
+// Pixels the pointer moves with the button down before a press in the box modes counts as a drag.
+constexpr float DragThresholdBox = 24.0f;
 
 void Hint(int32_t id) { InfoLineMessage(id); }
 // After a view tool: the box cursor while a select mode stays on, else the tool's own.
@@ -207,4 +209,38 @@ void ZoomToolMouse(int tool, UINT message, uint32_t pos, float point[3], View* v
     default:
       break;
   }
+}
+
+void ZoomToolPointerMove(int tool, uint32_t pos, float point[3], View* view, const RECT* client) {
+  CursorSwitch(tool == ToolZoomBox ? LupenBoxCursor : LupenCursor);
+  ZoomToolMouse(tool, WM_MOUSEMOVE, pos, point, view, client);
+}
+
+void ZoomToolPress(int tool, uint32_t pos, float point[3], View* view, const RECT* client) {
+  if (tool == ToolZoomBox) ToolState.DragThreshold = DragThresholdBox;
+  ZoomToolMouse(tool, WM_LBUTTONDOWN, pos, point, view, client);
+}
+
+void SelectToolPointerMove(uint32_t pos, float point[3], View* view, const RECT* client) {
+  const uint16_t mode = ToolState.SelectMode;
+  HCURSOR c = AktivObjCursor;
+  if (mode == KindGroup) c = AktivGrpCursor;
+  if (mode == KindMolecule) c = AktivMolCursor;
+  if (mode == KindBoxSelect || mode == KindBoxDeselect) c = AktivBoxCursor;
+  CursorSwitch(c);
+  SelectToolMouse(WM_MOUSEMOVE, pos, point, view, client);
+}
+
+void SelectToolPress(uint32_t pos, float point[3], View* view, const RECT* client) {
+  ToolState.DragThreshold = DragThresholdBox;
+  SelectToolMouse(WM_LBUTTONDOWN, pos, point, view, client);
+}
+
+void ViewBoxesLeave() {
+  ToolStateRecord& t = ToolState;
+  HDC dc = CanvasFeedbackDc();
+  if (t.SelectBoxDrawn && dc) RubberRectDraw(dc, HitRect, &CanvasView, RealizedColors.XorColor, PS_DOT, R2_XORPEN);
+  if (t.ZoomBoxDrawn && dc)
+    RubberRectDraw(dc, t.ZoomBoxRect, &CanvasView, RealizedColors.XorColor, PS_DASH, R2_XORPEN);
+  t.SelectBoxDrawn = t.ZoomBoxDrawn = 0;
 }

@@ -2,7 +2,7 @@
 #include "canvas/template_place.h"
 #include <windows.h>
 #include "canvas/activation.h"
-#include "canvas/canvas_window.h"
+#include "canvas/canvas_context.h"
 #include "canvas/handle_search.h"
 #include "canvas/join_molecules.h"
 #include "canvas/end_modes.h"

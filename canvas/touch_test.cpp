@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include "model/canvas_geometry.h"
-#include "canvas/canvas_window.h"
+#include "canvas/canvas_context.h"
 #include "canvas/geometry_tests.h"
 #include "model/geometry.h"
 #include "model/object_buffer.h"

@@ -1,6 +1,6 @@
 // Mirroring the selection at a point, an axis or a plane: see transforms.h.
 #include <cmath>
-#include "canvas/canvas_window.h"
+#include "canvas/canvas_context.h"
 #include "canvas/end_modes.h"
 #include "canvas/transforms.h"
 #include "core/app_state.h"

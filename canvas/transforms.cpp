@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include "canvas/canvas_window.h"
+#include "canvas/canvas_context.h"
 #include "canvas/end_modes.h"
 #include "core/app_state.h"
 #include "core/message_ids.h"
@@ -339,4 +339,21 @@ int TrackMoveFix(int, UINT message, float point[3], View* view) {
   }
   if (t.MoveMode == 14) TransformEnd();
   return 1;
+}
+
+uint16_t TransformRefIndex = 0;
+
+void TrackMovePress(float point[3], View* view) {
+  TransformRefIndex = ToolState.HitIndex;
+  TrackMove(ToolState.MoveMode, WM_LBUTTONDOWN, point, view);
+}
+
+void TrackZoomPress(float point[3], View* view) {
+  TransformRefIndex = ToolState.HitIndex;
+  TrackZoom(1, WM_LBUTTONDOWN, point, view);
+}
+
+void TrackRotatePress(float point[3], View* view) {
+  TransformRefIndex = ToolState.HitIndex;
+  TrackRotate(1, WM_LBUTTONDOWN, point, view);
 }

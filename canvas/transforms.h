@@ -57,6 +57,15 @@ void InfoPromptSet(int id);
 // return 0 when a step was too small to apply, else 1. TrackMove hands MoveMode 10 and above on to
 // TrackMoveFix.
 int TrackMove(int value, UINT message, float point[3], View* view);
+
+// The object hit by the press that started a move, zoom or rotate drag; the end-point snap leaves
+// it out of its search, and every press clears it.
+extern uint16_t TransformRefIndex;
+// The pointer input's left press of these drags: the object under the press point (HitIndex of its
+// handle search) becomes the drag's reference before the handler takes the press.
+void TrackMovePress(float point[3], View* view);
+void TrackZoomPress(float point[3], View* view);
+void TrackRotatePress(float point[3], View* view);
 int TrackMoveFix(int value, UINT message, float point[3], View* view);
 
 // The rotation handlers (TrackRotate hands RotateMode 10 and above, zoom and rotate, on to

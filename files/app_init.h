@@ -21,8 +21,6 @@ int FApplicationExit(AppStateRecord* app);
 // Opens DocumentName, when there is one, without zooming and sets DocumentLoaded. 0 only when that
 // failed while embedded.
 int FFileInit(AppStateRecord* app);
-// StartDatei is in files/document_commands.h.
-#include "files/document_commands.h"
 // Fills the print-dialog record for the print set-up: owned by window, no device yet, no
 // selection and no page numbers, one copy.
 void PrintDialogPrepare(HWND window);

@@ -11,7 +11,7 @@
 #include "files/drawing_layout.h"
 #include "files/drawing_stream.h"
 #include "files/file_names.h"
-#include "files/file_dialogs.h"
+#include "files/save_dialog.h"
 #include "files/paths.h"
 #include "files/settings_groups.h"
 #include "files/symbol_file.h"

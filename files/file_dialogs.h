@@ -1,7 +1,6 @@
-// The open and save dialogs by file kind: the platform's Explorer-style dialogs with the program's
-// child panels MY_OPEN_LOAD_FILE and MY_OPEN_SAVE_FILE and their hooks, which preview and edit the
-// comment, search the folder's comments, offer insertion, stored parameters, only the selection,
-// the clipboard and the option pages, and print catalogs. The outcome goes into FileSelection.
+// What the open and save dialogs by file kind (files/open_dialog.h, files/save_dialog.h) share:
+// the import and export tables, the state of the dialogs and their hooks, the platform dialog
+// record, and the hooks through which the dialogs reach the shell.
 #pragma once
 #include <windows.h>
 #include <commdlg.h>
@@ -53,24 +52,6 @@ extern FileDialogStateRecord FileDialogState;
 
 // The platform dialog record, shared by the open, save and directory dialogs.
 extern OPENFILENAMEA FileDialogRecord;
-
-// Asks for a file to open of kind. 1 with FileSelection filled (or the Clipboard choice, or after
-// catalog printing, or a pending recent-file entry taken without a dialog); 0 when cancelled, for
-// an unknown import row and always in re-setup mode.
-int MyOpenLoadFile(const char* kind);
-// Asks for the name to save or export under. 1 with FileSelection filled or the Clipboard choice;
-// 0 when cancelled, after message 964 for an empty name, for an unknown export row and in
-// re-setup mode.
-int MyOpenSaveFile(const char* kind);
-
-UINT_PTR CALLBACK OpenLoadHook(HWND panel, UINT message, WPARAM wparam, LPARAM lparam);
-UINT_PTR CALLBACK OpenSaveHook(HWND panel, UINT message, WPARAM wparam, LPARAM lparam);
-
-// Searches the folder of the dialog for the next file whose comment holds the search text: 1
-// with its name in the file-name field and its comment shown, 0 after the last (the field then
-// reports 0 files). CountMatches counts the matching files and shows the count.
-int CommentSearchNext(HWND dialog, HWND panel);
-int CommentSearchCount(HWND dialog, HWND panel);
 
 // What the dialogs ask of the shell; start-up fills them, the defaults do nothing.
 enum FileDialogSlot { SlotOpenDialog, SlotSaveDialog, SlotCatalog, SlotSetup, SlotChooser, FileDialogSlots };

@@ -4,6 +4,8 @@
 #include "model/geometry.h"
 #include "model/object_buffer.h"
 #include "render/object_renderer.h"
+#include "render/circles_curves.h"
+#include "render/labels.h"
 #include "render/primitives.h"
 
 void DrawAtomObject(ObjectDrawContext& c) {

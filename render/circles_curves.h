@@ -1,10 +1,20 @@
 // Circles and arcs, circle arrows and aromatic circles, Bezier curves and Bezier arrows, anchors
-// and the temporary reference marker: the drawing procedures DrawObject runs for them (declared
-// with the renderer: DrawCircleObject, DrawArcArrowObject, DrawBezierObject, DrawBezierArrowObject,
-// DrawAnchorObject, DrawMarkerObject). Curves are chains of short straight segments; the heads of
+// and the temporary reference marker: the drawing procedures DrawObject runs for them
+// (DrawCircleObject, DrawArcArrowObject, DrawBezierObject, DrawBezierArrowObject, DrawAnchorObject,
+// DrawMarkerObject). Curves are chains of short straight segments; the heads of
 // the arrows are drawn by the arrow procedure on a temporary arrow record.
 #pragma once
 #include "render/primitives.h"
+
+struct ObjectDrawContext;
+
+// The drawing procedures of these types; with_fill 0 draws a circle's outline only.
+void DrawCircleObject(ObjectDrawContext& c, int with_fill);
+void DrawBezierObject(ObjectDrawContext& c);
+void DrawAnchorObject(ObjectDrawContext& c);
+void DrawArcArrowObject(ObjectDrawContext& c);
+void DrawBezierArrowObject(ObjectDrawContext& c);
+void DrawMarkerObject(ObjectDrawContext& c);
 
 // Segment count and angles of a circle, arc, circle arrow or aromatic circle record as traced in
 // a drawing mode. The trace starts at angle End and turns by Sweep (negative the other way

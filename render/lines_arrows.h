@@ -1,6 +1,5 @@
 // Lines, frames and arrows (object types 1, 2, 3): the drawing procedures DrawObject runs for them
-// (declared with the renderer: DrawLineObject, DrawFrameObject, DrawArrowObject), among them the
-// fifteen arrow head styles, which also draw the heads of circle and Bezier arrows. Also the small
+// (DrawLineObject, DrawFrameObject, DrawArrowObject), among them the fifteen arrow head styles, which also draw the heads of circle and Bezier arrows. Also the small
 // rules the curve procedures share with them.
 #pragma once
 #include <windows.h>
@@ -23,6 +22,11 @@ enum ArrowHeadStyle {
   HeadTriangleOutline = 14,
   HeadStyleCount = 15,
 };
+
+// The drawing procedures of the three types.
+void DrawLineObject(ObjectDrawContext& c);
+void DrawFrameObject(ObjectDrawContext& c);
+void DrawArrowObject(ObjectDrawContext& c);
 
 // The dash word a line, frame or arrow draws with: solid (0) for the solid line type and while
 // plain lines are on (quick display, XOR modes).

@@ -1,6 +1,11 @@
 // The object renderer: colour, pen, brush and raster operation by DrawMode and path, depth
 // cueing, and the dispatch to the drawing procedure of each object type.
 #include "render/object_renderer.h"
+#include "render/atoms_aromatic.h"
+#include "render/bond_draw.h"
+#include "render/circles_curves.h"
+#include "render/labels.h"
+#include "render/lines_arrows.h"
 #include <cmath>
 #include "core/tool_state.h"
 #include "render/font_table.h"

@@ -89,20 +89,3 @@ int DepthCueIndex(int index, int list);
 // CreatePen with a width of 0 taken as 1; the caller owns the pen.
 HPEN MakePen(int style, int width, COLORREF color);
 
-// Drawing procedures by object type. Each family of types has its own file; the procedures not
-// written yet stand in with the simplest drawing of their record.
-void DrawLineObject(ObjectDrawContext& c);
-void DrawFrameObject(ObjectDrawContext& c);
-void DrawArrowObject(ObjectDrawContext& c);
-void DrawCircleObject(ObjectDrawContext& c, int with_fill);
-void DrawBezierObject(ObjectDrawContext& c);
-void DrawAnchorObject(ObjectDrawContext& c);
-void DrawArcArrowObject(ObjectDrawContext& c);
-void DrawBezierArrowObject(ObjectDrawContext& c);
-void DrawMarkerObject(ObjectDrawContext& c);
-void DrawBondObject(ObjectDrawContext& c);
-void DrawAtomObject(ObjectDrawContext& c);
-void DrawAromaticCircleObject(ObjectDrawContext& c);
-void DrawLabel(HDC hdc, const View* view, int index, COLORREF color, int mode);
-// Brings an aromatic circle's centre, size and depth up to date from its ring atoms.
-void UpdateAromaticCircle(int index);

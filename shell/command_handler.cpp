@@ -6,7 +6,6 @@
 #include "shell/info_line.h"
 #include "shell/main_frame.h"
 #include "core/messages.h"
-#include "shell/shell_services.h"
 #include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "files/snapshots.h"

@@ -7,7 +7,7 @@
 #include "canvas/autochem_placement.h"
 #include "canvas/end_modes.h"
 #include "canvas/pointer_dispatch.h"
-#include "canvas/tool_handlers.h"
+#include "canvas/join_molecules.h"
 #include "core/app_state.h"
 #include "core/messages.h"
 #include "core/tool_state.h"
@@ -17,7 +17,6 @@
 #include "render/view.h"
 #include "shell/info_line.h"
 #include "shell/own_buttons.h"
-#include "shell/shell_services.h"
 
 CompassPlacementRecord CompassPlacement = {0, 0, 0, 0, 0, 0, 0};
 int32_t& CompassOffsetY = CompassPlacement.Y;

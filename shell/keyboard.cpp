@@ -2,10 +2,12 @@
 #include "shell/keyboard.h"
 #include <cstdio>
 #include <cstring>
-#include "canvas/canvas_services.h"
+#include "core/own_button_ids.h"
+#include "canvas/autochem_placement.h"
 #include "canvas/end_modes.h"
 #include "canvas/ring_tool.h"
-#include "canvas/tool_handlers.h"
+#include "canvas/rotation_3d.h"
+#include "canvas/point_move.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "core/cursors.h"

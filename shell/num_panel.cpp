@@ -5,7 +5,6 @@
 #include <windows.h>
 #include <initializer_list>
 #include "canvas/end_modes.h"
-#include "canvas/tool_handlers.h"
 #include "canvas/transforms.h"
 #include "core/app_state.h"
 #include "core/messages.h"

@@ -2,6 +2,9 @@
 // template buttons: state word, painting from a bitmap with a colour legend in its last row,
 // press / release / toggle with the menu greying, hints, and the clicks sent from code.
 #include "shell/own_buttons.h"
+#include "shell/palette_actions.h"
+#include "shell/shortcut_actions.h"
+#include "shell/shortcut_view.h"
 #include "core/app_state.h"
 #include "shell/info_line.h"
 #include "core/message_ids.h"

@@ -81,13 +81,3 @@ void ToolPaletteEnable();
 
 // Called with the button before its group's action runs (tests watch the clicks with it).
 extern void (*OwnButtonActionTrace)(int group, int index, int right);
-
-// The groups' click actions, run by the button procedure after its common handling (right = 1
-// for the right button).
-void PaletteButtonAction(HWND button, int group, int index, int right);
-void ShortcutButtonAction(int index, int right);
-// After a left or right release on shortcut button index: the buttons that spring back.
-void ShortcutButtonUp(int index, int right);
-// The print preview shows its whole page (kept by the shortcut actions; read by the hint of the
-// whole-drawing button).
-extern uint16_t PreviewPageShown;

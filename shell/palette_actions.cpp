@@ -3,7 +3,7 @@
 // The button procedure has locked the buffers and captured the mouse before an action runs.
 #include "shell/palette_actions.h"
 #include "shell/compass_window.h"
-#include "canvas/canvas_services.h"
+#include "core/own_button_ids.h"
 #include "canvas/end_modes.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"

@@ -1,5 +1,5 @@
 // What a left or a right click on the buttons of the two tool palettes, the compass type buttons
-// and the template buttons does (PaletteButtonAction of shell/own_buttons.h): the tool state that
+// and the template buttons does (PaletteButtonAction): the tool state that
 // changes, the buttons pressed and released, the dialogs opened and the commands sent.
 #pragma once
 #include <windows.h>
@@ -15,3 +15,7 @@ extern uint16_t TemplateFileChosen;
 // bond, atom and graphic buttons released) or the current tool shown again (0); the canvas reaches
 // it through OwnButtonLinks.TemplateTool.
 void TemplateToolButtons(int shown);
+
+// The click action of button index of group (right = 1 for the right button), run by the button
+// procedure after its common handling.
+void PaletteButtonAction(HWND button, int group, int index, int right);

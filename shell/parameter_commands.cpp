@@ -26,7 +26,6 @@
 #include "shell/dialogs/subst_edit.h"
 #include "shell/gdi_resources.h"
 #include "shell/info_line.h"
-#include "shell/shell_services.h"
 #include <cstdio>
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // same work (so that the button shows the state), centring and resetting the grid, the numeric
 // grid dialog and the AutoChem bits.
 #include "shell/menu_commands.h"
-#include "canvas/canvas_window.h"
+#include "canvas/canvas_context.h"
 #include "canvas/extents.h"
 #include "canvas/grid_ruler.h"
 #include "canvas/end_modes.h"
@@ -21,7 +21,6 @@
 #include "shell/dialogs/settings_dialogs.h"
 #include "shell/info_line.h"
 #include "shell/own_buttons.h"
-#include "shell/shell_services.h"
 
 namespace {
 

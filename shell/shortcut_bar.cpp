@@ -4,7 +4,7 @@
 #include "shell/dialog_helpers.h"
 #include "shell/info_line.h"
 #include "shell/own_buttons.h"
-#include "shell/shell_services.h"
+#include "shell/compass_window.h"
 #include "core/tool_state.h"
 #include <vector>
 

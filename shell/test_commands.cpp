@@ -2,6 +2,7 @@
 // extents as printing sees them, a redraw loop that times the drawing, and two commands that
 // rewrite labels to make the drawing order visible.
 #include "shell/menu_commands.h"
+#include "canvas/canvas_context.h"
 #include "canvas/canvas_window.h"
 #include "canvas/extents.h"
 #include "core/app_state.h"
@@ -17,7 +18,6 @@
 #include "shell/dialogs/diagnostics_dialogs.h"
 #include "shell/gdi_resources.h"
 #include "shell/info_panes.h"
-#include "shell/shell_services.h"
 #include <cstdio>
 #include <cstring>
 

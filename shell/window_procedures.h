@@ -17,5 +17,3 @@ LRESULT CALLBACK BigSpecCharWndProc(HWND, UINT, WPARAM, LPARAM);   // its magnif
 LRESULT CALLBACK NumWndProc(HWND, UINT, WPARAM, LPARAM);           // numeric input panel
 LRESULT CALLBACK ShowParWndProc(HWND, UINT, WPARAM, LPARAM);       // object parameter display
 
-// The two edit fields of the numeric input panel, which NumInputKeyFilter watches.
-#include "canvas/transforms.h"   // NumInputFields

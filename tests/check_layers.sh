@@ -3,7 +3,8 @@
 # a folder (or of its subfolders, or of the folder's tests in tests/<folder>/) includes headers of
 # its own folder and the folders below it only; tests may also include tests/support/ and fixtures
 # of the test folders at or below their own. The installer includes none of them. Prints each file
-# and include that breaks the rule and fails.
+# and include that breaks the rule and fails. Inside canvas/ only the window module and the pointer
+# input include the canvas window's header.
 set -u
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$top" || exit 2
@@ -52,5 +53,14 @@ for dir in installer tests/installer; do
   [ -d "$dir" ] || continue
   while IFS= read -r f; do check "$f" -1 1; done < <(find "$dir" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 done
+# Inside canvas/ the tools stand on the canvas context (canvas/canvas_context.h), not on the
+# window: only the window module itself and the pointer input, which the window procedure hands
+# its messages to, include the window's header.
+while IFS= read -r f; do
+  case "$f" in canvas/canvas_window.*|canvas/pointer_dispatch.*) continue ;; esac
+  if grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"canvas/canvas_window\.h"' "$f"; then
+    echo "$f: includes \"canvas/canvas_window.h\" (the canvas tools use canvas/canvas_context.h)"; fail=1
+  fi
+done < <(find canvas -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 [ "$fail" = 0 ] && echo "layers: every include points down"
 exit "$fail"

@@ -7,7 +7,6 @@
 #include "canvas/activation.h"
 #include "canvas/atom_bond_tool.h"
 #include "canvas/screen_regions.h"
-#include "canvas/canvas_window.h"
 #include "canvas/end_modes.h"
 #include "core/tool_state.h"
 #include "files/document_state.h"

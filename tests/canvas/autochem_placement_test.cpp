@@ -8,7 +8,6 @@
 #include <vector>
 #include "canvas/atom_bond_tool.h"
 #include "canvas/autochem_placement.h"
-#include "canvas/canvas_window.h"
 #include "render/screen_colors.h"
 #include "tests/canvas/draw_tool_fixture.h"
 #include "tests/support/molecule_builder.h"

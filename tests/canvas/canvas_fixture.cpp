@@ -3,7 +3,8 @@
 #include "tests/support/drawing_fixture.h"
 #include <cstring>
 #include "canvas/canvas_window.h"
-#include "canvas/canvas_services.h"
+#include "canvas/pointer_dispatch.h"
+#include "files/ole/ole_object.h"
 #include "core/tool_state.h"
 #include "model/parameter_sets.h"
 #include "render/object_renderer.h"

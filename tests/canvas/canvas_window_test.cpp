@@ -1,7 +1,8 @@
 // The canvas window: the two-pass paint, region bits, the S key, the start-up hooks of the first
 // paint, scrolling, resizing and autoscroll at the edges.
 #include "canvas/canvas_window.h"
-#include "canvas/canvas_services.h"
+#include "canvas/pointer_dispatch.h"
+#include "files/ole/ole_object.h"
 #include "core/tool_state.h"
 #include "model/parameter_sets.h"
 #include "render/object_renderer.h"

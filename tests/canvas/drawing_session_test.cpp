@@ -6,7 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include "canvas/canvas_window.h"
-#include "canvas/canvas_services.h"
+#include "core/own_button_ids.h"
+#include "canvas/grid_ruler.h"
 #include "canvas/end_modes.h"
 #include "core/tool_state.h"
 #include "model/object_buffer.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 #include "canvas/graphic_tools.h"
-#include "canvas/canvas_services.h"
+#include "core/own_button_ids.h"
 #include "canvas/end_modes.h"
 #include "core/tool_state.h"
 #include "model/geometry.h"

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <limits>
 #include "canvas/grid_ruler.h"
-#include "canvas/canvas_services.h"
+#include "core/messages.h"
+#include "core/own_button_ids.h"
 #include "core/tool_state.h"
 #include "model/parameter_sets.h"
 #include "render/screen_colors.h"

@@ -7,7 +7,6 @@
 #include "canvas/active_objects.h"
 #include "canvas/autochem_placement.h"
 #include "canvas/join_molecules.h"
-#include "canvas/tool_handlers.h"
 #include "core/own_button_ids.h"
 #include "core/tool_state.h"
 #include "model/autochem_geometry.h"

@@ -1,8 +1,9 @@
 // The pointer input: routes by mode flags, the world point through the View, axis locks, drag
 // thresholds, capture, swallowed clicks, and deleting and undeleting through the canvas.
 #include "canvas/pointer_dispatch.h"
-#include "canvas/canvas_services.h"
-#include "canvas/tool_handlers.h"
+#include "core/app_state.h"
+#include "core/messages.h"
+#include "canvas/point_move.h"
 #include "core/tool_state.h"
 #include "model/parameter_sets.h"
 #include "render/view.h"

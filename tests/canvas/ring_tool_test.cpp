@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 #include "canvas/atom_bond_tool.h"
-#include "canvas/canvas_services.h"
+#include "core/messages.h"
 #include "canvas/end_modes.h"
 #include "canvas/ring_tool.h"
-#include "canvas/tool_handlers.h"
+#include "canvas/join_molecules.h"
 #include "core/tool_state.h"
 #include "model/geometry.h"
 #include "core/memory.h"

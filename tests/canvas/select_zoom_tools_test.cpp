@@ -4,6 +4,7 @@
 #include <cstring>
 #include "canvas/activation.h"
 #include "canvas/canvas_window.h"
+#include "canvas/pointer_dispatch.h"
 #include "canvas/screen_regions.h"
 #include "canvas/select_zoom_tools.h"
 #include "core/messages.h"

@@ -1,7 +1,7 @@
 // The tool state's start values, the mode predicates and EndPendingModes by mask and state.
 #include <cstring>
 #include "canvas/activation.h"
-#include "canvas/canvas_services.h"
+#include "core/messages.h"
 #include "canvas/end_modes.h"
 #include "core/tool_state.h"
 #include "model/object_buffer.h"

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
-#include "canvas/canvas_window.h"
 #include "canvas/extents.h"
 #include "canvas/end_modes.h"
 #include "canvas/transforms.h"

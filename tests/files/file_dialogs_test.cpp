@@ -2,6 +2,8 @@
 // what the dialog's answer gives, and the hooks in the platform's real Explorer dialog driven by
 // messages from inside its modal loop.
 #include "files/file_dialogs.h"
+#include "files/open_dialog.h"
+#include "files/save_dialog.h"
 #include "core/app_state.h"
 #include "core/seams.h"
 #include "files/catalog_options.h"

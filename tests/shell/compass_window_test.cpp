@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 #include "canvas/autochem_placement.h"
-#include "canvas/canvas_window.h"
 #include "core/app_state.h"
 #include "core/messages.h"
 #include "core/tool_state.h"

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "canvas/canvas_services.h"
+#include "core/messages.h"
+#include "core/own_button_ids.h"
+#include "canvas/grid_ruler.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "core/cursors.h"
@@ -17,7 +19,7 @@
 #include "shell/main_frame.h"
 #include "shell/own_buttons.h"
 #include "shell/palettes.h"
-#include "shell/shortcut_actions.h"
+#include "shell/shortcut_grid.h"
 #include "tests/shell/frame_fixture.h"
 #include "tests/support/molecule_builder.h"
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include "tests/shell/dialog_driver.h"
 
 enum { DialogLeftOpen = -99 };
 using DialogSteps = std::function<void(HWND dialog)>;
@@ -17,7 +18,6 @@ void DialogScriptsInstall(const std::map<std::string, DialogSteps>& scripts);
 // DlgEnabled. Here: a button pressed as the mouse would (an automatic check box or radio button
 // changes its state, a disabled button does nothing), a dialog command with a notification, and
 // a button's check.
-#include "tests/shell/dialog_driver.h"
 void DlgPress(HWND dialog, int id);
 void DlgCommand(HWND dialog, int id, int notify = BN_CLICKED);
 bool DlgChecked(HWND dialog, int id);

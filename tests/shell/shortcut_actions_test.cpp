@@ -24,8 +24,10 @@
 #include "shell/info_line.h"
 #include "shell/main_frame.h"
 #include "shell/own_buttons.h"
-#include "shell/shell_services.h"
+#include "files/print/print_job.h"
 #include "shell/shortcut_actions.h"
+#include "shell/shortcut_grid.h"
+#include "shell/shortcut_view.h"
 #include "tests/shell/frame_fixture.h"
 #include "tests/support/molecule_builder.h"
 

@@ -6,7 +6,7 @@
 #include "shell/dialog_helpers.h"
 #include "shell/main_frame.h"
 #include "shell/own_buttons.h"
-#include "shell/shell_services.h"
+#include "shell/compass_window.h"
 #include "shell/shortcut_bar.h"
 #include "tests/shell/frame_fixture.h"
 

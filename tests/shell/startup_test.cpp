@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "shell/startup.h"
 #include "shell/window_procedures.h"
+#include "canvas/transforms.h"
 #include "core/tool_state.h"
 #include "files/app_init.h"
 #include "files/document_state.h"

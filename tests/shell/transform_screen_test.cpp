@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "canvas/canvas_window.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "core/gdi_objects.h"

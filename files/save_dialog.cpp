@@ -1,0 +1,224 @@
+// The save dialog by file kind and its hook.
+#include "files/save_dialog.h"
+#include "files/file_dialog_steps.h"
+#include "files/file_dialogs.h"
+#include "core/messages.h"
+#include "files/document_commands.h"
+#include "files/document_state.h"
+#include "files/paths.h"
+#include "files/settings_groups.h"
+#include "files/snapshots.h"
+#include "model/statistics.h"
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+using namespace file_dialog_steps;
+
+int MyOpenSaveFile(const char* kind) {
+  FileDialogStateRecord& s = FileDialogState;
+  const bool resetup = s.Resetup != 0;
+  if (!resetup)
+    RecordPrepare(OFN_EXPLORER | OFN_ENABLETEMPLATE | OFN_ENABLEHOOK | OFN_SHOWHELP | OFN_HIDEREADONLY, OpenSaveHook,
+                  "MY_OPEN_SAVE_FILE");
+  s.FormatMode = s.CommentMode = s.ShowSelectedOnly = s.ShowOptions = s.ShowClipboard = s.CommentEditable = 0;
+  s.ShowInsert = s.ShowReadParameters = s.CatalogMode = 0;
+  s.OptionPage[0] = 0;
+  FileSelection.SelectedOnly = 0;
+  FileSelection.ClipboardExport = 0;
+  KindCopy(kind);
+  Copy(s.DefaultExtension, FileDialogState.Kind, sizeof s.DefaultExtension);
+  std::string proposed;
+  const char* start = "";
+  const char* filter_text = nullptr;
+  switch (FileKindFromText(kind)) {
+    case KindDrawing:
+      if (DocumentTitle[0]) proposed = std::string(DocumentTitle) + ".qvz";
+      start = Paths.GraphicPath;
+      FileHeaderBlock = FileHeaderCopies[HeaderOfDrawing];
+      s.TitleId = 1021;
+      filter_text = "Qorvanta Dateien  (*.qvz)";
+      s.ShowSelectedOnly = 1;
+      s.CommentMode = 2;
+      s.CommentEditable = 1;
+      CommentBufferSet(FileHeaderBlock.Comment);
+      break;
+    case KindSettings:
+      proposed = FileKinds[KindSettings].Name;
+      start = Paths.SettingsPath;
+      FileHeaderBlock = FileHeaderCopies[HeaderOfSettings];
+      s.TitleId = 1028;
+      filter_text = "Qorvanta Konfigurationsdateien  (*.ini)";
+      s.CommentMode = 1;
+      s.CommentEditable = 1;
+      CommentBufferSet(FileHeaderBlock.Comment);
+      s.ShowOptions = 1;
+      OptionPageSet("PARAMTYPES");
+      ParameterGroupMask = ParamGroupsEverything;
+      break;
+    case KindSymbols:
+      proposed = FileKinds[KindSymbols].Name;
+      start = Paths.SymbolPath;
+      FileHeaderBlock = FileHeaderCopies[HeaderOfSymbols];
+      s.TitleId = 1050;
+      filter_text = "Atomsymbol Dateien  (*.sym)";
+      CommentBufferSet(FileHeaderBlock.Comment);
+      break;
+    case KindSubstitution:
+      proposed = FileKinds[KindSubstitution].Name;
+      start = Paths.SubstPath;
+      s.TitleId = 1044;
+      filter_text = "Textersetzungsdateien  (*.sub)";
+      break;
+    case KindExchange: {
+      s.FormatMode = 1;
+      const int row = FileSelection.ExportFormat;
+      if (!resetup) {
+        CommentRestore();
+        if (DocumentTitle[0] && row >= 0 && row < ExchangeFormatRows)
+          proposed = std::string(DocumentTitle) + "." + ExportFormatTable[row].Extension;
+        FilterBuild(ExportFormatTable);
+        start = ExchangeDirectory;
+        FileDialogRecord.nFilterIndex = row + 1;
+      }
+      s.TitleId = 1024;
+      if (row < 0 || row >= ExchangeFormatRows) return 0;
+      OptionPageSet("HYPERCHEM");
+      if (row != 0) {
+        s.ShowSelectedOnly = s.ShowClipboard = s.ShowOptions = 1;
+        s.CommentMode = 2;
+      }
+      Copy(s.DefaultExtension, ExportFormatTable[row].Extension, sizeof s.DefaultExtension);
+      break;
+    }
+    default:
+      return 0;
+  }
+  StringLoad(s.TitleId, Title);
+  if (resetup) return 0;
+  FileDialogRecord.lpstrTitle = Title;
+  static char filter[96];
+  if (s.FormatMode) {
+    FileDialogRecord.lpstrFilter = s.Filter;
+  } else {
+    char pattern[8];
+    snprintf(pattern, sizeof pattern, "*.%s", s.DefaultExtension);
+    memset(filter, 0, sizeof filter);
+    strcpy(filter, filter_text);
+    strcpy(filter + strlen(filter_text) + 1, pattern);
+    FileDialogRecord.lpstrFilter = filter;
+  }
+  Copy(StartDirectory, start, sizeof StartDirectory);
+  FileDialogRecord.lpstrInitialDir = StartDirectory[0] ? StartDirectory : nullptr;
+  Copy(FileBuffer, proposed.c_str(), FileTextLength);
+  Copy(TitleBuffer, proposed.c_str(), sizeof TitleBuffer);
+  s.OptionsGuard = 0;
+  if (FileDialogAnswer) return FileDialogAnswer(1, kind);
+  if (!FileDialogRun(&FileDialogRecord, 1)) return 0;
+  if (!TitleBuffer[0] && !FileSelection.ClipboardExport) {
+    MsgBoxId(FileDialogRecord.hwndOwner, TitleStringId, MessageBadName);
+    return 0;
+  }
+  if (s.CommentMode && s.CommentEditable) {
+    std::string comment = CommentText();
+    Copy(FileHeaderBlock.Comment, comment.c_str(), CommentLimit + 1);
+  }
+  if (FileSelection.ClipboardExport) return 1;
+  SelectionFromDialog();
+  TitleFromName();
+  return 1;
+}
+
+UINT_PTR CALLBACK OpenSaveHook(HWND panel, UINT message, WPARAM wparam, LPARAM lparam) {
+  FileDialogStateRecord& s = FileDialogState;
+  HWND dialog = GetParent(panel);
+  if (message != WM_INITDIALOG) s.Resetup = 0;
+  switch (message) {
+    case WM_INITDIALOG: {
+      if (!s.Resetup) {
+        s.SaveClipboardGuard = 1;
+        s.OptionsGuard = 1;
+      }
+      HelpContextSet(s.TitleId);
+      Show(panel, BoxSelectedOnly, s.ShowSelectedOnly);
+      CheckDlgButton(panel, BoxSelectedOnly, BST_UNCHECKED);
+      if (s.ShowSelectedOnly) {
+        BufferStatistics();
+        EnableWindow(GetDlgItem(panel, BoxSelectedOnly), ObjectStatistics.Selected != 0);
+      }
+      Show(panel, ButtonClipboardSave, s.ShowClipboard);
+      Show(panel, ButtonOptions, s.ShowOptions);
+      Show(panel, FieldCommentShort, s.CommentMode == 1);
+      Show(panel, FieldCommentLong, s.CommentMode == 2);
+      Show(panel, LabelComment, s.CommentMode != 0);
+      if (int field = CommentField()) {
+        SendDlgItemMessageA(panel, field, EM_LIMITTEXT, s.CommentEditable ? CommentLimit : 0, 0);
+        SetDlgItemTextA(panel, field, CommentText().c_str());
+      }
+      if (s.Resetup) {
+        s.Resetup = 0;
+        return FALSE;
+      }
+      return TRUE;
+    }
+    case WM_SHOWWINDOW:
+      FileDialogLinks.Place(dialog, SlotSaveDialog);
+      return FALSE;
+    case WM_SETCURSOR: {
+      s.OptionsGuard = 0;
+      HelpContextSet(s.TitleId);
+      static const int rows[][3] = {{5005, 1183, 1028}, {5005, 1175, 1024}, {5008, 1178, 0}, {5004, 1181, 0}};
+      HintsShow(panel, (HWND)wparam, rows, sizeof rows / sizeof rows[0]);
+      return FALSE;
+    }
+    case WM_NOTIFY: {
+      const OFNOTIFYA* note = (const OFNOTIFYA*)lparam;
+      s.SaveClipboardGuard = 0;
+      if (note->hdr.code == CDN_HELP) {
+        FileDialogLinks.HelpOnContext(s.TitleId);
+      } else if (note->hdr.code == (UINT)CDN_TYPECHANGE && s.FormatMode && note->lpOFN) {
+        const int row = (int)note->lpOFN->nFilterIndex - 1;
+        FileSelection.ExportFormat = row;
+        if (row >= 0 && row < ExchangeFormatRows) {
+          std::string name = std::string(DocumentTitle[0] ? DocumentTitle : "*") + "." + ExportFormatTable[row].Extension;
+          SendMessageA(dialog, CDM_SETCONTROLTEXT, FieldFileName, (LPARAM)name.c_str());
+        }
+        s.Resetup = 1;
+        char kind[4];
+        Copy(kind, s.Kind, sizeof kind);
+        MyOpenSaveFile(kind);
+        SendMessageA(dialog, CDM_SETDEFEXT, 0, (LPARAM)s.DefaultExtension);
+        s.Resetup = 1;
+        OpenSaveHook(panel, WM_INITDIALOG, 0, 0);
+      } else if (note->hdr.code == (UINT)CDN_FILEOK) {
+        SetWindowLongPtrA(panel, DWLP_MSGRESULT, 0);
+      }
+      return FALSE;
+    }
+    case WM_COMMAND: {
+      const int id = LOWORD(wparam);
+      if (id == BoxSelectedOnly) {
+        FileSelection.SelectedOnly = IsDlgButtonChecked(panel, id) == BST_CHECKED;
+      } else if (id == ButtonOptions) {
+        if (!s.OptionsGuard) {
+          s.OptionsGuard = 1;
+          OptionPageRun(panel);
+        }
+      } else if (id == ButtonClipboardSave) {
+        if (!s.SaveClipboardGuard) {
+          FileSelection.ClipboardExport = 1;
+          SendMessageA(dialog, CDM_SETCONTROLTEXT, FieldFileName, (LPARAM) "to [Clipboard]");
+        }
+      } else if ((id == FieldCommentShort || id == FieldCommentLong) && HIWORD(wparam) == EN_CHANGE &&
+                 s.CommentMode && id == CommentField()) {
+        HWND field = GetDlgItem(panel, id);
+        std::string text(GetWindowTextLengthA(field) + 2, '\0');
+        GetWindowTextA(field, &text[0], (int)text.size());
+        CommentBufferSet(text.c_str());
+      }
+      return FALSE;
+    }
+    default:
+      return FALSE;
+  }
+}

@@ -46,6 +46,7 @@ enum MessageIds : uint16_t {
   MsgFilesFound = 962,               // " Datei(en) gefunden ", after the count
   MsgBadFileName = 964,              // "Dateiname nicht korrekt !"
   MsgReadOnlySave = 966,             // "Speichern nicht möglich, da mit Schreibschutz geöffnet ! "
+  MsgCatalogTooLarge = 1192,         // "Höchstens 249 Dateien können als Katalog gedruckt werden"
 
   // Memory
   MsgMemoryClipboardFree = 921,      // question: "Speicherproblem! Kann Clipboard gelöscht werden?"

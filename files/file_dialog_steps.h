@@ -17,8 +17,7 @@ enum {
   BoxReadParameters = 1015, BoxInsert = 5007, ButtonAll = 5009, ButtonClipboardOpen = 5011,
   ButtonOptions = 5005, LabelComment = 5006, FieldCommentLong = 5014, FieldCommentShort = 5013,
   ButtonSearch = 5001, FieldSearch = 5002, ButtonCount = 5003, BoxSelectedOnly = 5004,
-  ButtonClipboardSave = 5008, FieldFileName = 1148, MessageFound = 962, MessageBadName = 964,
-  MessageCatalogTooLarge = 1192, CatalogLimit = 250, CommentLimit = 254
+  ButtonClipboardSave = 5008, FieldFileName = 1148, CatalogLimit = 250, CommentLimit = 254
 };
 
 // The platform record's file and title buffers, the start folder and the dialog's title.

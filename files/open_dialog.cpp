@@ -2,6 +2,7 @@
 #include "files/open_dialog.h"
 #include "files/file_dialog_steps.h"
 #include "files/file_dialogs.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/tool_state.h"
 #include "files/comment_preview.h"
@@ -31,7 +32,7 @@ void CommentShow(HWND panel, const char* text) {
 
 void CountShow(HWND panel, int count) {
   char text[160], found[100] = "";
-  StringLoad(MessageFound, found);
+  StringLoad(MsgFilesFound, found);
   snprintf(text, sizeof text, "        %d %s", count, found);
   CommentShow(panel, text);
 }
@@ -132,7 +133,7 @@ void CatalogPrint(HWND dialog, HWND panel) {
   if (!list) return;
   const int selected = (int)SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0);
   if (selected >= CatalogLimit) {
-    MsgBoxId(dialog, TitleStringId, MessageCatalogTooLarge);
+    MsgBoxId(dialog, TitleStringId, MsgCatalogTooLarge);
     return;
   }
   int32_t entries[CatalogLimit];

@@ -2,6 +2,7 @@
 #include "files/save_dialog.h"
 #include "files/file_dialog_steps.h"
 #include "files/file_dialogs.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "files/document_commands.h"
 #include "files/document_state.h"
@@ -116,7 +117,7 @@ int MyOpenSaveFile(const char* kind) {
   if (FileDialogAnswer) return FileDialogAnswer(1, kind);
   if (!FileDialogRun(&FileDialogRecord, 1)) return 0;
   if (!TitleBuffer[0] && !FileSelection.ClipboardExport) {
-    MsgBoxId(FileDialogRecord.hwndOwner, TitleStringId, MessageBadName);
+    MsgBoxId(FileDialogRecord.hwndOwner, TitleStringId, MsgBadFileName);
     return 0;
   }
   if (s.CommentMode && s.CommentEditable) {

@@ -67,7 +67,7 @@ gone '^Qorvanta_3$' || fail "the second splash stayed"
 wait_for window 'AutoChem' >/dev/null || true   # (the second program's compass: the first's is off)
 mark "$(window_area "$main2")" paste; xdotool windowfocus --sync "$main2" key alt+b
 xdotool key e   # "&Einfügen"
-xdotool mousemove 1 1; wait_for settled "$(window_area "$main2")" paste || fail "the paste drew nothing"
+pointer_away; wait_for settled "$(window_area "$main2")" paste || fail "the paste drew nothing"
 snap pasted
 save_as pasted.qvz "$main2"
 # The pasted drawing holds what was copied: the same atoms, the same size of data.

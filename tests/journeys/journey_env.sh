@@ -74,7 +74,7 @@ menu() {
 # thumbs follow the scroll range; 17 pixels wide here) as <name>_<label>_canvas.png, with the
 # pointer parked outside.
 canvas_shot() {
-  xdotool mousemove 1 1
+  pointer_away
   wait_for still "$(canvas_area)"
   snap "$1"
   convert "$art/${name}_$1.png" -crop "$((cw - 18))x$((ch - 18))+${cx}+${cy}" +repage "$art/${name}_$1_canvas.png"

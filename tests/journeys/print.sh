@@ -41,7 +41,7 @@ awk -v l="$left" -v r="$right" 'BEGIN {
 }' || fail "the fitted drawing is not centred across the width"
 
 mark "$(canvas_area)" preview; menu m d   # Modi > "&Druckvorschau"
-xdotool mousemove 1 1
+pointer_away
 wait_for -n 100 settled "$(canvas_area)" preview || fail "no preview"
 snap preview
 read -r cx cy cw ch <<<"$(probe class QorvantaDrawWClass)"

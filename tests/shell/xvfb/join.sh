@@ -16,7 +16,7 @@ xvfb_prepare xvfb-join-prefix xvfb-run xdotool import convert
 
 inner() {
   # The shared steps take screen points; these take canvas points and screenshot names of this test.
-  jshot() { xdotool mousemove 1 1; wait_for still "$(canvas_area)"; shot "xvfb_join_$1"; }
+  jshot() { pointer_away; wait_for still "$(canvas_area)"; shot "xvfb_join_$1"; }
   # The canvas background of screenshot s, taken near its lower right corner.
   background() {
     convert "$art/xvfb_join_$1.png" -crop "1x1+$((cx + cw - 40))+$((cy + ch - 40))" +repage -format '%[pixel:p{0,0}]' info:

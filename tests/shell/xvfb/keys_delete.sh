@@ -20,7 +20,7 @@ inner() {
   local ax=$((cx + cw / 4)) ay=$((cy + ch / 3)) bx=$((cx + cw / 2)) by=$((cy + 2 * ch / 3))
   bond "$ax" "$ay" $((ax + 120)) "$ay"
   bond "$bx" "$by" $((bx + 120)) "$by"
-  xdotool mousemove 1 1; wait_for still "$canvas"
+  pointer_away; wait_for still "$canvas"
   local first="$((ax + 40)) $((ay - 10)) 40 20" second="$((bx + 40)) $((by - 10)) 40 20"
   shot xvfb_keys_bonds; crop xvfb_keys_bonds "$first"; cp "$art/xvfb_keys_bonds-crop.png" "$art/xvfb_keys_first-crop.png"
   crop xvfb_keys_bonds "$second"; cp "$art/xvfb_keys_bonds-crop.png" "$art/xvfb_keys_second-crop.png"
@@ -31,7 +31,7 @@ inner() {
   xdotool keydown d; mark "$canvas" delete
   xdotool click 1; wait_for settled "$canvas" delete   # (D is asked for while the click is handled)
   xdotool keyup d
-  xdotool mousemove 1 1; wait_for still "$canvas"
+  pointer_away; wait_for still "$canvas"
   shot xvfb_keys_deleted
   crop xvfb_keys_deleted "$first"; cp "$art/xvfb_keys_deleted-crop.png" "$art/xvfb_keys_gone-crop.png"
   crop xvfb_keys_deleted "$second"; cp "$art/xvfb_keys_deleted-crop.png" "$art/xvfb_keys_kept-crop.png"

@@ -28,7 +28,7 @@ inner() {
   read -r bx by bw bh <<<"$bond"
   read -r cx cy cw ch <<<"$canvas"
   # Start with the pointer over the bar's edge, away from every button.
-  xdotool mousemove 1 1; wait_for still "$message"
+  pointer_away; wait_for still "$message"
   shot xvfb_start
   step xvfb_bond_hint "$message" $((bx + bw / 2)) $((by + bh / 2))
   # The x and y panes side by side.

@@ -25,7 +25,7 @@ inner() {
   settled() { canvas_settled "xvfb_rotate_$1" "$2"; }
   # Waits until the canvas box is "$2" (at most 5 s); leaves it in $now.
   until_box() {   # name, box expected
-    box_is() { xdotool mousemove 1 1; snap "$1"; now=$(box "$1"); [ "$now" = "$2" ]; }
+    box_is() { pointer_away; snap "$1"; now=$(box "$1"); [ "$now" = "$2" ]; }
     wait_for true box_is "$1" "$2" 2>/dev/null && echo "$1: $now"
   }
   near() { [ $(( $1 - $2 )) -le "${3:-4}" ] && [ $(( $2 - $1 )) -le "${3:-4}" ]; }

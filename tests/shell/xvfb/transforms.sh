@@ -78,7 +78,7 @@ inner() {
   [ -n "$bx" ] || fail "no Abbrechen on the numeric panel"
   xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1
   wait_for not_probed child QorvantaNumWClass 2 || fail "Abbrechen left the numeric panel"
-  xdotool mousemove 1 1; wait_for still "$(canvas_area)"
+  pointer_away; wait_for still "$(canvas_area)"
   snap cancelled; now=$(box cancelled)
   [ "$now" = "$x3 $y3 $w3 $h3" ] || fail "Abbrechen changed the drawing: $now"
   echo "turned, moved, mirrored; Abbrechen kept the drawing"

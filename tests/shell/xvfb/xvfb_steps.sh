@@ -37,17 +37,23 @@ wait_for() {
   if [ "$1" = -n ]; then tenths=$2; shift 2; fi
   local what=$1 i
   shift
-  wait_seen="" wait_same=0
+  local wait_seen="" wait_same=0   # (a wait within a check keeps its own)
   for ((i = 0; i < tenths; i++)); do
     if "wait_$what" "$@"; then
-      [ -z "${QV_WAIT_TRACE:-}" ] || echo "wait_for $what: $i of $tenths" >&2
+      [ -z "${QV_WAIT_TRACE:-}" ] || echo "wait_for $what: $i of $tenths ($(wait_callers))" >&2
       return 0
     fi
     sleep 0.1
   done
   [ -n "$quiet" ] || echo "waited $((tenths / 10)).$((tenths % 10)) s in vain for: $what $*" >&2
-  [ -z "${QV_WAIT_TRACE:-}" ] || echo "wait_for $what: in vain after $tenths" >&2
+  [ -z "${QV_WAIT_TRACE:-}" ] || echo "wait_for $what: in vain after $tenths ($(wait_callers))" >&2
   return 1
+}
+# Where a wait was asked for: the steps and lines that led to it.
+wait_callers() {
+  local i=2 c out=""
+  while c=$(caller $i); do out+="${out:+ < }$(cut -d' ' -f2,1 <<<"$c" | awk '{ print $2 ":" $1 }')"; i=$((i + 1)); done
+  echo "$out"
 }
 # A short wait (one second) for an effect that a step may also not have, such as the feedback of
 # one move of a drag: the next step goes on either way.
@@ -98,7 +104,7 @@ wait_still_again() {
   [ "$wait_same" -ge 2 ]
 }
 wait_box() {
-  xdotool mousemove 1 1
+  pointer_away
   shot "$1"; now=$(canvas_box "$1")
   if [ "$now" != "$2" ] && [ "$now" = "$wait_seen" ]; then return 0; fi
   wait_seen=$now
@@ -143,15 +149,19 @@ info_area() {
   echo "$info_rect"
 }
 # The pointer moved to x y, with a moment for the program to show that it saw it there (the info
-# line's hint or coordinates change; a press that comes with the move would be seen without it).
+# line's hint or coordinates change and hold still; a press that comes with the move would be seen
+# without it).
 point_at() {
   local area
   area=$(info_area)
   [ "$(xdotool getmouselocation 2>/dev/null | sed -E 's/^x:([0-9]+) y:([0-9]+).*/\1 \2/')" != "$1 $2" ] || return 0
   [ -z "$area" ] || mark "$area" point
   xdotool mousemove "$1" "$2"
-  [ -z "$area" ] || wait_briefly changed "$area" point
+  [ -z "$area" ] || wait_briefly settled "$area" point
 }
+# The pointer parked at the screen's corner (the main window's edge), out of the way of
+# screenshots, where the program clears its hints.
+pointer_away() { point_at 1 1; }
 # A click at x y (button 1 unless given). Its caller waits for what it brings about.
 click() { point_at "$1" "$2"; xdotool click "${3:-1}"; }
 # A click in the middle of the main window's control with that id; with the left button it waits
@@ -184,9 +194,20 @@ canvas_area() {
 # canvas differs from before the press and holds still.
 press_at() { mark "$(canvas_area)" press; xdotool mousemove "$1" "$2" mousedown 1; }
 move_to() {
-  mark "$(canvas_area)" move
+  local area
+  area=$(feedback_area)
+  mark "$area" move
   xdotool mousemove "$1" "$2"
-  wait_briefly changed "$(canvas_area)" move
+  wait_briefly changed "$area" move
+}
+# The canvas and the info line below it, whose coordinates follow the pointer: one rectangle.
+feedback_area() {
+  local c i
+  c=$(canvas_area); i=$(info_area)
+  [ -n "$i" ] || { echo "$c"; return; }
+  echo "$c $i" | awk '{ x = $1 < $5 ? $1 : $5; y = $2 < $6 ? $2 : $6
+    r = $1 + $3 > $5 + $7 ? $1 + $3 : $5 + $7; b = $2 + $4 > $6 + $8 ? $2 + $4 : $6 + $8
+    print x, y, r - x, b - y }'
 }
 let_go() {
   mark "$(canvas_area)" move

@@ -23,10 +23,10 @@ main1=$main
 menu d e   # "&Exportieren..."
 dialog_file 'Molekül/Zeichnung exportieren' chinolin.wmf
 
-menu s a   # Selektieren > "&Alles selektieren"
-sleep 0.3
-menu b k   # Bearbeiten > "&Kopieren"
-sleep 0.5
+mark "$(canvas_area)" select; menu s a   # Selektieren > "&Alles selektieren"
+wait_for settled "$(canvas_area)" select || fail "the drawing was not shown selected"
+menu b k   # Bearbeiten > "&Kopieren" (which shows nothing; the next keys come after it)
+wait_for still "$(canvas_area)"
 snap copied
 save_as original.qvz "$main1"
 
@@ -64,12 +64,10 @@ second=$!
 main2=$(other_window '^Qorvanta 3' "$main1") || fail "the second main window did not appear"
 probe close Qorvanta_3 >/dev/null || true
 gone '^Qorvanta_3$' || fail "the second splash stayed"
-sleep 1
-xdotool windowfocus --sync "$main2" key alt+b
-sleep 0.3
+wait_for window 'AutoChem' >/dev/null || true   # (the second program's compass: the first's is off)
+mark "$(window_area "$main2")" paste; xdotool windowfocus --sync "$main2" key alt+b
 xdotool key e   # "&Einfügen"
-sleep 0.5
-xdotool mousemove 1 1
+pointer_away; wait_for settled "$(window_area "$main2")" paste || fail "the paste drew nothing"
 snap pasted
 save_as pasted.qvz "$main2"
 # The pasted drawing holds what was copied: the same atoms, the same size of data.

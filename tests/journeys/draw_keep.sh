@@ -25,8 +25,8 @@ read -r bx by bw bh <<<"$(canvas_box "${name}_rings")"
 [ "${bw:-0}" -gt 180 ] && [ "${bh:-0}" -gt 100 ] || fail "no two rings drawn: $bx $by $bw $bh"
 # "N" on the outer upper-left atom of the left ring: two presses on the atom relabel it.
 button 304
-xdotool mousemove $((x0 - 104)) "$y0" click 1; sleep 0.3; xdotool click 1; sleep 0.4
-xdotool key Escape; sleep 0.3
+canvas_click $((x0 - 104)) "$y0"; canvas_click $((x0 - 104)) "$y0"
+canvas_key Escape
 # A chain from the right ring's upper-right atom: a plain carbon, then an atom labelled "OH".
 button 300
 drag $((x0 + 104)) "$y0" $((x0 + 156)) $((y0 - 29))
@@ -36,9 +36,9 @@ xdotool windowfocus --sync "$symbol" key ctrl+a
 xdotool type --delay 40 OH
 xdotool key Return
 gone '^Kurzes Atomsymbol' || fail "the short-symbol dialog stayed open"
-xdotool windowfocus --sync "$main"; sleep 0.3
+focus_keep "$main" || true
 drag $((x0 + 156)) $((y0 - 29)) $((x0 + 208)) "$y0"
-xdotool key Escape; sleep 0.3
+canvas_key Escape
 canvas_shot drawn
 # Labels are drawn: N and OH add ink beside the rings' carbon skeleton.
 read -r dx dy dw dh <<<"$(canvas_box "${name}_drawn")"
@@ -48,8 +48,7 @@ menu d u   # "Speichern &unter..."
 save=$(window '^Qorvanta Grafikdatei speichern') || fail "no save dialog"
 xdotool windowfocus --sync "$save" type --delay 20 chinolin.qvz
 xdotool key Return
-for _ in $(seq 50); do [ -s "$work/chinolin.qvz" ] && break; sleep 0.1; done
-[ -s "$work/chinolin.qvz" ] || fail "chinolin.qvz was not written"
+wait_for file "$work/chinolin.qvz" || fail "chinolin.qvz was not written"
 window '^Qorvanta 3.*chinolin' >/dev/null || fail "the caption does not name chinolin"
 # "Alles sehen" fits the view to the drawing, here and after opening: the same view both times.
 menu a a

@@ -41,20 +41,19 @@ export_as() {
   xdotool windowfocus --sync "$dialog"
   read -r x y w h <<<"$(probe item "$title" 1136)"
   [ -n "${h:-}" ] || fail "no list of file types"
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1; sleep 0.4
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1   # (the dialog takes its keys in turn)
   xdotool key Home; local k
   for k in $(seq "$1"); do xdotool key Down; done
-  xdotool key Return; sleep 0.3
+  xdotool key Return
   read -r x y w h <<<"$(probe item "$title" 1148)"
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1; sleep 0.2
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
   xdotool key End shift+Home BackSpace
   xdotool type --delay 20 "$2"
   snap "export_$2"
   xdotool key Return
-  for _ in $(seq 50); do [ -s "$work/$2" ] && break; sleep 0.1; done
-  [ -s "$work/$2" ] || fail "$2 was not written"
+  wait_for file "$work/$2" || fail "$2 was not written"
   gone "^$title\$" || fail "the export dialog stayed open"
-  xdotool windowfocus --sync "$main"; sleep 0.3
+  focus_keep "$main" || true
 }
 # The list: WMF, MDL MOLfile, HyperChem, Alchemy, SYBYL MOL, SYBYL MOL2.
 export_as 1 ligand_mdl.mol

@@ -38,15 +38,14 @@ press() {
   local x y w h
   read -r x y w h <<<"$(probe item "$title" "$1")"
   [ -n "${h:-}" ] || fail "no control $1 in the installer's dialog"
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-  sleep 0.5
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1   # (the caller waits for its effect)
 }
 # The field $1 gets the text $2 in place of its proposal.
 field() {
   press "$1"
   xdotool key End shift+Home BackSpace
   xdotool type --delay 15 "$2"
-  [ "$(probe text "$title" "$1")" = "$2" ] || fail "field $1 holds \"$(probe text "$title" "$1")\", not $2"
+  wait_for text "$title" "$1" "$2" 2>/dev/null || [ "$(probe text "$title" "$1")" = "$2" ] || fail "field $1 holds \"$(probe text "$title" "$1")\", not $2"
 }
 for _ in $(seq 50); do [ -n "$(probe text "$title" 801)" ] && break; sleep 0.1; done
 proposal=$(probe text "$title" 801)
@@ -116,7 +115,8 @@ got=$(grep '^\[' "$log")
 $got"
 grep -qx terminate "$log" || fail "the DDE conversation was not ended"
 
-# The installed program finds its directories: no message at its start.
+# The installed program finds its directories: no message at its start (an absence, looked for
+# during a second).
 qv_launch "$target"
 boxes=""
 for _ in $(seq 10); do

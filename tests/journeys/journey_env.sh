@@ -51,36 +51,31 @@ qv_launch() {
 qv_ready() {
   if [ "$1" -eq 0 ]; then
     local splash=""
-    for _ in $(seq 50); do
-      splash=$(xdotool search --onlyvisible --name '^Qorvanta_3$' 2>/dev/null | head -1)
-      [ -n "$splash" ] && break
-      sleep 0.1
-    done
+    splash=$(wait_for window '^Qorvanta_3$' 2>/dev/null)
     if [ -n "$splash" ]; then
       xdotool windowfocus --sync "$splash" key Escape 2>/dev/null
       gone '^Qorvanta_3$' || true
     fi
   fi
-  for _ in $(seq 50); do xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 && break; sleep 0.1; done
-  sleep 0.3
-  xdotool windowfocus --sync "$main"
+  wait_for window 'AutoChem' >/dev/null 2>&1 || true
+  focus_keep "$main" || true
   read -r cx cy cw ch <<<"$(probe class QorvantaDrawWClass)"
   [ -n "${ch:-}" ] || fail "no canvas"
 }
-# menu <menu letter> <item letter>...: a menu command by its access keys.
+# menu <menu letter> <item letter>...: a menu command by its access keys (the menu takes them in
+# turn); the caller waits for what the command brings about.
 menu() {
   xdotool windowfocus --sync "$main" key "alt+$1"
-  sleep 0.3
   shift
   local k
-  for k in "$@"; do xdotool key "$k"; sleep 0.2; done
+  for k in "$@"; do xdotool key "$k"; done
 }
 # canvas_shot <label>: the screen and, beside it, the canvas alone without its scroll bars (whose
 # thumbs follow the scroll range; 17 pixels wide here) as <name>_<label>_canvas.png, with the
 # pointer parked outside.
 canvas_shot() {
-  xdotool mousemove 1 1
-  sleep 0.4
+  pointer_away
+  wait_for still "$(canvas_area)"
   snap "$1"
   convert "$art/${name}_$1.png" -crop "$((cw - 18))x$((ch - 18))+${cx}+${cy}" +repage "$art/${name}_$1_canvas.png"
 }
@@ -96,7 +91,7 @@ autochem_off_closed() {
   for try in 1 2; do
     autochem_off || fail "no AutoChem button"
     for _ in $(seq 50); do
-      xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 || { xdotool windowfocus --sync "$main"; sleep 0.3; return 0; }
+      xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 || { focus_keep "$main" || true; return 0; }
       sleep 0.1
     done
   done

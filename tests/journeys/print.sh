@@ -40,10 +40,9 @@ awk -v l="$left" -v r="$right" 'BEGIN {
   if (margin_l - margin_r > 4 || margin_r - margin_l > 4) { printf "not centred: %.1f left, %.1f right\n", margin_l, margin_r; exit 1 }
 }' || fail "the fitted drawing is not centred across the width"
 
-menu m d   # Modi > "&Druckvorschau"
-sleep 1.5
-xdotool mousemove 1 1
-sleep 0.3
+mark "$(canvas_area)" preview; menu m d   # Modi > "&Druckvorschau"
+pointer_away
+wait_for -n 100 settled "$(canvas_area)" preview || fail "no preview"
 snap preview
 read -r cx cy cw ch <<<"$(probe class QorvantaDrawWClass)"
 [ -n "${ch:-}" ] || fail "no canvas"
@@ -75,8 +74,8 @@ awk -v sw="$sw" -v sh="$sh" -v iw="$iw" -v ih="$ih" -v ix="$((ix - 1))" -v iy="$
   }
   exit bad
 }' || fail "the preview does not show the printed page"
-menu m d   # the preview off again
-sleep 0.5
+mark "$(canvas_area)" preview; menu m d   # the preview off again
+wait_for settled "$(canvas_area)" preview || fail "the preview stayed"
 menu d b
 query=$(window '^Qorvanta: ' 2>/dev/null) && xdotool windowfocus --sync "$query" key alt+b
 program_ended || fail "the program did not end"

@@ -15,22 +15,22 @@ qv_start "$work" chinolin.qvz
 window '^Qorvanta 3.*chinolin' >/dev/null || fail "the drawing did not open"
 autochem_off_closed
 canvas_shot opened
-menu s a   # Selektieren > "&Alles selektieren"
-sleep 0.3
-xdotool key Delete
-sleep 0.5
+mark "$(canvas_area)" step; menu s a   # Selektieren > "&Alles selektieren"
+wait_for settled "$(canvas_area)" step || fail "the drawing was not shown selected"
+mark "$(canvas_area)" step; xdotool key Delete
+wait_for settled "$(canvas_area)" step || fail "Delete removed nothing"
 canvas_shot deleted
 [ "$(same_canvas opened deleted)" != 0 ] || fail "Delete removed nothing"
 # The empty canvas: one colour, the background, with no trace of the erased labels.
 colours=$(convert "$art/${name}_deleted_canvas.png" -format '%k' info:)
 [ "$colours" = 1 ] || fail "objects are left after deleting everything ($colours colours)"
-menu b r   # Bearbeiten > "&Rückgängig"
-sleep 0.5
+mark "$(canvas_area)" step; menu b r   # Bearbeiten > "&Rückgängig"
+wait_for settled "$(canvas_area)" step || fail "the undo drew nothing"
 canvas_shot undone_selected
 # Back as it was before the delete: selected. F10 ("Alles deselektieren") shows it as opened,
 # without a redraw of the whole canvas.
-xdotool key F10
-sleep 0.5
+mark "$(canvas_area)" step; xdotool key F10
+wait_for settled "$(canvas_area)" step || fail "F10 changed nothing"
 canvas_shot undone
 differ=$(same_canvas opened undone)
 [ "$differ" = 0 ] || fail "after the undo the drawing differs in $differ pixels"
@@ -40,6 +40,7 @@ dialog=$(window '^Qorvanta Grafikdatei') || fail "no open dialog"
 xdotool windowfocus --sync "$dialog" type --delay 20 kaputt.qvz
 xdotool key Return
 # The drawing changed (deleted and restored), so the program first asks whether to save it: no.
+question_gone() { ! probe boxes | grep -q 'Geänderte Zeichnung'; }
 message=""
 for _ in $(seq 80); do
   message=$(probe boxes | grep -v '^Qorvanta Grafikdatei' | head -1)
@@ -47,7 +48,7 @@ for _ in $(seq 80); do
     snap save_question
     xdotool windowfocus --sync "$(window '^Qorvanta_3$')" key n
     message=""
-    sleep 0.5
+    wait_for true question_gone || fail "the question stayed"
   fi
   [ -n "$message" ] && break
   sleep 0.1
@@ -61,12 +62,8 @@ for _ in $(seq 50); do [ -z "$(probe boxes)" ] && break; sleep 0.1; done
 [ -z "$(probe boxes)" ] || fail "the message stayed: $(probe boxes)"
 xdotool windowfocus --sync "$main"
 # The canvas repaints where the message lay; on a loaded machine that can take a few seconds.
-for _ in $(seq 20); do
-  sleep 0.5
-  canvas_shot after_error
-  differ=$(same_canvas opened after_error)
-  [ "$differ" = 0 ] && break
-done
+repainted() { canvas_shot after_error; differ=$(same_canvas opened after_error); [ "$differ" = 0 ]; }
+wait_for -n 100 true repainted
 window '^Qorvanta 3.*chinolin' >/dev/null || fail "the caption no longer names the open drawing"
 [ "$differ" = 0 ] || fail "the failed open changed the drawing in $differ pixels"
 cmp -s "$work/chinolin.qvz" "$top/resources/medium/samples/Chinolin.qvz" || fail "chinolin.qvz changed"

@@ -23,21 +23,20 @@ program_start || fail "the program did not start"
 
 # A bond.
 xdotool windowfocus --sync "$main"
+mark "$(canvas_area)" bond
 xdotool mousemove --window "$main" 300 300 mousedown 1 mousemove --window "$main" 330 300 \
   mousemove --window "$main" 360 300 mouseup 1
-sleep 0.3
+wait_for settled "$(canvas_area)" bond || fail "no bond drawn"
 # Setup > Verzeichnisse: the drawings field has the focus with its text selected.
 xdotool key alt+u
-sleep 0.3
-xdotool key v
+xdotool key v   # (the menu takes the key in turn)
 setup=$(window '^Qorvanta Setup') || fail "no directories dialog"
 xdotool windowfocus --sync "$setup" type --delay 20 "$dir\\Zeichnungen"
 xdotool key Return
-sleep 0.5
+wait_for true test -d "$work/Zeichnungen"
 [ -d "$work/Zeichnungen" ] || fail "the drawings folder was not created"
 
 xdotool windowfocus --sync "$main" key alt+d
-sleep 0.3
 xdotool key u   # "Speichern &unter..."
 title='Qorvanta Grafikdatei speichern'
 save=$(window "^$title") || fail "no save dialog"
@@ -47,13 +46,12 @@ xdotool type --delay 20 "Aromat mit Ring"
 item_click "$title" 1148 || fail "no control 1148"
 xdotool type --delay 20 "benzol.qvz"
 xdotool key Return
-for _ in $(seq 50); do [ -f "$work/Zeichnungen/benzol.qvz" ] && break; sleep 0.1; done
+wait_for file "$work/Zeichnungen/benzol.qvz"
 [ -f "$work/Zeichnungen/benzol.qvz" ] || fail "benzol.qvz was not saved into the new drawings folder"
 grep -q "Aromat mit Ring" "$work/Zeichnungen/benzol.qvz" || fail "the typed comment was not saved"
 printf 'x' >"$work/Zeichnungen/anderes.txt"
 
 xdotool windowfocus --sync "$main" key alt+d
-sleep 0.3
 xdotool key f   # "Ö&ffnen..."
 title='Qorvanta Grafikdatei öffnen'
 open=$(window "^Qorvanta Grafikdatei") || fail "no open dialog"
@@ -61,7 +59,7 @@ xdotool windowfocus --sync "$open"
 item_click "$title" 5002 || fail "no control 5002"
 xdotool type --delay 20 "ring"
 item_click "$title" 5001 || fail "no control 5001"
-sleep 0.3
+wait_for text "$title" 1148 benzol.qvz
 [ "$(probe text "$title" 1148)" = "benzol.qvz" ] || fail "the search did not find benzol.qvz: $(probe text "$title" 1148)"
 [ "$(probe text "$title" 5014)" = "Aromat mit Ring" ] || fail "the comment field shows: $(probe text "$title" 5014)"
 item_click "$title" 1 || fail "no control 1"

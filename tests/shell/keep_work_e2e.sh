@@ -18,9 +18,10 @@ program=""
 trap program_stop EXIT
 # A bond 60 pixels to the right, drawn with the bond tool: press, drag, release.
 bond_right() {
+  mark "$(canvas_area)" bond
   xdotool mousemove --window "$main" "$1" "$2" mousedown 1 mousemove --window "$main" $(($1 + 30)) "$2" \
     mousemove --window "$main" $(($1 + 60)) "$2" mouseup 1
-  sleep 0.3
+  wait_for settled "$(canvas_area)" bond || fail "no bond drawn"
 }
 # The save dialog takes a name.
 save_dialog_name() {
@@ -28,13 +29,11 @@ save_dialog_name() {
   dialog=$(window '^Qorvanta Grafikdatei speichern') || fail "no save dialog"
   xdotool windowfocus --sync "$dialog" type --delay 20 "$1"
   xdotool key Return
-  for _ in $(seq 50); do [ -f "$work/$1" ] && return 0; sleep 0.1; done
-  fail "$1 was not written"
+  wait_for file "$work/$1" || fail "$1 was not written"
 }
 menu_file() {
   xdotool windowfocus --sync "$main" key alt+d
-  sleep 0.3
-  xdotool key "$1"
+  xdotool key "$1"   # (the menu takes the key in turn)
 }
 
 program_start || fail "the program did not start"

@@ -28,24 +28,24 @@ save_as drei.qvz
 
 # Dateien drucken: Fortlaufend and Mit Dateinamen, all three files.
 xdotool windowfocus --sync "$main" key alt+d
-sleep 0.3
-xdotool key r
+xdotool key r   # (the menu takes the key in turn)
 title='Grafikdateien drucken'
 catalog=$(window "^$title") || fail "no catalog dialog"
 xdotool windowfocus --sync "$catalog"
 item_click "$title" 5005 || fail "no Optionen button"
-sleep 0.5
+wait_for focus 8114 || fail "the options did not open"
 # KATALOG: the focus starts on "Fortlaufend"; then "Mit Dateinamen"; OK.
 xdotool key space Tab space Return
-sleep 0.5
+wait_for focus_not 8111 || fail "the options stayed"
+wait_for still "$(window_area "$catalog")"
 shot print_e2e_catalog_options
 # All three files of the list (the first one clicked, the rest with shift+End), then Drucken.
 read -r x y w h <<<"$(probe item "$title" 1121)"
 [ -n "${h:-}" ] || fail "no file list in the catalog dialog"
-xdotool mousemove $((x + 40)) $((y + 10)) click 1
-sleep 0.3
-xdotool key shift+End
-sleep 0.3
+mark "$x $y $w $h" list; xdotool mousemove $((x + 40)) $((y + 10)) click 1
+wait_for settled "$x $y $w $h" list || fail "the click selected no file"
+mark "$x $y $w $h" list; xdotool key shift+End
+wait_for settled "$x $y $w $h" list || fail "shift+End selected no more files"
 shot print_e2e_catalog_selection
 item_click "$title" 1 || fail "no Drucken button"
 job_to "$work/catalog.ps"

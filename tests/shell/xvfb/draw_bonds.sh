@@ -60,25 +60,23 @@ inner() {
     sleep 0.1
   done
   [ -n "$dialog" ] || { echo "the long-symbol dialog did not open"; return 1; }
-  xdotool windowfocus "$dialog" 2>/dev/null || true
-  sleep 0.3
+  focus_keep "$dialog" || true
   xdotool type --delay 50 "OMeOMe"
   # "Zeichensatz" shows the character table beside the dialog.
   item_click 'Langes Atomsymbol neu' 5026 || return 1
   local picker=""
   for _ in $(seq 30); do picker=$(probe client QorvantaSpecCharClass) && break; sleep 0.1; done
   [ -n "$picker" ] || { echo "the character table did not show"; return 1; }
-  shot xvfb_long_dialog
+  wait_for still "$picker"; shot xvfb_long_dialog
   item_click 'Langes Atomsymbol neu' 1 || return 1
   # Without a window manager Wine's X11 driver waits a while for each window it withdraws.
   gone 'Langes Atomsymbol' || { echo "OK did not close the long-symbol dialog"; return 1; }
-  sleep 0.5
   # Without a window manager the main window takes the focus back only when asked.
-  xdotool windowfocus "$main" 2>/dev/null || true
+  focus_keep "$main" || true
   button 309
   # The pointer crosses the canvas before the user presses there.
-  xdotool mousemove $((cx + 50)) $((cy + 50)); sleep 0.5
-  xdotool mousemove $((cx + 150)) $((cy + 90)); sleep 0.5
+  point_at $((cx + 50)) $((cy + 50))
+  point_at $((cx + 150)) $((cy + 90))
   y=$((y + ch / 6))
   shot xvfb_before_long
   drag "$x0" "$y" "$x1" "$y"

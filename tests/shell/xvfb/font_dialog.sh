@@ -22,13 +22,14 @@ inner() {
     done
     [ -n "$w" ] || { echo "no font dialog appeared"; return 1; }
     # Without a window manager X gives a Wine window no focus of its own.
-    sleep 1
-    xdotool windowfocus "$w" 2>/dev/null || true
-    sleep 0.5
+    wait_for still "$(window_area "$w")" >&2
+    focus_keep "$w" >&2 || true
     echo "$w"
   }
-  keys() { local k; for k; do xdotool key "$k"; sleep 0.2; done; }
-  size() { keys alt+g End BackSpace BackSpace BackSpace BackSpace; xdotool type "$1"; sleep 0.3; }
+  # (The dialog takes its keys in turn; a screenshot waits until it holds still.)
+  keys() { local k; for k; do xdotool key "$k"; done; }
+  size() { keys alt+g End BackSpace BackSpace BackSpace BackSpace; xdotool type "$1"; wait_for text Fonts 1138 "$1"; }
+  shot() { wait_for still "$(window_area "$(xdotool search --onlyvisible --name '^Fonts$' | tail -n 1)")"; import -window root "$art/$1.png"; }
   click() { local x y w h; read -r x y w h <<<"$(probe item Fonts "$1")"; xdotool mousemove $((x + w / 2)) $((y + ${2:-$((h / 2))})) click 1; }
 
   wineserver -p 2>/dev/null || true

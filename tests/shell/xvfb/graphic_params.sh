@@ -14,8 +14,9 @@ inner() {
   WINEDEBUG=${QV_PROGRAM_DEBUG:--all} wine "$build/Qorvanta.exe" >/dev/null 2>"$art/params_stderr.txt" </dev/null &
   probe wait >/dev/null || { echo "the main window did not appear"; return 1; }
   # The start-up splash shows over the canvas and closes by itself after about five seconds.
-  probe dialog Qorvanta_3 >/dev/null || { echo "no splash at start"; return 1; }
-  sleep 0.5
+  local splash
+  splash=$(probe dialog Qorvanta_3) || { echo "no splash at start"; return 1; }
+  wait_for still "$splash"
   shot xvfb_splash
   local gone=
   for _ in $(seq 50); do
@@ -26,24 +27,26 @@ inner() {
   probe command 603
   probe dialog Grafikparameter >/dev/null || { echo "the dialog did not open"; return 1; }
   focus Grafikparameter
-  xdotool type --delay 50 200; xdotool key Tab; sleep 1
+  xdotool type --delay 50 200; xdotool key Tab; wait_for dialogs Qorvanta_3 1 && wait_for still "$(probe dialog Qorvanta_3)"
   shot xvfb_params_range
   local boxes
   boxes=$(probe count Qorvanta_3)
   [ "$boxes" = 1 ] || { echo "expected one range box, saw $boxes"; return 1; }
   focus Qorvanta_3
-  xdotool key Return; sleep 0.8
+  xdotool key Return; wait_for dialogs Qorvanta_3 0; wait_for focus 1301   # (the refused width again)
   [ "$(probe count Qorvanta_3)" = 0 ] || { echo "a second box followed the answer"; return 1; }
   focus Grafikparameter
-  xdotool type --delay 50 0.5; xdotool key Tab; sleep 0.4
+  xdotool type --delay 50 0.5; xdotool key Tab; wait_for focus_not 1301   # (a box would take the focus)
   [ "$(probe count Qorvanta_3)" = 0 ] || { echo "0.5 was refused"; return 1; }
   # The colour: the chooser opens by its button; the cell of colour 23 (row 3, column 2).
   item_click Grafikparameter 1302
+  wait_for probed client QorvantaFarbWClass || { echo "no chooser"; return 1; }
   local cx cy cw ch
   read -r cx cy cw ch <<<"$(probe client QorvantaFarbWClass)" || { echo "no chooser"; return 1; }
+  wait_for still "$cx $cy $cw $ch"
   local m=$((cw / 20))
   local px=$((cx + m + (cw - 2 * m + 1) * 5 / 14)) py=$((cy + m + (ch - 2 * m - 24) * 9 / 52))
-  click "$px" "$py"
+  mark "$cx $cy $cw $ch" cell; click "$px" "$py"; wait_for settled "$cx $cy $cw $ch" cell
   shot xvfb_params_chooser
   local cell
   cell=$(pixel xvfb_params_chooser "$px" "$py")
@@ -60,7 +63,9 @@ inner() {
   # Opened again: the committed width and colour.
   probe command 603
   probe dialog Grafikparameter >/dev/null || { echo "the dialog did not open again"; return 1; }
-  sleep 0.6
+  # The sample shows the colour a moment after the dialog opens (the dialog's timer).
+  sampled() { shot xvfb_params_again; [ "$(pixel xvfb_params_again $(centre "$(probe item Grafikparameter 1303)"))" = "$cell" ]; }
+  wait_for true sampled
   local width
   width=$(probe text Grafikparameter 1301)
   shot xvfb_params_again

@@ -16,7 +16,7 @@ xvfb_prepare xvfb-join-prefix xvfb-run xdotool import convert
 
 inner() {
   # The shared steps take screen points; these take canvas points and screenshot names of this test.
-  jshot() { xdotool mousemove 1 1; sleep 0.4; shot "xvfb_join_$1"; }
+  jshot() { pointer_away; wait_for still "$(canvas_area)"; shot "xvfb_join_$1"; }
   # The canvas background of screenshot s, taken near its lower right corner.
   background() {
     convert "$art/xvfb_join_$1.png" -crop "1x1+$((cx + cw - 40))+$((cy + ch - 40))" +repage -format '%[pixel:p{0,0}]' info:
@@ -37,23 +37,17 @@ inner() {
       -compose difference -composite -colorspace Gray -threshold 10% txt:- |
       awk 'NR > 1 && !/#000000|gray\(0\)/ { n++ } END { print n + 0 }'
   }
-  cclick() { click $((cx + $1)) $((cy + $2)) "${3:-1}"; }
-  cdrag() { drag $((cx + $1)) $((cy + $2)) $((cx + $3)) $((cy + $4)); sleep 0.2; }
+  cclick() { mark "$(canvas_area)" c; click $((cx + $1)) $((cy + $2)) "${3:-1}"; wait_for settled "$(canvas_area)" c; }
+  cdrag() { drag $((cx + $1)) $((cy + $2)) $((cx + $3)) $((cy + $4)); }
   compass() {   # compass type button 0-5
     local r
     r=$(probe owned QorvantaCompassClass $((1100 + $1)))
     [ -n "$r" ] || fail "no compass button $1"
     # Out of the canvas first, which lets the pointer go, and then onto the compass.
-    xdotool mousemove 20 $((cy + ch + 20)); sleep 0.3
-    click $(centre "$r"); sleep 0.3
+    point_at 20 $((cy + ch + 20))
+    canvas_click $(centre "$r")
   }
-  compass_shown() {
-    for _ in $(seq 50); do
-      xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 && return 0
-      sleep 0.1
-    done
-    return 1
-  }
+  compass_shown() { wait_for window 'AutoChem' >/dev/null; }
 
   work_folder xvfb-join-work
   program_start || return 1
@@ -68,19 +62,14 @@ inner() {
   cdrag 300 150 360 150
   jshot ring
   [ "$(ink ring 375 176)" -gt 0 ] && [ "$(ink ring 285 176)" -gt 0 ] || fail "no ring"
-  xdotool windowfocus --sync "$main" key alt+d; sleep 0.4; xdotool key u
+  xdotool windowfocus --sync "$main" key alt+d; xdotool key u   # (the menu takes the key in turn)
   local save=""
-  for _ in $(seq 50); do
-    save=$(xdotool search --onlyvisible --name '^Qorvanta Grafikdatei speichern' 2>/dev/null | head -1 || true)
-    [ -n "$save" ] && break; sleep 0.1
-  done
-  [ -n "$save" ] || fail "no save dialog"
+  save=$(window '^Qorvanta Grafikdatei speichern') || fail "no save dialog"
   xdotool windowfocus --sync "$save" type --delay 20 Qorvanta.qvz
   xdotool key Return
-  for _ in $(seq 50); do [ -f "$work/Qorvanta.qvz" ] && break; sleep 0.1; done
-  [ -f "$work/Qorvanta.qvz" ] || fail "the template was not written"
-  sleep 0.5
-  xdotool windowfocus "$main" 2>/dev/null || true
+  wait_for file "$work/Qorvanta.qvz" || fail "the template was not written"
+  gone '^Qorvanta Grafikdatei speichern' || fail "the save dialog stayed"
+  focus_keep "$main" || true
 
   # The ethyl group: one bond, far from the ring.
   cdrag 100 350 160 350
@@ -117,15 +106,14 @@ inner() {
   # The template: shown by the library command, its benzene picked by its right-hand atom (the
   # first ink pixel right of the canvas centre on the centre row), placed on empty canvas and on
   # the lower right ring atom (360,254) of the drawing.
-  probe command 125 >/dev/null
-  sleep 1.5
+  mark "$(canvas_area)" template; probe command 125 >/dev/null
+  wait_for settled "$(canvas_area)" template || fail "the template did not show"
   jshot template_shown
   local row=$((ch / 2)) pick_x=""
   pick_x=$(convert "$art/xvfb_join_template_shown.png" -crop "$((cw / 2 - 20))x1+$((cx + cw / 2))+$((cy + row))" +repage \
     -colorspace Gray -threshold 50% txt:- | awk -F'[,:]' 'NR > 1 && /#000000|gray\(0\)/ && !f { print $1; f = 1 }')
   [ -n "$pick_x" ] || fail "no template drawing on the canvas"
   cclick $((cw / 2 + pick_x)) "$row"
-  sleep 1
   jshot template_picked
   local before after
   before=$(canvas_ink template_picked)
@@ -137,7 +125,7 @@ inner() {
   cclick 360 254
   jshot template_placed_on_atom
   [ "$(canvas_differ template_placed_once template_placed_on_atom)" -gt 100 ] || fail "the copy on the atom was not placed"
-  cclick 600 350 3   # the join mode of the copy ends; placing goes on
+  canvas_click $((cx + 600)) $((cy + 350)) 3   # the join mode of the copy ends; placing goes on
   jshot template_done
   echo "joined, cycled, ring closed; template picked and placed twice"
 }

@@ -12,17 +12,13 @@ xvfb_prepare xvfb-prefix xvfb-run xdotool import compare
 inner() {
   program_start || return 1
 
-  # Each step: move, then wait until the pane shows something else (at most 5 s).
-  step() {   # name, pane rectangle, x, y, before-shot
-    local name=$1 rect=$2 x=$3 y=$4 before=$5
+  # Each step: move, then wait until the panes show something else and hold still (at most 5 s).
+  step() {   # name, pane rectangle, x, y
+    local name=$1 rect=$2 x=$3 y=$4
+    mark "$rect" pane
     xdotool mousemove "$x" "$y"
-    for _ in $(seq 50); do
-      sleep 0.1
-      shot "$name"; crop "$name" "$rect"
-      crop "$before" "$rect"
-      if [ "$(differ "$name" "$before")" != 0 ]; then return 0; fi
-    done
-    echo "$name: the pane at $rect did not change"; return 1
+    wait_for settled "$rect" pane || { echo "$name: the pane at $rect did not change"; return 1; }
+    shot "$name"
   }
 
   local message x_pane bond canvas
@@ -32,15 +28,18 @@ inner() {
   read -r bx by bw bh <<<"$bond"
   read -r cx cy cw ch <<<"$canvas"
   # Start with the pointer over the bar's edge, away from every button.
-  xdotool mousemove 1 1; sleep 0.3
+  pointer_away; wait_for still "$message"
   shot xvfb_start
-  step xvfb_bond_hint "$message" $((bx + bw / 2)) $((by + bh / 2)) xvfb_start
-  xdotool mousemove $((cx + cw / 3)) $((cy + ch / 3)); sleep 0.5
-  shot xvfb_canvas_first
-  step xvfb_canvas_second "$x_pane" $((cx + 2 * cw / 3)) $((cy + 2 * ch / 3)) xvfb_canvas_first
-  # The y pane follows too.
-  local y_pane
+  step xvfb_bond_hint "$message" $((bx + bw / 2)) $((by + bh / 2))
+  # The x and y panes side by side.
+  local y_pane coordinates
   y_pane=$(probe pane 2)
+  coordinates="$(cut -d' ' -f1-2 <<<"$x_pane") $(( $(cut -d' ' -f1 <<<"$y_pane") + $(cut -d' ' -f3 <<<"$y_pane") - $(cut -d' ' -f1 <<<"$x_pane") )) $(cut -d' ' -f4 <<<"$x_pane")"
+  step xvfb_canvas_first "$coordinates" $((cx + cw / 3)) $((cy + ch / 3))
+  step xvfb_canvas_second "$coordinates" $((cx + 2 * cw / 3)) $((cy + 2 * ch / 3))
+  # The x pane and the y pane follow.
+  crop xvfb_canvas_first "$x_pane"; crop xvfb_canvas_second "$x_pane"
+  [ "$(differ xvfb_canvas_second xvfb_canvas_first)" != 0 ] || { echo "the x pane did not change"; return 1; }
   crop xvfb_canvas_first "$y_pane"; crop xvfb_canvas_second "$y_pane"
   [ "$(differ xvfb_canvas_second xvfb_canvas_first)" != 0 ] || { echo "the y pane did not change"; return 1; }
   echo "panes followed the pointer"

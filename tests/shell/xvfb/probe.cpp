@@ -3,8 +3,12 @@
 //   probe wait              waits for the main window (answering start-up boxes), prints its handle
 //   probe control <id>      screen rectangle of the main window's descendant with that control id
 //   probe class <name>      screen rectangle of the first descendant of that window class
+//   probe child <class> <id>    screen rectangle of a shown control with that id inside the
+//                           first child window of that class (nothing while either is hidden)
 //   probe pane <n>          screen rectangle of info-line pane n (0 message, 1-4 x y z zoom, 5 value)
 //   probe command <id>      posts the menu command id to the main window
+//   probe focus             control id of the window with the keyboard focus in the main window's
+//                           thread (a dialog's control, a box's button)
 //   probe dialog <caption>  waits (5 s) for a shown dialog with that caption, prints its rectangle
 //   probe item <caption> <id>   screen rectangle of a control of that dialog
 //   probe text <caption> <id>   the control's text
@@ -295,6 +299,13 @@ int main(int argc, char** argv) {
     return PrintRect(s.Found);
   }
   HWND main = FindWindowA(MainClass, nullptr);
+  if (main && strcmp(what, "focus") == 0) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info) || !info.hwndFocus) return 1;
+    printf("%d\n", GetDlgCtrlID(info.hwndFocus));
+    return 0;
+  }
   if (!main || argc < 3) return 1;
   if (strcmp(what, "command") == 0) return PostMessageA(main, WM_COMMAND, atoi(argv[2]), 0) ? 0 : 1;
   Search s = {0, nullptr, nullptr, {}};
@@ -306,7 +317,8 @@ int main(int argc, char** argv) {
     // A control by id inside the first child window of a class (ids repeat between panels).
     s.Class = argv[2];
     EnumChildWindows(main, ByIdOrClass, (LPARAM)&s);
-    return PrintRect(s.Found ? GetDlgItem(s.Found, atoi(argv[3])) : nullptr);
+    HWND control = s.Found ? GetDlgItem(s.Found, atoi(argv[3])) : nullptr;
+    return PrintRect(control && IsWindowVisible(control) ? control : nullptr);
   } else if (strcmp(what, "pane") == 0) {
     s.Class = "Frame_WClass";
     EnumChildWindows(main, ByIdOrClass, (LPARAM)&s);

@@ -25,13 +25,8 @@ inner() {
   settled() { canvas_settled "xvfb_rotate_$1" "$2"; }
   # Waits until the canvas box is "$2" (at most 5 s); leaves it in $now.
   until_box() {   # name, box expected
-    for _ in $(seq 50); do
-      sleep 0.1
-      xdotool mousemove 1 1
-      snap "$1"; now=$(box "$1")
-      [ "$now" = "$2" ] && { echo "$1: $now"; return 0; }
-    done
-    return 1
+    box_is() { pointer_away; snap "$1"; now=$(box "$1"); [ "$now" = "$2" ]; }
+    wait_for true box_is "$1" "$2" 2>/dev/null && echo "$1: $now"
   }
   near() { [ $(( $1 - $2 )) -le "${3:-4}" ] && [ $(( $2 - $1 )) -le "${3:-4}" ]; }
   refocus() { xdotool windowfocus "$main" 2>/dev/null || true; }
@@ -39,12 +34,11 @@ inner() {
   # A drag in n steps (the rotations take each move as a step of the turn).
   drag_in() {   # x1 y1 x2 y2 steps
     local n=$5 k
-    xdotool mousemove "$1" "$2"; sleep 0.2
-    xdotool mousedown 1; sleep 0.2
+    press_at "$1" "$2"
     for k in $(seq "$n"); do
-      xdotool mousemove $(( $1 + ($3 - $1) * k / n )) $(( $2 + ($4 - $2) * k / n )); sleep 0.1
+      move_to $(( $1 + ($3 - $1) * k / n )) $(( $2 + ($4 - $2) * k / n ))
     done
-    xdotool mouseup 1; sleep 0.3
+    let_go
   }
 
   program_start || return 1
@@ -99,9 +93,9 @@ inner() {
   # A hexagon on a bond (the ring size held with the 6 key) and a tail from its right corner.
   local s=60
   px=$((cx + cw / 3)); py=$((cy + ch / 3))
-  xdotool keydown 6; sleep 0.2
+  xdotool keydown 6
   bond "$px" "$py" $((px + s)) "$py"
-  xdotool keyup 6; sleep 0.3
+  xdotool keyup 6   # (after the ring is drawn: the key is asked for while the bond is made)
   settled ring "$empty"
   local rx ry rw rh; read -r rx ry rw rh <<<"$now"
   local mid=$((ry + rh / 2))
@@ -119,9 +113,9 @@ inner() {
 
   # Plane alignment: the left and right corners (on the axis), then the upper left corner.
   shortcut 32
-  xdotool mousemove "$rx" "$mid" click 1; sleep 0.4
-  xdotool mousemove $((rx + rw)) "$mid" click 1; sleep 0.4
-  xdotool mousemove $((rx + rw / 4)) "$yt" click 1; sleep 0.4
+  canvas_click "$rx" "$mid"
+  canvas_click $((rx + rw)) "$mid"
+  canvas_click $((rx + rw / 4)) "$yt"
   snap plane_mode
   shortcut 32   # the molecule, shown in the mode's feedback colour, is drawn normally again
   settled flat "$now"
@@ -130,9 +124,9 @@ inner() {
 
   # Shift and a drag away from the tail bond turn the ring about it.
   shortcut 30
-  xdotool keydown shift; sleep 0.2
+  xdotool keydown shift
   drag_in $((rx + rw + s / 2)) "$mid" $((rx + rw + s / 2)) $((mid - 50)) 10
-  xdotool keyup shift; sleep 0.2
+  xdotool keyup shift   # (after the turn has been drawn)
   settled bond_turn "$now"
   local xb yb wb hb; read -r xb yb wb hb <<<"$now"
   [ "$hb" -lt $((hf - 8)) ] || fail "the turn about the tail bond did not tilt the ring"
@@ -142,13 +136,13 @@ inner() {
   # The z rotation: the tail's end dragged a quarter turn round the drawing's middle.
   shortcut 31
   local ox=$((xb + wb / 2)) oy=$((yb + hb / 2)) r=$((wb / 2 - 4))
-  xdotool mousemove $((ox + r)) "$oy"; sleep 0.2; xdotool mousedown 1; sleep 0.2
+  press_at $((ox + r)) "$oy"
   for k in 1 2 3 4 5 6 7 8 9 10 11 12; do
     local ang; ang=$(awk -v k="$k" 'BEGIN { printf "%d %d", cos(k * 3.14159 / 24) * 1000, sin(k * 3.14159 / 24) * 1000 }')
     local c sn; read -r c sn <<<"$ang"
-    xdotool mousemove $((ox + r * c / 1000)) $((oy - r * sn / 1000)); sleep 0.1
+    move_to $((ox + r * c / 1000)) $((oy - r * sn / 1000))
   done
-  xdotool mouseup 1; sleep 0.3
+  let_go
   settled turned_z "$now"
   local xz yz wz hz; read -r xz yz wz hz <<<"$now"
   [ "$hz" -gt "$wz" ] || fail "the quarter turn did not stand the drawing up: $now"

@@ -18,7 +18,7 @@ inner() {
   [ -n "$canvas" ] && [ -n "$x_pane" ] || { echo "probe found no canvas"; return 1; }
   read -r cx cy cw ch <<<"$canvas"
   px=$((cx + cw / 2)); py=$((cy + ch / 2))
-  xdotool mousemove "$px" "$py"; sleep 0.5
+  point_at "$px" "$py"
   shot colors_before; crop colors_before "$x_pane"
   local before
   before=$(pixel colors_before "$((px + 7))" "$((py + 7))")
@@ -30,8 +30,8 @@ inner() {
   focus Bildschirmfarben
   read -r bx by bw bh <<<"$bar"
   # Right of the thumb (at 177 of 255): the page area towards 255.
-  click $((bx + bw - bh - 4)) $((by + bh / 2))
-  shot colors_live
+  mark "$(probe item Bildschirmfarben 232)" live; click $((bx + bw - bh - 4)) $((by + bh / 2))
+  wait_for settled "$(probe item Bildschirmfarben 232)" live; shot colors_live
   # The drawing preview shows the new background at once; the canvas follows on OK.
   local live preview
   preview=$(probe item Bildschirmfarben 232)
@@ -48,8 +48,8 @@ inner() {
   click $(centre "$calibrate")
   probe item Bildschirmkalibrierung 229 >/dev/null || { echo "KALIBRIERUNG did not open"; return 1; }
   focus Bildschirmkalibrierung
-  xdotool type --delay 50 "50"
-  sleep 0.3
+  mark "$(probe item Bildschirmkalibrierung 229)" typed; xdotool type --delay 50 "50"
+  wait_for settled "$(probe item Bildschirmkalibrierung 229)" typed
   shot colors_calibration
   item_click Bildschirmkalibrierung 1
   gone Bildschirmkalibrierung || { echo "KALIBRIERUNG did not close"; return 1; }
@@ -57,8 +57,8 @@ inner() {
   item_click Bildschirmfarben 1
   gone Bildschirmfarben || { echo "SCREENCOLORS did not close"; return 1; }
 
-  xdotool mousemove 1 1; sleep 0.3
-  xdotool mousemove "$px" "$py"; sleep 0.8
+  point_at 1 1
+  point_at "$px" "$py"
   shot colors_after; crop colors_after "$x_pane"
   local after
   after=$(pixel colors_after "$((px + 7))" "$((py + 7))")

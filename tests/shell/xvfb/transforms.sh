@@ -38,8 +38,8 @@ inner() {
 
   # F3, a click at the centre, 90 typed into the panel and Enter: a quarter turn about the centre.
   local mx=$((x0 + w0 / 2)) my=$((y0 + h0 / 2))
-  xdotool key F3; sleep 0.5
-  xdotool mousemove "$mx" "$my" click 1; sleep 0.5
+  xdotool key F3; wait_for probed child QorvantaNumWClass 2 || fail "F3 showed no numeric panel"
+  canvas_click "$mx" "$my"
   xdotool type --delay 50 90; xdotool key Return
   settled turned "$now"
   local x1 y1 w1 h1; read -r x1 y1 w1 h1 <<<"$now"
@@ -48,11 +48,11 @@ inner() {
 
   # F2 and a drag from the molecule's centre by (+80, +40).
   xdotool windowfocus "$main" 2>/dev/null || true
-  xdotool key F2; sleep 0.5
+  xdotool key F2; wait_for probed child QorvantaNumWClass 2 || fail "F2 showed no numeric panel"
   local sx=$((x1 + w1 / 2)) sy=$((y1 + h1 / 2))
-  xdotool mousemove "$sx" "$sy"; sleep 0.2; xdotool mousedown 1; sleep 0.2
-  xdotool mousemove $((sx + 40)) $((sy + 20)); sleep 0.2
-  xdotool mousemove $((sx + 80)) $((sy + 40)); sleep 0.2
+  press_at "$sx" "$sy"
+  move_to $((sx + 40)) $((sy + 20))
+  move_to $((sx + 80)) $((sy + 40))
   xdotool mouseup 1
   settled moved "$now"
   local x2 y2 w2 h2; read -r x2 y2 w2 h2 <<<"$now"
@@ -62,8 +62,8 @@ inner() {
   # F5, a click and a right click on a vertical line 30 pixels right of the molecule: mirrored there.
   xdotool windowfocus "$main" 2>/dev/null || true
   local axis=$((x2 + w2 + 30))
-  xdotool key F5; sleep 0.5
-  xdotool mousemove "$axis" "$y2" click 1; sleep 0.3
+  xdotool key F5; wait_for probed child QorvantaNumWClass 2 || fail "F5 showed no numeric panel"
+  xdotool mousemove "$axis" "$y2" click 1   # (the first point shows nothing; the second comes after it)
   xdotool mousemove "$axis" $((y2 + h2)) click 3
   settled mirrored "$now"
   local x3 y3 w3 h3; read -r x3 y3 w3 h3 <<<"$now"
@@ -72,13 +72,13 @@ inner() {
 
   # A new mode (F3), then its "Abbrechen" on the numeric panel: the drawing stays as mirrored.
   xdotool windowfocus "$main" 2>/dev/null || true
-  xdotool key F3; sleep 0.5
+  xdotool key F3; wait_for probed child QorvantaNumWClass 2 || fail "F3 showed no numeric panel"
   local bx by bw bh
   read -r bx by bw bh <<<"$(probe child QorvantaNumWClass 2)"
   [ -n "$bx" ] || fail "no Abbrechen on the numeric panel"
-  xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1; sleep 0.5
-  for _ in $(seq 30); do [ -z "$(probe child QorvantaNumWClass 2)" ] || true; sleep 0.1; done
-  xdotool mousemove 1 1; sleep 0.3
+  xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1
+  wait_for not_probed child QorvantaNumWClass 2 || fail "Abbrechen left the numeric panel"
+  pointer_away; wait_for still "$(canvas_area)"
   snap cancelled; now=$(box cancelled)
   [ "$now" = "$x3 $y3 $w3 $h3" ] || fail "Abbrechen changed the drawing: $now"
   echo "turned, moved, mirrored; Abbrechen kept the drawing"

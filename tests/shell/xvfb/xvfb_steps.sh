@@ -8,6 +8,109 @@
 # scripts' own (see probe.cpp for its verbs).
 probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r' | iconv -f CP1252 -t UTF-8; }
 
+# Waiting for what a step brings about. Input reaches the program in the order it is sent, but
+# the program answers in its own time: a step that needs an effect of the step before waits for
+# that effect, polling with a bound, never for a fixed time.
+#   wait_for [-q] [-n <tenths>] <what> <arguments>
+# polls every tenth of a second, for at most <tenths> (50, five seconds, unless given; the default
+# is $wait_tenths when set), and when the bound passes says on stderr what it waited for and fails
+# (-q: quietly; with QV_WAIT_TRACE set it tells how long each wait took).
+#   window <name>        a visible window whose name matches (its id on stdout)
+#   no_window <name>     no visible window whose name matches
+#   dialogs <caption> <n>    n shown dialogs of the program with that caption
+#   text <caption> <id> <text>   the control of that dialog holds the text
+#   file <path> [<text>]     the file exists, not empty (and holds the text)
+#   ended <pid>          the process has ended
+#   changed <rect> [<mark>]  the screen within the rectangle "x y w h" differs from the mark
+#                        of that name (see mark)
+#   settled <rect> [<mark>]  ... differs from the mark and then holds still in two more looks
+#   still <rect>         ... holds still in three looks in a row
+#   box <shot> <box>     screenshots <shot> until the canvas box differs from <box> and holds still
+#                        (see canvas_settled)
+#   focus <id> / focus_not <id>   the keyboard focus is (is not) on the control with that id
+#   probed <verb> <arguments>   the probe finds what it is asked for (its answer not empty)
+#   not_probed <verb> <arguments>   ... finds nothing
+#   true <command>...    the command succeeds
+wait_for() {
+  local tenths=${wait_tenths:-50} quiet=""
+  if [ "$1" = -q ]; then quiet=1; shift; fi
+  if [ "$1" = -n ]; then tenths=$2; shift 2; fi
+  local what=$1 i
+  shift
+  local wait_seen="" wait_same=0   # (a wait within a check keeps its own)
+  for ((i = 0; i < tenths; i++)); do
+    if "wait_$what" "$@"; then
+      [ -z "${QV_WAIT_TRACE:-}" ] || echo "wait_for $what: $i of $tenths ($(wait_callers))" >&2
+      return 0
+    fi
+    sleep 0.1
+  done
+  [ -n "$quiet" ] || echo "waited $((tenths / 10)).$((tenths % 10)) s in vain for: $what $*" >&2
+  [ -z "${QV_WAIT_TRACE:-}" ] || echo "wait_for $what: in vain after $tenths ($(wait_callers))" >&2
+  return 1
+}
+# Where a wait was asked for: the steps and lines that led to it.
+wait_callers() {
+  local i=2 c out=""
+  while c=$(caller $i); do out+="${out:+ < }$(cut -d' ' -f2,1 <<<"$c" | awk '{ print $2 ":" $1 }')"; i=$((i + 1)); done
+  echo "$out"
+}
+# A short wait (one second) for an effect that a step may also not have, such as the feedback of
+# one move of a drag: the next step goes on either way.
+wait_briefly() { wait_for -q -n 10 "$@" || true; }
+wait_window() {
+  local w
+  w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+  [ -n "$w" ] && echo "$w"
+}
+wait_no_window() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+wait_dialogs() { [ "$(probe count "$1")" = "$2" ]; }
+wait_text() { [ "$(probe text "$1" "$2")" = "$3" ]; }
+wait_file() { [ -s "$1" ] && { [ $# -lt 2 ] || grep -qF -- "$2" "$1" 2>/dev/null; }; }
+wait_ended() { ! kill -0 "$1" 2>/dev/null; }
+wait_true() { "$@"; }
+wait_focus() { [ "$(probe focus)" = "$1" ]; }
+wait_focus_not() { local f; f=$(probe focus) && [ "$f" != "$1" ]; }
+wait_probed() { [ -n "$(probe "$@")" ]; }
+wait_not_probed() { [ -z "$(probe "$@")" ]; }
+# The screen within the rectangle "x y w h", raw (files of equal pixels are equal), into $1.
+look() {
+  local file=$1
+  shift
+  set -- $*
+  import -window root -crop "${3}x${4}+${1}+${2}" +repage "ppm:$file" 2>/dev/null
+}
+# The looks of a test lie in a folder of its own (tests run side by side).
+looks() { echo "$art/wait/$(basename "$0" .sh)"; }
+# mark <rect> [<name>]: what the screen shows there now, for changed and settled to compare with.
+mark() { mkdir -p "$(looks)"; look "$(looks)/mark-${2:-last}.ppm" "$1"; }
+wait_changed() {
+  look "$(looks)/now.ppm" "$1" && ! cmp -s "$(looks)/now.ppm" "$(looks)/mark-${2:-last}.ppm"
+}
+wait_settled() {
+  wait_changed "$@" || { wait_seen=""; return 1; }
+  wait_still_again
+}
+wait_still() { mkdir -p "$(looks)"; look "$(looks)/now.ppm" "$1" && wait_still_again; }
+# (The look just taken, against the one before: equal in three looks in a row.)
+wait_still_again() {
+  if [ -n "$wait_seen" ] && cmp -s "$(looks)/now.ppm" "$(looks)/seen.ppm"; then
+    wait_same=$((wait_same + 1))
+  else
+    wait_same=0
+  fi
+  cp "$(looks)/now.ppm" "$(looks)/seen.ppm"
+  wait_seen=1
+  [ "$wait_same" -ge 2 ]
+}
+wait_box() {
+  pointer_away
+  shot "$1"; now=$(canvas_box "$1")
+  if [ "$now" != "$2" ] && [ "$now" = "$wait_seen" ]; then return 0; fi
+  wait_seen=$now
+  return 1
+}
+
 # Screenshot of the whole screen as $art/<name>.png.
 shot() { import -window root "$art/$1.png"; }
 # The part of screenshot <name> within the rectangle "x y w h", as $art/<name>-crop.png.
@@ -34,27 +137,44 @@ canvas_box() {
 # Takes screenshots <name> until the canvas box differs from "$2" and holds still (at most 5 s),
 # with the pointer out of the way; leaves the box in $now.
 canvas_settled() {
-  local prev=""
-  for _ in $(seq 50); do
-    sleep 0.1
-    xdotool mousemove 1 1
-    shot "$1"; now=$(canvas_box "$1")
-    if [ "$now" != "$2" ] && [ "$now" = "$prev" ]; then echo "$1: $now"; return 0; fi
-    prev=$now
-  done
+  wait_for box "$1" "$2" 2>/dev/null && { echo "$1: $now"; return 0; }
   echo "$1: the drawing did not change from $2 (now $now)"; return 1
 }
 # The middle "x y" of a rectangle "x y w h".
 centre() { set -- $*; echo $(($1 + $3 / 2)) $(($2 + $4 / 2)); }
 
-# A click at x y (button 1 unless given), with time for the program to answer.
-click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click "${3:-1}"; sleep 0.4; }
-# A click in the middle of the main window's control with that id.
+# The screen rectangle of the main window's info line (hints and coordinates), found once.
+info_area() {
+  [ -n "${info_rect:-}" ] || info_rect=$(probe class QorvantaInfoWClass)
+  echo "$info_rect"
+}
+# The pointer moved to x y, with a moment for the program to show that it saw it there (the info
+# line's hint or coordinates change and hold still; a press that comes with the move would be seen
+# without it).
+point_at() {
+  local area
+  area=$(info_area)
+  [ "$(xdotool getmouselocation 2>/dev/null | sed -E 's/^x:([0-9]+) y:([0-9]+).*/\1 \2/')" != "$1 $2" ] || return 0
+  [ -z "$area" ] || mark "$area" point
+  xdotool mousemove "$1" "$2"
+  [ -z "$area" ] || wait_briefly settled "$area" point
+}
+# The pointer parked at the screen's corner (the main window's edge), out of the way of
+# screenshots, where the program clears its hints.
+pointer_away() { point_at 1 1; }
+# A click at x y (button 1 unless given). Its caller waits for what it brings about.
+click() { point_at "$1" "$2"; xdotool click "${3:-1}"; }
+# A click in the middle of the main window's control with that id; with the left button it waits
+# until the button is drawn in its new state, or a second for a button that was pressed already
+# (the right button of an atom button asks in a dialog: the caller waits for that).
 button() {
   local r
   r=$(probe control "$1")
   [ -n "$r" ] || { echo "no button $1"; return 1; }
-  click $(centre "$r") "${2:-1}"
+  [ "${2:-1}" = 1 ] || { click $(centre "$r") "$2"; return 0; }
+  mark "$r" button
+  click $(centre "$r")
+  wait_briefly settled "$r" button
 }
 # A click in the middle of the control with that id in the window of that title.
 item_click() {
@@ -63,51 +183,104 @@ item_click() {
   [ -n "$r" ] || { echo "no control $2 in \"$1\""; return 1; }
   click $(centre "$r")
 }
-# A drag from x y to x y with button 1, in steps so that the canvas sees the moves.
+# The canvas's screen rectangle: $cx $cy $cw $ch where the test has them, else as the probe finds it.
+canvas_area() {
+  if [ -n "${ch:-}" ]; then echo "$cx $cy $cw $ch"; return; fi
+  [ -n "${canvas_rect:-}" ] || canvas_rect=$(probe class QorvantaDrawWClass)
+  echo "$canvas_rect"
+}
+# The pointer pressed at x y on the canvas; moved on to x y, each move given time to show its
+# feedback (the platform merges moves that wait in the queue into one); let go, waiting until the
+# canvas differs from before the press and holds still.
+press_at() { mark "$(canvas_area)" press; xdotool mousemove "$1" "$2" mousedown 1; }
+move_to() {
+  local area
+  area=$(feedback_area)
+  mark "$area" move
+  xdotool mousemove "$1" "$2"
+  wait_briefly changed "$area" move
+}
+# The canvas and the info line below it, whose coordinates follow the pointer: one rectangle.
+feedback_area() {
+  local c i
+  c=$(canvas_area); i=$(info_area)
+  [ -n "$i" ] || { echo "$c"; return; }
+  echo "$c $i" | awk '{ x = $1 < $5 ? $1 : $5; y = $2 < $6 ? $2 : $6
+    r = $1 + $3 > $5 + $7 ? $1 + $3 : $5 + $7; b = $2 + $4 > $6 + $8 ? $2 + $4 : $6 + $8
+    print x, y, r - x, b - y }'
+}
+let_go() {
+  mark "$(canvas_area)" move
+  xdotool mouseup 1
+  wait_briefly changed "$(canvas_area)" move
+  wait_for settled "$(canvas_area)" press || { echo "the canvas did not change"; return 1; }
+}
+# A drag on the canvas from x y to x y with button 1, in steps so that the canvas sees the moves.
 drag() {
-  xdotool mousemove "$1" "$2"; sleep 0.2
-  xdotool mousedown 1; sleep 0.2
+  press_at "$1" "$2"
   local i
-  for i in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove $(($1 + ($3 - $1) * i / 8)) $(($2 + ($4 - $2) * i / 8)); sleep 0.05
-  done
-  sleep 0.2; xdotool mouseup 1; sleep 0.5
+  for i in 1 2 3 4 5 6 7 8; do move_to $(($1 + ($3 - $1) * i / 8)) $(($2 + ($4 - $2) * i / 8)); done
+  let_go
+}
+# A key for the canvas, with a moment for what it may redraw (a key that changes nothing on the
+# canvas costs that moment).
+canvas_key() {
+  mark "$(canvas_area)" key
+  xdotool key "$@"
+  wait_briefly changed "$(canvas_area)" key
+  wait_for still "$(canvas_area)"
+}
+# A click on the canvas at x y (button 1 unless given), with a moment for what it may draw.
+canvas_click() {
+  mark "$(canvas_area)" click
+  click "$@"
+  wait_briefly settled "$(canvas_area)" click
 }
 # A bond drawn with the bond tool from x1 y1 to x2 y2: press, drag, release; Esc then leaves the
-# construction.
+# construction (which shows nothing: what comes next reaches the program after it).
 bond() {
-  xdotool mousemove "$1" "$2"; sleep 0.2
-  xdotool mousedown 1; sleep 0.2
-  xdotool mousemove $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )); sleep 0.2
-  xdotool mousemove "$3" "$4"; sleep 0.2
-  xdotool mouseup 1; sleep 0.3
-  xdotool key Escape; sleep 0.3
+  press_at "$1" "$2"
+  move_to $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 ))
+  move_to "$3" "$4"
+  let_go || return 1
+  xdotool key Escape
 }
 
 # The first visible window whose name matches, within about ten seconds (or the tenths given).
-window() {
-  local w
-  for _ in $(seq "${2:-100}"); do
-    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-    if [ -n "$w" ]; then echo "$w"; return 0; fi
-    sleep 0.1
-  done
-  return 1
+window() { wait_for -n "${2:-100}" window "$1" 2>/dev/null; }
+# The screen rectangle "x y w h" of the X window with that id.
+window_area() {
+  xdotool getwindowgeometry --shell "$1" 2>/dev/null |
+    awk -F= '{ v[$1] = $2 } END { if (v["WIDTH"]) print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"] }'
 }
-# Waits until no visible window has that name (at most 5 s), and a moment for what lay below.
+# Waits until no visible window has that name (at most 5 s), and until what lay below the first of
+# them is drawn again.
 gone() {
+  local w area=""
+  w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+  [ -n "$w" ] && area=$(window_area "$w") && [ -n "$area" ] && mark "$area" gone
+  wait_for no_window "$1" 2>/dev/null || return 1
+  [ -z "$area" ] || wait_for settled "$area" gone
+}
+# Without a window manager X gives a Wine window the focus only when asked: it is asked until the
+# window has kept the focus in three looks in a row (a window that the program shows just then
+# may take it).
+focus_keep() {
+  local kept=0
   for _ in $(seq 50); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || { sleep 0.5; return 0; }
+    if [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; then
+      kept=$((kept + 1)); [ "$kept" -ge 3 ] && return 0
+    else
+      kept=0; xdotool windowfocus --sync "$1" 2>/dev/null || true
+    fi
     sleep 0.1
   done
-  return 1
+  echo "window $1 did not keep the focus" >&2; return 1
 }
-# Without a window manager X gives a Wine window the focus only when asked.
 focus() {
   local w
-  w=$(xdotool search --name "$1" 2>/dev/null | head -n 1)
-  [ -n "$w" ] && xdotool windowfocus "$w" 2>/dev/null
-  sleep 0.3
+  w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+  [ -n "$w" ] && focus_keep "$w" || true
 }
 
 # A folder of its own for the program: $build/<name>, emptied, with Qorvanta.exe and a settings
@@ -146,21 +319,12 @@ program_start() {
     probe close Qorvanta_3 >/dev/null || true
     gone '^Qorvanta_3$' || { echo "the splash stayed"; return 1; }
   fi
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  sleep 0.3
-  xdotool windowfocus --sync "$main" 2>/dev/null || true
-  sleep 0.2
+  wait_for window 'AutoChem' >/dev/null || true
+  focus_keep "$main" || true
 }
 # Whether the program started by program_start has ended within about ten seconds.
 program_ended() {
-  for _ in $(seq 100); do
-    kill -0 "$program" 2>/dev/null || { program=""; return 0; }
-    sleep 0.1
-  done
-  return 1
+  wait_for -n 100 ended "$program" 2>/dev/null && program=""
 }
 # Ends what program_start started, and the prefix's server (for a trap on EXIT).
 program_stop() {
@@ -170,24 +334,20 @@ program_stop() {
 # Switches AutoChem off by its shortcut button (for bonds drawn freehand) and waits until its
 # compass has gone.
 autochem_off() {
-  button 1005 || return 1
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 || break
-    sleep 0.1
-  done
-  xdotool windowfocus --sync "$main" 2>/dev/null || true
-  sleep 0.3
+  local r
+  r=$(probe control 1005)
+  [ -n "$r" ] || { echo "no button 1005"; return 1; }
+  click $(centre "$r")
+  wait_for no_window 'AutoChem' 2>/dev/null || true
+  focus_keep "$main" || true
 }
 
 # The first visible window whose name matches and that is not window $2 (a second program's).
-other_window() {
+other_window() { wait_for -n 100 other_window "$1" "$2" 2>/dev/null; }
+wait_other_window() {
   local w
-  for _ in $(seq 100); do
-    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vxF "$2" | head -1)
-    if [ -n "$w" ]; then echo "$w"; return 0; fi
-    sleep 0.1
-  done
-  return 1
+  w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vxF "$2" | head -1)
+  [ -n "$w" ] && echo "$w"
 }
 # In the real file dialog of that title (shown or coming): the file $work/$2, typed into its file
 # name field; waits until the file is written and the dialog has gone.
@@ -198,8 +358,7 @@ dialog_file() {
   item_click "$1" 1148 || fail "no file name field"
   xdotool key End shift+Home type --delay 20 "$dir\\$2"
   xdotool key Return
-  for _ in $(seq 50); do [ -s "$work/$2" ] && break; sleep 0.1; done
-  [ -s "$work/$2" ] || fail "$2 was not written"
+  wait_for file "$work/$2" || fail "$2 was not written"
   gone "^$1" || fail "the dialog \"$1\" stayed"
 }
 # Speichern unter (F12) from the main window $2 ($main unless given) into $work/$1.
@@ -225,12 +384,10 @@ printer_a4_default() {
 job_to() {
   local ask
   ask=$(window 'Print to File|Datei') || fail "no question for the output file"
-  xdotool windowfocus --sync "$ask"
-  sleep 0.3
+  focus_keep "$ask"
   xdotool key ctrl+a type --delay 10 "Z:$(echo "$1" | tr / '\\')"
   xdotool key Return
-  for _ in $(seq 100); do grep -q '%%EOF' "$1" 2>/dev/null && break; sleep 0.1; done
-  grep -q '%%EOF' "$1" 2>/dev/null || fail "the job did not reach $1"
+  wait_for -n 100 file "$1" '%%EOF' || fail "the job did not reach $1"
   gone '^Drucken$' || fail "the progress box stayed"
 }
 # Renders the PostScript job $1 to $art/$2.png (100 dpi) with Ghostscript.

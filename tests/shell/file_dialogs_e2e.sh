@@ -69,9 +69,8 @@ window '^Qorvanta 3.*benzol' >/dev/null || fail "the found drawing did not open"
 mkdir -p "$work/Muster"
 for f in a.mol b.sdf c.ml2 d.mol2 e.hin; do printf 'x\r\n' >"$work/Muster/$f"; done
 gone '^Qorvanta Grafikdatei' || fail "the open dialog stayed"
-xdotool windowfocus --sync "$main" key alt+d
-sleep 0.3
-xdotool key i   # "&Importieren..."
+# The open menu reads the keys in their order.
+xdotool windowfocus --sync "$main" key alt+d i   # "&Importieren..."
 title='Molekül/Zeichnung importieren'
 import=$(window "^$title\$") || fail "no import dialog"
 xdotool windowfocus --sync "$import"

@@ -42,8 +42,7 @@ inner() {
   # The character table, captioned with the face being chosen.
   click 5026
   window '^Arial$' >/dev/null || { echo "no character table for Arial"; return 1; }
-  xdotool windowfocus "$first" 2>/dev/null || true
-  sleep 0.3
+  focus_keep "$first" || true   # the table took the focus
   # Another face: the second entry of the face list; the bold style: the third of the styles.
   keys alt+s Down
   local face

@@ -39,13 +39,14 @@ qv_start() {
   qv_ready $#
 }
 # qv_launch <exe folder> [arguments]: only starts it and waits for the main window ($main),
-# answering nothing (a box at the start stays for the journey to see).
+# answering nothing (a box at the start stays for the journey to see). A fresh prefix's first
+# start on a loaded machine can take well over ten seconds.
 qv_launch() {
   local folder=$1
   shift
   (cd "$folder" && exec wine Qorvanta.exe "$@" >/dev/null 2>&1 </dev/null) &
   program=$!
-  main=$(window '^Qorvanta 3') || fail "the main window did not appear"
+  main=$(window '^Qorvanta 3' 300) || fail "the main window did not appear"
 }
 # qv_ready <number of arguments>: what qv_start does after the launch (no splash with a drawing).
 qv_ready() {

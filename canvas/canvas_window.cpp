@@ -154,7 +154,7 @@ void Paint(HWND window) {
 void Resize() {
   BuffersLock();
   ViewSetup(nullptr, &CanvasView, ViewRecompute);
-  ViewServices.DrawingRedraw(1);
+  ViewServiceLinks.DrawingRedraw(1);
   BuffersUnlock();
 }
 

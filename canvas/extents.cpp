@@ -444,9 +444,9 @@ void ExtentsCompute(uint16_t selected_only, uint16_t active_only, uint16_t label
 }
 
 void ExtentsHookInstall() {
-  ViewServices.ExtentsCompute = []() { ExtentsCompute(0, 0, 1, &PrintParameters, 0); };
-  ViewServices.Extents = DrawingExtents;
-  PrintServices.ExtentsCompute = [](uint16_t selected_only, float extents[4]) {
+  ViewServiceLinks.ExtentsCompute = []() { ExtentsCompute(0, 0, 1, &PrintParameters, 0); };
+  ViewServiceLinks.Extents = DrawingExtents;
+  PrintServiceLinks.ExtentsCompute = [](uint16_t selected_only, float extents[4]) {
     ExtentsCompute(selected_only, 0, 1, &PrintParameters, 0);
     for (int k = 0; k < 4; ++k) extents[k] = DrawingExtents[k];
   };

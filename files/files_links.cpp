@@ -26,8 +26,8 @@ void FilesLinksInstall() {
   RenderLinksInstall();
   ModelOpsLinks.DirtySet = FDirtySet;
   ModelOpsLinks.ProgressStep = ProgressStep;
-  OutputServices.ProgressStep = ProgressStep;
-  OutputServices.PrintProgress = PrintProgressStep;
+  OutputPassLinks.ProgressStep = ProgressStep;
+  OutputPassLinks.PrintProgress = PrintProgressStep;
   ModelOpsLinks.DrawingWrite = LinkDrawingWrite;
   ModelOpsLinks.DrawingRead = LinkDrawingRead;
   UndoSlotLinks.Held = LinkUndoHeld;

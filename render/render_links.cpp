@@ -24,7 +24,7 @@ static void LinkViewReset(View* view) {
 
 static void LinkDrawingShown(View*) {
   ToolState.PreviewSwitch = 0;
-  if (ViewServices.DrawingRedraw) ViewServices.DrawingRedraw(1);
+  if (ViewServiceLinks.DrawingRedraw) ViewServiceLinks.DrawingRedraw(1);
 }
 
 void RenderLinksInstall() {

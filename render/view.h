@@ -82,4 +82,4 @@ struct ViewServiceHooks {
   void (*ExtentsCompute)();          // extents of all objects with widths and print shifts
   float* Extents;                    // where ExtentsCompute leaves x0, y0, x1, y1, z0, z1 (mm)
 };
-extern ViewServiceHooks ViewServices;
+extern ViewServiceHooks ViewServiceLinks;

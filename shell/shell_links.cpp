@@ -131,7 +131,7 @@ void ShellLinksInstall() {
   OleLinks = {CaptionSet, LinkResourcesRecreate, FileNewHook};
   FilesLinksInstall();
   CanvasLinksInstall();
-  ViewServices.DrawingRedraw = LinkDrawingRedraw;
+  ViewServiceLinks.DrawingRedraw = LinkDrawingRedraw;
   ModelOpsLinks.DocumentUntitled = LinkDocumentUntitled;
   InfoLineLinks.Message = InfoMessage;
   InfoLineLinks.Signal = SignalBeep;
@@ -142,7 +142,7 @@ void ShellLinksInstall() {
   OwnButtonLinks = {ButtonClickSend, ShortcutButtonRelease, ToolPaletteEnable, ShortcutButtonPress, RingButtonRelease,
                     TemplateToolButtons};
   MessageUnitIndex = UnitIndex;
-  PrintServices.DialogPlace = LinkPrintBoxPlace;
+  PrintServiceLinks.DialogPlace = LinkPrintBoxPlace;
   CanvasDialogLinks = {TextEditDialogProc, ParamDisplayShow, ParamDisplayHide};
   SplashDialogProc = AboutDlgProc;
   HelpNumberShow = DebugNumberShow;

@@ -59,9 +59,9 @@ TEST_F(TakeFonts, TakeOfFontFacesReadsTheDrawingsFontTable) {
 
   // A face block that cannot be locked: a signal, and nothing after it is taken.
   ParameterSetsInit();
-  MemFaults.Lock = [](HGLOBAL block) { return block != FontFaces[1]; };
+  MemFaultLinks.Lock = [](HGLOBAL block) { return block != FontFaces[1]; };
   ParametersTake(&s, 0);
-  MemFaults = {};
+  MemFaultLinks = {};
   FontTableFree();
   EXPECT_EQ(1, beeps);
   EXPECT_EQ(0, f.Kerning[0]);

@@ -106,11 +106,11 @@ TEST_F(StartupTest, ViewCountsAndRedrawsThroughTheShell) {
   Rec(2).DeletionGeneration = 1;
   BuffersUnlock();
   ObjectStatistics = {};
-  EXPECT_EQ(ViewServices.LiveObjectCount(), 2);
+  EXPECT_EQ(ViewServiceLinks.LiveObjectCount(), 2);
   EXPECT_EQ(ObjectStatistics.Deleted, 1);
   EXPECT_EQ(BuffersLocked, 0);
   RegionBitsValidTo = 3;
-  ViewServices.DrawingRedraw(1);
+  ViewServiceLinks.DrawingRedraw(1);
   EXPECT_EQ(RegionBitsValidTo, 0);
   EXPECT_EQ(BuffersLocked, 1);
   BuffersUnlock();

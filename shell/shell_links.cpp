@@ -116,9 +116,6 @@ static void LinkResourcesRecreate() { ResourcesUpdate(ResourcesRecreate, Resourc
 static void FileNewHook() {}
 
 void ShellLinksInstall() {
-  // The drawing's extents for the View, printing and the metafile (the canvas class is registered
-  // from start-up's own table, not through CanvasRegisterClass).
-  ExtentsHookInstall();
   FileDialogLinks = {LinkFileDialogPlace, DlgControlHint, InfoHint, HelpOnContext, LinkFileOptionPage,
                      LinkCompassShown, LinkCompassButtonClick};
   DocumentLinks.PendingModesEnd = EndPendingModes;
@@ -131,7 +128,11 @@ void ShellLinksInstall() {
   OleLinks = {CaptionSet, LinkResourcesRecreate, FileNewHook};
   FilesLinksInstall();
   CanvasLinksInstall();
+  // The view's redraw and the drawing's extents for the View, printing and the metafile; the view
+  // keeps its own recount of the statistics.
   ViewServiceLinks.DrawingRedraw = LinkDrawingRedraw;
+  ViewServiceLinks.ExtentsCompute = ExtentsForView;
+  ViewServiceLinks.Extents = DrawingExtents;
   ModelOpsLinks.DocumentUntitled = LinkDocumentUntitled;
   InfoLineLinks.Message = InfoMessage;
   InfoLineLinks.Signal = SignalBeep;
@@ -142,7 +143,7 @@ void ShellLinksInstall() {
   OwnButtonLinks = {ButtonClickSend, ShortcutButtonRelease, ToolPaletteEnable, ShortcutButtonPress, RingButtonRelease,
                     TemplateToolButtons};
   MessageUnitIndex = UnitIndex;
-  PrintServiceLinks.DialogPlace = LinkPrintBoxPlace;
+  PrintServiceLinks = {ExtentsForPrint, LinkPrintBoxPlace};
   CanvasDialogLinks = {TextEditDialogProc, ParamDisplayShow, ParamDisplayHide};
   SplashDialogProc = AboutDlgProc;
   HelpNumberShow = DebugNumberShow;

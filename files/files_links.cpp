@@ -24,12 +24,12 @@ static void LinkUndoFree() { SnapshotFree(StreamUndo); }
 
 void FilesLinksInstall() {
   RenderLinksInstall();
-  ModelOpsLinks.DirtySet = FDirtySet;
-  ModelOpsLinks.ProgressStep = ProgressStep;
+  ModelDocumentLinks.DirtySet = FDirtySet;
+  ModelFeedbackLinks.ProgressStep = ProgressStep;
   OutputPassLinks.ProgressStep = ProgressStep;
   OutputPassLinks.PrintProgress = PrintProgressStep;
-  ModelOpsLinks.DrawingWrite = LinkDrawingWrite;
-  ModelOpsLinks.DrawingRead = LinkDrawingRead;
+  ModelDocumentLinks.DrawingWrite = LinkDrawingWrite;
+  ModelDocumentLinks.DrawingRead = LinkDrawingRead;
   UndoSlotLinks.Held = LinkUndoHeld;
   UndoSlotLinks.Free = LinkUndoFree;
 }

@@ -28,8 +28,8 @@ static void LinkDrawingShown(View*) {
 }
 
 void RenderLinksInstall() {
-  ModelOpsLinks.DrawObject = LinkDrawObject;
-  ModelOpsLinks.FontFace = LinkFontFace;
-  ModelOpsLinks.ViewReset = LinkViewReset;
-  ModelOpsLinks.DrawingShown = LinkDrawingShown;
+  ModelDrawLinks.DrawObject = LinkDrawObject;
+  ModelDrawLinks.FontFace = LinkFontFace;
+  ModelDrawLinks.ViewReset = LinkViewReset;
+  ModelDrawLinks.DrawingShown = LinkDrawingShown;
 }

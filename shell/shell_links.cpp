@@ -133,7 +133,7 @@ void ShellLinksInstall() {
   ViewServiceLinks.DrawingRedraw = LinkDrawingRedraw;
   ViewServiceLinks.ExtentsCompute = ExtentsForView;
   ViewServiceLinks.Extents = DrawingExtents;
-  ModelOpsLinks.DocumentUntitled = LinkDocumentUntitled;
+  ModelDocumentLinks.DocumentUntitled = LinkDocumentUntitled;
   InfoLineLinks.Message = InfoMessage;
   InfoLineLinks.Signal = SignalBeep;
   InfoLineLinks.SignalOnceClear = SignalBeepOnceClear;

@@ -69,8 +69,8 @@ class Snapshots : public ModelOpsTest {
  protected:
   void SetUp() override {
     ModelOpsTest::SetUp();
-    ModelOpsLinks.DrawingWrite = FakeDrawingWrite;
-    ModelOpsLinks.DrawingRead = FakeDrawingRead;
+    ModelDocumentLinks.DrawingWrite = FakeDrawingWrite;
+    ModelDocumentLinks.DrawingRead = FakeDrawingRead;
     CanvasView = View{};
     ASSERT_EQ(1, CommentBufferCreate());
     ASSERT_EQ(1, SnapshotsCreate());
@@ -195,7 +195,7 @@ TEST_F(Snapshots, FailuresLeaveTheSlotEmpty) {
   MemFaultLinks = {};
   static int calls;
   calls = 0;
-  ModelOpsLinks.DrawingWrite = [](int target, int selected_only, int write, uint32_t* size) {
+  ModelDocumentLinks.DrawingWrite = [](int target, int selected_only, int write, uint32_t* size) {
     ++calls;
     return write ? 0 : FakeDrawingWrite(target, selected_only, write, size);
   };

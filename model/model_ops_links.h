@@ -54,7 +54,7 @@ struct ModelToolHooks {
 extern ModelToolHooks ModelToolLinks;
 
 // The document: its changed mark, the native drawing stream and a new untitled document, served by
-// the file code (the untitled document by the shell, which owns the caption).
+// the file code.
 struct ModelDocumentHooks {
   // FDirtySet (1 changed, 0 unchanged); returns the previous dirty state.
   uint16_t (*DirtySet)(uint16_t state);

@@ -46,17 +46,6 @@ static void LinkPrintBoxPlace(HWND dialog) {
   DlgPlace(dialog, &PrintBoxPlacement, code);
 }
 
-static void LinkDocumentUntitled() {
-  AppState.DocumentName[0] = 0;
-  DocumentTitle[0] = 0;
-  DrawingFileHeld = 0;
-  DrawingReadOnly = 0;
-  CaptionSet(ShellWindows.Main, MainCaptionId, "");
-  FileHeaderBlock.Comment[0] = 0;
-  CommentBufferSet("");
-  ToolState.CurrentAtomDepth = 0;
-}
-
 static void LinkCaptionShow() { CaptionSet(ShellWindows.Main, MainCaptionId, DocumentTitle); }
 static void LinkExtentsOfAll(float rect[4]) {
   ExtentsCompute(0, 0, 1, &PrintParameters, 0);
@@ -133,7 +122,6 @@ void ShellLinksInstall() {
   ViewServiceLinks.DrawingRedraw = LinkDrawingRedraw;
   ViewServiceLinks.ExtentsCompute = ExtentsForView;
   ViewServiceLinks.Extents = DrawingExtents;
-  ModelDocumentLinks.DocumentUntitled = LinkDocumentUntitled;
   InfoLineLinks.Message = InfoMessage;
   InfoLineLinks.Signal = SignalBeep;
   InfoLineLinks.SignalOnceClear = SignalBeepOnceClear;

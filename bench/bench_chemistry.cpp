@@ -116,8 +116,8 @@ QV_BENCH(ChemistryRedraw) {
     InsideBondsCount(0);
     Canvas canvas;
     float extents[6] = {0, 0, 1, 1, 0, 0};
-    float* saved = ViewServices.Extents;
-    ViewServices.Extents = extents;
+    float* saved = ViewServiceLinks.Extents;
+    ViewServiceLinks.Extents = extents;
     for (int m = 0; m < 2; ++m) {
       per[s][m] = PerAtom(atoms, 5, [&] {
         // As a whole-drawing redraw holds it: drawing changes no bond.
@@ -128,7 +128,7 @@ QV_BENCH(ChemistryRedraw) {
       });
       BenchReport(names[m], sizes[s], atoms, per[s][m] * atoms);
     }
-    ViewServices.Extents = saved;
+    ViewServiceLinks.Extents = saved;
     BuffersFree();
   }
   for (int m = 0; m < 2; ++m) RatioReport(names[m], per[0][m], per[1][m]);

@@ -35,7 +35,7 @@ QV_BENCH(Clipboard) {
   ParameterSetsInit();
   CommentBufferCreate();
   if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
-  PrintServices.ExtentsCompute = [](uint16_t, float e[4]) { e[0] = e[1] = 0, e[2] = 255, e[3] = 180; };
+  PrintServiceLinks.ExtentsCompute = [](uint16_t, float e[4]) { e[0] = e[1] = 0, e[2] = 255, e[3] = 180; };
   const std::string folder = BenchScratchDir() + "\\";
   lstrcpyA(FileSelection.Directory, folder.c_str());
   lstrcpyA(FileSelection.FileName, "qv_bench.wmf");

@@ -29,7 +29,7 @@ int BoxPrinted(HWND, const char* text, const char*, UINT) {
 }
 
 void ExchangeBenchStart() {
-  UiSeams.Box = BoxPrinted;
+  UiLinks.Box = BoxPrinted;
   ParameterSetsInit();
   ImportExportParameters = ImportExportParametersAtStart;
   FilesLinksInstall();

@@ -105,7 +105,7 @@ QV_BENCH(ExchangeCorpusCheck) {
   do names.push_back(found.cFileName);
   while (FindNextFileA(h, &found));
   FindClose(h);
-  UiSeams.Box = BoxPrinted;
+  UiLinks.Box = BoxPrinted;
   MolfileClock = FixedClock;
   ParameterSetsInit();
   ImportExportParameters = ImportExportParametersAtStart;

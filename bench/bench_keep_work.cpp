@@ -54,9 +54,9 @@ void Measure(const char* name, int select_every, const std::function<void()>& pr
 }  // namespace
 
 QV_BENCH(KeepWork) {
-  const ModelOpsHooks links = ModelOpsLinks;
-  ModelOpsLinks.CursorWait = []() -> HCURSOR { return nullptr; };
-  ModelOpsLinks.CursorRestore = [](HCURSOR) {};
+  const ModelFeedbackHooks links = ModelFeedbackLinks;
+  ModelFeedbackLinks.CursorWait = []() -> HCURSOR { return nullptr; };
+  ModelFeedbackLinks.CursorRestore = [](HCURSOR) {};
   const std::string file = BenchScratchDir() + "\\qv_bench_keep.qvz";
   auto none = [] {};
   auto save = [&] {
@@ -73,5 +73,5 @@ QV_BENCH(KeepWork) {
   Measure("ToFront", 2, none, [] { Command(CmdToFront); });
   Measure("TexteErsetzen", 1, none, [] { Command(CmdSubstituteTexts); });
   DeleteFileA(file.c_str());
-  ModelOpsLinks = links;
+  ModelFeedbackLinks = links;
 }

@@ -127,7 +127,7 @@ void BenchDibDelete(BenchDib& dib) {
 int main(int argc, char** argv) {
   const char* filter = argc > 1 ? argv[1] : "";
   ShellLinksInstall();   // the layers wired together as start-up wires them
-  UiSeams.Box = BoxNoted;
+  UiLinks.Box = BoxNoted;
   for (auto& b : Benchmarks())
     if (strstr(b.first.c_str(), filter)) b.second();
   // Whatever the benchmarks and their peers left in the run's folder goes with it.

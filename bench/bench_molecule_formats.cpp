@@ -27,7 +27,7 @@ int BoxPrinted(HWND, const char* text, const char*, UINT) {
 }
 
 void Start() {
-  UiSeams.Box = BoxPrinted;
+  UiLinks.Box = BoxPrinted;
   ParameterSetsInit();
   ImportExportParameters = ImportExportParametersAtStart;
   FilesLinksInstall();

@@ -20,7 +20,7 @@ static int BoxPrint(HWND, const char* text, const char*, UINT) {
 }
 
 QV_BENCH(OleNative) {
-  UiSeams.Box = BoxPrint;
+  UiLinks.Box = BoxPrint;
   ParameterSetsInit();
   CommentBufferCreate();
   OleFormatNative = RegisterClipboardFormatA("Native");

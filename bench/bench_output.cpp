@@ -75,7 +75,7 @@ QV_BENCH(OutputPasses) {
   PrintParameters.BackgroundColors[0] = 13;
   PrintParameters.BackgroundColors[1] = 104;
   BackgroundFillMode = 2;
-  OutputServices.KeyDown = [](int) { return 0; };
+  OutputPassLinks.KeyDown = [](int) { return 0; };
   for (int size : {6000, 60000}) {
     const float mm = LatticeGenerate(size, true);
     const float ppm = 4;
@@ -101,7 +101,7 @@ QV_BENCH(OutputPasses) {
     DeleteDC(dc);
   }
   BackgroundFillMode = 0;
-  OutputServices = OutputServicesDefault;
+  OutputPassLinks = OutputPassLinksDefault;
   BuffersFree();
 }
 
@@ -111,8 +111,8 @@ QV_BENCH(Effects3DCrossings) {
   BuffersCreate();
   BuffersLock();
   ImportExportParameters.Persp_H = 1;
-  Effects3DServices.KeyDown = [](int) { return 0; };
-  Effects3DServices.ProgressStep = [](int) {};
+  Effects3DLinks.KeyDown = [](int) { return 0; };
+  Effects3DLinks.ProgressStep = [](int) {};
   // 16-bit record indices hold at most 65535 records: the larger drawing has 45,000 bonds
   // among its 60,000 records.
   for (int size : {6000, 60000}) {
@@ -127,6 +127,6 @@ QV_BENCH(Effects3DCrossings) {
     BenchReport("Effects3DCrossings", size, (long long)passes * bonds, t);
     printf("  %d bonds, %d in front\n", bonds, front);
   }
-  Effects3DServices = Effects3DServicesDefault;
+  Effects3DLinks = Effects3DLinksDefault;
   BuffersFree();
 }

@@ -59,17 +59,17 @@ struct TestPrinterJob {
     Temp = BenchScratchDir() + "\\";
     Ps = Temp + file;
     PrintOutputFile = Ps.c_str();
-    PrintServices.ExtentsCompute = [](uint16_t, float e[4]) {
+    PrintServiceLinks.ExtentsCompute = [](uint16_t, float e[4]) {
       e[0] = e[1] = 0;
       e[2] = e[3] = GridSide;
     };
-    OutputServices.KeyDown = [](int) { return 0; };
+    OutputPassLinks.KeyDown = [](int) { return 0; };
   }
   ~TestPrinterJob() {
     DeleteFileA(Ps.c_str());
     PrintOutputFile = nullptr;
     WriteProfileStringA("windows", "Device", Saved.empty() ? nullptr : Saved.c_str());
-    OutputServices = OutputServicesDefault;
+    OutputPassLinks = OutputPassLinksDefault;
     BuffersFree();
   }
 };

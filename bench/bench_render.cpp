@@ -66,8 +66,8 @@ QV_BENCH(DrawObjectNormal) {
   view.FarX = 200;
   view.FarY = 150;
   float extents[6] = {0, 0, 150, 90, 0, 10};
-  float* saved = ViewServices.Extents;
-  ViewServices.Extents = extents;
+  float* saved = ViewServiceLinks.Extents;
+  ViewServiceLinks.Extents = extents;
   BuffersCreate();
   BuffersLock();
   for (int size : {1000, 10000, 60000}) {
@@ -81,7 +81,7 @@ QV_BENCH(DrawObjectNormal) {
     BenchReport("DrawObjectNormal", size, (long long)passes * ObjectBuffer.Count, t);
   }
   BuffersFree();
-  ViewServices.Extents = saved;
+  ViewServiceLinks.Extents = saved;
   ScreenPensDelete();
   BenchDibDelete(dib);
 }

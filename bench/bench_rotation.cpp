@@ -46,8 +46,8 @@ SHORT LeftHeld(int vk) { return vk == VK_LBUTTON ? (SHORT)0x8000 : 0; }
 
 QV_BENCH(RotationAndAlignment) {
   BenchDib dib = BenchCanvasStart();
-  const auto keys = UiSeams.KeyState;
-  UiSeams.KeyState = LeftHeld;
+  const auto keys = UiLinks.KeyState;
+  UiLinks.KeyState = LeftHeld;
   const int sizes[2] = {6000, 60000};
   const char* names[3] = {"Rotate3DMove", "BondLengthNormalize", "AlignMolecules100"};
   double per[2][3];
@@ -88,7 +88,7 @@ QV_BENCH(RotationAndAlignment) {
     }) / 2 / ObjectBuffer.Count;
     for (int k = 0; k < 3; ++k) BenchReport(names[k], sizes[s], ObjectBuffer.Count, per[s][k] * ObjectBuffer.Count);
   }
-  UiSeams.KeyState = keys;
+  UiLinks.KeyState = keys;
   for (int k = 0; k < 3; ++k)
     printf("%-28s time per record, 60000 / 6000: %.2f (%s)\n", names[k], per[1][k] / per[0][k],
            per[1][k] / per[0][k] <= 1.3 ? "ok" : "GROWS");

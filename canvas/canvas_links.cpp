@@ -10,6 +10,6 @@ static void LinkExtents(uint16_t selected_only, uint16_t active_only, float box[
 }
 
 void CanvasLinksInstall() {
-  ModelOpsLinks.ActiveObjectsDraw = ActiveObjectsDraw;
-  ModelOpsLinks.Extents = LinkExtents;
+  ModelToolLinks.ActiveObjectsDraw = ActiveObjectsDraw;
+  ModelToolLinks.Extents = LinkExtents;
 }

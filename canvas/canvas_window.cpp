@@ -3,7 +3,6 @@
 #include "canvas/canvas_context.h"
 #include "files/ole/ole_object.h"
 #include "model/atom_bond_index.h"
-#include "canvas/extents.h"
 #include "core/messages.h"
 #include "core/own_button_ids.h"
 #include "files/print/print_preview.h"
@@ -154,7 +153,7 @@ void Paint(HWND window) {
 void Resize() {
   BuffersLock();
   ViewSetup(nullptr, &CanvasView, ViewRecompute);
-  ViewServices.DrawingRedraw(1);
+  ViewServiceLinks.DrawingRedraw(1);
   BuffersUnlock();
 }
 
@@ -199,7 +198,6 @@ LRESULT CALLBACK DrawWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
 }
 
 bool CanvasRegisterClass(HINSTANCE instance) {
-  ExtentsHookInstall();
   WNDCLASSA c = {};
   c.style = CS_SAVEBITS;
   c.lpfnWndProc = DrawWndProc;

@@ -1,6 +1,5 @@
 // Drawing extents.
 #include "canvas/extents.h"
-#include "files/print/print_links.h"
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -443,11 +442,9 @@ void ExtentsCompute(uint16_t selected_only, uint16_t active_only, uint16_t label
   if (wait) CursorSwitch(previous);
 }
 
-void ExtentsHookInstall() {
-  ViewServices.ExtentsCompute = []() { ExtentsCompute(0, 0, 1, &PrintParameters, 0); };
-  ViewServices.Extents = DrawingExtents;
-  PrintServices.ExtentsCompute = [](uint16_t selected_only, float extents[4]) {
-    ExtentsCompute(selected_only, 0, 1, &PrintParameters, 0);
-    for (int k = 0; k < 4; ++k) extents[k] = DrawingExtents[k];
-  };
+void ExtentsForView() { ExtentsCompute(0, 0, 1, &PrintParameters, 0); }
+
+void ExtentsForPrint(uint16_t selected_only, float extents[4]) {
+  ExtentsCompute(selected_only, 0, 1, &PrintParameters, 0);
+  for (int k = 0; k < 4; ++k) extents[k] = DrawingExtents[k];
 }

@@ -27,6 +27,8 @@ void ExtentsAddPoints(const float* points, int32_t count, uint16_t index, uint16
 // mitred while the mitre stays within limit half widths, bevelled beyond.
 void ExtentsAddCorner(uint16_t index, const float* a, const float* b, const float* c, uint16_t local, float limit);
 
-// Makes the view's extents service this computation (no filters, labels with allowance, the
-// current print parameter set) with its result in DrawingExtents.
-void ExtentsHookInstall();
+// The computation the view and printing are served with: no filters, labels with allowance, the
+// current print parameter set, the result in DrawingExtents. For printing only the selected
+// records when selected_only is set, with x min, y min, x max, y max also copied to extents.
+void ExtentsForView();
+void ExtentsForPrint(uint16_t selected_only, float extents[4]);

@@ -196,7 +196,7 @@ void BondLengthTake() {
   if (BondLengthNormalize(n)) FDirtySet(1);
   T().BondMode = 0;
   RegionBitsValidTo = 0;
-  ViewServices.DrawingRedraw(1);
+  ViewServiceLinks.DrawingRedraw(1);
   CursorSwitch(nullptr);
 }
 

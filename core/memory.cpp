@@ -1,25 +1,25 @@
 // Global memory and the temporary swap file, with the failure hooks used by the tests.
 #include "core/memory.h"
 
-MemFaultHooks MemFaults = {};
+MemFaultHooks MemFaultLinks = {};
 
 HGLOBAL MemAlloc(UINT flags, SIZE_T bytes) {
-  if (MemFaults.Alloc && !MemFaults.Alloc(bytes)) return nullptr;
+  if (MemFaultLinks.Alloc && !MemFaultLinks.Alloc(bytes)) return nullptr;
   return GlobalAlloc(flags, bytes);
 }
 
 HGLOBAL MemReAlloc(HGLOBAL block, SIZE_T bytes, UINT flags) {
-  if (MemFaults.ReAlloc && !MemFaults.ReAlloc(bytes)) return nullptr;
+  if (MemFaultLinks.ReAlloc && !MemFaultLinks.ReAlloc(bytes)) return nullptr;
   return GlobalReAlloc(block, bytes, flags);
 }
 
 void* MemLock(HGLOBAL block) {
-  if (MemFaults.Lock && !MemFaults.Lock(block)) return nullptr;
+  if (MemFaultLinks.Lock && !MemFaultLinks.Lock(block)) return nullptr;
   return GlobalLock(block);
 }
 
 HANDLE TempFileCreate(const char* prefix, char* name) {
-  if (MemFaults.TempOpen && !MemFaults.TempOpen()) return INVALID_HANDLE_VALUE;
+  if (MemFaultLinks.TempOpen && !MemFaultLinks.TempOpen()) return INVALID_HANDLE_VALUE;
   char dir[MAX_PATH];
   DWORD n = GetTempPathA(sizeof dir, dir);
   if (n == 0 || n >= sizeof dir) return INVALID_HANDLE_VALUE;
@@ -31,7 +31,7 @@ HANDLE TempFileCreate(const char* prefix, char* name) {
 }
 
 DWORD TempFileWrite(HANDLE file, const void* data, DWORD count) {
-  if (MemFaults.TempWrite) count = MemFaults.TempWrite(count);
+  if (MemFaultLinks.TempWrite) count = MemFaultLinks.TempWrite(count);
   DWORD done = 0;
   if (count && !WriteFile(file, data, count, &done, nullptr)) return 0;
   return done;

@@ -24,7 +24,7 @@ struct MemFaultHooks {
   bool (*TempOpen)();
   DWORD (*TempWrite)(DWORD requested);
 };
-extern MemFaultHooks MemFaults;
+extern MemFaultHooks MemFaultLinks;
 // As the write filter, for reads of the temporary file (null in the program).
 extern DWORD (*TempReadFault)(DWORD requested);
 

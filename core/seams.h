@@ -26,7 +26,7 @@ struct UiHooks {
   void (*Sleep)(DWORD milliseconds);
   BOOL (*Help)(HWND owner, const char* file, UINT command, ULONG_PTR data);
 };
-extern UiHooks UiSeams;
+extern UiHooks UiLinks;
 
 // The instance whose resources hold the dialogs, strings, cursors and bitmaps.
 HINSTANCE ResourceInstance();

@@ -38,8 +38,8 @@ namespace {
 void NoModes(uint32_t) {}
 void NoCaption() {}
 void ViewExtents(float rect[4]) {
-  ViewServices.ExtentsCompute();
-  for (int i = 0; i < 4; ++i) rect[i] = ViewServices.Extents[i];
+  ViewServiceLinks.ExtentsCompute();
+  for (int i = 0; i < 4; ++i) rect[i] = ViewServiceLinks.Extents[i];
 }
 void Nothing() {}
 void NoCanvasKeep(uint16_t* start_atom, float extents[6]) {

@@ -1,5 +1,8 @@
 // The file code's services behind the hooks of the drawing model.
 #include "files/files_links.h"
+#include "core/app_state.h"
+#include "core/tool_state.h"
+#include "files/document_commands.h"
 #include "files/document_state.h"
 #include "files/drawing_file.h"
 #include "files/drawing_stream.h"
@@ -19,17 +22,31 @@ static int LinkDrawingRead(int base_index, int text_base, View* view, int source
   return FDrawingRead(HFILE_ERROR, (uint16_t)base_index, (uint16_t)text_base, view, source, 0);
 }
 
+// The name, the title and the comment cleared, the caption shown untitled (through the shell's
+// caption hook), the canvas's current atom depth 0.
+static void LinkDocumentUntitled() {
+  AppState.DocumentName[0] = 0;
+  DocumentTitle[0] = 0;
+  DrawingFileHeld = 0;
+  DrawingReadOnly = 0;
+  DocumentLinks.CaptionShow();
+  FileHeaderBlock.Comment[0] = 0;
+  CommentBufferSet("");
+  ToolState.CurrentAtomDepth = 0;
+}
+
 static bool LinkUndoHeld() { return SnapshotHasData(StreamUndo); }
 static void LinkUndoFree() { SnapshotFree(StreamUndo); }
 
 void FilesLinksInstall() {
   RenderLinksInstall();
-  ModelOpsLinks.DirtySet = FDirtySet;
-  ModelOpsLinks.ProgressStep = ProgressStep;
-  OutputServices.ProgressStep = ProgressStep;
-  OutputServices.PrintProgress = PrintProgressStep;
-  ModelOpsLinks.DrawingWrite = LinkDrawingWrite;
-  ModelOpsLinks.DrawingRead = LinkDrawingRead;
+  ModelDocumentLinks.DirtySet = FDirtySet;
+  ModelFeedbackLinks.ProgressStep = ProgressStep;
+  OutputPassLinks.ProgressStep = ProgressStep;
+  OutputPassLinks.PrintProgress = PrintProgressStep;
+  ModelDocumentLinks.DrawingWrite = LinkDrawingWrite;
+  ModelDocumentLinks.DrawingRead = LinkDrawingRead;
+  ModelDocumentLinks.DocumentUntitled = LinkDocumentUntitled;
   UndoSlotLinks.Held = LinkUndoHeld;
   UndoSlotLinks.Free = LinkUndoFree;
 }

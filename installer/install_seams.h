@@ -10,7 +10,7 @@ struct InstallHooks {
   void (*MessageBeep)(UINT type);
   DWORD (*Ticks)();
 };
-extern InstallHooks InstallSeams;
+extern InstallHooks InstallLinks;
 
 int InstallBoxRun(HWND owner, const char* text, const char* caption, UINT style);   // MessageBoxA
 // Runs a modal dialog from a template of the installer's resources (DialogBoxParamA).

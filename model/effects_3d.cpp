@@ -12,12 +12,12 @@
 #include "model/parameter_transfer.h"
 
 static int KeyDown(int key) { return KeyStateAsync(key) < 0 ? 1 : 0; }
-const Effects3DHooks Effects3DServicesDefault = {KeyDown, OpsProgressStep};
-Effects3DHooks Effects3DServices = Effects3DServicesDefault;
+const Effects3DHooks Effects3DLinksDefault = {KeyDown, OpsProgressStep};
+Effects3DHooks Effects3DLinks = Effects3DLinksDefault;
 
-static bool SHeld() { return Effects3DServices.KeyDown && Effects3DServices.KeyDown('S'); }
+static bool SHeld() { return Effects3DLinks.KeyDown && Effects3DLinks.KeyDown('S'); }
 static void Progress(int code) {
-  if (Effects3DServices.ProgressStep) Effects3DServices.ProgressStep(code);
+  if (Effects3DLinks.ProgressStep) Effects3DLinks.ProgressStep(code);
 }
 
 static bool Chosen(const ObjectRecord& r, uint16_t selected_only) {

@@ -11,8 +11,8 @@ struct Effects3DHooks {
   int (*KeyDown)(int virtual_key);
   void (*ProgressStep)(int code);
 };
-extern Effects3DHooks Effects3DServices;
-extern const Effects3DHooks Effects3DServicesDefault;
+extern Effects3DHooks Effects3DLinks;
+extern const Effects3DHooks Effects3DLinksDefault;
 
 // selected_only 0: every live object; otherwise only the selected ones.
 void Effects3DDepthScale(uint16_t selected_only);

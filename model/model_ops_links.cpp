@@ -7,93 +7,96 @@
 #include "core/cursors.h"
 #include "core/messages.h"
 
-ModelOpsHooks ModelOpsLinks = {};
+ModelDrawHooks ModelDrawLinks = {};
+ModelToolHooks ModelToolLinks = {};
+ModelDocumentHooks ModelDocumentLinks = {};
+ModelFeedbackHooks ModelFeedbackLinks = {};
 
 void OpsDrawObject(HDC dc, int index, const View* view, int mode) {
-  if (ModelOpsLinks.DrawObject) ModelOpsLinks.DrawObject(dc, index, view, mode);
+  if (ModelDrawLinks.DrawObject) ModelDrawLinks.DrawObject(dc, index, view, mode);
 }
 
-HDC OpsCanvasDc() { return ModelOpsLinks.CanvasDc ? ModelOpsLinks.CanvasDc() : ShellGdiObjects.CanvasDC; }
+HDC OpsCanvasDc() { return ModelDrawLinks.CanvasDc ? ModelDrawLinks.CanvasDc() : ShellGdiObjects.CanvasDC; }
 
 uint16_t OpsDirtySet(uint16_t state) {
-  return ModelOpsLinks.DirtySet ? ModelOpsLinks.DirtySet(state) : 0;
+  return ModelDocumentLinks.DirtySet ? ModelDocumentLinks.DirtySet(state) : 0;
 }
 
 void OpsObjectParamsSet(int index, int mode) {
-  if (ModelOpsLinks.ObjectParamsSet) ModelOpsLinks.ObjectParamsSet(index, mode);
+  if (ModelToolLinks.ObjectParamsSet) ModelToolLinks.ObjectParamsSet(index, mode);
   else ObjectParamsSet((uint16_t)index, (uint16_t)mode);
 }
 
 void OpsProgressStep(int k) {
-  if (ModelOpsLinks.ProgressStep) ModelOpsLinks.ProgressStep(k);
+  if (ModelFeedbackLinks.ProgressStep) ModelFeedbackLinks.ProgressStep(k);
 }
 
-HCURSOR OpsCursorWait() { return ModelOpsLinks.CursorWait ? ModelOpsLinks.CursorWait() : CursorSwitch(WaitCursor); }
+HCURSOR OpsCursorWait() { return ModelFeedbackLinks.CursorWait ? ModelFeedbackLinks.CursorWait() : CursorSwitch(WaitCursor); }
 
 void OpsCursorRestore(HCURSOR previous) {
-  if (ModelOpsLinks.CursorRestore) ModelOpsLinks.CursorRestore(previous);
+  if (ModelFeedbackLinks.CursorRestore) ModelFeedbackLinks.CursorRestore(previous);
   else CursorSwitch(previous);
 }
 
 bool OpsConstructing() {
-  return ModelOpsLinks.Constructing ? ModelOpsLinks.Constructing() : ToolState.Constructing != 0;
+  return ModelToolLinks.Constructing ? ModelToolLinks.Constructing() : ToolState.Constructing != 0;
 }
 
 bool OpsPointMoveOn() {
-  return ModelOpsLinks.PointMoveOn ? ModelOpsLinks.PointMoveOn() : ToolState.PointMoveMode != 0;
+  return ModelToolLinks.PointMoveOn ? ModelToolLinks.PointMoveOn() : ToolState.PointMoveMode != 0;
 }
 
 void OpsConstructionIndexSet(int index) {
-  if (ModelOpsLinks.ConstructionIndexSet) ModelOpsLinks.ConstructionIndexSet(index);
+  if (ModelToolLinks.ConstructionIndexSet) ModelToolLinks.ConstructionIndexSet(index);
   else ToolState.ConstructionIndex = (uint16_t)index;
 }
 
 void OpsMovingImageForget() {
-  if (ModelOpsLinks.MovingImageForget) ModelOpsLinks.MovingImageForget();
+  if (ModelToolLinks.MovingImageForget) ModelToolLinks.MovingImageForget();
 }
 
 void OpsDocumentUntitled() {
-  if (ModelOpsLinks.DocumentUntitled) ModelOpsLinks.DocumentUntitled();
+  if (ModelDocumentLinks.DocumentUntitled) ModelDocumentLinks.DocumentUntitled();
 }
 
 void OpsCheckpointReset() {
-  if (ModelOpsLinks.CheckpointReset) ModelOpsLinks.CheckpointReset();
+  if (ModelToolLinks.CheckpointReset) ModelToolLinks.CheckpointReset();
   else ToolState.ConstructionCheckpoint = 0;
 }
 
 void OpsViewReset(View* view) {
-  if (ModelOpsLinks.ViewReset) ModelOpsLinks.ViewReset(view);
+  if (ModelDrawLinks.ViewReset) ModelDrawLinks.ViewReset(view);
 }
 
 void OpsDrawingShown(View* view) {
-  if (ModelOpsLinks.DrawingShown) ModelOpsLinks.DrawingShown(view);
+  if (ModelDrawLinks.DrawingShown) ModelDrawLinks.DrawingShown(view);
   else ToolState.PreviewSwitch = 0;
 }
 
 int OpsFontFace(int index, FontFaceRecord* face) {
-  return ModelOpsLinks.FontFace ? ModelOpsLinks.FontFace(index, face) : -1;
+  return ModelDrawLinks.FontFace ? ModelDrawLinks.FontFace(index, face) : -1;
 }
 
 void OpsSignalBeep(int kind) {
-  if (ModelOpsLinks.SignalBeep) ModelOpsLinks.SignalBeep(kind);
+  if (ModelFeedbackLinks.SignalBeep) ModelFeedbackLinks.SignalBeep(kind);
   else InfoLineSignal(kind);
 }
 
 int OpsDrawingWrite(int target, int selected_only, int write, uint32_t* size) {
-  return ModelOpsLinks.DrawingWrite ? ModelOpsLinks.DrawingWrite(target, selected_only, write, size) : 0;
+  return ModelDocumentLinks.DrawingWrite ? ModelDocumentLinks.DrawingWrite(target, selected_only, write, size) : 0;
 }
 
 int OpsDrawingRead(int base_index, int text_base, View* view, int source) {
-  return ModelOpsLinks.DrawingRead ? ModelOpsLinks.DrawingRead(base_index, text_base, view, source) : 0;
+  return ModelDocumentLinks.DrawingRead ? ModelDocumentLinks.DrawingRead(base_index, text_base, view, source) : 0;
 }
 
 void OpsActiveObjectsDraw(int first_mode, int second_mode) {
-  if (ModelOpsLinks.ActiveObjectsDraw) ModelOpsLinks.ActiveObjectsDraw(first_mode, second_mode);
+  if (ModelToolLinks.ActiveObjectsDraw) ModelToolLinks.ActiveObjectsDraw(first_mode, second_mode);
 }
 
 void OpsExtents(uint16_t selected_only, uint16_t active_only, float box[4]) {
-  if (ModelOpsLinks.Extents) {
-    ModelOpsLinks.Extents(selected_only, active_only, box);
+  if (ModelToolLinks.Extents) {
+    ModelToolLinks.Extents(selected_only, active_only, box);
     return;
   }
   box[0] = box[1] = 99999.0f;

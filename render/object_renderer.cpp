@@ -66,8 +66,8 @@ static const ShadeList& ShadesOfList(int list) {
 
 int DepthCueIndex(int index, int list) {
   int n = ShadesOfList(list).Count;
-  if (n < 1 || !ViewServices.Extents) return 0;
-  float zmin = ViewServices.Extents[4], zmax = ViewServices.Extents[5];
+  if (n < 1 || !ViewServiceLinks.Extents) return 0;
+  float zmin = ViewServiceLinks.Extents[4], zmax = ViewServiceLinks.Extents[5];
   float zr = (zmax - zmin) + 0.000001f;
   if (std::fabs(zr) < 0.1f) return 0;
   const ObjectRecord& r = Rec(index);

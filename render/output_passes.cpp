@@ -35,14 +35,14 @@ static int PreviewSwitchOn() { return ToolState.PreviewSwitch ? 1 : 0; }
 static HDC CanvasScreenDc() { return ShellGdiObjects.CanvasDC; }
 static int RegionsFresh() { return RegionBitsValidTo; }
 
-const OutputPassHooks OutputServicesDefault = {NoPrintProgress, NoProgressStep, KeyDown,
+const OutputPassHooks OutputPassLinksDefault = {NoPrintProgress, NoProgressStep, KeyDown,
                                                PreviewSwitchOn, CanvasScreenDc, RegionsFresh};
-OutputPassHooks OutputServices = OutputServicesDefault;
+OutputPassHooks OutputPassLinks = OutputPassLinksDefault;
 
-static bool KeyHeld(int key) { return OutputServices.KeyDown && OutputServices.KeyDown(key); }
-static bool PreviewShown() { return OutputServices.PreviewShown && OutputServices.PreviewShown(); }
+static bool KeyHeld(int key) { return OutputPassLinks.KeyDown && OutputPassLinks.KeyDown(key); }
+static bool PreviewShown() { return OutputPassLinks.PreviewShown && OutputPassLinks.PreviewShown(); }
 static void Progress(int code) {
-  if (OutputServices.ProgressStep) OutputServices.ProgressStep(code);
+  if (OutputPassLinks.ProgressStep) OutputPassLinks.ProgressStep(code);
 }
 
 float OutputShadowShift() {
@@ -239,8 +239,8 @@ int DrawHalo(HDC dc, int index, const View* view, const RECT* out) {
 }
 
 static bool OnlyThroughRegions(HDC dc, int index, int pass) {
-  if (pass > 2 || !OutputServices.CanvasDc || dc != OutputServices.CanvasDc()) return false;
-  const int fresh = OutputServices.RegionBitsValidTo ? OutputServices.RegionBitsValidTo() : 0;
+  if (pass > 2 || !OutputPassLinks.CanvasDc || dc != OutputPassLinks.CanvasDc()) return false;
+  const int fresh = OutputPassLinks.RegionBitsValidTo ? OutputPassLinks.RegionBitsValidTo() : 0;
   return index <= fresh && (Rec(index).ObjectFlags & RegionBitsMask) == 0;
 }
 
@@ -268,7 +268,7 @@ void DrawOutputPass(HDC dc, const View* draw_view, const View* base_view, int mo
     if (PrintParameters.SelectedOnly && !(r.ObjectFlags & FlagSelected)) continue;
     if (report && i % 4 == 0 && (pass != 3 || r.Type == ObjBond)) {
       ++OutputProgress;
-      if (OutputServices.PrintProgress) OutputServices.PrintProgress(OutputProgress);
+      if (OutputPassLinks.PrintProgress) OutputPassLinks.PrintProgress(OutputProgress);
     }
     if (OnlyThroughRegions(dc, i, pass)) continue;
     const bool front = r.ForegroundLevel != 0;

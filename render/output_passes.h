@@ -35,9 +35,9 @@ struct OutputPassHooks {
   HDC (*CanvasDc)();                    // the canvas's screen device context (the preview's)
   int (*RegionBitsValidTo)();            // records 1..n have up-to-date RegionBits
 };
-extern OutputPassHooks OutputServices;
+extern OutputPassHooks OutputPassLinks;
 // The defaults of every hook, for tests that replace some.
-extern const OutputPassHooks OutputServicesDefault;
+extern const OutputPassHooks OutputPassLinksDefault;
 
 // The shift d (mm) of the shadow copy; the highlight copy moves 0.6 d the other way.
 float OutputShadowShift();

@@ -24,12 +24,12 @@ static void LinkViewReset(View* view) {
 
 static void LinkDrawingShown(View*) {
   ToolState.PreviewSwitch = 0;
-  if (ViewServices.DrawingRedraw) ViewServices.DrawingRedraw(1);
+  if (ViewServiceLinks.DrawingRedraw) ViewServiceLinks.DrawingRedraw(1);
 }
 
 void RenderLinksInstall() {
-  ModelOpsLinks.DrawObject = LinkDrawObject;
-  ModelOpsLinks.FontFace = LinkFontFace;
-  ModelOpsLinks.ViewReset = LinkViewReset;
-  ModelOpsLinks.DrawingShown = LinkDrawingShown;
+  ModelDrawLinks.DrawObject = LinkDrawObject;
+  ModelDrawLinks.FontFace = LinkFontFace;
+  ModelDrawLinks.ViewReset = LinkViewReset;
+  ModelDrawLinks.DrawingShown = LinkDrawingShown;
 }

@@ -2,6 +2,6 @@
 // font table, resetting a view and showing the emptied drawing.
 #pragma once
 
-// Installs them into ModelOpsLinks. Start-up calls it through the layers above; so do the tests
+// Installs them into ModelDrawLinks. Start-up calls it through the layers above; so do the tests
 // of this folder and the folders above, before they run.
 void RenderLinksInstall();

@@ -85,7 +85,7 @@ float CalibrationPixelsPerMm(int axis) {
   return dpi > 0 ? (float)dpi / 25.4f : 96.0f / 25.4f;
 }
 
-ViewServiceHooks ViewServices = {RedrawNone, LiveCountRecounted, nullptr, nullptr};
+ViewServiceHooks ViewServiceLinks = {RedrawNone, LiveCountRecounted, nullptr, nullptr};
 
 void ViewSetup(HDC dc, View* v, int flags) {
   if (flags == ViewReset) {
@@ -182,7 +182,7 @@ int ViewZoomStep(HWND window, View* v, float point[2], int zoom_in) {
   point[0] = v->CentreX;
   point[1] = v->CentreY;
   ViewCursorToPoint(window, v, point);
-  ViewServices.DrawingRedraw(1);
+  ViewServiceLinks.DrawingRedraw(1);
   return 1;
 }
 
@@ -194,7 +194,7 @@ enum { ScrollThumbRefresh = 99 };
 int ScrollAxis(bool vertical, uint32_t request) {
   View& v = CanvasView;
   static const float none[6] = {0, 0, 0, 0, 0, 0};
-  const float* e = ViewServices.Extents ? ViewServices.Extents : none;
+  const float* e = ViewServiceLinks.Extents ? ViewServiceLinks.Extents : none;
   float& origin = vertical ? v.ViewOriginY : v.ViewOriginX;
   float far_edge = vertical ? v.FarY : v.FarX;
   float emin = vertical ? e[1] : e[0], emax = vertical ? e[3] : e[2];
@@ -231,13 +231,13 @@ int ScrollAxis(bool vertical, uint32_t request) {
 }  // namespace
 
 void ViewScroll(const char* axes, uint32_t request, uint16_t redraw, uint16_t recompute) {
-  if (ViewServices.LiveObjectCount() == 0) return;
-  if (recompute && ViewServices.ExtentsCompute) ViewServices.ExtentsCompute();
+  if (ViewServiceLinks.LiveObjectCount() == 0) return;
+  if (recompute && ViewServiceLinks.ExtentsCompute) ViewServiceLinks.ExtentsCompute();
   bool horizontal = std::strchr(axes, 'H') != nullptr, vertical = std::strchr(axes, 'V') != nullptr;
-  if (vertical && ScrollAxis(true, request) > 0 && redraw && !horizontal) ViewServices.DrawingRedraw(1);
+  if (vertical && ScrollAxis(true, request) > 0 && redraw && !horizontal) ViewServiceLinks.DrawingRedraw(1);
   if (horizontal) {
-    if (ViewServices.ExtentsCompute) ViewServices.ExtentsCompute();
-    if (ScrollAxis(false, request) > 0 && redraw) ViewServices.DrawingRedraw(1);
+    if (ViewServiceLinks.ExtentsCompute) ViewServiceLinks.ExtentsCompute();
+    if (ScrollAxis(false, request) > 0 && redraw) ViewServiceLinks.DrawingRedraw(1);
   }
   if (redraw) AutoscrollFineStep = 0;
 }

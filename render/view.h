@@ -73,8 +73,8 @@ void ViewCellFromPixel(uint32_t packed, int* row, int* column);
 void ViewCursorToPoint(HWND window, const View* view, const float point[2]);
 
 // Neighbour services the view calls: the shell's full redraw (start-up installs it; until then a
-// redraw draws nothing), the recounted statistics and the drawing extents, which the canvas
-// installs (ExtentsHookInstall). Tests install recorders. The canvas asks for its full redraw
+// redraw draws nothing), the recounted statistics and the drawing extents of the canvas, which
+// start-up installs too. Tests install recorders. The canvas asks for its full redraw
 // here too.
 struct ViewServiceHooks {
   void (*DrawingRedraw)(int erase);  // redraw the whole canvas at once
@@ -82,4 +82,4 @@ struct ViewServiceHooks {
   void (*ExtentsCompute)();          // extents of all objects with widths and print shifts
   float* Extents;                    // where ExtentsCompute leaves x0, y0, x1, y1, z0, z1 (mm)
 };
-extern ViewServiceHooks ViewServices;
+extern ViewServiceHooks ViewServiceLinks;

@@ -46,17 +46,6 @@ static void LinkPrintBoxPlace(HWND dialog) {
   DlgPlace(dialog, &PrintBoxPlacement, code);
 }
 
-static void LinkDocumentUntitled() {
-  AppState.DocumentName[0] = 0;
-  DocumentTitle[0] = 0;
-  DrawingFileHeld = 0;
-  DrawingReadOnly = 0;
-  CaptionSet(ShellWindows.Main, MainCaptionId, "");
-  FileHeaderBlock.Comment[0] = 0;
-  CommentBufferSet("");
-  ToolState.CurrentAtomDepth = 0;
-}
-
 static void LinkCaptionShow() { CaptionSet(ShellWindows.Main, MainCaptionId, DocumentTitle); }
 static void LinkExtentsOfAll(float rect[4]) {
   ExtentsCompute(0, 0, 1, &PrintParameters, 0);
@@ -116,9 +105,6 @@ static void LinkResourcesRecreate() { ResourcesUpdate(ResourcesRecreate, Resourc
 static void FileNewHook() {}
 
 void ShellLinksInstall() {
-  // The drawing's extents for the View, printing and the metafile (the canvas class is registered
-  // from start-up's own table, not through CanvasRegisterClass).
-  ExtentsHookInstall();
   FileDialogLinks = {LinkFileDialogPlace, DlgControlHint, InfoHint, HelpOnContext, LinkFileOptionPage,
                      LinkCompassShown, LinkCompassButtonClick};
   DocumentLinks.PendingModesEnd = EndPendingModes;
@@ -131,8 +117,11 @@ void ShellLinksInstall() {
   OleLinks = {CaptionSet, LinkResourcesRecreate, FileNewHook};
   FilesLinksInstall();
   CanvasLinksInstall();
-  ViewServices.DrawingRedraw = LinkDrawingRedraw;
-  ModelOpsLinks.DocumentUntitled = LinkDocumentUntitled;
+  // The view's redraw and the drawing's extents for the View, printing and the metafile; the view
+  // keeps its own recount of the statistics.
+  ViewServiceLinks.DrawingRedraw = LinkDrawingRedraw;
+  ViewServiceLinks.ExtentsCompute = ExtentsForView;
+  ViewServiceLinks.Extents = DrawingExtents;
   InfoLineLinks.Message = InfoMessage;
   InfoLineLinks.Signal = SignalBeep;
   InfoLineLinks.SignalOnceClear = SignalBeepOnceClear;
@@ -142,7 +131,7 @@ void ShellLinksInstall() {
   OwnButtonLinks = {ButtonClickSend, ShortcutButtonRelease, ToolPaletteEnable, ShortcutButtonPress, RingButtonRelease,
                     TemplateToolButtons};
   MessageUnitIndex = UnitIndex;
-  PrintServices.DialogPlace = LinkPrintBoxPlace;
+  PrintServiceLinks = {ExtentsForPrint, LinkPrintBoxPlace};
   CanvasDialogLinks = {TextEditDialogProc, ParamDisplayShow, ParamDisplayHide};
   SplashDialogProc = AboutDlgProc;
   HelpNumberShow = DebugNumberShow;

@@ -43,7 +43,7 @@ INT_PTR CALLBACK PrintDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) 
   switch (message) {
     case WM_INITDIALOG:
       OutputAbortFlag = 0;
-      if (PrintServices.DialogPlace) PrintServices.DialogPlace(dialog);
+      if (PrintServiceLinks.DialogPlace) PrintServiceLinks.DialogPlace(dialog);
       PrintBox = dialog;
       PrintBoxPictureWindow = GetDlgItem(dialog, PrintBoxPicture);
       PrintBoxPercentWindow = GetDlgItem(dialog, PrintBoxPercent);

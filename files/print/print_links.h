@@ -13,4 +13,4 @@ struct PrintServiceHooks {
   // Places a print dialog by its own placement record ("ZZ").
   void (*DialogPlace)(HWND dialog);
 };
-extern PrintServiceHooks PrintServices;
+extern PrintServiceHooks PrintServiceLinks;

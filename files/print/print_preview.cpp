@@ -107,7 +107,7 @@ int PrintPreviewDraw(HWND window, HDC dc, View* view, int flag, int) {
       ExcludeClipRect(dc, printable.left, printable.top, printable.right, printable.bottom);
       const int count = ObjectBuffer.Count;
       for (int i = 1; i <= count; ++i) {
-        if (i % 8 == 0 && OutputServices.KeyDown && OutputServices.KeyDown('S')) break;
+        if (i % 8 == 0 && OutputPassLinks.KeyDown && OutputPassLinks.KeyDown('S')) break;
         const ObjectRecord& r = Rec(i);
         if (!IsLive(r)) continue;
         if (p.SelectedOnly && !(r.ObjectFlags & FlagSelected)) continue;

@@ -162,8 +162,8 @@ static void NoExtents(uint16_t, float extents[4]) {
   extents[2] = extents[3] = 0;
 }
 static void NoPlace(HWND) {}
-PrintServiceHooks PrintServices = {NoExtents, NoPlace};
+PrintServiceHooks PrintServiceLinks = {NoExtents, NoPlace};
 
 void PrintExtentsCompute(uint16_t selected_only) {
-  if (PrintServices.ExtentsCompute) PrintServices.ExtentsCompute(selected_only, PrintExtents);
+  if (PrintServiceLinks.ExtentsCompute) PrintServiceLinks.ExtentsCompute(selected_only, PrintExtents);
 }

@@ -36,7 +36,7 @@ int PrinterKnown();
 // The drawing's extents as printing last measured them: x min, y min, x max, y max (mm); a
 // minimum above its maximum for an empty drawing.
 extern float PrintExtents[4];
-// Measures them through PrintServices (only the selected objects when selected_only is set).
+// Measures them through PrintServiceLinks (only the selected objects when selected_only is set).
 void PrintExtentsCompute(uint16_t selected_only);
 
 // Aligns the drawing (PrintExtents, scaled by the record's Faktor) on the page rectangle

@@ -93,7 +93,7 @@ void Hint(HWND dialog, HWND over) {
 
 }  // namespace
 
-FontDialogHooks FontDialogSeams = {ChoosePlatform};
+FontDialogHooks FontDialogLinks = {ChoosePlatform};
 
 int FontDirectionShown(float direction) {
   double degrees = std::isfinite(direction) ? std::fmod((double)direction / Pi * 180, 360.0) : 0.0;
@@ -132,7 +132,7 @@ void FontParametersDialog(HWND owner) {
     description.hInstance = ResourceInstance();
     description.lpszStyle = style;
     s.HookRan = 0;
-    const BOOL ok = FontDialogSeams.Choose(&description);
+    const BOOL ok = FontDialogLinks.Choose(&description);
     ++s.Openings;
     if (!s.HookRan) {
       // The dialog never opened: end the run as a Cancel and say so.

@@ -35,7 +35,7 @@ extern FontDialogState FontDialog;
 struct FontDialogHooks {
   BOOL (*Choose)(CHOOSEFONTA* description);
 };
-extern FontDialogHooks FontDialogSeams;
+extern FontDialogHooks FontDialogLinks;
 
 // Menu command "&Fonts...": runs the loop on FontParameters with owner as the dialogs' owner.
 void FontParametersDialog(HWND owner);

@@ -148,10 +148,10 @@ TEST_F(ExtentsTest, BondsByKindAndWaveLengthZero) {
 }
 
 TEST_F(ExtentsTest, TheViewAndDepthCueingReadTheseExtents) {
-  EXPECT_EQ(DrawingExtents, ViewServices.Extents);
-  ASSERT_TRUE(ViewServices.ExtentsCompute);
+  EXPECT_EQ(DrawingExtents, ViewServiceLinks.Extents);
+  ASSERT_TRUE(ViewServiceLinks.ExtentsCompute);
   const int near_atom = MolAtom(10, 10, "", 10.0f), far_atom = MolAtom(20, 10, "", 0.0f);
-  ViewServices.ExtentsCompute();
+  ViewServiceLinks.ExtentsCompute();
   EXPECT_FLOAT_EQ(0, DrawingExtents[4]);
   EXPECT_FLOAT_EQ(10, DrawingExtents[5]);
   ASSERT_GT(RealizedColors.GraphicsShades.Count, 1);

@@ -50,7 +50,7 @@ class RingTest : public DrawToolTest {
   }
   void TearDown() override {
     RingJoinTrack = TrackJoinMolecules;
-    MemFaults = {};
+    MemFaultLinks = {};
     DrawToolTest::TearDown();
   }
   // The chemistry tool after molecules were built record by record.
@@ -236,9 +236,9 @@ TEST_F(RingTest, AFusedRingWithAutoAngleOnIsPlacedOnItsSecondAtom) {
 TEST_F(RingTest, WithoutRoomForTheWholeRingNothingIsBuilt) {
   for (int i = 0; i < 290; ++i) MolAtom(1, 1, "C");
   BondTool();
-  MemFaults.Alloc = [](SIZE_T) { return false; };
-  MemFaults.ReAlloc = [](SIZE_T) { return false; };
-  MemFaults.TempOpen = []() { return false; };
+  MemFaultLinks.Alloc = [](SIZE_T) { return false; };
+  MemFaultLinks.ReAlloc = [](SIZE_T) { return false; };
+  MemFaultLinks.TempOpen = []() { return false; };
   Arm(6);
   Click(60, 60);
   ASSERT_EQ(291, ObjectBuffer.Count);

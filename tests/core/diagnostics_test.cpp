@@ -47,7 +47,7 @@ SHORT TimelineKey(int vk) {
 }
 
 TEST_F(DiagnosticsTest, KeyWaitTellsInsertFromDeleteAndIsSilentOutsideTestMode) {
-  UiSeams.KeyState = TimelineKey;
+  UiLinks.KeyState = TimelineKey;
   struct Case {
     std::vector<KeyStep> Keys;
     int Result;

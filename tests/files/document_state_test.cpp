@@ -72,9 +72,9 @@ TEST_F(DocumentState, CommentBlockKeepsItsTextWhenItCannotGrow) {
   ASSERT_EQ(1, CommentBufferCreate());
   CommentBufferSet("Alter Kommentar");
   EXPECT_EQ(15, CommentBuffer.Length);
-  MemFaults.ReAlloc = [](SIZE_T) { return false; };
+  MemFaultLinks.ReAlloc = [](SIZE_T) { return false; };
   CommentBufferSet("Ein viel l\xE4ngerer neuer Kommentar");
-  MemFaults.ReAlloc = nullptr;
+  MemFaultLinks.ReAlloc = nullptr;
   char text[64];
   EXPECT_EQ(1, CommentBufferGet(text, sizeof text));
   EXPECT_STREQ("Alter Kommentar", text);

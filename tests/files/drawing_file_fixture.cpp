@@ -30,7 +30,7 @@ static void FontTableReset() {
 
 void DrawingFileTest::SetUp() {
   DrawingTest::SetUp();
-  MemFaults = {};
+  MemFaultLinks = {};
   if (!CommentBuffer.Handle) {
     ASSERT_EQ(1, CommentBufferCreate());
   }
@@ -57,7 +57,7 @@ void DrawingFileTest::SetUp() {
 }
 
 void DrawingFileTest::TearDown() {
-  MemFaults = {};
+  MemFaultLinks = {};
   DrawingFileWriteFilter = nullptr;
   StreamBlockUnlock();
   for (int slot : {4, 6, 7}) SnapshotFree(slot);

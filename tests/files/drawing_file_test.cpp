@@ -178,7 +178,7 @@ TEST_F(Writing, SaveKeepsTheOldFileWhenAnythingFails) {
     short_write_at = fault == FirstWriteShort ? 1 : fault == LaterWriteShort ? 2 : 0;
     DrawingFileWriteFilter = short_write_at ? ShortWrite : nullptr;
     faces_lock = fault != FaceUnlockable;
-    MemFaults.Lock = FaceLockFilter;
+    MemFaultLinks.Lock = FaceLockFilter;
     if (fault == TargetReadOnly) SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
 
     uint32_t size = 0;
@@ -193,7 +193,7 @@ TEST_F(Writing, SaveKeepsTheOldFileWhenAnythingFails) {
       EXPECT_EQ("Error writing to " + path + ".", UiFake.Boxes[0].Text);
       EXPECT_EQ(MB_OK | MB_ICONHAND, UiFake.Boxes[0].Style);
     }
-    MemFaults = {};
+    MemFaultLinks = {};
     DrawingFileWriteFilter = nullptr;
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   }

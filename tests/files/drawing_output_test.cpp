@@ -25,11 +25,11 @@ class DrawingOutput : public DrawingFileTest {
  protected:
   void SetUp() override {
     DrawingFileTest::SetUp();
-    OutputServices = OutputServicesDefault;
-    OutputServices.KeyDown = [](int) { return 0; };
+    OutputPassLinks = OutputPassLinksDefault;
+    OutputPassLinks.KeyDown = [](int) { return 0; };
   }
   void TearDown() override {
-    OutputServices = OutputServicesDefault;
+    OutputPassLinks = OutputPassLinksDefault;
     BackgroundFillMode = 0;
     DrawingFileTest::TearDown();
   }
@@ -138,7 +138,7 @@ TEST_F(DrawingOutput, DamagedRecordsAndAZeroFactorFromASettingsFileFinish) {
 
 TEST_F(DrawingOutput, FileLinksGiveThePassesTheInfoLineCounter) {
   FilesLinksInstall();
-  EXPECT_EQ(&ProgressStep, OutputServices.ProgressStep);
+  EXPECT_EQ(&ProgressStep, OutputPassLinks.ProgressStep);
 }
 
 }  // namespace

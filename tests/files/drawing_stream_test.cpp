@@ -15,7 +15,7 @@ class DrawingStreams : public UiTest {
   void TearDown() override {
     StreamBlockUnlock();
     for (int slot : {4, 6, 7}) SnapshotFree(slot);
-    MemFaults = MemFaultHooks{};
+    MemFaultLinks = MemFaultHooks{};
   }
 };
 
@@ -128,7 +128,7 @@ TEST_F(DrawingStreams, MemoryReadsStopAtTheEndOfTheBlock) {
 }
 
 TEST_F(DrawingStreams, BlockAllocationFailureReportsMemory) {
-  MemFaults.Alloc = [](SIZE_T) { return false; };
+  MemFaultLinks.Alloc = [](SIZE_T) { return false; };
   EXPECT_EQ(nullptr, DrawingBlockAlloc(100));
   ASSERT_EQ(1u, UiFake.Boxes.size());
   EXPECT_EQ("Nicht gen\xFCgend Speicher f\xFCr Grafikpuffer", UiFake.Boxes[0].Text);

@@ -69,14 +69,14 @@ class Snapshots : public ModelOpsTest {
  protected:
   void SetUp() override {
     ModelOpsTest::SetUp();
-    ModelOpsLinks.DrawingWrite = FakeDrawingWrite;
-    ModelOpsLinks.DrawingRead = FakeDrawingRead;
+    ModelDocumentLinks.DrawingWrite = FakeDrawingWrite;
+    ModelDocumentLinks.DrawingRead = FakeDrawingRead;
     CanvasView = View{};
     ASSERT_EQ(1, CommentBufferCreate());
     ASSERT_EQ(1, SnapshotsCreate());
   }
   void TearDown() override {
-    MemFaults = {};
+    MemFaultLinks = {};
     SnapshotsFree();
     CommentBufferFree();
     CanvasView = View{};
@@ -187,15 +187,15 @@ TEST_F(Snapshots, EmptyDrawingAndInvalidSlots) {
 TEST_F(Snapshots, FailuresLeaveTheSlotEmpty) {
   Molecule();
   ASSERT_EQ(1, SnapshotSave(4));
-  MemFaults.Alloc = [](SIZE_T) { return false; };
+  MemFaultLinks.Alloc = [](SIZE_T) { return false; };
   EXPECT_EQ(0, SnapshotSave(4));   // the old state is freed before the new one is measured
   EXPECT_FALSE(SnapshotHasData(4));
   ASSERT_EQ(1u, UiFake.Boxes.size());
   EXPECT_EQ("Nicht genügend Speicher für Grafikpuffer", UiFake.Boxes[0].Text);
-  MemFaults = {};
+  MemFaultLinks = {};
   static int calls;
   calls = 0;
-  ModelOpsLinks.DrawingWrite = [](int target, int selected_only, int write, uint32_t* size) {
+  ModelDocumentLinks.DrawingWrite = [](int target, int selected_only, int write, uint32_t* size) {
     ++calls;
     return write ? 0 : FakeDrawingWrite(target, selected_only, write, size);
   };
@@ -215,9 +215,9 @@ TEST_F(Snapshots, CommentIsSavedAndRestored) {
   EXPECT_EQ(15, CommentBuffer.Length);
   // A target that cannot be resized keeps what it had.
   CommentBufferSet("neu");
-  MemFaults.ReAlloc = [](SIZE_T) { return false; };
+  MemFaultLinks.ReAlloc = [](SIZE_T) { return false; };
   CommentSave();
-  MemFaults = {};
+  MemFaultLinks = {};
   CommentBufferSet("");
   CommentRestore();
   EXPECT_EQ("Benzol-Derivate", Comment());

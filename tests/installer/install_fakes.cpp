@@ -44,10 +44,10 @@ void DialogStepsStop();
 void InstallFakesReset() {
   InstallFake = InstallFakeState{};
   DialogStepsStop();
-  InstallSeams.Box = FakeBox;
-  InstallSeams.Dialog = FakeDialog;
-  InstallSeams.MessageBeep = FakeBeep;
-  InstallSeams.Ticks = FakeTicks;
+  InstallLinks.Box = FakeBox;
+  InstallLinks.Dialog = FakeDialog;
+  InstallLinks.MessageBeep = FakeBeep;
+  InstallLinks.Ticks = FakeTicks;
 }
 
 namespace {

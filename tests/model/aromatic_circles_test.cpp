@@ -104,7 +104,7 @@ TEST_F(NeighbourBondsTest, SixteenEntriesAtMostAndThenNoCircles) {
 class AromaticCircleInsertTest : public DrawingTest {
  protected:
   void TearDown() override {
-    MemFaults = {};
+    MemFaultLinks = {};
     DrawingTest::TearDown();
   }
   static int Selected(int i) {
@@ -201,9 +201,9 @@ TEST_F(AromaticCircleInsertTest, WithoutRoomNothingIsWrittenPastTheBuffer) {
   ObjectBuffer.Count = (uint16_t)(capacity - 2);
   ObjectRecord after;
   std::memcpy(&after, &Rec(ObjectBuffer.Count + 1), sizeof after);
-  MemFaults.Alloc = [](SIZE_T) { return false; };
-  MemFaults.ReAlloc = [](SIZE_T) { return false; };
-  MemFaults.TempOpen = []() { return false; };
+  MemFaultLinks.Alloc = [](SIZE_T) { return false; };
+  MemFaultLinks.ReAlloc = [](SIZE_T) { return false; };
+  MemFaultLinks.TempOpen = []() { return false; };
   const uint16_t tool = ToolState.CurrentTool = ObjLine;
   EXPECT_EQ(0, AromaticCircleInsert(nullptr));
   EXPECT_EQ(capacity - 2, ObjectBuffer.Count);

@@ -25,11 +25,11 @@ class BondLengthAlignTest : public DrawingTest {
     LooseSettingsInit();
     ToolStateInit();
     Drawn.clear();
-    kept_ = ModelOpsLinks.ActiveObjectsDraw;
-    ModelOpsLinks.ActiveObjectsDraw = [](int a, int b) { Drawn.push_back({a, b}); };
+    kept_ = ModelToolLinks.ActiveObjectsDraw;
+    ModelToolLinks.ActiveObjectsDraw = [](int a, int b) { Drawn.push_back({a, b}); };
   }
   void TearDown() override {
-    ModelOpsLinks.ActiveObjectsDraw = kept_;
+    ModelToolLinks.ActiveObjectsDraw = kept_;
     DrawingTest::TearDown();
   }
   static void Select(std::initializer_list<int> records) {

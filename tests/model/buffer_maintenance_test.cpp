@@ -12,7 +12,7 @@ namespace {
 class Maintenance : public ModelOpsTest {
  protected:
   void TearDown() override {
-    MemFaults = {};
+    MemFaultLinks = {};
     ModelOpsTest::TearDown();
   }
   // The label of the atom at the given end of bond b.
@@ -80,8 +80,8 @@ TEST_F(Maintenance, DuplicateCopiesRingsOnlyWithEveryRingAtom) {
 
 TEST_F(Maintenance, DuplicateWithoutRoomAddsNothing) {
   for (int i = 0; i < 320; ++i) LineAdd(true);
-  MemFaults.Alloc = [](SIZE_T) { return false; };
-  MemFaults.TempOpen = []() { return false; };
+  MemFaultLinks.Alloc = [](SIZE_T) { return false; };
+  MemFaultLinks.TempOpen = []() { return false; };
   EXPECT_EQ(0, SelectionDuplicate());
   EXPECT_EQ(320, ObjectBuffer.Count);
   EXPECT_TRUE(Ops.Dirty.empty());

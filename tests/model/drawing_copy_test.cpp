@@ -56,10 +56,10 @@ TEST_F(DrawingCopyTest, PutBackGivesTheDrawingAsTakenOverWhatCameSince) {
 
 TEST_F(DrawingCopyTest, ShortMemoryIsToldAndKeepsNothing) {
   TestRecordAppend(ObjLine);
-  MemFaults.Alloc = [](SIZE_T) { return false; };
+  MemFaultLinks.Alloc = [](SIZE_T) { return false; };
   DrawingCopy copy;
   EXPECT_EQ(0, DrawingCopyTake(&copy));
-  MemFaults = MemFaultHooks{};
+  MemFaultLinks = MemFaultHooks{};
   EXPECT_FALSE(copy.Valid);
   EXPECT_EQ(nullptr, copy.Records);
   ASSERT_EQ(1u, UiFake.Boxes.size());

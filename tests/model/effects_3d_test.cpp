@@ -22,8 +22,8 @@ class Effects3D : public DrawingTest {
     ParameterSetsInit();
     ToolStateInit();
     SHeld = false;
-    Effects3DServices.KeyDown = [](int key) { return key == 'S' && SHeld ? 1 : 0; };
-    Effects3DServices.ProgressStep = [](int) {};
+    Effects3DLinks.KeyDown = [](int key) { return key == 'S' && SHeld ? 1 : 0; };
+    Effects3DLinks.ProgressStep = [](int) {};
     ImportExportParameters.Persp_SS = ImportExportParameters.Persp_BG = ImportExportParameters.Persp_BP = 0;
     const int16_t pct[8] = {50, 200, 50, 200, 50, 200, 0, 0};
     for (int k = 0; k < 8; ++k) ImportExportParameters.Persp_Werte[k] = pct[k];
@@ -31,7 +31,7 @@ class Effects3D : public DrawingTest {
     GraphicParameters.HiddenSpacing = 0.3f;
   }
   void TearDown() override {
-    Effects3DServices = Effects3DServicesDefault;
+    Effects3DLinks = Effects3DLinksDefault;
     DrawingTest::TearDown();
   }
   static void SelectAll() {

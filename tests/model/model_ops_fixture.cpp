@@ -5,38 +5,47 @@ OpsRecorder Ops;
 
 void OpsRecorderInstall() {
   Ops = OpsRecorder{};
-  ModelOpsLinks = ModelOpsHooks{};
-  ModelOpsLinks.DrawObject = [](HDC, int index, const View*, int mode) {
+  ModelDrawLinks = {};
+  ModelToolLinks = {};
+  ModelDocumentLinks = {};
+  ModelFeedbackLinks = {};
+  ModelDrawLinks.DrawObject = [](HDC, int index, const View*, int mode) {
     Ops.Draws.push_back({index, mode, (Rec(index).ObjectFlags & FlagSelected) != 0});
   };
-  ModelOpsLinks.DirtySet = [](uint16_t state) -> uint16_t {
+  ModelDocumentLinks.DirtySet = [](uint16_t state) -> uint16_t {
     Ops.Dirty.push_back(state);
     return 0;
   };
-  ModelOpsLinks.ProgressStep = [](int k) { Ops.Progress.push_back(k); };
-  ModelOpsLinks.ObjectParamsSet = [](int index, int mode) {
+  ModelFeedbackLinks.ProgressStep = [](int k) { Ops.Progress.push_back(k); };
+  ModelToolLinks.ObjectParamsSet = [](int index, int mode) {
     if (mode == 2) Ops.ParamsSet.push_back(index);
   };
-  ModelOpsLinks.CursorWait = []() -> HCURSOR {
+  ModelFeedbackLinks.CursorWait = []() -> HCURSOR {
     Ops.WaitCursors++;
     return nullptr;
   };
-  ModelOpsLinks.CursorRestore = [](HCURSOR) { Ops.Restores++; };
-  ModelOpsLinks.Constructing = []() { return Ops.Constructing; };
-  ModelOpsLinks.PointMoveOn = []() { return Ops.PointMove; };
-  ModelOpsLinks.ConstructionIndexSet = [](int index) { Ops.ConstructionIndex = index; };
-  ModelOpsLinks.MovingImageForget = []() { Ops.MovingForgotten++; };
-  ModelOpsLinks.DocumentUntitled = []() { Ops.Untitled++; };
-  ModelOpsLinks.ViewReset = [](View*) { Ops.ViewResets++; };
-  ModelOpsLinks.DrawingShown = [](View*) { Ops.Shown++; };
+  ModelFeedbackLinks.CursorRestore = [](HCURSOR) { Ops.Restores++; };
+  ModelToolLinks.Constructing = []() { return Ops.Constructing; };
+  ModelToolLinks.PointMoveOn = []() { return Ops.PointMove; };
+  ModelToolLinks.ConstructionIndexSet = [](int index) { Ops.ConstructionIndex = index; };
+  ModelToolLinks.MovingImageForget = []() { Ops.MovingForgotten++; };
+  ModelDocumentLinks.DocumentUntitled = []() { Ops.Untitled++; };
+  ModelDrawLinks.ViewReset = [](View*) { Ops.ViewResets++; };
+  ModelDrawLinks.DrawingShown = [](View*) { Ops.Shown++; };
 }
 
 // The links in force before the test (those of the layers above, in their suites) come back after it.
-static ModelOpsHooks LinksBefore;
+static ModelDrawHooks DrawBefore;
+static ModelToolHooks ToolBefore;
+static ModelDocumentHooks DocumentBefore;
+static ModelFeedbackHooks FeedbackBefore;
 
 void ModelOpsTest::SetUp() {
   DrawingTest::SetUp();
-  LinksBefore = ModelOpsLinks;
+  DrawBefore = ModelDrawLinks;
+  ToolBefore = ModelToolLinks;
+  DocumentBefore = ModelDocumentLinks;
+  FeedbackBefore = ModelFeedbackLinks;
   OpsRecorderInstall();
   GroupsUpdate(0);
   DeletionCounterReset();
@@ -44,7 +53,10 @@ void ModelOpsTest::SetUp() {
 }
 
 void ModelOpsTest::TearDown() {
-  ModelOpsLinks = LinksBefore;
+  ModelDrawLinks = DrawBefore;
+  ModelToolLinks = ToolBefore;
+  ModelDocumentLinks = DocumentBefore;
+  ModelFeedbackLinks = FeedbackBefore;
   DrawingTest::TearDown();
 }
 

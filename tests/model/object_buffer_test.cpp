@@ -47,7 +47,7 @@ class Buffers : public UiTest {
     fail_above = allow_exact = 0;
     realloc_fails = lock_fails = lock_fails_after_alloc = temp_open_fails = false;
     temp_write_limit = temp_read_limit = 0xFFFFFFFF;
-    MemFaults = {AllocFilter, ReAllocFilter, LockFilter, TempOpenFilter, TempWriteFilter};
+    MemFaultLinks = {AllocFilter, ReAllocFilter, LockFilter, TempOpenFilter, TempWriteFilter};
     TempReadFault = TempReadFilter;
     undo_held = false;
     UndoSlotLinks = {[] { return undo_held; }, [] { undo_held = false; }};
@@ -55,7 +55,7 @@ class Buffers : public UiTest {
     ASSERT_EQ(1, BuffersLock());
   }
   void TearDown() override {
-    MemFaults = {};
+    MemFaultLinks = {};
     TempReadFault = nullptr;
     UndoSlotLinks = {};
     BuffersFree();

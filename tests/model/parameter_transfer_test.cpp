@@ -246,7 +246,7 @@ TEST_F(Transfer, TakenDirectionLiesInOneTurnFromZero) {
 }
 
 TEST_F(Transfer, TakeOfFontFacesFillsTheRolesFontDescriptions) {
-  ModelOpsLinks.FontFace = [](int index, FontFaceRecord* face) {
+  ModelDrawLinks.FontFace = [](int index, FontFaceRecord* face) {
     if (index == 9) return 0;   // cannot be locked
     face->PitchAndFamily = (uint8_t)(16 + index);
     snprintf(face->FaceName, sizeof face->FaceName, "Face%d", index);
@@ -254,7 +254,7 @@ TEST_F(Transfer, TakeOfFontFacesFillsTheRolesFontDescriptions) {
   };
   static int beeps;
   beeps = 0;
-  ModelOpsLinks.SignalBeep = [](int) { beeps++; };
+  ModelFeedbackLinks.SignalBeep = [](int) { beeps++; };
   const int atom = AtomAdd("N", true), text = TextAdd("T", true);
   Matrix(atom, 4, 0, 0, 4);
   Rec(atom).Atom.FontIndex1 = 2;

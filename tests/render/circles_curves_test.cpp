@@ -166,12 +166,12 @@ TEST_F(CirclesCurvesTest, PrintedFillsArePiesAndDisks) {
 }
 
 TEST_F(CirclesCurvesTest, FillWithoutMemoryDrawsNothing) {
-  MemFaults.Alloc = [](SIZE_T) { return false; };
+  MemFaultLinks.Alloc = [](SIZE_T) { return false; };
   int circle = Circle(20, 0, 0, 2, 0, 3);
   int curve = Bezier({{90, 50}, {10, 50}, {90, 10}, {10, 10}});
   R(curve).Bezier.FillColor = 3;
   auto a = Calls(circle, DrawPrint), b = Calls(curve, DrawPrint);
-  MemFaults = {};
+  MemFaultLinks = {};
   EXPECT_EQ(0u, Strokes(a).size() + Polygons(a).size());
   EXPECT_EQ(0u, Strokes(b).size() + Polygons(b).size());
   EXPECT_EQ(1u, Polygons(Calls(curve, DrawPrint)).size());

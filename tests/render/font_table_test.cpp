@@ -42,7 +42,7 @@ class Fonts : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     realloc_fails = lock_fails = false;
-    MemFaults = {nullptr, ReAllocFilter, LockFilter, nullptr, nullptr};
+    MemFaultLinks = {nullptr, ReAllocFilter, LockFilter, nullptr, nullptr};
     ASSERT_EQ(1, BuffersCreate());
     ASSERT_EQ(1, BuffersLock());
     ASSERT_EQ(1, FontTableAllocate());
@@ -58,7 +58,7 @@ class Fonts : public UiTest {
     FontParameters = saved_params_;
     ShellGdiObjects.CanvasDC = nullptr;
     MetricsFromScreen = 0;
-    MemFaults = {};
+    MemFaultLinks = {};
     BuffersFree();
   }
   // A text or atom record with the given font indices.

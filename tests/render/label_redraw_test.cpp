@@ -27,12 +27,12 @@ class LabelRedraw : public DrawTest {
     FontCacheFree();
     FontFaceRecord arial = {VARIABLE_PITCH | FF_SWISS, "Arial"};
     ASSERT_EQ(0, FontTableFindOrAdd(&arial));
-    saved_canvas_ = ModelOpsLinks.CanvasDc;
-    ModelOpsLinks.CanvasDc = TestCanvasDc;
+    saved_canvas_ = ModelDrawLinks.CanvasDc;
+    ModelDrawLinks.CanvasDc = TestCanvasDc;
     CanvasForTest = dib_.Dc;
   }
   void TearDown() override {
-    ModelOpsLinks.CanvasDc = saved_canvas_;
+    ModelDrawLinks.CanvasDc = saved_canvas_;
     CanvasForTest = nullptr;
     FontCacheFree();
     FontTableFree();

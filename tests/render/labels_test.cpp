@@ -58,7 +58,7 @@ class Labels : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     lock_fails = false;
-    MemFaults = {nullptr, nullptr, LockFilter, nullptr, nullptr};
+    MemFaultLinks = {nullptr, nullptr, LockFilter, nullptr, nullptr};
     ASSERT_EQ(1, BuffersCreate());
     ASSERT_EQ(1, BuffersLock());
     ASSERT_EQ(1, FontTableAllocate());
@@ -88,7 +88,7 @@ class Labels : public UiTest {
     SubstitutionTable = {};
     FontCacheFree();
     FontTableFree();
-    MemFaults = {};
+    MemFaultLinks = {};
     BuffersFree();
   }
 

@@ -143,8 +143,8 @@ class OutputDevices : public ChemistryTest {
  protected:
   void SetUp() override {
     ChemistryTest::SetUp();
-    OutputServices = OutputServicesDefault;
-    OutputServices.KeyDown = [](int) { return 0; };
+    OutputPassLinks = OutputPassLinksDefault;
+    OutputPassLinks.KeyDown = [](int) { return 0; };
   }
   void TearDown() override {
     BackgroundFillMode = 0;

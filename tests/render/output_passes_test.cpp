@@ -30,19 +30,19 @@ class OutputPasses : public ChemistryTest {
     static PassLog log;
     log = PassLog{};
     Log = &log;
-    OutputServices = OutputServicesDefault;
-    OutputServices.ProgressStep = [](int code) {
+    OutputPassLinks = OutputPassLinksDefault;
+    OutputPassLinks.ProgressStep = [](int code) {
       if (code == 1) {
         ++Log->Drawn;
         Log->Shifts.push_back(JunctionStartShift);
       }
     };
-    OutputServices.PrintProgress = [](int step) {
+    OutputPassLinks.PrintProgress = [](int step) {
       ++Log->PrintSteps;
       Log->LastPrintStep = step;
       if (Log->AbortAtPrintStep && step >= Log->AbortAtPrintStep) OutputAbortFlag = 1;
     };
-    OutputServices.KeyDown = [](int key) { return key == 'S' && Log->SHeld ? 1 : 0; };
+    OutputPassLinks.KeyDown = [](int key) { return key == 'S' && Log->SHeld ? 1 : 0; };
     BandingFlag = 0;
     OutputAbortFlag = 0;
     PrintParameters.Shadow = PrintParameters.Highlight = 0;
@@ -56,7 +56,7 @@ class OutputPasses : public ChemistryTest {
     EXPECT_EQ(gdi_, GdiObjectCount()) << "GDI objects left behind";
     EXPECT_EQ(0, JunctionStartShift);
     EXPECT_EQ(0, OutputAbortFlag);
-    OutputServices = OutputServicesDefault;
+    OutputPassLinks = OutputPassLinksDefault;
     Log = nullptr;
     ChemistryTest::TearDown();
   }
@@ -171,7 +171,7 @@ TEST_F(OutputPasses, AbortFlagAndSKeyStopThePassesAndTheFlagIsCleared) {
   *Log = PassLog{};
   {
     Log->SHeld = true;
-    OutputServices.PreviewShown = [] { return 1; };
+    OutputPassLinks.PreviewShown = [] { return 1; };
     TestDib dib(200, 400);
     Output(dib);
     EXPECT_EQ(0, Log->Drawn) << "in the preview S ends the output before the first pass";

@@ -15,13 +15,15 @@ class TakeFonts : public DrawingTest {
  protected:
   void SetUp() override {
     DrawingTest::SetUp();
-    links_before = ModelOpsLinks;
+    draw_before = ModelDrawLinks;
+    feedback_before = ModelFeedbackLinks;
     RenderLinksInstall();
     ParameterSetsInit();
   }
   void TearDown() override {
     ParameterSetsInit();
-    ModelOpsLinks = links_before;
+    ModelDrawLinks = draw_before;
+    ModelFeedbackLinks = feedback_before;
     DrawingTest::TearDown();
   }
   // A selected atom with its label in the text buffer.
@@ -32,7 +34,8 @@ class TakeFonts : public DrawingTest {
     TextBufAppend(label, 0);
     return i;
   }
-  ModelOpsHooks links_before = {};
+  ModelDrawHooks draw_before = {};
+  ModelFeedbackHooks feedback_before = {};
 };
 
 TEST_F(TakeFonts, TakeOfFontFacesReadsTheDrawingsFontTable) {
@@ -42,7 +45,7 @@ TEST_F(TakeFonts, TakeOfFontFacesReadsTheDrawingsFontTable) {
   ASSERT_EQ(1, FontTableFindOrAdd(&times));
   static int beeps;
   beeps = 0;
-  ModelOpsLinks.SignalBeep = [](int) { beeps++; };
+  ModelFeedbackLinks.SignalBeep = [](int) { beeps++; };
   const int atom = AtomAdd("N");
   Rec(atom).Atom.FontIndex1 = 1;
   Rec(atom).Atom.FontIndex2 = 0;
@@ -59,9 +62,9 @@ TEST_F(TakeFonts, TakeOfFontFacesReadsTheDrawingsFontTable) {
 
   // A face block that cannot be locked: a signal, and nothing after it is taken.
   ParameterSetsInit();
-  MemFaults.Lock = [](HGLOBAL block) { return block != FontFaces[1]; };
+  MemFaultLinks.Lock = [](HGLOBAL block) { return block != FontFaces[1]; };
   ParametersTake(&s, 0);
-  MemFaults = {};
+  MemFaultLinks = {};
   FontTableFree();
   EXPECT_EQ(1, beeps);
   EXPECT_EQ(0, f.Kerning[0]);

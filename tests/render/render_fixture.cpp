@@ -45,8 +45,8 @@ void RenderTest::SetUp() {
   BuffersLock();
   for (float& e : Extents) e = 0;
   Extents[2] = Extents[3] = 0.000001f;
-  SavedExtents = ViewServices.Extents;
-  ViewServices.Extents = Extents;
+  SavedExtents = ViewServiceLinks.Extents;
+  ViewServiceLinks.Extents = Extents;
   RealizedColors = RealizedColorSet{};
   ScreenProbe = {ExactColor, TrueColor, NoProbe};
 }
@@ -54,7 +54,7 @@ void RenderTest::SetUp() {
 void RenderTest::TearDown() {
   ScreenPensDelete();
   ScreenProbeReset();
-  ViewServices.Extents = SavedExtents;
+  ViewServiceLinks.Extents = SavedExtents;
   ToolStateInit();
   BuffersFree();
 }

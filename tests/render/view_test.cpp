@@ -26,8 +26,8 @@ class ViewTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    saved_services = ViewServices;
-    ViewServices = {RedrawCount, LiveCount, ExtentsCount, extents};
+    saved_services = ViewServiceLinks;
+    ViewServiceLinks = {RedrawCount, LiveCount, ExtentsCount, extents};
     redraws = extents_calls = 0;
     live_objects = 1;
     ParameterSetsInit();
@@ -52,7 +52,7 @@ class ViewTest : public UiTest {
   void TearDown() override {
     ShellWindows.Canvas = nullptr;
     DestroyWindow(canvas);
-    ViewServices = saved_services;
+    ViewServiceLinks = saved_services;
     ParameterSetsInit();
     AutoscrollFineStep = 0;
   }

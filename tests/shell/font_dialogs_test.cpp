@@ -350,7 +350,7 @@ class FontLoopTest : public FontDialogsTest {
     FontDialogsTest::SetUp();
     Openings.clear();
     ChooseCalls = 0;
-    FontDialogSeams.Choose = FontChooseScripted;
+    FontDialogLinks.Choose = FontChooseScripted;
     PaletteShown = 0;
     for (int role = 0; role < 4; ++role) {
       FontParameters.Weight[role] = 400;
@@ -443,7 +443,7 @@ TEST_F(FontLoopTest, ExtractTakesTheSelectionsFontsAndWithoutASelectionBothAreOf
 
 TEST_F(FontLoopTest, ADialogThatCannotOpenEndsTheRunAsACancel) {
   const FontParameterSet before = FontParameters;
-  FontDialogSeams.Choose = FontChooseFails;
+  FontDialogLinks.Choose = FontChooseFails;
   FontParametersDialog(Frame);
   EXPECT_EQ(1, ChooseCalls) << "no endless reopening";
   EXPECT_EQ(1, FontDialog.Failed);
@@ -553,7 +553,7 @@ void PumpUntil(const std::function<bool()>& done) {
 }
 
 TEST_F(FontLoopTest, TheCharacterSetButtonShowsTheChosenFaceAndFollowsIt) {
-  FontDialogSeams.Choose = [](CHOOSEFONTA* d) { return ChooseFontA(d); };
+  FontDialogLinks.Choose = [](CHOOSEFONTA* d) { return ChooseFontA(d); };
   std::string first, second, caption;
   bool shown = false;
   RealDialogStep = [&](HWND dialog) {

@@ -20,7 +20,7 @@
 std::vector<RoutedCommand> RoutedCommands;
 
 // The view's own services, as they are before a start-up installs the shell's.
-static const ViewServiceHooks ViewServicesBefore = ViewServices;
+static const ViewServiceHooks ViewServiceLinksBefore = ViewServiceLinks;
 
 // The platform's font dialog would block a test: in the frame tests it cannot open.
 static BOOL FontDialogAbsent(CHOOSEFONTA*) { return FALSE; }
@@ -54,7 +54,7 @@ void ProgramStateReset() {
   GridParamsChanged = 0;
   RoutedCommands.clear();
   CommandObserver = Observe;
-  FontDialogSeams.Choose = FontDialogAbsent;
+  FontDialogLinks.Choose = FontDialogAbsent;
   HINSTANCE instance = GetModuleHandleA(nullptr);
   CursorsLoad(instance);
   ParameterSetsInit();
@@ -73,9 +73,9 @@ void ProgramStateClear(HWND window) {
   MsgFilterHookHandle = nullptr;
   CommandObserver = nullptr;
   LoopWaitObserver = nullptr;
-  MemFaults = MemFaultHooks{};
+  MemFaultLinks = MemFaultHooks{};
   ToolStateInit();
-  ViewServices = ViewServicesBefore;
+  ViewServiceLinks = ViewServiceLinksBefore;
   ProgramSettingsRemove();
   ShellLinksInstall();   // whichever of the two was copied first, the links are as start-up leaves them
 }

@@ -306,8 +306,8 @@ void RedrawCount(int) { ++Redraws; }
 // A diagonal key scrolls both ways with one redraw.
 TEST_F(Keys, DiagonalsRedrawOnce) {
   Molecule(false);
-  const ViewServiceHooks before = ViewServices;
-  ViewServices.DrawingRedraw = RedrawCount;
+  const ViewServiceHooks before = ViewServiceLinks;
+  ViewServiceLinks.DrawingRedraw = RedrawCount;
   Redraws = 0;
   ToolState.PointerOutside = 0;
   Down(VK_END);
@@ -315,7 +315,7 @@ TEST_F(Keys, DiagonalsRedrawOnce) {
   Redraws = 0;
   Down(VK_LEFT);
   EXPECT_EQ(1, Redraws);
-  ViewServices = before;
+  ViewServiceLinks = before;
 }
 
 // Keypad + is one magnifier step by 3 at the pointer, which ends the magnifier again.

@@ -115,9 +115,9 @@ TEST(MainFrameCreation, AllocationFailuresAreReported) {
     UiFakesReset();
     ProgramStateReset();
     failing = c.Bytes;
-    MemFaults.Alloc = [](SIZE_T bytes) { return bytes != failing; };
+    MemFaultLinks.Alloc = [](SIZE_T bytes) { return bytes != failing; };
     HWND frame = MainFrameCreateAt(GetModuleHandleA(nullptr), 0, 0, 800, 600);
-    MemFaults = MemFaultHooks{};
+    MemFaultLinks = MemFaultHooks{};
     EXPECT_NE(frame, nullptr) << c.Bytes;
     ASSERT_GE(UiFake.Boxes.size(), 1u) << c.Bytes;
     EXPECT_EQ(UiFake.Boxes[0].Text, c.Message) << c.Bytes;

@@ -82,9 +82,9 @@ class MenuCommands : public FrameTest {
     HelpCalls.clear();
     HelpAnswer = TRUE;
     OwnButtonActionTrace = ClickTrace;
-    FakeDialog = UiSeams.Dialog;
-    UiSeams.Dialog = RecordDialog;
-    UiSeams.Help = RecordHelp;
+    FakeDialog = UiLinks.Dialog;
+    UiLinks.Dialog = RecordDialog;
+    UiLinks.Help = RecordHelp;
     SavedCanvasDc = ShellGdiObjects.CanvasDC;
   }
   void TearDown() override {
@@ -446,7 +446,7 @@ TEST_F(MenuCommands, HelpAsksTheViewerForIndexContextOrHelpOnHelp) {
 TEST_F(MenuCommands, AboutBoxIsMarkedAsFromTheMenu) {
   static uint16_t marked;
   marked = 9;
-  UiSeams.Dialog = [](LPCSTR, HWND, DLGPROC, LPARAM) -> INT_PTR {
+  UiLinks.Dialog = [](LPCSTR, HWND, DLGPROC, LPARAM) -> INT_PTR {
     marked = AboutFromMenu;
     return 1;
   };
@@ -506,11 +506,11 @@ TEST_F(MenuCommands, RedrawLoopStopsOnSAndSurvivesAnInstantPass) {
   BetaTestMode = 1;
   static int polls;
   polls = 0;
-  UiSeams.KeyState = [](int key) -> SHORT { return key == 'S' && ++polls > 3 ? (SHORT)0x8000 : 0; };
+  UiLinks.KeyState = [](int key) -> SHORT { return key == 'S' && ++polls > 3 ? (SHORT)0x8000 : 0; };
   UiFake.AutoTick = 0;   // every pass takes no time on the clock
   Command(CmdTestDrawLoop);
   EXPECT_EQ(4, polls);
-  UiSeams.KeyState = nullptr;
+  UiLinks.KeyState = nullptr;
   UiFakesReset();
   BetaTestMode = 0;
 }

@@ -348,7 +348,7 @@ SHORT KeysForLoop(int key) {
 }
 TEST_F(ShortcutActions, CancelRedrawsUntilS) {
   KeyReads = 0;
-  UiSeams.KeyState = KeysForLoop;
+  UiLinks.KeyState = KeysForLoop;
   Click(ShortcutCancel);
   EXPECT_EQ(3, KeyReads);
   KeyReads = 0;

@@ -8,10 +8,12 @@
 #include "core/messages.h"
 #include "shell/startup.h"
 #include "shell/window_procedures.h"
+#include "canvas/extents.h"
 #include "canvas/transforms.h"
 #include "core/tool_state.h"
 #include "files/app_init.h"
 #include "files/document_state.h"
+#include "files/print/print_links.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "model/statistics.h"
@@ -106,15 +108,24 @@ TEST_F(StartupTest, ViewCountsAndRedrawsThroughTheShell) {
   Rec(2).DeletionGeneration = 1;
   BuffersUnlock();
   ObjectStatistics = {};
-  EXPECT_EQ(ViewServices.LiveObjectCount(), 2);
+  EXPECT_EQ(ViewServiceLinks.LiveObjectCount(), 2);
   EXPECT_EQ(ObjectStatistics.Deleted, 1);
   EXPECT_EQ(BuffersLocked, 0);
   RegionBitsValidTo = 3;
-  ViewServices.DrawingRedraw(1);
+  ViewServiceLinks.DrawingRedraw(1);
   EXPECT_EQ(RegionBitsValidTo, 0);
   EXPECT_EQ(BuffersLocked, 1);
   BuffersUnlock();
   ObjectBuffer.Count = 0;
+}
+
+// Start-up serves the view and printing with the canvas's extents computation and its result.
+TEST_F(StartupTest, ViewAndPrintingAreServedWithTheCanvasExtents) {
+  char command_line[] = "";
+  ASSERT_NE(StartupRun(GetModuleHandleA(nullptr), nullptr, command_line, SW_SHOWNORMAL), nullptr);
+  EXPECT_EQ(ViewServiceLinks.ExtentsCompute, ExtentsForView);
+  EXPECT_EQ(ViewServiceLinks.Extents, DrawingExtents);
+  EXPECT_EQ(PrintServiceLinks.ExtentsCompute, ExtentsForPrint);
 }
 
 // A missing cursor ends start-up before anything is registered; the message shows only while no

@@ -44,14 +44,14 @@ static BOOL FakeHelp(HWND, const char*, UINT command, ULONG_PTR data) {
 
 void UiFakesReset() {
   UiFake = UiFakeState{};
-  UiSeams.Box = FakeBox;
-  UiSeams.Dialog = FakeDialog;
-  UiSeams.MessageBeep = FakeMessageBeep;
-  UiSeams.Beep = FakeBeep;
-  UiSeams.KeyState = FakeKeyState;
-  UiSeams.Ticks = FakeTicks;
-  UiSeams.Sleep = FakeSleep;
-  UiSeams.Help = FakeHelp;
+  UiLinks.Box = FakeBox;
+  UiLinks.Dialog = FakeDialog;
+  UiLinks.MessageBeep = FakeMessageBeep;
+  UiLinks.Beep = FakeBeep;
+  UiLinks.KeyState = FakeKeyState;
+  UiLinks.Ticks = FakeTicks;
+  UiLinks.Sleep = FakeSleep;
+  UiLinks.Help = FakeHelp;
 }
 
 void UiFakeKey(int virtual_key, bool down) { UiFake.Keys[virtual_key & 0xFF] = down ? (SHORT)0x8000 : 0; }

@@ -31,7 +31,7 @@ class Clipboard : public ExchangeTest {
     PrintParameters.Faktor = 1;
     PrintParameters.Backgroundtyp = 0;
     PrintParameters.Shadow = PrintParameters.Highlight = 0;
-    PrintServices.ExtentsCompute = [](uint16_t, float e[4]) { memcpy(e, ClipExtents, sizeof ClipExtents); };
+    PrintServiceLinks.ExtentsCompute = [](uint16_t, float e[4]) { memcpy(e, ClipExtents, sizeof ClipExtents); };
     ClipExtents[0] = ClipExtents[1] = 0, ClipExtents[2] = 100, ClipExtents[3] = 50;
     if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
     ClipboardApi = ClipboardApiDefault;
@@ -41,7 +41,7 @@ class Clipboard : public ExchangeTest {
   }
   void TearDown() override {
     ClipboardApi = ClipboardApiDefault;
-    MemFaults = MemFaultHooks{};
+    MemFaultLinks = MemFaultHooks{};
     MetafileCreate = CreateMetaFileA;
     PrintParameters = kept_print_;
     ExchangeTest::TearDown();
@@ -215,26 +215,26 @@ TEST_F(Clipboard, MemoryAndMetafileFailuresAreTold) {
     bool native, picture;
     const char* text;
   } cases[] = {
-      {"no native block", [] { MemFaults.Alloc = [](SIZE_T) { return false; }; }, 0, false, false,
+      {"no native block", [] { MemFaultLinks.Alloc = [](SIZE_T) { return false; }; }, 0, false, false,
        "Nicht genügend Speicher für Grafikpuffer"},
-      {"native block not locked", [] { MemFaults.Lock = [](HGLOBAL) { return false; }; }, 0, false, false,
+      {"native block not locked", [] { MemFaultLinks.Lock = [](HGLOBAL) { return false; }; }, 0, false, false,
        "Nicht genügend Speicher für Grafikpuffer"},
       {"no metafile", [] { MetafileCreate = NoMetafile; }, 1, true, false, "Fehler bei Öffnen der Metadatei"},
-      {"no picture block", [] { MemFaults.Alloc = [](SIZE_T n) { return n != sizeof(METAFILEPICT); }; }, 1, true,
+      {"no picture block", [] { MemFaultLinks.Alloc = [](SIZE_T n) { return n != sizeof(METAFILEPICT); }; }, 1, true,
        false, "Fehler beim Schreiben auf Clipboard"},
       {"picture block not locked",
-       [] { MemFaults.Lock = [](HGLOBAL h) { return GlobalSize(h) != sizeof(METAFILEPICT); }; }, 1, true, false,
+       [] { MemFaultLinks.Lock = [](HGLOBAL h) { return GlobalSize(h) != sizeof(METAFILEPICT); }; }, 1, true, false,
        "Fehler beim Öffnen des Clipboards"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PutPrivate("stale");
     UiFake.Boxes.clear();
-    MemFaults = MemFaultHooks{};
+    MemFaultLinks = MemFaultHooks{};
     MetafileCreate = CreateMetaFileA;
     c.arrange();
     EXPECT_EQ(c.result, Cliphdl(&view_, ClipMenuMode, 0));
-    MemFaults = MemFaultHooks{};
+    MemFaultLinks = MemFaultHooks{};
     MetafileCreate = CreateMetaFileA;
     EXPECT_EQ((std::vector<std::string>{c.text}), BoxTexts());
     EXPECT_EQ(c.native, Holds(AppState.ClipFormat));
@@ -245,9 +245,9 @@ TEST_F(Clipboard, MemoryAndMetafileFailuresAreTold) {
   }
   ASSERT_EQ(1, Cliphdl(&view_, ClipMenuMode, 0));
   UiFake.Boxes.clear();
-  MemFaults.Lock = [](HGLOBAL) { return false; };
+  MemFaultLinks.Lock = [](HGLOBAL) { return false; };
   EXPECT_EQ(0, ClipPaste());
-  MemFaults = MemFaultHooks{};
+  MemFaultLinks = MemFaultHooks{};
   EXPECT_EQ((std::vector<std::string>{"Nicht genügend Speicher für Grafikpuffer"}), BoxTexts());
   EXPECT_EQ(5, ObjectBuffer.Count);
   EXPECT_EQ(nullptr, GetOpenClipboardWindow());

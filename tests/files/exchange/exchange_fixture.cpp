@@ -15,7 +15,7 @@
 void ExchangeTest::SetUp() {
   DrawingTest::SetUp();
   FilesLinksInstall();
-  ModelOpsLinks.CanvasDc = [] { return (HDC) nullptr; };   // no canvas: labels are not measured
+  ModelDrawLinks.CanvasDc = [] { return (HDC) nullptr; };   // no canvas: labels are not measured
   ParameterSetsInit();
   ImportExportParameters = ImportExportParametersAtStart;
   ToolState = ToolStateRecord{};
@@ -29,7 +29,7 @@ void ExchangeTest::SetUp() {
 }
 
 void ExchangeTest::TearDown() {
-  ModelOpsLinks.CanvasDc = nullptr;
+  ModelDrawLinks.CanvasDc = nullptr;
   ImportSourceClose();
   CommentBufferFree();
   DrawingTest::TearDown();

@@ -256,7 +256,7 @@ TEST_F(ObjectToRecordTest, FramesAsVectorsAndLabelsWithTheirCorner) {
   Rec(text).Text.LabelOffset = TextBuffer.Used;
   TextBufAppend("Hallo", 0);
   Rec(text).Matrix[0] = Rec(text).Matrix[3] = 2;
-  ModelOpsLinks.CanvasDc = [] { return GetDC(nullptr); };
+  ModelDrawLinks.CanvasDc = [] { return GetDC(nullptr); };
   ParameterSetRefs refs = {&FontParameters, &BondParameters, &GraphicParameters};
   ObjectDescription d = {};
   ASSERT_EQ(0, ObjectToRecord(&d, &refs));

@@ -150,12 +150,12 @@ TEST_F(HpglTest, ALargePlotGrowsTheBufferByHalvesNotByFixedSteps) {
   }
   static int blocks;
   blocks = 0;
-  MemFaults.Alloc = [](SIZE_T bytes) {
+  MemFaultLinks.Alloc = [](SIZE_T bytes) {
     if (bytes >= ObjBufInitialRecords * sizeof(ObjectRecord)) ++blocks;
     return true;
   };
   const int r = ImportText("HPGL", plot);
-  MemFaults.Alloc = nullptr;
+  MemFaultLinks.Alloc = nullptr;
   EXPECT_EQ(0, r);
   EXPECT_EQ(20000, ObjectBuffer.Count);
   EXPECT_LE(blocks, 12);

@@ -33,14 +33,16 @@ class MetafileExport : public ExchangeTest {
     PrintParameters.Faktor = 1;
     PrintParameters.Backgroundtyp = 0;
     PrintParameters.Shadow = PrintParameters.Highlight = 0;
-    PrintServices.ExtentsCompute = [](uint16_t, float extents[4]) { memcpy(extents, TestExtents, sizeof TestExtents); };
+    PrintServiceLinks.ExtentsCompute = [](uint16_t, float extents[4]) {
+      memcpy(extents, TestExtents, sizeof TestExtents);
+    };
     Extents(0, 0, 100, 50);
     view_ = View{};
     view_.MmPerPixelX = view_.MmPerPixelY = view_.PixelsPerMmX = view_.PixelsPerMmY = view_.Zoom = 1;
   }
   void TearDown() override {
     MetafileWrite = kept_write_;
-    MemFaults = MemFaultHooks{};
+    MemFaultLinks = MemFaultHooks{};
     MetafileCreate = CreateMetaFileA;
     PrintParameters = kept_print_;
     ExchangeTest::TearDown();
@@ -184,9 +186,9 @@ TEST_F(MetafileExport, KeptFileMissingFolderAndNoMemoryWriteNothing) {
   // No block for the metafile's bits: told, and the earlier file stays.
   UiFake.Boxes.clear();
   UiFake.Answers = {IDYES};
-  MemFaults.Alloc = [](SIZE_T) { return false; };
+  MemFaultLinks.Alloc = [](SIZE_T) { return false; };
   EXPECT_EQ(0, Export(folder, "old.wmf"));
-  MemFaults = MemFaultHooks{};
+  MemFaultLinks = MemFaultHooks{};
   EXPECT_EQ("kept", TempFolder::Read(old));
   const std::vector<std::string> boxes = BoxTexts();
   ASSERT_EQ(2u, boxes.size());
@@ -206,7 +208,7 @@ TEST_F(MetafileExport, OnlyTheSelectionWhenChosen) {
   LineAt(0, 40, 40);
   Rec(a).ObjectFlags |= FlagSelected;
   // The selection alone measures 40 x 2 mm; the renderer leaves the other line out.
-  PrintServices.ExtentsCompute = [](uint16_t selected, float e[4]) {
+  PrintServiceLinks.ExtentsCompute = [](uint16_t selected, float e[4]) {
     e[0] = 0, e[1] = 9, e[2] = 40, e[3] = selected ? 11 : 41;
   };
   int W = 0, H = 0, outcome = -1;
@@ -312,7 +314,7 @@ TEST_F(MetafileExport, ClipRegionsOffOnlyForAPostScriptPrinterWithTheSwitch) {
   DeleteDC(printer);
   // Wine's printer driver answers "PostScript": the switch alone decides, while drawing.
   static int seen;
-  OutputServices.ProgressStep = [](int) { seen = ClipRegionsOff; };
+  OutputPassLinks.ProgressStep = [](int) { seen = ClipRegionsOff; };
   for (int16_t unclipped : {0, 1}) {
     SystemParameters.PostScriptUnclipped = unclipped;
     seen = -1;
@@ -325,7 +327,7 @@ TEST_F(MetafileExport, ClipRegionsOffOnlyForAPostScriptPrinterWithTheSwitch) {
     EXPECT_EQ(0, memcmp(&before, &PrintParameters, sizeof before));
   }
   SystemParameters.PostScriptUnclipped = 0;
-  OutputServices = OutputServicesDefault;
+  OutputPassLinks = OutputPassLinksDefault;
   WriteProfileStringA("windows", "Device", device[0] ? device : nullptr);
 }
 

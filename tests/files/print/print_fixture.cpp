@@ -44,10 +44,10 @@ void PrintTest::SetUp() {
   char value[256] = "";
   GetProfileStringA("windows", "Device", "", value, sizeof value);
   SavedDevice = value;
-  PrintServices.ExtentsCompute = TestExtents;
-  OutputServices = OutputServicesDefault;
-  OutputServices.KeyDown = [](int) { return 0; };
-  OutputServices.PrintProgress = PrintProgressStep;
+  PrintServiceLinks.ExtentsCompute = TestExtents;
+  OutputPassLinks = OutputPassLinksDefault;
+  OutputPassLinks.KeyDown = [](int) { return 0; };
+  OutputPassLinks.PrintProgress = PrintProgressStep;
   PrintParameters = PrintParameterSet{};
   PrintParameters.Faktor = 1;
   PrintParameters.XPosition = PrintParameters.YPosition = 1;
@@ -65,7 +65,7 @@ void PrintTest::TearDown() {
   WriteProfileStringA("windows", "Device", SavedDevice.empty() ? nullptr : SavedDevice.c_str());
   PrinterSelection = PrinterNames{};
   PrinterDefaultNames = PrinterNames{};
-  OutputServices = OutputServicesDefault;
+  OutputPassLinks = OutputPassLinksDefault;
   PrintOutputFile = nullptr;
   PrintEndPage = EndPage;
   PrintAbortDoc = AbortDoc;

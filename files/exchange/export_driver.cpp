@@ -213,10 +213,22 @@ int ExportRun(const char* format_name) {
   const bool to_clipboard = FileSelection.ClipboardExport != 0;
   char path[2 * MAX_PATH] = "", temporary[MAX_PATH] = "";
   Target = TargetState{};
+  bool replacing = false;
   if (!to_clipboard) {
-    if (FileOverwriteQuery(FileSelection.Directory, FileSelection.FileName, 1) == 0) return 0;
+    // A target that does not exist yet is made new and written itself: nothing is there to keep,
+    // and making it tells that it was not there. One that exists is asked about and written
+    // beside, to be replaced when the whole new file is written.
     TargetPath(path, sizeof path);
-    Target.File = TemporaryCreate(path, temporary);
+    bool exists = false;
+    Target.File = TargetCreateNew(path, &exists);
+    if (Target.File == HFILE_ERROR && exists) {
+      // A folder of that name is not asked about; it cannot be replaced, which is then told.
+      const DWORD attributes = GetFileAttributesA(path);
+      const bool file = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+      if (file && FileOverwriteAsk(FileSelection.FileName) == 0) return 0;
+      replacing = true;
+      Target.File = TemporaryCreate(path, temporary);
+    }
     if (Target.File == HFILE_ERROR) {
       OpenErrorShow(FileSelection.FileName);
       return 0;
@@ -253,8 +265,10 @@ int ExportRun(const char* format_name) {
   GraphicParameters = graphic;
   if (!to_clipboard) {
     bool ok = r == ExchangeOk && FileFlush();
-    // The old file stays as it was unless the whole new one is written.
-    const int finished = TemporaryFinish(Target.File, temporary, path, ok);
+    // The old file stays as it was unless the whole new one is written; a new target that was
+    // not written whole is removed.
+    const int finished = replacing ? TemporaryFinish(Target.File, temporary, path, ok)
+                                   : TargetNewFinish(Target.File, path, ok);
     Target.File = HFILE_ERROR;
     if (finished == 1) ok = false;
     if (ok && finished == 2) {
@@ -263,7 +277,7 @@ int ExportRun(const char* format_name) {
       ok = false;
     }
     if (!ok) {
-      DeleteFileA(temporary);
+      if (replacing) DeleteFileA(temporary);
       if (r == ExchangeOk || r == ExportWriteFailed) {
         WriteErrorShow(path);
         r = ExportRefused;

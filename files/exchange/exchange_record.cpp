@@ -221,10 +221,12 @@ int ObjectToRecord(ObjectDescription* d, ParameterSetRefs* refs) {
     if (r.Type == ObjEmpty || r.DeletionGeneration != 0) continue;
     if (FileSelection.SelectedOnly && !Selected(i)) continue;
     if (r.Type == ObjBond && FileSelection.SelectedOnly && (!AtomSelected(r.Bond.Atom1) || !AtomSelected(r.Bond.Atom2))) continue;
-    ParameterSelection all;
-    ParamGroupsSelect(&all, "1111");
-    ParametersTake(&all, (uint16_t)i);
-    SetsGive(refs);
+    if (refs->FontSet || refs->BondSet || refs->GraphicSet) {
+      ParameterSelection all;
+      ParamGroupsSelect(&all, "1111");
+      ParametersTake(&all, (uint16_t)i);
+      SetsGive(refs);
+    }
     const ObjectRecord& o = Rec(i);
     const float* m = o.Matrix;
     d->Foreground = o.ForegroundLevel;

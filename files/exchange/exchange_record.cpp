@@ -105,10 +105,18 @@ bool RoomEnsure() {
   return ObjBufEnsure((uint16_t)wanted, 0) != 0;
 }
 
+// Room for one more record: while the buffer keeps its spare records beyond it, one look at the
+// block's size answers what growing it and the record limit would.
+bool RoomForOne() {
+  const uint32_t next = (uint32_t)ObjectBuffer.Count + 1;
+  if (next <= ObjBufMaxRequest && ObjBufCapacity() > next + 200) return true;
+  return RoomEnsure() && ObjBufRoomFor(1);
+}
+
 }  // namespace
 
 int ObjectFromRecord(ObjectDescription* d, ParameterSetRefs* refs) {
-  if (!RoomEnsure() || !ObjBufRoomFor(1)) return 1;
+  if (!RoomForOne()) return 1;
   if (!GeometryFinite(*d)) return 0;
   const float h = CanvasView.ClientHeightMm;
   ToolState.ConstructionStep = 1;

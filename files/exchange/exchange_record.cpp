@@ -277,8 +277,10 @@ int ObjectToRecord(ObjectDescription* d, ParameterSetRefs* refs) {
         d->X1 = ox;
         d->Y1 = h - oy;
         const char* label = RecLabel(o);
-        strncpy(d->Label, label, sizeof d->Label - 1);
-        d->Label[sizeof d->Label - 1] = 0;
+        // Cut to the description's room; the bytes after the NUL are not cleared.
+        const size_t n = strnlen(label, sizeof d->Label - 1);
+        memcpy(d->Label, label, n);
+        d->Label[n] = 0;
         if (o.Type == ObjAtom) d->X2 = o.Atom.Z;
         float box[4] = {};
         HDC dc = OpsCanvasDc();

@@ -16,12 +16,13 @@
 
 namespace {
 
-enum { TargetBlock = 4096 };
+// A molecule file of some hundred atoms fits the file target's buffer whole: one write a file.
+enum { TargetBlock = 65536 };
+char TargetBuffer[TargetBlock];   // kept apart from the state, which is reset for every export
 
-// The target: a file written through a buffer, a clipboard block grown by halves, or a string.
+// The target: a file written through TargetBuffer, a clipboard block grown by halves, or a string.
 struct TargetState {
   HFILE File = HFILE_ERROR;
-  char Buffer[TargetBlock];
   size_t Buffered = 0;
   HGLOBAL Clip = nullptr;
   size_t ClipLength = 0;
@@ -47,7 +48,7 @@ HWND Owner() { return GetFocus(); }
 bool FileFlush() {
   TargetState& t = Target;
   if (!t.Buffered) return !t.Failed;
-  if (_lwrite(t.File, t.Buffer, (UINT)t.Buffered) != (UINT)t.Buffered) t.Failed = true;
+  if (_lwrite(t.File, TargetBuffer, (UINT)t.Buffered) != (UINT)t.Buffered) t.Failed = true;
   t.Buffered = 0;
   return !t.Failed;
 }
@@ -92,7 +93,7 @@ int ExportCharPut(char c) {
   }
   if (t.File != HFILE_ERROR) {
     if (t.Buffered == TargetBlock && !FileFlush()) return 1;
-    t.Buffer[t.Buffered++] = c;
+    TargetBuffer[t.Buffered++] = c;
     return 0;
   }
   if (!t.Clip) {
@@ -158,7 +159,7 @@ static int TextPut(const char* text, size_t n) {
   while (n) {
     if (t.Buffered == TargetBlock && !FileFlush()) return 1;
     const size_t part = n < TargetBlock - t.Buffered ? n : TargetBlock - t.Buffered;
-    memcpy(t.Buffer + t.Buffered, text, part);
+    memcpy(TargetBuffer + t.Buffered, text, part);
     t.Buffered += part;
     text += part;
     n -= part;

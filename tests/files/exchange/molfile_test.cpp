@@ -307,6 +307,20 @@ TEST_F(MolfileRunTest, MoreThan999AtomsAreRefusedAndTheOldFileStays) {
   EXPECT_EQ((std::vector<std::string>{"big.mol"}), FilesLeft());
 }
 
+// A file larger than the file target's buffer is written through it in parts: the file holds
+// what the export into memory gives.
+TEST_F(MolfileRunTest, AFileLargerThanTheTargetBufferIsTheWholeText) {
+  for (int k = 0; k < 999; ++k) AtomAt((float)(k % 40), (float)(k / 40), "Cl");
+  for (int k = 1; k < 999; ++k) BondOf(k, k + 1, BondSingle);
+  std::string text;
+  ASSERT_EQ(0, ExportText("MDLMol", &text));
+  ASSERT_GT(text.size(), 65536u);
+  Target("large.mol");
+  ASSERT_EQ(1, ExportRun("MDLMol"));
+  EXPECT_TRUE(UiFake.Boxes.empty());
+  EXPECT_EQ(AfterHeader(text), AfterHeader(TempFolder::Read(folder_.File("large.mol"))));
+}
+
 TEST_F(MolfileRunTest, TheClipboardTargetHoldsTheTextAndItsNul) {
   MoleculeBuild();
   FileSelection.ClipboardExport = 1;

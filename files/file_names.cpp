@@ -89,10 +89,14 @@ int FileOverwriteQuery(const char* directory, char* name, int ask) {
   }
   if (!exists) return -1;
   if (!ask) return 0;
+  return FileOverwriteAsk(asked);
+}
+
+int FileOverwriteAsk(const char* name) {
   char text[100 + MAX_PATH];
   char question[100];
   StringLoad(MsgOverwriteFile, question);
-  snprintf(text, sizeof text, "%s%s", question, asked);
+  snprintf(text, sizeof text, "%s%s", question, name);
   return AskText(GetFocus(), TitleStringId, text, MB_YESNO) == IDYES ? 1 : 0;
 }
 

@@ -20,6 +20,8 @@ HFILE FileOpenInDir(const char* directory, char* name, UINT mode);
 // -1 when directory + name does not exist; when it does, 0 without asking (ask 0), else the
 // answer to question 927 with the name: 1 Yes, 0 No.
 int FileOverwriteQuery(const char* directory, char* name, int ask);
+// Question 927 with the name, for a file known to exist: 1 Yes, 0 No.
+int FileOverwriteAsk(const char* name);
 // The remembered names of the settings, symbol, substitution and template kinds: the program
 // name with "ini", "sym", "sub" and "qvz".
 void DefaultFileNamesBuild();

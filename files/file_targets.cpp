@@ -31,34 +31,39 @@ const char TemporarySuffix[] = "~.tmp";
 HFILE TemporaryBeside(const char* target, char* temporary) {
   if (strlen(target) + sizeof TemporarySuffix > MAX_PATH) return HFILE_ERROR;
   snprintf(temporary, MAX_PATH, "%s%s", target, TemporarySuffix);
-  // Not shared, so that a second save of the same target at the same time takes a name of its own;
-  // open for deleting, so that it can be renamed over the target while still open.
-  HANDLE h = CreateFileA(temporary, GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Not shared, so that a second save of the same target at the same time takes a name of its own.
+  HANDLE h = CreateFileA(temporary, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
   return h == INVALID_HANDLE_VALUE ? HFILE_ERROR : (HFILE)(LONG_PTR)h;
 }
 
-// Renames the open temporary over target ("X:\..." paths only): true when done.
-bool RenamedOpen(HFILE file, const char* target) {
-  char full[MAX_PATH];
-  const DWORD n = GetFullPathNameA(target, sizeof full, full, nullptr);
-  if (n == 0 || n >= sizeof full || full[1] != ':' || full[2] != '\\') return false;
-  // The platform takes the name in its own form: \??\ and the wide full path.
-  WCHAR wide[MAX_PATH + 8] = L"\\??\\";
-  const int w = MultiByteToWideChar(CP_ACP, 0, full, -1, wide + 4, MAX_PATH + 4);
-  if (w <= 1) return false;
-  const size_t bytes = (size_t)(w - 1 + 4) * sizeof(WCHAR);
-  alignas(FILE_RENAME_INFO) char block[sizeof(FILE_RENAME_INFO) + sizeof wide];
-  FILE_RENAME_INFO* info = (FILE_RENAME_INFO*)block;
-  memset(block, 0, sizeof block);
-  info->ReplaceIfExists = TRUE;
-  info->RootDirectory = nullptr;
-  info->FileNameLength = (DWORD)bytes;
-  memcpy(info->FileName, wide, bytes + sizeof(WCHAR));
-  return SetFileInformationByHandle((HANDLE)(LONG_PTR)file, FileRenameInfo, info, (DWORD)sizeof block) != 0;
+}  // namespace
+
+HFILE TargetCreateNew(const char* target, bool* exists) {
+  *exists = false;
+  // Made only when no file of that name is there, and open for deleting, so that a partial file
+  // can be removed through its handle.
+  HANDLE h = CreateFileA(target, GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h != INVALID_HANDLE_VALUE) return (HFILE)(LONG_PTR)h;
+  const DWORD error = GetLastError();
+  *exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+            GetFileAttributesA(target) != INVALID_FILE_ATTRIBUTES;
+  return HFILE_ERROR;
 }
 
-}  // namespace
+int TargetNewFinish(HFILE file, const char* target, bool keep) {
+  if (keep) {
+    if (_lclose(file) != HFILE_ERROR) return 0;
+    DeleteFileA(target);
+    return 1;
+  }
+  FILE_DISPOSITION_INFO gone = {TRUE};
+  const bool marked = SetFileInformationByHandle((HANDLE)(LONG_PTR)file, FileDispositionInfo, &gone, sizeof gone) != 0;
+  _lclose(file);
+  if (!marked) DeleteFileA(target);
+  return 0;
+}
 
 HFILE TemporaryCreate(const char* target, char* temporary) {
   HFILE file = TemporaryBeside(target, temporary);
@@ -73,10 +78,7 @@ HFILE TemporaryCreate(const char* target, char* temporary) {
 }
 
 int TemporaryFinish(HFILE file, const char* temporary, const char* target, bool keep) {
-  if (keep && RenamedOpen(file, target)) {
-    _lclose(file);
-    return 0;
-  }
+  // The target is replaced only by a file whose every write and close succeeded.
   if (_lclose(file) == HFILE_ERROR) return 1;
   if (keep && !MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING)) return 2;
   return 0;

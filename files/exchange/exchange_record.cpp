@@ -105,10 +105,18 @@ bool RoomEnsure() {
   return ObjBufEnsure((uint16_t)wanted, 0) != 0;
 }
 
+// Room for one more record: while the buffer keeps its spare records beyond it, one look at the
+// block's size answers what growing it and the record limit would.
+bool RoomForOne() {
+  const uint32_t next = (uint32_t)ObjectBuffer.Count + 1;
+  if (next <= ObjBufMaxRequest && ObjBufCapacity() > next + 200) return true;
+  return RoomEnsure() && ObjBufRoomFor(1);
+}
+
 }  // namespace
 
 int ObjectFromRecord(ObjectDescription* d, ParameterSetRefs* refs) {
-  if (!RoomEnsure() || !ObjBufRoomFor(1)) return 1;
+  if (!RoomForOne()) return 1;
   if (!GeometryFinite(*d)) return 0;
   const float h = CanvasView.ClientHeightMm;
   ToolState.ConstructionStep = 1;
@@ -221,10 +229,12 @@ int ObjectToRecord(ObjectDescription* d, ParameterSetRefs* refs) {
     if (r.Type == ObjEmpty || r.DeletionGeneration != 0) continue;
     if (FileSelection.SelectedOnly && !Selected(i)) continue;
     if (r.Type == ObjBond && FileSelection.SelectedOnly && (!AtomSelected(r.Bond.Atom1) || !AtomSelected(r.Bond.Atom2))) continue;
-    ParameterSelection all;
-    ParamGroupsSelect(&all, "1111");
-    ParametersTake(&all, (uint16_t)i);
-    SetsGive(refs);
+    if (refs->FontSet || refs->BondSet || refs->GraphicSet) {
+      ParameterSelection all;
+      ParamGroupsSelect(&all, "1111");
+      ParametersTake(&all, (uint16_t)i);
+      SetsGive(refs);
+    }
     const ObjectRecord& o = Rec(i);
     const float* m = o.Matrix;
     d->Foreground = o.ForegroundLevel;
@@ -267,8 +277,10 @@ int ObjectToRecord(ObjectDescription* d, ParameterSetRefs* refs) {
         d->X1 = ox;
         d->Y1 = h - oy;
         const char* label = RecLabel(o);
-        strncpy(d->Label, label, sizeof d->Label - 1);
-        d->Label[sizeof d->Label - 1] = 0;
+        // Cut to the description's room; the bytes after the NUL are not cleared.
+        const size_t n = strnlen(label, sizeof d->Label - 1);
+        memcpy(d->Label, label, n);
+        d->Label[n] = 0;
         if (o.Type == ObjAtom) d->X2 = o.Atom.Z;
         float box[4] = {};
         HDC dc = OpsCanvasDc();

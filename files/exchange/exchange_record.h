@@ -40,6 +40,8 @@ extern uint16_t ImportBase;
 int ObjectFromRecord(ObjectDescription* d, ParameterSetRefs* refs);
 // Delivers the next live object after ExportCursor (only selected ones while
 // FileSelection.SelectedOnly is set) and its parameters into the blocks: 0, or -1 at the end.
+// With refs naming no block, the parameters are not taken at all (the current sets stay as they
+// are), for a caller that needs the descriptions alone.
 int ObjectToRecord(ObjectDescription* d, ParameterSetRefs* refs);
 // The ring atoms of the next live aromatic circle after *cursor (0 starts at the first record), as
 // the export ordinals of their atoms (0 for an atom that is not exported), in ring order; their

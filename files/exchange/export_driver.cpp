@@ -17,12 +17,13 @@
 
 namespace {
 
-enum { TargetBlock = 4096 };
+// A molecule file of some hundred atoms fits the file target's buffer whole: one write a file.
+enum { TargetBlock = 65536 };
+char TargetBuffer[TargetBlock];   // kept apart from the state, which is reset for every export
 
-// The target: a file written through a buffer, a clipboard block grown by halves, or a string.
+// The target: a file written through TargetBuffer, a clipboard block grown by halves, or a string.
 struct TargetState {
   HFILE File = HFILE_ERROR;
-  char Buffer[TargetBlock];
   size_t Buffered = 0;
   HGLOBAL Clip = nullptr;
   size_t ClipLength = 0;
@@ -48,7 +49,7 @@ HWND Owner() { return GetFocus(); }
 bool FileFlush() {
   TargetState& t = Target;
   if (!t.Buffered) return !t.Failed;
-  if (_lwrite(t.File, t.Buffer, (UINT)t.Buffered) != (UINT)t.Buffered) t.Failed = true;
+  if (_lwrite(t.File, TargetBuffer, (UINT)t.Buffered) != (UINT)t.Buffered) t.Failed = true;
   t.Buffered = 0;
   return !t.Failed;
 }
@@ -93,7 +94,7 @@ int ExportCharPut(char c) {
   }
   if (t.File != HFILE_ERROR) {
     if (t.Buffered == TargetBlock && !FileFlush()) return 1;
-    t.Buffer[t.Buffered++] = c;
+    TargetBuffer[t.Buffered++] = c;
     return 0;
   }
   if (!t.Clip) {
@@ -159,7 +160,7 @@ static int TextPut(const char* text, size_t n) {
   while (n) {
     if (t.Buffered == TargetBlock && !FileFlush()) return 1;
     const size_t part = n < TargetBlock - t.Buffered ? n : TargetBlock - t.Buffered;
-    memcpy(t.Buffer + t.Buffered, text, part);
+    memcpy(TargetBuffer + t.Buffered, text, part);
     t.Buffered += part;
     text += part;
     n -= part;
@@ -214,10 +215,22 @@ int ExportRun(const char* format_name) {
   const bool to_clipboard = FileSelection.ClipboardExport != 0;
   char path[2 * MAX_PATH] = "", temporary[MAX_PATH] = "";
   Target = TargetState{};
+  bool replacing = false;
   if (!to_clipboard) {
-    if (FileOverwriteQuery(FileSelection.Directory, FileSelection.FileName, 1) == 0) return 0;
+    // A target that does not exist yet is made new and written itself: nothing is there to keep,
+    // and making it tells that it was not there. One that exists is asked about and written
+    // beside, to be replaced when the whole new file is written.
     TargetPath(path, sizeof path);
-    Target.File = TemporaryCreate(path, temporary);
+    bool exists = false;
+    Target.File = TargetCreateNew(path, &exists);
+    if (Target.File == HFILE_ERROR && exists) {
+      // A folder of that name is not asked about; it cannot be replaced, which is then told.
+      const DWORD attributes = GetFileAttributesA(path);
+      const bool file = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+      if (file && FileOverwriteAsk(FileSelection.FileName) == 0) return 0;
+      replacing = true;
+      Target.File = TemporaryCreate(path, temporary);
+    }
     if (Target.File == HFILE_ERROR) {
       OpenErrorShow(FileSelection.FileName);
       return 0;
@@ -254,8 +267,10 @@ int ExportRun(const char* format_name) {
   GraphicParameters = graphic;
   if (!to_clipboard) {
     bool ok = r == ExchangeOk && FileFlush();
-    // The old file stays as it was unless the whole new one is written.
-    const int finished = TemporaryFinish(Target.File, temporary, path, ok);
+    // The old file stays as it was unless the whole new one is written; a new target that was
+    // not written whole is removed.
+    const int finished = replacing ? TemporaryFinish(Target.File, temporary, path, ok)
+                                   : TargetNewFinish(Target.File, path, ok);
     Target.File = HFILE_ERROR;
     if (finished == 1) ok = false;
     if (ok && finished == 2) {
@@ -264,7 +279,7 @@ int ExportRun(const char* format_name) {
       ok = false;
     }
     if (!ok) {
-      DeleteFileA(temporary);
+      if (replacing) DeleteFileA(temporary);
       if (r == ExchangeOk || r == ExportWriteFailed) {
         WriteErrorShow(path);
         r = ExportRefused;

@@ -150,7 +150,9 @@ int ExportCollect() {
   // Atom row of each delivered ordinal (0: none), so that bonds find their atoms at once.
   std::vector<uint16_t> row_of(1, 0);
   ObjectDescription& d = Description;
-  while (ObjectToRecord(&d, &ExchangeRefs) == 0) {
+  // The tables take kinds, places, labels and bonds: the objects' parameter sets are not asked for.
+  ParameterSetRefs no_sets = {};
+  while (ObjectToRecord(&d, &no_sets) == 0) {
     ++s.ObjectCount;
     if (ExchangeStepAborted()) return ExchangeAborted;
     row_of.push_back(0);

@@ -244,6 +244,40 @@ TEST_F(ObjectToRecordTest, ArrowsAreDeliveredAsLinesWithTheirHeadsAsOnThePage) {
   EXPECT_EQ(-1, ObjectToRecord(&d, &refs));
 }
 
+// Asked without blocks, the same descriptions come and no parameter is taken: the current sets
+// stay as they were, where with blocks they hold the last object's parameters.
+TEST_F(ObjectToRecordTest, WithoutBlocksTheDescriptionsComeAndTheSetsStay) {
+  const int a = TestRecordAppend(ObjAtom), b = TestRecordAppend(ObjAtom);
+  for (int i : {a, b}) Rec(i).Text.LabelOffset = 0;
+  TextBufAppend("", 0);
+  Rec(a).Atom.AtomScratch = 1;
+  Rec(b).Atom.AtomScratch = 2;
+  Rec(b).Atom.OriginX = 7;
+  Rec(b).Text.Font2HeightPercent = 37;
+  const int ab = TestRecordAppend(ObjBond);
+  Rec(ab).Bond.Atom1 = (uint16_t)a;
+  Rec(ab).Bond.Atom2 = (uint16_t)b;
+  Rec(ab).Bond.BondType = BondDouble;
+  FontParameters.Height[1] = 99;
+  const FontParameterSet font = FontParameters;
+  const BondParameterSet bond = BondParameters;
+  const GraphicParameterSet graphic = GraphicParameters;
+  auto delivered = [](ParameterSetRefs refs) {
+    ExportCursor = 0;
+    std::vector<std::vector<float>> all;
+    ObjectDescription d = {};
+    while (ObjectToRecord(&d, &refs) == 0) all.push_back({(float)d.Kind, d.X1, d.Y1, d.X2, (float)d.Atom1, (float)d.Atom2, (float)d.BondType});
+    return all;
+  };
+  const auto bare = delivered(ParameterSetRefs{});
+  EXPECT_EQ(0, memcmp(&font, &FontParameters, sizeof font));
+  EXPECT_EQ(0, memcmp(&bond, &BondParameters, sizeof bond));
+  EXPECT_EQ(0, memcmp(&graphic, &GraphicParameters, sizeof graphic));
+  EXPECT_EQ(delivered(ParameterSetRefs{&FontParameters, &BondParameters, &GraphicParameters}), bare);
+  EXPECT_EQ(3u, bare.size());
+  EXPECT_NE(0, memcmp(&font, &FontParameters, sizeof font));
+}
+
 TEST_F(ObjectToRecordTest, FramesAsVectorsAndLabelsWithTheirCorner) {
   const int frame = TestRecordAppend(ObjFrame);
   Rec(frame).Frame.OriginX = 3;

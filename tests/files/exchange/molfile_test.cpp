@@ -210,6 +210,19 @@ class MolfileRunTest : public MolfileTest {
     snprintf(FileSelection.Directory, sizeof FileSelection.Directory, "%s\\", folder_.Path().c_str());
     snprintf(FileSelection.FileName, sizeof FileSelection.FileName, "%s", name);
   }
+  // The names of the files in the folder, sorted.
+  std::vector<std::string> FilesLeft() {
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA(folder_.File("*").c_str(), &found);
+    std::vector<std::string> files;
+    if (h == INVALID_HANDLE_VALUE) return files;
+    do
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(found.cFileName);
+    while (FindNextFileA(h, &found));
+    FindClose(h);
+    std::sort(files.begin(), files.end());
+    return files;
+  }
 };
 
 TEST_F(MolfileRunTest, FileTargetOverwriteQueryAndRestoredSets) {
@@ -240,31 +253,45 @@ TEST_F(MolfileRunTest, FileTargetOverwriteQueryAndRestoredSets) {
   EXPECT_EQ(1, files);
 }
 
-// The export writes beside the target under the target's own name and "~.tmp", found without
-// trying names: one left by an earlier export is replaced; where that name cannot be taken, the
-// platform finds another. Either way only the target is left.
+// An export that replaces a file writes beside it under the target's own name and "~.tmp",
+// found without trying names: one left by an earlier export is replaced; where that name cannot
+// be taken, the platform finds another. Either way only the targets are left.
 TEST_F(MolfileRunTest, TheTemporaryIsNamedForTheTargetAndNothingIsLeftBeside) {
   MoleculeBuild();
   Target("out.mol");
+  folder_.Write("out.mol", "alt");
   folder_.Write("out.mol~.tmp", "left from an earlier export");
+  UiFake.Answers = {IDYES, IDYES};
   ASSERT_EQ(1, ExportRun("MDLMol"));
   EXPECT_EQ(AfterHeader(DataRead("golden_export.mol")), AfterHeader(TempFolder::Read(folder_.File("out.mol"))));
   EXPECT_FALSE(TempFolder::Exists(folder_.File("out.mol~.tmp")));
   ASSERT_TRUE(CreateDirectoryA(folder_.File("two.mol~.tmp").c_str(), nullptr));
+  folder_.Write("two.mol", "alt");
   Target("two.mol");
   ASSERT_EQ(1, ExportRun("MDLMol"));
-  EXPECT_TRUE(UiFake.Boxes.empty());
+  EXPECT_EQ(2u, BoxTexts().size());   // the two overwrite questions alone
   EXPECT_EQ(AfterHeader(DataRead("golden_export.mol")), AfterHeader(TempFolder::Read(folder_.File("two.mol"))));
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA(folder_.File("*").c_str(), &found);
-  std::vector<std::string> files;
-  do
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(found.cFileName);
-  while (FindNextFileA(h, &found));
-  FindClose(h);
-  std::sort(files.begin(), files.end());
-  EXPECT_EQ((std::vector<std::string>{"out.mol", "two.mol"}), files);
+  EXPECT_EQ((std::vector<std::string>{"out.mol", "two.mol"}), FilesLeft());
   RemoveDirectoryA(folder_.File("two.mol~.tmp").c_str());
+}
+
+// A target that does not exist yet is written itself, without a temporary and without a
+// question (a file left under the temporary's name stays untouched); when the export fails, the
+// partial file goes and nothing is left.
+TEST_F(MolfileRunTest, ANewTargetIsWrittenItselfAndRemovedWhenTheExportFails) {
+  MoleculeBuild();
+  Target("new.mol");
+  folder_.Write("new.mol~.tmp", "left");
+  ASSERT_EQ(1, ExportRun("MDLMol"));
+  EXPECT_TRUE(UiFake.Boxes.empty());
+  EXPECT_EQ(AfterHeader(DataRead("golden_export.mol")), AfterHeader(TempFolder::Read(folder_.File("new.mol"))));
+  EXPECT_EQ("left", TempFolder::Read(folder_.File("new.mol~.tmp")));
+  DeleteFileA(folder_.File("new.mol~.tmp").c_str());
+  for (int k = 0; k < 1000; ++k) AtomAt((float)(k % 40), (float)(k / 40), "C");
+  Target("big.mol");
+  ASSERT_EQ(1, ExportRun("MDLMol"));
+  ASSERT_EQ(1u, BoxTexts().size());   // the refusal, no question
+  EXPECT_EQ((std::vector<std::string>{"new.mol"}), FilesLeft());
 }
 
 TEST_F(MolfileRunTest, MoreThan999AtomsAreRefusedAndTheOldFileStays) {
@@ -277,6 +304,21 @@ TEST_F(MolfileRunTest, MoreThan999AtomsAreRefusedAndTheOldFileStays) {
   ASSERT_EQ(2u, boxes.size());   // the overwrite question, then the refusal
   EXPECT_NE(std::string::npos, boxes[1].find("(0 <-> 999)"));
   EXPECT_EQ("alt", TempFolder::Read(folder_.File("big.mol")));
+  EXPECT_EQ((std::vector<std::string>{"big.mol"}), FilesLeft());
+}
+
+// A file larger than the file target's buffer is written through it in parts: the file holds
+// what the export into memory gives.
+TEST_F(MolfileRunTest, AFileLargerThanTheTargetBufferIsTheWholeText) {
+  for (int k = 0; k < 999; ++k) AtomAt((float)(k % 40), (float)(k / 40), "Cl");
+  for (int k = 1; k < 999; ++k) BondOf(k, k + 1, BondSingle);
+  std::string text;
+  ASSERT_EQ(0, ExportText("MDLMol", &text));
+  ASSERT_GT(text.size(), 65536u);
+  Target("large.mol");
+  ASSERT_EQ(1, ExportRun("MDLMol"));
+  EXPECT_TRUE(UiFake.Boxes.empty());
+  EXPECT_EQ(AfterHeader(text), AfterHeader(TempFolder::Read(folder_.File("large.mol"))));
 }
 
 TEST_F(MolfileRunTest, TheClipboardTargetHoldsTheTextAndItsNul) {

@@ -37,6 +37,11 @@ double ShellTimed(const std::string& command);
 // select_every is selected. The construction index lies behind the last record.
 void BenchUnitsBuild(int records, int select_every);
 
+// The exchange rows' steps: text in a format read into an emptied drawing from memory, and the
+// drawing's molecules written in a format into out; each gives the reader's or writer's result.
+int BenchImportMemory(const char* format, const std::string& text);
+int BenchExportMemory(const char* format, std::string* out);
+
 // The whole content of a file; empty when it cannot be read.
 std::string BenchFileText(const std::string& path);
 

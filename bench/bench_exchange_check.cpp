@@ -59,32 +59,6 @@ uint64_t DrawingDigest() {
   return h;
 }
 
-const ParameterSetRefs Refs() { return {&FontParameters, &BondParameters, &GraphicParameters}; }
-
-int Import(const char* format, const std::string& text) {
-  ObjectBuffer.Count = 0;
-  TextBuffer.Used = 0;
-  const ParameterSetRefs refs = Refs();
-  FormatNameSet(format);
-  ImportSourceMemory(text.data(), text.size());
-  ImportBase = 0;
-  const int r = ImportByFormat(&ImportExportParameters, &refs);
-  ImportSourceClose();
-  return r;
-}
-
-int Export(const char* format, std::string* out) {
-  const ParameterSetRefs refs = Refs();
-  out->clear();
-  ExportTargetMemory(out);
-  FormatNameSet(format);
-  ExportObjectsNumber();
-  ExportCursor = 0;
-  const int r = ExportByFormat(&ImportExportParameters, &refs);
-  ExportTargetClose();
-  return r;
-}
-
 std::string Hex(uint64_t h) {
   char text[20];
   snprintf(text, sizeof text, "%016llx", (unsigned long long)h);
@@ -124,17 +98,17 @@ QV_BENCH(ExchangeCorpusCheck) {
   for (const std::string& name : names) {
     const std::string text = BenchFileText(folder + "\\" + name);
     std::string line = name;
-    line += " " + std::to_string(Import("MDLMol", text)) + ":" + Hex(DrawingDigest());
+    line += " " + std::to_string(BenchImportMemory("MDLMol", text)) + ":" + Hex(DrawingDigest());
     std::vector<std::string> written;
     for (const char* format : formats) {
-      Import("MDLMol", text);
+      BenchImportMemory("MDLMol", text);
       std::string out;
-      const int r = Export(format, &out);
+      const int r = BenchExportMemory(format, &out);
       line += " " + std::to_string(r) + ":" + Hex(Digest(out.data(), out.size()));
       written.push_back(out);
     }
     for (size_t f = 0; f < written.size(); ++f)
-      line += " " + std::to_string(Import(formats[f], written[f])) + ":" + Hex(DrawingDigest());
+      line += " " + std::to_string(BenchImportMemory(formats[f], written[f])) + ":" + Hex(DrawingDigest());
     lines += line + "\n";
   }
   const double seconds = BenchNow() - t0;

@@ -75,31 +75,6 @@ void FileWrite(const std::string& path, const std::string& text) {
   CloseHandle(h);
 }
 
-const ParameterSetRefs Refs() { return {&FontParameters, &BondParameters, &GraphicParameters}; }
-
-// Reads text in format into an emptied drawing, from memory.
-void MemoryImport(const char* format, const std::string& text) {
-  ObjectBuffer.Count = 0;
-  TextBuffer.Used = 0;
-  const ParameterSetRefs refs = Refs();
-  FormatNameSet(format);
-  ImportSourceMemory(text.data(), text.size());
-  ImportBase = 0;
-  ImportByFormat(&ImportExportParameters, &refs);
-  ImportSourceClose();
-}
-
-void MemoryExport(const char* format, std::string* out) {
-  const ParameterSetRefs refs = Refs();
-  out->clear();
-  ExportTargetMemory(out);
-  FormatNameSet(format);
-  ExportObjectsNumber();
-  ExportCursor = 0;
-  ExportByFormat(&ImportExportParameters, &refs);
-  ExportTargetClose();
-}
-
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -131,8 +106,8 @@ void CorpusRun(const FormatRow& row) {
   } else if (own_inputs) {
     std::string text;
     for (size_t k = 0; k < corpus_texts.size(); ++k) {
-      MemoryImport("MDLMol", corpus_texts[k]);
-      MemoryExport(row.Format, &text);
+      BenchImportMemory("MDLMol", corpus_texts[k]);
+      BenchExportMemory(row.Format, &text);
       FileWrite(in + "\\l" + std::to_string(k + 1) + "." + row.Ext, text);
     }
     inputs = FilesIn(in, (std::string("*.") + row.Ext).c_str());
@@ -193,7 +168,7 @@ void CorpusRun(const FormatRow& row) {
     seconds = 0;
     for (const std::string& t : input_texts) {
       const double t0 = BenchNow();
-      MemoryImport(row.Format, t);
+      BenchImportMemory(row.Format, t);
       seconds += BenchNow() - t0;
     }
     memory_reads.push_back(seconds);
@@ -205,7 +180,7 @@ void CorpusRun(const FormatRow& row) {
     double separate = 0;
     seconds = 0;
     for (size_t k = 0; k < corpus_texts.size(); ++k) {
-      MemoryImport("MDLMol", corpus_texts[k]);
+      BenchImportMemory("MDLMol", corpus_texts[k]);
       lstrcpynA(FileSelection.FileName, target.c_str(), sizeof FileSelection.FileName);
       DeleteFileA((out + "\\" + target).c_str());
       double t0 = BenchNow();
@@ -226,9 +201,9 @@ void CorpusRun(const FormatRow& row) {
     // Export into memory.
     seconds = 0;
     for (const std::string& t : corpus_texts) {
-      MemoryImport("MDLMol", t);
+      BenchImportMemory("MDLMol", t);
       const double t0 = BenchNow();
-      MemoryExport(row.Format, &text);
+      BenchExportMemory(row.Format, &text);
       seconds += BenchNow() - t0;
     }
     memory_writes.push_back(seconds);

@@ -1,0 +1,33 @@
+// The steps the exchange benchmarks share: a text read into an emptied drawing from memory, and
+// the drawing's molecules written into memory, each in a named format.
+#include "bench/bench.h"
+#include "files/document_state.h"
+#include "files/exchange/exchange_tables.h"
+#include "files/exchange/export_driver.h"
+#include "files/exchange/import_driver.h"
+#include "model/object_buffer.h"
+#include "model/parameter_sets.h"
+
+int BenchImportMemory(const char* format, const std::string& text) {
+  ObjectBuffer.Count = 0;
+  TextBuffer.Used = 0;
+  const ParameterSetRefs refs = {&FontParameters, &BondParameters, &GraphicParameters};
+  FormatNameSet(format);
+  ImportSourceMemory(text.data(), text.size());
+  ImportBase = 0;
+  const int r = ImportByFormat(&ImportExportParameters, &refs);
+  ImportSourceClose();
+  return r;
+}
+
+int BenchExportMemory(const char* format, std::string* out) {
+  const ParameterSetRefs refs = {&FontParameters, &BondParameters, &GraphicParameters};
+  out->clear();
+  ExportTargetMemory(out);
+  FormatNameSet(format);
+  ExportObjectsNumber();
+  ExportCursor = 0;
+  const int r = ExportByFormat(&ImportExportParameters, &refs);
+  ExportTargetClose();
+  return r;
+}

@@ -37,6 +37,10 @@ double ShellTimed(const std::string& command);
 // select_every is selected. The construction index lies behind the last record.
 void BenchUnitsBuild(int records, int select_every);
 
+// The exchange rows' start: parameter sets at their start values, the file code's links, fresh
+// buffers locked, and every message box printed and answered Yes; their end frees the buffers.
+void ExchangeBenchStart();
+void ExchangeBenchEnd();
 // The exchange rows' steps: text in a format read into an emptied drawing from memory, and the
 // drawing's molecules written in a format into out; each gives the reader's or writer's result.
 int BenchImportMemory(const char* format, const std::string& text);

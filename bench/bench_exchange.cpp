@@ -22,27 +22,6 @@
 
 namespace {
 
-// A box in a benchmark would wait for a person: it is printed and answered Yes.
-int BoxPrinted(HWND, const char* text, const char*, UINT) {
-  printf("box: %s\n", text);
-  return IDYES;
-}
-
-void ExchangeBenchStart() {
-  UiLinks.Box = BoxPrinted;
-  ParameterSetsInit();
-  ImportExportParameters = ImportExportParametersAtStart;
-  FilesLinksInstall();
-  CanvasView.ClientHeightMm = 200;
-  CommentBufferCreate();
-  BuffersCreate();
-  BuffersLock();
-}
-
-void ExchangeBenchEnd() {
-  BuffersFree();
-  CommentBufferFree();
-}
 
 // A file in the run's own folder.
 std::string TempFile(const char* name) { return BenchScratchDir() + "\\" + name; }

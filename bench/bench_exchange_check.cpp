@@ -25,11 +25,6 @@
 
 namespace {
 
-int BoxPrinted(HWND, const char* text, const char*, UINT) {
-  printf("box: %s\n", text);
-  return IDYES;
-}
-
 void WINAPI FixedClock(SYSTEMTIME* t) {
   *t = SYSTEMTIME{};
   t->wYear = 2001;
@@ -79,16 +74,9 @@ QV_BENCH(ExchangeCorpusCheck) {
   do names.push_back(found.cFileName);
   while (FindNextFileA(h, &found));
   FindClose(h);
-  UiLinks.Box = BoxPrinted;
   MolfileClock = FixedClock;
-  ParameterSetsInit();
-  ImportExportParameters = ImportExportParametersAtStart;
+  ExchangeBenchStart();
   ImportExportParameters.Charge = 1;
-  FilesLinksInstall();
-  CanvasView.ClientHeightMm = 200;
-  CommentBufferCreate();
-  BuffersCreate();
-  BuffersLock();
   FileSelection = FileSelectionRecord{};
   static const char* const formats[] = {"MDLMol", "SYBYL", "SYBYL2", "ALCHEMY", "HyperChem"};
   // One line per corpus file: the name, then the digests of the drawing read, and for each format
@@ -112,8 +100,7 @@ QV_BENCH(ExchangeCorpusCheck) {
     lines += line + "\n";
   }
   const double seconds = BenchNow() - t0;
-  BuffersFree();
-  CommentBufferFree();
+  ExchangeBenchEnd();
   MolfileClock = GetLocalTime;
   const std::string digests = folder + "\\..\\exchange_digests.txt";
   char wanted[8];

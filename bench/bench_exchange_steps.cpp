@@ -1,12 +1,39 @@
 // The steps the exchange benchmarks share: a text read into an emptied drawing from memory, and
 // the drawing's molecules written into memory, each in a named format.
 #include "bench/bench.h"
+#include <cstdio>
+#include "core/seams.h"
+#include "files/files_links.h"
 #include "files/document_state.h"
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/export_driver.h"
 #include "files/exchange/import_driver.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
+#include "render/view.h"
+
+// A box in an exchange benchmark would wait for a person: it is printed and answered Yes (the
+// rows that replace a target answer the overwrite question so).
+static int BoxPrinted(HWND, const char* text, const char*, UINT) {
+  printf("box: %s\n", text);
+  return IDYES;
+}
+
+void ExchangeBenchStart() {
+  UiLinks.Box = BoxPrinted;
+  ParameterSetsInit();
+  ImportExportParameters = ImportExportParametersAtStart;
+  FilesLinksInstall();
+  CanvasView.ClientHeightMm = 200;
+  CommentBufferCreate();
+  BuffersCreate();
+  BuffersLock();
+}
+
+void ExchangeBenchEnd() {
+  BuffersFree();
+  CommentBufferFree();
+}
 
 int BenchImportMemory(const char* format, const std::string& text) {
   ObjectBuffer.Count = 0;

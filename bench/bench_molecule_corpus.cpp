@@ -33,27 +33,10 @@ struct FormatRow {
   const char* Babel;    // Open Babel's format code for the same files
 };
 
-int BoxPrinted(HWND, const char* text, const char*, UINT) {
-  printf("box: %s\n", text);
-  return IDYES;
-}
-
 void Start() {
-  UiLinks.Box = BoxPrinted;
-  ParameterSetsInit();
-  ImportExportParameters = ImportExportParametersAtStart;
+  ExchangeBenchStart();
   ImportExportParameters.Charge = 1;
-  FilesLinksInstall();
-  CanvasView.ClientHeightMm = 200;
-  CommentBufferCreate();
-  BuffersCreate();
-  BuffersLock();
   FileSelection = FileSelectionRecord{};
-}
-
-void End() {
-  BuffersFree();
-  CommentBufferFree();
 }
 
 std::vector<std::string> FilesIn(const std::string& folder, const char* pattern) {
@@ -122,7 +105,7 @@ void CorpusRun(const FormatRow& row) {
   }
   if (inputs.empty()) {
     printf("%s: no input files in %s\n", row.Bench, in.c_str());
-    End();
+    ExchangeBenchEnd();
     return;
   }
   std::vector<std::string> input_texts;
@@ -208,7 +191,7 @@ void CorpusRun(const FormatRow& row) {
     }
     memory_writes.push_back(seconds);
   }
-  End();
+  ExchangeBenchEnd();
   BenchScratchClear(scratch);
   const double read = Median(reads), peer_read_s = Median(peer_reads), write = Median(writes),
                peer_write_s = Median(peer_writes);

@@ -21,26 +21,6 @@
 
 namespace {
 
-int BoxPrinted(HWND, const char* text, const char*, UINT) {
-  printf("box: %s\n", text);
-  return IDYES;
-}
-
-void Start() {
-  UiLinks.Box = BoxPrinted;
-  ParameterSetsInit();
-  ImportExportParameters = ImportExportParametersAtStart;
-  FilesLinksInstall();
-  CanvasView.ClientHeightMm = 200;
-  CommentBufferCreate();
-  BuffersCreate();
-  BuffersLock();
-}
-
-void End() {
-  BuffersFree();
-  CommentBufferFree();
-}
 
 const ParameterSetRefs Refs() { return {&FontParameters, &BondParameters, &GraphicParameters}; }
 
@@ -107,7 +87,7 @@ QV_BENCH(MoleculeFormatsScale) {
     double first_write = 0, first_read = 0;
     const int large = strcmp(format, "SYBYL") == 0 ? 9999 : 10000;
     for (int atoms : {1000, 1000, large}) {
-      Start();
+      ExchangeBenchStart();
       ImportExportParameters.Charge = 1;
       DrawingMake(atoms);
       std::string text;
@@ -130,7 +110,7 @@ QV_BENCH(MoleculeFormatsScale) {
         printf("%s: per atom at %d atoms, write %.2fx and read %.2fx those at 1000 (goal: within 1.3x)\n", format,
                atoms, write / atoms / first_write, read / atoms / first_read);
       }
-      End();
+      ExchangeBenchEnd();
     }
   }
 }

@@ -74,7 +74,8 @@ void CorpusRun(const FormatRow& row) {
   for (const std::string& f : sdf) corpus_texts.push_back(BenchFileText(f));
   const std::string scratch = BenchScratchDir() + "\\" + row.Ext;
   BenchScratchClear(scratch);
-  const std::string in = scratch + "\\in", out = scratch + "\\out", peer_out = scratch + "\\peer";
+  const std::string in = scratch + "\\in", out = scratch + "\\out", each_out = scratch + "\\each",
+                    peer_out = scratch + "\\peer";
   BenchScratchClear(in);
   const std::string sdf_glob = UnixOf(corpus) + "/*.sdf";
   const bool own_inputs = strcmp(row.Format, "SYBYL") == 0;
@@ -155,21 +156,25 @@ void CorpusRun(const FormatRow& row) {
       seconds += BenchNow() - t0;
     }
     memory_reads.push_back(seconds);
-    // Export to files: each molecule replaces one target (removed first, so that no question is
-    // asked), and each molecule to a file of its own like Open Babel's -m.
+    // Export to files: each molecule replaces one target in a folder of its own (removed first,
+    // so that no question is asked), and each molecule to a file of its own in another folder
+    // like Open Babel's -m. They are kept apart because under Wine a name not there yet costs a
+    // look at every name in its folder: the single target would pay for the other row's files.
     BenchScratchClear(out);
+    BenchScratchClear(each_out);
     const std::string target = std::string("export.") + row.Ext;
-    lstrcpynA(FileSelection.Directory, out.c_str(), sizeof FileSelection.Directory);
     double separate = 0;
     seconds = 0;
     for (size_t k = 0; k < corpus_texts.size(); ++k) {
       BenchImportMemory("MDLMol", corpus_texts[k]);
+      lstrcpynA(FileSelection.Directory, out.c_str(), sizeof FileSelection.Directory);
       lstrcpynA(FileSelection.FileName, target.c_str(), sizeof FileSelection.FileName);
       DeleteFileA((out + "\\" + target).c_str());
       double t0 = BenchNow();
       ExportRun(row.Format);
       seconds += BenchNow() - t0;
       const std::string own = "m" + std::to_string(k + 1) + "." + row.Ext;
+      lstrcpynA(FileSelection.Directory, each_out.c_str(), sizeof FileSelection.Directory);
       lstrcpynA(FileSelection.FileName, own.c_str(), sizeof FileSelection.FileName);
       t0 = BenchNow();
       ExportRun(row.Format);
@@ -178,6 +183,7 @@ void CorpusRun(const FormatRow& row) {
     writes.push_back(seconds);
     separate_writes.push_back(separate);
     BenchScratchClear(out);
+    BenchScratchClear(each_out);
     BenchScratchClear(peer_out);
     peer_writes.push_back(ShellTimed(peer_write));
     BenchScratchClear(peer_out);

@@ -18,8 +18,20 @@ UndoSlotHooks UndoSlotLinks = {};
 
 static const UINT MovableZeroed = GMEM_MOVEABLE | GMEM_ZEROINIT;
 
+// The records the object block holds, asked of the platform once a block: every record an import
+// adds asks twice, and each answer takes the platform's heap lock. Only this file replaces the
+// block; a freed block is forgotten, since a new one may come back under the same handle.
+static HGLOBAL SizedBlock = nullptr;
+static uint32_t SizedRecords = 0;
+
+static void ObjectBlockFree(HGLOBAL block) {
+  GlobalFree(block);
+  SizedBlock = nullptr;
+}
+
 int BuffersCreate() {
   ObjectBuffer = ObjectBufferState{};
+  SizedBlock = nullptr;
   TextBuffer = TextBufferState{};
   BuffersLocked = 0;
   ObjectBuffer.Handle = MemAlloc(MovableZeroed, ObjBufInitialRecords * sizeof(ObjectRecord));
@@ -37,7 +49,7 @@ int BuffersCreate() {
 
 void BuffersFree() {
   BuffersUnlock();
-  if (ObjectBuffer.Handle) GlobalFree(ObjectBuffer.Handle);
+  if (ObjectBuffer.Handle) ObjectBlockFree(ObjectBuffer.Handle);
   if (TextBuffer.Handle) GlobalFree(TextBuffer.Handle);
   ObjectBuffer = ObjectBufferState{};
   TextBuffer = TextBufferState{};
@@ -83,7 +95,12 @@ static void BuffersRelock() {
 }
 
 uint32_t ObjBufCapacity() {
-  return ObjectBuffer.Handle ? (uint32_t)(GlobalSize(ObjectBuffer.Handle) / sizeof(ObjectRecord)) : 0;
+  if (!ObjectBuffer.Handle) return 0;
+  if (ObjectBuffer.Handle != SizedBlock) {
+    SizedRecords = (uint32_t)(GlobalSize(ObjectBuffer.Handle) / sizeof(ObjectRecord));
+    SizedBlock = ObjectBuffer.Handle;
+  }
+  return SizedRecords;
 }
 
 // Records 0 .. count + 1: what growing and swapping must keep.
@@ -101,7 +118,7 @@ int ObjBufGrow(uint32_t records) {
   uint32_t keep = std::min({KeptRecords(), records, ObjBufCapacity()});
   memcpy(fresh, ObjectBuffer.Records, keep * sizeof(ObjectRecord));
   MemUnlockAll(ObjectBuffer.Handle);
-  GlobalFree(ObjectBuffer.Handle);
+  ObjectBlockFree(ObjectBuffer.Handle);
   ObjectBuffer.Handle = block;
   BuffersRelock();
   return 1;
@@ -131,7 +148,7 @@ static int ObjBufSwap(uint32_t wanted) {
   }
   const uint32_t old_capacity = ObjBufCapacity();
   BuffersUnlock();
-  GlobalFree(ObjectBuffer.Handle);
+  ObjectBlockFree(ObjectBuffer.Handle);
   ObjectBuffer.Handle = nullptr;
   HGLOBAL block = MemAlloc(MovableZeroed, wanted * sizeof(ObjectRecord));
   if (!block) {

@@ -6,8 +6,10 @@ ExchangeStateRecord ExchangeState = {};
 
 namespace {
 
-// One growable table: created with one zero-filled row, grown with spare rows so that adding rows
-// one at a time does not copy the table each time.
+// One growable table: created with TableFirstRows zero-filled rows, grown with spare rows so that
+// adding rows one at a time does not copy the table each time.
+enum { TableFirstRows = 64 };
+
 void* TableAlloc(HGLOBAL* block, void** table, uint32_t* rows, int32_t n, size_t row_size) {
   if (n < 0) {
     if (*block) {
@@ -20,11 +22,13 @@ void* TableAlloc(HGLOBAL* block, void** table, uint32_t* rows, int32_t n, size_t
     return nullptr;
   }
   if (n == 0) {
+    // Room for a small molecule from the start: most files hold one, and growing the block would
+    // cost each of them a reallocation and two lock calls more.
     TableAlloc(block, table, rows, -1, row_size);
-    *block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, row_size);
+    *block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, TableFirstRows * row_size);
     if (!*block) return nullptr;
     *table = GlobalLock(*block);
-    *rows = *table ? 1 : 0;
+    *rows = *table ? TableFirstRows : 0;
     return *table;
   }
   if (n > ExchangeRowLimit || !*block) return nullptr;

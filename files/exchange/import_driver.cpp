@@ -22,7 +22,7 @@ ImportExportParameterSet ExchangeParameters = {};
 
 namespace {
 
-enum { SourceBlock = 4096, ReadingObjectsId = 2307 };
+enum { SourceBlock = ImportSourceBlock, ReadingObjectsId = 2307 };
 
 // The source: a file read in blocks, or a block of memory (the clipboard text).
 struct SourceState {
@@ -34,6 +34,9 @@ struct SourceState {
   size_t BlockStart = 0;          // source position of Block[0]
   size_t BlockLength = 0;
   bool FileEnded = false;
+  // Where the file's own pointer stands after the last read, -1 when not known: a block that
+  // follows the one before needs no seek.
+  long FilePointer = -1;
 };
 SourceState Source;
 
@@ -105,6 +108,7 @@ void ImportSourceFileSet(HFILE file) {
   Source.BlockStart = 0;
   Source.BlockLength = 0;
   Source.FileEnded = false;
+  Source.FilePointer = -1;
 }
 
 HFILE ImportSourceFile() { return Source.File; }
@@ -150,9 +154,13 @@ int ImportCharGet(char* c) {
   if (s.File == HFILE_ERROR) return -1;
   if (s.Position < s.BlockStart || s.Position >= s.BlockStart + s.BlockLength) {
     if (s.Position == s.BlockStart + s.BlockLength && s.FileEnded) return -1;
-    if (_llseek(s.File, (LONG)s.Position, FILE_BEGIN) != (LONG)s.Position) return -1;
+    if (s.FilePointer != (long)s.Position) {
+      s.FilePointer = -1;
+      if (_llseek(s.File, (LONG)s.Position, FILE_BEGIN) != (LONG)s.Position) return -1;
+    }
     UINT n = _lread(s.File, s.Block, SourceBlock);
     if (n == (UINT)HFILE_ERROR) n = 0;
+    s.FilePointer = n ? (long)(s.Position + n) : -1;
     s.BlockStart = s.Position;
     s.BlockLength = n;
     s.FileEnded = n < SourceBlock;
@@ -172,7 +180,11 @@ int ImportSeek(int n) {
       return 0;
     case -2:
       Source.Position = 0;
-      if (!Source.Memory && Source.File != HFILE_ERROR && _llseek(Source.File, 0, FILE_BEGIN) != 0) return 1;
+      // A block that holds the start serves it again without positioning the file.
+      if (Source.Memory || Source.File == HFILE_ERROR || (Source.BlockStart == 0 && Source.BlockLength)) return 0;
+      Source.FilePointer = -1;
+      if (_llseek(Source.File, 0, FILE_BEGIN) != 0) return 1;
+      Source.FilePointer = 0;
       return 0;
     default:
       return -2;
@@ -181,7 +193,8 @@ int ImportSeek(int n) {
 
 int ImportTokenRead(char* line) {
   SourceState& s = Source;
-  int stored = 0, count = 0;
+  int stored = 0;
+  size_t count = 0;   // characters taken so far
   line[0] = 0;
   for (;;) {
     // The characters at hand: the rest of the memory block, or of the file's block.
@@ -199,25 +212,28 @@ int ImportTokenRead(char* line) {
       --s.Position;
       continue;
     }
+    // A line longer than the buffer keeps its first 253 characters; the rest is passed over.
+    // Printable characters are the rule and take one test; the others end the line or the text,
+    // become a blank (a tab) or are left out.
     for (size_t k = 0; k < n; ++k) {
-      char c = run[k];
-      if (c == 0 && s.Memory) {   // a NUL ends a text in memory
-        s.Position += k;
-        line[stored] = 0;
-        return count ? 0 : -1;
+      const unsigned char u = (unsigned char)run[k];
+      if (u >= 32 && u != 127) {
+        if (stored < 253) line[stored++] = (char)u;
+        continue;
       }
-      ++count;
-      if (c == '\n') {
+      if (u == '\n') {
         s.Position += k + 1;
         line[stored] = 0;
         return 0;
       }
-      if (c == '\t') c = ' ';
-      const unsigned char u = (unsigned char)c;
-      if (u < 32 || u == 127) continue;
-      // A line longer than the buffer keeps its first 253 characters; the rest is passed over.
-      if (stored < 253) line[stored++] = c;
+      if (u == 0 && s.Memory) {   // a NUL ends a text in memory
+        s.Position += k;
+        line[stored] = 0;
+        return count + k ? 0 : -1;
+      }
+      if (u == '\t' && stored < 253) line[stored++] = ' ';
     }
+    count += n;
     s.Position += n;
     line[stored] = 0;
   }

@@ -53,6 +53,8 @@ void ExchangeAbortCheckNext();
 void ImportSourceMemory(const char* data, size_t size);
 // The file the import reads from, or HFILE_ERROR.
 HFILE ImportSourceFile();
+// A file source is read in blocks of this size (a molecule file is one block).
+enum { ImportSourceBlock = 65536 };
 // Makes an open file the source (reading from its start).
 void ImportSourceFileSet(HFILE file);
 void ImportSourceClose();

@@ -40,6 +40,9 @@ bool FloatRead(const char* p, int width, float* value, int* used) {
   int i = 0;
   const bool negative = p[0] == '-';
   if (p[0] == '-' || p[0] == '+') i = 1;
+  // The digits gather in 32 bits while they fit (nine digits, the rule for coordinates), then in
+  // 64: arithmetic on 64 bits and its conversion to a double are library calls on this processor.
+  uint32_t small = 0;
   uint64_t m = 0;
   int significant = 0, decimals = 0;
   bool point = false, any = false;
@@ -47,8 +50,13 @@ bool FloatRead(const char* p, int width, float* value, int* used) {
     const char c = p[i];
     if (Digit(c)) {
       any = true;
-      if ((m || c != '0') && ++significant > 15) return false;
-      m = m * 10 + (uint64_t)(c - '0');
+      if (small || c != '0') {
+        ++significant;
+        if (significant > 15) return false;
+        if (significant == 10) m = small;
+      }
+      if (significant < 10) small = small * 10 + (uint32_t)(c - '0');
+      else m = m * 10 + (uint64_t)(c - '0');
       if (point) ++decimals;
     } else if (c == '.' && !point) {
       point = true;
@@ -63,7 +71,7 @@ bool FloatRead(const char* p, int width, float* value, int* used) {
     const char c = p[i];
     if (c == 'e' || c == 'E' || c == 'x' || c == 'X' || c == 'p' || c == 'P') return false;
   }
-  const double d = (double)m / Tens[decimals];
+  const double d = (significant < 10 ? (double)(int32_t)small : (double)(int64_t)m) / Tens[decimals];
   if (d != 0 && d < 1e-37) return false;   // near the floats' smallest values
   uint64_t bits;
   memcpy(&bits, &d, sizeof bits);

@@ -46,7 +46,9 @@ TEST_F(ImportSourceTest, SeeksOverAMemorySource) {
 TEST_F(ImportSourceTest, AFileIsReadInBlocksAndSeeksAcrossThem) {
   TempFolder folder;
   std::string text;
-  for (int i = 0; i < 10000; ++i) text += (char)('a' + i % 26);
+  // Two blocks and some, in lines of 49 letters.
+  const int length = (2 * ImportSourceBlock / 50 + 20) * 50;
+  for (int i = 0; i < length; ++i) text += i % 50 == 49 ? '\n' : (char)('a' + i % 26);
   HFILE file = _lopen(folder.Write("big.txt", text).c_str(), OF_READ);
   ASSERT_NE(HFILE_ERROR, file);
   ImportSourceFileSet(file);
@@ -55,12 +57,21 @@ TEST_F(ImportSourceTest, AFileIsReadInBlocksAndSeeksAcrossThem) {
   while (ImportCharGet(&c) == 0) back += c;
   EXPECT_EQ(text, back);
   ImportSeek(-2);
-  for (int i = 0; i < 4096; ++i) ImportCharGet(&c);
+  for (int i = 0; i < ImportSourceBlock; ++i) ImportCharGet(&c);
   ImportSeek(-1);   // back over the block boundary
   ASSERT_EQ(0, ImportCharGet(&c));
-  EXPECT_EQ(text[4095], c);
+  EXPECT_EQ(text[ImportSourceBlock - 1], c);
   ASSERT_EQ(0, ImportCharGet(&c));
-  EXPECT_EQ(text[4096], c);
+  EXPECT_EQ(text[ImportSourceBlock], c);
+  // Lines across a block boundary, and the start again after the last block.
+  ImportSeek(-2);
+  char line[256];
+  std::string lines;
+  while (ImportTokenRead(line) == 0) lines += std::string(line) + "\n";
+  EXPECT_EQ(text, lines);
+  ImportSeek(-2);
+  ASSERT_EQ(0, ImportCharGet(&c));
+  EXPECT_EQ(text[0], c);
   _lclose(file);
   ImportSourceClose();
 }

@@ -188,9 +188,11 @@ int RowForBondOrder(const char* name, int32_t n) {
   else if (n >= -5 && n < 4) wanted[0] = (char)('0' + (4 - n)), wanted[1] = 0;
   else snprintf(wanted, sizeof wanted, "%d", (int)(4 - n));
   const bool plain = Plain(name);
+  const char letter = Folded(name[0]);
   int first = -1;
   for (int i = 0; i < ElementRowCount; ++i)
-    if (SameNoCase(name, plain, ElementTable[i].Symbol)) {
+    if ((!plain || !ElementTable[i].Symbol[0] || Folded(ElementTable[i].Symbol[0]) == letter) &&
+        SameNoCase(name, plain, ElementTable[i].Symbol)) {
       first = i;
       break;
     }
@@ -209,8 +211,11 @@ int32_t ElementTypeLookup(int mode, char* name, int32_t n) {
     case 1:
     case 2: {
       const bool plain = Plain(name);
+      const char first = Folded(name[0]);
       for (int i = 0; i < ElementRowCount; ++i) {
         const ElementRow& e = ElementTable[i];
+        // A plain name whose first letter is not the symbol's cannot be its row: most rows end there.
+        if (plain && e.Symbol[0] && Folded(e.Symbol[0]) != first) continue;
         if (JoinedIs(name, plain, e.Symbol, mode == 2 && e.Subtype[0] ? '.' : 0, e.Subtype)) {
           strcpy(name, e.Symbol);
           return e.AtomicNumber;

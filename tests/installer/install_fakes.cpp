@@ -212,7 +212,10 @@ bool MsCompress(const std::string& file) {
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   std::string done = file + ".szdd";
-  for (int i = 0; i < 400 && !FileExists(done); ++i) Sleep(25);
+  // The compressor's end shows as the renamed file (a Linux process cannot be waited for through
+  // its handle). The program of a build with debug information takes it over ten seconds on a
+  // busy machine: up to two minutes, no longer than it takes.
+  for (int i = 0; i < 4800 && !FileExists(done); ++i) Sleep(25);
   return MoveFileA(done.c_str(), (file + "_").c_str()) != 0;
 }
 

@@ -8,7 +8,12 @@ HGLOBAL MemAlloc(UINT flags, SIZE_T bytes) {
   return GlobalAlloc(flags, bytes);
 }
 
+static unsigned ReAllocs = 0;
+
+unsigned MemReAllocCount() { return ReAllocs; }
+
 HGLOBAL MemReAlloc(HGLOBAL block, SIZE_T bytes, UINT flags) {
+  ++ReAllocs;
   if (MemFaultLinks.ReAlloc && !MemFaultLinks.ReAlloc(bytes)) return nullptr;
   return GlobalReAlloc(block, bytes, flags);
 }

@@ -5,6 +5,9 @@
 
 HGLOBAL MemAlloc(UINT flags, SIZE_T bytes);
 HGLOBAL MemReAlloc(HGLOBAL block, SIZE_T bytes, UINT flags);
+// Resizes MemReAlloc has been asked for so far: a block's size learnt before is stale once the
+// count moves (a movable block keeps its handle when it is resized).
+unsigned MemReAllocCount();
 void* MemLock(HGLOBAL block);
 
 // Opens a new uniquely named temporary file with the given prefix in the platform's temporary

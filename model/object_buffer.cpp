@@ -29,9 +29,24 @@ static void ObjectBlockFree(HGLOBAL block) {
   SizedBlock = nullptr;
 }
 
+// The same for the text block, which is resized in place (through MemReAlloc alone) and freed
+// only here: its size stays known until the next resize anywhere.
+static HGLOBAL TextSizedBlock = nullptr;
+static SIZE_T TextSizedBytes = 0;
+static unsigned TextSizedAt = 0;
+
+static SIZE_T TextBlockSize() {
+  if (TextBuffer.Handle != TextSizedBlock || MemReAllocCount() != TextSizedAt) {
+    TextSizedBytes = GlobalSize(TextBuffer.Handle);
+    TextSizedBlock = TextBuffer.Handle;
+    TextSizedAt = MemReAllocCount();
+  }
+  return TextSizedBytes;
+}
+
 int BuffersCreate() {
   ObjectBuffer = ObjectBufferState{};
-  SizedBlock = nullptr;
+  SizedBlock = TextSizedBlock = nullptr;
   TextBuffer = TextBufferState{};
   BuffersLocked = 0;
   ObjectBuffer.Handle = MemAlloc(MovableZeroed, ObjBufInitialRecords * sizeof(ObjectRecord));
@@ -51,6 +66,7 @@ void BuffersFree() {
   BuffersUnlock();
   if (ObjectBuffer.Handle) ObjectBlockFree(ObjectBuffer.Handle);
   if (TextBuffer.Handle) GlobalFree(TextBuffer.Handle);
+  TextSizedBlock = nullptr;
   ObjectBuffer = ObjectBufferState{};
   TextBuffer = TextBufferState{};
 }
@@ -246,7 +262,7 @@ static int TextAppend(const char* text, int n, bool own_empty) {
   const uint32_t length = text ? (uint32_t)strlen(text) : (uint32_t)std::max(n, 0);
   const uint32_t used = TextBuffer.Used;
   if (used >= TextBufLimit || used + length + 1 > 0xFFFF) return TextBufAppendFailed(own_empty);
-  const SIZE_T size = GlobalSize(TextBuffer.Handle);
+  const SIZE_T size = TextBlockSize();
   if (size < length + used + 4000 || size > length + used + 9000) {
     MemUnlockAll(TextBuffer.Handle);
     HGLOBAL block = MemReAlloc(TextBuffer.Handle, length + used + 4000, GMEM_MOVEABLE | GMEM_ZEROINIT);

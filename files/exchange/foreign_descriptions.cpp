@@ -78,6 +78,13 @@ int ForeignCommentRead() {
 
 void ForeignFileDescribe(HFILE file, const char* format_name) {
   if (FormatNameSet(format_name) != 0) return;
+  // The file an import is reading describes itself from the block at hand; any other file is the
+  // source only while it is described, so that a later file under the same handle is read anew.
+  if (file != HFILE_ERROR && file == ImportSourceFile()) {
+    ForeignCommentRead();
+    return;
+  }
   ImportSourceFileSet(file);
   ForeignCommentRead();
+  ImportSourceClose();
 }

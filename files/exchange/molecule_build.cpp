@@ -18,10 +18,11 @@ namespace {
 enum { AddingObjectsId = 2306, ChargeMarksLimit = 20 };
 const double TwoPi = 6.283185307179586;
 
+// text after the label, as much as fits with the label's end.
 void Append(char* label, size_t size, const char* text) {
-  const size_t n = strlen(label);
-  if (n + 1 >= size) return;
-  snprintf(label + n, size - n, "%s", text);
+  size_t n = strlen(label);
+  while (*text && n + 1 < size) label[n++] = *text++;
+  if (n < size) label[n] = 0;
 }
 
 // Marks of a charge: the whole part of |charge| + 0.5, at most a label's worth.

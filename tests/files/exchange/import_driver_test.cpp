@@ -235,6 +235,44 @@ TEST_F(ImportRunTest, TheDescriptionReplacesTheCommentOnlyOfAReplacedDrawing) {
   CurrentFileKind[0] = 0;
 }
 
+// The description comes from the imported file itself: from the block the import read when the
+// file is one block, from its start again when the import read past it, and never from the file
+// imported before under the same handle.
+TEST_F(ImportRunTest, AnImportedFileGivesItsOwnDescription) {
+  auto molfile = [](const char* comment, int atoms) {
+    char counts[64];
+    snprintf(counts, sizeof counts, "%3d  0  0  0  0  0            999 V2000\r\n", atoms);
+    std::string text = std::string("Name\r\n  Programm\r\n") + comment + "\r\n" + counts;
+    for (int k = 0; k < atoms; ++k)
+      text += "    1.0000    2.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\r\n";
+    return text + "M  END\r\n";
+  };
+  strcpy(CurrentFileKind, "iex");
+  FileSelection.InsertIntoDrawing = 0;
+  FileSelection.ImportFormat = 0;   // MDLMol
+  struct Case {
+    const char* name;
+    const char* comment;
+    int atoms;
+  } cases[] = {{"a.mol", "Erste Datei", 3}, {"b.mol", "Zweite Datei", 3}, {"c.mol", "Lang", 999}, {"d.mol", "Kurz", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = molfile(c.comment, c.atoms);
+    if (c.atoms == 999) {
+      ASSERT_GT(text.size(), (size_t)ImportSourceBlock);
+    }
+    strcpy(FileSelection.FullPath, folder_.Write(c.name, text).c_str());
+    ObjectBuffer.Count = 0;
+    TextBuffer.Used = 0;
+    ASSERT_EQ(1, ImportRun("MDLMol"));
+    EXPECT_EQ(c.atoms, ObjectBuffer.Count);
+    char got[300];
+    CommentBufferGet(got, sizeof got);
+    EXPECT_EQ(std::string(c.comment) + "\r\n", got);
+  }
+  CurrentFileKind[0] = 0;
+}
+
 TEST_F(ImportRunTest, TheClipboardTextIsImportedAndAnEmptyClipboardSaysSo) {
   auto put = [](const char* text) {
     ASSERT_TRUE(OpenClipboard(nullptr));

@@ -40,6 +40,35 @@ bool FloatRead(const char* p, int width, float* value, int* used) {
   int i = 0;
   const bool negative = p[0] == '-';
   if (p[0] == '-' || p[0] == '+') i = 1;
+  {
+    // The rule for coordinates and charges: at most nine digits. Below 2^24 the digits and a
+    // power of ten up to 10^10 are exact floats, and their quotient in float arithmetic is the
+    // correctly rounded float, which is what the double's rounding gives (never exactly halfway
+    // between two floats for such numbers: checked for every one of them).
+    uint32_t m = 0;
+    int digits = 0, point = -1, k = i;
+    for (; k < width; ++k) {
+      const unsigned d = (unsigned)(unsigned char)p[k] - '0';
+      if (d <= 9) {
+        m = m * 10 + d;
+        if (++digits > 9) break;
+      } else if (p[k] == '.' && point < 0) {
+        point = k;
+      } else {
+        break;
+      }
+    }
+    const char next = k < width ? p[k] : 0;
+    if (digits && digits <= 9 && m < (1u << 24) && next != 'e' && next != 'E' && next != 'x' && next != 'X' &&
+        next != 'p' && next != 'P') {
+      static const float Powers[10] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
+      const int decimals = point < 0 ? 0 : k - point - 1;
+      const float f = (float)(int32_t)m / Powers[decimals];
+      *value = negative ? -f : f;
+      *used = k;
+      return true;
+    }
+  }
   // The digits gather in 32 bits while they fit (nine digits, the rule for coordinates), then in
   // 64: arithmetic on 64 bits and its conversion to a double are library calls on this processor.
   uint32_t small = 0;

@@ -104,12 +104,12 @@ int AtomRecord(const char* line, Block& b) {
 bool ViewRecord(const char* line, float view[4][3], float* a, float* b) {
   int at = 0;
   float va = 0, vb = 0, m[4][3];
-  if (sscanf(line, "%*s %*f %*f %f %f%n", &va, &vb, &at) < 2 || at <= 0) return false;
+  if (LineScan(line, "%*s %*f %*f %f %f%n", &va, &vb, &at) < 2 || at <= 0) return false;
   const char* p = line + at;
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 3; ++c) {
       int used = 0;
-      if (sscanf(p, "%f%n", &m[r][c], &used) < 1) return false;
+      if (LineScan(p, "%f%n", &m[r][c], &used) < 1) return false;
       p += used;
     }
   memcpy(view, m, sizeof m);

@@ -75,7 +75,7 @@ TEST(LineFields, IntegersAndTextsAreWhatPrintfWrites) {
 TEST(LineFields, ScanningReadsWhatSscanfReads) {
   const char* const formats[] = {"%10f%10f%10f %3s%2d%3d", "%*4d%4d%9f%9f%9f%n", "%d%*s%f%f%f%255s",
                                  "%d %255s %f%f%f%*f%f", "%*s %d %*s %255s %*s %*s %f %f %f %f %d%n", "%d %7s%n",
-                                 "%*d%d%d%255s"};
+                                 "%*d%d%d%255s", "%*s %*f %*f %f %f%n"};
   const char* const lines[] = {
       "   21.9410  136.5310   25.8780 N   0  0  0  0  0  0",
       "-1234.5678-234.5678901.234567 Cl  1  3",
@@ -98,6 +98,8 @@ TEST(LineFields, ScanningReadsWhatSscanfReads) {
       "atom 1 - C ** - 0 1 2 3",
       "   3",
       "12 ",
+      "view 40 0.2164502 40 15 1 0 0 0 1 0 0 0 1 0 0 -40",
+      "view 40 0.2164502",
   };
   for (const char* format : formats)
     for (const char* line : lines) {
@@ -124,6 +126,9 @@ TEST(LineFields, ScanningReadsWhatSscanfReads) {
       } else if (fmt == "%d %7s%n") {
         want = sscanf(line, format, &i1, s1, &i2);
         got = LineScan(line, format, &j1, s2, &j2);
+      } else if (fmt == "%*s %*f %*f %f %f%n") {
+        want = sscanf(line, format, &f[0], &f[1], &i1);
+        got = LineScan(line, format, &g[0], &g[1], &j1);
       } else if (fmt == "%*d%d%d%255s") {
         want = sscanf(line, format, &i1, &i2, s1);
         got = LineScan(line, format, &j1, &j2, s2);

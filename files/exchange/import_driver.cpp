@@ -215,7 +215,20 @@ int ImportTokenRead(char* line) {
     // A line longer than the buffer keeps its first 253 characters; the rest is passed over.
     // Printable characters are the rule and take one test; the others end the line or the text,
     // become a blank (a tab) or are left out.
-    for (size_t k = 0; k < n; ++k) {
+    size_t k = 0;
+    // Four printable characters at a time while the line has room for them: a byte below 32 or
+    // 127 among them sends them one by one.
+    while (k + 4 <= n && stored + 4 <= 253) {
+      uint32_t w;
+      memcpy(&w, run + k, 4);
+      const uint32_t low = (w - 0x20202020u) & ~w & 0x80808080u;
+      const uint32_t del = w ^ 0x7F7F7F7Fu;
+      if (low | ((del - 0x01010101u) & ~del & 0x80808080u)) break;
+      memcpy(line + stored, &w, 4);
+      stored += 4;
+      k += 4;
+    }
+    for (; k < n; ++k) {
       const unsigned char u = (unsigned char)run[k];
       if (u >= 32 && u != 127) {
         if (stored < 253) line[stored++] = (char)u;

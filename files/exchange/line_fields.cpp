@@ -13,7 +13,7 @@ namespace {
 const double Tens[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool Blank(char c) { return c == ' ' || (unsigned char)(c - '\t') <= '\r' - '\t'; }   // blank, \t \n \v \f \r
 bool Digit(char c) { return c >= '0' && c <= '9'; }
 
 // A signed run of at most nine digits within width characters.

@@ -51,6 +51,20 @@ double Direction(const ImportAtom& from, const ImportAtom& to) {
   return a;
 }
 
+// Whether the direction from centre to q lies at most half a turn counterclockwise of the one
+// from centre to p. Unless the two are within a billionth of a radian of one line, where the
+// angles decide, the sign of their cross product tells, without two arc tangents.
+bool TurnsLeft(const ImportAtom& centre, const ImportAtom& p, const ImportAtom& q) {
+  const float x1 = p.X - centre.X, y1 = p.Y - centre.Y, x2 = q.X - centre.X, y2 = q.Y - centre.Y;
+  const double cross = (double)x1 * y2 - (double)y1 * x2;
+  const double lengths = ((double)x1 * x1 + (double)y1 * y1) * ((double)x2 * x2 + (double)y2 * y2);
+  if (cross * cross > 1e-18 * lengths) return cross > 0;
+  const double a1 = Direction(centre, p), a2 = Direction(centre, q);
+  double d = a2 - a1;
+  if (d < 0) d += TwoPi;
+  return d <= 3.141592653589793;
+}
+
 // Aromatic bonds that meet at an atom with exactly two of them follow each other through it.
 void AromaticBondsOrient() {
   ImportAtom* atoms = ExchangeState.AtomTable;
@@ -72,10 +86,7 @@ void AromaticBondsOrient() {
     ImportBond& second = bonds[atoms[i].Number2];
     const int p = first.Atom1 == i ? first.Atom2 : first.Atom1;
     const int q = second.Atom1 == i ? second.Atom2 : second.Atom1;
-    const double a1 = Direction(atoms[i], atoms[p]), a2 = Direction(atoms[i], atoms[q]);
-    double d = a2 - a1;
-    if (d < 0) d += TwoPi;
-    if (d <= 3.141592653589793) {
+    if (TurnsLeft(atoms[i], atoms[p], atoms[q])) {
       first.Atom1 = (uint16_t)p, first.Atom2 = (uint16_t)i;
       second.Atom1 = (uint16_t)i, second.Atom2 = (uint16_t)q;
     } else {

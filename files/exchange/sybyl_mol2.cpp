@@ -21,6 +21,9 @@ const char* const BondSection = "@<TRIPOS>BOND";
 
 // A section line, in any letter case; trailing blanks are no part of it.
 bool SectionIs(const char* line, const char* name) {
+  // Most lines are no section line: their first character tells (letters of either case agree
+  // in the bit 0x20 sets, so this passes every line the comparison could take).
+  if ((line[0] | 0x20) != (name[0] | 0x20)) return false;
   size_t n = strlen(line);
   while (n && line[n - 1] == ' ') --n;
   return n == strlen(name) && _strnicmp(line, name, n) == 0;

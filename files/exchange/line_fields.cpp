@@ -134,23 +134,39 @@ int FieldsScan(const char* line, const char* format, va_list args) {
 void Append(LineBuild& line, const char* text, size_t n) {
   const size_t room = LineBuildSize - 1 - line.Length;
   if (n > room) n = room;
-  memcpy(line.Text + line.Length, text, n);
+  TextCopy(line.Text + line.Length, text, n);
   line.Length += n;
   line.Text[line.Length] = 0;
 }
 
-// The digits in digits[at..] right-aligned in width.
-void Padded(LineBuild& line, const char* digits, size_t n, int width) {
-  static const char blanks[] = "                                ";
-  while (width > (int)n) {
-    const size_t pad = (size_t)width - n < sizeof blanks - 1 ? (size_t)width - n : sizeof blanks - 1;
-    Append(line, blanks, pad);
-    width -= (int)pad;
-  }
-  Append(line, digits, n);
+// The characters from at to end right-aligned in width (the blanks' loop is not to become a call
+// of the runtime's memset either).
+__attribute__((optimize("no-tree-loop-distribute-patterns")))
+void Padded(LineBuild& line, const char* at, const char* end, int width) {
+  const size_t n = (size_t)(end - at);
+  size_t pad = width > (int)n ? (size_t)width - n : 0;
+  const size_t room = LineBuildSize - 1 - line.Length;
+  if (pad > room) pad = room;
+  char* to = line.Text + line.Length;
+  for (size_t k = 0; k < pad; ++k) to[k] = ' ';
+  line.Length += pad;
+  Append(line, at, n);
 }
 
 }  // namespace
+
+// The compiler would turn these loops back into the runtime's calls.
+__attribute__((optimize("no-tree-loop-distribute-patterns")))
+void TextCopy(char* to, const char* from, size_t n) {
+  for (size_t k = 0; k < n; ++k) to[k] = from[k];
+}
+
+__attribute__((optimize("no-tree-loop-distribute-patterns")))
+size_t TextLength(const char* text) {
+  size_t n = 0;
+  while (text[n]) ++n;
+  return n;
+}
 
 int LineScan(const char* line, const char* format, ...) {
   va_list args, again;
@@ -168,9 +184,13 @@ void LineStart(LineBuild& line) {
   line.Text[0] = 0;
 }
 
-void LineText(LineBuild& line, const char* text) { Append(line, text, strlen(text)); }
+void LineText(LineBuild& line, const char* text) { Append(line, text, TextLength(text)); }
 
-void LineChar(LineBuild& line, char c) { Append(line, &c, 1); }
+void LineChar(LineBuild& line, char c) {
+  if (line.Length >= LineBuildSize - 1) return;
+  line.Text[line.Length++] = c;
+  line.Text[line.Length] = 0;
+}
 
 void LineInt(LineBuild& line, int value, int width) {
   char digits[16];
@@ -180,40 +200,59 @@ void LineInt(LineBuild& line, int value, int width) {
   do *--at = (char)('0' + u % 10);
   while (u /= 10);
   if (value < 0) *--at = '-';
-  Padded(line, at, (size_t)(end - at), width);
+  Padded(line, at, end, width);
 }
 
-// A float times 10^decimals (up to 6) is exact in a double: 24 bits of the float and 14 of 5^6.
-// Rounded half to even on that exact value, as the runtime rounds, the digits are the runtime's.
+// A float times 10^decimals (up to 6) is exact in a double: 24 bits of the float and 14 of 5^6,
+// and below 10^15 for a float below 10^9. Rounded half to even on that exact value, as the
+// runtime rounds, the digits are the runtime's. The whole part is cut off by conversions of 32
+// bits (a 64-bit one, and floor, are library calls on this processor), and the digits are cut
+// in 32 bits, where a division by ten is a multiplication.
 void LineFixed(LineBuild& line, float value, int width, int decimals) {
   char digits[64];
-  if (!std::isfinite(value) || std::fabs(value) >= 1e9f || decimals < 0 || decimals > 6) {
+  const float magnitude = std::fabs(value);
+  if (!(magnitude < 1e9f) || decimals < 0 || decimals > 6) {
     const int n = snprintf(digits, sizeof digits, "%*.*f", width, decimals, (double)value);
     Append(line, digits, n < 0 ? 0 : (size_t)n < sizeof digits ? (size_t)n : sizeof digits - 1);
     return;
   }
-  const double scaled = std::fabs((double)value) * Tens[decimals];
-  const double whole = std::floor(scaled);
-  const double rest = scaled - whole;
-  uint64_t u = (uint64_t)whole;
-  if (rest > 0.5 || (rest == 0.5 && (u & 1))) ++u;
-  // The whole part is below 10^9; both parts are cut in 32 bits, where a division by ten is a
-  // multiplication (a 64-bit one is a library call per digit here).
-  static const uint32_t Places[7] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-  uint32_t whole_part, fraction;
-  if (u <= 0xFFFFFFFFull) {
-    whole_part = (uint32_t)u / Places[decimals];
-    fraction = (uint32_t)u % Places[decimals];
+  const double scaled = (double)magnitude * Tens[decimals];
+  uint64_t u;
+  double rest;
+  if (scaled < 2147483648.0) {
+    const uint32_t whole = (uint32_t)(int32_t)scaled;
+    rest = scaled - (double)whole;
+    u = whole;
   } else {
-    whole_part = (uint32_t)(u / Places[decimals]);
-    fraction = (uint32_t)(u % Places[decimals]);
+    // Below 2^50: the high part is below 2^18 and the low one below 2^32, which is converted
+    // from below 2^31 and put back together; every step is exact.
+    const uint32_t high = (uint32_t)(int32_t)(scaled * (1.0 / 4294967296.0));
+    const double low = scaled - (double)high * 4294967296.0;
+    const uint32_t low_whole = low < 2147483648.0 ? (uint32_t)(int32_t)low
+                                                  : (uint32_t)(int32_t)(low - 2147483648.0) + 0x80000000u;
+    rest = low - (double)low_whole;
+    u = (uint64_t)high << 32 | low_whole;
   }
+  if (rest > 0.5 || (rest == 0.5 && (u & 1))) ++u;
   char* end = digits + sizeof digits;
   char* at = end;
-  for (int k = 0; k < decimals; ++k, fraction /= 10) *--at = (char)('0' + fraction % 10);
-  if (decimals) *--at = '.';
-  do *--at = (char)('0' + whole_part % 10);
-  while (whole_part /= 10);
+  // At least one digit before the point; the point after the last decimal.
+  int places = 0;
+  auto digit = [&](uint32_t d) {
+    *--at = (char)('0' + d);
+    if (++places == decimals) *--at = '.';
+  };
+  if (u > 0xFFFFFFFFull) {
+    // The nine lowest places cut in 32 bits, then the rest of the number.
+    uint32_t low = (uint32_t)(u % 1000000000u);
+    u /= 1000000000u;
+    for (int k = 0; k < 9; ++k, low /= 10) digit(low % 10);
+  }
+  uint32_t v = (uint32_t)u;
+  do {
+    digit(v % 10);
+    v /= 10;
+  } while (v || places <= decimals);
   if (std::signbit(value)) *--at = '-';
-  Padded(line, at, (size_t)(end - at), width);
+  Padded(line, at, end, width);
 }

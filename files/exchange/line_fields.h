@@ -11,6 +11,11 @@
 // a second rounding, goes to the runtime's sscanf. The count of fields assigned, as sscanf's.
 int LineScan(const char* line, const char* format, ...);
 
+// n characters copied, and the length of a text, by the program itself: for the few characters
+// of a field or a line the runtime's memcpy and strlen cost several times the work under Wine.
+void TextCopy(char* to, const char* from, size_t n);
+size_t TextLength(const char* text);
+
 // A line put together field by field, each as snprintf formats it.
 enum { LineBuildSize = 512 };
 struct LineBuild {

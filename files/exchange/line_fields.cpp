@@ -156,9 +156,22 @@ void Padded(LineBuild& line, const char* at, const char* end, int width) {
 }  // namespace
 
 // The compiler would turn these loops back into the runtime's calls.
+// A line is copied sixteen characters at a time, the last sixteen overlapping what was copied
+// before; a field of a few characters as two overlapping parts of eight or four.
 __attribute__((optimize("no-tree-loop-distribute-patterns")))
 void TextCopy(char* to, const char* from, size_t n) {
-  for (size_t k = 0; k < n; ++k) to[k] = from[k];
+  if (n >= 16) {
+    for (size_t k = 0; k + 16 < n; k += 16) memcpy(to + k, from + k, 16);
+    memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    memcpy(to, from, 8);
+    memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    memcpy(to, from, 4);
+    memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    for (size_t k = 0; k < n; ++k) to[k] = from[k];
+  }
 }
 
 __attribute__((optimize("no-tree-loop-distribute-patterns")))

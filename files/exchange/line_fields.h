@@ -11,8 +11,9 @@
 // a second rounding, goes to the runtime's sscanf. The count of fields assigned, as sscanf's.
 int LineScan(const char* line, const char* format, ...);
 
-// n characters copied, and the length of a text, by the program itself: for the few characters
-// of a field or a line the runtime's memcpy and strlen cost several times the work under Wine.
+// n characters copied (to and from do not overlap), and the length of a text, by the program
+// itself: for the few characters of a field or a line the runtime's memcpy and strlen cost
+// several times the work under Wine.
 void TextCopy(char* to, const char* from, size_t n);
 size_t TextLength(const char* text);
 

@@ -95,7 +95,7 @@ int ExportAlchemy() {
     LineFixed(out, a.Z, 9, 4);
     LineText(out, "     0.0000  ");
     LineFixed(out, a.ChargeValue, 9, 4);
-    if (ExportLineWrite(out.Text)) return ExportWriteFailed;
+    if (ExportLineWrite(out.Text, out.Length)) return ExportWriteFailed;
   }
   for (int j = 1; j <= s.BondCount; ++j) {
     if (ExchangeStepAborted()) return ExchangeAborted;
@@ -108,7 +108,7 @@ int ExportAlchemy() {
     LineInt(out, b.Atom2, 5);
     LineText(out, "  ");
     LineText(out, BondWord(b.Type));
-    if (ExportLineWrite(out.Text)) return ExportWriteFailed;
+    if (ExportLineWrite(out.Text, out.Length)) return ExportWriteFailed;
   }
   return ExchangeOk;
 }

@@ -108,7 +108,7 @@ int ExportSybylMol() {
     LineFixed(out, a.Y - s.CentreY, 9, 4);
     LineFixed(out, a.Z, 9, 4);
     LineText(out, a.Symbol);
-    if (ExportLineWrite(out.Text)) return ExportWriteFailed;
+    if (ExportLineWrite(out.Text, out.Length)) return ExportWriteFailed;
   }
   snprintf(line, sizeof line, "%4d MOL", s.BondCount);
   if (ExportLineWrite(line)) return ExportWriteFailed;
@@ -121,7 +121,7 @@ int ExportSybylMol() {
     LineInt(out, b.Atom2, 4);
     LineText(out, "         ");
     LineInt(out, SybylBondType(b.Type), 4);
-    if (ExportLineWrite(out.Text)) return ExportWriteFailed;
+    if (ExportLineWrite(out.Text, out.Length)) return ExportWriteFailed;
   }
   return ExportLineWrite("   0 MOL") ? (int)ExportWriteFailed : (int)ExchangeOk;
 }

@@ -23,10 +23,14 @@ void RemoveAll(char* s, const char* part, int* count = nullptr) {
     if (count) ++*count;
 }
 
+// Whether the text is a symbol of the element table. The table's symbols have one or two
+// characters; they are compared here, without a call into the runtime for each row.
 bool IsElement(const char* text) {
-  char name[8];
-  StrCopy(name, sizeof name, text);
-  return ElementTypeLookup(3, name, 0) >= 0;
+  const char first = text[0], second = first ? text[1] : 0;
+  if (!first || (second && text[2])) return false;
+  for (const ElementRow& e : ElementTable)
+    if (e.Symbol[0] == first && e.Symbol[1] == second) return true;
+  return false;
 }
 
 int BondOrder(int type) {
@@ -41,17 +45,25 @@ int BondOrder(int type) {
 
 uint32_t PairKey(uint32_t a, uint32_t b) { return a < b ? a << 16 | b : b << 16 | a; }
 
+// The collection's working lists, kept from one export to the next: a drawing's molecules are
+// collected again and again (every clipboard copy), and their memory would be asked for anew.
+struct CollectLists {
+  std::vector<uint16_t> RowOf;      // atom row of each delivered ordinal (0: none)
+  std::vector<uint32_t> Aromatic;   // the pairs of AromaticPairs
+  std::vector<int> First, Next, Other, BondOf, Queue;
+};
+CollectLists Lists;
+
 // Every pair of exported atoms that lie in the ring of one aromatic circle, sorted: a single bond
 // drawn between them is an aromatic bond for the other programs, which know no circles.
-std::vector<uint32_t> AromaticPairs() {
-  std::vector<uint32_t> pairs;
+void AromaticPairs(std::vector<uint32_t>& pairs) {
+  pairs.clear();
   uint16_t cursor = 0, ring[7];
   for (int n; (n = AromaticRingNext(&cursor, ring)) >= 0;)
     for (int i = 0; i < n; ++i)
       for (int k = i + 1; k < n; ++k)
         if (ring[i] && ring[k] && ring[i] != ring[k]) pairs.push_back(PairKey(ring[i], ring[k]));
   std::sort(pairs.begin(), pairs.end());
-  return pairs;
 }
 
 }  // namespace
@@ -148,7 +160,8 @@ int ExportCollect() {
   const ImportExportParameterSet& p = ExchangeParameters;
   const float scale = p.Ang_to_mm > 0 && std::isfinite(p.Ang_to_mm) ? p.Ang_to_mm : 12.0f;
   // Atom row of each delivered ordinal (0: none), so that bonds find their atoms at once.
-  std::vector<uint16_t> row_of(1, 0);
+  std::vector<uint16_t>& row_of = Lists.RowOf;
+  row_of.assign(1, 0);
   ObjectDescription& d = Description;
   // The tables take kinds, places, labels and bonds: the objects' parameter sets are not asked for.
   ParameterSetRefs no_sets = {};
@@ -166,9 +179,14 @@ int ExportCollect() {
       a.Y = d.Y1 / scale;
       a.Z = d.X2 / scale;
       s.AtomCount = i;
-      s.XMin = std::fmin(s.XMin, a.X), s.XMax = std::fmax(s.XMax, a.X);
-      s.YMin = std::fmin(s.YMin, a.Y), s.YMax = std::fmax(s.YMax, a.Y);
-      s.ZMin = std::fmin(s.ZMin, a.Z), s.ZMax = std::fmax(s.ZMax, a.Z);
+      // As fmin and fmax take them (a call each here): a coordinate that is not a number, or
+      // equal to the bound so far, leaves the bound.
+      if (a.X < s.XMin) s.XMin = a.X;
+      if (a.X > s.XMax) s.XMax = a.X;
+      if (a.Y < s.YMin) s.YMin = a.Y;
+      if (a.Y > s.YMax) s.YMax = a.Y;
+      if (a.Z < s.ZMin) s.ZMin = a.Z;
+      if (a.Z > s.ZMax) s.ZMax = a.Z;
       AtomLabelRead(d.Label, i);
       row_of.back() = (uint16_t)i;
     } else if (d.Kind == ObjBond) {
@@ -191,7 +209,8 @@ int ExportCollect() {
   }
   ProgressStep(0);
   InfoLineMessage(RenumberingId);
-  const std::vector<uint32_t> aromatic = AromaticPairs();
+  std::vector<uint32_t>& aromatic = Lists.Aromatic;
+  AromaticPairs(aromatic);
   // Ordinals to atom rows; a bond whose atom was not delivered has no row and is left out.
   int kept = 0;
   for (int j = 1; j <= s.BondCount; ++j) {
@@ -225,8 +244,14 @@ int ExportCollect() {
   ProgressStep(0);
   InfoLineMessage(MoleculesId);
   // Molecules: each unnumbered atom in row order starts one, which spreads over the bonds.
-  std::vector<int> first(s.AtomCount + 1, 0), next(2 * s.BondCount + 1, 0), other(2 * s.BondCount + 1, 0),
-      bond_of(2 * s.BondCount + 1, 0);
+  std::vector<int>& first = Lists.First;
+  std::vector<int>& next = Lists.Next;
+  std::vector<int>& other = Lists.Other;
+  std::vector<int>& bond_of = Lists.BondOf;
+  first.assign(s.AtomCount + 1, 0);
+  next.assign(2 * s.BondCount + 1, 0);
+  other.assign(2 * s.BondCount + 1, 0);
+  bond_of.assign(2 * s.BondCount + 1, 0);
   int edges = 0;
   for (int j = 1; j <= s.BondCount; ++j) {
     bonds[j].Flags = 0;
@@ -241,7 +266,7 @@ int ExportCollect() {
   }
   for (int i = 1; i <= s.AtomCount; ++i) atoms[i].Number = 0;
   s.MoleculeCount = 0;
-  std::vector<int> queue;
+  std::vector<int>& queue = Lists.Queue;
   for (int i = 1; i <= s.AtomCount; ++i) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     if (atoms[i].Number) continue;

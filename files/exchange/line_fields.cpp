@@ -143,20 +143,22 @@ void Append(LineBuild& line, const char* text, size_t n) {
 // of the runtime's memset either).
 __attribute__((optimize("no-tree-loop-distribute-patterns")))
 void Padded(LineBuild& line, const char* at, const char* end, int width) {
-  const size_t n = (size_t)(end - at);
+  size_t n = (size_t)(end - at);
   size_t pad = width > (int)n ? (size_t)width - n : 0;
-  const size_t room = LineBuildSize - 1 - line.Length;
+  size_t room = LineBuildSize - 1 - line.Length;
   if (pad > room) pad = room;
   char* to = line.Text + line.Length;
   for (size_t k = 0; k < pad; ++k) to[k] = ' ';
-  line.Length += pad;
-  Append(line, at, n);
+  room -= pad;
+  if (n > room) n = room;
+  TextCopy(to + pad, at, n);
+  line.Length += pad + n;
+  line.Text[line.Length] = 0;
 }
 
 }  // namespace
 
-// The compiler would turn these loops back into the runtime's calls.
-// A line is copied sixteen characters at a time, the last sixteen overlapping what was copied
+// The compiler would turn these loops back into the runtime's calls. A line is copied sixteen characters at a time, the last sixteen overlapping what was copied
 // before; a field of a few characters as two overlapping parts of eight or four.
 __attribute__((optimize("no-tree-loop-distribute-patterns")))
 void TextCopy(char* to, const char* from, size_t n) {
@@ -192,17 +194,14 @@ int LineScan(const char* line, const char* format, ...) {
   return r;
 }
 
-void LineStart(LineBuild& line) {
-  line.Length = 0;
-  line.Text[0] = 0;
-}
-
-void LineText(LineBuild& line, const char* text) { Append(line, text, TextLength(text)); }
-
-void LineChar(LineBuild& line, char c) {
-  if (line.Length >= LineBuildSize - 1) return;
-  line.Text[line.Length++] = c;
-  line.Text[line.Length] = 0;
+// Counted and copied in one pass.
+__attribute__((optimize("no-tree-loop-distribute-patterns")))
+void LineText(LineBuild& line, const char* text) {
+  char* to = line.Text + line.Length;
+  const char* const last = line.Text + LineBuildSize - 1;
+  while (*text && to < last) *to++ = *text++;
+  *to = 0;
+  line.Length = (size_t)(to - line.Text);
 }
 
 void LineInt(LineBuild& line, int value, int width) {

@@ -24,10 +24,17 @@ struct LineBuild {
   size_t Length;
 };
 // Empties the line.
-void LineStart(LineBuild& line);
+inline void LineStart(LineBuild& line) {
+  line.Length = 0;
+  line.Text[0] = 0;
+}
 // "%s": the text (the line keeps at most LineBuildSize - 1 characters).
 void LineText(LineBuild& line, const char* text);
-void LineChar(LineBuild& line, char c);
+inline void LineChar(LineBuild& line, char c) {
+  if (line.Length >= LineBuildSize - 1) return;
+  line.Text[line.Length++] = c;
+  line.Text[line.Length] = 0;
+}
 // "%*d": value right-aligned in width (0: as wide as it is).
 void LineInt(LineBuild& line, int value, int width);
 // "%*.*f": value with decimals (0 to 6) places, right-aligned in width.

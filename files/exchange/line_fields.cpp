@@ -204,13 +204,70 @@ void LineText(LineBuild& line, const char* text) {
   line.Length = (size_t)(to - line.Text);
 }
 
+namespace {
+
+int DigitCount(uint32_t u) {
+  int n = 1;
+  for (; u >= 10000; u /= 10000) n += 4;
+  return n + (u >= 10) + (u >= 100) + (u >= 1000);
+}
+
+// Where a field of n characters right-aligned in width ends, its blanks written and the line
+// grown by it, for the digits to be written backwards from there; null when the field does not
+// fit whole (it is then put together apart and cut). Written in place, the digits are not stored
+// twice, nor read back in wider words right after their byte stores.
+__attribute__((optimize("no-tree-loop-distribute-patterns")))
+char* FieldEnd(LineBuild& line, size_t n, int width) {
+  const size_t pad = width > (int)n ? (size_t)width - n : 0;
+  if (line.Length + pad + n > LineBuildSize - 1) return nullptr;
+  char* to = line.Text + line.Length;
+  for (size_t k = 0; k < pad; ++k) to[k] = ' ';
+  line.Length += pad + n;
+  line.Text[line.Length] = 0;
+  return line.Text + line.Length;
+}
+
+// The decimal digits of u written backwards from end: where they begin.
+char* DigitsBack(char* end, uint32_t u) {
+  do *--end = (char)('0' + u % 10);
+  while (u /= 10);
+  return end;
+}
+
+// The fixed decimal u / 10^decimals written backwards from end: where it begins. At least one
+// digit before the point.
+char* FixedBack(char* end, uint64_t u, int decimals, bool negative) {
+  char* at = end;
+  int places = 0;
+  if (u > 0xFFFFFFFFull) {
+    // The nine lowest places cut in 32 bits, then the rest of the number.
+    uint32_t low = (uint32_t)(u % 1000000000u);
+    u /= 1000000000u;
+    for (; places < 9; ++places, low /= 10) {
+      if (places == decimals && decimals) *--at = '.';
+      *--at = (char)('0' + low % 10);
+    }
+  }
+  uint32_t v = (uint32_t)u;
+  for (; places < decimals; ++places, v /= 10) *--at = (char)('0' + v % 10);
+  if (places == decimals && decimals) *--at = '.';
+  at = DigitsBack(at, v);
+  if (negative) *--at = '-';
+  return at;
+}
+
+}  // namespace
+
 void LineInt(LineBuild& line, int value, int width) {
+  const unsigned u = value < 0 ? 0u - (unsigned)value : (unsigned)value;
+  if (char* end = FieldEnd(line, (size_t)(DigitCount(u) + (value < 0)), width)) {
+    char* at = DigitsBack(end, u);
+    if (value < 0) at[-1] = '-';
+    return;
+  }
   char digits[16];
   char* end = digits + sizeof digits;
-  char* at = end;
-  unsigned u = value < 0 ? 0u - (unsigned)value : (unsigned)value;
-  do *--at = (char)('0' + u % 10);
-  while (u /= 10);
+  char* at = DigitsBack(end, u);
   if (value < 0) *--at = '-';
   Padded(line, at, end, width);
 }
@@ -246,25 +303,14 @@ void LineFixed(LineBuild& line, float value, int width, int decimals) {
     u = (uint64_t)high << 32 | low_whole;
   }
   if (rest > 0.5 || (rest == 0.5 && (u & 1))) ++u;
-  char* end = digits + sizeof digits;
-  char* at = end;
-  // At least one digit before the point; the point after the last decimal.
-  int places = 0;
-  auto digit = [&](uint32_t d) {
-    *--at = (char)('0' + d);
-    if (++places == decimals) *--at = '.';
-  };
-  if (u > 0xFFFFFFFFull) {
-    // The nine lowest places cut in 32 bits, then the rest of the number.
-    uint32_t low = (uint32_t)(u % 1000000000u);
-    u /= 1000000000u;
-    for (int k = 0; k < 9; ++k, low /= 10) digit(low % 10);
+  const bool negative = std::signbit(value);
+  if (u <= 0xFFFFFFFFull) {
+    const int places = DigitCount((uint32_t)u) > decimals ? DigitCount((uint32_t)u) : decimals + 1;
+    if (char* end = FieldEnd(line, (size_t)(places + (decimals > 0) + negative), width)) {
+      FixedBack(end, u, decimals, negative);
+      return;
+    }
   }
-  uint32_t v = (uint32_t)u;
-  do {
-    digit(v % 10);
-    v /= 10;
-  } while (v || places <= decimals);
-  if (std::signbit(value)) *--at = '-';
-  Padded(line, at, end, width);
+  char* end = digits + sizeof digits;
+  Padded(line, FixedBack(end, u, decimals, negative), end, width);
 }

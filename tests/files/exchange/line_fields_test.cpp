@@ -99,6 +99,22 @@ TEST(LineFields, IntegersAndTextsAreWhatPrintfWrites) {
   LineStart(line);
   for (int k = 0; k < 100; ++k) LineText(line, "abcdefghij");
   EXPECT_EQ((size_t)LineBuildSize - 1, strlen(line.Text));
+  // A field near the end of the line keeps its blanks and as many of its characters as fit.
+  for (int used = LineBuildSize - 24; used < LineBuildSize; ++used)
+    for (int width : {0, 12}) {
+      const std::string head(used, 'x');
+      LineBuild cut;
+      LineStart(cut);
+      LineText(cut, head.c_str());
+      LineInt(cut, -123456, width);
+      LineChar(cut, ';');
+      LineFixed(cut, -1234.5678f, width, 4);
+      LineFixed(cut, 5000.25f, width, 6);   // its scaled value is beyond 32 bits
+      char fields[80];
+      snprintf(fields, sizeof fields, "%*d;%*.4f%*.6f", width, -123456, width, (double)-1234.5678f, width, 5000.25);
+      EXPECT_EQ((head + fields).substr(0, LineBuildSize - 1), std::string(cut.Text)) << used;
+      EXPECT_EQ(strlen(cut.Text), cut.Length);
+    }
 }
 
 TEST(LineFields, ScanningReadsWhatSscanfReads) {

@@ -83,7 +83,7 @@ int ExportAlchemy() {
     if (ExchangeStepAborted()) return ExchangeAborted;
     const ImportAtom& a = s.AtomTable[i];
     char type[16];
-    ExportType(i, 5, type);
+    ExportTypeLookup(5, a, type);
     StrPad(type, ' ', 4);
     LineStart(out);
     LineInt(out, i, 5);

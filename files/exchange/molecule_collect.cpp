@@ -66,7 +66,49 @@ void AromaticPairs(std::vector<uint32_t>& pairs) {
   std::sort(pairs.begin(), pairs.end());
 }
 
+// The answers of ExportTypeLookup, replaced in turn.
+struct TypeAnswer {
+  int Mode;
+  int32_t Order;
+  char Symbol[sizeof ImportAtom{}.Symbol];
+  int32_t Result;
+  char Name[8];
+};
+enum { TypeAnswerCount = 16 };
+TypeAnswer TypeAnswers[TypeAnswerCount];
+int TypeAnswersKept = 0, TypeAnswerNext = 0;
+
+bool SameSymbol(const char* a, const char* b) {
+  for (size_t k = 0; k < sizeof ImportAtom{}.Symbol; ++k) {
+    if (a[k] != b[k]) return false;
+    if (!a[k]) return true;
+  }
+  return true;
+}
+
 }  // namespace
+
+int32_t ExportTypeLookup(int mode, const ImportAtom& atom, char* name) {
+  for (int k = 0; k < TypeAnswersKept; ++k) {
+    const TypeAnswer& t = TypeAnswers[k];
+    if (t.Mode == mode && t.Order == atom.Flags && SameSymbol(t.Symbol, atom.Symbol)) {
+      memcpy(name, t.Name, sizeof t.Name);
+      return t.Result;
+    }
+  }
+  StrCopy(name, 8, atom.Symbol);
+  const int32_t result = ElementTypeLookup(mode, name, atom.Flags);
+  if (result < 0) StrCopy(name, 8, atom.Symbol);
+  TypeAnswer& t = TypeAnswers[TypeAnswerNext];
+  TypeAnswerNext = (TypeAnswerNext + 1) % TypeAnswerCount;
+  if (TypeAnswersKept < TypeAnswerCount) ++TypeAnswersKept;
+  t.Mode = mode;
+  t.Order = atom.Flags;
+  StrCopy(t.Symbol, sizeof t.Symbol, atom.Symbol);
+  t.Result = result;
+  memcpy(t.Name, name, sizeof t.Name);
+  return result;
+}
 
 void AtomLabelRead(const char* label, int row) {
   ImportAtom& a = ExchangeState.AtomTable[row];

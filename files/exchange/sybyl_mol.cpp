@@ -99,8 +99,7 @@ int ExportSybylMol() {
     if (ExchangeStepAborted()) return ExchangeAborted;
     const ImportAtom& a = s.AtomTable[i];
     char name[8];
-    StrCopy(name, sizeof name, a.Symbol);
-    const int code = ElementTypeLookup(7, name, a.Flags);
+    const int code = ExportTypeLookup(7, a, name);
     LineStart(out);
     LineInt(out, i, 4);
     LineInt(out, code, 4);

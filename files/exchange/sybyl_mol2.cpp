@@ -177,7 +177,7 @@ int ExportSybylMol2() {
       ImportAtom& a = s.AtomTable[i];
       a.Number2 = (uint16_t)(k + 1);
       char type[8];
-      ExportType(i, 6, type);
+      ExportTypeLookup(6, a, type);
       LineStart(out);
       LineInt(out, k + 1, 0);
       LineChar(out, ' ');

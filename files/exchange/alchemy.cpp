@@ -93,7 +93,8 @@ int ExportAlchemy() {
     LineFixed(out, a.X - s.CentreX, 9, 4);
     LineFixed(out, a.Y - s.CentreY, 9, 4);
     LineFixed(out, a.Z, 9, 4);
-    LineText(out, "     0.0000  ");
+    static const char zero_column[] = "     0.0000  ";
+    LineText(out, zero_column, sizeof zero_column - 1);
     LineFixed(out, a.ChargeValue, 9, 4);
     if (ExportLineWrite(out.Text, out.Length)) return ExportWriteFailed;
   }

@@ -204,6 +204,8 @@ void LineText(LineBuild& line, const char* text) {
   line.Length = (size_t)(to - line.Text);
 }
 
+void LineText(LineBuild& line, const char* text, size_t length) { Append(line, text, length); }
+
 namespace {
 
 int DigitCount(uint32_t u) {

@@ -30,6 +30,8 @@ inline void LineStart(LineBuild& line) {
 }
 // "%s": the text (the line keeps at most LineBuildSize - 1 characters).
 void LineText(LineBuild& line, const char* text);
+// The length characters of text (no NUL among them), copied in wider parts than one at a time.
+void LineText(LineBuild& line, const char* text, size_t length);
 inline void LineChar(LineBuild& line, char c) {
   if (line.Length >= LineBuildSize - 1) return;
   line.Text[line.Length++] = c;

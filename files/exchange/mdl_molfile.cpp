@@ -271,7 +271,8 @@ int ExportMdlMol() {
     while (out.Length < symbol_start + 3) LineChar(out, ' ');
     LineInt(out, MassDifference(a), 2);
     LineInt(out, code, 3);
-    LineText(out, "  0  0  0  0  0  0  0  0  0  0");
+    static const char atom_rest[] = "  0  0  0  0  0  0  0  0  0  0";
+    LineText(out, atom_rest, sizeof atom_rest - 1);
     if (ExportLineWrite(out.Text, out.Length)) return ExportWriteFailed;
   }
   for (int k = 1; k <= s.BondCount; ++k) {
@@ -294,7 +295,8 @@ int ExportMdlMol() {
     LineInt(out, b.Atom2, 3);
     LineInt(out, type, 3);
     LineInt(out, stereo, 3);
-    LineText(out, "  0  0  0");
+    static const char bond_rest[] = "  0  0  0";
+    LineText(out, bond_rest, sizeof bond_rest - 1);
     if (ExportLineWrite(out.Text, out.Length)) return ExportWriteFailed;
   }
   if (PropertiesWrite("M  CHG", 0) || PropertiesWrite("M  RAD", 1) || PropertiesWrite("M  ISO", 2))

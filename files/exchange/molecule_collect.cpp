@@ -318,9 +318,10 @@ int ExportCollect() {
     for (size_t q = 0; q < queue.size(); ++q)
       for (int e = first[queue[q]]; e; e = next[e]) {
         bonds[bond_of[e]].Flags = molecule;
-        if (!atoms[other[e]].Number) {
-          atoms[other[e]].Number = (uint16_t)molecule;
-          queue.push_back(other[e]);
+        const int to = other[e];
+        if (!atoms[to].Number) {
+          atoms[to].Number = (uint16_t)molecule;
+          queue.push_back(to);
         }
       }
   }

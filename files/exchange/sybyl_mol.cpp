@@ -118,7 +118,8 @@ int ExportSybylMol() {
     LineInt(out, j, 4);
     LineInt(out, b.Atom1, 4);
     LineInt(out, b.Atom2, 4);
-    LineText(out, "         ");
+    static const char blanks[] = "         ";
+    LineText(out, blanks, sizeof blanks - 1);
     LineInt(out, SybylBondType(b.Type), 4);
     if (ExportLineWrite(out.Text, out.Length)) return ExportWriteFailed;
   }

@@ -50,7 +50,7 @@ const char* const ExportRows[] = {nullptr, "MDLMol", "HyperChem", "ALCHEMY", "SY
 HWND Owner() { return GetFocus(); }
 
 // What TargetBuffer holds goes to the file or the string.
-bool FileFlush() {
+bool TargetFlush() {
   TargetState& t = Target;
   if (!t.Buffered) return !t.Failed;
   if (t.Memory) t.Memory->append(TargetBuffer, t.Buffered);
@@ -89,7 +89,7 @@ void ExportTargetMemory(std::string* text) {
 }
 
 void ExportTargetClose() {
-  if (Target.Memory) FileFlush();
+  if (Target.Memory) TargetFlush();
   Target = TargetState{};
 }
 
@@ -97,7 +97,7 @@ int ExportCharPut(char c) {
   TargetState& t = Target;
   if (t.Failed) return 1;
   if (t.Memory || t.File != HFILE_ERROR) {
-    if (t.Buffered == TargetBlock && !FileFlush()) return 1;
+    if (t.Buffered == TargetBlock && !TargetFlush()) return 1;
     TargetBuffer[t.Buffered++] = c;
     return 0;
   }
@@ -158,7 +158,7 @@ static int TextPut(const char* text, size_t n) {
     return 0;
   }
   while (n) {
-    if (t.Buffered == TargetBlock && !FileFlush()) return 1;
+    if (t.Buffered == TargetBlock && !TargetFlush()) return 1;
     const size_t part = n < TargetBlock - t.Buffered ? n : TargetBlock - t.Buffered;
     TextCopy(TargetBuffer + t.Buffered, text, part);
     t.Buffered += part;
@@ -286,7 +286,7 @@ int ExportRun(const char* format_name) {
   BondParameters = bond;
   GraphicParameters = graphic;
   if (!to_clipboard) {
-    bool ok = r == ExchangeOk && FileFlush();
+    bool ok = r == ExchangeOk && TargetFlush();
     // The old file stays as it was unless the whole new one is written; a new target that was
     // not written whole is removed.
     const int finished = replacing ? TemporaryFinish(Target.File, temporary, path, ok)

@@ -23,6 +23,15 @@ void RemoveAll(char* s, const char* part, int* count = nullptr) {
     if (count) ++*count;
 }
 
+// Whether text holds one of the characters of set (a label is a few characters: the runtime's
+// strpbrk would cost more than the look).
+bool Holds(const char* text, const char* set) {
+  for (; *text; ++text)
+    for (const char* c = set; *c; ++c)
+      if (*text == *c) return true;
+  return false;
+}
+
 // Whether the text is a symbol of the element table. The table's symbols have one or two
 // characters; they are compared here, without a call into the runtime for each row.
 bool IsElement(const char* text) {
@@ -115,7 +124,7 @@ void AtomLabelRead(const char* label, int row) {
   char text[DescriptionLabelSize];
   StrCopy(text, sizeof text, label[0] ? label : "C");
   // A plain symbol, as most labels are, carries no markup to take apart.
-  if (strpbrk(text, "@&$^:")) {
+  if (Holds(text, "@&$^:")) {
     RemoveAll(text, "@");
     RemoveAll(text, "&");
     RemoveAll(text, "$");
@@ -156,7 +165,7 @@ void AtomLabelRead(const char* label, int row) {
     }
   }
   // Hydrogens and their counts go; a leading symbol that begins with H (He, Hf, Hg, Ho) stays.
-  if (strcmp(text, "H") != 0) {
+  if (strcmp(text, "H") != 0 && Holds(text, "H")) {
     int start = 0;
     if (text[0] == 'H' && text[1] >= 'a' && text[1] <= 'z') {
       const char two[3] = {text[0], text[1], 0};

@@ -226,18 +226,19 @@ int ExportCollect() {
       ImportAtom& a = s.AtomTable[i];
       a = ImportAtom{};
       a.Number = (uint16_t)s.ObjectCount;
-      a.X = d.X1 / scale;
-      a.Y = d.Y1 / scale;
-      a.Z = d.X2 / scale;
+      const float x = d.X1 / scale, y = d.Y1 / scale, z = d.X2 / scale;
+      a.X = x;
+      a.Y = y;
+      a.Z = z;
       s.AtomCount = i;
       // As fmin and fmax take them (a call each here): a coordinate that is not a number, or
       // equal to the bound so far, leaves the bound.
-      if (a.X < s.XMin) s.XMin = a.X;
-      if (a.X > s.XMax) s.XMax = a.X;
-      if (a.Y < s.YMin) s.YMin = a.Y;
-      if (a.Y > s.YMax) s.YMax = a.Y;
-      if (a.Z < s.ZMin) s.ZMin = a.Z;
-      if (a.Z > s.ZMax) s.ZMax = a.Z;
+      if (x < s.XMin) s.XMin = x;
+      if (x > s.XMax) s.XMax = x;
+      if (y < s.YMin) s.YMin = y;
+      if (y > s.YMax) s.YMax = y;
+      if (z < s.ZMin) s.ZMin = z;
+      if (z > s.ZMax) s.ZMax = z;
       AtomLabelRead(d.Label, i);
       row_of.back() = (uint16_t)i;
     } else if (d.Kind == ObjBond) {
@@ -295,14 +296,18 @@ int ExportCollect() {
   ProgressStep(0);
   InfoLineMessage(MoleculesId);
   // Molecules: each unnumbered atom in row order starts one, which spreads over the bonds.
-  std::vector<int>& first = Lists.First;
-  std::vector<int>& next = Lists.Next;
-  std::vector<int>& other = Lists.Other;
-  std::vector<int>& bond_of = Lists.BondOf;
-  first.assign(s.AtomCount + 1, 0);
-  next.assign(2 * s.BondCount + 1, 0);
-  other.assign(2 * s.BondCount + 1, 0);
-  bond_of.assign(2 * s.BondCount + 1, 0);
+  // The lists as plain arrays: the walk's stores into the tables do not make the compiler fetch
+  // the lists' places again. Every edge's entries are written before they are read.
+  Lists.First.assign(s.AtomCount + 1, 0);
+  Lists.Next.resize(2 * (size_t)s.BondCount + 1);
+  Lists.Other.resize(2 * (size_t)s.BondCount + 1);
+  Lists.BondOf.resize(2 * (size_t)s.BondCount + 1);
+  Lists.Queue.resize((size_t)s.AtomCount + 1);
+  int* const first = Lists.First.data();
+  int* const next = Lists.Next.data();
+  int* const other = Lists.Other.data();
+  int* const bond_of = Lists.BondOf.data();
+  int* const queue = Lists.Queue.data();   // every atom is queued once at most
   int edges = 0;
   for (int j = 1; j <= s.BondCount; ++j) {
     bonds[j].Flags = 0;
@@ -317,20 +322,20 @@ int ExportCollect() {
   }
   for (int i = 1; i <= s.AtomCount; ++i) atoms[i].Number = 0;
   s.MoleculeCount = 0;
-  std::vector<int>& queue = Lists.Queue;
   for (int i = 1; i <= s.AtomCount; ++i) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     if (atoms[i].Number) continue;
     const int molecule = ++s.MoleculeCount;
     atoms[i].Number = (uint16_t)molecule;
-    queue.assign(1, i);
-    for (size_t q = 0; q < queue.size(); ++q)
-      for (int e = first[queue[q]]; e; e = next[e]) {
+    int head = 0, tail = 0;
+    queue[tail++] = i;
+    while (head < tail)
+      for (int e = first[queue[head++]]; e; e = next[e]) {
         bonds[bond_of[e]].Flags = molecule;
         const int to = other[e];
         if (!atoms[to].Number) {
           atoms[to].Number = (uint16_t)molecule;
-          queue.push_back(to);
+          queue[tail++] = to;
         }
       }
   }

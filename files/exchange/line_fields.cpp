@@ -260,6 +260,7 @@ char* FixedBack(char* end, uint64_t u, int decimals, bool negative) {
 
 }  // namespace
 
+__attribute__((optimize("no-tree-loop-distribute-patterns")))
 void LineInt(LineBuild& line, int value, int width) {
   const unsigned u = value < 0 ? 0u - (unsigned)value : (unsigned)value;
   if (char* end = FieldEnd(line, (size_t)(DigitCount(u) + (value < 0)), width)) {
@@ -279,6 +280,7 @@ void LineInt(LineBuild& line, int value, int width) {
 // runtime rounds, the digits are the runtime's. The whole part is cut off by conversions of 32
 // bits (a 64-bit one, and floor, are library calls on this processor), and the digits are cut
 // in 32 bits, where a division by ten is a multiplication.
+__attribute__((optimize("no-tree-loop-distribute-patterns")))
 void LineFixed(LineBuild& line, float value, int width, int decimals) {
   char digits[64];
   const float magnitude = std::fabs(value);

@@ -158,8 +158,9 @@ void Padded(LineBuild& line, const char* at, const char* end, int width) {
 
 }  // namespace
 
-// The compiler would turn these loops back into the runtime's calls. A line is copied sixteen characters at a time, the last sixteen overlapping what was copied
-// before; a field of a few characters as two overlapping parts of eight or four.
+// The compiler would turn these loops back into the runtime's calls. A line is copied sixteen
+// characters at a time, the last sixteen overlapping what was copied before; a field of a few
+// characters as two overlapping parts of eight or four.
 __attribute__((optimize("no-tree-loop-distribute-patterns")))
 void TextCopy(char* to, const char* from, size_t n) {
   if (n >= 16) {

@@ -83,7 +83,7 @@ int ExportAlchemy() {
     if (ExchangeStepAborted()) return ExchangeAborted;
     const ImportAtom& a = s.AtomTable[i];
     char type[16];
-    ExportType(i, 5, type);
+    ExportTypeLookup(5, a, type);
     StrPad(type, ' ', 4);
     LineStart(out);
     LineInt(out, i, 5);
@@ -93,9 +93,10 @@ int ExportAlchemy() {
     LineFixed(out, a.X - s.CentreX, 9, 4);
     LineFixed(out, a.Y - s.CentreY, 9, 4);
     LineFixed(out, a.Z, 9, 4);
-    LineText(out, "     0.0000  ");
+    static const char zero_column[] = "     0.0000  ";
+    LineText(out, zero_column, sizeof zero_column - 1);
     LineFixed(out, a.ChargeValue, 9, 4);
-    if (ExportLineWrite(out.Text)) return ExportWriteFailed;
+    if (ExportLineWrite(out.Text, out.Length)) return ExportWriteFailed;
   }
   for (int j = 1; j <= s.BondCount; ++j) {
     if (ExchangeStepAborted()) return ExchangeAborted;
@@ -108,7 +109,7 @@ int ExportAlchemy() {
     LineInt(out, b.Atom2, 5);
     LineText(out, "  ");
     LineText(out, BondWord(b.Type));
-    if (ExportLineWrite(out.Text)) return ExportWriteFailed;
+    if (ExportLineWrite(out.Text, out.Length)) return ExportWriteFailed;
   }
   return ExchangeOk;
 }

@@ -6,6 +6,7 @@
 #include "files/document_state.h"
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/import_driver.h"
+#include "files/exchange/line_fields.h"
 #include "files/exchange/mdl_molfile.h"
 #include "files/exchange/molecule_formats.h"
 #include "files/file_names.h"
@@ -17,11 +18,13 @@
 
 namespace {
 
-// A molecule file of some hundred atoms fits the file target's buffer whole: one write a file.
+// A molecule file of some hundred atoms fits the target's buffer whole: one write a file, one
+// append to a string.
 enum { TargetBlock = 65536 };
 char TargetBuffer[TargetBlock];   // kept apart from the state, which is reset for every export
 
-// The target: a file written through TargetBuffer, a clipboard block grown by halves, or a string.
+// The target: a file or a string written through TargetBuffer, or a clipboard block grown by
+// halves.
 struct TargetState {
   HFILE File = HFILE_ERROR;
   size_t Buffered = 0;
@@ -46,10 +49,12 @@ const char* const ExportRows[] = {nullptr, "MDLMol", "HyperChem", "ALCHEMY", "SY
 
 HWND Owner() { return GetFocus(); }
 
-bool FileFlush() {
+// What TargetBuffer holds goes to the file or the string.
+bool TargetFlush() {
   TargetState& t = Target;
   if (!t.Buffered) return !t.Failed;
-  if (_lwrite(t.File, TargetBuffer, (UINT)t.Buffered) != (UINT)t.Buffered) t.Failed = true;
+  if (t.Memory) t.Memory->append(TargetBuffer, t.Buffered);
+  else if (_lwrite(t.File, TargetBuffer, (UINT)t.Buffered) != (UINT)t.Buffered) t.Failed = true;
   t.Buffered = 0;
   return !t.Failed;
 }
@@ -83,17 +88,16 @@ void ExportTargetMemory(std::string* text) {
   CommentPosition = 0;
 }
 
-void ExportTargetClose() { Target = TargetState{}; }
+void ExportTargetClose() {
+  if (Target.Memory) TargetFlush();
+  Target = TargetState{};
+}
 
 int ExportCharPut(char c) {
   TargetState& t = Target;
   if (t.Failed) return 1;
-  if (t.Memory) {
-    t.Memory->push_back(c);
-    return 0;
-  }
-  if (t.File != HFILE_ERROR) {
-    if (t.Buffered == TargetBlock && !FileFlush()) return 1;
+  if (t.Memory || t.File != HFILE_ERROR) {
+    if (t.Buffered == TargetBlock && !TargetFlush()) return 1;
     TargetBuffer[t.Buffered++] = c;
     return 0;
   }
@@ -148,19 +152,15 @@ int CommentCharGet(char* c) {
 static int TextPut(const char* text, size_t n) {
   TargetState& t = Target;
   if (t.Failed) return 1;
-  if (t.Memory) {
-    t.Memory->append(text, n);
-    return 0;
-  }
-  if (t.File == HFILE_ERROR) {
+  if (!t.Memory && t.File == HFILE_ERROR) {
     for (size_t k = 0; k < n; ++k)
       if (ExportCharPut(text[k])) return 1;
     return 0;
   }
   while (n) {
-    if (t.Buffered == TargetBlock && !FileFlush()) return 1;
+    if (t.Buffered == TargetBlock && !TargetFlush()) return 1;
     const size_t part = n < TargetBlock - t.Buffered ? n : TargetBlock - t.Buffered;
-    memcpy(TargetBuffer + t.Buffered, text, part);
+    TextCopy(TargetBuffer + t.Buffered, text, part);
     t.Buffered += part;
     text += part;
     n -= part;
@@ -168,22 +168,42 @@ static int TextPut(const char* text, size_t n) {
   return 0;
 }
 
-int ExportLineWrite(const char* text) {
-  return TextPut(text, strlen(text)) || TextPut("\r\n", 2) ? 1 : 0;
+int ExportLineWrite(const char* text, size_t length) {
+  TargetState& t = Target;
+  // The line and its end fit the buffer of a file or a string: the common case, at once.
+  if (!t.Failed && (t.Memory || t.File != HFILE_ERROR) && length + 2 <= TargetBlock - t.Buffered) {
+    char* to = TargetBuffer + t.Buffered;
+    TextCopy(to, text, length);
+    to[length] = '\r';
+    to[length + 1] = '\n';
+    t.Buffered += length + 2;
+    return 0;
+  }
+  return TextPut(text, length) || TextPut("\r\n", 2) ? 1 : 0;
 }
+
+int ExportTextWrite(const char* text, size_t length) { return TextPut(text, length); }
+
+int ExportLineWrite(const char* text) { return ExportLineWrite(text, TextLength(text)); }
 
 int CommentLineRead(char* line, int n) {
   int stored = 0;
   line[0] = 0;
-  char c;
-  while (CommentCharGet(&c) == 0) {
-    if (c == '\n') return 0;
+  // The block is locked once for the line, not for each character.
+  if (!CommentBuffer.Handle) return 0;
+  const char* text = (const char*)GlobalLock(CommentBuffer.Handle);
+  if (!text) return 0;
+  const size_t size = GlobalSize(CommentBuffer.Handle);
+  while (CommentPosition < size && text[CommentPosition]) {
+    const char c = text[CommentPosition++];
+    if (c == '\n') break;
     // The comment's lines end in CR LF; a CR inside a written line would end it for some readers.
     if (c == '\r') continue;
-    if (stored >= n) return 0;
+    if (stored >= n) break;
     line[stored++] = c;
-    line[stored] = 0;
   }
+  line[stored] = 0;
+  GlobalUnlock(CommentBuffer.Handle);
   return 0;
 }
 
@@ -266,7 +286,7 @@ int ExportRun(const char* format_name) {
   BondParameters = bond;
   GraphicParameters = graphic;
   if (!to_clipboard) {
-    bool ok = r == ExchangeOk && FileFlush();
+    bool ok = r == ExchangeOk && TargetFlush();
     // The old file stays as it was unless the whole new one is written; a new target that was
     // not written whole is removed.
     const int finished = replacing ? TemporaryFinish(Target.File, temporary, path, ok)

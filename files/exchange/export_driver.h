@@ -37,11 +37,15 @@ int ExportSeek(int n);
 int CommentCharGet(char* c);
 // The text and CR LF: 0, or 1 when a character could not be written.
 int ExportLineWrite(const char* text);
+// The length characters of text and CR LF, as above.
+int ExportLineWrite(const char* text, size_t length);
+// The length characters of text without a line end (a line written in parts): 0, or 1.
+int ExportTextWrite(const char* text, size_t length);
 // The next line of the comment (without its line end; a CR is dropped), at most n characters; a
 // longer line loses the character after the n-th. 0.
 int CommentLineRead(char* line, int n);
 
-// A target in memory for tests and benchmarks: what the writers put out is collected in text
-// until ExportTargetClose. The drawing comment is served again from its start.
+// A target in memory for tests and benchmarks: what the writers put out is collected, and is all
+// in text once ExportTargetClose has run. The drawing comment is served again from its start.
 void ExportTargetMemory(std::string* text);
 void ExportTargetClose();

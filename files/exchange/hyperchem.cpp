@@ -118,6 +118,16 @@ bool ViewRecord(const char* line, float view[4][3], float* a, float* b) {
   return true;
 }
 
+// The writer's lists, kept from one export to the next.
+struct WriterLists {
+  struct Neighbour {
+    int Other, Type;   // atom row, drawing bond type
+  };
+  std::vector<int> NeighbourFirst, MemberFirst, Members, Next;
+  std::vector<Neighbour> Neighbours;
+};
+WriterLists Lists;
+
 char BondLetter(int drawing_type) {
   switch (drawing_type) {
     case BondDouble:
@@ -183,26 +193,41 @@ int ExportHyperChem() {
   if (deepest <= ViewDepth) snprintf(line, sizeof line, "view 40 0.2164502 40 15 1 0 0 0 1 0 0 0 1 0 0 -40");
   else snprintf(line, sizeof line, "view 40 0.2164502 40 %.0f 1 0 0 0 1 0 0 0 1 0 0 -40", std::ceil(deepest) + 1);
   if (ExportLineWrite(line)) return ExportWriteFailed;
-  // Neighbours of each atom in bond table order; numbers within the molecule.
-  std::vector<std::vector<std::pair<int, int>>> neighbours(s.AtomCount + 1);
+  // Neighbours of each atom in bond table order: Neighbours[NeighbourFirst[i] .. [i + 1]).
+  WriterLists& w = Lists;
+  w.NeighbourFirst.assign(s.AtomCount + 2, 0);
+  for (int j = 1; j <= s.BondCount; ++j) {
+    ++w.NeighbourFirst[s.BondTable[j].Atom1 + 1];
+    ++w.NeighbourFirst[s.BondTable[j].Atom2 + 1];
+  }
+  for (int i = 1; i <= s.AtomCount + 1; ++i) w.NeighbourFirst[i] += w.NeighbourFirst[i - 1];
+  w.Neighbours.resize(2 * (size_t)s.BondCount);
+  w.Next.assign(w.NeighbourFirst.begin(), w.NeighbourFirst.end());
   for (int j = 1; j <= s.BondCount; ++j) {
     const ImportBond& b = s.BondTable[j];
-    neighbours[b.Atom1].push_back({b.Atom2, b.Type});
-    neighbours[b.Atom2].push_back({b.Atom1, b.Type});
+    w.Neighbours[w.Next[b.Atom1]++] = {b.Atom2, b.Type};
+    w.Neighbours[w.Next[b.Atom2]++] = {b.Atom1, b.Type};
   }
-  std::vector<std::vector<int>> members(s.MoleculeCount + 1);
+  // The atoms of each molecule in row order, MemberFirst as above; numbers within the molecule.
+  w.MemberFirst.assign(s.MoleculeCount + 2, 0);
   for (int i = 1; i <= s.AtomCount; ++i) {
     ImportAtom& a = s.AtomTable[i];
     if (a.Number > s.MoleculeCount) continue;
-    members[a.Number].push_back(i);
-    a.Number2 = (uint16_t)members[a.Number].size();
+    a.Number2 = (uint16_t)++w.MemberFirst[a.Number + 1];
   }
-  std::string text;
+  for (int m = 1; m <= s.MoleculeCount + 1; ++m) w.MemberFirst[m] += w.MemberFirst[m - 1];
+  w.Members.resize(w.MemberFirst[s.MoleculeCount + 1]);
+  w.Next.assign(w.MemberFirst.begin(), w.MemberFirst.end());
+  for (int i = 1; i <= s.AtomCount; ++i)
+    if (s.AtomTable[i].Number <= s.MoleculeCount) w.Members[w.Next[s.AtomTable[i].Number]++] = i;
   for (int m = 1; m <= s.MoleculeCount; ++m) {
-    snprintf(line, sizeof line, "mol %d", m);
-    if (ExportLineWrite(line)) return ExportWriteFailed;
-    for (int i : members[m]) {
+    LineStart(out);
+    LineText(out, "mol ");
+    LineInt(out, m, 0);
+    if (ExportLineWrite(out.Text, out.Length)) return ExportWriteFailed;
+    for (int k = w.MemberFirst[m]; k < w.MemberFirst[m + 1]; ++k) {
       if (ExchangeStepAborted()) return ExchangeAborted;
+      const int i = w.Members[k];
       const ImportAtom& a = s.AtomTable[i];
       LineStart(out);
       LineText(out, "atom ");
@@ -214,21 +239,27 @@ int ExportHyperChem() {
         LineFixed(out, v, 0, 6);
         LineChar(out, ' ');
       }
-      LineInt(out, (int)neighbours[i].size(), 0);
+      LineInt(out, w.NeighbourFirst[i + 1] - w.NeighbourFirst[i], 0);
       LineChar(out, ' ');
-      text.assign(out.Text, out.Length);
-      for (const auto& e : neighbours[i]) {
-        LineStart(out);
-        LineInt(out, s.AtomTable[e.first].Number2, 0);
+      // The neighbours follow in the line's parts: a long list does not fit one LineBuild.
+      if (ExportTextWrite(out.Text, out.Length)) return ExportWriteFailed;
+      LineStart(out);
+      for (int e = w.NeighbourFirst[i]; e < w.NeighbourFirst[i + 1]; ++e) {
+        if (out.Length > LineBuildSize - 16) {
+          if (ExportTextWrite(out.Text, out.Length)) return ExportWriteFailed;
+          LineStart(out);
+        }
+        LineInt(out, s.AtomTable[w.Neighbours[e].Other].Number2, 0);
         LineChar(out, ' ');
-        LineChar(out, BondLetter(e.second));
+        LineChar(out, BondLetter(w.Neighbours[e].Type));
         LineChar(out, ' ');
-        text.append(out.Text, out.Length);
       }
-      if (ExportLineWrite(text.c_str())) return ExportWriteFailed;
+      if (ExportLineWrite(out.Text, out.Length)) return ExportWriteFailed;
     }
-    snprintf(line, sizeof line, "endmol %d", m);
-    if (ExportLineWrite(line)) return ExportWriteFailed;
+    LineStart(out);
+    LineText(out, "endmol ");
+    LineInt(out, m, 0);
+    if (ExportLineWrite(out.Text, out.Length)) return ExportWriteFailed;
   }
   return ExchangeOk;
 }

@@ -171,23 +171,55 @@ int FieldsScan(const char* line, const char* format, va_list args) {
 void Append(LineBuild& line, const char* text, size_t n) {
   const size_t room = LineBuildSize - 1 - line.Length;
   if (n > room) n = room;
-  memcpy(line.Text + line.Length, text, n);
+  TextCopy(line.Text + line.Length, text, n);
   line.Length += n;
   line.Text[line.Length] = 0;
 }
 
-// The digits in digits[at..] right-aligned in width.
-void Padded(LineBuild& line, const char* digits, size_t n, int width) {
-  static const char blanks[] = "                                ";
-  while (width > (int)n) {
-    const size_t pad = (size_t)width - n < sizeof blanks - 1 ? (size_t)width - n : sizeof blanks - 1;
-    Append(line, blanks, pad);
-    width -= (int)pad;
-  }
-  Append(line, digits, n);
+// The characters from at to end right-aligned in width (the blanks' loop is not to become a call
+// of the runtime's memset either).
+__attribute__((optimize("no-tree-loop-distribute-patterns")))
+void Padded(LineBuild& line, const char* at, const char* end, int width) {
+  size_t n = (size_t)(end - at);
+  size_t pad = width > (int)n ? (size_t)width - n : 0;
+  size_t room = LineBuildSize - 1 - line.Length;
+  if (pad > room) pad = room;
+  char* to = line.Text + line.Length;
+  for (size_t k = 0; k < pad; ++k) to[k] = ' ';
+  room -= pad;
+  if (n > room) n = room;
+  TextCopy(to + pad, at, n);
+  line.Length += pad + n;
+  line.Text[line.Length] = 0;
 }
 
 }  // namespace
+
+// The compiler would turn these loops back into the runtime's calls. A line is copied sixteen
+// characters at a time, the last sixteen overlapping what was copied before; a field of a few
+// characters as two overlapping parts of eight or four.
+__attribute__((optimize("no-tree-loop-distribute-patterns")))
+void TextCopy(char* to, const char* from, size_t n) {
+  if (n >= 16) {
+    for (size_t k = 0; k + 16 < n; k += 16) memcpy(to + k, from + k, 16);
+    memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    memcpy(to, from, 8);
+    memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    memcpy(to, from, 4);
+    memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    for (size_t k = 0; k < n; ++k) to[k] = from[k];
+  }
+}
+
+__attribute__((optimize("no-tree-loop-distribute-patterns")))
+size_t TextLength(const char* text) {
+  size_t n = 0;
+  while (text[n]) ++n;
+  return n;
+}
 
 int LineScan(const char* line, const char* format, ...) {
   va_list args, again;
@@ -200,57 +232,127 @@ int LineScan(const char* line, const char* format, ...) {
   return r;
 }
 
-void LineStart(LineBuild& line) {
-  line.Length = 0;
-  line.Text[0] = 0;
+// Counted and copied in one pass.
+__attribute__((optimize("no-tree-loop-distribute-patterns")))
+void LineText(LineBuild& line, const char* text) {
+  char* to = line.Text + line.Length;
+  const char* const last = line.Text + LineBuildSize - 1;
+  while (*text && to < last) *to++ = *text++;
+  *to = 0;
+  line.Length = (size_t)(to - line.Text);
 }
 
-void LineText(LineBuild& line, const char* text) { Append(line, text, strlen(text)); }
+void LineText(LineBuild& line, const char* text, size_t length) { Append(line, text, length); }
 
-void LineChar(LineBuild& line, char c) { Append(line, &c, 1); }
+namespace {
 
+int DigitCount(uint32_t u) {
+  int n = 1;
+  for (; u >= 10000; u /= 10000) n += 4;
+  return n + (u >= 10) + (u >= 100) + (u >= 1000);
+}
+
+// Where a field of n characters right-aligned in width ends, its blanks written and the line
+// grown by it, for the digits to be written backwards from there; null when the field does not
+// fit whole (it is then put together apart and cut). Written in place, the digits are not stored
+// twice, nor read back in wider words right after their byte stores.
+__attribute__((optimize("no-tree-loop-distribute-patterns")))
+char* FieldEnd(LineBuild& line, size_t n, int width) {
+  const size_t pad = width > (int)n ? (size_t)width - n : 0;
+  if (line.Length + pad + n > LineBuildSize - 1) return nullptr;
+  char* to = line.Text + line.Length;
+  for (size_t k = 0; k < pad; ++k) to[k] = ' ';
+  line.Length += pad + n;
+  line.Text[line.Length] = 0;
+  return line.Text + line.Length;
+}
+
+// The decimal digits of u written backwards from end: where they begin.
+char* DigitsBack(char* end, uint32_t u) {
+  do *--end = (char)('0' + u % 10);
+  while (u /= 10);
+  return end;
+}
+
+// The fixed decimal u / 10^decimals written backwards from end: where it begins. At least one
+// digit before the point.
+char* FixedBack(char* end, uint64_t u, int decimals, bool negative) {
+  char* at = end;
+  int places = 0;
+  if (u > 0xFFFFFFFFull) {
+    // The nine lowest places cut in 32 bits, then the rest of the number.
+    uint32_t low = (uint32_t)(u % 1000000000u);
+    u /= 1000000000u;
+    for (; places < 9; ++places, low /= 10) {
+      if (places == decimals && decimals) *--at = '.';
+      *--at = (char)('0' + low % 10);
+    }
+  }
+  uint32_t v = (uint32_t)u;
+  for (; places < decimals; ++places, v /= 10) *--at = (char)('0' + v % 10);
+  if (places == decimals && decimals) *--at = '.';
+  at = DigitsBack(at, v);
+  if (negative) *--at = '-';
+  return at;
+}
+
+}  // namespace
+
+__attribute__((optimize("no-tree-loop-distribute-patterns")))
 void LineInt(LineBuild& line, int value, int width) {
+  const unsigned u = value < 0 ? 0u - (unsigned)value : (unsigned)value;
+  if (char* end = FieldEnd(line, (size_t)(DigitCount(u) + (value < 0)), width)) {
+    char* at = DigitsBack(end, u);
+    if (value < 0) at[-1] = '-';
+    return;
+  }
   char digits[16];
   char* end = digits + sizeof digits;
-  char* at = end;
-  unsigned u = value < 0 ? 0u - (unsigned)value : (unsigned)value;
-  do *--at = (char)('0' + u % 10);
-  while (u /= 10);
+  char* at = DigitsBack(end, u);
   if (value < 0) *--at = '-';
-  Padded(line, at, (size_t)(end - at), width);
+  Padded(line, at, end, width);
 }
 
-// A float times 10^decimals (up to 6) is exact in a double: 24 bits of the float and 14 of 5^6.
-// Rounded half to even on that exact value, as the runtime rounds, the digits are the runtime's.
+// A float times 10^decimals (up to 6) is exact in a double: 24 bits of the float and 14 of 5^6,
+// and below 10^15 for a float below 10^9. Rounded half to even on that exact value, as the
+// runtime rounds, the digits are the runtime's. The whole part is cut off by conversions of 32
+// bits (a 64-bit one, and floor, are library calls on this processor), and the digits are cut
+// in 32 bits, where a division by ten is a multiplication.
+__attribute__((optimize("no-tree-loop-distribute-patterns")))
 void LineFixed(LineBuild& line, float value, int width, int decimals) {
   char digits[64];
-  if (!std::isfinite(value) || std::fabs(value) >= 1e9f || decimals < 0 || decimals > 6) {
+  const float magnitude = std::fabs(value);
+  if (!(magnitude < 1e9f) || decimals < 0 || decimals > 6) {
     const int n = snprintf(digits, sizeof digits, "%*.*f", width, decimals, (double)value);
     Append(line, digits, n < 0 ? 0 : (size_t)n < sizeof digits ? (size_t)n : sizeof digits - 1);
     return;
   }
-  const double scaled = std::fabs((double)value) * Tens[decimals];
-  const double whole = std::floor(scaled);
-  const double rest = scaled - whole;
-  uint64_t u = (uint64_t)whole;
-  if (rest > 0.5 || (rest == 0.5 && (u & 1))) ++u;
-  // The whole part is below 10^9; both parts are cut in 32 bits, where a division by ten is a
-  // multiplication (a 64-bit one is a library call per digit here).
-  static const uint32_t Places[7] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-  uint32_t whole_part, fraction;
-  if (u <= 0xFFFFFFFFull) {
-    whole_part = (uint32_t)u / Places[decimals];
-    fraction = (uint32_t)u % Places[decimals];
+  const double scaled = (double)magnitude * Tens[decimals];
+  uint64_t u;
+  double rest;
+  if (scaled < 2147483648.0) {
+    const uint32_t whole = (uint32_t)(int32_t)scaled;
+    rest = scaled - (double)whole;
+    u = whole;
   } else {
-    whole_part = (uint32_t)(u / Places[decimals]);
-    fraction = (uint32_t)(u % Places[decimals]);
+    // Below 2^50: the high part is below 2^18 and the low one below 2^32, which is converted
+    // from below 2^31 and put back together; every step is exact.
+    const uint32_t high = (uint32_t)(int32_t)(scaled * (1.0 / 4294967296.0));
+    const double low = scaled - (double)high * 4294967296.0;
+    const uint32_t low_whole = low < 2147483648.0 ? (uint32_t)(int32_t)low
+                                                  : (uint32_t)(int32_t)(low - 2147483648.0) + 0x80000000u;
+    rest = low - (double)low_whole;
+    u = (uint64_t)high << 32 | low_whole;
+  }
+  if (rest > 0.5 || (rest == 0.5 && (u & 1))) ++u;
+  const bool negative = std::signbit(value);
+  if (u <= 0xFFFFFFFFull) {
+    const int places = DigitCount((uint32_t)u) > decimals ? DigitCount((uint32_t)u) : decimals + 1;
+    if (char* end = FieldEnd(line, (size_t)(places + (decimals > 0) + negative), width)) {
+      FixedBack(end, u, decimals, negative);
+      return;
+    }
   }
   char* end = digits + sizeof digits;
-  char* at = end;
-  for (int k = 0; k < decimals; ++k, fraction /= 10) *--at = (char)('0' + fraction % 10);
-  if (decimals) *--at = '.';
-  do *--at = (char)('0' + whole_part % 10);
-  while (whole_part /= 10);
-  if (std::signbit(value)) *--at = '-';
-  Padded(line, at, (size_t)(end - at), width);
+  Padded(line, FixedBack(end, u, decimals, negative), end, width);
 }

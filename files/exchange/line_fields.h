@@ -11,6 +11,12 @@
 // a second rounding, goes to the runtime's sscanf. The count of fields assigned, as sscanf's.
 int LineScan(const char* line, const char* format, ...);
 
+// n characters copied (to and from do not overlap), and the length of a text, by the program
+// itself: for the few characters of a field or a line the runtime's memcpy and strlen cost
+// several times the work under Wine.
+void TextCopy(char* to, const char* from, size_t n);
+size_t TextLength(const char* text);
+
 // A line put together field by field, each as snprintf formats it.
 enum { LineBuildSize = 512 };
 struct LineBuild {
@@ -18,10 +24,19 @@ struct LineBuild {
   size_t Length;
 };
 // Empties the line.
-void LineStart(LineBuild& line);
+inline void LineStart(LineBuild& line) {
+  line.Length = 0;
+  line.Text[0] = 0;
+}
 // "%s": the text (the line keeps at most LineBuildSize - 1 characters).
 void LineText(LineBuild& line, const char* text);
-void LineChar(LineBuild& line, char c);
+// The length characters of text (no NUL among them), copied in wider parts than one at a time.
+void LineText(LineBuild& line, const char* text, size_t length);
+inline void LineChar(LineBuild& line, char c) {
+  if (line.Length >= LineBuildSize - 1) return;
+  line.Text[line.Length++] = c;
+  line.Text[line.Length] = 0;
+}
 // "%*d": value right-aligned in width (0: as wide as it is).
 void LineInt(LineBuild& line, int value, int width);
 // "%*.*f": value with decimals (0 to 6) places, right-aligned in width.

@@ -114,27 +114,35 @@ int MassDifference(const ImportAtom& a) {
 
 int Truncated(float v) { return std::isfinite(v) && std::fabs(v) < 1e6f ? (int)v : 0; }
 
+int PropertyValue(const ImportAtom& a, int kind) {
+  return kind == 0 ? Truncated(a.ChargeValue) : kind == 1 ? a.Radical : a.Isotope;
+}
+
 // The entries of one property kind, eight to a line.
 int PropertiesWrite(const char* prefix, int kind) {
   const ExchangeStateRecord& s = ExchangeState;
-  std::string line;
+  int entries[8][2];
   int count = 0;
   auto flush = [&]() {
     if (!count) return 0;
-    char head[16];
-    snprintf(head, sizeof head, "%s%3d", prefix, count);
-    const int r = ExportLineWrite((head + line).c_str());
-    line.clear();
+    LineBuild line;
+    LineStart(line);
+    LineText(line, prefix);
+    LineInt(line, count, 3);
+    for (int e = 0; e < count; ++e) {
+      LineChar(line, ' ');
+      LineInt(line, entries[e][0], 3);
+      LineChar(line, ' ');
+      LineInt(line, entries[e][1], 3);
+    }
     count = 0;
-    return r;
+    return ExportLineWrite(line.Text, line.Length);
   };
   for (int i = 1; i <= s.AtomCount; ++i) {
-    const ImportAtom& a = s.AtomTable[i];
-    const int value = kind == 0 ? Truncated(a.ChargeValue) : kind == 1 ? a.Radical : a.Isotope;
+    const int value = PropertyValue(s.AtomTable[i], kind);
     if (!value) continue;
-    char entry[24];
-    snprintf(entry, sizeof entry, " %3d %3d", i, value);
-    line += entry;
+    entries[count][0] = i;
+    entries[count][1] = value;
     if (++count == 8 && flush()) return ExportWriteFailed;
   }
   return flush() ? ExportWriteFailed : 0;
@@ -142,11 +150,14 @@ int PropertiesWrite(const char* prefix, int kind) {
 
 int EntryCount(int kind) {
   int n = 0;
-  for (int i = 1; i <= ExchangeState.AtomCount; ++i) {
-    const ImportAtom& a = ExchangeState.AtomTable[i];
-    n += (kind == 0 ? Truncated(a.ChargeValue) : kind == 1 ? a.Radical : a.Isotope) != 0;
-  }
+  for (int i = 1; i <= ExchangeState.AtomCount; ++i) n += PropertyValue(ExchangeState.AtomTable[i], kind) != 0;
   return n;
+}
+
+// "%02d".
+void TwoDigits(LineBuild& line, int value) {
+  if (value >= 0 && value < 10) LineChar(line, '0');
+  LineInt(line, value, 0);
 }
 
 }  // namespace
@@ -222,39 +233,47 @@ int ExportMdlMol() {
   }
   char line[ExchangeLineSize];
   LineBuild out;
-  if (ExportLineWrite("")) return ExportWriteFailed;
+  if (ExportLineWrite("", 0)) return ExportWriteFailed;
   char name[StringLimit + 1];
   if (!StringLoad(ProgramNameId, name)) name[0] = 0;
   name[8] = 0;
   StrPad(name, ' ', 8);
   SYSTEMTIME t;
   MolfileClock(&t);
-  snprintf(line, sizeof line, "  %s%02d%02d%02d%02d%02d", name, t.wMonth, t.wDay, t.wYear % 100, t.wHour, t.wMinute);
-  if (ExportLineWrite(line)) return ExportWriteFailed;
+  LineStart(out);
+  LineText(out, "  ");
+  LineText(out, name);
+  for (int v : {(int)t.wMonth, (int)t.wDay, t.wYear % 100, (int)t.wHour, (int)t.wMinute}) TwoDigits(out, v);
+  if (ExportLineWrite(out.Text, out.Length)) return ExportWriteFailed;
   CommentLineRead(line, 80);
   if (ExportLineWrite(line)) return ExportWriteFailed;
   const int c = EntryCount(0), r = EntryCount(1), i = EntryCount(2);
   const int properties = (c + 7) / 8 + (r + 7) / 8 + (i + 7) / 8;
-  snprintf(line, sizeof line, "%3d%3d  0  0  0  0  0  0  0  0%3d", s.AtomCount, s.BondCount, properties);
-  if (ExportLineWrite(line)) return ExportWriteFailed;
+  LineStart(out);
+  LineInt(out, s.AtomCount, 3);
+  LineInt(out, s.BondCount, 3);
+  LineText(out, "  0  0  0  0  0  0  0  0");
+  LineInt(out, properties, 3);
+  if (ExportLineWrite(out.Text, out.Length)) return ExportWriteFailed;
   for (int k = 1; k <= s.AtomCount; ++k) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     const ImportAtom& a = s.AtomTable[k];
     const int charge = Truncated(a.ChargeValue);
     const int code = charge != 0 ? (charge >= -3 && charge <= 3 ? 4 - charge : 0) : (a.Radical == 1 ? 4 : 0);
-    char symbol[8];
-    StrCopy(symbol, sizeof symbol, a.Symbol);
-    StrPad(symbol, ' ', 3);
     LineStart(out);
     LineFixed(out, a.X - s.XMin - 5.0f, 10, 4);
     LineFixed(out, a.Y - s.YMax + 3.0f, 10, 4);
     LineFixed(out, a.Z, 10, 4);
     LineChar(out, ' ');
-    LineText(out, symbol);   // three characters at least: "%3s" adds nothing
+    // "%-3s": the symbol, three characters at least.
+    const size_t symbol_start = out.Length;
+    LineText(out, a.Symbol);
+    while (out.Length < symbol_start + 3) LineChar(out, ' ');
     LineInt(out, MassDifference(a), 2);
     LineInt(out, code, 3);
-    LineText(out, "  0  0  0  0  0  0  0  0  0  0");
-    if (ExportLineWrite(out.Text)) return ExportWriteFailed;
+    static const char atom_rest[] = "  0  0  0  0  0  0  0  0  0  0";
+    LineText(out, atom_rest, sizeof atom_rest - 1);
+    if (ExportLineWrite(out.Text, out.Length)) return ExportWriteFailed;
   }
   for (int k = 1; k <= s.BondCount; ++k) {
     if (ExchangeStepAborted()) return ExchangeAborted;
@@ -276,10 +295,11 @@ int ExportMdlMol() {
     LineInt(out, b.Atom2, 3);
     LineInt(out, type, 3);
     LineInt(out, stereo, 3);
-    LineText(out, "  0  0  0");
-    if (ExportLineWrite(out.Text)) return ExportWriteFailed;
+    static const char bond_rest[] = "  0  0  0";
+    LineText(out, bond_rest, sizeof bond_rest - 1);
+    if (ExportLineWrite(out.Text, out.Length)) return ExportWriteFailed;
   }
   if (PropertiesWrite("M  CHG", 0) || PropertiesWrite("M  RAD", 1) || PropertiesWrite("M  ISO", 2))
     return ExportWriteFailed;
-  return ExportLineWrite("M  END") ? (int)ExportWriteFailed : (int)ExchangeOk;
+  return ExportLineWrite("M  END", 6) ? (int)ExportWriteFailed : (int)ExchangeOk;
 }

@@ -23,10 +23,23 @@ void RemoveAll(char* s, const char* part, int* count = nullptr) {
     if (count) ++*count;
 }
 
+// Whether text holds one of the characters of set (a label is a few characters: the runtime's
+// strpbrk would cost more than the look).
+bool Holds(const char* text, const char* set) {
+  for (; *text; ++text)
+    for (const char* c = set; *c; ++c)
+      if (*text == *c) return true;
+  return false;
+}
+
+// Whether the text is a symbol of the element table. The table's symbols have one or two
+// characters; they are compared here, without a call into the runtime for each row.
 bool IsElement(const char* text) {
-  char name[8];
-  StrCopy(name, sizeof name, text);
-  return ElementTypeLookup(3, name, 0) >= 0;
+  const char first = text[0], second = first ? text[1] : 0;
+  if (!first || (second && text[2])) return false;
+  for (const ElementRow& e : ElementTable)
+    if (e.Symbol[0] == first && e.Symbol[1] == second) return true;
+  return false;
 }
 
 int BondOrder(int type) {
@@ -41,27 +54,77 @@ int BondOrder(int type) {
 
 uint32_t PairKey(uint32_t a, uint32_t b) { return a < b ? a << 16 | b : b << 16 | a; }
 
+// The collection's working lists, kept from one export to the next: a drawing's molecules are
+// collected again and again (every clipboard copy), and their memory would be asked for anew.
+struct CollectLists {
+  std::vector<uint16_t> RowOf;      // atom row of each delivered ordinal (0: none)
+  std::vector<uint32_t> Aromatic;   // the pairs of AromaticPairs
+  std::vector<int> First, Next, Other, BondOf, Queue;
+};
+CollectLists Lists;
+
 // Every pair of exported atoms that lie in the ring of one aromatic circle, sorted: a single bond
 // drawn between them is an aromatic bond for the other programs, which know no circles.
-std::vector<uint32_t> AromaticPairs() {
-  std::vector<uint32_t> pairs;
+void AromaticPairs(std::vector<uint32_t>& pairs) {
+  pairs.clear();
   uint16_t cursor = 0, ring[7];
   for (int n; (n = AromaticRingNext(&cursor, ring)) >= 0;)
     for (int i = 0; i < n; ++i)
       for (int k = i + 1; k < n; ++k)
         if (ring[i] && ring[k] && ring[i] != ring[k]) pairs.push_back(PairKey(ring[i], ring[k]));
   std::sort(pairs.begin(), pairs.end());
-  return pairs;
+}
+
+// The answers of ExportTypeLookup, replaced in turn.
+struct TypeAnswer {
+  int Mode;
+  int32_t Order;
+  char Symbol[sizeof ImportAtom{}.Symbol];
+  int32_t Result;
+  char Name[8];
+};
+enum { TypeAnswerCount = 16 };
+TypeAnswer TypeAnswers[TypeAnswerCount];
+int TypeAnswersKept = 0, TypeAnswerNext = 0;
+
+bool SameSymbol(const char* a, const char* b) {
+  for (size_t k = 0; k < sizeof ImportAtom{}.Symbol; ++k) {
+    if (a[k] != b[k]) return false;
+    if (!a[k]) return true;
+  }
+  return true;
 }
 
 }  // namespace
+
+int32_t ExportTypeLookup(int mode, const ImportAtom& atom, char* name) {
+  for (int k = 0; k < TypeAnswersKept; ++k) {
+    const TypeAnswer& t = TypeAnswers[k];
+    if (t.Mode == mode && t.Order == atom.Flags && SameSymbol(t.Symbol, atom.Symbol)) {
+      memcpy(name, t.Name, sizeof t.Name);
+      return t.Result;
+    }
+  }
+  StrCopy(name, 8, atom.Symbol);
+  const int32_t result = ElementTypeLookup(mode, name, atom.Flags);
+  if (result < 0) StrCopy(name, 8, atom.Symbol);
+  TypeAnswer& t = TypeAnswers[TypeAnswerNext];
+  TypeAnswerNext = (TypeAnswerNext + 1) % TypeAnswerCount;
+  if (TypeAnswersKept < TypeAnswerCount) ++TypeAnswersKept;
+  t.Mode = mode;
+  t.Order = atom.Flags;
+  StrCopy(t.Symbol, sizeof t.Symbol, atom.Symbol);
+  t.Result = result;
+  memcpy(t.Name, name, sizeof t.Name);
+  return result;
+}
 
 void AtomLabelRead(const char* label, int row) {
   ImportAtom& a = ExchangeState.AtomTable[row];
   char text[DescriptionLabelSize];
   StrCopy(text, sizeof text, label[0] ? label : "C");
   // A plain symbol, as most labels are, carries no markup to take apart.
-  if (strpbrk(text, "@&$^:")) {
+  if (Holds(text, "@&$^:")) {
     RemoveAll(text, "@");
     RemoveAll(text, "&");
     RemoveAll(text, "$");
@@ -102,7 +165,7 @@ void AtomLabelRead(const char* label, int row) {
     }
   }
   // Hydrogens and their counts go; a leading symbol that begins with H (He, Hf, Hg, Ho) stays.
-  if (strcmp(text, "H") != 0) {
+  if (strcmp(text, "H") != 0 && Holds(text, "H")) {
     int start = 0;
     if (text[0] == 'H' && text[1] >= 'a' && text[1] <= 'z') {
       const char two[3] = {text[0], text[1], 0};
@@ -148,7 +211,8 @@ int ExportCollect() {
   const ImportExportParameterSet& p = ExchangeParameters;
   const float scale = p.Ang_to_mm > 0 && std::isfinite(p.Ang_to_mm) ? p.Ang_to_mm : 12.0f;
   // Atom row of each delivered ordinal (0: none), so that bonds find their atoms at once.
-  std::vector<uint16_t> row_of(1, 0);
+  std::vector<uint16_t>& row_of = Lists.RowOf;
+  row_of.assign(1, 0);
   ObjectDescription& d = Description;
   // The tables take kinds, places, labels and bonds: the objects' parameter sets are not asked for.
   ParameterSetRefs no_sets = {};
@@ -162,13 +226,19 @@ int ExportCollect() {
       ImportAtom& a = s.AtomTable[i];
       a = ImportAtom{};
       a.Number = (uint16_t)s.ObjectCount;
-      a.X = d.X1 / scale;
-      a.Y = d.Y1 / scale;
-      a.Z = d.X2 / scale;
+      const float x = d.X1 / scale, y = d.Y1 / scale, z = d.X2 / scale;
+      a.X = x;
+      a.Y = y;
+      a.Z = z;
       s.AtomCount = i;
-      s.XMin = std::fmin(s.XMin, a.X), s.XMax = std::fmax(s.XMax, a.X);
-      s.YMin = std::fmin(s.YMin, a.Y), s.YMax = std::fmax(s.YMax, a.Y);
-      s.ZMin = std::fmin(s.ZMin, a.Z), s.ZMax = std::fmax(s.ZMax, a.Z);
+      // As fmin and fmax take them (a call each here): a coordinate that is not a number, or
+      // equal to the bound so far, leaves the bound.
+      if (x < s.XMin) s.XMin = x;
+      if (x > s.XMax) s.XMax = x;
+      if (y < s.YMin) s.YMin = y;
+      if (y > s.YMax) s.YMax = y;
+      if (z < s.ZMin) s.ZMin = z;
+      if (z > s.ZMax) s.ZMax = z;
       AtomLabelRead(d.Label, i);
       row_of.back() = (uint16_t)i;
     } else if (d.Kind == ObjBond) {
@@ -191,7 +261,8 @@ int ExportCollect() {
   }
   ProgressStep(0);
   InfoLineMessage(RenumberingId);
-  const std::vector<uint32_t> aromatic = AromaticPairs();
+  std::vector<uint32_t>& aromatic = Lists.Aromatic;
+  AromaticPairs(aromatic);
   // Ordinals to atom rows; a bond whose atom was not delivered has no row and is left out.
   int kept = 0;
   for (int j = 1; j <= s.BondCount; ++j) {
@@ -225,8 +296,18 @@ int ExportCollect() {
   ProgressStep(0);
   InfoLineMessage(MoleculesId);
   // Molecules: each unnumbered atom in row order starts one, which spreads over the bonds.
-  std::vector<int> first(s.AtomCount + 1, 0), next(2 * s.BondCount + 1, 0), other(2 * s.BondCount + 1, 0),
-      bond_of(2 * s.BondCount + 1, 0);
+  // The lists as plain arrays: the walk's stores into the tables do not make the compiler fetch
+  // the lists' places again. Every edge's entries are written before they are read.
+  Lists.First.assign(s.AtomCount + 1, 0);
+  Lists.Next.resize(2 * (size_t)s.BondCount + 1);
+  Lists.Other.resize(2 * (size_t)s.BondCount + 1);
+  Lists.BondOf.resize(2 * (size_t)s.BondCount + 1);
+  Lists.Queue.resize((size_t)s.AtomCount + 1);
+  int* const first = Lists.First.data();
+  int* const next = Lists.Next.data();
+  int* const other = Lists.Other.data();
+  int* const bond_of = Lists.BondOf.data();
+  int* const queue = Lists.Queue.data();   // every atom is queued once at most
   int edges = 0;
   for (int j = 1; j <= s.BondCount; ++j) {
     bonds[j].Flags = 0;
@@ -241,19 +322,20 @@ int ExportCollect() {
   }
   for (int i = 1; i <= s.AtomCount; ++i) atoms[i].Number = 0;
   s.MoleculeCount = 0;
-  std::vector<int> queue;
   for (int i = 1; i <= s.AtomCount; ++i) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     if (atoms[i].Number) continue;
     const int molecule = ++s.MoleculeCount;
     atoms[i].Number = (uint16_t)molecule;
-    queue.assign(1, i);
-    for (size_t q = 0; q < queue.size(); ++q)
-      for (int e = first[queue[q]]; e; e = next[e]) {
+    int head = 0, tail = 0;
+    queue[tail++] = i;
+    while (head < tail)
+      for (int e = first[queue[head++]]; e; e = next[e]) {
         bonds[bond_of[e]].Flags = molecule;
-        if (!atoms[other[e]].Number) {
-          atoms[other[e]].Number = (uint16_t)molecule;
-          queue.push_back(other[e]);
+        const int to = other[e];
+        if (!atoms[to].Number) {
+          atoms[to].Number = (uint16_t)molecule;
+          queue[tail++] = to;
         }
       }
   }

@@ -3,6 +3,9 @@
 // the drawing's atoms and bonds, reading element, charge, radical and isotope out of the labels.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+
+struct ImportAtom;
 
 // Drops atoms outside ZKeepMin..ZKeepMax, atoms whose coordinates or charge are not finite, and
 // hydrogens on carbon (H_C 0) or on other elements (H_Hetero 0); renumbers, drops their bonds and
@@ -14,6 +17,12 @@ int ImportMoleculeBuild();
 // Fills the tables from the objects ObjectToRecord delivers, a single bond between two ring atoms
 // of an aromatic circle as an aromatic bond: 0, 97 aborted, 99 no memory.
 int ExportCollect();
+
+// ElementTypeLookup (mode 5, 6 or 7) for an export row's symbol and highest bond order, with the
+// name it writes (the symbol itself when no row answers), name holding 8 bytes. The answers of the
+// last symbols asked for are kept: the lookup goes through the element table row by row, and a
+// drawing's atoms have few different symbols.
+int32_t ExportTypeLookup(int mode, const ImportAtom& atom, char* name);
 
 // The label markup of an atom of the row's element, isotope, charge (when shown) and radical, as
 // the build writes it; the whole label of at most size - 1 characters.

@@ -99,8 +99,7 @@ int ExportSybylMol() {
     if (ExchangeStepAborted()) return ExchangeAborted;
     const ImportAtom& a = s.AtomTable[i];
     char name[8];
-    StrCopy(name, sizeof name, a.Symbol);
-    const int code = ElementTypeLookup(7, name, a.Flags);
+    const int code = ExportTypeLookup(7, a, name);
     LineStart(out);
     LineInt(out, i, 4);
     LineInt(out, code, 4);
@@ -108,7 +107,7 @@ int ExportSybylMol() {
     LineFixed(out, a.Y - s.CentreY, 9, 4);
     LineFixed(out, a.Z, 9, 4);
     LineText(out, a.Symbol);
-    if (ExportLineWrite(out.Text)) return ExportWriteFailed;
+    if (ExportLineWrite(out.Text, out.Length)) return ExportWriteFailed;
   }
   snprintf(line, sizeof line, "%4d MOL", s.BondCount);
   if (ExportLineWrite(line)) return ExportWriteFailed;
@@ -119,9 +118,10 @@ int ExportSybylMol() {
     LineInt(out, j, 4);
     LineInt(out, b.Atom1, 4);
     LineInt(out, b.Atom2, 4);
-    LineText(out, "         ");
+    static const char blanks[] = "         ";
+    LineText(out, blanks, sizeof blanks - 1);
     LineInt(out, SybylBondType(b.Type), 4);
-    if (ExportLineWrite(out.Text)) return ExportWriteFailed;
+    if (ExportLineWrite(out.Text, out.Length)) return ExportWriteFailed;
   }
   return ExportLineWrite("   0 MOL") ? (int)ExportWriteFailed : (int)ExchangeOk;
 }

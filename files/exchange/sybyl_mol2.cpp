@@ -57,13 +57,20 @@ const char* BondText(int drawing_type) {
   }
 }
 
+// The writer's lists, kept from one export to the next.
+struct WriterLists {
+  std::vector<int> AtomFirst, AtomRows, BondFirst, BondRows, Next;
+};
+WriterLists Lists;
+
 // The rows of each molecule in table order: rows[first[m] .. first[m + 1]).
 void ByMolecule(int count, int molecules, int (*molecule_of)(int), std::vector<int>& first, std::vector<int>& rows) {
   first.assign(molecules + 2, 0);
   for (int i = 1; i <= count; ++i) ++first[molecule_of(i) + 1];
   for (int m = 1; m <= molecules + 1; ++m) first[m] += first[m - 1];
   rows.assign(count, 0);
-  std::vector<int> next(first.begin(), first.end());
+  std::vector<int>& next = Lists.Next;
+  next.assign(first.begin(), first.end());
   for (int i = 1; i <= count; ++i) rows[next[molecule_of(i)]++] = i;
 }
 
@@ -149,15 +156,23 @@ int ExportSybylMol2() {
   if (collected != 0) return collected;
   ExchangeStateRecord& s = ExchangeState;
   if (CommentLinesWrite('#')) return ExportWriteFailed;
-  std::vector<int> atom_first, atom_rows, bond_first, bond_rows;
+  std::vector<int>& atom_first = Lists.AtomFirst;
+  std::vector<int>& atom_rows = Lists.AtomRows;
+  std::vector<int>& bond_first = Lists.BondFirst;
+  std::vector<int>& bond_rows = Lists.BondRows;
   ByMolecule(s.AtomCount, s.MoleculeCount, AtomMolecule, atom_first, atom_rows);
   ByMolecule(s.BondCount, s.MoleculeCount, BondMolecule, bond_first, bond_rows);
-  char line[2 * ExchangeLineSize];   // an atom line's numbers may be wide
   LineBuild out;
   for (int m = 1; m <= s.MoleculeCount; ++m) {
     const int atoms = atom_first[m + 1] - atom_first[m], bonds = bond_first[m + 1] - bond_first[m];
-    snprintf(line, sizeof line, "%d %d 1 0 0", atoms, bonds);
-    for (const char* text : {MoleculeSection, "******", (const char*)line, "SMALL", "NO_CHARGES", " ", " ", AtomSection})
+    LineStart(out);
+    LineInt(out, atoms, 0);
+    LineChar(out, ' ');
+    LineInt(out, bonds, 0);
+    LineText(out, " 1 0 0");
+    if (ExportLineWrite(MoleculeSection) || ExportLineWrite("******") || ExportLineWrite(out.Text, out.Length))
+      return ExportWriteFailed;
+    for (const char* text : {"SMALL", "NO_CHARGES", " ", " ", AtomSection})
       if (ExportLineWrite(text)) return ExportWriteFailed;
     for (int k = 0; k < atoms; ++k) {
       if (ExchangeStepAborted()) return ExchangeAborted;
@@ -165,7 +180,7 @@ int ExportSybylMol2() {
       ImportAtom& a = s.AtomTable[i];
       a.Number2 = (uint16_t)(k + 1);
       char type[8];
-      ExportType(i, 6, type);
+      ExportTypeLookup(6, a, type);
       LineStart(out);
       LineInt(out, k + 1, 0);
       LineChar(out, ' ');
@@ -179,7 +194,7 @@ int ExportSybylMol2() {
       LineText(out, type);
       LineText(out, " 1 <1> ");
       LineFixed(out, a.ChargeValue, 0, 6);
-      if (ExportLineWrite(out.Text)) return ExportWriteFailed;
+      if (ExportLineWrite(out.Text, out.Length)) return ExportWriteFailed;
     }
     if (ExportLineWrite(BondSection)) return ExportWriteFailed;
     for (int k = 0; k < bonds; ++k) {
@@ -191,7 +206,7 @@ int ExportSybylMol2() {
         LineChar(out, ' ');
       }
       LineText(out, BondText(b.Type));
-      if (ExportLineWrite(out.Text)) return ExportWriteFailed;
+      if (ExportLineWrite(out.Text, out.Length)) return ExportWriteFailed;
     }
     if (ExportLineWrite("@<TRIPOS>SUBSTRUCTURE") || ExportLineWrite("1  ****    2   TEMP    0 **** **** 0 ROOT"))
       return ExportWriteFailed;

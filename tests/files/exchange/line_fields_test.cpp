@@ -38,7 +38,11 @@ TEST(LineFields, FixedDecimalsAreWhatPrintfWrites) {
   const float table[] = {0.0f,     -0.0f,     0.03125f,  0.09375f,   -0.03125f, 2.5f,       3.5f,       0.5f,
                          -0.00001f, 0.00005f, 1.00005f,  12.00015f,  999.99995f, -9999.9999f, 123456.789f,
                          999999999.0f, 1e9f, -1e9f, 3.4028235e38f, FLT_MIN, FLT_TRUE_MIN, INFINITY, -INFINITY, NAN,
-                         0.1f, 0.2f, 0.3f, 1.0f / 3};
+                         0.1f, 0.2f, 0.3f, 1.0f / 3,
+                         // Around the 32-bit limits of the scaled value, and the largest below 1e9.
+                         2147.4836f, 2147.4837f, 4294.9673f, 4294.9672f, -4294.9673f, 214748.36f, 429496.73f,
+                         1048576.25f, 1048576.75f, -1048576.25f, 8388607.5f, 16777215.0f, 999999936.0f,
+                         -999999936.0f, 999999.94f, 0.0000005f, -0.0000005f, 0.00000049f};
   for (float v : table)
     for (int width : {0, 9, 10})
       for (int decimals : {0, 1, 4, 6}) EXPECT_EQ(Printed(v, width, decimals), Fixed(v, width, decimals)) << v;
@@ -50,6 +54,31 @@ TEST(LineFields, FixedDecimalsAreWhatPrintfWrites) {
     const int decimals = k % 2 ? 4 : 6;
     ASSERT_EQ(Printed(coordinate, 10, decimals), Fixed(coordinate, 10, decimals)) << coordinate;
     ASSERT_EQ(Printed(any, 9, decimals), Fixed(any, 9, decimals)) << any;
+  }
+}
+
+TEST(LineFields, FixedDecimalsAtHalvesAndLimitsAreWhatPrintfWrites) {
+  std::mt19937 random(53);
+  for (int decimals = 0; decimals <= 6; ++decimals) {
+    // (2k + 1) / 2^(decimals + 1) times 10^decimals ends in exactly .5: both neighbours of the
+    // half, small and far beyond 32 bits, either sign.
+    for (int k = 0; k < 20000; ++k) {
+      const uint32_t odd = 2 * (k < 100 ? (uint32_t)k : (uint32_t)(random() % (1u << 23))) + 1;
+      const float half = std::ldexp((float)odd, -(decimals + 1)) * (k % 2 ? -1.0f : 1.0f);
+      ASSERT_EQ(Printed(half, 0, decimals), Fixed(half, 0, decimals)) << half << " " << decimals;
+    }
+    // The floats next to the values whose scaled value is 2^31, 2^32 or 10^15, and to 1e9.
+    for (double limit : {2147483648.0, 4294967296.0, 1e15}) {
+      float v = (float)(limit / std::pow(10.0, decimals));
+      for (int k = 0; k < 3; ++k) v = std::nextafter(v, 0.0f);
+      for (int k = 0; k < 7; ++k, v = std::nextafter(v, INFINITY))
+        for (float w : {v, -v}) EXPECT_EQ(Printed(w, 10, decimals), Fixed(w, 10, decimals)) << w << " " << decimals;
+    }
+    // Magnitudes from 1e-8 to 1e9 alike.
+    for (int k = 0; k < 20000; ++k) {
+      const float v = (float)std::pow(10.0, (double)(random() % 17000000) / 1000000.0 - 8.0) * (k % 2 ? -1.0f : 1.0f);
+      ASSERT_EQ(Printed(v, 9, decimals), Fixed(v, 9, decimals)) << v << " " << decimals;
+    }
   }
 }
 
@@ -70,6 +99,22 @@ TEST(LineFields, IntegersAndTextsAreWhatPrintfWrites) {
   LineStart(line);
   for (int k = 0; k < 100; ++k) LineText(line, "abcdefghij");
   EXPECT_EQ((size_t)LineBuildSize - 1, strlen(line.Text));
+  // A field near the end of the line keeps its blanks and as many of its characters as fit.
+  for (int used = LineBuildSize - 24; used < LineBuildSize; ++used)
+    for (int width : {0, 12}) {
+      const std::string head(used, 'x');
+      LineBuild cut;
+      LineStart(cut);
+      LineText(cut, head.c_str());
+      LineInt(cut, -123456, width);
+      LineChar(cut, ';');
+      LineFixed(cut, -1234.5678f, width, 4);
+      LineFixed(cut, 5000.25f, width, 6);   // its scaled value is beyond 32 bits
+      char fields[80];
+      snprintf(fields, sizeof fields, "%*d;%*.4f%*.6f", width, -123456, width, (double)-1234.5678f, width, 5000.25);
+      EXPECT_EQ((head + fields).substr(0, LineBuildSize - 1), std::string(cut.Text)) << used;
+      EXPECT_EQ(strlen(cut.Text), cut.Length);
+    }
 }
 
 TEST(LineFields, ScanningReadsWhatSscanfReads) {

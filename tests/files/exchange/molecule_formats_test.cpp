@@ -326,6 +326,30 @@ TEST_F(MoleculeFormatsTest, HyperChemViewCoversDeepAtomsAndLongLinesAreWhole) {
   EXPECT_EQ(61, (int)Labels().size());
 }
 
+TEST_F(MoleculeFormatsTest, HyperChemNeighbourListsLongerThanALineBuildAreWhole) {
+  // 150 neighbours of every bond class: some 900 characters in one atom line, in bond order.
+  const int centre = AtomAt(0, 0, "C");
+  const int types[] = {BondSingle, BondDouble, BondTriple, BondAromatic, BondWedge};
+  const char letters[] = {'s', 'd', 't', 'a', 's'};
+  std::string neighbours;
+  for (int k = 0; k < 150; ++k) {
+    BondOf(centre, AtomAt(12.0f * (k + 1), 20, "N"), types[k % 5]);
+    neighbours += std::to_string(k + 2) + " " + letters[k % 5] + " ";
+  }
+  std::string text;
+  ASSERT_EQ(0, ExportText("HyperChem", &text));
+  const size_t line = text.find("atom 1 ");
+  ASSERT_NE(std::string::npos, line);
+  const std::string first = text.substr(line, text.find("\r\n", line) - line);
+  const std::string tail = " 150 " + neighbours;
+  ASSERT_GT(first.size(), tail.size());
+  EXPECT_EQ(tail, first.substr(first.size() - tail.size()));
+  EXPECT_EQ(0u, first.find("atom 1 - C ** - 0.000000 "));
+  // Each neighbour lists the centre once.
+  EXPECT_NE(std::string::npos, text.find("atom 151 - N ** - 0.000000 "));
+  EXPECT_NE(std::string::npos, text.find(" 1 1 s \r\nendmol 1\r\n"));
+}
+
 TEST_F(MoleculeFormatsTest, WithoutACommentNoCommentLines) {
   AtomAt(0, 0, "C");
   struct Case {

@@ -20,14 +20,6 @@ void TypeSymbol(const char* type, int mode, char* symbol) {
   StrCopy(symbol, sizeof ImportAtom{}.Symbol, name);
 }
 
-void ExportType(int row, int mode, char* type) {
-  const ImportAtom& a = ExchangeState.AtomTable[row];
-  char name[8];
-  StrCopy(name, sizeof name, a.Symbol);
-  if (ElementTypeLookup(mode, name, a.Flags) < 0) StrCopy(name, sizeof name, a.Symbol);
-  strcpy(type, name);
-}
-
 int CommentLinesWrite(char prefix) {
   char text[ExchangeLineSize + 2];
   for (;;) {

@@ -23,8 +23,6 @@ namespace molecule_format {
 // The element symbol for a foreign atom type: the lookup's symbol (mode 1 or 2), else the type
 // itself, cut to the symbol field.
 void TypeSymbol(const char* type, int mode, char* symbol);
-// The lookup's type name for the element of an export row (mode 5 or 6), else the symbol.
-void ExportType(int row, int mode, char* type);
 // The comment lines of the drawing, each written behind prefix, up to the first empty one.
 int CommentLinesWrite(char prefix);
 // Sets the z range to every finite float and builds the tables.

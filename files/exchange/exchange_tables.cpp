@@ -7,12 +7,22 @@ ExchangeStateRecord ExchangeState = {};
 namespace {
 
 // One growable table: created with TableFirstRows zero-filled rows, grown with spare rows so that
-// adding rows one at a time does not copy the table each time.
+// adding rows one at a time does not copy the table each time. A freed table of the first size
+// is kept locked as the next one's block: one import or export after another would otherwise
+// allocate, lock, unlock and free two blocks each.
 enum { TableFirstRows = 64 };
 
-void* TableAlloc(HGLOBAL* block, void** table, uint32_t* rows, int32_t n, size_t row_size) {
+struct KeptBlock {
+  HGLOBAL Block;
+  void* Table;
+};
+
+void* TableAlloc(HGLOBAL* block, void** table, uint32_t* rows, int32_t n, size_t row_size, KeptBlock* kept) {
   if (n < 0) {
-    if (*block) {
+    if (*block && *rows == TableFirstRows && *table && !kept->Block) {
+      kept->Block = *block;
+      kept->Table = *table;
+    } else if (*block) {
       GlobalUnlock(*block);
       GlobalFree(*block);
     }
@@ -24,7 +34,15 @@ void* TableAlloc(HGLOBAL* block, void** table, uint32_t* rows, int32_t n, size_t
   if (n == 0) {
     // Room for a small molecule from the start: most files hold one, and growing the block would
     // cost each of them a reallocation and two lock calls more.
-    TableAlloc(block, table, rows, -1, row_size);
+    TableAlloc(block, table, rows, -1, row_size, kept);
+    if (kept->Block) {
+      *block = kept->Block;
+      *table = kept->Table;
+      *kept = KeptBlock{};
+      memset(*table, 0, TableFirstRows * row_size);
+      *rows = TableFirstRows;
+      return *table;
+    }
     *block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, TableFirstRows * row_size);
     if (!*block) return nullptr;
     *table = GlobalLock(*block);
@@ -47,12 +65,14 @@ void* TableAlloc(HGLOBAL* block, void** table, uint32_t* rows, int32_t n, size_t
   return *table;
 }
 
+KeptBlock KeptAtoms, KeptBonds;
+
 }  // namespace
 
 ImportAtom* PImportAtomsAlloc(int32_t n) {
   ExchangeStateRecord& s = ExchangeState;
   void* table = s.AtomTable;
-  void* p = TableAlloc(&s.AtomBlock, &table, &s.AtomRows, n, sizeof(ImportAtom));
+  void* p = TableAlloc(&s.AtomBlock, &table, &s.AtomRows, n, sizeof(ImportAtom), &KeptAtoms);
   s.AtomTable = (ImportAtom*)table;
   return (ImportAtom*)p;
 }
@@ -60,7 +80,7 @@ ImportAtom* PImportAtomsAlloc(int32_t n) {
 ImportBond* PImportBondsAlloc(int32_t n) {
   ExchangeStateRecord& s = ExchangeState;
   void* table = s.BondTable;
-  void* p = TableAlloc(&s.BondBlock, &table, &s.BondRows, n, sizeof(ImportBond));
+  void* p = TableAlloc(&s.BondBlock, &table, &s.BondRows, n, sizeof(ImportBond), &KeptBonds);
   s.BondTable = (ImportBond*)table;
   return (ImportBond*)p;
 }

@@ -59,8 +59,8 @@ extern ExchangeStateRecord ExchangeState;
 
 // n = 0 creates a zero-filled table (with zero-filled room for a small molecule's rows); n >= 1
 // makes rows 0..n available (the table may move; rows added beyond that room are not cleared);
-// n < 0 frees it. The pointer to row 0, or null when the table cannot be made or n is beyond
-// 65,535.
+// n < 0 frees it (a block of that first size is kept for the next table). The pointer to row 0,
+// or null when the table cannot be made or n is beyond 65,535.
 ImportAtom* PImportAtomsAlloc(int32_t n);
 ImportBond* PImportBondsAlloc(int32_t n);
 // A reader's bond row j (rows are read in order from 1): between atoms a1 and a2 of the atoms

@@ -155,7 +155,7 @@ int FieldsScan(const char* line, const char* format, va_list args) {
         while (used < width && p[used] && !Blank(p[used])) ++used;
         if (!skip) {
           char* out = va_arg(args, char*);
-          memcpy(out, p, (size_t)used);
+          TextCopy(out, p, (size_t)used);
           out[used] = 0;
         }
         break;

@@ -96,8 +96,10 @@ int ImportSybylMol2() {
     if (LineScan(line, "%d%d", &n, &b) < 2 || n <= 0 || b < 0) return ExchangeFormatError;
     const int base = s.AtomCount;
     if (!SectionFind(line, AtomSection)) return ExchangeEnded;
-    // Atoms go to the rows of their ids, which must name each atom of the molecule once.
-    std::vector<char> seen;
+    // Atoms go to the rows of their ids, which must name each atom of the molecule once. The list
+    // keeps its room from one molecule and file to the next.
+    static std::vector<char> seen;
+    seen.clear();
     char type[ExchangeLineSize];
     for (int k = 0; k < n; ++k) {
       if (ExchangeStepAborted()) return ExchangeAborted;

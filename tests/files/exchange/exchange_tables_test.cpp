@@ -27,6 +27,33 @@ TEST(ExchangeTables, GrowKeepsRowsAndMayMoveTheTable) {
   PImportBondsAlloc(-1);
 }
 
+// A table made anew is zero-filled in all its first rows, also where the block is the one the
+// table before left written; every row of a grown table keeps its value.
+TEST(ExchangeTables, ANewTableIsEmptyAfterAWrittenOne) {
+  for (int round = 0; round < 3; ++round) {
+    ImportAtom* t = PImportAtomsAlloc(0);
+    ASSERT_NE(nullptr, t);
+    for (int k = 0; k <= 63; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(0.0f, t[k].X);
+      EXPECT_EQ(0, t[k].Symbol[0]);
+    }
+    t = PImportAtomsAlloc(63);
+    ASSERT_NE(nullptr, t);
+    for (int k = 0; k <= 63; ++k) {
+      t[k].X = 7.0f;
+      t[k].Symbol[0] = 'C';
+    }
+    if (round == 1) {
+      t = PImportAtomsAlloc(200);   // a grown table is not kept
+      ASSERT_NE(nullptr, t);
+      EXPECT_EQ(7.0f, t[63].X);
+    }
+    PImportAtomsAlloc(-1);
+    EXPECT_EQ(nullptr, ExchangeState.AtomTable);
+  }
+}
+
 TEST(ExchangeTables, FormatNamesAndStringHelpers) {
   EXPECT_EQ(0, FormatNameSet("SYBYL2"));
   EXPECT_STREQ("SYBYL2", ExchangeState.FormatName);

@@ -263,9 +263,14 @@ static int TextAppend(const char* text, int n, bool own_empty) {
   const uint32_t used = TextBuffer.Used;
   if (used >= TextBufLimit || used + length + 1 > 0xFFFF) return TextBufAppendFailed(own_empty);
   const SIZE_T size = TextBlockSize();
+  // The block keeps 4000 to 9000 bytes of slack. Resized to the middle of that range, it lasts
+  // for 2500 bytes of labels; resized to its lower end, the next label would resize it again,
+  // and every label of an import would move the whole text. The text never passes 64 KB, nor
+  // does the middle's block.
   if (size < length + used + 4000 || size > length + used + 9000) {
     MemUnlockAll(TextBuffer.Handle);
-    HGLOBAL block = MemReAlloc(TextBuffer.Handle, length + used + 4000, GMEM_MOVEABLE | GMEM_ZEROINIT);
+    const SIZE_T wanted = std::min<SIZE_T>(length + used + 6500, std::max<SIZE_T>(length + used + 4000, 0x10000));
+    HGLOBAL block = MemReAlloc(TextBuffer.Handle, wanted, GMEM_MOVEABLE | GMEM_ZEROINIT);
     if (block) TextBuffer.Handle = block;
     TextBuffer.Text = (char*)MemLock(TextBuffer.Handle);
     if (!TextBuffer.Text) {

@@ -320,12 +320,22 @@ TEST_F(Buffers, TextBufferResizeFailureStandsInAnEmptyLabel) {
   EXPECT_EQ("Kein Platz im Textpuffer!", BoxText(0));
 }
 
+// The block keeps 4000 to 9000 bytes of slack and is resized to the middle of that range, so that
+// labels added one after another resize it once every 2500 bytes, not for every label.
 TEST_F(Buffers, TextBufferKeepsSlack) {
   EXPECT_EQ(4000u, GlobalSize(TextBuffer.Handle));
-  EXPECT_EQ(1, TextBufAppend("C", 0));   // 4000 < 2 + 4000: grows to exactly L + U + 4000
-  EXPECT_EQ(4001u, GlobalSize(TextBuffer.Handle));
+  EXPECT_EQ(1, TextBufAppend("C", 0));   // 4000 < 1 + 0 + 4000: grows to L + U + 6500
+  EXPECT_EQ(6501u, GlobalSize(TextBuffer.Handle));
   EXPECT_STREQ("C", TextBuffer.Text);
   EXPECT_EQ(2, TextBuffer.Used);
+  const unsigned before = MemReAllocCount();
+  for (int k = 0; k < 5000; ++k) ASSERT_EQ(1, TextBufAppend("Cl", 0));
+  EXPECT_EQ(15002, TextBuffer.Used);
+  EXPECT_LE(MemReAllocCount() - before, 7u);   // 15000 bytes: about one resize in 2500
+  const SIZE_T size = GlobalSize(TextBuffer.Handle);
+  EXPECT_GE(size, TextBuffer.Used + 4000u);
+  EXPECT_LE(size, TextBuffer.Used + 9000u);
+  for (int k = 1; k <= 5000; ++k) ASSERT_STREQ("Cl", TextBuffer.Text + 2 + 3 * (k - 1));
 }
 
 TEST_F(Buffers, DeletingALabelShiftsEveryLaterOwnerAndMarksItsBonds) {

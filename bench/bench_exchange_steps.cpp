@@ -21,10 +21,14 @@ static int BoxPrinted(HWND, const char* text, const char*, UINT) {
 
 void ExchangeBenchStart() {
   UiLinks.Box = BoxPrinted;
+  // The state a started program has, whatever the benchmarks before this one left.
   ParameterSetsInit();
+  LooseSettingsInit();
   ImportExportParameters = ImportExportParametersAtStart;
   FilesLinksInstall();
   CanvasView.ClientHeightMm = 200;
+  // The comment is written into every molecule file: the one a benchmark before left goes.
+  CommentBufferFree();
   CommentBufferCreate();
   BuffersCreate();
   BuffersLock();

@@ -2,6 +2,11 @@
 # Configures (once) and builds the programs, the tests and the benchmarks into build/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+# A configuration that never finished (run before scripts/setup.sh installed the cross compiler)
+# leaves a cache with empty compiler flags, which a later configuration would keep: start anew.
+if [ -f "$top/build/CMakeCache.txt" ] && [ ! -f "$top/build/build.ninja" ]; then
+  rm -rf "$top/build/CMakeCache.txt" "$top/build/CMakeFiles"
+fi
 # Under CI (CI=true) every warning is an error; elsewhere the setting stays as configured.
 if [ "${CI:-}" = "true" ]; then
   cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" -DQV_WERROR=ON >/dev/null

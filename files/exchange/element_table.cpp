@@ -181,6 +181,15 @@ bool JoinedIs(const char* name, bool plain, const char* symbol, char sep, const 
 
 bool SameNoCase(const char* a, bool plain, const char* b) { return JoinedIs(a, plain, b, 0, ""); }
 
+// Whether name is the row's symbol to the letter, compared here: the symbols have one or two
+// characters, and a lookup compares every row until one answers.
+bool SymbolIs(const ElementRow& e, const char* name) {
+  if (e.Symbol[0] != name[0]) return false;
+  if (!name[0]) return true;
+  if (e.Symbol[1] != name[1]) return false;
+  return !name[1] || !name[2];
+}
+
 // Row of the element for a symbol and the highest bond order, or -1.
 int RowForBondOrder(const char* name, int32_t n) {
   char wanted[12];
@@ -226,7 +235,7 @@ int32_t ElementTypeLookup(int mode, char* name, int32_t n) {
     case 3:
     case 4:
       for (int i = 0; i < ElementRowCount; ++i)
-        if (strcmp(ElementTable[i].Symbol, name) == 0) return mode == 3 ? ElementTable[i].AtomicNumber : ElementTable[i].Mass;
+        if (SymbolIs(ElementTable[i], name)) return mode == 3 ? ElementTable[i].AtomicNumber : ElementTable[i].Mass;
       return -1;
     case 5:
     case 6:

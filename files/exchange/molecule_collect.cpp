@@ -32,14 +32,11 @@ bool Holds(const char* text, const char* set) {
   return false;
 }
 
-// Whether the text is a symbol of the element table. The table's symbols have one or two
-// characters; they are compared here, without a call into the runtime for each row.
+// Whether the text is a symbol of the element table.
 bool IsElement(const char* text) {
-  const char first = text[0], second = first ? text[1] : 0;
-  if (!first || (second && text[2])) return false;
-  for (const ElementRow& e : ElementTable)
-    if (e.Symbol[0] == first && e.Symbol[1] == second) return true;
-  return false;
+  char name[8];
+  StrCopy(name, sizeof name, text);
+  return ElementTypeLookup(3, name, 0) >= 0;
 }
 
 int BondOrder(int type) {

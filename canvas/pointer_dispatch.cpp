@@ -201,7 +201,7 @@ void BondLengthTake() {
 }
 
 void PointEdit(WPARAM wparam, LPARAM lparam) {
-  EndPendingModes(PendingRubberBand | PendingConstruction);
+  EndPendingModes(PendingConstructions);
   ShortcutClick(ButtonPointMove);
   PointMoveKind = 1;
   TrackMovePoint(WM_LBUTTONDBLCLK, T().WorldPoint, (uint32_t)lparam, (uint32_t)wparam, 0);

@@ -39,7 +39,7 @@ uint16_t TemplateGraphicsCount = 0;
 namespace {
 
 enum : WPARAM { CommandLeave = 123, CommandPicked = 124 };
-enum : int { AutoAngleBit = 2, UndoSlot = 4, ConstructionEndModes = 0x300 };
+enum : int { AutoAngleBit = 2, UndoSlot = 4 };
 
 ToolStateRecord& T() { return ToolState; }
 
@@ -126,7 +126,7 @@ void TemplatePick(float point[3]) {
   TemplatePicked = 1;
   TemplateToolShow(1);
   t.TemplatePlaced = 1;
-  EndPendingModes(ConstructionEndModes);
+  EndPendingModes(PendingConstructions);
   DefaultCursorSet(TempleSetCursor);
 }
 

@@ -4,6 +4,7 @@
 #include "core/app_state.h"
 #include "core/message_ids.h"
 #include "core/messages.h"
+#include "core/pending_modes.h"
 #include "core/seams.h"
 #include "core/tool_state.h"
 #include "files/document_state.h"
@@ -49,7 +50,7 @@ void NoCanvasKeep(uint16_t* start_atom, float extents[6]) {
 void NoCanvasPutBack(uint16_t, const float[6]) {}
 
 enum { UntitledId = 1006, QueryAllCaptionId = 1030,
-       PendingAllModes = 0x33F, CompactLooseAndEmpty = 5 };
+       CompactLooseAndEmpty = 5 };
 
 void OpenFailedShow(const char* name) {
   char lead[StringLimit + 1];
@@ -224,7 +225,7 @@ int StartDatei(const char* name, int zoom) {
   if (!name || !*name) return 0;
   const bool was_locked = BuffersLocked != 0;
   BuffersLock();
-  DocumentLinks.PendingModesEnd(PendingAllModes);
+  DocumentLinks.PendingModesEnd(PendingAll);
   GroupsUpdate(1);
   ObjectBuffer.Count = 0;
   ToolState.ConstructionCheckpoint = 0;

@@ -29,7 +29,6 @@ namespace {
 constexpr float Pi = 3.1415929f;
 constexpr float TwoPi = 6.283186f;
 constexpr float StepAngle = 0.261799414952596f;   // 15 degrees
-enum { ConstructionEnds = 0x300 };
 bool CloseCommand(WPARAM w) { return w == 0xF060 || w == 0xF063 || w == 0xF093; }
 
 HWND CompassScroll = nullptr;
@@ -261,7 +260,7 @@ LRESULT CALLBACK CompassWndProc(HWND window, UINT message, WPARAM wparam, LPARAM
     case WM_EXITSIZEMOVE: OffsetRecord(window); break;
     case WM_NCDESTROY:
       if (!t.JoinMode) {
-        EndPendingModes(ConstructionEnds);
+        EndPendingModes(PendingConstructions);
         AutoChemSnap(nullptr, t.ConstructionIndex, AutoChemErase, &CanvasView);
       }
       CompassPlacement.OpenCount = 0;

@@ -297,7 +297,7 @@ void Delete(View* view) {
 }
 
 void ParametersApplyCommand() {
-  EndPendingModes(PendingConstruction | PendingRubberBand);
+  EndPendingModes(PendingConstructions);
   InfoMessage(HelpBase + CmdParametersApply);
   const INT_PTR r = DialogRun("SELPAR", Canvas(), SelParDlgProc, ParametersCaptionId);
   InfoMessage(InfoClear);

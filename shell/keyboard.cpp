@@ -191,7 +191,7 @@ bool KeyDown(int key, const KeyContext& k) {
       if (NoDrawingModes()) DrawingRedraw(1);
       return true;
     case VK_RETURN:
-      if (t.ShowParMode) EndPendingModes(0x3f);
+      if (t.ShowParMode) EndPendingModes(PendingModesOnly);
       return true;
     case VK_SHIFT:
       if (t.Rotate3DMode) {

@@ -28,7 +28,6 @@ uint16_t TemplateFileChosen = 0;
 
 namespace {
 
-enum : uint32_t { ToolChangeModes = 0x3f };
 enum {
   HintShortSymbol = 1047, HintLongSymbol = 1048, HintPolygon = 1053,
   LongElementRefilled = 2, PolygonButton = 5, LargeRing = 8,
@@ -127,7 +126,7 @@ void PaletteSwitch(int right) {
 }
 
 void BondChoose(int index, int right) {
-  EndPendingModes(ToolChangeModes);
+  EndPendingModes(PendingModesOnly);
   if (index != T.CurrentBondType || T.TemplatePlaced) {
     Press(BondButton(index));
     if (!T.TemplatePlaced) {
@@ -143,7 +142,7 @@ void BondChoose(int index, int right) {
 }
 
 void AtomLeft(int index) {
-  EndPendingModes(ToolChangeModes);
+  EndPendingModes(PendingModesOnly);
   if (index != T.CurrentAtomSymbol || T.TemplatePlaced) {
     // An empty long-symbol button is not a choice.
     if (index >= ShortAtomButtons && !SymbolOf(index)[0]) return;
@@ -159,7 +158,7 @@ void AtomLeft(int index) {
 }
 
 void AtomRight(HWND button, int index) {
-  EndPendingModes(ToolChangeModes);
+  EndPendingModes(PendingModesOnly);
   if (index == 0) {
     MsgBoxId(button, TitleStringId, MsgHiddenCarbonFixed);
     return;
@@ -265,7 +264,7 @@ void RingRight(HWND button, int index) {
 }
 
 void GraphicChoose(int index, int right) {
-  EndPendingModes(ToolChangeModes);
+  EndPendingModes(PendingModesOnly);
   if (index != T.CurrentGraphicButton || T.TemplatePlaced) {
     EndPendingModes(PendingRubberBand | PendingConstruction);
     Press(GraphicButton(index));
@@ -290,7 +289,7 @@ void GraphicChoose(int index, int right) {
 }
 
 void ArrowChoose(int index, int right) {
-  EndPendingModes(ToolChangeModes);
+  EndPendingModes(PendingModesOnly);
   if (index != T.CurrentArrowStyle) {
     if (ArrowKind(index) != ArrowKind(T.CurrentArrowStyle)) EndPendingModes(PendingRubberBand | PendingConstruction);
     Press(ArrowButton(index));

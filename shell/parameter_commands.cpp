@@ -35,7 +35,6 @@ enum {
   StringFonts = 1034, StringBonds = 1036, StringGraphics = 1037, StringHelpFileName = 1001,
   StringTakeCaption = 1060, UndoSlot = 4, ConstructionRefresh = 4,
 };
-const uint32_t PendingConstructions = PendingRubberBand | PendingConstruction;
 
 void ConstructionRefresh4() { ObjectParamsSet((uint16_t)(ObjectBuffer.Count + 1), ConstructionRefresh); }
 

@@ -33,7 +33,7 @@ void CompassOpen() {
 void AutoChem() {
   ToolStateRecord& t = T();
   MarksErase();
-  EndPendingModes(0x3f);
+  EndPendingModes(PendingModesOnly);
   if (t.AutoChemFlags & 4)
     t.AutoChemFlags &= (uint16_t)~4u;
   else

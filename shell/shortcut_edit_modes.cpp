@@ -124,7 +124,7 @@ void PointMove() {
   if (!HasLive()) return;
   if (!t.PointMoveMode) {
     // The rubber band and the construction go first: once the mode is on they are its own.
-    EndPendingModes(0x323);
+    EndPendingModes(PendingBeforeEditMode);
     PointMoveButtonAction();   // keeps the construction index and saves the undo snapshot
     CursorSwitch(Move2DxyCursor);
     Press(ShortcutPointMove);
@@ -184,7 +184,7 @@ void Rotate3D() {
   const ObjectStatisticsRecord& s = Stats();
   if (!s.Live || !s.Atoms) return;
   MarksErase();
-  EndPendingModes(0x323);
+  EndPendingModes(PendingBeforeEditMode);
   t.Rotate3DMode = 1;
   InsideBondsCount(0);
   SnapshotSave(UndoSlot);
@@ -207,7 +207,7 @@ void RotateZ() {
   EndJoin();
   if (!HasLive()) return;
   MarksErase();
-  EndPendingModes(0x323);
+  EndPendingModes(PendingBeforeEditMode);
   t.RotateZMode = 1;
   SnapshotSave(UndoSlot);
   CursorSwitch(Rot3DzCursor);
@@ -236,7 +236,7 @@ void Plane() {
   EndJoin();
   if (!HasAtoms()) return;
   MarksErase();
-  EndPendingModes(0x323);
+  EndPendingModes(PendingBeforeEditMode);
   Press(ShortcutPlane);
   t.PlaneMode = 1;
   InsideBondsCount(0);

@@ -175,7 +175,7 @@ void GridPosition() {
 void GridOrientation() {
   ToolStateRecord& t = T();
   if (t.PreviewSwitch || IsEditModeActive() || t.ShowParMode || t.BondMode || t.SelectMode) return;
-  EndPendingModes(0x323);
+  EndPendingModes(PendingBeforeEditMode);
   if (t.GridPositionMode) return;
   if (!t.GridOrientationMode) {
     Press(ShortcutGridOrientation);
@@ -194,7 +194,7 @@ void GridOrientation() {
 // Right button of 14 and 15: back to the grid before the last positioning or orientation.
 void GridPrevious(int index) {
   ToolStateRecord& t = T();
-  EndPendingModes(0x323);
+  EndPendingModes(PendingBeforeEditMode);
   if (t.GridPositionMode || (index == ShortcutGridOrientation && t.GridOrientationMode)) return;
   Press(index);
   // A hidden grid is not drawn: its points would stay on the canvas as strays.

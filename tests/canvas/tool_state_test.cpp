@@ -88,37 +88,37 @@ TEST_F(PendingModesTest, EachBitClosesItsModesOnly) {
     uint32_t mask;
     void (*expect)(const ToolStateRecord& t);
   } rows[] = {
-      {0x8, [](const ToolStateRecord& t) {
+      {PendingSelect, [](const ToolStateRecord& t) {
          EXPECT_EQ(0, t.SelectMode + t.SelectBoxStarted + t.SelectBoxDrawn);
          EXPECT_EQ(2, t.MagnifierMode);
        }},
-      {0x1, [](const ToolStateRecord& t) {
+      {PendingViewTools, [](const ToolStateRecord& t) {
          EXPECT_EQ(0, t.MagnifierMode + t.ZoomBoxMode + t.ZoomBoxStarted + t.ZoomBoxDrawn);
          EXPECT_EQ(309, t.SelectMode);
        }},
-      {0x2, [](const ToolStateRecord& t) {
+      {PendingGridTools, [](const ToolStateRecord& t) {
          EXPECT_EQ(0, t.GridPositionMode + t.GridOrientationMode + t.GridOrientationStarted);
          EXPECT_EQ(1, t.BondMode);
        }},
-      {0x4, [](const ToolStateRecord& t) {
+      {PendingEditModes, [](const ToolStateRecord& t) {
          EXPECT_EQ(0, t.BondMode + t.Rotate3DMode + t.RotateZMode + t.PlaneMode);
          EXPECT_EQ(0, t.JoinMode);
          EXPECT_EQ(13, t.MoveMode);
        }},
-      {0x10, [](const ToolStateRecord& t) {
+      {PendingTransforms, [](const ToolStateRecord& t) {
          EXPECT_EQ(0, t.MoveMode + t.ZoomMode + t.RotateMode + t.MirrorMode + t.SelectionDrawnSolid);
          EXPECT_EQ(0, t.JoinMode);   // a transform ends the join mode too
          EXPECT_EQ(2, t.PlaneMode);
        }},
-      {0x20, [](const ToolStateRecord& t) {
+      {PendingParamDisplay, [](const ToolStateRecord& t) {
          EXPECT_EQ(0, t.ShowParMode);
          EXPECT_EQ(1, t.Constructing);
        }},
-      {0x100, [](const ToolStateRecord& t) {
+      {PendingRubberBand, [](const ToolStateRecord& t) {
          EXPECT_EQ(0, t.RubberDrawn);
          EXPECT_EQ(1, t.Constructing);
        }},
-      {0x200, [](const ToolStateRecord& t) {
+      {PendingConstruction, [](const ToolStateRecord& t) {
          EXPECT_EQ(0, t.Constructing);
          EXPECT_EQ(1, t.ConstructionStep);
          EXPECT_EQ(1, t.RubberDrawn);
@@ -159,18 +159,18 @@ TEST_F(PendingModesTest, EverythingEndsButWhatBelongsToOthers) {
       {"point move keeps its construction", [] {
          ToolState.PointMoveMode = 1;
          ToolState.Constructing = ToolState.RubberDrawn = 1;
-       }, 0x300,
+       }, PendingConstructions,
        [](const ToolStateRecord& t) { EXPECT_EQ(3, t.PointMoveMode + t.Constructing + t.RubberDrawn); }},
       {"point move ended first, then its construction", [] {
          ToolState.PointMoveMode = 2;
          ToolState.Constructing = ToolState.RubberDrawn = 1;
-       }, 0x304,
+       }, PendingConstructions | PendingEditModes,
        [](const ToolStateRecord& t) { EXPECT_EQ(0, t.PointMoveMode + t.Constructing + t.RubberDrawn); }},
       {"everything", AllPending, PendingAll, [](const ToolStateRecord& t) {
          EXPECT_FALSE(IsEditModeActive() || IsTransformModeActive() || IsViewModeActive());
          EXPECT_EQ(0, t.SelectMode + t.ShowParMode + t.PlaneMode + t.JoinMode + t.Constructing + t.RubberDrawn);
        }},
-      {"no transform: solid flag kept", [] { ToolState.SelectionDrawnSolid = 1; }, 0x10,
+      {"no transform: solid flag kept", [] { ToolState.SelectionDrawnSolid = 1; }, PendingTransforms,
        [](const ToolStateRecord& t) { EXPECT_EQ(1, t.SelectionDrawnSolid); }},
   };
   AddLine(10, 10, 20);
@@ -194,12 +194,12 @@ TEST_F(PendingModesTest, RubberBandAndSelectionBoxAreTakenOffTheScreen) {
   HitRect[2] = HitRect[3] = 50;
   Feedback->Fill(RGB(255, 255, 255));
   // What is on the screen: the box and the rubber band, drawn by XOR once.
-  EndPendingModes(0x108);
+  EndPendingModes(PendingRubberBand | PendingSelect);
   const int drawn = Feedback->CountNot(RGB(255, 255, 255));
   EXPECT_GT(drawn, 0);
   ToolState.RubberDrawn = ToolState.SelectBoxDrawn = 1;
   ToolState.SelectMode = 309;
-  EndPendingModes(0x108);
+  EndPendingModes(PendingRubberBand | PendingSelect);
   EXPECT_EQ(0, Feedback->CountNot(RGB(255, 255, 255)));
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include "bench/bench.h"
 #include "core/app_state.h"
+#include "files/drawing_stream.h"
 #include "files/snapshots.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
@@ -48,7 +49,7 @@ QV_BENCH(PerspectiveRelease) {
   for (int s = 0; s < 2; ++s) {
     ChainBuild(sizes[s]);
     const PerspectiveFrame frame = PerspectiveFrameOfSelection();
-    SnapshotSave(4);
+    SnapshotSave(StreamUndo);
     double best = 1e30;
     for (int run = 0; run < 5; ++run) {
       const double t0 = BenchNow();
@@ -61,7 +62,7 @@ QV_BENCH(PerspectiveRelease) {
   }
   printf("%-28s time per atom, 10000 / 1000: %.2f (%s)\n", "PerspectiveRelease", per[1] / per[0],
          per[1] / per[0] <= 1.3 ? "ok" : "GROWS");
-  SnapshotFree(4);
+  SnapshotFree(StreamUndo);
   BuffersFree();
   ShellGdiObjects.CanvasDC = nullptr;
   DeleteDC(dc);

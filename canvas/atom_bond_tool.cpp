@@ -16,6 +16,7 @@
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "model/record_init.h"
+#include "files/drawing_stream.h"
 #include "files/snapshots.h"
 #include "render/bond_junctions.h"
 #include "model/label_box_cache.h"
@@ -33,7 +34,7 @@ uint16_t EndPointOnGrid = 0;
 namespace {
 
 enum : uint16_t { ToolBond = 11, ToolAtom = 12 };
-enum { UndoSlot = 4, PromptRubberBond = 217, PromptRubberRing = 247 };
+enum { PromptRubberBond = 217, PromptRubberRing = 247 };
 enum { SignalHandle = 1, SignalGrid = 2 };
 // Call-site numbers of the bond redraws, for the renderer's trace.
 enum { SiteRelabel = 41, SiteBondCare = 42 };
@@ -55,7 +56,7 @@ void Draw(uint16_t index, int mode) {
 
 void Changed() {
   FDirtySet(1);
-  SnapshotFree(UndoSlot);
+  SnapshotFree(StreamUndo);
 }
 
 void CursorAndCoordsTo(const float point[3]) {

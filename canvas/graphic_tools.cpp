@@ -13,6 +13,7 @@
 #include "model/geometry.h"
 #include "model/object_buffer.h"
 #include "model/record_init.h"
+#include "files/drawing_stream.h"
 #include "files/snapshots.h"
 #include "render/object_renderer.h"
 #include "render/view.h"
@@ -26,7 +27,7 @@ namespace {
 
 enum : uint16_t { ToolLine = 1, ToolFrame = 2, ToolArrow = 3 };
 enum {
-  UndoSlot = 4, ButtonPointMove = 6,
+  ButtonPointMove = 6,
   PromptLineRubber = 220, PromptFrameRubber = 225, PromptBezierBase = 229, PromptBezierEnd = 231,
   PromptCircleBase = 234, PromptCircleRadius = 236, PromptArcEnd = 237, PromptTextEdit = 1051,
 };
@@ -52,7 +53,7 @@ void Commit() {
   Draw(index, DrawNormal);
   ++ObjectBuffer.Count;
   ++t.ConstructionIndex;
-  SnapshotFree(UndoSlot);
+  SnapshotFree(StreamUndo);
   FDirtySet(1);
   ObjectParamsSet(t.ConstructionIndex, ParamsNewRecord);
   t.ConstructionStep = 1;

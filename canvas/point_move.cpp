@@ -20,6 +20,7 @@
 #include "core/seams.h"
 #include "core/tool_state.h"
 #include "files/document_state.h"
+#include "files/drawing_stream.h"
 #include "files/snapshots.h"
 #include "model/aromatic_circles.h"
 #include "model/canvas_geometry.h"
@@ -39,7 +40,7 @@ uint16_t PointMoveSavedIndex = 0;
 
 namespace {
 
-enum { ButtonPointMove = 6, UndoSlot = 4, SignalHandle = 1, SignalGrid = 2 };
+enum { ButtonPointMove = 6, SignalHandle = 1, SignalGrid = 2 };
 // Call-site numbers of the bond redraws, for the renderer's trace.
 enum { SitePointMove = 61 };
 // The keyboard's press when Shift goes up: a point that lies on nothing.
@@ -612,5 +613,5 @@ void PointMoveButtonAction() {
   t.ConstructionIndex = 0;
   t.ConstructionStep = 0;
   CursorSwitch(Move2DxyCursor);
-  SnapshotSave(UndoSlot);
+  SnapshotSave(StreamUndo);
 }

@@ -28,6 +28,7 @@
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "model/record_init.h"
+#include "files/drawing_stream.h"
 #include "files/snapshots.h"
 #include "model/label_box_cache.h"
 #include "render/object_renderer.h"
@@ -56,7 +57,7 @@ enum {
   ToolMagnifierOut = 16, ToolMagnifierIn = 17, ToolZoomBox = 20, ToolGridPosition = 14,
   ToolGridOrientation = 15,
   ButtonPreview = 4, ButtonPointMove = 6, ButtonPlane = 32, ButtonBondAlign = 34,
-  CommandTemplateChoose = 125, UndoSlot = 4,
+  CommandTemplateChoose = 125,
   PromptBondAlign = 140, PromptShowPar = 409, PromptNothingDeleted = 501, PromptUndelete = 502,
   PromptTemplateChoose = 1490, PromptTemplatePlace = 1491,
 };
@@ -150,7 +151,7 @@ void DeleteAtPointer() {
   if (!n) return;
   ObjectsDelete(n, n, &CanvasView, 1, 4);
   InfoLineSignal(1);
-  SnapshotFree(UndoSlot);
+  SnapshotFree(StreamUndo);
   BackgroundRedrawIndex = ObjectBuffer.Count;
   FDirtySet(1);
   BufferStatistics();
@@ -181,7 +182,7 @@ void ShowParameters() {
 uint16_t BondAlignAtPointer(uint16_t direction) {
   uint16_t n = ObjectUnderPointer(ObjBond);
   if (!n) return 0;
-  SnapshotSave(UndoSlot);
+  SnapshotSave(StreamUndo);
   BondAlign(n, direction, T().WorldPoint);
   FDirtySet(1);
   RegionBitsValidTo = 0;
@@ -192,7 +193,7 @@ uint16_t BondAlignAtPointer(uint16_t direction) {
 void BondLengthTake() {
   uint16_t n = ObjectUnderPointer(ObjBond);
   if (!n) return;
-  SnapshotSave(UndoSlot);
+  SnapshotSave(StreamUndo);
   if (BondLengthNormalize(n)) FDirtySet(1);
   T().BondMode = 0;
   RegionBitsValidTo = 0;

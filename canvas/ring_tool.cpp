@@ -17,6 +17,7 @@
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "model/record_init.h"
+#include "files/drawing_stream.h"
 #include "files/snapshots.h"
 #include "render/circles_curves.h"
 #include "render/object_renderer.h"
@@ -32,7 +33,7 @@ void (*RingJoinTrack)(int draw, int code, LPARAM lparam, float point[3], View* v
 namespace {
 
 enum : uint16_t { ToolBond = 11, ToolAromaticCircle = 14 };
-enum { UndoSlot = 4, ButtonJoin = 33, CaptionTitle = 1002 };
+enum { ButtonJoin = 33, CaptionTitle = 1002 };
 enum { RingSizeMin = 3, RingSizeMax = 32, WaitCursorRing = 12, AromaticRingLimit = 8, RingAtomSlots = 7 };
 enum { AutoAngleFlag = 2, CompassTrigonal = 2, JoinOrientFromAny = 3, JoinSecondPair = 4, JoinPrepared = -2 };
 constexpr float MinHalfSide = 1e-6f;
@@ -90,7 +91,7 @@ uint16_t AromaticCircleAdd(const std::vector<uint16_t>& ring) {
   ++t.ConstructionIndex;
   ++ObjectBuffer.Count;
   FDirtySet(1);
-  SnapshotFree(UndoSlot);
+  SnapshotFree(StreamUndo);
   t.ConstructionStep = 1;
   t.CurrentTool = ToolBond;
   ElementRegions(index, &CanvasView);

@@ -39,7 +39,7 @@ uint16_t TemplateGraphicsCount = 0;
 namespace {
 
 enum : WPARAM { CommandLeave = 123, CommandPicked = 124 };
-enum : int { AutoAngleBit = 2, UndoSlot = 4 };
+enum : int { AutoAngleBit = 2 };
 
 ToolStateRecord& T() { return ToolState; }
 
@@ -181,5 +181,5 @@ void TemplatePlace(float point[3]) {
   ObjectParamsSet(t.ConstructionIndex, ParamsNewRecord);
   RegionBitsValidTo = 0;
   FDirtySet(1);
-  SnapshotFree(UndoSlot);
+  SnapshotFree(StreamUndo);
 }

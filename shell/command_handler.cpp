@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/tool_state.h"
 #include "model/object_buffer.h"
+#include "files/drawing_stream.h"
 #include "files/snapshots.h"
 #include "render/labels.h"
 #include <cstring>
@@ -20,7 +21,6 @@ int MenuHelpTopPosition = 0;
 
 enum {
   HelpTopLevel = 3000, HelpCommandBase = 3000, HelpSubmenuBase = 5000,
-  UndoSlot = 4,
   AutoDistanceBit = 1, AutoAngleBit = 2, AutoChemHeldBit = 4,
 };
 
@@ -163,7 +163,7 @@ MenuStateInputs MenuStateInputsCurrent() {
   in.Stats = ObjectStatistics;
   in.NothingSinceCheckpoint = ToolState.ConstructionIndex == ToolState.ConstructionCheckpoint;
   in.SubstitutionTableFilled = SubstitutionTable.Handle && SubstitutionTable.Length != 0;
-  in.UndoAvailable = SnapshotHasData(UndoSlot);
+  in.UndoAvailable = SnapshotHasData(StreamUndo);
   in.PasteAvailable = PasteAvailable();
   in.PrintPreview = ToolState.PreviewSwitch != 0;
   return in;

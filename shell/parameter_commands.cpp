@@ -11,6 +11,7 @@
 #include "core/tool_state.h"
 #include "files/paths.h"
 #include "files/setup_dialog.h"
+#include "files/drawing_stream.h"
 #include "files/snapshots.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
@@ -33,7 +34,7 @@ namespace {
 
 enum {
   StringFonts = 1034, StringBonds = 1036, StringGraphics = 1037, StringHelpFileName = 1001,
-  StringTakeCaption = 1060, UndoSlot = 4, ConstructionRefresh = 4,
+  StringTakeCaption = 1060, ConstructionRefresh = 4,
 };
 
 void ConstructionRefresh4() { ObjectParamsSet((uint16_t)(ObjectBuffer.Count + 1), ConstructionRefresh); }
@@ -114,7 +115,7 @@ void ParameterCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
       EndPendingModes(PendingAll);
       InfoMessage(StringFonts);
       BackgroundRedrawIndex = 0;
-      SnapshotSave(UndoSlot);
+      SnapshotSave(StreamUndo);
       FontParametersDialog(AppState.MainWindow);
       ConstructionRefresh4();
       InfoMessage(InfoClear);
@@ -125,7 +126,7 @@ void ParameterCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
     case CmdBondParameters:
       EndPendingModes(PendingAll);
       InfoMessage(StringBonds);
-      SnapshotSave(UndoSlot);
+      SnapshotSave(StreamUndo);
       BondParametersDialog(ShellWindows.Canvas);
       ConstructionRefresh4();
       InfoMessage(InfoClear);
@@ -134,7 +135,7 @@ void ParameterCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
     case CmdGraphicParameters:
       EndPendingModes(PendingAll);
       InfoMessage(StringGraphics);
-      SnapshotSave(UndoSlot);
+      SnapshotSave(StreamUndo);
       GraphicParametersDialog(ShellWindows.Canvas);
       ConstructionRefresh4();
       InfoMessage(InfoClear);

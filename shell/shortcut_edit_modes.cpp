@@ -16,6 +16,7 @@
 #include "core/gdi_objects.h"
 #include "core/messages.h"
 #include "core/tool_state.h"
+#include "files/drawing_stream.h"
 #include "files/snapshots.h"
 #include "model/fragments.h"
 #include "model/object_buffer.h"
@@ -31,7 +32,7 @@ using namespace shortcut_steps;
 
 namespace {
 
-enum : int { MsgSelectOff = 64, MsgDelete = 501, MsgDeleteRestore = 502, SelectBox = 309, UndoSlot = 4 };
+enum : int { MsgSelectOff = 64, MsgDelete = 501, MsgDeleteRestore = 502, SelectBox = 309 };
 
 // Mode buttons that end other modes first: a click from code on each button whose mode is on.
 void EndDelete() {
@@ -187,7 +188,7 @@ void Rotate3D() {
   EndPendingModes(PendingBeforeEditMode);
   t.Rotate3DMode = 1;
   InsideBondsCount(0);
-  SnapshotSave(UndoSlot);
+  SnapshotSave(StreamUndo);
   CursorSwitch(Rot3DxyCursor);
   Press(ShortcutRotate3D);
 }
@@ -209,7 +210,7 @@ void RotateZ() {
   MarksErase();
   EndPendingModes(PendingBeforeEditMode);
   t.RotateZMode = 1;
-  SnapshotSave(UndoSlot);
+  SnapshotSave(StreamUndo);
   CursorSwitch(Rot3DzCursor);
   Press(ShortcutRotateZ);
   if (ObjectStatistics.Atoms) InsideBondsCount(0);
@@ -240,7 +241,7 @@ void Plane() {
   Press(ShortcutPlane);
   t.PlaneMode = 1;
   InsideBondsCount(0);
-  SnapshotSave(UndoSlot);
+  SnapshotSave(StreamUndo);
   RefPointMarker(nullptr, nullptr, &CanvasView, 4);
   // The guide line shows only once the mode has an axis.
   if (ObjectBuffer.Count && Rec(ObjectBuffer.Count).Type == ObjMarker) Rec(ObjectBuffer.Count).Marker.MarkerFlag = 0;
@@ -273,7 +274,7 @@ void Join() {
   if (t.JoinMode == 0) {
     MarksErase();
     EndPendingModes(PendingAll);
-    SnapshotSave(UndoSlot);
+    SnapshotSave(StreamUndo);
     JoinAtoms = {};
     t.JoinMode = 1;
   } else {

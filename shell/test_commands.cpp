@@ -10,6 +10,7 @@
 #include "core/messages.h"
 #include "core/seams.h"
 #include "core/tool_state.h"
+#include "files/drawing_stream.h"
 #include "files/snapshots.h"
 #include "model/buffer_maintenance.h"
 #include "model/object_buffer.h"
@@ -26,7 +27,7 @@ uint16_t LabelTraceSwitch = 0;
 namespace {
 
 void MinMaxShow() {
-  SnapshotSave(4);
+  SnapshotSave(StreamUndo);
   ToolState.SwallowNextClick = 0;
   ExtentsCompute(1, 0, 0, nullptr, 0);
   ExtentsCompute(PrintParameters.SelectedOnly ? 1 : 0, 0, 1, &PrintParameters, 0);

@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/seams.h"
 #include "files/document_state.h"
+#include "files/drawing_stream.h"
 #include "files/snapshots.h"
 #include "model/molecule_align.h"
 #include "model/object_buffer.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-enum { UndoSlot = 4, HelpButton = 5, FieldLimit = 6 };
+enum { HelpButton = 5, FieldLimit = 6 };
 DialogPlacement Placement = {1, {0, 0, 0, 0}};
 
 void ReferenceShow(HWND dialog) {
@@ -168,7 +169,7 @@ void AlignDlgOpen() {
     return;
   }
   EndPendingModes(PendingAll);
-  SnapshotSave(UndoSlot);
+  SnapshotSave(StreamUndo);
   HWND owner = ShellWindows.Canvas ? ShellWindows.Canvas : ShellWindows.Main;
   AlignDialogWindow = CreateDialogParamA(ResourceInstance(), "AUSRICHTEN", owner, AlignDlgProc, 0);
   if (AlignDialogWindow) ShowWindow(AlignDialogWindow, SW_SHOW);

@@ -7,6 +7,7 @@
 #include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/seams.h"
+#include "files/drawing_stream.h"
 #include "files/snapshots.h"
 #include "model/buffer_maintenance.h"
 #include "model/object_buffer.h"
@@ -19,7 +20,7 @@ PerspectiveSettingsRecord PerspectiveSettings = {0.5f, 0.9f, 0.5f};
 
 namespace {
 
-enum { IdBox = 5041, TimerFirstPaint = 1, UndoSlot = 4 };
+enum { IdBox = 5041, TimerFirstPaint = 1 };
 const COLORREF BoxGrey = RGB(128, 128, 128);
 
 DialogPlacement Placement = {1, {0, 0, 0, 0}};
@@ -163,7 +164,7 @@ bool DrawingFromUndoSlot() {
   DrawingCopy kept;
   kept.Take();
   ObjectBuffer.Count = 0;
-  if (SnapshotRestore(UndoSlot, 0, 0) == 1) return true;
+  if (SnapshotRestore(StreamUndo, 0, 0) == 1) return true;
   kept.Put();
   MsgBoxId(GetFocus(), TitleStringId, MsgMemoryLockFailed);
   return false;
@@ -174,7 +175,7 @@ void OnInit(HWND dialog) {
   S = DialogState{};
   S.Frame = PerspectiveFrameOfSelection();
   ObjBufCompact(CompactLooseAtoms | CompactEmpty);
-  SnapshotSave(UndoSlot);
+  SnapshotSave(StreamUndo);
   SetTimer(dialog, TimerFirstPaint, 300, nullptr);
   S.Box = BoxRect(dialog);
   MarksPlace();
@@ -222,7 +223,7 @@ int PerspectiveProject(const PerspectiveFrame& fr, const PerspectiveSettingsReco
 
 int PerspectiveRelease(const PerspectiveFrame& frame, const PerspectiveSettingsRecord& settings) {
   if (!DrawingFromUndoSlot()) return 0;
-  SnapshotSave(UndoSlot);
+  SnapshotSave(StreamUndo);
   PerspectiveProject(frame, settings);
   return 1;
 }
@@ -245,7 +246,7 @@ INT_PTR CALLBACK PerspectiveDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
         EndDialog(dialog, 1);
       } else if (LOWORD(wparam) == IDCANCEL) {
         KillTimer(dialog, TimerFirstPaint);
-        if (DrawingFromUndoSlot()) SnapshotSave(UndoSlot);
+        if (DrawingFromUndoSlot()) SnapshotSave(StreamUndo);
         DrawingRedraw(1);
         EndDialog(dialog, 0);
       }

@@ -13,6 +13,7 @@
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "model/selection.h"
+#include "files/drawing_stream.h"
 #include "files/snapshots.h"
 #include "render/object_renderer.h"
 #include "render/screen_colors.h"
@@ -367,7 +368,7 @@ TEST_F(BondToolTest, RightClickWithNothingDrawnLeavesChangedFlagAndUndoAlone) {
   AppState.MainWindow = Canvas;   // the document flags follow only a visible main window
   AppState.Dirty = 0;
   DrawingChangedFlag = 0;
-  SnapshotSlot* undo = SnapshotSlotGet(4);
+  SnapshotSlot* undo = SnapshotSlotGet(StreamUndo);
   undo->Block = GlobalAlloc(GMEM_MOVEABLE, 64);
   undo->ByteCount = 10;
   undo->Valid = 1;
@@ -375,13 +376,13 @@ TEST_F(BondToolTest, RightClickWithNothingDrawnLeavesChangedFlagAndUndoAlone) {
   Right(60, 60);
   EXPECT_EQ(0, AppState.Dirty);
   EXPECT_EQ(0, DrawingChangedFlag);
-  EXPECT_TRUE(SnapshotHasData(4));
+  EXPECT_TRUE(SnapshotHasData(StreamUndo));
   EXPECT_EQ(3, ObjectBuffer.Count);
   // A completion that makes a bond marks the drawing and drops the undo of the last command.
   Click(60, 60);
   Right(70, 60);
   EXPECT_EQ(1, AppState.Dirty);
-  EXPECT_FALSE(SnapshotHasData(4));
+  EXPECT_FALSE(SnapshotHasData(StreamUndo));
   AppState.MainWindow = main_window;
 }
 

@@ -12,6 +12,7 @@
 #include "core/tool_state.h"
 #include "model/geometry.h"
 #include "model/object_buffer.h"
+#include "files/drawing_stream.h"
 #include "files/snapshots.h"
 #include "core/messages.h"
 #include "tests/canvas/draw_tool_fixture.h"
@@ -265,16 +266,16 @@ TEST_F(GraphicToolTest, AnAnchorIsSetByOnePressButNotOnAnother) {
 TEST_F(GraphicToolTest, ACompletionThatBuildsNothingKeepsTheUndoState) {
   Tool(ObjLine);
   AddLine(5, 5, 10);
-  ASSERT_TRUE(SnapshotSave(4));
+  ASSERT_TRUE(SnapshotSave(StreamUndo));
   // Nothing under construction, and a line ended on its own origin.
   Right(50, 50);
   Click(60, 60);
   Right(60, 60);
-  EXPECT_TRUE(SnapshotHasData(4));
+  EXPECT_TRUE(SnapshotHasData(StreamUndo));
   EXPECT_EQ(1, ObjectBuffer.Count);
   // A line that is made drops it.
   Right(70, 60);
-  EXPECT_FALSE(SnapshotHasData(4));
+  EXPECT_FALSE(SnapshotHasData(StreamUndo));
   EXPECT_EQ(2, ObjectBuffer.Count);
 }
 

@@ -11,6 +11,7 @@
 #include "model/fragments.h"
 #include "model/parameter_sets.h"
 #include "model/selection.h"
+#include "files/drawing_stream.h"
 #include "files/snapshots.h"
 #include "render/view.h"
 #include "tests/canvas/canvas_fixture.h"
@@ -59,11 +60,11 @@ TEST_F(HostileRecordsTest, EveryRoutineAnswersAndTheExtentsStayFinite) {
   if (!CommentBuffer.Handle) {
     ASSERT_EQ(1, CommentBufferCreate());
   }
-  ASSERT_EQ(1, SnapshotSave(7));
+  ASSERT_EQ(1, SnapshotSave(StreamKept));
   ObjectBuffer.Count = 0;
   TextBuffer.Used = 0;
-  ASSERT_EQ(1, SnapshotRestore(7, 0, 1));
-  SnapshotFree(7);
+  ASSERT_EQ(1, SnapshotRestore(StreamKept, 0, 1));
+  SnapshotFree(StreamKept);
   ASSERT_GT(ObjectBuffer.Count, 20);
 
   const float rect[4] = {0, 0, 100, 100};

@@ -10,6 +10,7 @@
 #include "model/parameter_sets.h"
 #include "model/parameter_transfer.h"
 #include "model/selection.h"
+#include "files/drawing_stream.h"
 #include "files/snapshots.h"
 #include "render/view.h"
 #include "tests/canvas/canvas_fixture.h"
@@ -146,14 +147,14 @@ TEST_F(RegionsTest, ReadingOverTrustedSlotsKeepsTheObjectsHit) {
   if (!CommentBuffer.Handle) {
     ASSERT_EQ(1, CommentBufferCreate());
   }
-  ASSERT_EQ(1, SnapshotSave(7));
+  ASSERT_EQ(1, SnapshotSave(StreamKept));
   ObjectBuffer.Count = 0;
   AddLine(20, 20, 10);
   AllFresh();
   ObjectBuffer.Count = 0;
   TextBuffer.Used = 0;
-  ASSERT_EQ(1, SnapshotRestore(7, 0, 1)) << "appended at the empty drawing, over the trusted slot 1";
-  SnapshotFree(7);
+  ASSERT_EQ(1, SnapshotRestore(StreamKept, 0, 1)) << "appended at the empty drawing, over the trusted slot 1";
+  SnapshotFree(StreamKept);
   EXPECT_EQ(a, HitAt(105, 60)) << "read";
 }
 

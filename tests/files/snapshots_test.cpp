@@ -138,13 +138,13 @@ TEST_F(Snapshots, EachSlotRoundTripsTheDrawingAndTheView) {
 
 TEST_F(Snapshots, AppendShiftsReferencesBehindTheDrawingPresent) {
   Molecule();
-  ASSERT_EQ(1, SnapshotSave(6));
+  ASSERT_EQ(1, SnapshotSave(StreamLibrary));
   Empty();
   TextAdd("Vorher");
   const int a = AtomAdd("N"), b = AtomAdd("");
   BondAdd(a, b);
   const uint16_t used = TextBuffer.Used;
-  ASSERT_EQ(1, SnapshotRestore(6, 0, 1));
+  ASSERT_EQ(1, SnapshotRestore(StreamLibrary, 0, 1));
   ASSERT_EQ(8, ObjectBuffer.Count);
   EXPECT_EQ("Vorher", LabelOf(1));
   EXPECT_EQ(a, Rec(4).Bond.Atom1);
@@ -157,39 +157,39 @@ TEST_F(Snapshots, AppendShiftsReferencesBehindTheDrawingPresent) {
 
 TEST_F(Snapshots, SavingAgainKeepsOnlyTheNewState) {
   Molecule();
-  ASSERT_EQ(1, SnapshotSave(4));
+  ASSERT_EQ(1, SnapshotSave(StreamUndo));
   LineAdd();
-  ASSERT_EQ(1, SnapshotSave(4));
+  ASSERT_EQ(1, SnapshotSave(StreamUndo));
   Empty();
-  ASSERT_EQ(1, SnapshotRestore(4, 0, 0));
+  ASSERT_EQ(1, SnapshotRestore(StreamUndo, 0, 0));
   EXPECT_EQ(5, ObjectBuffer.Count);
-  SnapshotFree(4);
-  EXPECT_FALSE(SnapshotHasData(4));
-  EXPECT_EQ(nullptr, SnapshotSlotGet(4)->Block);
-  SnapshotFree(4);   // nothing to free
+  SnapshotFree(StreamUndo);
+  EXPECT_FALSE(SnapshotHasData(StreamUndo));
+  EXPECT_EQ(nullptr, SnapshotSlotGet(StreamUndo)->Block);
+  SnapshotFree(StreamUndo);   // nothing to free
 }
 
 TEST_F(Snapshots, EmptyDrawingAndInvalidSlots) {
-  ASSERT_EQ(1, SnapshotSave(7));
-  EXPECT_TRUE(SnapshotHasData(7));   // the stream's framing alone is content
+  ASSERT_EQ(1, SnapshotSave(StreamKept));
+  EXPECT_TRUE(SnapshotHasData(StreamKept));   // the stream's framing alone is content
   Molecule();
   const uint16_t count = ObjectBuffer.Count;
   EXPECT_EQ(0, SnapshotSave(5));
   EXPECT_EQ(0, SnapshotRestore(3, 1, 1));
-  EXPECT_EQ(0, SnapshotRestore(4, 0, 0));   // empty slot, no message
+  EXPECT_EQ(0, SnapshotRestore(StreamUndo, 0, 0));   // empty slot, no message
   EXPECT_EQ(count, ObjectBuffer.Count);
   Empty();
-  ASSERT_EQ(1, SnapshotRestore(7, 0, 0));
+  ASSERT_EQ(1, SnapshotRestore(StreamKept, 0, 0));
   EXPECT_EQ(0, ObjectBuffer.Count);
   EXPECT_TRUE(UiFake.Boxes.empty());
 }
 
 TEST_F(Snapshots, FailuresLeaveTheSlotEmpty) {
   Molecule();
-  ASSERT_EQ(1, SnapshotSave(4));
+  ASSERT_EQ(1, SnapshotSave(StreamUndo));
   MemFaultLinks.Alloc = [](SIZE_T) { return false; };
-  EXPECT_EQ(0, SnapshotSave(4));   // the old state is freed before the new one is measured
-  EXPECT_FALSE(SnapshotHasData(4));
+  EXPECT_EQ(0, SnapshotSave(StreamUndo));   // the old state is freed before the new one is measured
+  EXPECT_FALSE(SnapshotHasData(StreamUndo));
   ASSERT_EQ(1u, UiFake.Boxes.size());
   EXPECT_EQ("Nicht genügend Speicher für Grafikpuffer", UiFake.Boxes[0].Text);
   MemFaultLinks = {};
@@ -199,10 +199,10 @@ TEST_F(Snapshots, FailuresLeaveTheSlotEmpty) {
     ++calls;
     return write ? 0 : FakeDrawingWrite(target, selected_only, write, size);
   };
-  EXPECT_EQ(0, SnapshotSave(6));
+  EXPECT_EQ(0, SnapshotSave(StreamLibrary));
   EXPECT_EQ(2, calls);
-  EXPECT_FALSE(SnapshotHasData(6));
-  EXPECT_EQ(nullptr, SnapshotSlotGet(6)->Block);
+  EXPECT_FALSE(SnapshotHasData(StreamLibrary));
+  EXPECT_EQ(nullptr, SnapshotSlotGet(StreamLibrary)->Block);
   EXPECT_EQ(1u, UiFake.Boxes.size());   // the writer reports its own errors
 }
 
@@ -228,12 +228,12 @@ TEST_F(Snapshots, CommentIsSavedAndRestored) {
 // The object buffer, short of memory, offers to free the undo snapshot through the file code's links.
 TEST_F(Snapshots, ShortMemoryFreesTheUndoSnapshotOnYes) {
   Molecule();
-  ASSERT_EQ(1, SnapshotSave(4));
+  ASSERT_EQ(1, SnapshotSave(StreamUndo));
   UiFake.Answers = {IDNO};
   LowMemFreeUndo();
-  EXPECT_TRUE(SnapshotHasData(4));
+  EXPECT_TRUE(SnapshotHasData(StreamUndo));
   UiFake.Answers = {IDYES};
   LowMemFreeUndo();
-  EXPECT_FALSE(SnapshotHasData(4));
+  EXPECT_FALSE(SnapshotHasData(StreamUndo));
   EXPECT_EQ(2u, UiFake.Boxes.size());
 }

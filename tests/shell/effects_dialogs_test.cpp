@@ -10,6 +10,7 @@
 #include "tests/support/molecule_builder.h"
 #include "shell/dialogs/settings_dialogs.h"
 #include "shell/dialogs/perspective_dlg.h"
+#include "files/drawing_stream.h"
 #include "files/snapshots.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
@@ -29,7 +30,7 @@ class EffectsDialogTest : public ShellTest {
     PerspectiveSettings = {0.5f, 0.9f, 0.5f};
   }
   void TearDown() override {
-    SnapshotFree(4);
+    SnapshotFree(StreamUndo);
     BuffersUnlock();
     BuffersFree();
     ShellTest::TearDown();
@@ -408,7 +409,7 @@ TEST_F(PerspectiveTest, AFailedRestoreKeepsTheDrawingAndSaysSo) {
     RECT b = Box(d);
     DragEye(d, {b.left + 10, b.bottom - 4});
     projected = Places();
-    SnapshotFree(4);   // the undo state is gone
+    SnapshotFree(StreamUndo);   // the undo state is gone
     DragEye(d, {b.right - 10, b.bottom - 8});
     after_release = Places();
     DlgPress(d, IDCANCEL);

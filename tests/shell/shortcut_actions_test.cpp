@@ -14,6 +14,7 @@
 #include "core/cursors.h"
 #include "core/seams.h"
 #include "core/tool_state.h"
+#include "files/drawing_stream.h"
 #include "files/snapshots.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
@@ -173,14 +174,14 @@ TEST_F(ShortcutActions, EditModeButtons) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.Index);
-    SnapshotFree(4);
+    SnapshotFree(StreamUndo);
     Click(ShortcutDelete);   // each mode ends the delete mode first
     Click(r.Index);
     EXPECT_EQ(0, ToolState.DeleteMode);
     EXPECT_EQ(1, r.Flag());
     EXPECT_EQ(1, State(r.Index));
     EXPECT_EQ(*r.Cursor, CanvasCursor);
-    EXPECT_TRUE(SnapshotHasData(4));   // one undo returns to the state before the mode
+    EXPECT_TRUE(SnapshotHasData(StreamUndo));   // one undo returns to the state before the mode
     Click(r.Index);
     EXPECT_EQ(0, r.Flag());
     EXPECT_EQ(0, State(r.Index));

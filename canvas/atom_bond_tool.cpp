@@ -25,6 +25,7 @@
 #include "core/app_state.h"
 #include "core/cursors.h"
 #include "core/messages.h"
+#include "core/prompt_ids.h"
 
 uint16_t LastStartAtom = 0;
 uint16_t RingAttachKind = 0;
@@ -34,7 +35,6 @@ uint16_t EndPointOnGrid = 0;
 namespace {
 
 enum : uint16_t { ToolBond = 11, ToolAtom = 12 };
-enum { PromptRubberBond = 217, PromptRubberRing = 247 };
 enum { SignalHandle = 1, SignalGrid = 2 };
 // Call-site numbers of the bond redraws, for the renderer's trace.
 enum { SiteRelabel = 41, SiteBondCare = 42 };

@@ -20,6 +20,7 @@
 #include "core/app_state.h"
 #include "core/messages.h"
 #include "core/seams.h"
+#include "core/prompt_ids.h"
 
 float ArcLastSweep = 0.0f;
 
@@ -28,8 +29,6 @@ namespace {
 enum : uint16_t { ToolLine = 1, ToolFrame = 2, ToolArrow = 3 };
 enum {
   ButtonPointMove = 6,
-  PromptLineRubber = 220, PromptFrameRubber = 225, PromptBezierBase = 229, PromptBezierEnd = 231,
-  PromptCircleBase = 234, PromptCircleRadius = 236, PromptArcEnd = 237, PromptTextEdit = 1051,
 };
 enum : uint8_t { StepCentre = 1, StepRadius = 2, StepComplete = 3 };
 enum : uint8_t { DirectionFull = 0, DirectionShort = 1, DirectionLong = 2 };

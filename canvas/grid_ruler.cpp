@@ -16,6 +16,7 @@
 #include "core/cursors.h"
 #include "core/gdi_objects.h"
 #include "core/messages.h"
+#include "core/prompt_ids.h"
 
 float GridOrientationFirstPoint[3] = {0.0f, 0.0f, 0.0f};
 
@@ -23,7 +24,6 @@ namespace {
 
 enum { ToolGridPosition = 14, ToolGridOrientation = 15 };
 enum { ButtonGridTypeFirst = 10, ButtonGridPosition = 14, ButtonGridOrientation = 15 };
-enum { PromptGridPosition = 206, PromptOrientFirst = 207, PromptOrientSecond = 208 };
 // Grid points closer than this many pixels are not drawn.
 constexpr float MinPointPixels = 4.0f;
 // Ruler ticks need this many pixels per millimetre.
@@ -173,14 +173,14 @@ void PositionTool(UINT message, const float point[3]) {
 void OrientationTool(UINT message, const float point[3]) {
   ToolStateRecord& t = ToolState;
   if (message == WM_MOUSEMOVE) {
-    InfoLineMessage(t.GridOrientationStarted ? PromptOrientSecond : PromptOrientFirst);
+    InfoLineMessage(t.GridOrientationStarted ? PromptGridOrientSecond : PromptGridOrientFirst);
     return;
   }
   if (message == WM_LBUTTONDOWN) {
     std::copy(point, point + 3, GridOrientationFirstPoint);
     t.GridOrientationStarted = 1;
     CursorSwitch(DirGridCursor);
-    InfoLineMessage(PromptOrientSecond);
+    InfoLineMessage(PromptGridOrientSecond);
     return;
   }
   if (message != WM_RBUTTONDOWN || !t.GridOrientationStarted) return;

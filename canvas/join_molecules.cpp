@@ -15,6 +15,7 @@
 #include "core/messages.h"
 #include "core/own_button_ids.h"
 #include "core/tool_state.h"
+#include "core/prompt_ids.h"
 #include "files/document_state.h"
 #include "model/atom_merge.h"
 #include "model/autochem_geometry.h"
@@ -38,7 +39,7 @@ enum : int {
   StateOff = 0, StateFirstPick = 1, StateFirstDrag = 2, StateJoined = 3, StateSecondDrag = 4,
   StateSecondJoin = 5, StateEnding = 99,
 };
-enum : int { PromptBase = 460, AngleFieldId = 4, AutoAngleBit = 2 };
+enum : int { AngleFieldId = 4, AutoAngleBit = 2 };
 enum : int {
   FilterMarkedAtoms = NeighboursMarkedOnly,
   FilterBondsToMarked = NeighboursMarkedOnly | NeighboursAsBonds,       // 9: the target's bonds count
@@ -52,7 +53,7 @@ bool AutoAngle() { return (T().AutoChemFlags & AutoAngleBit) != 0; }
 bool IsAtom(uint16_t i) { return i && i <= ObjectBuffer.Count && IsLive(Rec(i)) && Rec(i).Type == ObjAtom; }
 bool Marked(uint16_t i) { return (Rec(i).ObjectFlags & FlagActive) != 0; }
 
-void Prompt(int state) { InfoLineMessage(PromptBase + state); }
+void Prompt(int state) { InfoLineMessage(PromptJoinBase + state); }
 
 void RedrawLater() {
   BackgroundRedrawIndex = ObjectBuffer.Count;

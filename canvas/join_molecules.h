@@ -6,6 +6,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "core/prompt_ids.h"
 
 struct View;
 
@@ -39,8 +40,7 @@ enum : int {
 void TrackJoinMolecules(int draw, int code, LPARAM lparam, float point[3], View* view, const RECT* client,
                         uint16_t atom);
 
-// The mode's prompts: PromptJoinBase + JoinMode.
-enum { PromptJoinBase = 460 };
+// The mode's prompts: PromptJoinBase + JoinMode (core/prompt_ids.h).
 
 // The pointer input's steps of the mode: a drag move shows the mode's prompt after the handler; a
 // left press starts a join only on an atom (HitType and HitIndex of the press point's handle

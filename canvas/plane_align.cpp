@@ -9,6 +9,7 @@
 #include "core/diagnostics.h"
 #include "core/messages.h"
 #include "core/tool_state.h"
+#include "core/prompt_ids.h"
 #include "files/document_state.h"
 #include "model/fragments.h"
 #include "model/geometry.h"
@@ -21,7 +22,7 @@ PlaneAlignRecord PlaneAlign = {};
 
 namespace {
 
-enum { PromptFirst = 138, PromptNext = 139, DrawEraseMode = 1, DrawNormalMode = 2, DrawXorMode = 7 };
+enum { DrawEraseMode = 1, DrawNormalMode = 2, DrawXorMode = 7 };
 
 PlaneAlignRecord& A() { return PlaneAlign; }
 
@@ -57,7 +58,7 @@ void AxisPointTake(uint16_t atom) {
   PlaneAlignRecord& a = A();
   AtomPosition(atom, a.AxisEnd);
   ToolState.PlaneMode = 2;
-  InfoLineMessage(PromptNext);
+  InfoLineMessage(PromptPlaneNext);
   a.LastAtom = atom;
   MarkerHide();
 }
@@ -155,7 +156,7 @@ int PlaneTurnSteps(const float p[3], float z, const float start[3], const float 
 void PlaneAlignMode(int step, UINT message, float point[3], View* view) {
   PlaneAlignRecord& a = A();
   if (message == WM_MOUSEMOVE) {
-    InfoLineMessage(step == 1 ? PromptFirst : PromptNext);
+    InfoLineMessage(step == 1 ? PromptPlaneFirst : PromptPlaneNext);
     return;
   }
   if (message != WM_LBUTTONDOWN) return;

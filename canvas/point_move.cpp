@@ -416,7 +416,7 @@ const char* LabelOf(uint16_t object) {
 void TextEdit(uint16_t object) {
   ToolStateRecord& t = T();
   InfoLineSignal(SignalHandle);
-  Prompt(PromptTextEditOpen);
+  Prompt(PromptTextEdit);
   std::strncpy(TextScratch, LabelOf(object), sizeof TextScratch - 1);
   TextScratch[sizeof TextScratch - 1] = 0;
   Draw(object, DrawErase);

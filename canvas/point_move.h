@@ -6,6 +6,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "core/prompt_ids.h"
 
 // The object the point-move mode has picked, 0 when none; a left release goes to the mode only
 // while it is set (whole objects are dropped there, also when no single point is dragged).
@@ -18,12 +19,6 @@ extern uint16_t PointMoveKind;
 extern float PointMoveLast[3];
 // ConstructionIndex when the mode began, restored when it ends.
 extern uint16_t PointMoveSavedIndex;
-
-// Prompts of the mode.
-enum {
-  PromptPointMoveObjects = 410, PromptPointMovePoints = 411, PromptPointMoveDrag = 412,
-  PromptPointMoveDragPoint = 413, PromptTextEditOpen = 1051,
-};
 
 // The mode's button and move messages; point is the world point in mm (x, y, z), pos the packed
 // client pixel position.

@@ -39,6 +39,7 @@
 #include "core/gdi_objects.h"
 #include "core/messages.h"
 #include "core/seams.h"
+#include "core/prompt_ids.h"
 
 void (*CanvasRouteTrace)(UINT message, CanvasRoute route) = nullptr;
 RECT CanvasClientRect = {0, 0, 0, 0};
@@ -58,8 +59,6 @@ enum {
   ToolGridOrientation = 15,
   ButtonPreview = 4, ButtonPointMove = 6, ButtonPlane = 32, ButtonBondAlign = 34,
   CommandTemplateChoose = 125,
-  PromptBondAlign = 140, PromptShowPar = 409, PromptNothingDeleted = 501, PromptUndelete = 502,
-  PromptTemplateChoose = 1490, PromptTemplatePlace = 1491,
 };
 constexpr float ThresholdNormal = 12.0f;
 
@@ -310,7 +309,7 @@ void MoveDispatch(HWND window, UINT message, bool left_down) {
     case RouteGridOrientation: GridToolPointerMove(ToolGridOrientation, p); break;
     case RouteShowParPrompt: InfoLineMessage(PromptShowPar); break;
     case RoutePointMove: TrackMovePoint(WM_MOUSEMOVE, p, LastPointerPos, left_down ? MK_LBUTTON : 0, 0); break;
-    case RouteDeletePrompt: InfoLineMessage(DeletedObjectsExist() ? PromptUndelete : PromptNothingDeleted); break;
+    case RouteDeletePrompt: InfoLineMessage(DeletedObjectsExist() ? PromptDeleteOrRestore : PromptDelete); break;
     case RouteRubberBand: RubberBand(!t.PointerOutside); break;
     case RouteTrackMove: TrackMove(t.MoveMode, WM_MOUSEMOVE, p, &CanvasView); break;
     case RouteTrackZoom: TrackZoom(1, WM_MOUSEMOVE, p, &CanvasView); break;
@@ -462,15 +461,15 @@ int IdlePromptId() {
   if (t.TemplateChooserMode) return PromptTemplateChoose;
   if (t.TemplatePlaced) return PromptTemplatePlace;
   switch (t.CurrentTool) {
-    case 1: case 3: return 219;
-    case 2: return 224;
-    case 4: return 218;
-    case 5: case 9: case 14: return 235;
-    case 6: case 10: return 230;
-    case 8: return 215;
+    case 1: case 3: return PromptIdleLine;
+    case 2: return PromptIdleFrame;
+    case 4: return PromptIdleText;
+    case 5: case 9: case 14: return PromptIdleCircle;
+    case 6: case 10: return PromptIdleBezier;
+    case 8: return PromptIdleAnchor;
     case 11: {
       const bool symbol = t.CurrentAtomText[0] != 0, ring = t.RingSize != 0;
-      return symbol ? (ring ? 241 : 221) : (ring ? 246 : 216);
+      return symbol ? (ring ? PromptIdleRingAtom : PromptIdleAtom) : (ring ? PromptIdleRing : PromptIdleBond);
     }
     default: return 0;
   }

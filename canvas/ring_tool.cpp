@@ -33,7 +33,7 @@ void (*RingJoinTrack)(int draw, int code, LPARAM lparam, float point[3], View* v
 namespace {
 
 enum : uint16_t { ToolBond = 11, ToolAromaticCircle = 14 };
-enum { ButtonJoin = 33, CaptionTitle = 1002 };
+enum { ButtonJoin = 33 };
 enum { RingSizeMin = 3, RingSizeMax = 32, WaitCursorRing = 12, AromaticRingLimit = 8, RingAtomSlots = 7 };
 enum { AutoAngleFlag = 2, CompassTrigonal = 2, JoinOrientFromAny = 3, JoinSecondPair = 4, JoinPrepared = -2 };
 constexpr float MinHalfSide = 1e-6f;
@@ -230,7 +230,7 @@ void RingBuild(UINT message, const float point[3]) {
     RingAttachKind = 2;
     if (!(t.AutoChemFlags & AutoAngleFlag)) {
       join = false;
-      if (std::fabs(Rec(e).Atom.Z - plane_z) > PlaneTolerance) MsgBoxId(GetFocus(), CaptionTitle, MsgRingFusion3D);
+      if (std::fabs(Rec(e).Atom.Z - plane_z) > PlaneTolerance) MsgBoxId(GetFocus(), TitleStringId, MsgRingFusion3D);
     }
     Rec(e).Atom.Z = plane_z;
     const uint16_t fused = (uint16_t)IsBond(a, e);

@@ -10,6 +10,7 @@
 #include "core/messages.h"
 #include "core/own_button_ids.h"
 #include "core/tool_state.h"
+#include "core/prompt_ids.h"
 #include "files/document_state.h"
 #include "model/fragments.h"
 #include "model/geometry.h"
@@ -26,7 +27,6 @@ float AxisLockAngle = 0.0f;
 namespace {
 
 enum {
-  PromptChoose = 129, PromptTurn = 141, PromptAboutX = 142, PromptAboutY = 144, PromptBond = 147,
   DrawEraseMode = 1, DrawNormalMode = 2, DrawXorMode = 7,
 };
 enum : uint16_t { FragmentChemical = FragmentWithGroups, FragmentWhole = FragmentWithGroups | FragmentGroupsAllTypes };
@@ -61,7 +61,7 @@ bool Marked(const ObjectRecord& r) { return IsLive(r) && (r.ObjectFlags & FlagAc
 void PressFree(UINT message, float point[3]) {
   RotationDragRecord& d = D();
   ToolStateRecord& t = ToolState;
-  InfoLineMessage(PromptTurn);
+  InfoLineMessage(PromptRotateTurn);
   RotateCursorSet(message);
   HitRectSet(point, HitTolerance);
   d.DragActive = 0;
@@ -95,11 +95,11 @@ void PressFree(UINT message, float point[3]) {
 void MoveFree(float point[3]) {
   RotationDragRecord& d = D();
   if (!ButtonDown()) {
-    InfoLineMessage(Key('X') ? PromptAboutX : Key('Y') ? PromptAboutY : PromptChoose);
+    InfoLineMessage(Key('X') ? PromptRotateAboutX : Key('Y') ? PromptRotateAboutY : PromptRotateChoose);
     return;
   }
   if (!d.DragActive) return;
-  InfoLineMessage(PromptTurn);
+  InfoLineMessage(PromptRotateTurn);
   const bool z = ZRotation();
   float turn;
   float centre[3] = {d.Centre[0], d.Centre[1], d.Centre[2]};
@@ -131,7 +131,7 @@ void MoveFree(float point[3]) {
     const bool lock_x = Key('X'), lock_y = Key('Y');
     if (lock_x) dx = 0.0f;
     if (lock_y) dy = 0.0f;
-    if (lock_x || lock_y) InfoLineMessage(lock_x ? PromptAboutX : PromptAboutY);
+    if (lock_x || lock_y) InfoLineMessage(lock_x ? PromptRotateAboutX : PromptRotateAboutY);
     axis_point[0] = d.Centre[0] + dy;
     axis_point[1] = d.Centre[1] - dx;
     axis_point[2] = d.Centre[2];
@@ -202,7 +202,7 @@ void BondPress(UINT message, float point[3]) {
     ActiveObjectsDraw(DrawEraseMode, DrawXorMode);
     return;
   }
-  InfoLineMessage(PromptTurn);
+  InfoLineMessage(PromptRotateTurn);
   HitRectSet(point, HitTolerance);
   d.BondActive = 0;
   d.PickedIndex = ActivateByMouse(CanvasFeedbackDc(), 0, 0, 0, 0);
@@ -256,10 +256,10 @@ void BondPress(UINT message, float point[3]) {
 void BondMove(float point[3]) {
   RotationDragRecord& d = D();
   if (!ButtonDown()) {
-    InfoLineMessage(PromptBond);
+    InfoLineMessage(PromptAxisBond);
     return;
   }
-  InfoLineMessage(PromptTurn);
+  InfoLineMessage(PromptRotateTurn);
   if (!d.BondActive) return;
   PointMm foot;
   const int ahead = FootOnLine(d.BondEndA, d.BondEndB, point, &foot);

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <cstdint>
 #include "render/view.h"
+#include "core/prompt_ids.h"
 
 // The view before the last change by a view tool (zoom box, magnifier, whole drawing, normal
 // view); the right button of the view buttons swaps it with the canvas view.
@@ -25,10 +26,3 @@ void SelectToolPointerMove(uint32_t pos, float point[3], View* view, const RECT*
 void SelectToolPress(uint32_t pos, float point[3], View* view, const RECT* client);
 // The pointer left the canvas: the select box and the zoom box on the screen are taken off.
 void ViewBoxesLeave();
-
-// Select hints and zoom hints of the string table.
-enum {
-  PromptBoxSelectStart = 400, PromptBoxSelectDrag = 401, PromptBoxDeselectStart = 402, PromptBoxDeselectDrag = 403,
-  PromptSelectObject = 405, PromptSelectGroup = 406, PromptSelectByParameter = 407, PromptSelectMolecule = 408,
-  PromptMagnifierOut = 200, PromptMagnifierIn = 201, PromptZoomBoxStart = 202, PromptZoomBoxDrag = 203,
-};

@@ -5,6 +5,7 @@
 #include "canvas/transforms.h"
 #include "core/app_state.h"
 #include "core/tool_state.h"
+#include "core/prompt_ids.h"
 #include "files/document_state.h"
 #include "model/object_buffer.h"
 #include "model/object_record.h"
@@ -141,11 +142,11 @@ void TrackMirror(int, UINT message, float point[3], View* view) {
     if (t.MirrorMode < 2) {
       for (int k = 0; k < 3; ++k) s.MirrorPoint1[k] = point[k];
       t.MirrorMode = 2;
-      InfoPromptSet(451);
+      InfoPromptSet(PromptMirrorSecond);
     } else {
       for (int k = 0; k < 3; ++k) s.MirrorPoint2[k] = point[k];
       t.MirrorMode = 3;
-      InfoPromptSet(452);
+      InfoPromptSet(PromptMirrorPlane);
     }
     return;
   }

@@ -4,6 +4,7 @@
 #include "canvas/end_modes.h"
 #include "core/app_state.h"
 #include "core/tool_state.h"
+#include "core/prompt_ids.h"
 #include "model/geometry.h"
 #include "model/object_buffer.h"
 #include "model/object_record.h"
@@ -108,7 +109,7 @@ void CentreSet(const float* point, int show_start, const View* view) {
   if (show_start) PanelFieldShow(0, 0.0f, true);
   PanelFirstFieldFocus();
   TransformPressCount = 0;
-  InfoPromptSet(445);
+  InfoPromptSet(PromptRotateChooseRef);
 }
 
 bool NearCentre(const float* point) {
@@ -134,7 +135,7 @@ int TrackRotate(int show_start, UINT message, float point[3], View* view) {
       if (NearCentre(point)) return 0;
       s.RotateRefAngle = DirectionAngle(point, s.RotateCentre);
       t.RotateMode = 5;
-      InfoPromptSet(446);
+      InfoPromptSet(PromptRotateDragRef);
       [[fallthrough]];
     case 5:
       t.TransformChanged = 1;
@@ -142,7 +143,7 @@ int TrackRotate(int show_start, UINT message, float point[3], View* view) {
       if (NearCentre(point)) return 0;
       s.RotateAngle = DirectionAngle(point, s.RotateCentre);
       step = s.RotateAngle - s.RotateRefAngle - s.RotateTotal;
-      InfoPromptSet(447);
+      InfoPromptSet(PromptRotateDraggingRef);
       break;
     case 6: step = point[0] / 180.0f * Pi - s.RotateTotal; break;
     default: return 1;
@@ -172,7 +173,7 @@ int TrackRotateFix(int show_start, UINT message, float point[3], View* view) {
       s.ZoomRefDistance = std::hypot(point[0] - s.RotateCentre[0], point[1] - s.RotateCentre[1]);
       s.RotateRefAngle = DirectionAngle(point, s.RotateCentre);
       t.RotateMode = 15;
-      InfoPromptSet(446);
+      InfoPromptSet(PromptRotateDragRef);
       [[fallthrough]];
     case 15:
       t.TransformChanged = 1;
@@ -182,7 +183,7 @@ int TrackRotateFix(int show_start, UINT message, float point[3], View* view) {
       factor = s.ZoomDistance / s.ZoomRefDistance / s.ZoomTotal;
       s.RotateAngle = DirectionAngle(point, s.RotateCentre);
       step = s.RotateAngle - s.RotateRefAngle - s.RotateTotal;
-      InfoPromptSet(447);
+      InfoPromptSet(PromptRotateDraggingRef);
       break;
     case 16:
       step = point[0] / 180.0f * Pi - s.RotateTotal;

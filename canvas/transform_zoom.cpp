@@ -4,6 +4,7 @@
 #include "canvas/transforms.h"
 #include "core/app_state.h"
 #include "core/tool_state.h"
+#include "core/prompt_ids.h"
 #include "model/object_buffer.h"
 #include "model/object_record.h"
 #include "model/parameter_sets.h"
@@ -80,14 +81,14 @@ int ZoomVariant(int axis, int show_start, UINT message, float point[3], View* vi
       if (show_start) PanelFieldShow(0, s.ZoomTotal, true);
       PanelFirstFieldFocus();
       TransformPressCount = 0;
-      InfoPromptSet(436);
+      InfoPromptSet(PromptZoomChooseRef);
       return 1;
     case 3: {
       const float d = Distance(point, s.ZoomCentre, axis);
       if (std::fabs(d) < Epsilon) return 0;
       s.ZoomRefDistance = d;
       t.ZoomMode = base + 5;
-      InfoPromptSet(437);
+      InfoPromptSet(PromptZoomDragRef);
     }
       [[fallthrough]];
     case 5: {
@@ -103,7 +104,7 @@ int ZoomVariant(int axis, int show_start, UINT message, float point[3], View* vi
       s.ZoomDistance = Distance(point, s.ZoomCentre, axis);
       f = s.ZoomDistance / s.ZoomRefDistance / s.ZoomTotal;
       if (std::fabs(f) < Epsilon) return 0;
-      InfoPromptSet(438);
+      InfoPromptSet(PromptZoomDraggingRef);
       break;
     }
     case 6: f = point[0] / s.ZoomTotal; break;

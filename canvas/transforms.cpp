@@ -10,6 +10,7 @@
 #include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/tool_state.h"
+#include "core/prompt_ids.h"
 #include "files/document_state.h"
 #include "model/atom_bond_index.h"
 #include "model/object_buffer.h"
@@ -263,13 +264,13 @@ int TrackMove(int value, UINT message, float point[3], View* view) {
       TransformPressCount = 0;
       memcpy(s.RefPoint, point, sizeof s.RefPoint);
       memcpy(s.LastPoint, point, sizeof s.LastPoint);
-      InfoPromptSet(425);
+      InfoPromptSet(PromptMoveDragRef);
       t.MoveMode = 3;
       break;
     case 3: case 4: {
       if (!point) break;
       if (message == WM_LBUTTONDOWN) ++TransformPressCount;
-      InfoPromptSet(426);
+      InfoPromptSet(PromptMoveDraggingRef);
       memcpy(s.CurrentPoint, point, sizeof s.CurrentPoint);
       s.StepDelta[0] = s.CurrentPoint[0] - s.LastPoint[0];
       s.StepDelta[1] = s.CurrentPoint[1] - s.LastPoint[1];
@@ -316,11 +317,11 @@ int TrackMoveFix(int, UINT message, float point[3], View* view) {
       if (!point) break;
       memcpy(s.RefPoint, point, sizeof s.RefPoint);
       memcpy(s.LastPoint, point, sizeof s.LastPoint);
-      InfoPromptSet(425);
+      InfoPromptSet(PromptMoveDragRef);
       break;
     case 13: case 14:
       if (!point) break;
-      InfoPromptSet(426);
+      InfoPromptSet(PromptMoveDraggingRef);
       memcpy(s.CurrentPoint, point, sizeof s.CurrentPoint);
       for (int k = 0; k < 3; ++k) s.StepDelta[k] = s.CurrentPoint[k] - s.LastPoint[k];
       if (StepTooSmall()) {

@@ -2,6 +2,7 @@
 #include "files/app_init.h"
 #include "core/app_state.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "files/document_commands.h"
 #include "files/ole/ole_records.h"
 #include "files/ole/ole_startup.h"
@@ -10,11 +11,9 @@
 
 PRINTDLGA PrintDialogRecord = {};
 
-enum { ClipFormatNameId = 1016 };
-
 int FApplicationInit(AppStateRecord* app, HINSTANCE) {
   char name[StringLimit + 1];
-  if (StringLoad(ClipFormatNameId, name)) app->ClipFormat = (uint16_t)RegisterClipboardFormatA(name);
+  if (StringLoad(ClipFormatNameStringId, name)) app->ClipFormat = (uint16_t)RegisterClipboardFormatA(name);
   else name[0] = 0;
   app->DocumentName[0] = 0;
   app->Embedded = 0;

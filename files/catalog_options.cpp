@@ -1,6 +1,7 @@
 // KATALOG: the boxes toggle their switches at once; Cancel puts the switches back.
 #include "files/catalog_options.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "files/file_dialogs.h"
 #include "files/print/catalog_layout.h"
 #include "files/print/print_job.h"
@@ -26,13 +27,13 @@ INT_PTR CALLBACK KatalogDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM
   switch (message) {
     case WM_INITDIALOG:
       if (FileDialogLinks.Place) FileDialogLinks.Place(dialog, SlotCatalog);
-      HelpContextSet(1025);
+      HelpContextSet(CatalogPrintTitleStringId);
       for (int id : {CatalogContinuousBox, CatalogFileNamesBox, CatalogCommentBox, CatalogSeparatorBox})
         CheckDlgButton(dialog, id, *SwitchOf(id) ? BST_CHECKED : BST_UNCHECKED);
       Kept = CatalogOptions;
       return TRUE;
     case WM_SETCURSOR: {
-      HelpContextSet(1025);
+      HelpContextSet(CatalogPrintTitleStringId);
       HWND control = (HWND)wparam;
       static const int hints[][2] = {{CatalogFileNamesBox, 1188}, {CatalogCommentBox, 1189},
                                      {CatalogSeparatorBox, 1190}, {CatalogContinuousBox, 1191}};

@@ -7,6 +7,7 @@
 #include "core/pending_modes.h"
 #include "core/seams.h"
 #include "core/tool_state.h"
+#include "core/string_ids.h"
 #include "files/document_state.h"
 #include "files/drawing_file.h"
 #include "files/drawing_layout.h"
@@ -49,8 +50,7 @@ void NoCanvasKeep(uint16_t* start_atom, float extents[6]) {
 }
 void NoCanvasPutBack(uint16_t, const float[6]) {}
 
-enum { UntitledId = 1006, QueryAllCaptionId = 1030,
-       CompactLooseAndEmpty = 5 };
+enum { CompactLooseAndEmpty = 5 };
 
 void OpenFailedShow(const char* name) {
   char lead[StringLimit + 1];
@@ -325,7 +325,7 @@ int SaveChangesQuery(HWND owner) {
     snprintf(text, sizeof text, "%s%s.qvz", lead, DocumentTitle);
   } else {
     char untitled[StringLimit + 1];
-    if (!StringLoad(UntitledId, untitled)) untitled[0] = 0;
+    if (!StringLoad(UntitledStringId, untitled)) untitled[0] = 0;
     snprintf(text, sizeof text, "%s%s", lead, untitled);
   }
   int result = 0;
@@ -355,8 +355,8 @@ INT_PTR CALLBACK QueryAllDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARA
   switch (message) {
     case WM_INITDIALOG:
       CentreOverCanvas(dialog);
-      HelpContextSet(QueryAllCaptionId);
-      WindowTextFromId(dialog, QueryAllCaptionId);
+      HelpContextSet(QueryAllCaptionStringId);
+      WindowTextFromId(dialog, QueryAllCaptionStringId);
       QueryButtonsUpdate(dialog);
       return TRUE;
     case WM_COMMAND:

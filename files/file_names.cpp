@@ -4,6 +4,7 @@
 #include "files/paths.h"
 #include "core/message_ids.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include <cstdio>
 #include <cstring>
 
@@ -102,7 +103,7 @@ int FileOverwriteAsk(const char* name) {
 
 void DefaultFileNamesBuild() {
   char program[100];
-  if (!StringLoad(1001, program)) program[0] = 0;
+  if (!StringLoad(ProgramNameStringId, program)) program[0] = 0;
   struct { int kind; const char* extension; } names[] = {
       {KindSettings, "ini"}, {KindSymbols, "sym"}, {KindSubstitution, "sub"}, {KindTemplate, "qvz"}};
   for (auto& n : names)

@@ -3,6 +3,7 @@
 #include "files/document_state.h"
 #include "core/message_ids.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include <windows.h>
 #include <cstdio>
 #include <cstring>
@@ -26,7 +27,7 @@ void ProgramDirectoryFrom(const char* module_file, char* directory) {
 
 void ProgramSettingsFile(char* file) {
   char name[100];
-  if (!StringLoad(1001, name)) strcpy(name, "Qorvanta");
+  if (!StringLoad(ProgramNameStringId, name)) strcpy(name, "Qorvanta");
   // ProgramPath holds at most 259 characters; keep the joined name inside MAX_PATH.
   snprintf(file, MAX_PATH, "%s\\%s.ini", Paths.ProgramPath, name);
 }

@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/seams.h"
 #include "core/tool_state.h"
+#include "core/string_ids.h"
 #include "files/document_commands.h"
 #include "files/document_state.h"
 #include "files/file_names.h"
@@ -127,8 +128,8 @@ INT_PTR CALLBACK ParamTypesDlgProc(HWND dialog, UINT message, WPARAM wparam, LPA
   static uint8_t working[8];
   switch (message) {
     case WM_INITDIALOG:
-      HelpContextSet(1029);
-      WindowTextFromId(dialog, 1029);
+      HelpContextSet(ParamTypesCaptionStringId);
+      WindowTextFromId(dialog, ParamTypesCaptionStringId);
       for (int i = 0; i < 8; ++i) {
         working[i] = 1;
         CheckDlgButton(dialog, ParamTypesFirstBox + i, BST_CHECKED);

@@ -10,6 +10,7 @@
 #include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/seams.h"
+#include "core/string_ids.h"
 
 ObjectBufferState ObjectBuffer = {};
 TextBufferState TextBuffer = {};
@@ -146,7 +147,7 @@ static void SwapFileKept(HANDLE file, const char* name) {
   CloseHandle(file);
   char text[400], kept[StringLimit + 1];
   if (!StringLoad(MsgGraphicMemory, text)) text[0] = 0;
-  if (!StringLoad(995, kept)) kept[0] = 0;
+  if (!StringLoad(ObjectsKeptStringId, kept)) kept[0] = 0;
   snprintf(text + strlen(text), sizeof text - strlen(text), "\n%s%s", kept, name);
   MsgBoxText(GetFocus(), TitleStringId, text);
 }

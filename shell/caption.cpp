@@ -3,13 +3,12 @@
 #include "core/app_state.h"
 #include "core/message_ids.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include <cstdio>
 #include <cstring>
 
 uint16_t BrowsingMode = 0;
 char BrowsedFileName[260] = "";
-
-enum { VersionId = 1003, CaptionExtraId = 1004, UnnamedId = 1006, TemplateWordId = 656 };
 
 // Appends as much of part as fits; a long path never runs past the buffer.
 static void Append(char* text, size_t capacity, const char* part) {
@@ -27,22 +26,22 @@ static void AppendString(char* text, size_t capacity, int id) {
 void CaptionSet(HWND window, int id, const char* name) {
   const size_t capacity = sizeof TextScratch;
   TextScratch[0] = 0;
-  if (id == MainCaptionId) {
+  if (id == MainCaptionStringId) {
     AppendString(TextScratch, capacity, MsgProgramName);
     Append(TextScratch, capacity, " ");
-    AppendString(TextScratch, capacity, VersionId);
+    AppendString(TextScratch, capacity, VersionStringId);
     Append(TextScratch, capacity, "  ");
-    AppendString(TextScratch, capacity, CaptionExtraId);
+    AppendString(TextScratch, capacity, CaptionExtraStringId);
   } else {
     AppendString(TextScratch, capacity, id);
   }
   Append(TextScratch, capacity, "  ");
   if (BrowsingMode == 0) {
     if (name && name[0]) Append(TextScratch, capacity, name);
-    else AppendString(TextScratch, capacity, UnnamedId);
+    else AppendString(TextScratch, capacity, UntitledStringId);
   } else {
     Append(TextScratch, capacity, " ");
-    AppendString(TextScratch, capacity, TemplateWordId);
+    AppendString(TextScratch, capacity, TemplateWordStringId);
     Append(TextScratch, capacity, ": ");
     Append(TextScratch, capacity, BrowsedFileName);
   }
@@ -59,7 +58,7 @@ void BuildDateTextFrom(const char* stamp, char* text, size_t capacity) {
   if (strlen(stamp) < 24) return;
   snprintf(part, sizeof part, "%.2s %.4s%.2s  %.5s ", stamp + 8, stamp + 4, stamp + 22, stamp + 11);
   Append(text, capacity, part);
-  AppendString(text, capacity, VersionId);
+  AppendString(text, capacity, VersionStringId);
 }
 
 // The compiler gives "Mmm dd yyyy" and "hh:mm:ss"; the weekday is worked out for the full form.

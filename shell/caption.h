@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 
-enum { MainCaptionId = 1007 };
-
 // Set by the command handler while a template or library file is shown on the canvas for picking;
 // the main caption then names that file instead of the document.
 extern uint16_t BrowsingMode;

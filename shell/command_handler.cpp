@@ -7,6 +7,7 @@
 #include "shell/main_frame.h"
 #include "core/messages.h"
 #include "core/tool_state.h"
+#include "core/prompt_ids.h"
 #include "model/object_buffer.h"
 #include "files/drawing_stream.h"
 #include "files/snapshots.h"
@@ -20,7 +21,6 @@ HMENU MenuHelpTopMenu = nullptr;
 int MenuHelpTopPosition = 0;
 
 enum {
-  HelpTopLevel = 3000, HelpCommandBase = 3000, HelpSubmenuBase = 5000,
   AutoDistanceBit = 1, AutoAngleBit = 2, AutoChemHeldBit = 4,
 };
 
@@ -83,7 +83,7 @@ void OnMenuSelect(HWND window, WPARAM wparam, LPARAM lparam) {
   const UINT item = LOWORD(wparam), flags = HIWORD(wparam);
   const HMENU menu = (HMENU)lparam;
   const bool submenu = (flags & MF_POPUP) != 0;
-  if (wparam && lparam && !submenu) InfoMessage(HelpCommandBase + (int)item);
+  if (wparam && lparam && !submenu) InfoMessage(PromptMenuBase + (int)item);
   else InfoMessage(InfoClear);
   if (menu && window && menu == GetMenu(window) && submenu) {
     MenuHelpTopMenu = GetSubMenu(menu, (int)item);
@@ -99,7 +99,7 @@ void OnInitMenuPopup(HWND window, LPARAM lparam) {
   if (HIWORD(lparam)) return;   // the window menu
   const int position = LOWORD(lparam);
   if (MenuHelpState == 2) {
-    InfoMessage(HelpSubmenuBase + 100 * MenuHelpTopPosition + position);
+    InfoMessage(PromptSubmenuBase + 100 * MenuHelpTopPosition + position);
     return;
   }
   HMENU bar = window ? GetMenu(window) : nullptr;
@@ -111,7 +111,7 @@ void OnInitMenuPopup(HWND window, LPARAM lparam) {
     default: break;
   }
   if (MenuHelpState == 1) {
-    InfoMessage(HelpTopLevel + position);
+    InfoMessage(PromptMenuBase + position);
     MenuHelpTopPosition = position;
   }
   BufferStatistics();

@@ -10,6 +10,7 @@
 #include "core/messages.h"
 #include "core/seams.h"
 #include "core/tool_state.h"
+#include "core/prompt_ids.h"
 #include "files/document_commands.h"
 #include "files/document_state.h"
 #include "files/drawing_stream.h"
@@ -49,7 +50,7 @@ enum { RingAtomsMax = 7 };   // atom references of an aromatic circle
 
 namespace {
 
-enum { CompactPurge = 13, ParametersCaptionId = 1059, HelpBase = 3000 };
+enum { CompactPurge = 13 };
 
 HWND Canvas() { return ShellWindows.Canvas; }
 
@@ -166,11 +167,15 @@ struct TransformFacts {
 
 bool TransformFactsOf(uint16_t id, TransformFacts* f) {
   const TransformFacts table[] = {
-      {CmdMove, &ToolState.MoveMode, 1, 21, 424},         {CmdRotate, &ToolState.RotateMode, 1, 22, 444},
-      {CmdZoom, &ToolState.ZoomMode, 1, 23, 435},         {CmdZoomRotate, &ToolState.RotateMode, 11, 0, 435},
-      {CmdStretchHorizontal, &ToolState.ZoomMode, 11, 0, 435}, {CmdStretchVertical, &ToolState.ZoomMode, 21, 0, 435},
-      {CmdMirror, &ToolState.MirrorMode, 1, 0, 450},      {CmdCentreFrame, &ToolState.MoveMode, 11, 0, 0},
-      {CmdCentreCentroid, &ToolState.MoveMode, 11, 0, 425},
+      {CmdMove, &ToolState.MoveMode, 1, 21, PromptMoveChooseRef},
+      {CmdRotate, &ToolState.RotateMode, 1, 22, PromptRotateChooseCentre},
+      {CmdZoom, &ToolState.ZoomMode, 1, 23, PromptZoomChooseCentre},
+      {CmdZoomRotate, &ToolState.RotateMode, 11, 0, PromptZoomChooseCentre},
+      {CmdStretchHorizontal, &ToolState.ZoomMode, 11, 0, PromptZoomChooseCentre},
+      {CmdStretchVertical, &ToolState.ZoomMode, 21, 0, PromptZoomChooseCentre},
+      {CmdMirror, &ToolState.MirrorMode, 1, 0, PromptMirrorFirst},
+      {CmdCentreFrame, &ToolState.MoveMode, 11, 0, 0},
+      {CmdCentreCentroid, &ToolState.MoveMode, 11, 0, PromptMoveDragRef},
   };
   for (const TransformFacts& t : table)
     if (t.Id == id) {
@@ -298,8 +303,8 @@ void Delete(View* view) {
 
 void ParametersApplyCommand() {
   EndPendingModes(PendingConstructions);
-  InfoMessage(HelpBase + CmdParametersApply);
-  const INT_PTR r = DialogRun("SELPAR", Canvas(), SelParDlgProc, ParametersCaptionId);
+  InfoMessage(PromptMenuBase + CmdParametersApply);
+  const INT_PTR r = DialogRun("SELPAR", Canvas(), SelParDlgProc, SelParApplyCaption);
   InfoMessage(InfoClear);
   ReleaseCapture();
   if (r <= 0) return;

@@ -11,6 +11,8 @@
 #include "core/messages.h"
 #include "core/seams.h"
 #include "core/tool_state.h"
+#include "core/string_ids.h"
+#include "core/prompt_ids.h"
 #include "files/app_init.h"
 #include "files/document_commands.h"
 #include "files/document_state.h"
@@ -61,8 +63,7 @@
 namespace {
 
 enum {
-  HelpBase = 3000,
-  SettingsTitleId = 1027, LibraryItemId = 4230, TemplateItemId = 4231, CompactForSave = 5,
+  LibraryItemId = 4230, TemplateItemId = 4231, CompactForSave = 5,
 };
 
 // Insert option of the dropped file being opened (set by DroppedFile for the open flow).
@@ -71,7 +72,7 @@ GridParameterSet GridCopy = {};
 
 HWND Canvas() { return ShellWindows.Canvas; }
 
-void Caption() { CaptionSet(ShellWindows.Main, MainCaptionId, DocumentTitle); }
+void Caption() { CaptionSet(ShellWindows.Main, MainCaptionStringId, DocumentTitle); }
 
 void Untitled() {
   DocumentTitle[0] = 0;
@@ -122,7 +123,7 @@ void PrintFiles(View* view) {
 
 void SettingsLoadCommand() {
   EndPendingModes(PendingConstruction | PendingRubberBand);
-  InfoMessage(HelpBase + CmdSettingsLoad);
+  InfoMessage(PromptMenuBase + CmdSettingsLoad);
   char path[2 * FileTextLength];
   snprintf(path, sizeof path, "%s\\%s", Paths.SettingsPath, FileKinds[KindSettings].Name);
   FileSelectionSet(path, nullptr);
@@ -142,7 +143,7 @@ void SettingsLoadCommand() {
 
 void SettingsSaveCommand() {
   EndPendingModes(PendingAll);
-  InfoMessage(HelpBase + CmdSettingsSave);
+  InfoMessage(PromptMenuBase + CmdSettingsSave);
   if (MyOpenSaveFile("ini")) SettingsSave(ParameterGroupMask);
 }
 
@@ -168,7 +169,7 @@ void DefaultSettingsLoad() {
 
 void Export(View* view) {
   EndPendingModes(PendingAll);
-  InfoMessage(HelpBase + CmdExport);
+  InfoMessage(PromptMenuBase + CmdExport);
   if (MyOpenSaveFile("IEX")) {
     FontTableCompact();
     HCURSOR previous = CursorSwitch(WaitCursor);
@@ -195,7 +196,7 @@ void Print(View* view) {
     // The spooler names the job after the browsed template, the drawing or "<unbenannt>".
     const char* title = ToolState.TemplateChooserMode ? BrowsedFileName : DocumentTitle;
     char untitled[StringLimit + 1] = "";
-    if (!title[0]) title = StringLoad(1006, untitled) ? untitled : "";
+    if (!title[0]) title = StringLoad(UntitledStringId, untitled) ? untitled : "";
     lstrcpynA(PrintDocumentName, title, sizeof PrintDocumentName);
     PrintDrawing(Canvas(), 0, nullptr, 0);
     PrintParameters.SelectedOnly = 0;
@@ -210,7 +211,7 @@ void Print(View* view) {
 
 void PrinterSetupCommand() {
   EndPendingModes(PendingAll);
-  InfoMessage(HelpBase + CmdPrinterSetup);
+  InfoMessage(PromptMenuBase + CmdPrinterSetup);
   PrinterSetup(Canvas(), &PrintParameters.Portrait);
   if (ToolState.PreviewSwitch && Canvas()) InvalidateRect(Canvas(), nullptr, FALSE);
   ReleaseCapture();
@@ -359,7 +360,7 @@ void OpenFlow(HWND, const char* kind, uint16_t id, View* view) {
   const bool import = lstrcmpA(kind, "iex") == 0, library = lstrcmpA(kind, "lib") == 0;
   EndPendingModes(PendingAll);
   BufferStatistics();
-  InfoMessage(HelpBase + id);
+  InfoMessage(PromptMenuBase + id);
   if (drop) {
     char path[FileTextLength];
     lstrcpynA(path, FileSelection.FullPath, sizeof path);
@@ -497,7 +498,7 @@ int DrawingSave(HWND window, View* view) {
 
 int DrawingSaveAs(HWND, View*) {
   EndPendingModes(PendingAll);
-  InfoMessage(HelpBase + CmdSaveAs);
+  InfoMessage(PromptMenuBase + CmdSaveAs);
   if (!MyOpenSaveFile("qvz")) return 0;
   const uint16_t only_selected = FileSelection.SelectedOnly;
   ObjBufCompact(CompactForSave);

@@ -8,10 +8,9 @@
 #include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/seams.h"
+#include "core/string_ids.h"
 #include <cstdio>
 #include <initializer_list>
-
-enum { HelpFileNameId = 1001 };
 
 static void BrushesDelete() {
   for (HBRUSH* brush : {&ShellGdiObjects.InfoBrush, &ShellGdiObjects.BackgroundBrush, &ShellGdiObjects.MenuBrush}) {
@@ -79,7 +78,7 @@ static void BlocksFree() {
   for (int slot : {4, 7, 6}) SnapshotFree(slot);
   char name[100];
   char help_file[PathLength + 110];
-  StringLoad(HelpFileNameId, name);
+  StringLoad(ProgramNameStringId, name);
   snprintf(help_file, sizeof help_file, "%s\\%s.hlp", Paths.ProgramPath, name);
   HelpRun(ShellWindows.Main, help_file, HELP_QUIT, 0);
 }

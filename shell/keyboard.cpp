@@ -14,6 +14,7 @@
 #include "core/messages.h"
 #include "core/seams.h"
 #include "core/tool_state.h"
+#include "core/prompt_ids.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "model/statistics.h"
@@ -29,8 +30,7 @@ namespace {
 
 enum : int {
   RemapFromList = 1015, RemapToList = 1014, RemapToBytes = 32,
-  MsgAxisBond = 147, MsgPointMoveObjects = 410, MsgPointMovePoints = 411, MsgGridOff = 503,
-  MsgAutoChemOff = 504, MsgAutoChemOn = 505, MoveFromKeys = 0x1000,
+  MoveFromKeys = 0x1000,
 };
 
 // What one call works with: the message's extras and the modifier state at its start.
@@ -142,10 +142,10 @@ void SnapOff() {
   if (t.SelectMode) return;
   if (t.GridShown && !t.MagnifierMode) {
     ShortcutButtonRelease(ShortcutGridSquare + GridParameters.Typ[t.CurrentGrid ? 1 : 0]);
-    InfoMessage(MsgGridOff);
+    InfoMessage(PromptGridOff);
   } else if (t.AutoChemFlags) {
     ShortcutButtonRelease(ShortcutAutoChem);
-    InfoMessage(MsgAutoChemOff);
+    InfoMessage(PromptAutoChemOff);
     MarksShow(3);
     t.AutoChemSuspended = 1;
   }
@@ -160,7 +160,7 @@ void SnapOn() {
     ShortcutButtonPress(ShortcutAutoChem, t.AutoChemFlags);
     t.AutoChemSuspended = 0;
     MarksShow(1);
-    InfoMessage(MsgAutoChemOn);
+    InfoMessage(PromptAutoChemOn);
   }
   InfoMessage(InfoClear);
 }
@@ -196,9 +196,9 @@ bool KeyDown(int key, const KeyContext& k) {
     case VK_SHIFT:
       if (t.Rotate3DMode) {
         CursorSwitch(Rot3DaCursor);
-        InfoMessage(MsgAxisBond);
+        InfoMessage(PromptAxisBond);
       }
-      if (t.PointMoveMode && !PointMoveObject) InfoMessage(MsgPointMovePoints);
+      if (t.PointMoveMode && !PointMoveObject) InfoMessage(PromptPointMovePoints);
       return true;
     case VK_CONTROL:
       if (!t.PointMoveMode && !t.RotateZMode && !t.Rotate3DMode && ShellWindows.Main) {
@@ -335,7 +335,7 @@ bool KeyUp(int key) {
       if (t.Rotate3DMode) CursorSwitch(Rot3DxyCursor);
       if (t.PointMoveMode) {
         if (!PointMoveObject) {
-          InfoMessage(MsgPointMoveObjects);
+          InfoMessage(PromptPointMoveObjects);
         } else {
           float far_away[3] = {-99999.0f, -99999.0f, 0.0f};
           TrackMovePoint(WM_LBUTTONDOWN, far_away, LastPointerPos, MK_SHIFT, 0);

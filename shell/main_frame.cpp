@@ -29,6 +29,7 @@
 #include "files/paths.h"
 #include "model/groups.h"
 #include "core/memory.h"
+#include "core/string_ids.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "model/statistics.h"
@@ -162,7 +163,7 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTA* create) {
   // The first label drawn then finds the cache started; the font itself is not used.
   if (ShellGdiObjects.CanvasDC) SelectLabelFont(ShellGdiObjects.CanvasDC, 1.0f, 1.0f, 0, 0, 0, 0, 0);
   if (!BetaTestMode) DeleteMenu(GetMenu(window), TestMenuPosition, MF_BYPOSITION);
-  CaptionSet(window, MainCaptionId, DocumentTitle);
+  CaptionSet(window, MainCaptionStringId, DocumentTitle);
 
   if (OleStartFailed && !SkipRegistration) {
     char text[StringLimit + 1], caption[StringLimit + 1];
@@ -213,7 +214,7 @@ void OnSize(HWND window, UINT type, int width, int height) {
     }
     SetWindowTextA(window, text);
   } else {
-    CaptionSet(window, MainCaptionId, DocumentTitle);
+    CaptionSet(window, MainCaptionStringId, DocumentTitle);
   }
   ResourcesUpdate(ResourcesRecreate, ResourcesSized);
   BuffersUnlock();

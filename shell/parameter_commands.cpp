@@ -9,6 +9,8 @@
 #include "core/messages.h"
 #include "core/seams.h"
 #include "core/tool_state.h"
+#include "core/string_ids.h"
+#include "core/prompt_ids.h"
 #include "files/paths.h"
 #include "files/setup_dialog.h"
 #include "files/drawing_stream.h"
@@ -33,8 +35,7 @@
 namespace {
 
 enum {
-  StringFonts = 1034, StringBonds = 1036, StringGraphics = 1037, StringHelpFileName = 1001,
-  StringTakeCaption = 1060, ConstructionRefresh = 4,
+  ConstructionRefresh = 4,
 };
 
 void ConstructionRefresh4() { ObjectParamsSet((uint16_t)(ObjectBuffer.Count + 1), ConstructionRefresh); }
@@ -65,7 +66,7 @@ void SystemParametersRun() {
 // The dialog's own run ends the pending modes, rebuilds the brushes and pens and repaints what
 // the changed colours show on.
 void ScreenColorsRun() {
-  InfoMessage(3000 + CmdScreenColors);
+  InfoMessage(PromptMenuBase + CmdScreenColors);
   ScreenColorsDialogRun(ShellWindows.Canvas);
   InfoMessage(InfoClear);
   ReleaseCapture();
@@ -105,7 +106,7 @@ void HelpFilePath(char* path) {
   const size_t n = strlen(directory);
   const char* slash = n && directory[n - 1] == '\\' ? "" : "\\";
   char name[StringLimit + 1] = {};
-  StringLoad(StringHelpFileName, name);
+  StringLoad(ProgramNameStringId, name);
   snprintf(path, MAX_PATH, "%s%s%s.hlp", directory, slash, name);
 }
 
@@ -113,7 +114,7 @@ void ParameterCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
   switch (id) {
     case CmdFonts:
       EndPendingModes(PendingAll);
-      InfoMessage(StringFonts);
+      InfoMessage(FontCaptionId);
       BackgroundRedrawIndex = 0;
       SnapshotSave(StreamUndo);
       FontParametersDialog(AppState.MainWindow);
@@ -125,7 +126,7 @@ void ParameterCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
       break;
     case CmdBondParameters:
       EndPendingModes(PendingAll);
-      InfoMessage(StringBonds);
+      InfoMessage(BondCaptionId);
       SnapshotSave(StreamUndo);
       BondParametersDialog(ShellWindows.Canvas);
       ConstructionRefresh4();
@@ -134,7 +135,7 @@ void ParameterCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
       break;
     case CmdGraphicParameters:
       EndPendingModes(PendingAll);
-      InfoMessage(StringGraphics);
+      InfoMessage(GraphicCaptionId);
       SnapshotSave(StreamUndo);
       GraphicParametersDialog(ShellWindows.Canvas);
       ConstructionRefresh4();
@@ -144,9 +145,9 @@ void ParameterCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
       break;
     case CmdParametersTake:
       EndPendingModes(PendingConstructions);
-      InfoMessage(3000 + CmdParametersTake);
+      InfoMessage(PromptMenuBase + CmdParametersTake);
       // SELPAR edits CommandSelection, under the caption of taking parameters.
-      if (DialogRun("SELPAR", ShellWindows.Canvas, SelParDlgProc, StringTakeCaption) > 0) {
+      if (DialogRun("SELPAR", ShellWindows.Canvas, SelParDlgProc, SelParTakeCaption) > 0) {
         ParametersTake(&CommandSelection, 0);
         ConstructionRefresh4();
       }
@@ -172,7 +173,7 @@ void SetupCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
       break;
     case CmdSubstitutionEdit:
       EndPendingModes(PendingAll);
-      InfoMessage(3000 + CmdSubstitutionEdit);
+      InfoMessage(PromptMenuBase + CmdSubstitutionEdit);
       SubstitutionEditDialog(AppState.MainWindow);
       ReleaseCapture();
       if (SystemParameters.SubstituteString) {
@@ -197,7 +198,7 @@ void HelpCommand(HWND window, uint16_t id, WPARAM, LPARAM, View*) {
       break;
     case CmdAbout:
       EndPendingModes(PendingConstructions);
-      InfoMessage(3000 + CmdAbout);
+      InfoMessage(PromptMenuBase + CmdAbout);
       AboutBoxShow(AppState.MainWindow);
       ReleaseCapture();
       break;

@@ -12,6 +12,7 @@
 #include "core/cursors.h"
 #include "core/seams.h"
 #include "core/tool_state.h"
+#include "core/prompt_ids.h"
 #include "model/object_buffer.h"
 #include "model/object_moves.h"
 #include "model/parameter_sets.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-enum { PromptSelectMode = 400, StringGridDialog = 3513 };
+enum { StringGridDialog = 3513 };
 
 HCURSOR SelectModeCursor(uint16_t id) {
   switch (id) {
@@ -43,7 +44,7 @@ void SelectModeEnter(uint16_t id) {
   CursorSwitch(SelectModeCursor(id));
   ToolState.SelectMode = id;
   ShortcutButtonPress(ShortcutBoxSelect, ButtonPressed);
-  InfoMessage(PromptSelectMode);
+  InfoMessage(PromptBoxSelectStart);
   ToolState.SelectBoxStarted = ToolState.SelectBoxDrawn = 0;
   ToolState.Constructing = 0;
   ToolState.RubberDrawn = 0;

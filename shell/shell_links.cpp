@@ -35,6 +35,7 @@
 #include "shell/dialogs/parameter_dialogs.h"
 #include "shell/dialogs/settings_dialogs.h"
 #include "core/seams.h"
+#include "core/string_ids.h"
 #include <cstring>
 #include <initializer_list>
 
@@ -46,7 +47,7 @@ static void LinkPrintBoxPlace(HWND dialog) {
   DlgPlace(dialog, &PrintBoxPlacement, code);
 }
 
-static void LinkCaptionShow() { CaptionSet(ShellWindows.Main, MainCaptionId, DocumentTitle); }
+static void LinkCaptionShow() { CaptionSet(ShellWindows.Main, MainCaptionStringId, DocumentTitle); }
 static void LinkExtentsOfAll(float rect[4]) {
   ExtentsCompute(0, 0, 1, &PrintParameters, 0);
   for (int i = 0; i < 4; ++i) rect[i] = DrawingExtents[i];

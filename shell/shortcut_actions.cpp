@@ -18,6 +18,7 @@
 #include "core/cursors.h"
 #include "core/seams.h"
 #include "core/tool_state.h"
+#include "core/prompt_ids.h"
 #include "model/object_buffer.h"
 #include "shell/dialogs/small_tool_dialogs.h"
 #include "shell/command_handler.h"
@@ -32,19 +33,19 @@ using namespace shortcut_steps;
 
 namespace {
 
-enum : int { MsgMicro = 60, MsgRuler = 62, MsgQuick = 66, NumPanelApply = 1 };
+enum : int { NumPanelApply = 1 };
 
 void MicroClick(int) {
   ToolStateRecord& t = T();
   if (t.PreviewSwitch) return;
   t.MicroMode = Toggle(ShortcutMicro);
-  InfoMessage(MsgMicro);
+  InfoMessage(PromptMicro);
 }
 
 void RulerClick(int) {
   ToolStateRecord& t = T();
   t.RulerShown = Toggle(ShortcutRuler);
-  InfoMessage(MsgRuler);
+  InfoMessage(PromptRuler);
   RulerDraw(&CanvasView, t.RulerShown);
   RedrawProgressive();
   RulerCrossDrawn = 0;
@@ -54,7 +55,7 @@ void QuickClick(int) {
   ToolStateRecord& t = T();
   if (t.PointMoveMode && PointMoveObject) return;
   t.QuickDisplay = Toggle(ShortcutQuick);
-  InfoMessage(MsgQuick);
+  InfoMessage(PromptQuick);
   DrawingRedraw(1);
 }
 

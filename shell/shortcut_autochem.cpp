@@ -9,6 +9,7 @@
 #include "core/command_ids.h"
 #include "core/messages.h"
 #include "core/tool_state.h"
+#include "core/prompt_ids.h"
 #include "shell/compass_window.h"
 #include "shell/info_line.h"
 #include "shell/own_buttons.h"
@@ -19,7 +20,6 @@ using namespace shortcut_steps;
 
 namespace {
 
-enum : int { MsgAutoChem = 70 };
 
 void CompassClose() {
   if (ShellWindows.Compass) DestroyWindow(ShellWindows.Compass);
@@ -42,7 +42,7 @@ void AutoChem() {
     Release(ShortcutAutoChem);
   } else {
     Press(ShortcutAutoChem, t.AutoChemFlags);
-    InfoMessage(MsgAutoChem);
+    InfoMessage(PromptAutoChem);
   }
   if (!(t.AutoChemFlags & 2)) {
     MarksErase();

@@ -16,6 +16,7 @@
 #include "core/gdi_objects.h"
 #include "core/messages.h"
 #include "core/tool_state.h"
+#include "core/prompt_ids.h"
 #include "files/drawing_stream.h"
 #include "files/snapshots.h"
 #include "model/fragments.h"
@@ -32,7 +33,7 @@ using namespace shortcut_steps;
 
 namespace {
 
-enum : int { MsgSelectOff = 64, MsgDelete = 501, MsgDeleteRestore = 502, SelectBox = 309 };
+enum : int { SelectBox = 309 };
 
 // Mode buttons that end other modes first: a click from code on each button whose mode is on.
 void EndDelete() {
@@ -92,7 +93,7 @@ void BoxSelect() {
     BoxSelectOn();
   } else {
     EndPendingModes(PendingAll);
-    InfoMessage(MsgSelectOff);
+    InfoMessage(PromptSelectOff);
   }
 }
 
@@ -157,7 +158,7 @@ void Delete() {
   if (IsTransformModeActive() || IsViewModeActive() || t.SelectMode || t.JoinMode || IsEditModeActive()) return;
   const ObjectStatisticsRecord& s = Stats();
   if (!s.Live && !s.Deleted) return;
-  InfoMessage(s.Deleted ? MsgDeleteRestore : MsgDelete);
+  InfoMessage(s.Deleted ? PromptDeleteOrRestore : PromptDelete);
   LastStartAtom = 0;
   EndPendingModes(PendingRubberBand | PendingConstruction);
   CursorSwitch(DeleteCursor);

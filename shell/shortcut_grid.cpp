@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/seams.h"
 #include "core/tool_state.h"
+#include "core/prompt_ids.h"
 #include "model/parameter_sets.h"
 #include "shell/info_line.h"
 #include "shell/dialogs/settings_dialogs.h"
@@ -22,7 +23,6 @@ using namespace shortcut_steps;
 
 namespace {
 
-enum : int { MsgGridBase = 80, MsgGridPositionOff = 88, MsgGridPosition = 206, MsgGridOrientation = 207 };
 constexpr double HexCornerUpOffset = 0.523598829905192;   // 30 degrees
 
 uint16_t GridDraw(uint16_t draw, int feedback) { return ShortcutGridDraw(draw, feedback); }
@@ -60,7 +60,7 @@ void GridToggle(int g) {
       t.GridShown = 1;
     }
   }
-  InfoMessage(MsgGridBase + 2 * Grid() + t.GridShown);
+  InfoMessage(PromptGridBase + 2 * Grid() + t.GridShown);
   if (t.RulerShown) RulerDraw(&CanvasView, 1);
 }
 
@@ -121,7 +121,7 @@ void GridSettings(int g) {
     GridDraw(1, GridFeedbackOn);
   }
   t.GridShown = 1;
-  InfoMessage(MsgGridBase + 1 + 2 * Grid());
+  InfoMessage(PromptGridBase + 1 + 2 * Grid());
 }
 
 void GridFiner() {
@@ -163,12 +163,12 @@ void GridPosition() {
     PreviousGrid = GridParameters;
     t.GridPositionMode = 1;
     CursorSwitch(PosGridCursor);
-    InfoMessage(MsgGridPosition);
+    InfoMessage(PromptGridPosition);
   } else {
     t.GridPositionMode = 0;
     CursorSwitch(nullptr);
     Release(ShortcutGridPosition);
-    InfoMessage(MsgGridPositionOff);
+    InfoMessage(PromptGridPositionOff);
   }
 }
 
@@ -182,7 +182,7 @@ void GridOrientation() {
     PreviousGrid = GridParameters;
     t.GridOrientationMode = 1;
     CursorSwitch(PosGridCursor);
-    InfoMessage(MsgGridOrientation);
+    InfoMessage(PromptGridOrientFirst);
   } else {
     t.GridOrientationMode = 0;
     Release(ShortcutGridOrientation);

@@ -10,6 +10,8 @@
 #include "core/cursors.h"
 #include "core/messages.h"
 #include "core/tool_state.h"
+#include "core/string_ids.h"
+#include "core/prompt_ids.h"
 #include "model/parameter_sets.h"
 #include "shell/caption.h"
 #include "shell/info_line.h"
@@ -20,14 +22,13 @@ using namespace shortcut_steps;
 
 namespace {
 
-enum : int { MsgPreview = 68, UntitledName = 1006 };
 
 void PreviewToggle() {
   ToolStateRecord& t = T();
   if (!HasLive()) return;
   EndPendingModes(PendingAll);
   t.PreviewSwitch = Toggle(ShortcutPreview);
-  InfoMessage(MsgPreview);
+  InfoMessage(PromptPreview);
   if (t.PreviewSwitch) PreviewEntryView = CanvasView;
   if (ShellWindows.Canvas) InvalidateRect(ShellWindows.Canvas, nullptr, t.PreviewSwitch ? FALSE : TRUE);
 }
@@ -52,7 +53,7 @@ void PrintNow() {
   if (t.TemplateChooserMode) {
     title = BrowsedFileName;
   } else if (!title[0]) {
-    StringLoad(UntitledName, untitled);
+    StringLoad(UntitledStringId, untitled);
     title = untitled;
   }
   lstrcpynA(PrintDocumentName, title, sizeof PrintDocumentName);

@@ -11,6 +11,7 @@
 #include "core/cursors.h"
 #include "core/gdi_objects.h"
 #include "core/tool_state.h"
+#include "core/prompt_ids.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "shell/gdi_resources.h"
@@ -26,7 +27,6 @@ using namespace shortcut_steps;
 
 namespace {
 
-enum : int { MsgMagnifierOff = 94, MsgZoomBoxOff = 100 };
 constexpr float SameViewTolerance = 0.1f;
 
 bool SameView(const View& a, const View& b) {
@@ -86,7 +86,7 @@ void Magnifier(int index) {
     Release(ShortcutMagnifierOut);
     Release(ShortcutMagnifierIn);
     CursorSwitch(nullptr);
-    InfoMessage(MsgMagnifierOff);
+    InfoMessage(PromptMagnifierOff);
     return;
   }
   EndPendingModes(PendingViewTools);
@@ -126,7 +126,7 @@ void ZoomBox() {
     t.ZoomBoxMode = 0;
     Release(ShortcutZoomBox);
     CursorSwitch(nullptr);
-    InfoMessage(MsgZoomBoxOff);
+    InfoMessage(PromptZoomBoxOff);
   }
   t.ZoomBoxStarted = t.ZoomBoxDrawn = 0;
 }

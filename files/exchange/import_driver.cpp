@@ -17,12 +17,13 @@
 #include "model/record_init.h"
 #include "core/message_ids.h"
 #include "core/messages.h"
+#include "core/prompt_ids.h"
 
 ImportExportParameterSet ExchangeParameters = {};
 
 namespace {
 
-enum { SourceBlock = ImportSourceBlock, ReadingObjectsId = 2307 };
+enum { SourceBlock = ImportSourceBlock };
 
 // The source: a file read in blocks, or a block of memory (the clipboard text).
 struct SourceState {
@@ -269,7 +270,7 @@ int ImportByFormat(const ImportExportParameterSet* parameters, const ParameterSe
   ExchangeParameters = *parameters;
   ExchangeRefs = *refs;
   ProgressStep(0);
-  InfoLineMessage(ReadingObjectsId);
+  InfoLineMessage(PromptReadingObjects);
   int r = ExchangeOk;
   if (!PImportAtomsAlloc(0) || !PImportBondsAlloc(0)) r = ExchangeNoMemory;
   ExchangeState.AtomCount = ExchangeState.BondCount = 0;

@@ -14,12 +14,13 @@
 #include "model/object_record.h"
 #include "core/message_ids.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 
 void(WINAPI* MolfileClock)(SYSTEMTIME* local) = GetLocalTime;
 
 namespace {
 
-enum { FieldLimit = 999, ProgramNameId = 1001 };
+enum { FieldLimit = 999 };
 const float FloatMax = 3.4028235e38f;
 
 // The integer fields of a line in their three-character columns, when each column holds one
@@ -235,7 +236,7 @@ int ExportMdlMol() {
   LineBuild out;
   if (ExportLineWrite("", 0)) return ExportWriteFailed;
   char name[StringLimit + 1];
-  if (!StringLoad(ProgramNameId, name)) name[0] = 0;
+  if (!StringLoad(ProgramNameStringId, name)) name[0] = 0;
   name[8] = 0;
   StrPad(name, ' ', 8);
   SYSTEMTIME t;

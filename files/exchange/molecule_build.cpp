@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 #include "core/messages.h"
+#include "core/prompt_ids.h"
 #include "files/exchange/exchange_record.h"
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/hpgl_reader.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-enum { AddingObjectsId = 2306, ChargeMarksLimit = 20 };
+enum { ChargeMarksLimit = 20 };
 const double TwoPi = 6.283185307179586;
 
 // text after the label, as much as fits with the label's end.
@@ -146,7 +147,7 @@ int ImportMoleculeBuild() {
     PlotterState.CharHeight = ExchangeRefs.FontSet->Height[0];
   }
   ProgressStep(0);
-  InfoLineMessage(AddingObjectsId);
+  InfoLineMessage(PromptAddingObjects);
   // Room for every object at once; a molecule the buffer cannot take creates nothing.
   if (!ObjBufRoomFor((uint32_t)(n + m + 2))) return ExchangeFull;
   const ImportExportParameterSet& p = ExchangeParameters;

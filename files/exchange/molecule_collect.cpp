@@ -6,6 +6,7 @@
 #include <vector>
 #include "files/exchange/element_table.h"
 #include "core/messages.h"
+#include "core/prompt_ids.h"
 #include "files/exchange/exchange_record.h"
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/import_driver.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-enum { CollectingId = 2301, RenumberingId = 2302, MoleculesId = 2303, WritingId = 2304 };
 const float FloatMax = 3.4028235e38f;
 
 void RemoveAll(char* s, const char* part, int* count = nullptr) {
@@ -204,7 +204,7 @@ int ExportCollect() {
   s.XMax = s.YMax = s.ZMax = -FloatMax;
   s.AtomCount = s.BondCount = 0;
   ProgressStep(0);
-  InfoLineMessage(CollectingId);
+  InfoLineMessage(PromptCollecting);
   const ImportExportParameterSet& p = ExchangeParameters;
   const float scale = p.Ang_to_mm > 0 && std::isfinite(p.Ang_to_mm) ? p.Ang_to_mm : 12.0f;
   // Atom row of each delivered ordinal (0: none), so that bonds find their atoms at once.
@@ -257,7 +257,7 @@ int ExportCollect() {
     s.CentreX = s.CentreY = s.CentreZ = 0;
   }
   ProgressStep(0);
-  InfoLineMessage(RenumberingId);
+  InfoLineMessage(PromptRenumbering);
   std::vector<uint32_t>& aromatic = Lists.Aromatic;
   AromaticPairs(aromatic);
   // Ordinals to atom rows; a bond whose atom was not delivered has no row and is left out.
@@ -291,7 +291,7 @@ int ExportCollect() {
     if (flat && b.Type == BondHashedWedge) atoms[b.Atom2].Z -= 1.0f;
   }
   ProgressStep(0);
-  InfoLineMessage(MoleculesId);
+  InfoLineMessage(PromptFindingMolecules);
   // Molecules: each unnumbered atom in row order starts one, which spreads over the bonds.
   // The lists as plain arrays: the walk's stores into the tables do not make the compiler fetch
   // the lists' places again. Every edge's entries are written before they are read.
@@ -337,6 +337,6 @@ int ExportCollect() {
       }
   }
   ProgressStep(0);
-  InfoLineMessage(WritingId);
+  InfoLineMessage(PromptWriting);
   return ExchangeOk;
 }

@@ -2,13 +2,14 @@
 #include "files/ole/ole_server.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
+#include "core/string_ids.h"
 #include "files/document_commands.h"
 #include "files/ole/ole_embedded.h"
 #include "files/ole/ole_records.h"
 #include "model/object_buffer.h"
 #include <cstdio>
 
-enum { MainCaptionStringId = 1007, AtomNameLimit = 255, CaptionNameLimit = 200 };
+enum { AtomNameLimit = 255, CaptionNameLimit = 200 };
 
 namespace {
 OleServerRecord* ServerOf(OLESERVER* s) { return reinterpret_cast<OleServerRecord*>(s); }

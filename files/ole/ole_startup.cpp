@@ -2,14 +2,13 @@
 #include "files/ole/ole_startup.h"
 #include "core/app_state.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "files/exchange/clipboard.h"
 #include "files/ole/ole_object.h"
 #include "files/ole/ole_records.h"
 #include "files/ole/ole_server.h"
 #include "model/parameter_sets.h"
 #include <cstring>
-
-enum { UntitledNameId = 1006 };
 
 namespace {
 bool IsSeparator(char c) { return c == '\t' || c == '\r' || c == '\n'; }
@@ -165,7 +164,7 @@ int FOLEInstanceInit(OleContextRecord* context, HINSTANCE instance, const char* 
   if (server->EmbeddedWithoutFile) return 1;
 
   char untitled[StringLimit + 1];
-  if (!document_name || !document_name[0]) document_name = StringLoad(UntitledNameId, untitled);
+  if (!document_name || !document_name[0]) document_name = StringLoad(UntitledStringId, untitled);
   if (OleLibrary.RegisterServerDoc(server->Server, document_name, reinterpret_cast<OLESERVERDOC*>(document),
                                    &document->Document) == OLE_OK)
     return 1;

@@ -8,6 +8,7 @@
 #include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/tool_state.h"
+#include "core/string_ids.h"
 #include "files/document_state.h"
 #include "files/drawing_file.h"
 #include "files/drawing_stream.h"
@@ -213,7 +214,7 @@ int PrintProgressTotal() {
 static void DocumentNameBuild(int catalog, char* name, size_t size) {
   char title[100], unnamed[100];
   if (!StringLoad(TitleStringId, title)) title[0] = 0;
-  if (!StringLoad(1006, unnamed)) unnamed[0] = 0;
+  if (!StringLoad(UntitledStringId, unnamed)) unnamed[0] = 0;
   // The callers name an untitled drawing "<unbenannt>" already: it is not bracketed twice.
   if (catalog) snprintf(name, size, "%s <*.qvz>", title);
   else if (PrintDocumentName[0] && strcmp(PrintDocumentName, unnamed) != 0) snprintf(name, size, "%s <%s>", title, PrintDocumentName);

@@ -5,6 +5,7 @@
 #include "core/app_state.h"
 #include "core/messages.h"
 #include "core/seams.h"
+#include "core/string_ids.h"
 #include "shell/caption.h"
 #include "shell/dialog_helpers.h"
 #include "shell/gdi_resources.h"
@@ -13,7 +14,6 @@ uint16_t AboutFromMenu = 0;
 
 namespace {
 
-enum { AboutCaptionId = 1046, SplashCaptionId = 1002, DescriptionId = 1010, AuthorId = 1011 };
 enum { Line1 = 199, Line2 = 202, Line3 = 203, Line4 = 204, Line5 = 205 };
 enum { HiddenIcon3 = 3, HiddenIcon4 = 4, Icon5 = 5, Icon6 = 6 };
 
@@ -33,17 +33,17 @@ void Close(HWND dialog) {
 
 void Init(HWND dialog) {
   DlgPlace(dialog, &Placement, Code);
-  HelpContextSet(AboutCaptionId);
-  WindowTextFromId(dialog, AboutFromMenu ? AboutCaptionId : SplashCaptionId);
+  HelpContextSet(AboutCaptionStringId);
+  WindowTextFromId(dialog, AboutFromMenu ? (int)AboutCaptionStringId : (int)TitleStringId);
   if (!AboutFromMenu) Show(dialog, IDOK, false);
   PostMessageA(dialog, WM_LBUTTONDOWN, 0, 0);
   Show(dialog, HiddenIcon3, false);
   Show(dialog, HiddenIcon4, false);
   Show(dialog, AboutAuthorLine, false);
-  CaptionSet(GetDlgItem(dialog, Line1), 1007, " ");
+  CaptionSet(GetDlgItem(dialog, Line1), MainCaptionStringId, " ");
   char text[StringLimit + 1];
-  SetDlgItemTextA(dialog, Line2, StringLoad(DescriptionId, text) ? text : "");
-  SetDlgItemTextA(dialog, Line3, StringLoad(AuthorId, text) ? text : "");
+  SetDlgItemTextA(dialog, Line2, StringLoad(AboutDescriptionStringId, text) ? text : "");
+  SetDlgItemTextA(dialog, Line3, StringLoad(AboutAuthorStringId, text) ? text : "");
   SetDlgItemTextA(dialog, Line4, "");
   Show(dialog, Line5, false);
   SlowRate = AuthorView = 0;
@@ -80,7 +80,7 @@ void AuthorViewShow(HWND dialog, bool shown) {
   Show(dialog, AboutAuthorLine, shown);
   if (!shown) return;
   char text[StringLimit + 1];
-  std::string line = StringLoad(AuthorId, text) ? text : "";
+  std::string line = StringLoad(AboutAuthorStringId, text) ? text : "";
   char date[64] = "";
   BuildDateText(date, sizeof date);
   line += " ";

@@ -5,6 +5,7 @@
 #include "core/app_state.h"
 #include "core/messages.h"
 #include "core/seams.h"
+#include "core/string_ids.h"
 #include "model/object_buffer.h"
 #include "render/gradient_fill.h"
 #include "render/object_renderer.h"
@@ -16,7 +17,7 @@ uint8_t ChooserLastHit = ColorNoCell;
 
 namespace {
 
-enum { OkStringId = 473, CaptionStringId = 1038, InvisibleStringId = 640, InvisibleRowHeight = 24 };
+enum { InvisibleRowHeight = 24 };
 
 struct Grid {
   double Margin, CellWidth, RowHeight;
@@ -145,9 +146,9 @@ void OnCreate(HWND window, const CREATESTRUCTA* create) {
   StringLoad(OkStringId, text);
   CreateWindowA("BUTTON", text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, client.right - 4 * h - m,
                 client.bottom - h - 4 - m, 4 * h, h + 4, window, (HMENU)IDOK, create->hInstance, nullptr);
-  StringLoad(CaptionStringId, text);
+  StringLoad(ColorChooserCaptionStringId, text);
   SetWindowTextA(window, text);
-  HelpContextSet(CaptionStringId);
+  HelpContextSet(ColorChooserCaptionStringId);
 }
 
 void OnPaint(HWND window) {
@@ -243,7 +244,7 @@ LRESULT CALLBACK ColorChooserWndProc(HWND window, UINT message, WPARAM wparam, L
       OnPaint(window);
       return 0;
     case WM_COMMAND:
-      HelpContextSet(CaptionStringId);
+      HelpContextSet(ColorChooserCaptionStringId);
       if (LOWORD(wparam) == IDOK) ChooserClose(window);
       return 0;
     case WM_KEYDOWN:

@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "core/own_button_ids.h"
 #include "core/tool_state.h"
+#include "core/string_ids.h"
 #include "model/object_buffer.h"
 #include "model/object_record.h"
 #include "model/statistics.h"
@@ -23,7 +24,7 @@
 namespace {
 
 enum {
-  OkTextId = 473, TypeId = 1221, ColorId = 1201, InvisibleId = 1207, FillId = 1208, NoFillId = 1209,
+  TypeId = 1221, ColorId = 1201, InvisibleId = 1207, FillId = 1208, NoFillId = 1209,
   WidthId = 1202, EndsId = 1204, RoundId = 1205, SquareId = 1206, GroupId = 1203, NoGroupId = 1260,
   ForegroundId = 1272, ClearanceId = 1273, DashId = 1241, HeadWidthId = 1242, HeadLengthId = 1243,
   ShaftId = 1244, Font1Id = 1211, Font2Id = 1212, SizeId = 1252, StyleId = 1234, ItalicId = 1217,
@@ -298,7 +299,7 @@ LRESULT CALLBACK ShowParWndProc(HWND window, UINT message, WPARAM wparam, LPARAM
   switch (message) {
     case WM_CREATE: {
       char text[StringLimit + 1];
-      if (!StringLoad(OkTextId, text)) strcpy(text, "OK");
+      if (!StringLoad(OkStringId, text)) strcpy(text, "OK");
       CreateWindowA("button", text, WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, window, (HMENU)1,
                     ((CREATESTRUCTA*)lparam)->hInstance, nullptr);
       return 0;

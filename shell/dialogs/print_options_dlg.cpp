@@ -13,6 +13,7 @@
 #include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/seams.h"
+#include "core/string_ids.h"
 #include "files/document_state.h"
 #include "files/print/printer_dc.h"
 #include "model/statistics.h"
@@ -35,7 +36,7 @@ enum {
   IdPaperWidth = 159, IdPaperHeight = 141, IdDrawingWidth = 125, IdDrawingHeight = 142, IdDrawingLabel = 239,
   IdDriverNote = 240, IdHelp = 5,
 };
-enum { CaptionId = 1026, RepaintTimer = 1, ChooserWidth = 240 };
+enum { RepaintTimer = 1, ChooserWidth = 240 };
 
 DialogPlacement Placement = {1, {0, 0, 0, 0}};
 PlacementCode Code = "ZZ";
@@ -249,8 +250,8 @@ void OnInit(HWND dialog) {
   S = DialogState{};
   S.Dialog = dialog;
   DlgPlace(dialog, &Placement, Code);
-  HelpContextSet(CaptionId);
-  WindowTextFromId(dialog, CaptionId);
+  HelpContextSet(PrintOptionsCaptionStringId);
+  WindowTextFromId(dialog, PrintOptionsCaptionStringId);
   BackgroundFillMode = 1;
   Enable(IdUndo, false);
   PrintWorkingCopy = PrintParameters;
@@ -328,7 +329,7 @@ void OnPrinter(HWND dialog) {
     PostMessageA(dialog, WM_ACTIVATE, WA_ACTIVE, 0);
     return;
   }
-  HelpContextSet(CaptionId);
+  HelpContextSet(PrintOptionsCaptionStringId);
   Erase();
   S.RepaintCount = 1;
   PaintCountDown();
@@ -431,7 +432,7 @@ void OnCommand(HWND dialog, int id, int notify) {
     case IdPortrait:
     case IdLandscape: OnOrientation(id); break;
     case IdPrinter: OnPrinter(dialog); break;
-    case IdHelp: HelpOnContext(CaptionId); break;
+    case IdHelp: HelpOnContext(PrintOptionsCaptionStringId); break;
     case IDCANCEL: Close(dialog, 0); break;
     case IDOK: OnClose(dialog, false); break;
     case IdPrint: OnClose(dialog, true); break;
@@ -488,7 +489,7 @@ void OnSetCursor(HWND dialog, HWND under) {
       return;
     }
   }
-  HelpContextSet(CaptionId);
+  HelpContextSet(PrintOptionsCaptionStringId);
   InfoHint(dialog, InfoClear);
 }
 

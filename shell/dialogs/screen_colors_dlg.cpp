@@ -27,7 +27,7 @@ enum {
   IdRedText = 178, IdGreenText = 179, IdBlueText = 180, IdRedValue = 213, IdGreenValue = 214, IdBlueValue = 215,
   IdMenuPreview = 231, IdDrawingPreview = 232, IdInfoPreview = 233, IdSample = 128, IdHelp = 5
 };
-enum { HelpColors = 1041, StringInfoLine = 581 };
+enum { HelpColors = 1041 };
 
 struct ColorGroup {
   int Button;

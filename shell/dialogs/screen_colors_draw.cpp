@@ -4,6 +4,7 @@
 #include "shell/dialogs/settings_dialogs.h"
 #include "core/messages.h"
 #include "core/seams.h"
+#include "core/string_ids.h"
 #include "model/parameter_sets.h"
 #include "render/screen_colors.h"
 
@@ -112,7 +113,7 @@ void DrawingPreview(HDC dc, int w, int h, int entry) {
 void InfoPreview(HDC dc, int w, int h, int entry) {
   if (entry == 0) Fill(dc, 1, 1, w - 1, h - 1, RealizedColors.InfoBackColor);
   char text[StringLimit + 1];
-  if (!StringLoad(581, text)) return;
+  if (!StringLoad(InfoLineWordStringId, text)) return;
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RealizedColors.InfoTextColor);
   RECT r = {0, 0, w, h};

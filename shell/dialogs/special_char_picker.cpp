@@ -5,6 +5,7 @@
 #include <cstring>
 #include "core/messages.h"
 #include "core/seams.h"
+#include "core/string_ids.h"
 #include "render/font_table.h"
 #include "shell/main_frame.h"
 #include "shell/window_procedures.h"
@@ -13,7 +14,7 @@ SpecCharState SpecChar = {};
 
 namespace {
 
-enum { CloseTextId = 474, CharFirst = 32, CharLast = 255 };
+enum { CharFirst = 32, CharLast = 255 };
 
 struct Cells {
   float Width, Height;
@@ -178,7 +179,7 @@ LRESULT CALLBACK SpecCharWndProc(HWND window, UINT message, WPARAM wparam, LPARA
       RECT client;
       GetClientRect(window, &client);
       char text[StringLimit + 1];
-      if (!StringLoad(CloseTextId, text)) strcpy(text, "OK");
+      if (!StringLoad(CloseStringId, text)) strcpy(text, "OK");
       const int ti = TextRowHeight > 0 ? TextRowHeight : 20;
       HWND button = CreateWindowA("BUTTON", text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, client.right - 5 * ti - 4,
                                   client.bottom - (4 * ti) / 3 - 2, 5 * ti, ti + 4, window, (HMENU)1,

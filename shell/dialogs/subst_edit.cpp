@@ -7,6 +7,7 @@
 #include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/seams.h"
+#include "core/string_ids.h"
 #include "files/document_state.h"
 #include "files/file_names.h"
 #include "files/paths.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-enum { LoadTitleId = 1043, SaveTitleId = 1044 };
-
 DialogPlacement Placement = {1, {0, 0, 0, 0}};
 PlacementCode Code = "ZZ";
 
@@ -27,7 +26,7 @@ char* KeptName() { return FileKinds[KindSubstitution].Name; }
 
 int CommonFileDialog(HWND owner, int save, char* directory, char* name) {
   char title[StringLimit + 1];
-  StringLoad(save ? SaveTitleId : LoadTitleId, title);
+  StringLoad(save ? SubstSaveTitleStringId : SubstLoadTitleStringId, title);
   char file[MAX_PATH];
   lstrcpynA(file, name, MAX_PATH);
   OPENFILENAMEA ofn = {};

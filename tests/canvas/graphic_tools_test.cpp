@@ -15,6 +15,7 @@
 #include "files/drawing_stream.h"
 #include "files/snapshots.h"
 #include "core/messages.h"
+#include "core/prompt_ids.h"
 #include "tests/canvas/draw_tool_fixture.h"
 
 namespace {
@@ -40,7 +41,7 @@ TEST_F(GraphicToolTest, RightClicksDrawALineChainUntilALeftPressStartsANewOne) {
   EXPECT_EQ(0, ObjectBuffer.Count);
   EXPECT_EQ(1, ToolState.Constructing);
   MoveMm(20, 10);
-  EXPECT_EQ(220, PromptShown);
+  EXPECT_EQ(PromptLineRubber, PromptShown);
   Right(30, 10);
   Right(30, 30);
   ASSERT_EQ(2, ObjectBuffer.Count);
@@ -90,7 +91,7 @@ TEST_F(GraphicToolTest, ArrowsAndFramesEndWithTheirFirstCompletion) {
 TEST_F(GraphicToolTest, ACircleDragGivesAFullCircle) {
   Tool(ObjCircle);
   Press(50, 50);
-  EXPECT_EQ(236, PromptShown);
+  EXPECT_EQ(PromptCircleRadius, PromptShown);
   Move(P(50), P(62), MK_LBUTTON);
   Release(50, 62);
   ASSERT_EQ(1, ObjectBuffer.Count);
@@ -114,7 +115,7 @@ class ArcTest : public GraphicToolTest {
     Click(50, 50);
     Right(60, 50);
     EXPECT_EQ(3, ToolState.ConstructionStep);
-    EXPECT_EQ(237, PromptShown);
+    EXPECT_EQ(PromptArcEnd, PromptShown);
     for (float a : angles) Send(WM_MOUSEMOVE, P(50 + 10 * std::cos(a)), P(50 + 10 * std::sin(a)));
     return Rec(ToolState.ConstructionIndex).Circle.Direction;
   }
@@ -165,7 +166,7 @@ TEST_F(GraphicToolTest, ALeftPressRestartsAnOpenArcAtItsPoint) {
 TEST_F(GraphicToolTest, ABezierDragGivesAnSCurveAndSwitchesThePointMoveModeOn) {
   Tool(ObjBezier);
   Press(10, 10);
-  EXPECT_EQ(231, PromptShown);
+  EXPECT_EQ(PromptBezierEnd, PromptShown);
   Move(P(30), P(20), MK_LBUTTON);
   Release(30, 20);
   ASSERT_EQ(1, ObjectBuffer.Count);
@@ -188,10 +189,10 @@ TEST_F(GraphicToolTest, RightClicksPlaceTheBezierPointsOneByOne) {
   // A horizontal chord: its zero height counts as one millimetre for the default controls.
   EXPECT_NEAR(10 + 0.4f, Rec(ToolState.ConstructionIndex).Bezier.PointX[2], 1e-4f);
   Right(40, 10);
-  EXPECT_EQ(232, PromptShown);
+  EXPECT_EQ(PromptBezierBase + 3, PromptShown);
   EXPECT_EQ(3, Rec(ToolState.ConstructionIndex).Bezier.PointsPlaced);
   Right(15, 30);
-  EXPECT_EQ(233, PromptShown);
+  EXPECT_EQ(PromptBezierBase + 4, PromptShown);
   // A left press starts the curve anew; Esc abandons it.
   Click(60, 60);
   EXPECT_EQ(2, ToolState.ConstructionStep);

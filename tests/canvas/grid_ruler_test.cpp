@@ -12,6 +12,7 @@
 #include "render/screen_colors.h"
 #include "render/view.h"
 #include "core/gdi_objects.h"
+#include "core/prompt_ids.h"
 #include "tests/canvas/draw_tool_fixture.h"
 
 namespace {
@@ -229,7 +230,7 @@ TEST_F(GridTest, RulerTicksInMillimetresAndInchesLineUpWithTheGridOrigin) {
 TEST_F(GridTest, ThePositionToolMovesTheGridOriginToTheClick) {
   ToolState.GridPositionMode = 1;
   MoveMm(40, 40);
-  EXPECT_EQ(206, PromptShown);
+  EXPECT_EQ(PromptGridPosition, PromptShown);
   Press(33, 44);
   EXPECT_FLOAT_EQ(33, GridParameters.X0Position[0]);
   EXPECT_FLOAT_EQ(44, GridParameters.Y0Position[0]);
@@ -245,14 +246,14 @@ TEST_F(GridTest, TheOrientationToolSetsOriginSpacingAndDirectionFromTwoPoints) {
   GridParamsChanged = 0;
   ToolState.GridOrientationMode = 1;
   MoveMm(40, 40);
-  EXPECT_EQ(207, PromptShown);
+  EXPECT_EQ(PromptGridOrientFirst, PromptShown);
   // A right click before the first point does nothing.
   Right(60, 60);
   EXPECT_EQ(1, ToolState.GridOrientationMode);
   EXPECT_EQ(10.0f, GridParameters.PointDistance[0]);
   Click(20, 20);
   EXPECT_EQ(1, ToolState.GridOrientationStarted);
-  EXPECT_EQ(208, PromptShown);
+  EXPECT_EQ(PromptGridOrientSecond, PromptShown);
   // Nor does one on the first point itself.
   Right(20, 20);
   EXPECT_EQ(1, ToolState.GridOrientationStarted);

@@ -9,6 +9,7 @@
 #include "canvas/join_molecules.h"
 #include "core/own_button_ids.h"
 #include "core/tool_state.h"
+#include "core/prompt_ids.h"
 #include "model/autochem_geometry.h"
 #include "model/fragments.h"
 #include "model/geometry.h"
@@ -101,7 +102,7 @@ class JoinTest : public DrawToolTest {
   void JoinDrag(float x0, float y0, float x1, float y1) {
     Press(x0, y0);
     EXPECT_EQ(2, ToolState.JoinMode);
-    EXPECT_EQ(462, PromptShown);
+    EXPECT_EQ(PromptJoinBase + 2, PromptShown);
     MoveMm((x0 + x1) / 2, (y0 + y1) / 2);
     Send(WM_MOUSEMOVE, P((x0 + x1) / 2), P((y0 + y1) / 2), MK_LBUTTON);
     Send(WM_MOUSEMOVE, P(x1), P(y1), MK_LBUTTON);
@@ -117,7 +118,7 @@ TEST_F(JoinTest, AFirstJoinLaysTheSourceBondAlongEachFreeTrigonalDirectionInTurn
   Ready();
   JoinDrag(80, 80, 50, 50);
   EXPECT_EQ(3, ToolState.JoinMode);
-  EXPECT_EQ(463, PromptShown);
+  EXPECT_EQ(PromptJoinBase + 3, PromptShown);
   EXPECT_EQ(ObjEmpty, Rec(t1).Type) << "the target atom merged into the source atom";
   EXPECT_EQ(3, Count(ObjAtom));
   EXPECT_EQ(s1, JoinAtoms.source1);
@@ -173,7 +174,7 @@ TEST_F(JoinTest, ADropOnEmptyCanvasOrOnTheSourceItselfWaitsForANewPick) {
   Ready();
   JoinDrag(80, 80, 120, 60);
   EXPECT_EQ(1, ToolState.JoinMode);
-  EXPECT_EQ(461, PromptShown);
+  EXPECT_EQ(PromptJoinBase + 1, PromptShown);
   EXPECT_NEAR(120, At(s1)[0], 0.3);
   EXPECT_NEAR(130, At(s2)[0], 0.3);
   EXPECT_NEAR(60, At(s2)[1], 0.3);
@@ -209,7 +210,7 @@ TEST_F(JoinTest, ASecondJoinClosesARingEndsTheModeAndCompacts) {
   EXPECT_EQ(3, ToolState.JoinMode);
   Press(q[0], q[1]);
   ASSERT_EQ(4, ToolState.JoinMode);
-  EXPECT_EQ(464, PromptShown);
+  EXPECT_EQ(PromptJoinBase + 4, PromptShown);
   EXPECT_EQ(s4, JoinAtoms.source2);
   EXPECT_EQ(0.0f, ToolState.CompassTorsion);
   Send(WM_MOUSEMOVE, P((q[0] + target[0]) / 2), P((q[1] + target[1]) / 2), MK_LBUTTON);

@@ -7,6 +7,7 @@
 #include "canvas/plane_align.h"
 #include "canvas/transforms.h"
 #include "core/app_state.h"
+#include "core/prompt_ids.h"
 #include "files/document_state.h"
 #include "model/object_buffer.h"
 #include "tests/canvas/draw_tool_fixture.h"
@@ -58,7 +59,7 @@ TEST_F(PlaneAlignTest, ThreeClickedAtomsEndAtTheFirstOnesHeight) {
   const auto before = Distances();
   ClickAtom(atoms[0]);
   EXPECT_EQ(2, ToolState.PlaneMode);
-  EXPECT_EQ(139, PromptShown);
+  EXPECT_EQ(PromptPlaneNext, PromptShown);
   ClickAtom(atoms[1]);
   EXPECT_EQ(3, ToolState.PlaneMode);
   EXPECT_NEAR(0.0f, Rec(atoms[1]).Atom.Z, 1e-3);

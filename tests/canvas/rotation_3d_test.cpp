@@ -11,6 +11,7 @@
 #include "canvas/rotation_3d.h"
 #include "core/app_state.h"
 #include "core/own_button_ids.h"
+#include "core/prompt_ids.h"
 #include "files/document_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
@@ -266,7 +267,7 @@ TEST_F(FreeRotationTest, AxisLocksTurnAboutOneAxisAndBothTurnNothing) {
   Down(45, 50);
   for (int k = 1; k <= 8; ++k) Drag(45 + k, 50);   // horizontal: no turn about x
   EXPECT_FLOAT_EQ(5.0f, Rec(up).Atom.Z);
-  EXPECT_EQ(142, PromptShown);
+  EXPECT_EQ(PromptRotateAboutX, PromptShown);
   for (int k = 1; k <= 20; ++k) Drag(53, 50 + k);   // vertical: about x
   EXPECT_FLOAT_EQ(50.0f, Rec(up).Atom.OriginX);
   EXPECT_GT(std::fabs(Rec(up).Atom.Z - 5), 0.5f);

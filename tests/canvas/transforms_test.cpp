@@ -11,6 +11,7 @@
 #include "canvas/transforms.h"
 #include "core/messages.h"
 #include "core/tool_state.h"
+#include "core/prompt_ids.h"
 #include "model/object_buffer.h"
 #include "model/object_record.h"
 #include "model/parameter_sets.h"
@@ -245,7 +246,7 @@ TEST_F(TransformTest, CanvasShowsThePromptOnMovesAndFocusesTheLastFieldAfterARel
   InfoPromptSet(424);
   PromptShown = 0;
   MoveMm(90, 90);
-  EXPECT_EQ(424, PromptShown);
+  EXPECT_EQ(PromptMoveChooseRef, PromptShown);
   Press(45, 50);
   Move(P(55), P(60), MK_LBUTTON);
   Send(WM_LBUTTONUP, P(55), P(60));

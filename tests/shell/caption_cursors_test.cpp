@@ -8,6 +8,7 @@
 #include "core/cursors.h"
 #include "core/messages.h"
 #include "core/seams.h"
+#include "core/string_ids.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -40,11 +41,11 @@ TEST_F(Caption, MainCaptionNamesTheDrawingOrTheBrowsedFile) {
     const char* Browsed;
     const char* Expected;
   } rows[] = {
-      {MainCaptionId, "", 0, "", "Qorvanta 3.0f    <unbenannt>"},
-      {MainCaptionId, nullptr, 0, "", "Qorvanta 3.0f    <unbenannt>"},
-      {MainCaptionId, "C:\\CHEM\\BENZOL.QVZ", 0, "", "Qorvanta 3.0f    C:\\CHEM\\BENZOL.QVZ"},
-      {MainCaptionId, "X", 1, "RINGE.QVZ", "Qorvanta 3.0f     Template: RINGE.QVZ"},
-      {MainCaptionId, " ", 0, "", "Qorvanta 3.0f     "},              // the about box's line
+      {MainCaptionStringId, "", 0, "", "Qorvanta 3.0f    <unbenannt>"},
+      {MainCaptionStringId, nullptr, 0, "", "Qorvanta 3.0f    <unbenannt>"},
+      {MainCaptionStringId, "C:\\CHEM\\BENZOL.QVZ", 0, "", "Qorvanta 3.0f    C:\\CHEM\\BENZOL.QVZ"},
+      {MainCaptionStringId, "X", 1, "RINGE.QVZ", "Qorvanta 3.0f     Template: RINGE.QVZ"},
+      {MainCaptionStringId, " ", 0, "", "Qorvanta 3.0f     "},              // the about box's line
       {909, "a.sub", 0, "", "Eingabefehler  a.sub"},
   };
   for (const Row& row : rows) {
@@ -59,13 +60,13 @@ TEST_F(Caption, MainCaptionNamesTheDrawingOrTheBrowsedFile) {
 
 TEST_F(Caption, LongNamesAreCutToTheScratchBuffer) {
   std::string name(400, 'N');
-  CaptionSet(Window, MainCaptionId, name.c_str());
+  CaptionSet(Window, MainCaptionStringId, name.c_str());
   EXPECT_EQ(255u, Shown().size());
 }
 
 TEST_F(Caption, TestModeAppendsTheBuildDate) {
   BetaTestMode = 1;
-  CaptionSet(Window, MainCaptionId, "X");
+  CaptionSet(Window, MainCaptionStringId, "X");
   char date[64] = "";
   BuildDateText(date, sizeof date);
   EXPECT_EQ(std::string("Qorvanta 3.0f    X          ") + date, Shown());

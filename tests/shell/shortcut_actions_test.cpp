@@ -14,6 +14,7 @@
 #include "core/cursors.h"
 #include "core/seams.h"
 #include "core/tool_state.h"
+#include "core/prompt_ids.h"
 #include "files/drawing_stream.h"
 #include "files/snapshots.h"
 #include "model/object_buffer.h"
@@ -88,10 +89,10 @@ TEST_F(ShortcutActions, DisplayTogglesFollowTheirButtons) {
     uint16_t ToolStateRecord::*Flag;
     int Message;
   };
-  const Row rows[] = {{ShortcutMicro, &ToolStateRecord::MicroMode, 60},
-                      {ShortcutRuler, &ToolStateRecord::RulerShown, 62},
-                      {ShortcutQuick, &ToolStateRecord::QuickDisplay, 66},
-                      {ShortcutPreview, &ToolStateRecord::PreviewSwitch, 68}};
+  const Row rows[] = {{ShortcutMicro, &ToolStateRecord::MicroMode, PromptMicro},
+                      {ShortcutRuler, &ToolStateRecord::RulerShown, PromptRuler},
+                      {ShortcutQuick, &ToolStateRecord::QuickDisplay, PromptQuick},
+                      {ShortcutPreview, &ToolStateRecord::PreviewSwitch, PromptPreview}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.Index);
     Click(r.Index);
@@ -120,13 +121,13 @@ TEST_F(ShortcutActions, BoxSelectAndDeleteModes) {
   EXPECT_EQ(309, ToolState.SelectMode);
   EXPECT_EQ(1, State(ShortcutBoxSelect));
   EXPECT_EQ(AktivBoxCursor, CanvasCursor);
-  EXPECT_EQ(400, InfoMessageCurrent);
+  EXPECT_EQ(PromptBoxSelectStart, InfoMessageCurrent);
   Click(ShortcutDelete);   // not while selecting
   EXPECT_EQ(0, ToolState.DeleteMode);
   Click(ShortcutBoxSelect);
   EXPECT_EQ(0, ToolState.SelectMode);
   EXPECT_EQ(0, State(ShortcutBoxSelect));
-  EXPECT_EQ(64, InfoMessageCurrent);
+  EXPECT_EQ(PromptSelectOff, InfoMessageCurrent);
   // The right button deselects everything first.
   RightClick(ShortcutBoxSelect);
   EXPECT_EQ(309, ToolState.SelectMode);
@@ -136,13 +137,13 @@ TEST_F(ShortcutActions, BoxSelectAndDeleteModes) {
   Click(ShortcutDelete);
   EXPECT_EQ(1, ToolState.DeleteMode);
   EXPECT_EQ(DeleteCursor, CanvasCursor);
-  EXPECT_EQ(501, InfoMessageCurrent);
+  EXPECT_EQ(PromptDelete, InfoMessageCurrent);
   Click(ShortcutDelete);
   EXPECT_EQ(0, ToolState.DeleteMode);
   EXPECT_EQ(0, State(ShortcutDelete));
   Rec(3).DeletionGeneration = 1;
   Click(ShortcutDelete);
-  EXPECT_EQ(502, InfoMessageCurrent);
+  EXPECT_EQ(PromptDeleteOrRestore, InfoMessageCurrent);
   // A view tool switched on meanwhile does not trap the delete mode.
   ToolState.MagnifierMode = 1;
   Click(ShortcutDelete);
@@ -264,7 +265,7 @@ TEST_F(ShortcutActions, ViewButtons) {
   // Magnifier buttons: one at a time, the second click ends the mode.
   Click(ShortcutMagnifierOut);
   EXPECT_EQ(1, ToolState.MagnifierMode);
-  EXPECT_EQ(200, InfoMessageCurrent);
+  EXPECT_EQ(PromptMagnifierOut, InfoMessageCurrent);
   Click(ShortcutMagnifierIn);
   EXPECT_EQ(2, ToolState.MagnifierMode);
   EXPECT_EQ(0, State(ShortcutMagnifierOut));
@@ -273,13 +274,13 @@ TEST_F(ShortcutActions, ViewButtons) {
   EXPECT_EQ(1, State(ShortcutMagnifierIn));
   Click(ShortcutMagnifierIn);
   EXPECT_EQ(0, ToolState.MagnifierMode);
-  EXPECT_EQ(94, InfoMessageCurrent);
+  EXPECT_EQ(PromptMagnifierOff, InfoMessageCurrent);
   Click(ShortcutZoomBox);
   EXPECT_EQ(1, ToolState.ZoomBoxMode);
   EXPECT_EQ(LupenBoxCursor, CanvasCursor);
   Click(ShortcutZoomBox);
   EXPECT_EQ(0, ToolState.ZoomBoxMode);
-  EXPECT_EQ(100, InfoMessageCurrent);
+  EXPECT_EQ(PromptZoomBoxOff, InfoMessageCurrent);
 }
 
 // In the print preview the whole-drawing button zooms to the printed objects, and clicked again
@@ -408,7 +409,7 @@ TEST_F(ShortcutActions, AutoChemWithCompassAndGrid) {
   Click(ShortcutAutoChem);
   EXPECT_EQ(1, ToolState.AutoChemFlags);
   EXPECT_EQ(3, State(ShortcutAutoChem));
-  EXPECT_EQ(70, InfoMessageCurrent);
+  EXPECT_EQ(PromptAutoChem, InfoMessageCurrent);
   EXPECT_EQ(nullptr, ShellWindows.Compass);
   ToolState.AutoChemFlags = 4;
   Click(ShortcutAutoChem);
@@ -438,7 +439,7 @@ TEST_F(ShortcutActions, GridToggleAndTypeButtons) {
   EXPECT_EQ(1, ToolState.CurrentGrid);
   EXPECT_EQ(0, State(ShortcutGrid1));
   EXPECT_EQ(1, State(ShortcutGrid2));
-  EXPECT_EQ(83, InfoMessageCurrent);
+  EXPECT_EQ(PromptGridBase + 3, InfoMessageCurrent);
   GridCalls.clear();
   Click(ShortcutGridHexStanding);   // another type keeps the grid shown
   EXPECT_EQ((Calls{{0, 1}, {1, 2}}), GridCalls);
@@ -452,7 +453,7 @@ TEST_F(ShortcutActions, GridToggleAndTypeButtons) {
   EXPECT_EQ(0, ToolState.GridShown);
   EXPECT_EQ(0, State(ShortcutGrid2));
   EXPECT_EQ(0, State(ShortcutGridHexStanding));
-  EXPECT_EQ(82, InfoMessageCurrent);
+  EXPECT_EQ(PromptGridBase + 2, InfoMessageCurrent);
   GridCalls.clear();
   Click(ShortcutGridHexLying);   // a type button shows a hidden grid
   EXPECT_EQ((Calls{{1, 3}}), GridCalls);
@@ -493,7 +494,7 @@ TEST_F(ShortcutActions, GridDialogAndPreviousGrid) {
   UiFake.DialogResults.push_back(0);
   RightClick(ShortcutGrid1);
   EXPECT_TRUE(GridCalls.empty());
-  EXPECT_EQ(81, InfoMessageCurrent);
+  EXPECT_EQ(PromptGridBase + 1, InfoMessageCurrent);
   UiFake.DialogResults.push_back(1);
   RightClick(ShortcutGrid1);
   EXPECT_EQ((Calls{{0, 3}, {1, 2}}), GridCalls);
@@ -505,11 +506,11 @@ TEST_F(ShortcutActions, GridDialogAndPreviousGrid) {
   // The grid tools keep the grid before them; their right button swaps it back and forth.
   Click(ShortcutGridPosition);
   EXPECT_EQ(1, ToolState.GridPositionMode);
-  EXPECT_EQ(206, InfoMessageCurrent);
+  EXPECT_EQ(PromptGridPosition, InfoMessageCurrent);
   GridParameters.X0Position[1] = 7.0f;
   Click(ShortcutGridPosition);
   EXPECT_EQ(0, ToolState.GridPositionMode);
-  EXPECT_EQ(88, InfoMessageCurrent);
+  EXPECT_EQ(PromptGridPositionOff, InfoMessageCurrent);
   RightClick(ShortcutGridPosition);
   EXPECT_EQ(0.0f, GridParameters.X0Position[1]);
   EXPECT_EQ(0, State(ShortcutGridPosition));
@@ -517,7 +518,7 @@ TEST_F(ShortcutActions, GridDialogAndPreviousGrid) {
   EXPECT_EQ(7.0f, GridParameters.X0Position[1]);
   Click(ShortcutGridOrientation);
   EXPECT_EQ(1, ToolState.GridOrientationMode);
-  EXPECT_EQ(207, InfoMessageCurrent);
+  EXPECT_EQ(PromptGridOrientFirst, InfoMessageCurrent);
   Click(ShortcutGridPosition);   // not while orienting
   EXPECT_EQ(0, ToolState.GridPositionMode);
   RightClick(ShortcutGridOrientation);   // not while orienting

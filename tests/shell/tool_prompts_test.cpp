@@ -4,6 +4,7 @@
 #include <cstring>
 #include "core/messages.h"
 #include "core/tool_state.h"
+#include "core/prompt_ids.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/view.h"
@@ -44,12 +45,12 @@ TEST_F(ToolPrompts, DrawingABondShowsItsPromptsInTheInfoLine) {
   ErrorFlags = 0;
   InfoMessageCurrent = InfoMessagePrevious = 0;
   struct Step { const char* what; int id; const char* text; } steps[] = {
-      {"idle, no symbol", 216, "LM: Neues C-Atom setzen (ohne Symbol), oder Startpunkt von neuer Bindung wählen"},
-      {"rubber bond", 217, "LM: Neues Atom setzen, LM: ziehen und loslassen, oder RM: um neue Bindung zu zeichnen"},
-      {"idle with a symbol", 221, "LM: Neues Atom setzen"},
-      {"ring, no symbol", 246, "Beim Zeichnen einer Bindung wird ein Polygon eingefügt"},
-      {"ring with a symbol", 241, "Neues Atom setzen"},
-      {"rubber ring bond", 247, "Beim Zeichnen einer Bindung wird ein Polygon eingefügt"},
+      {"idle, no symbol", PromptIdleBond, "LM: Neues C-Atom setzen (ohne Symbol), oder Startpunkt von neuer Bindung wählen"},
+      {"rubber bond", PromptRubberBond, "LM: Neues Atom setzen, LM: ziehen und loslassen, oder RM: um neue Bindung zu zeichnen"},
+      {"idle with a symbol", PromptIdleAtom, "LM: Neues Atom setzen"},
+      {"ring, no symbol", PromptIdleRing, "Beim Zeichnen einer Bindung wird ein Polygon eingefügt"},
+      {"ring with a symbol", PromptIdleRingAtom, "Neues Atom setzen"},
+      {"rubber ring bond", PromptRubberRing, "Beim Zeichnen einer Bindung wird ein Polygon eingefügt"},
   };
   auto shown = [&](const Step& s) {
     EXPECT_EQ(s.id, InfoMessageCurrent) << s.what;

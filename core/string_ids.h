@@ -19,6 +19,9 @@ enum : int {
   CatalogPrintTitleStringId = 1025,  // "Grafikdateien drucken", the catalog page
   SettingsLoadTitleStringId = 1027,  // "Einstellungen laden"
   ParamTypesCaptionStringId = 1029,  // "Optionen auswählen", the parameter groups of a settings file
+  ShortSymbolCaptionStringId = 1047, // "Kurzes Atomsymbol neu", also the hint of its palette button
+  LongSymbolCaptionStringId = 1048,  // "Langes Atomsymbol neu", likewise
+  PolygonCaptionStringId = 1053,     // "Polygongröße (max. 32)", likewise
   QueryAllCaptionStringId = 1030,    // "Qorvanta: Änderungen speichern"
   PrintOptionsCaptionStringId = 1026,  // "Druck Optionen"
   ColorChooserCaptionStringId = 1038,  // "Farbauswahl"

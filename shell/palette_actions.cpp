@@ -12,6 +12,7 @@
 #include "core/messages.h"
 #include "core/seams.h"
 #include "core/tool_state.h"
+#include "core/string_ids.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "model/record_init.h"
@@ -29,7 +30,6 @@ uint16_t TemplateFileChosen = 0;
 namespace {
 
 enum {
-  HintShortSymbol = 1047, HintLongSymbol = 1048, HintPolygon = 1053,
   LongElementRefilled = 2, PolygonButton = 5, LargeRing = 8,
 };
 enum { WithBond = 1, WithAtom = 2, WithGraphic = 4 };
@@ -170,7 +170,7 @@ void AtomRight(HWND button, int index) {
   const int old = T.CurrentAtomSymbol;
   T.CurrentAtomSymbol = index;
   const bool is_short = index < ShortAtomButtons;
-  InfoMessage(is_short ? HintShortSymbol : HintLongSymbol);
+  InfoMessage(is_short ? ShortSymbolCaptionStringId : LongSymbolCaptionStringId);
   const INT_PTR result = is_short ? DialogRun("SHORTELEMENT", button, ShortElementDlgProc, 0)
                                   : DialogRun("LONGELEMENT", button, LongElementDlgProc, 0);
   if (result) OwnButtonRelease(button);
@@ -247,7 +247,7 @@ void RingRight(HWND button, int index) {
     OwnButtonRelease(RingButton(T.RingButton));
     Press(button);
   }
-  InfoMessage(HintPolygon);
+  InfoMessage(PolygonCaptionStringId);
   if (DialogRun("POLYGON", button, PolygonDlgProc, 0)) {
     T.RingButton = PolygonButton;
     T.RingSize = T.RingSizeChosen = T.PolygonRingSize;

@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/app_state.h"
 #include "core/tool_state.h"
+#include "core/string_ids.h"
 #include "files/document_state.h"
 #include "files/file_names.h"
 #include "files/open_dialog.h"
@@ -24,7 +25,7 @@ uint16_t LongElementSorted = 0;
 namespace {
 
 enum {
-  Caption = 1048, Edit = 4459, Stored = 1120, Sorted = 1121, SortBox = 1040, Insert = 4451, Charset = 5026,
+  Edit = 4459, Stored = 1120, Sorted = 1121, SortBox = 1040, Insert = 4451, Charset = 5026,
   Delete = 4455, DeleteAll = 4456, Apply = 4462, Load = 4457, Save = 4458, HelpButton = 5,
   HintSort = 1193, HintCharset = 1179, HintList = 4454, HintEdit = 4453,
   PickerTimer = 1, PickerTicks = 200,
@@ -64,7 +65,7 @@ std::string ListText(HWND list, int i) {
 }
 
 void Fill(HWND dialog) {
-  InfoMessage(Caption);
+  InfoMessage(LongSymbolCaptionStringId);
   TextKept = false;
   ShowWindow(Item(dialog, Sorted), LongElementSorted ? SW_SHOW : SW_HIDE);
   ShowWindow(Item(dialog, Stored), LongElementSorted ? SW_HIDE : SW_SHOW);
@@ -259,8 +260,8 @@ INT_PTR CALLBACK LongElementDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
   switch (message) {
     case WM_INITDIALOG: {
       DlgPlace(dialog, &Placement, Code);
-      HelpContextSet(Caption);
-      WindowTextFromId(dialog, Caption);
+      HelpContextSet(LongSymbolCaptionStringId);
+      WindowTextFromId(dialog, LongSymbolCaptionStringId);
       SpecChar.TargetDialog = dialog;
       SpecChar.TargetId = Edit;
       PickerFollow(0);
@@ -308,7 +309,7 @@ INT_PTR CALLBACK LongElementDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
         case Charset:
           if (SpecCharShow()) SetActiveWindow(dialog);
           return TRUE;
-        case HelpButton: HelpOnContext(Caption); return TRUE;
+        case HelpButton: HelpOnContext(LongSymbolCaptionStringId); return TRUE;
         case IDOK: OnOk(dialog); return TRUE;
         case IDCANCEL: End(dialog, 0); return TRUE;
       }
@@ -321,7 +322,7 @@ INT_PTR CALLBACK LongElementDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
       HWND control = (HWND)wparam;
       if (control == dialog) {
         InfoHint(dialog, InfoClear);
-        HelpContextSet(Caption);
+        HelpContextSet(LongSymbolCaptionStringId);
       } else if (GetDlgCtrlID(control) > HelpButton) {
         InfoHint(dialog, HintOf(GetDlgCtrlID(control)));
       }

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/seams.h"
 #include "core/tool_state.h"
+#include "core/string_ids.h"
 #include "shell/dialog_helpers.h"
 #include "shell/info_line.h"
 #include "shell/info_panes.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-enum { ShortCaption = 1047, PolygonCaption = 1053, ShortEdit = 4461, PolygonEdit = 115, HelpButton = 5 };
+enum { ShortEdit = 4461, PolygonEdit = 115, HelpButton = 5 };
 enum { PolygonMin = 3, PolygonMax = 32 };
 
 DialogPlacement ShortPlacement = {1, {}}, PolygonPlacement = {1, {}};
@@ -38,7 +39,7 @@ INT_PTR CALLBACK ShortElementDlgProc(HWND dialog, UINT message, WPARAM wparam, L
   switch (message) {
     case WM_INITDIALOG: {
       DlgPlace(dialog, &ShortPlacement, ShortCode);
-      CaptionAndHelp(dialog, ShortCaption);
+      CaptionAndHelp(dialog, ShortSymbolCaptionStringId);
       EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
       HWND edit = GetDlgItem(dialog, ShortEdit);
       SetFocus(edit);
@@ -62,14 +63,14 @@ INT_PTR CALLBACK ShortElementDlgProc(HWND dialog, UINT message, WPARAM wparam, L
           return TRUE;
         }
         case IDCANCEL: EndDialog(dialog, 0); return TRUE;
-        case HelpButton: HelpOnContext(ShortCaption); return TRUE;
+        case HelpButton: HelpOnContext(ShortSymbolCaptionStringId); return TRUE;
       }
       break;
     case WM_SETCURSOR: {
       HWND control = (HWND)wparam;
       if (control == dialog) {
         InfoHint(dialog, InfoClear);
-        HelpContextSet(ShortCaption);
+        HelpContextSet(ShortSymbolCaptionStringId);
       } else if (GetDlgCtrlID(control) > HelpButton) {
         InfoHint(dialog, GetDlgCtrlID(control));
       }
@@ -84,7 +85,7 @@ INT_PTR CALLBACK PolygonDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM
   switch (message) {
     case WM_INITDIALOG: {
       DlgPlace(dialog, &PolygonPlacement, PolygonCode);
-      CaptionAndHelp(dialog, PolygonCaption);
+      CaptionAndHelp(dialog, PolygonCaptionStringId);
       EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
       HWND edit = GetDlgItem(dialog, PolygonEdit);
       SetFocus(edit);
@@ -105,7 +106,7 @@ INT_PTR CALLBACK PolygonDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM
           return TRUE;
         }
         case IDCANCEL: EndDialog(dialog, 0); return TRUE;
-        case HelpButton: HelpOnContext(PolygonCaption); return TRUE;
+        case HelpButton: HelpOnContext(PolygonCaptionStringId); return TRUE;
       }
       break;
   }
@@ -117,7 +118,7 @@ INT_PTR CALLBACK SaveOrActDlgProc(HWND dialog, UINT message, WPARAM wparam, LPAR
     case WM_INITDIALOG: return TRUE;
     case WM_COMMAND:
       if (LOWORD(wparam) == HelpButton) {
-        HelpOnContext(ShortCaption);
+        HelpOnContext(ShortSymbolCaptionStringId);
         return TRUE;
       }
       // Escape arrives as IDCANCEL, which is the update button's id.

@@ -2,6 +2,7 @@
 // template buttons: state word, painting from a bitmap with a colour legend in its last row,
 // press / release / toggle with the menu greying, hints, and the clicks sent from code.
 #include "shell/own_buttons.h"
+#include "shell/compass_window.h"
 #include "shell/palette_actions.h"
 #include "shell/shortcut_actions.h"
 #include "shell/shortcut_view.h"
@@ -39,7 +40,7 @@ const char* const CompassBitmaps[CompassButtonCount] = {"C_2D", "C_LI", "C_TR", 
 enum {
   SwitchTextBase = 1100, SwitchHintBase = 150, BondHintBase = 1, AtomHintCarbon = 31, AtomHintOther = 21,
   RingHint = 41, PolygonHint = 51, PolygonUnsetHint = 52, GraphicHintBase = 130, ArrowHintStraight = 701,
-  ArrowHintCircle = 702, ArrowHintBezier = 703, AromaticHint = 76, CompassHintBase = 1301,
+  ArrowHintCircle = 702, ArrowHintBezier = 703, AromaticHint = 76,
   TemplateHintChoose = 1492, TemplateHintPlaced = 1493, TemplateHintChooser = 1494,
   ShortcutHintBase = 60, WholeDrawingHint = 112, WholePageHint = 113,
   MiddleDot = 183,
@@ -295,7 +296,7 @@ int OwnButtonHint(int group, int index, uint16_t held) {
     case ButtonGroupGraphic: return GraphicHintBase + index;
     case ButtonGroupArrow: return index < 15 ? ArrowHintStraight : index < 24 ? ArrowHintCircle : ArrowHintBezier;
     case ButtonGroupAromatic: return AromaticHint;
-    case ButtonGroupCompass: return CompassHintBase + index;
+    case ButtonGroupCompass: return CompassHintFirst + index;
     case ButtonGroupTemplate:
       return t.TemplateChooserMode ? TemplateHintChooser : t.TemplatePlaced ? TemplateHintPlaced : TemplateHintChoose;
     case ButtonGroupShortcut:

@@ -184,8 +184,10 @@ int LabelSectionRead(DrawingInput& in) {
   // One label block per drawing: the objects already read refer to the first one.
   if (in.LabelsRead) return InputSkip(in, n) ? 1 : InputDamaged();
   const uint16_t used = TextBuffer.Used;
-  // Room for the block and the zero byte that may have to close it.
-  const uint32_t end = (uint32_t)in.TextBase + n + 1;
+  // Room for the block and the zero byte that may have to close it, as far as 16-bit offsets
+  // reach: a block that the writer made of a full text buffer reads back into an empty one.
+  const uint32_t block_end = (uint32_t)in.TextBase + n;
+  const uint32_t end = block_end < 0xFFFF ? block_end + 1 : block_end;
   if (end > used && !TextBufAppend(nullptr, (int)(end - used))) {
     TextBuffer.Used = used;
     return 0;
@@ -196,9 +198,14 @@ int LabelSectionRead(DrawingInput& in) {
   in.LabelLength = n;
   in.LabelBytes = n;
   if (n && block[n - 1] != 0) {
-    // A last label without its zero byte is closed here instead of running into what follows.
-    block[n] = 0;
-    in.LabelBytes = n + 1u;
+    // A last label without its zero byte is closed here instead of running into what follows;
+    // at the very end of the text its last byte closes it.
+    if (block_end < end) {
+      block[n] = 0;
+      in.LabelBytes = n + 1u;
+    } else {
+      block[n - 1] = 0;
+    }
   }
   in.LabelsRead = true;
   return 1;

@@ -22,6 +22,8 @@
 #include "core/seams.h"
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
+#include <vector>
 
 static uint32_t SystemClock() {
   FILETIME now;
@@ -100,15 +102,20 @@ int FileTypeOf(const ObjectRecord& r) {
   return r.Type;
 }
 
-// The label of a text or atom record and its length, kept inside the used TextBuffer.
-const char* LabelOf(const ObjectRecord& r, uint32_t* length) {
-  uint32_t used = TextBuffer.Used, offset = r.Text.LabelOffset;
-  if (!TextBuffer.Text || offset >= used) {
-    *length = 0;
-    return "";
-  }
-  *length = (uint32_t)strnlen(TextBuffer.Text + offset, used - offset);
-  return TextBuffer.Text + offset;
+// Where the label of a text or atom record lies in the used TextBuffer: its first byte and the
+// end of its string (the zero byte, or the used size when the string runs to it). An offset
+// outside the used text names the empty string that closes the last label.
+struct LabelPlace {
+  uint32_t Start, End;
+};
+const char* UsedText() { return TextBuffer.Text ? TextBuffer.Text : ""; }
+uint32_t UsedSize() { return TextBuffer.Text ? TextBuffer.Used : 0; }
+LabelPlace PlaceOf(const ObjectRecord& r) {
+  const char* text = UsedText();
+  const uint32_t used = UsedSize();
+  uint32_t start = r.Text.LabelOffset;
+  if (start >= used) start = used && !text[used - 1] ? used - 1 : used;
+  return {start, start + (uint32_t)strnlen(text + start, used - start)};
 }
 
 // An atom that is written: a live atom record (selected, when only selected objects go out).
@@ -137,7 +144,7 @@ bool HasNoFileForm(const ObjectRecord& r) {
 
 uint16_t OrdinalOf(uint16_t atom) { return Rec(atom).Atom.AtomScratch; }
 
-bool PayloadPut(Output& out, const ObjectRecord& r, uint32_t* label_offset) {
+bool PayloadPut(Output& out, const ObjectRecord& r, uint16_t label_offset) {
   const PayloadLayout* layout = PayloadLayoutOf(FileTypeOf(r));
   uint8_t bytes[PayloadMaxBytes];
   int at = 0;
@@ -151,14 +158,10 @@ bool PayloadPut(Output& out, const ObjectRecord& r, uint32_t* label_offset) {
       case FieldFace:
         memcpy(to, record + f.RecordOffset, f.Bytes);
         break;
-      case FieldLabel: {
-        uint32_t length;
-        LabelOf(r, &length);
-        to[0] = (uint8_t)*label_offset;
-        to[1] = (uint8_t)(*label_offset >> 8);
-        *label_offset += length + 1;
+      case FieldLabel:
+        to[0] = (uint8_t)label_offset;
+        to[1] = (uint8_t)(label_offset >> 8);
         break;
-      }
       case FieldAtom: {
         uint16_t atom;
         memcpy(&atom, record + f.RecordOffset, 2);
@@ -240,31 +243,54 @@ bool SetsPut(Output& out) {
   return true;
 }
 
+// The file offset of each written text's and atom's label, by record index, from the label pass
+// for the object pass.
+std::vector<uint16_t> LabelFileOffsets;
+
 // "/t/": the labels of the written texts and atoms; each written atom keeps its ordinal in its
-// scratch word for the bonds and circles of the object pass. Fails when the labels exceed what a
-// 16-bit length can hold.
+// scratch word for the bonds and circles of the object pass. Every string of the TextBuffer that
+// written records name goes out once, in the order of the first record that names it, and each
+// record points into it: records that share a string (the labels that did not fit the full
+// buffer share one empty string) share it in the file too, so the labels never take more bytes
+// than the used text, and every drawing held fits the 16-bit length. A drawing whose strings are
+// all its own is written label by label in object order, as always.
 bool LabelsPut(Output& out, bool only_selected, uint32_t* written) {
+  enum : uint32_t { Unwritten = 0xFFFFFFFFu };
   const int count = ObjectBuffer.Count;
-  uint32_t total = 0;
+  const uint32_t used = UsedSize();
+  // By the end of a string: the earliest start any written record names in it, and where the
+  // string goes in the file.
+  static std::vector<uint32_t> first, placed;
+  first.assign(used + 1, Unwritten);
+  placed.assign(used + 1, Unwritten);
+  LabelFileOffsets.assign((size_t)count + 1, 0);
   for (int i = 1; i <= count; ++i) {
     const ObjectRecord& r = Rec(i);
     if (!IsLabelled(r) || !ObjectWritten(r, only_selected)) continue;
-    uint32_t length;
-    LabelOf(r, &length);
-    total += length + 1;
+    const LabelPlace p = PlaceOf(r);
+    first[p.End] = std::min(first[p.End], p.Start);
   }
+  uint32_t total = 0;
+  for (uint32_t end = 0; end <= used; ++end)
+    if (first[end] != Unwritten) total += end - first[end] + 1;
+  // The strings do not overlap, so this holds whenever the used text ends with its zero byte.
   if (total > 0xFFFF) return false;
   if (!out.Put("/t/", 3) || !out.U16(total)) return false;
-  uint32_t ordinal = 0;
+  uint32_t ordinal = 0, at = 0;
   for (int i = 1; i <= count; ++i) {
     ObjectRecord& r = Rec(i);
     if (!ObjectWritten(r, only_selected)) continue;
     ++ordinal;
     if (r.Type == ObjAtom) r.Atom.AtomScratch = (uint16_t)ordinal;
     if (!IsLabelled(r)) continue;
-    uint32_t length;
-    const char* label = LabelOf(r, &length);
-    if (!out.Put(label, (int)length) || !out.Put("", 1)) return false;
+    const LabelPlace p = PlaceOf(r);
+    const uint32_t from = first[p.End];
+    if (placed[p.End] == Unwritten) {
+      placed[p.End] = at;
+      if (!out.Put(UsedText() + from, (int)(p.End - from)) || !out.Put("", 1)) return false;
+      at += p.End - from + 1;
+    }
+    LabelFileOffsets[(size_t)i] = (uint16_t)(placed[p.End] + (p.Start - from));
   }
   *written = ordinal;
   return true;
@@ -272,7 +298,6 @@ bool LabelsPut(Output& out, bool only_selected, uint32_t* written) {
 
 bool ObjectsPut(Output& out, bool only_selected, uint32_t written, bool keep_selection, bool progress) {
   if (!out.Put("/g/", 3) || !out.U16(written)) return false;
-  uint32_t label_offset = 0;
   if (progress) ProgressStep(0);
   const int count = ObjectBuffer.Count;
   for (int i = 1; i <= count; ++i) {
@@ -286,7 +311,7 @@ bool ObjectsPut(Output& out, bool only_selected, uint32_t written, bool keep_sel
     memcpy(header + 2, &r.WidthWord, 2);
     header[4] = r.ForegroundLevel;
     header[5] = r.Group;
-    if (!out.Put(header, sizeof header) || !PayloadPut(out, r, &label_offset)) return false;
+    if (!out.Put(header, sizeof header) || !PayloadPut(out, r, LabelFileOffsets[(size_t)i])) return false;
   }
   return true;
 }

@@ -2,7 +2,6 @@
 #include "model/buffer_maintenance.h"
 #include <algorithm>
 #include <cstring>
-#include <string>
 #include <vector>
 #include "model/deletion.h"
 #include "model/groups.h"
@@ -16,17 +15,35 @@ enum { RingAtomsMax = 7 };
 
 static bool IsSelectedLive(const ObjectRecord& r) { return IsLive(r) && (r.ObjectFlags & FlagSelected); }
 
-// The label of a text or atom, read into a string of its own (appending may move the text block).
-static std::string LabelCopy(const ObjectRecord& r) {
+// The length of the label of a text or atom inside the used text (0 for an offset outside it).
+static uint32_t LabelLength(const ObjectRecord& r) {
   const uint32_t offset = r.Text.LabelOffset;
-  if (offset >= TextBuffer.Used) return std::string();
-  return std::string(TextBuffer.Text + offset, strnlen(TextBuffer.Text + offset, TextBuffer.Used - offset));
+  if (offset >= TextBuffer.Used) return 0;
+  return (uint32_t)strnlen(TextBuffer.Text + offset, TextBuffer.Used - offset);
+}
+
+// Room for the labels of the copies, asked for all of them at once as a paste of the same
+// selection asks it. Without it message 923 (once for this refusal, whatever failed before) and
+// false, the text as it was.
+static bool CopyLabelsRoom(int count) {
+  uint32_t bytes = 0;
+  for (int i = 1; i <= count; ++i)
+    if (IsSelectedLive(Rec(i)) && IsLabelled(Rec(i))) bytes += LabelLength(Rec(i)) + 1;
+  if (!bytes) return true;
+  const uint16_t used = TextBuffer.Used;
+  TextBuffer.FullMessageShown = 0;
+  if (bytes <= 0xFFFF && TextBufAppend(nullptr, (int)bytes)) return true;
+  TextBuffer.Used = used;
+  return false;
 }
 
 int SelectionDuplicate() {
   BufferStatistics();
   const int count = ObjectBuffer.Count;
   if (!ObjBufRoomFor(ObjectStatistics.Selected)) return 0;
+  // Copies without their labels would lose what they are (an NH_4^+ would become a carbon): the
+  // labels' room is had before anything is copied, and the labels go into it as one block.
+  if (!CopyLabelsRoom(count)) return 0;
   OpsDirtySet(1);
   ObjectCopy(count + 1, 0);
   for (int i = 1; i <= count; ++i)
@@ -38,9 +55,12 @@ int SelectionDuplicate() {
     return e;
   };
   auto copy_labelled = [&](int i) {
-    const std::string label = LabelCopy(Rec(i));
+    const uint32_t length = LabelLength(Rec(i)), from = Rec(i).Text.LabelOffset, at = TextBuffer.Used;
     const int t = copy_record(i);
-    TextBufLabelSet(t, label.c_str());
+    if (length) memcpy(TextBuffer.Text + at, TextBuffer.Text + from, length);
+    TextBuffer.Text[at + length] = 0;
+    TextBuffer.Used = (uint16_t)(at + length + 1);
+    Rec(t).Text.LabelOffset = (uint16_t)at;
     return t;
   };
   // The copy of atom a, made on first use; AtomScratch holds the copy's index.

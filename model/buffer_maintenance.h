@@ -16,7 +16,8 @@ enum {
 enum { ReorderToBack = 0, ReorderToFront = 1 };
 
 // Appends a copy of every live selected object behind the last record (atoms shared by copied
-// bonds and rings are copied once); returns 1, or 0 when there is no room.
+// bonds and rings are copied once), each text and atom with a copy of its label; returns 1, or 0
+// with one message and nothing added when the records or their labels do not fit.
 int SelectionDuplicate();
 // Moves record k to index 1 (direction 0) or to the count (direction 1).
 void ObjectReorder(int direction, int k);

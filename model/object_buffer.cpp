@@ -262,7 +262,8 @@ static int TextAppend(const char* text, int n, bool own_empty) {
   if (!BuffersNeed()) return 0;
   const uint32_t length = text ? (uint32_t)strlen(text) : (uint32_t)std::max(n, 0);
   const uint32_t used = TextBuffer.Used;
-  if (used >= TextBufLimit || used + length + 1 > 0xFFFF) return TextBufAppendFailed(own_empty);
+  // A string takes its zero byte as well; room asked for is the bytes asked for.
+  if (used >= TextBufLimit || used + length + (text ? 1 : 0) > 0xFFFF) return TextBufAppendFailed(own_empty);
   const SIZE_T size = TextBlockSize();
   // The block keeps 4000 to 9000 bytes of slack. Resized to the middle of that range, it lasts
   // for 2500 bytes of labels; resized to its lower end, the next label would resize it again,

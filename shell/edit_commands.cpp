@@ -284,9 +284,13 @@ void Duplicate(View* view) {
   BufferStatistics();
   if (!ObjBufEnsure((uint16_t)(ObjectBuffer.Count + ObjectStatistics.Selected), 0)) return;
   EndPendingModes(PendingAll);
-  Activate(nullptr, view, 0, ActivateSaveSelection, 0);
   const int first = ObjectBuffer.Count + 1;
-  SelectionDuplicate();
+  // Copies that do not fit, records or labels, are refused whole with one message: nothing is
+  // added, the selection and the saved selection stay, and no move mode starts.
+  if (!SelectionDuplicate()) return;
+  // The copies carry their originals' flags: the selection saved after copying is the one the
+  // originals had.
+  Activate(nullptr, view, 0, ActivateSaveSelection, 0);
   GroupsRenumber(first);
   Activate(nullptr, view, 0, ActivateDeselectAll, 0);
   if (first <= ObjectBuffer.Count) Activate(nullptr, view, (uint16_t)first, ActivateFromIndex, 0);

@@ -623,6 +623,56 @@ TEST_F(Reading, EverySnapshotSlotGivesBackTheDrawingThroughTheRealWriterAndReade
   }
 }
 
+// Labels as the text buffer may hold them: several texts naming one empty string (as the labels
+// that did not fit a full buffer do), one naming the tail of another's label, one whose offset
+// lies outside the used text; and a used text of the whole 65,535 bytes. Every string goes out
+// once, however many records name it, and a memory block and the undo slot give every label
+// back into an empty drawing.
+TEST_F(Reading, LabelsSharingTheirStringsOrFillingTheTextComeBackEachAsItWas) {
+  struct Case { const char* Name; int Length; } cases[] = {{"shared strings", 8}, {"a full text", 0xFFFF}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Empty();
+    ObjectRecord text{};
+    text.Type = ObjText;
+    text.Matrix[0] = text.Matrix[3] = 1;
+    if (c.Length == 8) {
+      LabelledAdd(text, "NH_4^+");
+      const uint16_t empty = TextBuffer.Used;
+      LabelledAdd(text, "");
+      for (uint16_t offset : {empty, empty, (uint16_t)3, (uint16_t)60000}) {
+        text.Text.LabelOffset = offset;
+        Add(text);
+      }
+    } else {
+      ASSERT_EQ(1, TextBufAppend(nullptr, 0xFFFF));
+      for (int i = 0; i < 257; ++i) {   // 257 labels of 254 characters and their zero bytes
+        memset(TextBuffer.Text + 255 * i, 'a' + i % 26, 254);
+        TextBuffer.Text[255 * i + 254] = 0;
+        text.Text.LabelOffset = (uint16_t)(255 * i);
+        Add(text);
+      }
+      TextBuffer.Used = 0xFFFF;
+    }
+    std::vector<std::string> labels;
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) labels.push_back(Label(i));
+    const Bytes bytes = WriteMemory();
+    ASSERT_FALSE(bytes.empty());
+    const size_t at = std::search(bytes.begin(), bytes.end(), std::begin("/t/"), std::end("/t/") - 1) - bytes.begin();
+    ASSERT_LT(at + 4, bytes.size());
+    EXPECT_EQ(c.Length, bytes[at + 3] | bytes[at + 4] << 8);
+    ASSERT_EQ(1, SnapshotSave(StreamUndo));
+    for (int way = 0; way < 2; ++way) {
+      Empty();
+      ASSERT_EQ(1, way ? SnapshotRestore(StreamUndo, 0, 0) : ReadMemory(bytes, 0, 0)) << way;
+      ASSERT_EQ(labels.size(), ObjectBuffer.Count) << way;
+      for (int i = 1; i <= ObjectBuffer.Count; ++i) ASSERT_EQ(labels[i - 1], Label(i)) << way << " " << i;
+    }
+    SnapshotFree(StreamUndo);
+  }
+  EXPECT_TRUE(UiFake.Boxes.empty());
+}
+
 // ---- hostile streams ---------------------------------------------------------------------------
 
 // Every prefix of a valid stream: either a clean read of what is complete or a refusal with one

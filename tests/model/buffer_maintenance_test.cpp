@@ -87,22 +87,39 @@ TEST_F(Maintenance, DuplicateWithoutRoomAddsNothing) {
   EXPECT_TRUE(Ops.Dirty.empty());
 }
 
-// Copies whose labels do not fit the full text buffer share one empty string inside the used
-// text, so that the room left past its limit is not used up label by label.
-TEST_F(Maintenance, DuplicateIntoAFullTextBufferGivesTheCopiesEmptyLabels) {
-  for (int i = 0; i < 5000; ++i) AtomAdd("N", true);
-  ASSERT_EQ(1, TextBufAppend(nullptr, TextBufLimit - TextBuffer.Used));
-  TextBuffer.Used = TextBufLimit;
-  ASSERT_EQ(1, SelectionDuplicate());
-  ASSERT_EQ(10000, ObjectBuffer.Count);
-  EXPECT_LE(TextBuffer.Used, TextBufLimit + 1);
-  for (int i = 5001; i <= 10000; ++i) {
-    ASSERT_LT(Rec(i).Atom.LabelOffset, TextBuffer.Used) << i;
-    ASSERT_EQ("", LabelOf(i)) << i;
+// The copies' labels are had as one block, as a paste of the selection has them: they may pass
+// the limit of appended labels when the block starts below it, and when they do not fit nothing
+// is copied and message 923 comes once, even after an earlier append had shown it.
+TEST_F(Maintenance, DuplicateCopiesEveryLabelOrNothing) {
+  struct Case { uint16_t UsedBefore; bool Fits; } cases[] = {
+      {TextBufLimit - 5000, true},    // 10,000 bytes of copies end past the limit, within 64 KB
+      {TextBufLimit - 4000, false},   // they would pass 64 KB
+      {TextBufLimit, false},          // the buffer is at its limit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.UsedBefore);
+    ObjectBuffer.Count = 0;
+    TextBuffer.Used = 0;
+    Ops.Dirty.clear();
+    UiFake.Boxes.clear();
+    ASSERT_EQ(1, TextBufAppend(nullptr, c.UsedBefore));
+    TextBuffer.Used = (uint16_t)(c.UsedBefore - 10000);
+    for (int i = 0; i < 5000; ++i) AtomAdd("N", true);
+    ASSERT_EQ(c.UsedBefore, TextBuffer.Used);
+    TextBuffer.FullMessageShown = 1;   // an earlier label did not fit
+    EXPECT_EQ(c.Fits ? 1 : 0, SelectionDuplicate());
+    ASSERT_EQ(c.Fits ? 10000 : 5000, ObjectBuffer.Count);
+    EXPECT_EQ(c.Fits ? c.UsedBefore + 10000 : c.UsedBefore, TextBuffer.Used);
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) ASSERT_EQ("N", LabelOf(i)) << i;
+    if (c.Fits) {
+      EXPECT_TRUE(UiFake.Boxes.empty());
+      EXPECT_EQ(0, TextBuffer.FullMessageShown);
+    } else {
+      EXPECT_TRUE(Ops.Dirty.empty());
+      ASSERT_EQ(1u, UiFake.Boxes.size());
+      EXPECT_EQ("Kein Platz im Textpuffer!", UiFake.Boxes[0].Text);
+    }
   }
-  EXPECT_EQ("N", LabelOf(5000));
-  ASSERT_EQ(1u, UiFake.Boxes.size());
-  EXPECT_EQ("Kein Platz im Textpuffer!", UiFake.Boxes[0].Text);
 }
 
 TEST_F(Maintenance, DuplicateBeyondTheRecordLimitAddsNothingAndSaysSo) {

@@ -9,6 +9,7 @@
 #include "files/drawing_stream.h"
 #include "files/exchange/clipboard.h"
 #include "files/snapshots.h"
+#include "model/buffer_maintenance.h"
 #include "model/groups.h"
 #include "model/object_moves.h"
 #include "render/view.h"
@@ -18,6 +19,7 @@
 #include "model/statistics.h"
 #include "shell/edit_commands.h"
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -116,6 +118,54 @@ TEST_F(EditCommandTest, DuplicateCopiesTheSelectionIntoMoveModeAndDissolveUngrou
   Select({1, 2, 3});
   Command(CmdGroupDissolve);
   EXPECT_EQ(Rec(1).Group, 0);
+}
+
+// Alles selektieren and Duplizieren of atoms with 20-byte labels, the first 700 in bonded pairs:
+// the copies come with all their labels or not at all. 1,600 atoms need 33,600 bytes more, more
+// than the text buffer holds: one message, nothing added, no move mode. 1,500 atoms need 31,500
+// bytes, which it holds past the limit of single labels, as a paste of them would: every copy
+// keeps its label, so no bonded copy turns into a carbon and none vanishes at the next save as
+// an unlabelled lone atom.
+TEST_F(EditCommandTest, DuplicateCopiesEveryLabelOrNothingWithOneMessage) {
+  struct Case { int Atoms; bool Fits; } cases[] = {{1600, false}, {1500, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Atoms);
+    ObjectBuffer.Count = 0;
+    TextBuffer.Used = 0;
+    ToolState.MoveMode = 0;
+    ToolState.DuplicatePending = 0;
+    for (int i = 0; i < c.Atoms; ++i) {
+      char label[24];
+      snprintf(label, sizeof label, "NH_4^+%014d", i);
+      const int a = MolAtom(5.0f * (i % 40), 5.0f * (i / 40), label);
+      if (i % 2 && i < 700) MolBond(a - 1, a);
+    }
+    ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
+    const int count = ObjectBuffer.Count;
+    const std::string labels(TextBuffer.Text, TextBuffer.Used);
+    UiFake.Boxes.clear();
+    Command(CmdSelectAll);
+    Command(CmdDuplicate);
+    if (!c.Fits) {
+      ASSERT_EQ(UiFake.Boxes.size(), 1u);
+      EXPECT_EQ(UiFake.Boxes[0].Text, "Kein Platz im Textpuffer!");
+      EXPECT_EQ(ObjectBuffer.Count, count);
+      EXPECT_EQ(std::string(TextBuffer.Text, TextBuffer.Used), labels);
+      EXPECT_EQ(ToolState.MoveMode, 0);
+      EXPECT_EQ(ToolState.DuplicatePending, 0);
+      continue;
+    }
+    EXPECT_TRUE(UiFake.Boxes.empty());
+    ASSERT_EQ(ObjectBuffer.Count, 2 * count);
+    EXPECT_EQ(ToolState.MoveMode, 2);
+    for (int i = 1; i <= count; ++i) {
+      ASSERT_EQ(Rec(count + i).Type, Rec(i).Type) << i;
+      if (Rec(i).Type == ObjAtom) {
+        ASSERT_STREQ(RecLabel(Rec(count + i)), RecLabel(Rec(i))) << i;
+      }
+    }
+    EXPECT_EQ(ObjBufCompact(5), 0);   // as saving compacts: no copy is an unlabelled lone atom
+  }
 }
 
 TEST_F(EditCommandTest, TransformModesStartWithTheirValueButtonAndPrompt) {

@@ -13,6 +13,7 @@
 #include "files/drawing_file.h"
 #include "files/drawing_stream.h"
 #include "files/exchange/clipboard.h"
+#include "files/exchange/import_driver.h"
 #include "files/ole/ole_object.h"
 #include "files/paths.h"
 #include "files/file_dialogs.h"
@@ -896,5 +897,84 @@ TEST_F(FileCommandTest, TheTemplateViewNeverSavesOverTheDrawingNorForgetsItsChan
   EXPECT_EQ(Live(), 9);
   EXPECT_EQ(DrawingChangedFlag, 2);
   FileKinds[KindTemplate].Name[0] = 0;
+}
+
+// The types and labels of the live records, in order: what a drawing that comes back must have.
+std::vector<std::string> LiveLabels() {
+  std::vector<std::string> labels;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) {
+    const ObjectRecord& r = Rec(i);
+    if (IsLive(r)) labels.push_back(std::to_string(r.Type) + (IsLabelled(r) ? ":" + std::string(RecLabel(r)) : ""));
+  }
+  return labels;
+}
+
+// Datei > Importieren with "Einfügen" off of a TEST description whose texts overfill the text
+// buffer: 301 texts of 200 characters, then 5,600 texts "N", which find it full and stay empty
+// with one message. The drawing the program then holds is saved by Speichern, copied by Kopieren,
+// kept through the template view and for Rückgängig, and every way back (undo, leaving the view,
+// Öffnen of the saved file, Einfügen of the copy) gives the same records and labels.
+TEST_F(FileCommandTest, ADrawingOverTheFullTextBufferIsSavedCopiedAndKeptWhole) {
+  if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
+  std::string text;
+  for (int i = 0; i < 301; ++i)
+    text += "TEXT " + std::to_string(i % 30) + " " + std::to_string(i / 30) + " \"" + std::string(200, (char)('a' + i % 26)) +
+            "\";\r\n";
+  for (int i = 0; i < 5600; ++i) text += "TEXT " + std::to_string(i % 80) + " " + std::to_string(20 + i / 80) + " \"N\";\r\n";
+  FileSelection.ImportFormat = ImportRowForExtension("tst");
+  Answers.push_back({folder_.Write("voll.tst", text)});
+  Command(CmdImport);
+  ASSERT_EQ(UiFake.Boxes.size(), 1u);
+  EXPECT_EQ(UiFake.Boxes[0].Text, "Kein Platz im Textpuffer!");
+  ASSERT_EQ(Live(), 5901);
+  const std::vector<std::string> held = LiveLabels();
+  EXPECT_EQ(held[0], "4:" + std::string(200, 'a'));
+  EXPECT_EQ(held[5900], "4:");
+
+  UiFake.Boxes.clear();
+  const std::string saved = folder_.File("voll.qvz");
+  Answers.push_back({saved});
+  Command(CmdSave);
+  EXPECT_TRUE(UiFake.Boxes.empty()) << UiFake.Boxes[0].Text;
+  ASSERT_TRUE(TempFolder::Exists(saved));
+  EXPECT_EQ(DrawingChangedFlag, 0);
+  // The copy's picture is wider than a metafile takes: the question, answered yes.
+  UiFake.Answers = {IDYES};
+  Command(CmdSelectAll);
+  Command(CmdCopy);
+  ASSERT_EQ(UiFake.Boxes.size(), 1u);
+  EXPECT_EQ(UiFake.Boxes[0].Text.substr(0, 13), "Ausmaße der Z");
+  UiFake.Boxes.clear();
+
+  // Through the template view's slot and back.
+  folder_.Write("vorlage.qvz", TempFolder::Read(SampleFolder + "Chinolin.qvz"));
+  strcpy(Paths.TemplatePath, folder_.Path().c_str());
+  strcpy(FileKinds[KindTemplate].Name, "vorlage.qvz");
+  Command(CmdTemplateDefault);
+  ASSERT_EQ(ToolState.TemplateChooserMode, 1);
+  Command(CmdTemplateLeave);
+  FileKinds[KindTemplate].Name[0] = 0;
+  EXPECT_EQ(LiveLabels(), held);
+  // Through the undo slot: everything deleted, then Rückgängig.
+  Command(CmdSelectAll);
+  Command(CmdDelete);
+  ASSERT_EQ(Live(), 0);
+  Command(CmdUndo);
+  EXPECT_EQ(LiveLabels(), held);
+  // The saved file, opened (the drawing brought back by undo not saved first).
+  EXPECT_TRUE(UiFake.Boxes.empty()) << UiFake.Boxes[0].Text;
+  UiFake.Answers = {IDNO};
+  Answers.push_back({saved});
+  Command(CmdOpen);
+  EXPECT_EQ(LiveLabels(), held);
+  ASSERT_EQ(UiFake.Boxes.size(), 1u);
+  EXPECT_EQ(UiFake.Boxes[0].Text.substr(0, 20), "Geänderte Zeichnung ");
+  UiFake.Boxes.clear();
+  // The copy, pasted into a new drawing.
+  Command(CmdNew);
+  ASSERT_EQ(ObjectBuffer.Count, 0);
+  Command(CmdPaste);
+  EXPECT_EQ(LiveLabels(), held);
+  EXPECT_TRUE(UiFake.Boxes.empty()) << UiFake.Boxes[0].Text;
 }
 }  // namespace

@@ -14,10 +14,12 @@
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "core/cursors.h"
+#include "core/tool_state.h"
 #include "files/app_init.h"
 #include "files/document_state.h"
 #include "files/file_dialogs.h"
 #include "files/file_names.h"
+#include "files/paths.h"
 #include "model/parameter_sets.h"
 #include "shell/startup.h"
 
@@ -156,6 +158,10 @@ QV_BENCH(FileDialogStart) {
   AppState.ShowCommand = SW_SHOWNORMAL;
   FApplicationInit(&AppState, nullptr);
   DefaultFileNamesBuild();
+  // The program's folder is the run's own, so that what the program keeps at its end (the recent
+  // files) goes there too.
+  lstrcpynA(Paths.ProgramPath, folder.c_str(), sizeof Paths.ProgramPath);
+  lstrcpynA(Paths.SettingsPath, folder.c_str(), sizeof Paths.SettingsPath);
   lstrcpynA(FileSelection.FullPath, (folder + "\\Qorvanta.ini").c_str(), sizeof FileSelection.FullPath);
   HWND main = MainFrameCreate(instance, 0);
   if (!main) {
@@ -212,4 +218,8 @@ QV_BENCH(FileDialogStart) {
   Drain();
   FApplicationExit(&AppState);
   WindowClassesUnregister(instance);
+  // The rows after this one find the state as before it.
+  AppState = AppStateRecord{};
+  ShellWindows = ShellWindowHandles{};
+  ToolStateInit();
 }

@@ -46,6 +46,9 @@ void RecordPrepare(UINT flags, LPOFNHOOKPROC hook, const char* template_name) {
   r.lStructSize = sizeof r;
   HWND active = GetActiveWindow();
   // Owned by the window the user works in (the exit query, when it asks), else the main window.
+  // The AutoChem compass belongs to the main window: a dialog owned by it would leave the main
+  // window open to commands while it asks.
+  if (active && active == ShellWindows.Compass) active = nullptr;
   r.hwndOwner = active ? active : AppState.MainWindow;
   r.hInstance = ResourceInstance();
   r.nFilterIndex = 1;

@@ -47,10 +47,10 @@ void NoHint(HWND, int32_t) {}
 void NoHelp(int) {}
 INT_PTR NoPage(const char*, HWND, LPARAM) { return 0; }
 int NoCompass() { return 0; }
-void NoClick(int) {}
+void NoHold(int) {}
 
 }  // namespace
 
-FileDialogHooks FileDialogLinks = {NoPlace, NoControlHint, NoHint, NoHelp, NoPage, NoCompass, NoClick};
+FileDialogHooks FileDialogLinks = {NoPlace, NoControlHint, NoHint, NoHelp, NoPage, NoCompass, NoHold};
 BOOL (*FileDialogRun)(OPENFILENAMEA* record, int save) = PlatformRun;
 int (*FileDialogAnswer)(int save, const char* kind) = nullptr;

@@ -63,7 +63,9 @@ struct FileDialogHooks {
   // The shell's option pages ("SELPAR", "HYPERCHEM") run modally over owner; 0 when it has none.
   INT_PTR (*OptionPage)(const char* name, HWND owner, LPARAM caption_id);
   int (*CompassShown)();
-  void (*CompassButtonClick)(int posted);   // the AutoChem shortcut button, sent or posted
+  // The AutoChem compass kept out of use while the open dialog asks (1) and given back (0): it
+  // stays where it is, and the AutoChem modes stay as the user set them.
+  void (*CompassHold)(int held);
 };
 extern FileDialogHooks FileDialogLinks;
 

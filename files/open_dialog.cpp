@@ -339,15 +339,15 @@ int MyOpenLoadFile(const char* kind) {
     FileSelection.ReadOnly = 0;
     s.OptionsGuard = 0;
     const bool compass = FileDialogLinks.CompassShown() != 0;
-    if (compass) FileDialogLinks.CompassButtonClick(0);
+    if (compass) FileDialogLinks.CompassHold(1);
     int ok;
     if (FileDialogAnswer) {
       ok = FileDialogAnswer(0, kind);
-      if (compass) FileDialogLinks.CompassButtonClick(1);
+      if (compass) FileDialogLinks.CompassHold(0);
       return ok;
     }
     ok = FileDialogRun(&FileDialogRecord, 0);
-    if (compass) FileDialogLinks.CompassButtonClick(1);
+    if (compass) FileDialogLinks.CompassHold(0);
     if (!ok) return 0;
     if (FileSelection.ClipboardImport || s.CatalogMode) return 1;
     FileSelection.ReadOnly = (FileDialogRecord.Flags & OFN_READONLY) ? 1 : 0;

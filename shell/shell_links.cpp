@@ -96,9 +96,11 @@ static INT_PTR LinkFileOptionPage(const char* name, HWND owner, LPARAM caption) 
   return 0;
 }
 static int LinkCompassShown() { return ShellWindows.Compass && IsWindow(ShellWindows.Compass); }
-static void LinkCompassButtonClick(int posted) {
-  if (posted) ButtonClickPost(5);
-  else ButtonClickSend(5);
+// The compass is disabled while the open dialog asks, as the main window is: hiding it would wait
+// for the window manager to take the window back (seconds under X without one), and switching
+// AutoChem off and on for it would lose AutoWinkel alone and a held AutoChem.
+static void LinkCompassHold(int held) {
+  if (ShellWindows.Compass) EnableWindow(ShellWindows.Compass, held ? FALSE : TRUE);
 }
 
 static void LinkResourcesRecreate() { ResourcesUpdate(ResourcesRecreate, ResourceBrushes | ResourcePens); }
@@ -107,7 +109,7 @@ static void FileNewHook() {}
 
 void ShellLinksInstall() {
   FileDialogLinks = {LinkFileDialogPlace, DlgControlHint, InfoHint, HelpOnContext, LinkFileOptionPage,
-                     LinkCompassShown, LinkCompassButtonClick};
+                     LinkCompassShown, LinkCompassHold};
   DocumentLinks.PendingModesEnd = EndPendingModes;
   DocumentLinks.CaptionShow = LinkCaptionShow;
   DocumentLinks.ExtentsOfAll = LinkExtentsOfAll;

@@ -977,4 +977,52 @@ TEST_F(FileCommandTest, ADrawingOverTheFullTextBufferIsSavedCopiedAndKeptWhole) 
   EXPECT_EQ(LiveLabels(), held);
   EXPECT_TRUE(UiFake.Boxes.empty()) << UiFake.Boxes[0].Text;
 }
+
+// What the open and import dialogs find of the AutoChem compass while they ask.
+struct CompassSeen {
+  HWND Window = nullptr, Owner = nullptr;
+  bool Shown = false, Enabled = true;
+};
+CompassSeen CompassWhileAsking;
+int CompassLookAndCancel(int, const char*) {
+  HWND c = ShellWindows.Compass;
+  CompassWhileAsking = {c, FileDialogRecord.hwndOwner, c && IsWindowVisible(c) != 0, c && IsWindowEnabled(c) != 0};
+  return 0;
+}
+
+// The open and import dialogs keep the compass where it is, out of use while they ask, and leave
+// the AutoChem modes as the user set them (AutoWinkel alone stays AutoWinkel alone); asked while
+// the compass is the active window, they belong to the main window all the same.
+TEST_F(FileCommandTest, OpenAndImportKeepTheCompassAndTheAutoChemModes) {
+  MSG m;
+  auto posted = [&m] {
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    BuffersLock();
+  };
+  posted();   // the start's AutoChem
+  if (!ShellWindows.Compass) Command(CmdAutoChem);
+  ASSERT_NE(ShellWindows.Compass, nullptr);
+  for (bool distance_off : {false, true}) {
+    if (distance_off) Command(CmdAutoDistance);
+    const uint16_t modes = ToolState.AutoChemFlags;
+    ASSERT_EQ(modes, distance_off ? 2 : 3);
+    for (uint16_t command : {CmdOpen, CmdImport}) {
+      SCOPED_TRACE(testing::Message() << "command " << command << ", modes " << modes);
+      HWND compass = ShellWindows.Compass;
+      FileDialogAnswer = CompassLookAndCancel;
+      CompassWhileAsking = {};
+      SetActiveWindow(compass);
+      Command(command);
+      posted();
+      EXPECT_EQ(CompassWhileAsking.Window, compass);
+      EXPECT_EQ(CompassWhileAsking.Owner, Frame);
+      EXPECT_TRUE(CompassWhileAsking.Shown);
+      EXPECT_FALSE(CompassWhileAsking.Enabled);
+      EXPECT_EQ(ShellWindows.Compass, compass);
+      EXPECT_TRUE(IsWindowEnabled(compass));
+      EXPECT_EQ(ToolState.AutoChemFlags, modes);
+    }
+  }
+  Command(CmdAutoChem);
+}
 }  // namespace

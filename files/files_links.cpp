@@ -2,7 +2,7 @@
 #include "files/files_links.h"
 #include "core/app_state.h"
 #include "core/tool_state.h"
-#include "files/document_commands.h"
+#include "files/document_record.h"
 #include "files/document_state.h"
 #include "files/drawing_file.h"
 #include "files/drawing_stream.h"

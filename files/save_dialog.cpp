@@ -4,7 +4,7 @@
 #include "files/file_dialogs.h"
 #include "core/message_ids.h"
 #include "core/messages.h"
-#include "files/document_commands.h"
+#include "files/document_record.h"
 #include "files/document_state.h"
 #include "files/exchange/exchange_formats.h"
 #include "files/paths.h"

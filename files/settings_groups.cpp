@@ -5,7 +5,7 @@
 #include "core/messages.h"
 #include "core/seams.h"
 #include "core/tool_state.h"
-#include "files/document_commands.h"
+#include "files/document_record.h"
 #include "files/document_state.h"
 #include "files/file_names.h"
 #include "files/settings_format.h"

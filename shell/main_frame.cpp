@@ -16,7 +16,7 @@
 #include "shell/palettes.h"
 #include "canvas/select_zoom_tools.h"
 #include "shell/compass_window.h"
-#include "files/document_commands.h"
+#include "files/document_record.h"
 #include "files/recent_files.h"
 #include "shell/shortcut_bar.h"
 #include "core/seams.h"

@@ -26,7 +26,7 @@
 #include "canvas/grid_ruler.h"
 #include "canvas/atom_bond_tool.h"
 #include "canvas/end_modes.h"
-#include "files/document_commands.h"
+#include "files/document_record.h"
 #include "shell/file_commands.h"
 #include "canvas/extents.h"
 #include "canvas/canvas_links.h"

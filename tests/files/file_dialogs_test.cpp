@@ -7,7 +7,7 @@
 #include "core/app_state.h"
 #include "core/seams.h"
 #include "files/catalog_options.h"
-#include "files/document_commands.h"
+#include "files/document_record.h"
 #include "files/document_state.h"
 #include "files/folder_iteration.h"
 #include "files/paths.h"

@@ -8,7 +8,7 @@
 #include "core/command_ids.h"
 #include "core/tool_state.h"
 #include "files/app_init.h"
-#include "files/document_commands.h"
+#include "files/document_record.h"
 #include "files/document_state.h"
 #include "files/drawing_file.h"
 #include "files/drawing_stream.h"

@@ -1,6 +1,6 @@
 // Opening a named drawing without a dialog, the question before a changed drawing is replaced,
 // and the exit query.
-#include "files/document_commands.h"
+#include "files/document_record.h"
 #include "core/app_state.h"
 #include "core/message_ids.h"
 #include "core/messages.h"

@@ -2,7 +2,7 @@
 #include "files/app_init.h"
 #include "core/app_state.h"
 #include "core/messages.h"
-#include "files/document_record.h"
+#include "files/named_open.h"
 #include "files/ole/ole_records.h"
 #include "files/ole/ole_startup.h"
 #include <cstring>

@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/tool_state.h"
 #include "files/document_record.h"
+#include "files/drawing_file_steps.h"
 #include "files/document_state.h"
 #include "files/drawing_file.h"
 #include "files/drawing_stream.h"

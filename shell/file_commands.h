@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <cstdint>
 #include "files/document_record.h"
+#include "files/drawing_file_steps.h"
 
 struct View;
 
@@ -15,4 +16,4 @@ void OpenFlow(HWND window, const char* kind, uint16_t id, View* view);
 int DrawingSave(HWND window, View* view);
 int DrawingSaveAs(HWND window, View* view);
 
-// DrawingFileHeld and DrawingReadOnly: files/document_record.h.
+// DrawingFileHeld and DrawingReadOnly: files/drawing_file_steps.h.

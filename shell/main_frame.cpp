@@ -17,6 +17,7 @@
 #include "canvas/select_zoom_tools.h"
 #include "shell/compass_window.h"
 #include "files/document_record.h"
+#include "files/exit_query.h"
 #include "files/recent_files.h"
 #include "shell/shortcut_bar.h"
 #include "core/seams.h"

@@ -2,7 +2,7 @@
 #include "files/ole/ole_server.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
-#include "files/document_record.h"
+#include "files/named_open.h"
 #include "files/ole/ole_embedded.h"
 #include "files/ole/ole_records.h"
 #include "model/object_buffer.h"

@@ -6,7 +6,7 @@
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "files/app_init.h"
-#include "files/document_record.h"
+#include "files/selection_from_path.h"
 #include "files/document_state.h"
 #include "files/drawing_file.h"
 #include "files/drawing_stream.h"

@@ -15,7 +15,7 @@
 #include "canvas/template_place.h"
 #include "core/command_ids.h"
 #include "core/tool_state.h"
-#include "files/document_record.h"
+#include "files/selection_from_path.h"
 #include "files/document_state.h"
 #include "files/file_dialogs.h"
 #include "files/paths.h"

@@ -1,7 +1,7 @@
 // KATALOG: the boxes toggle their switches at once; Cancel puts the switches back.
 #include "files/catalog_options.h"
 #include "core/messages.h"
-#include "files/file_dialogs.h"
+#include "files/file_dialog_state.h"
 #include "files/print/catalog_layout.h"
 #include "files/print/print_job.h"
 #include <initializer_list>

@@ -7,7 +7,7 @@
 #include <commdlg.h>
 #include <cstddef>
 #include <string>
-#include "files/file_dialogs.h"
+#include "files/file_dialog_state.h"
 #include "files/exchange/exchange_formats.h"
 #include "files/document_state.h"
 

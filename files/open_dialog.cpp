@@ -1,7 +1,7 @@
 // The open dialog by file kind and its hook.
 #include "files/open_dialog.h"
 #include "files/file_dialog_steps.h"
-#include "files/file_dialogs.h"
+#include "files/file_dialog_state.h"
 #include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/tool_state.h"

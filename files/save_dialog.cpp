@@ -1,7 +1,7 @@
 // The save dialog by file kind and its hook.
 #include "files/save_dialog.h"
 #include "files/file_dialog_steps.h"
-#include "files/file_dialogs.h"
+#include "files/file_dialog_state.h"
 #include "core/message_ids.h"
 #include "core/messages.h"
 #include "files/document_record.h"

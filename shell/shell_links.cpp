@@ -31,7 +31,7 @@
 #include "canvas/extents.h"
 #include "canvas/canvas_links.h"
 #include "model/parameter_sets.h"
-#include "files/file_dialogs.h"
+#include "files/file_dialog_state.h"
 #include "shell/dialogs/parameter_dialogs.h"
 #include "shell/dialogs/settings_dialogs.h"
 #include "core/seams.h"

@@ -1,7 +1,7 @@
 // The open and save dialogs by kind: what each kind prepares (through the platform-dialog seam),
 // what the dialog's answer gives, and the hooks in the platform's real Explorer dialog driven by
 // messages from inside its modal loop.
-#include "files/file_dialogs.h"
+#include "files/file_dialog_state.h"
 #include "files/open_dialog.h"
 #include "files/save_dialog.h"
 #include "core/app_state.h"

@@ -20,7 +20,7 @@
 #include "files/exchange/clipboard.h"
 #include "files/ole/ole_object.h"
 #include "files/paths.h"
-#include "files/file_dialogs.h"
+#include "files/file_dialog_state.h"
 #include "files/recent_files.h"
 #include "files/snapshots.h"
 #include "model/groups.h"

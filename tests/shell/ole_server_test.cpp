@@ -11,7 +11,7 @@
 #include "files/drawing_file.h"
 #include "files/drawing_stream.h"
 #include "files/exchange/clipboard.h"
-#include "files/file_dialogs.h"
+#include "files/file_dialog_state.h"
 #include "files/ole/ole_embedded.h"
 #include "files/ole/ole_object.h"
 #include "files/ole/ole_records.h"

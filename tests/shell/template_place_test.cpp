@@ -17,7 +17,7 @@
 #include "core/tool_state.h"
 #include "files/selection_from_path.h"
 #include "files/document_state.h"
-#include "files/file_dialogs.h"
+#include "files/file_dialog_state.h"
 #include "files/paths.h"
 #include "model/geometry.h"
 #include "model/groups.h"

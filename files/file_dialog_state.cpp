@@ -1,6 +1,6 @@
 // What the open and save dialogs share: the dialogs' state and platform record, and the hooks
 // that start-up fills in.
-#include "files/file_dialogs.h"
+#include "files/file_dialog_state.h"
 #include "core/seams.h"
 
 FileDialogStateRecord FileDialogState;

@@ -8,7 +8,7 @@
 #include "files/exchange/hpgl_reader.h"
 #include "files/exchange/mdl_molfile.h"
 #include "files/exchange/molecule_formats.h"
-#include "files/exchange/test_reader.h"
+#include "files/exchange/text_graphic_reader.h"
 
 namespace {
 

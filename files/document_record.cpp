@@ -2,31 +2,11 @@
 // keeping the whole document and putting it back.
 #include "files/document_record.h"
 #include "core/app_state.h"
-#include "core/message_ids.h"
-#include "core/messages.h"
-#include "core/seams.h"
 #include "core/tool_state.h"
 #include "files/document_state.h"
 #include "files/drawing_file_steps.h"
 #include "files/drawing_file.h"
-#include "files/drawing_layout.h"
-#include "files/drawing_stream.h"
-#include "files/file_names.h"
-#include "files/save_dialog.h"
-#include "files/paths.h"
-#include "files/settings_groups.h"
-#include "files/symbol_file.h"
-#include "model/buffer_maintenance.h"
-#include "model/deletion.h"
-#include "model/groups.h"
-#include "model/object_buffer.h"
-#include "model/parameter_sets.h"
-#include "model/record_init.h"
-#include "model/selection.h"
-#include "model/statistics.h"
 #include "render/view.h"
-#include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 char DocumentTitle[260] = "";

@@ -17,7 +17,7 @@
 #include "core/tool_state.h"
 #include "files/app_init.h"
 #include "files/document_state.h"
-#include "files/file_dialogs.h"
+#include "files/file_dialog_state.h"
 #include "files/file_names.h"
 #include "files/paths.h"
 #include "model/parameter_sets.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 #include "files/document_state.h"
-#include "files/file_dialogs.h"
+#include "files/file_dialog_state.h"
 #include "files/open_dialog.h"
 #include "files/folder_iteration.h"
 

@@ -8,7 +8,8 @@
 #include <vector>
 #include "core/command_ids.h"
 #include "core/tool_state.h"
-#include "files/document_commands.h"
+#include "files/named_open.h"
+#include "files/selection_from_path.h"
 #include "files/document_state.h"
 #include "files/drawing_file.h"
 #include "files/drawing_stream.h"

@@ -2,7 +2,7 @@
 #include "canvas/activation.h"
 #include "canvas/screen_regions.h"
 #include "core/tool_state.h"
-#include "canvas/touch_test.h"
+#include "canvas/object_touch.h"
 #include "model/atom_bond_index.h"
 #include "model/object_buffer.h"
 #include "model/selection.h"

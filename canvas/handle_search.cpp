@@ -3,7 +3,7 @@
 #include <cmath>
 #include "model/canvas_geometry.h"
 #include "canvas/canvas_context.h"
-#include "canvas/geometry_tests.h"
+#include "canvas/hit_geometry.h"
 #include "canvas/pointer_dispatch.h"
 #include "canvas/point_move.h"
 #include "core/tool_state.h"

@@ -1,7 +1,7 @@
 // RegionBits of one object and the reading rule.
 #include "canvas/screen_regions.h"
 #include "core/app_state.h"
-#include "canvas/touch_test.h"
+#include "canvas/object_touch.h"
 #include "model/object_buffer.h"
 #include "render/view.h"
 

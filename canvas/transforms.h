@@ -2,7 +2,9 @@
 // the redraw of the drawing in passes around it, the temporary reference-point marker, the
 // warning about duplicates still lying over their originals, the info-line prompt of a mode, and
 // the move handlers. The numeric panel's two edit fields live here so that the handlers can write
-// the running values into them; the shell's panel creates them.
+// the running values into them; the shell's panel creates them. The moving set, the passes and
+// the prompts are in transforms.cpp, the modes in transform_mirror.cpp, transform_rotate.cpp and
+// transform_zoom.cpp.
 #pragma once
 #include <windows.h>
 #include <cstdint>

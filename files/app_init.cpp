@@ -3,7 +3,7 @@
 #include "core/app_state.h"
 #include "core/messages.h"
 #include "core/string_ids.h"
-#include "files/document_commands.h"
+#include "files/named_open.h"
 #include "files/ole/ole_records.h"
 #include "files/ole/ole_startup.h"
 #include <cstring>

@@ -2,7 +2,7 @@
 #include "files/catalog_options.h"
 #include "core/messages.h"
 #include "core/string_ids.h"
-#include "files/file_dialogs.h"
+#include "files/file_dialog_state.h"
 #include "files/print/catalog_layout.h"
 #include "files/print/print_job.h"
 #include <initializer_list>

@@ -3,6 +3,7 @@
 #include "files/comment_preview.h"
 #include "files/document_state.h"
 #include "files/drawing_layout.h"
+#include "files/exchange/exchange_formats.h"
 #include "files/exchange/foreign_descriptions.h"
 #include "files/settings_format.h"
 #include "core/messages.h"
@@ -65,10 +66,10 @@ void FileCommentRead(HFILE file) {
       CommentBufferSet(FileHeaderBlock.Comment);
       break;
     case KindExchange: {
-      static const char* const formats[] = {"MDLMol", "HyperChem", "HPGL", "ALCHEMY", "SYBYL", "SYBYL2"};
       CommentBuffer.Length = 0;
-      int row = FileSelection.ImportFormat;
-      if (row >= 0 && row < 6 && ForeignDescriptionRead) ForeignDescriptionRead(file, formats[row]);
+      // Only the files of the rows the open dialog offers are described.
+      const ExchangeFormat* format = ExchangeListFormat(ImportList, FileSelection.ImportFormat);
+      if (format && format->DisplayName && ForeignDescriptionRead) ForeignDescriptionRead(file, format->Name);
       break;
     }
     default:

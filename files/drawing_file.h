@@ -1,7 +1,9 @@
 // The native drawing format (qvz, version 6), the one serialisation of a drawing: files, the
 // private clipboard format, OLE native data and the snapshots all hold these bytes. FDrawingWrite
 // turns the buffers, the font table, four parameter sets and the comment into the stream;
-// FDrawingRead appends a stream's objects and labels after those present.
+// FDrawingRead appends a stream's objects and labels after those present. The writer is in
+// drawing_write.cpp, the reader in drawing_read.cpp and that of versions 2 to 4 in
+// drawing_read_older.cpp.
 #pragma once
 #include <windows.h>
 #include <cstdint>

@@ -19,18 +19,14 @@ char Title[100];
 
 void Copy(char* target, const char* source, size_t size) { lstrcpynA(target, source ? source : "", (int)size); }
 
-void RowPatterns(const ExchangeFormatRow& row, char* text, size_t size) {
-  if (row.Patterns) snprintf(text, size, "%s", row.Patterns);
-  else snprintf(text, size, "*.%s", row.Extension);
-}
-
-void FilterBuild(const ExchangeFormatRow* table) {
+void FilterBuild(ExchangeList list) {
   char* p = FileDialogState.Filter;
   char* end = FileDialogState.Filter + sizeof FileDialogState.Filter - 2;
-  for (int row = 0; row < ExchangeFormatRows && table[row].DisplayName; ++row) {
+  for (int row = 0; const ExchangeFormat* format = ExchangeListFormat(list, row); ++row) {
+    if (!format->DisplayName) break;
     char display[48], pattern[24];
-    RowPatterns(table[row], pattern, sizeof pattern);
-    snprintf(display, sizeof display, "%s(%s)", table[row].DisplayName, pattern);
+    ExchangePatterns(*format, list, pattern, sizeof pattern);
+    snprintf(display, sizeof display, "%s(%s)", format->DisplayName, pattern);
     if (p + strlen(display) + strlen(pattern) + 2 > end) break;
     strcpy(p, display);
     p += strlen(display) + 1;

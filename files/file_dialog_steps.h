@@ -7,7 +7,8 @@
 #include <commdlg.h>
 #include <cstddef>
 #include <string>
-#include "files/file_dialogs.h"
+#include "files/file_dialog_state.h"
+#include "files/exchange/exchange_formats.h"
 #include "files/document_state.h"
 
 namespace file_dialog_steps {
@@ -28,10 +29,9 @@ extern char Title[100];
 
 // lstrcpynA of source (null: empty) into target of size.
 void Copy(char* target, const char* source, size_t size);
-// The patterns of a row: its own, else "*." + extension.
-void RowPatterns(const ExchangeFormatRow& row, char* text, size_t size);
-// The filter of the import and export kinds: display name + "(" + patterns + ")", the patterns.
-void FilterBuild(const ExchangeFormatRow* table);
+// The filter of the import and export kinds from the offered rows of the list: display name +
+// "(" + patterns + ")", the patterns.
+void FilterBuild(ExchangeList list);
 // FileDialogRecord afresh with the flags, hook, panel template and the buffers.
 void RecordPrepare(UINT flags, LPOFNHOOKPROC hook, const char* template_name);
 // The file kind into the state (lower case) and CurrentFileKind.

@@ -1,12 +1,13 @@
 // The open dialog by file kind and its hook.
 #include "files/open_dialog.h"
 #include "files/file_dialog_steps.h"
-#include "files/file_dialogs.h"
+#include "files/file_dialog_state.h"
 #include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/tool_state.h"
 #include "files/comment_preview.h"
 #include "files/document_state.h"
+#include "files/exchange/exchange_formats.h"
 #include "files/file_names.h"
 #include "files/folder_iteration.h"
 #include "files/paths.h"
@@ -284,22 +285,22 @@ int MyOpenLoadFile(const char* kind) {
       s.FormatMode = 1;
       if (!resetup) {
         FileSelection.InsertIntoDrawing = 0;
-        FilterBuild(ImportFormatTable);
+        FilterBuild(ImportList);
         FileKinds[KindExchange].Name[0] = 0;
         start = ExchangeDirectory;
         FileDialogRecord.nFilterIndex = FileSelection.ImportFormat + 1;
       }
       s.TitleId = 1022;
-      const int row = FileSelection.ImportFormat;
-      if (row < 0 || row >= ExchangeFormatRows) return 0;
+      const ExchangeFormat* format = ExchangeListFormat(ImportList, FileSelection.ImportFormat);
+      if (!format) return 0;
       s.ShowClipboard = 1;
       s.ShowOptions = 1;
       OptionPageSet("HYPERCHEM");
-      if (row != 2) {
+      if (format->CommentField) {
         s.CommentMode = 2;
         CommentBufferSet("");
       }
-      Copy(s.DefaultExtension, ImportFormatTable[row].Extension, sizeof s.DefaultExtension);
+      Copy(s.DefaultExtension, format->Extension, sizeof s.DefaultExtension);
       break;
     }
     default:
@@ -405,8 +406,8 @@ UINT_PTR CALLBACK OpenLoadHook(HWND panel, UINT message, WPARAM wparam, LPARAM l
             Copy(kind, s.Kind, sizeof kind);
             MyOpenLoadFile(kind);
             char pattern[24];
-            const int row = FileSelection.ImportFormat;
-            if (row >= 0 && row < ExchangeFormatRows) RowPatterns(ImportFormatTable[row], pattern, sizeof pattern);
+            if (const ExchangeFormat* format = ExchangeListFormat(ImportList, FileSelection.ImportFormat))
+              ExchangePatterns(*format, ImportList, pattern, sizeof pattern);
             else snprintf(pattern, sizeof pattern, "*.%s", s.DefaultExtension);
             SendMessageA(dialog, CDM_SETCONTROLTEXT, FieldFileName, (LPARAM)pattern);
             SendMessageA(dialog, CDM_SETDEFEXT, 0, (LPARAM)s.DefaultExtension);

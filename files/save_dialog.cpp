@@ -1,11 +1,12 @@
 // The save dialog by file kind and its hook.
 #include "files/save_dialog.h"
 #include "files/file_dialog_steps.h"
-#include "files/file_dialogs.h"
+#include "files/file_dialog_state.h"
 #include "core/message_ids.h"
 #include "core/messages.h"
-#include "files/document_commands.h"
+#include "files/document_record.h"
 #include "files/document_state.h"
+#include "files/exchange/exchange_formats.h"
 #include "files/paths.h"
 #include "files/settings_groups.h"
 #include "files/snapshots.h"
@@ -74,22 +75,22 @@ int MyOpenSaveFile(const char* kind) {
     case KindExchange: {
       s.FormatMode = 1;
       const int row = FileSelection.ExportFormat;
+      const ExchangeFormat* format = ExchangeListFormat(ExportList, row);
       if (!resetup) {
         CommentRestore();
-        if (DocumentTitle[0] && row >= 0 && row < ExchangeFormatRows)
-          proposed = std::string(DocumentTitle) + "." + ExportFormatTable[row].Extension;
-        FilterBuild(ExportFormatTable);
+        if (DocumentTitle[0] && format) proposed = std::string(DocumentTitle) + "." + format->Extension;
+        FilterBuild(ExportList);
         start = ExchangeDirectory;
         FileDialogRecord.nFilterIndex = row + 1;
       }
       s.TitleId = 1024;
-      if (row < 0 || row >= ExchangeFormatRows) return 0;
+      if (!format) return 0;
       OptionPageSet("HYPERCHEM");
-      if (row != 0) {
-        s.ShowSelectedOnly = s.ShowClipboard = s.ShowOptions = 1;
-        s.CommentMode = 2;
-      }
-      Copy(s.DefaultExtension, ExportFormatTable[row].Extension, sizeof s.DefaultExtension);
+      // The formats the export driver writes by name offer the selection and the clipboard; the
+      // metafile is drawn from the view.
+      if (format->Name) s.ShowSelectedOnly = s.ShowClipboard = s.ShowOptions = 1;
+      if (format->CommentField) s.CommentMode = 2;
+      Copy(s.DefaultExtension, format->Extension, sizeof s.DefaultExtension);
       break;
     }
     default:
@@ -180,8 +181,8 @@ UINT_PTR CALLBACK OpenSaveHook(HWND panel, UINT message, WPARAM wparam, LPARAM l
       } else if (note->hdr.code == (UINT)CDN_TYPECHANGE && s.FormatMode && note->lpOFN) {
         const int row = (int)note->lpOFN->nFilterIndex - 1;
         FileSelection.ExportFormat = row;
-        if (row >= 0 && row < ExchangeFormatRows) {
-          std::string name = std::string(DocumentTitle[0] ? DocumentTitle : "*") + "." + ExportFormatTable[row].Extension;
+        if (const ExchangeFormat* format = ExchangeListFormat(ExportList, row)) {
+          std::string name = std::string(DocumentTitle[0] ? DocumentTitle : "*") + "." + format->Extension;
           SendMessageA(dialog, CDM_SETCONTROLTEXT, FieldFileName, (LPARAM)name.c_str());
         }
         s.Resetup = 1;

@@ -6,7 +6,7 @@
 #include "core/seams.h"
 #include "core/tool_state.h"
 #include "core/string_ids.h"
-#include "files/document_commands.h"
+#include "files/document_record.h"
 #include "files/document_state.h"
 #include "files/file_names.h"
 #include "files/settings_format.h"

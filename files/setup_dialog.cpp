@@ -4,7 +4,7 @@
 #include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/seams.h"
-#include "files/file_dialogs.h"
+#include "files/file_dialog_state.h"
 #include "files/paths.h"
 #include "model/parameter_sets.h"
 #include <commctrl.h>

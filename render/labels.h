@@ -1,7 +1,8 @@
 // Text and atom labels: the label markup (^ superscript, _ subscript, @ second font, & centring,
 // # stacking, a doubled mark for the mark itself), MeasureLabel (the label's box in its own
 // frame), DrawLabel (output on any device context, character by character along the object's
-// direction) and SubstituteText (text variables between dollar signs).
+// direction) and SubstituteText (text variables between dollar signs). The markup, measuring and
+// drawing are in labels.cpp, the text variables in label_substitution.cpp.
 #pragma once
 #include <windows.h>
 #include <cstddef>

@@ -11,7 +11,7 @@
 #include "core/seams.h"
 #include "core/tool_state.h"
 #include "core/prompt_ids.h"
-#include "files/document_commands.h"
+#include "files/document_record.h"
 #include "files/document_state.h"
 #include "files/drawing_stream.h"
 #include "files/snapshots.h"

@@ -14,13 +14,16 @@
 #include "core/string_ids.h"
 #include "core/prompt_ids.h"
 #include "files/app_init.h"
-#include "files/document_commands.h"
+#include "files/document_record.h"
+#include "files/save_question.h"
+#include "files/drawing_file_steps.h"
+#include "files/selection_from_path.h"
 #include "files/document_state.h"
 #include "files/drawing_file.h"
 #include "files/drawing_stream.h"
 #include "files/file_names.h"
 #include "files/paths.h"
-#include "files/file_dialogs.h"
+#include "files/exchange/exchange_formats.h"
 #include "files/open_dialog.h"
 #include "files/save_dialog.h"
 #include "files/recent_files.h"
@@ -173,9 +176,10 @@ void Export(View* view) {
   if (MyOpenSaveFile("IEX")) {
     FontTableCompact();
     HCURSOR previous = CursorSwitch(WaitCursor);
-    const int format = FileSelection.ExportFormat;
-    const char* name = format > 0 ? ExportFormatName(format) : nullptr;
-    int ok = format == 0 ? ExportMetafile(view) : name ? ExportRun(name) : 0;
+    // The metafile is the export row without a format name: it is drawn from the view.
+    const ExchangeFormat* format = ExchangeListFormat(ExportList, FileSelection.ExportFormat);
+    const char* name = ExportFormatName(FileSelection.ExportFormat);
+    int ok = !format ? 0 : !format->Name ? ExportMetafile(view) : name ? ExportRun(name) : 0;
     CursorSwitch(previous);
     if (ok) {
       lstrcpynA(FileKinds[KindExchange].Name, FileSelection.FileName, sizeof FileKinds[KindExchange].Name);
@@ -344,12 +348,12 @@ void DroppedFile(HWND window, LPARAM number, View* view) {
     return;
   }
   // The first import row whose extensions (those its dialog row lists) end the path.
-  for (int format = 0; format < ExchangeFormatRows; ++format)
-    if (ImportRowMatches(format, path)) {
-      FileSelection.ImportFormat = format;
-      OpenFlow(window, "iex", CmdDroppedFile, view);
-      return;
-    }
+  const int format = ImportRowForPath(path);
+  if (format >= 0) {
+    FileSelection.ImportFormat = format;
+    OpenFlow(window, "iex", CmdDroppedFile, view);
+    return;
+  }
   if (n >= 4 && lstrcmpiA(path + n - 4, ".qvz") == 0) OpenFlow(window, "qvz", CmdDroppedFile, view);
 }
 

@@ -4,7 +4,8 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
-#include "files/document_commands.h"
+#include "files/document_record.h"
+#include "files/drawing_file_steps.h"
 
 struct View;
 
@@ -15,4 +16,4 @@ void OpenFlow(HWND window, const char* kind, uint16_t id, View* view);
 int DrawingSave(HWND window, View* view);
 int DrawingSaveAs(HWND window, View* view);
 
-// DrawingFileHeld and DrawingReadOnly: files/document_commands.h.
+// DrawingFileHeld and DrawingReadOnly: files/drawing_file_steps.h.

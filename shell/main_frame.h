@@ -4,7 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
-#include "files/document_commands.h"
+#include "files/document_record.h"
 #include "files/recent_files.h"
 
 // Layout metrics in pixels, computed once at creation (the shortcut button size is
@@ -23,7 +23,7 @@ extern int ShortcutRows;
 extern uint16_t SkipNextCommand;           // F1 in a menu: the next command is ignored
 extern uint16_t DefaultTemplateAvailable;  // the default template file exists
 extern POINT DropPoint;                    // canvas client position of the last drop
-// DocumentTitle is in files/document_commands.h.
+// DocumentTitle is in files/document_record.h.
 // The canvas view as the frame set it up at its creation (zoom 1); the normal-view button returns
 // to it.
 struct View;

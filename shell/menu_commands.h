@@ -1,6 +1,8 @@
 // The commands of the select, view, grid, mode, parameter, setup, help and test menus (their
 // handlers are declared with the others in command_handler.h), and the small rules they are made
-// of, which the tests call directly.
+// of, which the tests call directly. Files: select_view_commands.cpp (select, view, grid and
+// mode), parameter_commands.cpp (parameter, setup and help) and diagnostic_commands.cpp (the Test
+// menu).
 #pragma once
 #include <windows.h>
 #include <cstdint>

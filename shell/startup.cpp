@@ -9,7 +9,7 @@
 #include "core/messages.h"
 #include "canvas/screen_regions.h"
 #include "shell/compass_window.h"
-#include "files/document_commands.h"
+#include "files/named_open.h"
 #include "core/seams.h"
 #include "shell/window_procedures.h"
 #include "canvas/transforms.h"

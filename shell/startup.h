@@ -1,6 +1,7 @@
 // Start-up of the main program and its main loop: the cursors, the parameter sets' built-in
 // values, the window classes, the application record, the main frame, the message loop with its
 // idle step, the key filter of the numeric input panel and the F1 hook of dialogs and menus.
+// WinMain in winmain.cpp, the program's entry point, calls QorvantaMain.
 #pragma once
 #include <windows.h>
 #include <cstdint>

@@ -1,4 +1,5 @@
-// The window procedures of the program's fourteen window classes, registered at start-up.
+// The window procedures of the program's fourteen window classes, registered at start-up. Each
+// is in the file of its window; the numeric input panel's in num_panel.cpp.
 #pragma once
 #include <windows.h>
 

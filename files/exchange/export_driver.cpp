@@ -4,11 +4,10 @@
 #include <string>
 #include "core/app_state.h"
 #include "files/document_state.h"
+#include "files/exchange/exchange_formats.h"
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/import_driver.h"
 #include "files/exchange/line_fields.h"
-#include "files/exchange/mdl_molfile.h"
-#include "files/exchange/molecule_formats.h"
 #include "files/file_names.h"
 #include "files/progress.h"
 #include "files/file_targets.h"
@@ -36,16 +35,6 @@ struct TargetState {
 };
 TargetState Target;
 size_t CommentPosition = 0;
-
-struct WriterEntry {
-  const char* Name;
-  int (*Writer)();
-};
-const WriterEntry Writers[] = {
-    {"ALCHEMY", ExportAlchemy},  {"HyperChem", ExportHyperChem}, {"MDLMol", ExportMdlMol},
-    {"SYBYL", ExportSybylMol},   {"SYBYL2", ExportSybylMol2},
-};
-const char* const ExportRows[] = {nullptr, "MDLMol", "HyperChem", "ALCHEMY", "SYBYL", "SYBYL2"};
 
 HWND Owner() { return GetFocus(); }
 
@@ -80,7 +69,10 @@ void ExportObjectsNumber() {
   }
 }
 
-const char* ExportFormatName(int row) { return row >= 1 && row <= 5 ? ExportRows[row] : nullptr; }
+const char* ExportFormatName(int row) {
+  const ExchangeFormat* format = ExchangeListFormat(ExportList, row);
+  return format && format->Writer ? format->Name : nullptr;
+}
 
 void ExportTargetMemory(std::string* text) {
   Target = TargetState{};
@@ -216,12 +208,8 @@ int ExportByFormat(const ImportExportParameterSet* parameters, const ParameterSe
   ExchangeState.AtomCount = ExchangeState.BondCount = 0;
   ExchangeState.ObjectCount = 0;
   if (r == ExchangeOk) {
-    r = ExchangeNoFormat;
-    for (const WriterEntry& w : Writers)
-      if (strcmp(w.Name, ExchangeState.FormatName) == 0) {
-        r = w.Writer ? w.Writer() : ExchangeNoFormat;
-        break;
-      }
+    const ExchangeFormat* format = ExchangeFormatNamed(ExchangeState.FormatName);
+    r = format && format->Writer ? format->Writer() : ExchangeNoFormat;
   }
   PImportAtomsAlloc(-1);
   PImportBondsAlloc(-1);

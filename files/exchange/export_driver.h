@@ -26,7 +26,8 @@ int ExportByFormat(const ImportExportParameterSet* parameters, const ParameterSe
 // Numbers the objects to export: each atom's scratch number becomes its ordinal among them
 // (every live object counts, only selected ones while SelectedOnly is set), 0 for atoms left out.
 void ExportObjectsNumber();
-// The format name of a row of the export table (1 to 5; row 0 is the metafile), or null.
+// The format name of a row of the export list when a writer has it, or null (the metafile row,
+// the TEST row and a row beyond the list).
 const char* ExportFormatName(int row);
 
 // 0 when written, 1 when not (and every later character is refused too).

@@ -2,6 +2,7 @@
 #include "files/exchange/foreign_descriptions.h"
 #include <cstring>
 #include "files/document_state.h"
+#include "files/exchange/exchange_formats.h"
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/import_driver.h"
 
@@ -62,18 +63,9 @@ int MdlMolCommentRead() {
 }
 
 int ForeignCommentRead() {
-  static const struct {
-    const char* Name;
-    int (*Reader)();
-  } readers[] = {
-      {"HPGL", HpglCommentRead},     {"ALCHEMY", AlchemyCommentRead}, {"HyperChem", HyperChemCommentRead},
-      {"MDLMol", MdlMolCommentRead}, {"SYBYL", SybylCommentRead},     {"SYBYL2", Sybyl2CommentRead},
-      {"TEST", TestCommentRead},
-  };
+  const ExchangeFormat* format = ExchangeFormatNamed(ExchangeState.FormatName);
   ImportSeek(-2);
-  for (const auto& r : readers)
-    if (strcmp(r.Name, ExchangeState.FormatName) == 0) return r.Reader();
-  return -1;
+  return format && format->DescriptionReader ? format->DescriptionReader() : -1;
 }
 
 void ForeignFileDescribe(HFILE file, const char* format_name) {

@@ -7,11 +7,8 @@
 #include "core/tool_state.h"
 #include "files/comment_preview.h"
 #include "files/document_state.h"
+#include "files/exchange/exchange_formats.h"
 #include "files/exchange/exchange_tables.h"
-#include "files/exchange/hpgl_reader.h"
-#include "files/exchange/mdl_molfile.h"
-#include "files/exchange/molecule_formats.h"
-#include "files/exchange/test_reader.h"
 #include "files/progress.h"
 #include "model/object_buffer.h"
 #include "model/record_init.h"
@@ -41,26 +38,6 @@ struct SourceState {
 };
 SourceState Source;
 
-struct FormatEntry {
-  const char* Name;
-  int (*Reader)();
-};
-// In the order the dispatcher compares them; readers that are not part of the program yet have
-// none, and their names find no reader.
-const FormatEntry Readers[] = {
-    {"HPGL", ImportHpgl},      {"ALCHEMY", ImportAlchemy},   {"HyperChem", ImportHyperChem}, {"MDLMol", ImportMdlMol},
-    {"SYBYL", ImportSybylMol}, {"SYBYL2", ImportSybylMol2}, {"TEST", ImportTest},
-};
-
-struct ImportRow {
-  const char* Extension;
-  const char* Format;
-};
-const ImportRow ImportRows[] = {
-    {"mol", "MDLMol"}, {"hin", "HyperChem"}, {"hpg", "HPGL"}, {"mol", "ALCHEMY"},
-    {"mol", "SYBYL"},  {"ml2", "SYBYL2"},    {"tst", "TEST"},
-};
-
 HWND Owner() { return GetFocus(); }
 
 void ResultReport(int r) {
@@ -84,13 +61,14 @@ void ResultReport(int r) {
 }  // namespace
 
 const char* ImportFormatName(int row) {
-  return row >= 0 && row < (int)(sizeof ImportRows / sizeof ImportRows[0]) ? ImportRows[row].Format : nullptr;
+  const ExchangeFormat* format = ExchangeListFormat(ImportList, row);
+  return format ? format->Name : nullptr;
 }
 
 int ImportRowForExtension(const char* ext) {
   if (!ext) return -1;
-  for (int i = 0; i < (int)(sizeof ImportRows / sizeof ImportRows[0]); ++i)
-    if (lstrcmpiA(ImportRows[i].Extension, ext) == 0) return i;
+  for (int row = 0; const ExchangeFormat* format = ExchangeListFormat(ImportList, row); ++row)
+    if (lstrcmpiA(format->Extension, ext) == 0) return row;
   return -1;
 }
 
@@ -277,12 +255,8 @@ int ImportByFormat(const ImportExportParameterSet* parameters, const ParameterSe
   ExchangeState.ObjectCount = 0;
   if (r == ExchangeOk) {
     ImportSeek(-2);
-    r = ExchangeNoFormat;
-    for (const FormatEntry& f : Readers)
-      if (strcmp(f.Name, ExchangeState.FormatName) == 0) {
-        r = f.Reader ? f.Reader() : ExchangeNoFormat;
-        break;
-      }
+    const ExchangeFormat* format = ExchangeFormatNamed(ExchangeState.FormatName);
+    r = format && format->Reader ? format->Reader() : ExchangeNoFormat;
   }
   PImportAtomsAlloc(-1);
   PImportBondsAlloc(-1);

@@ -23,7 +23,7 @@ int ImportRun(const char* format_name);
 // Runs the reader of ExchangeState.FormatName over the open source with a copy of parameters:
 // the reader's result, 99 without exchange tables, -1 for a name no reader has.
 int ImportByFormat(const ImportExportParameterSet* parameters, const ParameterSetRefs* refs);
-// The format name of a row of the import table (0 to 6), or null.
+// The format name of a row of the import list, or null beyond it.
 const char* ImportFormatName(int row);
 // The first import row whose extension (without the dot) is ext, ignoring case; -1 for none.
 int ImportRowForExtension(const char* ext);

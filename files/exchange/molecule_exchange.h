@@ -1,6 +1,7 @@
 // Molecules between the exchange tables and the drawing: the filter that thins the tables out,
 // the build that turns them into atom and bond objects, and the collection that fills them from
 // the drawing's atoms and bonds, reading element, charge, radical and isotope out of the labels.
+// Files: import_filter.cpp, molecule_build.cpp and molecule_collect.cpp.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/tool_state.h"
-#include "files/document_commands.h"
+#include "files/document_record.h"
 #include "files/document_state.h"
 #include "files/drawing_file.h"
 #include "files/drawing_layout.h"

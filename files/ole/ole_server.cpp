@@ -3,7 +3,7 @@
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "core/string_ids.h"
-#include "files/document_commands.h"
+#include "files/named_open.h"
 #include "files/ole/ole_embedded.h"
 #include "files/ole/ole_records.h"
 #include "model/object_buffer.h"

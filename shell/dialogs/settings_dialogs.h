@@ -2,7 +2,9 @@
 // (RASTERDLG), the screen calibration (KALIBRIERUNG) and the screen colours (SCREENCOLORS). Each
 // edits a working copy of its parameter set and writes it back on OK, setting the set's change
 // flag when something differs. The procedures run through DialogRun; the ...Run functions are what
-// the menus and buttons call.
+// the menus and buttons call. Files: system_params_dlg.cpp, grid_dlg.cpp, calibration_dlg.cpp,
+// screen_colors_dlg.cpp with its previews in screen_colors_draw.cpp, and exchange_effects_dlg.cpp
+// (HYPERCHEM and EFFECTS).
 #pragma once
 #include <windows.h>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "canvas/activation.h"
 #include "canvas/extents.h"
 #include "canvas/screen_regions.h"
-#include "canvas/touch_test.h"
+#include "canvas/object_touch.h"
 #include "files/document_state.h"
 #include "model/fragments.h"
 #include "model/parameter_sets.h"

@@ -1,13 +1,13 @@
 // The open and save dialogs by kind: what each kind prepares (through the platform-dialog seam),
 // what the dialog's answer gives, and the hooks in the platform's real Explorer dialog driven by
 // messages from inside its modal loop.
-#include "files/file_dialogs.h"
+#include "files/file_dialog_state.h"
 #include "files/open_dialog.h"
 #include "files/save_dialog.h"
 #include "core/app_state.h"
 #include "core/seams.h"
 #include "files/catalog_options.h"
-#include "files/document_commands.h"
+#include "files/document_record.h"
 #include "files/document_state.h"
 #include "files/folder_iteration.h"
 #include "files/paths.h"

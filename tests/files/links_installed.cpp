@@ -4,6 +4,6 @@
 static const bool LinksInstalled = (FilesLinksInstall(), true);
 
 // No test shows the platform's file dialogs: unless a test answers them, they are cancelled.
-#include "files/file_dialogs.h"
+#include "files/file_dialog_state.h"
 int CancelFileDialog(int, const char*) { return 0; }
 static const bool FileDialogsCancelled = (FileDialogAnswer = CancelFileDialog, true);

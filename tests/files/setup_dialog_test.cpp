@@ -1,7 +1,7 @@
 // SETUP and the directory chooser, run for real and driven by messages from inside their loops.
 #include "files/setup_dialog.h"
 #include "core/seams.h"
-#include "files/file_dialogs.h"
+#include "files/file_dialog_state.h"
 #include "files/paths.h"
 #include "model/parameter_sets.h"
 #include "temp_folder.h"

@@ -1,10 +1,10 @@
 // Object and bond touch tests.
-#include "canvas/touch_test.h"
+#include "canvas/object_touch.h"
 #include <algorithm>
 #include <cmath>
 #include "model/canvas_geometry.h"
 #include "canvas/canvas_context.h"
-#include "canvas/geometry_tests.h"
+#include "canvas/hit_geometry.h"
 #include "model/geometry.h"
 #include "model/object_buffer.h"
 #include "render/bond_draw.h"

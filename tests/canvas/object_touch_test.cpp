@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
-#include "canvas/touch_test.h"
+#include "canvas/object_touch.h"
 #include "model/parameter_sets.h"
 #include "render/bond_draw.h"
 #include "model/label_box_cache.h"

@@ -1,5 +1,5 @@
 // Point-in-box, polyline and pixel-distance tests of the canvas's hit testing.
-#include "canvas/geometry_tests.h"
+#include "canvas/hit_geometry.h"
 #include <algorithm>
 #include <cmath>
 #include "model/canvas_geometry.h"

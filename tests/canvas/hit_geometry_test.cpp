@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "model/canvas_geometry.h"
-#include "canvas/geometry_tests.h"
+#include "canvas/hit_geometry.h"
 #include "render/rubber_rect.h"
 #include "render/view.h"
 #include "tests/support/dib.h"

@@ -1,25 +1,13 @@
 // What the open and save dialogs by file kind (files/open_dialog.h, files/save_dialog.h) share:
-// the import and export tables, the state of the dialogs and their hooks, the platform dialog
-// record, and the hooks through which the dialogs reach the shell.
+// the state of the dialogs and their hooks, the platform dialog record, and the hooks through
+// which the dialogs reach the shell. The import and export lists are the rows of the exchange
+// formats (files/exchange/exchange_formats.h).
 #pragma once
 #include <windows.h>
 #include <commdlg.h>
 #include <cstdint>
 
 struct ParameterSelection;
-
-// One row of the import and export tables: display name (11 characters), extension (the default
-// one, where the row offers more) and the patterns the dialog lists the row's files by.
-struct ExchangeFormatRow {
-  const char* DisplayName;   // null: not offered in the dialogs
-  const char* Extension;
-  const char* Patterns;      // null: "*." and the extension
-};
-enum { ExchangeFormatRows = 7 };
-extern const ExchangeFormatRow ImportFormatTable[ExchangeFormatRows];
-extern const ExchangeFormatRow ExportFormatTable[ExchangeFormatRows];
-// Whether path ends in "." and one of the extensions of the import row, without case.
-bool ImportRowMatches(int row, const char* path);
 
 enum { SearchTextLength = 32 };   // 31 characters and the NUL
 

@@ -1,7 +1,7 @@
 // The TEST description reader. Texts, lines and curves go through the plot readers' object adders
 // and share their plotter state; atoms and bonds are created directly. The atom table maps the
 // file's atom numbers of the current compound to the ordinals of the atoms made from them.
-#include "files/exchange/test_reader.h"
+#include "files/exchange/text_graphic_reader.h"
 #include "files/exchange/exchange_record.h"
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/hpgl_reader.h"

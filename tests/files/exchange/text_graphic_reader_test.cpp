@@ -7,7 +7,7 @@
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/hpgl_reader.h"
 #include "files/exchange/import_driver.h"
-#include "files/exchange/test_reader.h"
+#include "files/exchange/text_graphic_reader.h"
 #include "model/parameter_sets.h"
 #include "tests/files/exchange/exchange_fixture.h"
 #include "tests/files/exchange/guarded_block.h"

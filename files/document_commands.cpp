@@ -14,6 +14,7 @@
 #include "files/save_dialog.h"
 #include "files/paths.h"
 #include "files/settings_groups.h"
+#include "files/snapshots.h"
 #include "files/symbol_file.h"
 #include "model/buffer_maintenance.h"
 #include "model/deletion.h"
@@ -100,7 +101,9 @@ void QuerySaveDrawing() {
 }
 
 void QuerySaveSettings() {
-  if (MyOpenSaveFile("ini")) SettingsSave(ParameterGroupMask);
+  if (!MyOpenSaveFile("ini")) return;
+  SettingsSave(ParameterGroupMask);
+  CommentRestore();   // the settings file took the dialog's comment, the drawing keeps its own
 }
 
 void QuerySaveSymbols(HWND dialog) {
@@ -167,6 +170,7 @@ int DocumentPutBack(DocumentRecord* kept) {
   FileHeaderBlock = kept->Header;
   FileHeaderCopies[HeaderOfDrawing] = kept->HeaderOfDrawingCopy;
   CommentBufferSet(kept->Comment.c_str());
+  CommentSave();
   CanvasView = kept->CanvasView;
   RegionBitsValidTo = kept->RegionsValidTo;
   BackgroundRedrawIndex = kept->BackgroundRedraw;
@@ -217,6 +221,8 @@ int DrawingFileRead(View* view, uint16_t base, uint16_t text_base, uint16_t adop
     MsgBoxId(ShellWindows.Canvas, TitleStringId, MsgGraphicObjectDamaged);
     return 0;
   }
+  // The reader takes the comment by the current kind: a drawing's, whatever dialog ran last.
+  lstrcpynA(CurrentFileKind, "qvz", sizeof CurrentFileKind);
   return FDrawingRead(HFILE_ERROR, base, text_base, view, StreamFileChosen, adopt);
 }
 
@@ -266,6 +272,7 @@ int StartDatei(const char* name, int zoom) {
     return done(0);
   }
   DrawingFileRemember();
+  CommentSave();   // the drawing's comment, as the dialogs give it back
   Activate(nullptr, nullptr, 0, ActivateDeselectAll, 0);
   ToolState.ConstructionCheckpoint = ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
   ToolState.ConstructionStep = 1;

@@ -16,7 +16,7 @@
 
 using namespace file_dialog_steps;
 
-int MyOpenSaveFile(const char* kind) {
+static int SaveDialogRun(const char* kind) {
   FileDialogStateRecord& s = FileDialogState;
   const bool resetup = s.Resetup != 0;
   if (!resetup)
@@ -128,6 +128,19 @@ int MyOpenSaveFile(const char* kind) {
   SelectionFromDialog();
   TitleFromName();
   return 1;
+}
+
+int MyOpenSaveFile(const char* kind) {
+  if (FileDialogState.Resetup) return SaveDialogRun(kind);
+  // The dialog works on the working comment; the drawing's own is kept aside. Chosen, a drawing's
+  // comment as edited is the drawing's from now on, and an export or a settings file takes the
+  // dialog's comment along: their callers bring the drawing's back once they have written.
+  // Everything else, and every cancel, gives the drawing's comment back at once.
+  CommentSave();
+  const int result = SaveDialogRun(kind);
+  const int k = FileKindFromText(kind);
+  if (!result || (k != KindDrawing && k != KindExchange && k != KindSettings)) CommentRestore();
+  return result;
 }
 
 UINT_PTR CALLBACK OpenSaveHook(HWND panel, UINT message, WPARAM wparam, LPARAM lparam) {

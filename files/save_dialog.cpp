@@ -4,6 +4,7 @@
 #include "files/file_dialogs.h"
 #include "core/message_ids.h"
 #include "core/messages.h"
+#include "core/tool_state.h"
 #include "files/document_commands.h"
 #include "files/document_state.h"
 #include "files/paths.h"
@@ -34,8 +35,15 @@ static int SaveDialogRun(const char* kind) {
   const char* filter_text = nullptr;
   switch (FileKindFromText(kind)) {
     case KindDrawing:
-      if (DocumentTitle[0]) proposed = std::string(DocumentTitle) + ".qvz";
-      start = Paths.GraphicPath;
+      if (ToolState.TemplateChooserMode) {
+        // A template shown in place of the drawing is offered under its own name and folder,
+        // never under the user's drawing's, which it would overwrite.
+        proposed = FileKinds[KindTemplate].Name;
+        start = Paths.TemplatePath;
+      } else {
+        if (DocumentTitle[0]) proposed = std::string(DocumentTitle) + ".qvz";
+        start = Paths.GraphicPath;
+      }
       FileHeaderBlock = FileHeaderCopies[HeaderOfDrawing];
       s.TitleId = 1021;
       filter_text = "Qorvanta Dateien  (*.qvz)";

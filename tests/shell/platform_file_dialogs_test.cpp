@@ -1,7 +1,8 @@
 // The file commands through the platform's own file dialogs, as the user meets them: a watcher on
 // the program's thread waits for each dialog, notes the name and folder it proposes, does there
-// what the user does (types a name or a comment, ticks a box) and presses OK or Abbrechen: what
-// the commands and their dialogs leave of the drawing's comment.
+// what the user does (types a name or a comment, ticks a box) and presses OK or Abbrechen. What
+// the commands and their dialogs leave of the drawing's comment, and what Save proposes while a
+// template is shown.
 #include "tests/shell/frame_fixture.h"
 #include "tests/files/temp_folder.h"
 #include "tests/support/molecule_builder.h"
@@ -127,6 +128,8 @@ std::string Line(const std::string& path, int n) {
   if (start == std::string::npos) return "(no such line)";
   return text.substr(start, text.find("\r\n", start) - start);
 }
+
+const std::string Samples = QV_TEST_DATA "\\..\\..\\resources\\medium\\samples\\";
 
 class PlatformDialogTest : public FrameTest {
  protected:
@@ -270,6 +273,59 @@ TEST_F(PlatformDialogTest, EveryFileDialogLeavesTheDrawingItsComment) {
   }
   // The settings file took the comment typed for it.
   EXPECT_NE(TempFolder::Read(folder_.File("eigene.ini")).find("Comment=Meine Einstellungen"), std::string::npos);
+}
+
+// Phenol opened unchanged, Chinolin shown as template, the shortcut bar's Save, Return and "Ja" to
+// the overwrite question: the dialog proposed the template's own name in its own folder, so the
+// user's file stays as it was and the template keeps its own comment; leaving the view gives phenol
+// back unchanged with its comment, and Beenden asks nothing.
+TEST_F(PlatformDialogTest, SaveInTheTemplateViewProposesTheTemplateNotTheDrawing) {
+  // The medium's Benzol with a comment of its own: magic, "/c/", length, text and its NUL.
+  const std::string benzol = TempFolder::Read(Samples + "Benzol.qvz");
+  ASSERT_EQ(benzol.compare(5, 6, std::string("/c/\x01\0\0", 6)), 0);
+  const std::string own = "Phenol-Probe";
+  const std::string phenol = folder_.Write(
+      "phenol.qvz", benzol.substr(0, 8) + (char)(own.size() + 1) + '\0' + own + '\0' + benzol.substr(11));
+  const std::string before = TempFolder::Read(phenol);
+  TempFolder templates;
+  strcpy(Paths.TemplatePath, templates.Path().c_str());
+  templates.Write("Chinolin.qvz", TempFolder::Read(Samples + "Chinolin.qvz"));
+  Open("phenol.qvz");
+  ASSERT_EQ(Live(), 13);
+  ASSERT_EQ(DrawingChangedFlag, 0);
+  Steps.push_back(Ok("Chinolin.qvz"));
+  TemplateButton();
+  ASSERT_EQ(ToolState.TemplateChooserMode, 1);
+  ASSERT_EQ(Live(), 25);
+
+  Seen.clear();
+  Steps.push_back(Ok());   // Return: the proposal as it stands
+  UiFake.Answers = {IDYES};
+  SetActiveWindow(Frame);
+  ButtonClickSend(ShortcutSave);
+  BuffersLock();
+  ASSERT_EQ(Seen.size(), 1u);
+  EXPECT_EQ(Seen[0].Name, "Chinolin.qvz");
+  EXPECT_EQ(lstrcmpiA(Seen[0].Folder.c_str(), templates.Path().c_str()), 0) << Seen[0].Folder;
+  EXPECT_TRUE(TempFolder::Read(phenol) == before) << "phenol.qvz was written over";
+  EXPECT_EQ(DrawingComment(templates.File("Chinolin.qvz")), "");   // its own, not phenol's
+
+  Command(CmdTemplateLeave);
+  EXPECT_EQ(ToolState.TemplateChooserMode, 0);
+  EXPECT_EQ(Live(), 13);
+  EXPECT_STREQ(DocumentTitle, "phenol");
+  EXPECT_EQ(DrawingChangedFlag, 0);
+  Command(CmdSave);   // phenol with its own comment, not the template's
+  EXPECT_EQ(DrawingComment(phenol), own);
+  UiFake.Boxes.clear();
+  UiFake.Dialogs.clear();
+  Command(CmdExit);   // posts the close
+  MSG msg;
+  for (DWORD end = GetTickCount() + 5000; IsWindow(Frame) && GetTickCount() < end; Sleep(5))
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  EXPECT_FALSE(IsWindow(Frame));
+  EXPECT_TRUE(UiFake.Dialogs.empty());
+  EXPECT_TRUE(UiFake.Boxes.empty());
 }
 
 }  // namespace

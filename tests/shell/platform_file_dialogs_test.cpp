@@ -1,8 +1,8 @@
 // The file commands through the platform's own file dialogs, as the user meets them: a watcher on
 // the program's thread waits for each dialog, notes the name and folder it proposes, does there
 // what the user does (types a name or a comment, ticks a box) and presses OK or Abbrechen. What
-// the commands and their dialogs leave of the drawing's comment, and what Save proposes while a
-// template is shown.
+// the commands and their dialogs leave of the drawing's comment, what Save proposes while a
+// template is shown, and how a file that is not there is told.
 #include "tests/shell/frame_fixture.h"
 #include "tests/files/temp_folder.h"
 #include "tests/support/molecule_builder.h"
@@ -130,6 +130,7 @@ std::string Line(const std::string& path, int n) {
 }
 
 const std::string Samples = QV_TEST_DATA "\\..\\..\\resources\\medium\\samples\\";
+const char* const Damaged = "Fehler bei Grafikobjekt, QVZ-Datei ist fehlerhaft";
 
 class PlatformDialogTest : public FrameTest {
  protected:
@@ -326,6 +327,40 @@ TEST_F(PlatformDialogTest, SaveInTheTemplateViewProposesTheTemplateNotTheDrawing
   EXPECT_FALSE(IsWindow(Frame));
   EXPECT_TRUE(UiFake.Dialogs.empty());
   EXPECT_TRUE(UiFake.Boxes.empty());
+}
+
+// A name typed into the open dialog of Öffnen or of the template button: a file that is not there
+// is told once with its name and a file that is there but no drawing once as damaged; the drawing
+// shown stays, and no template is shown.
+TEST_F(PlatformDialogTest, AFileThatIsNotThereIsToldByItsNameOnce) {
+  folder_.Write("Benzol.qvz", TempFolder::Read(Samples + "Benzol.qvz"));
+  folder_.Write("kaputt.qvz", "Nur eine Notiz, keine Zeichnung.\r\n");
+  Open("Benzol.qvz");
+  ASSERT_EQ(Live(), 13);
+  struct Case {
+    const char* Route;
+    bool Template;
+    const char* Name;
+    std::string Message;
+  } cases[] = {
+      {"Öffnen", false, "nichtda.qvz", "Fehler beim \xD6" "ffnen von: nichtda.qvz"},
+      {"Öffnen", false, "kaputt.qvz", Damaged},
+      {"the template button", true, "nichtda.qvz", "Fehler beim \xD6" "ffnen von: nichtda.qvz"},
+      {"the template button", true, "kaputt.qvz", Damaged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Route) + " " + c.Name);
+    TemplateFileChosen = 0;
+    UiFake.Boxes.clear();
+    Steps.push_back(Ok(c.Name));
+    if (c.Template) TemplateButton();
+    else Command(CmdOpen);
+    ASSERT_EQ(UiFake.Boxes.size(), 1u);
+    EXPECT_EQ(UiFake.Boxes[0].Text, c.Message);
+    EXPECT_EQ(ToolState.TemplateChooserMode, 0);
+    EXPECT_EQ(Live(), 13);
+    EXPECT_STREQ(DocumentTitle, "Benzol");
+  }
 }
 
 }  // namespace

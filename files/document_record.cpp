@@ -4,6 +4,7 @@
 #include "core/app_state.h"
 #include "core/tool_state.h"
 #include "files/document_state.h"
+#include "files/snapshots.h"
 #include "files/drawing_file_steps.h"
 #include "files/drawing_file.h"
 #include "render/view.h"
@@ -79,6 +80,7 @@ int DocumentPutBack(DocumentRecord* kept) {
   FileHeaderBlock = kept->Header;
   FileHeaderCopies[HeaderOfDrawing] = kept->HeaderOfDrawingCopy;
   CommentBufferSet(kept->Comment.c_str());
+  CommentSave();
   CanvasView = kept->CanvasView;
   RegionBitsValidTo = kept->RegionsValidTo;
   BackgroundRedrawIndex = kept->BackgroundRedraw;

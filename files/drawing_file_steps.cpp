@@ -28,17 +28,31 @@ int DrawingSaveChosen(int only_selected) {
   return 1;
 }
 
+void OpenFailedShow(const char* name) {
+  char lead[StringLimit + 1];
+  if (!StringLoad(MsgOpenFailed, lead)) lead[0] = 0;
+  char text[StringLimit + 1 + FileTextLength];
+  snprintf(text, sizeof text, "%s%.*s", lead, FileTextLength - 1, name);
+  MsgBoxText(GetFocus(), TitleStringId, text);
+}
+
 int DrawingFileRead(View* view, uint16_t base, uint16_t text_base, uint16_t adopt) {
   uint8_t magic[5] = {};
   HANDLE file = CreateFileA(FileSelection.FullPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  DWORD got = 0;
-  if (file != INVALID_HANDLE_VALUE) {
-    ReadFile(file, magic, sizeof magic, &got, nullptr);
-    CloseHandle(file);
+  // A file that cannot be opened (not there, a folder, held by another program) is told once by
+  // its name; only one that opens and is no drawing is called damaged.
+  if (file == INVALID_HANDLE_VALUE) {
+    OpenFailedShow(FileSelection.FileName);
+    return 0;
   }
+  DWORD got = 0;
+  ReadFile(file, magic, sizeof magic, &got, nullptr);
+  CloseHandle(file);
   if (got < sizeof magic || !DrawingMagicVersion(magic)) {
     MsgBoxId(ShellWindows.Canvas, TitleStringId, MsgGraphicObjectDamaged);
     return 0;
   }
+  // The reader takes the comment by the current kind: a drawing's, whatever dialog ran last.
+  lstrcpynA(CurrentFileKind, "qvz", sizeof CurrentFileKind);
   return FDrawingRead(HFILE_ERROR, base, text_base, view, StreamFileChosen, adopt);
 }

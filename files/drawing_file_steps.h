@@ -9,8 +9,11 @@
 // directory, header copy, document title and caption. 1 written.
 int DrawingSaveChosen(int only_selected);
 // FDrawingRead of FileSelection's file (source 1) after checking that it is a drawing at all:
-// a file of another kind is reported (931) instead of failing without a word.
+// a file that cannot be opened is reported with its name (926), one of another kind as damaged
+// (931), instead of failing without a word.
 int DrawingFileRead(View* view, uint16_t base, uint16_t text_base, uint16_t adopt);
+// Message 926 (the file could not be opened) with its name.Öffnen von: " with the name.
+void OpenFailedShow(const char* name);
 // 1 while the document is the remembered drawing file, so that Save may write it back without
 // asking; set by DrawingFileRemember, cleared by the shell when something else replaces it.
 extern uint16_t DrawingFileHeld;

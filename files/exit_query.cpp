@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "core/string_ids.h"
 #include "files/document_state.h"
+#include "files/snapshots.h"
 #include "files/drawing_file.h"
 #include "files/drawing_stream.h"
 #include "files/save_dialog.h"
@@ -64,7 +65,9 @@ void QuerySaveDrawing() {
 }
 
 void QuerySaveSettings() {
-  if (MyOpenSaveFile("ini")) SettingsSave(ParameterGroupMask);
+  if (!MyOpenSaveFile("ini")) return;
+  SettingsSave(ParameterGroupMask);
+  CommentRestore();   // the settings file took the dialog's comment, the drawing keeps its own
 }
 
 void QuerySaveSymbols(HWND dialog) {

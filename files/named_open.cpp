@@ -9,6 +9,7 @@
 #include "core/tool_state.h"
 #include "core/pending_modes.h"
 #include "files/document_state.h"
+#include "files/snapshots.h"
 #include "files/file_names.h"
 #include "files/paths.h"
 #include "model/deletion.h"
@@ -19,19 +20,6 @@
 #include "render/view.h"
 #include <cstdio>
 #include <cstring>
-
-namespace {
-
-
-void OpenFailedShow(const char* name) {
-  char lead[StringLimit + 1];
-  if (!StringLoad(MsgOpenFailed, lead)) lead[0] = 0;
-  char text[StringLimit + 1 + FileTextLength];
-  snprintf(text, sizeof text, "%s%.*s", lead, FileTextLength - 1, name);
-  MsgBoxText(GetFocus(), TitleStringId, text);
-}
-
-}  // namespace
 
 int StartDatei(const char* name, int zoom) {
   if (!name || !*name) return 0;
@@ -79,6 +67,7 @@ int StartDatei(const char* name, int zoom) {
     return done(0);
   }
   DrawingFileRemember();
+  CommentSave();   // the drawing's comment, as the dialogs give it back
   Activate(nullptr, nullptr, 0, ActivateDeselectAll, 0);
   ToolState.ConstructionCheckpoint = ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
   ToolState.ConstructionStep = 1;

@@ -14,6 +14,7 @@
 #include "files/print/print_job.h"
 #include "files/recent_files.h"
 #include "files/settings_groups.h"
+#include "files/snapshots.h"
 #include "model/object_buffer.h"
 #include "model/parameter_transfer.h"
 #include "model/statistics.h"
@@ -194,7 +195,7 @@ int CommentSearchCount(HWND dialog, HWND panel) {
   return matches;
 }
 
-int MyOpenLoadFile(const char* kind) {
+static int OpenDialogRun(const char* kind) {
   FileDialogStateRecord& s = FileDialogState;
   const bool resetup = s.Resetup != 0;
   // A re-setup runs inside the dialog, which still uses the record.
@@ -357,6 +358,16 @@ int MyOpenLoadFile(const char* kind) {
   TitleFromName();
   CommentBufferSet("");
   return 1;
+}
+
+int MyOpenLoadFile(const char* kind) {
+  if (FileDialogState.Resetup) return OpenDialogRun(kind);
+  // The previews fill the working comment with other files' comments: the drawing's own is kept
+  // aside and comes back however the dialog ends (a file then read brings its own).
+  CommentSave();
+  const int result = OpenDialogRun(kind);
+  CommentRestore();
+  return result;
 }
 
 UINT_PTR CALLBACK OpenLoadHook(HWND panel, UINT message, WPARAM wparam, LPARAM lparam) {

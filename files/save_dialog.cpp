@@ -4,6 +4,7 @@
 #include "files/file_dialog_state.h"
 #include "core/message_ids.h"
 #include "core/messages.h"
+#include "core/tool_state.h"
 #include "files/document_record.h"
 #include "files/document_state.h"
 #include "files/exchange/exchange_formats.h"
@@ -17,7 +18,7 @@
 
 using namespace file_dialog_steps;
 
-int MyOpenSaveFile(const char* kind) {
+static int SaveDialogRun(const char* kind) {
   FileDialogStateRecord& s = FileDialogState;
   const bool resetup = s.Resetup != 0;
   if (!resetup)
@@ -35,8 +36,15 @@ int MyOpenSaveFile(const char* kind) {
   const char* filter_text = nullptr;
   switch (FileKindFromText(kind)) {
     case KindDrawing:
-      if (DocumentTitle[0]) proposed = std::string(DocumentTitle) + ".qvz";
-      start = Paths.GraphicPath;
+      if (ToolState.TemplateChooserMode) {
+        // A template shown in place of the drawing is offered under its own name and folder,
+        // never under the user's drawing's, which it would overwrite.
+        proposed = FileKinds[KindTemplate].Name;
+        start = Paths.TemplatePath;
+      } else {
+        if (DocumentTitle[0]) proposed = std::string(DocumentTitle) + ".qvz";
+        start = Paths.GraphicPath;
+      }
       FileHeaderBlock = FileHeaderCopies[HeaderOfDrawing];
       s.TitleId = 1021;
       filter_text = "Qorvanta Dateien  (*.qvz)";
@@ -129,6 +137,19 @@ int MyOpenSaveFile(const char* kind) {
   SelectionFromDialog();
   TitleFromName();
   return 1;
+}
+
+int MyOpenSaveFile(const char* kind) {
+  if (FileDialogState.Resetup) return SaveDialogRun(kind);
+  // The dialog works on the working comment; the drawing's own is kept aside. Chosen, a drawing's
+  // comment as edited is the drawing's from now on, and an export or a settings file takes the
+  // dialog's comment along: their callers bring the drawing's back once they have written.
+  // Everything else, and every cancel, gives the drawing's comment back at once.
+  CommentSave();
+  const int result = SaveDialogRun(kind);
+  const int k = FileKindFromText(kind);
+  if (!result || (k != KindDrawing && k != KindExchange && k != KindSettings)) CommentRestore();
+  return result;
 }
 
 UINT_PTR CALLBACK OpenSaveHook(HWND panel, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -13,9 +13,6 @@
 #include <cstring>
 #include <string>
 
-// Services of neighbours: the model's saved comment.
-void CommentSave();
-
 enum {
   ValueBufferSize = 128,   // a numeric value counts with at most 127 characters
   FontValueSize = 256,     // room for 13 numbers of any size and a 31-character face
@@ -344,9 +341,8 @@ static void PaletteIO(int write) {
 int SettingsFileIO(int write, int header_only, int read_paths) {
   Trace("->-> SettingsFileIO");
   if (write) {
-    CommentSave();
-    // The comment as the save dialog left it; when its block cannot be read the file keeps the
-    // comment it has.
+    // The comment as the save dialog left it (the drawing's own, kept aside, is not touched); when
+    // its block cannot be read the file keeps the comment it has.
     char comment[1024];
     if (CommentBufferGet(comment, sizeof comment)) IniComment("Header", "Comment", comment, 1);
   } else {

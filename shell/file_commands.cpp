@@ -147,7 +147,9 @@ void SettingsLoadCommand() {
 void SettingsSaveCommand() {
   EndPendingModes(PendingAll);
   InfoMessage(PromptMenuBase + CmdSettingsSave);
-  if (MyOpenSaveFile("ini")) SettingsSave(ParameterGroupMask);
+  if (!MyOpenSaveFile("ini")) return;
+  SettingsSave(ParameterGroupMask);
+  CommentRestore();   // the settings file took the dialog's comment, the drawing keeps its own
 }
 
 void DefaultSettingsLoad() {
@@ -181,12 +183,13 @@ void Export(View* view) {
     const char* name = ExportFormatName(FileSelection.ExportFormat);
     int ok = !format ? 0 : !format->Name ? ExportMetafile(view) : name ? ExportRun(name) : 0;
     CursorSwitch(previous);
+    // The comment of the dialog went into the export; the drawing keeps its own.
+    CommentRestore();
     if (ok) {
       lstrcpynA(FileKinds[KindExchange].Name, FileSelection.FileName, sizeof FileKinds[KindExchange].Name);
       lstrcpynA(ExchangeDirectory, FileSelection.Directory, sizeof ExchangeDirectory);
       lstrcpynA(DocumentTitle, FileSelection.FileTitle, sizeof DocumentTitle);
       Caption();
-      CommentSave();
     }
   }
   CursorDefault();
@@ -272,6 +275,10 @@ void TemplateShow(View* view) {
     CursorDefault();
     return;
   }
+  // While shown, the template is the drawing with its header and comment (a save in the view
+  // writes them); leaving the view gives the user's back with the rest of the document.
+  FileHeaderCopies[HeaderOfDrawing] = FileHeaderBlock;
+  CommentSave();
   NextSlotInit();
   RegionBitsValidTo = 0;
   ParametersApply(&TemplateSelection, 0);
@@ -422,6 +429,11 @@ void OpenFlow(HWND, const char* kind, uint16_t id, View* view) {
     CursorSwitch(previous);
     CursorDefault();
     return;
+  }
+  // What is inserted brings its objects, not its comment: the drawing keeps its own.
+  if (insert) {
+    CommentBufferSet(kept.Comment.c_str());
+    CommentLineCount = kept.CommentLines;
   }
   DocumentKeepEnd(&kept);
   SnapshotFree(StreamUndo);

@@ -322,12 +322,14 @@ void TemplateChoiceDropped() {
 }
 
 void TemplateChoose() {
-  if (!TemplateFileChosen) MainCommand(CmdTemplateChooser, 0);
+  // The chooser shows the file it chose itself; a template it could not show is not tried again.
+  const bool choosing = !TemplateFileChosen;
+  if (choosing) MainCommand(CmdTemplateChooser, 0);
   if (!TemplateFileChosen) {
     TemplateChoiceDropped();
     return;
   }
-  if (!T.TemplateChooserMode) MainCommand(CmdTemplateDefault, 0);
+  if (!choosing && !T.TemplateChooserMode) MainCommand(CmdTemplateDefault, 0);
   if (T.TemplateChooserMode) DefaultCursorShow(TempleSelCursor);
   if (ShellWindows.Canvas) SetCapture(ShellWindows.Canvas);
 }

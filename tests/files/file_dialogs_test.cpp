@@ -155,11 +155,17 @@ TEST_F(FileDialogTest, TheKindTakesItsHeaderCopyAndTheLibraryProposesInsertion) 
   strcpy(FileHeaderCopies[HeaderOfDrawing].Comment, "Zeichnung B");
   MyOpenLoadFile("ini");
   EXPECT_STREQ("Einstellung A", FileHeaderBlock.Comment);
+  // The save dialog edits the drawing's comment: its field starts with the header's.
+  static char comment[64];
+  comment[0] = 0;
+  FileDialogRun = [](OPENFILENAMEA* r, int save) {
+    CommentBufferGet(comment, sizeof comment);
+    return FakeRun(r, save);
+  };
   MyOpenSaveFile("qvz");
   EXPECT_STREQ("Zeichnung B", FileHeaderBlock.Comment);
-  char comment[64];
-  CommentBufferGet(comment, sizeof comment);
-  EXPECT_STREQ("Zeichnung B", comment);   // the save dialog edits the drawing's comment
+  EXPECT_STREQ("Zeichnung B", comment);
+  FileDialogRun = FakeRun;
   MyOpenLoadFile("lib");
   EXPECT_EQ(1, FileSelection.InsertIntoDrawing);
   MyOpenLoadFile("qvz");

@@ -1,0 +1,369 @@
+// The file commands through the platform's own file dialogs, as the user meets them: a watcher on
+// the program's thread waits for each dialog, notes the name and folder it proposes, does there
+// what the user does (types a name or a comment, ticks a box) and presses OK or Abbrechen. What
+// the commands and their dialogs leave of the drawing's comment, what Save proposes while a
+// template is shown, and how a file that is not there is told.
+#include "tests/shell/frame_fixture.h"
+#include "tests/files/temp_folder.h"
+#include "tests/support/molecule_builder.h"
+#include "core/command_ids.h"
+#include "core/own_button_ids.h"
+#include "core/tool_state.h"
+#include "files/document_record.h"
+#include "files/drawing_file_steps.h"
+#include "files/named_open.h"
+#include "files/selection_from_path.h"
+#include "files/document_state.h"
+#include "files/drawing_file.h"
+#include "files/drawing_stream.h"
+#include "files/file_dialog_state.h"
+#include "files/paths.h"
+#include "files/recent_files.h"
+#include "model/object_buffer.h"
+#include "model/statistics.h"
+#include "shell/own_buttons.h"
+#include "shell/palette_actions.h"
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+int CancelFileDialog(int, const char*);
+
+namespace {
+
+// What the user does in one file dialog.
+struct DialogStep {
+  std::string Name;      // typed into the file-name field; empty: the proposal as it stands
+  bool Cancel = false;
+  int Tick = 0;          // a box of the panel clicked first (5007 "Einfügen")
+  std::string Comment;   // typed into the panel's comment field first
+};
+DialogStep Ok(const std::string& name = "", int tick = 0, const std::string& comment = "") {
+  DialogStep step;
+  step.Name = name;
+  step.Tick = tick;
+  step.Comment = comment;
+  return step;
+}
+DialogStep Cancelled(const std::string& comment = "") {
+  DialogStep step = Ok("", 0, comment);
+  step.Cancel = true;
+  return step;
+}
+// What a dialog showed when the watcher met it.
+struct DialogSeen {
+  std::string Title, Name, Folder;
+};
+
+std::deque<DialogStep> Steps;
+std::vector<DialogSeen> Seen;
+HWND Answered = nullptr;   // the dialog last answered, passed over while it closes
+
+BOOL CALLBACK PanelFind(HWND window, LPARAM found) {
+  if (!GetDlgItem(window, 5006)) return TRUE;
+  *(HWND*)found = window;
+  return FALSE;
+}
+
+BOOL CALLBACK DialogFind(HWND window, LPARAM found) {
+  char name[16] = "";
+  GetClassNameA(window, name, sizeof name);
+  if (strcmp(name, "#32770") != 0 || !IsWindowVisible(window) || !GetDlgItem(window, 1148) || window == Answered)
+    return TRUE;
+  *(HWND*)found = window;
+  return FALSE;
+}
+
+// A dialog the test did not expect is cancelled (and seen), so that no test waits for ever.
+void CALLBACK DialogWatch(HWND, UINT, UINT_PTR, DWORD) {
+  HWND dialog = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), DialogFind, (LPARAM)&dialog);
+  if (!dialog) return;
+  HWND panel = nullptr;
+  EnumChildWindows(dialog, PanelFind, (LPARAM)&panel);
+  char text[2 * MAX_PATH] = "";
+  DialogSeen seen;
+  GetWindowTextA(dialog, text, sizeof text);
+  seen.Title = text;
+  GetDlgItemTextA(dialog, 1148, text, sizeof text);
+  seen.Name = text;
+  text[0] = 0;
+  SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof text, (LPARAM)text);
+  seen.Folder = text;
+  Seen.push_back(seen);
+  DialogStep step;
+  step.Cancel = true;
+  if (!Steps.empty()) {
+    step = Steps.front();
+    Steps.pop_front();
+  }
+  Answered = dialog;
+  if (panel && step.Tick) SendDlgItemMessageA(panel, step.Tick, BM_CLICK, 0, 0);
+  if (panel && !step.Comment.empty()) {
+    // Typed into whichever comment field the kind shows.
+    const int field = IsWindowVisible(GetDlgItem(panel, 5013)) ? 5013 : 5014;
+    SendDlgItemMessageA(panel, field, EM_SETSEL, 0, -1);
+    SendDlgItemMessageA(panel, field, EM_REPLACESEL, TRUE, (LPARAM)step.Comment.c_str());
+  }
+  if (!step.Name.empty()) SendMessageA(dialog, CDM_SETCONTROLTEXT, 1148, (LPARAM)step.Name.c_str());
+  PostMessageA(dialog, WM_COMMAND, step.Cancel ? IDCANCEL : IDOK, 0);
+}
+
+// The comment section of a drawing file as written: "#!6x", NUL, "/c/", u16 length, the text.
+std::string DrawingComment(const std::string& path) {
+  const std::string bytes = TempFolder::Read(path);
+  if (bytes.size() < 10 || bytes.compare(5, 3, "/c/") != 0) return "(no comment section)";
+  const size_t n = (uint8_t)bytes[8] | (uint8_t)bytes[9] << 8;
+  return std::string(bytes.c_str() + 10, strnlen(bytes.c_str() + 10, std::min(n, bytes.size() - 10)));
+}
+
+// Line n (from 1) of a text file with CR LF lines.
+std::string Line(const std::string& path, int n) {
+  const std::string text = TempFolder::Read(path);
+  size_t start = 0;
+  for (int i = 1; i < n && start != std::string::npos; ++i) {
+    start = text.find("\r\n", start);
+    if (start != std::string::npos) start += 2;
+  }
+  if (start == std::string::npos) return "(no such line)";
+  return text.substr(start, text.find("\r\n", start) - start);
+}
+
+const std::string Samples = QV_TEST_DATA "\\..\\..\\resources\\medium\\samples\\";
+const char* const Damaged = "Fehler bei Grafikobjekt, QVZ-Datei ist fehlerhaft";
+
+class PlatformDialogTest : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    ShowWindow(Frame, SW_SHOWNOACTIVATE);
+    FileDialogAnswer = nullptr;   // the platform's dialogs themselves
+    Steps.clear();
+    Seen.clear();
+    Answered = nullptr;
+    // The folders and file names as other tests find them are given back at the end.
+    saved_paths_ = Paths;
+    memcpy(saved_kinds_, FileKinds, sizeof saved_kinds_);
+    memcpy(saved_exchange_, ExchangeDirectory, sizeof saved_exchange_);
+    for (char* path : {Paths.GraphicPath, Paths.TemplatePath, Paths.SettingsPath, ExchangeDirectory})
+      strcpy(path, folder_.Path().c_str());
+    strcpy(FileKinds[KindSettings].Name, "eigene.ini");
+    DrawingDirectory[0] = 0;
+    DocumentTitle[0] = 0;
+    DrawingFileHeld = DrawingReadOnly = 0;
+    TemplateFileChosen = 0;
+    RecentFiles.PendingEntry = 0;   // a recent-file item routed by another test
+    FileSelection.ImportFormat = 0;
+    FileSelection.ExportFormat = 1;   // MDL MOLfile
+    UiFake.Boxes.clear();
+    watch_ = SetTimer(nullptr, 0, 30, DialogWatch);
+    BuffersLock();
+  }
+  void TearDown() override {
+    KillTimer(nullptr, watch_);
+    BuffersUnlock();
+    FileDialogAnswer = CancelFileDialog;
+    Paths = saved_paths_;
+    memcpy(FileKinds, saved_kinds_, sizeof saved_kinds_);
+    memcpy(ExchangeDirectory, saved_exchange_, sizeof saved_exchange_);
+    TemplateFileChosen = 0;
+    FrameTest::TearDown();
+  }
+  // The user works in the program's window: it is the active one when a command starts.
+  void Command(uint16_t id) {
+    SetActiveWindow(Frame);
+    SendMessageA(Frame, WM_COMMAND, id, 0);
+    BuffersLock();   // the frame unlocks after each command
+  }
+  // Datei > Öffnen, the name typed into the dialog, "Nein" to saving the drawing shown before.
+  void Open(const std::string& name) {
+    Steps.push_back(Ok(name));
+    UiFake.Answers = {IDNO};
+    Command(CmdOpen);
+    UiFake.Answers.clear();
+  }
+  // The template button of the chemistry palette, clicked.
+  void TemplateButton() {
+    SetActiveWindow(Frame);
+    SendMessageA(OwnButtonHandles.Template[0], WM_LBUTTONDOWN, 0, 0);
+    SendMessageA(OwnButtonHandles.Template[0], WM_LBUTTONUP, 0, 0);
+    ReleaseCapture();
+    BuffersLock();
+  }
+  int Live() {
+    BufferStatistics();
+    return ObjectStatistics.Live;
+  }
+  TempFolder folder_;
+  UINT_PTR watch_ = 0;
+  PathsRecord saved_paths_;
+  FileKindMemory saved_kinds_[FileKindCount];
+  char saved_exchange_[FileTextLength];
+};
+
+// A drawing whose comment has two lines, opened, then each command with its dialog as the user
+// ends it, then Speichern: the drawing file keeps its comment every time. The export writes the
+// comment's first line where the MOLfile keeps its comment (line 3), the comment typed into the
+// export dialog only there; a settings file takes the comment typed for it.
+TEST_F(PlatformDialogTest, EveryFileDialogLeavesTheDrawingItsComment) {
+  const char* const comment = "Probe\nzweite Zeile";
+  const std::string probe = folder_.File("probe.qvz");
+  MolBond(MolAtom(10, 10), MolAtom(20, 10));
+  CommentBufferSet(comment);
+  ASSERT_TRUE(FileSelectionSet(probe.c_str(), nullptr));
+  uint32_t size = 0;
+  ASSERT_EQ(FDrawingWrite(StreamFileKnown, 0, 1, &size), 1);
+  const std::string drawing = TempFolder::Read(probe);
+  MolAtom(50, 50);
+  CommentBufferSet("Fremd");
+  ASSERT_TRUE(FileSelectionSet(folder_.File("andere.qvz").c_str(), nullptr));
+  ASSERT_EQ(FDrawingWrite(StreamFileKnown, 0, 1, &size), 1);
+  const std::string mol = folder_.File("probe.mol");
+  struct Case {
+    const char* Name;
+    bool FromCommandLine;             // opened as the command line opens it, else by Öffnen
+    std::vector<DialogStep> Dialogs;  // what the user does in the command's dialogs
+    std::function<void()> Run;
+    const char* MolComment;           // line 3 of the export, or null: no export
+  } cases[] = {
+      {"Exportieren", false, {Ok()}, [&] { Command(CmdExport); }, "Probe"},
+      {"Exportieren with a comment typed for it", false, {Ok("", 0, "Nur im Export")}, [&] { Command(CmdExport); },
+       "Nur im Export"},
+      {"Öffnen cancelled", false, {Cancelled()}, [&] { Command(CmdOpen); }, nullptr},
+      {"Öffnen inserting another drawing", false, {Ok("andere.qvz", 5007)}, [&] { Command(CmdOpen); }, nullptr},
+      {"Importieren cancelled", false, {Cancelled()}, [&] { Command(CmdImport); }, nullptr},
+      {"Speichern unter with the comment changed, cancelled", false, {Cancelled("verworfen")},
+       [&] { Command(CmdSaveAs); }, nullptr},
+      {"Einstellungen laden cancelled", false, {Cancelled()}, [&] { Command(CmdSettingsLoad); }, nullptr},
+      {"Einstellungen speichern with their own comment", false, {Ok("", 0, "Meine Einstellungen")},
+       [&] { Command(CmdSettingsSave); }, nullptr},
+      // Right after a settings dialog, as a file named on the command line or by a container opens.
+      {"Exportieren, opened by the command line", true, {Ok()}, [&] { Command(CmdExport); }, "Probe"},
+      {"a template chosen and the view left", false, {Ok("andere.qvz")},
+       [&] {
+         TemplateButton();
+         EXPECT_EQ(ToolState.TemplateChooserMode, 1);
+         Command(CmdTemplateLeave);
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    folder_.Write("probe.qvz", drawing);
+    DeleteFileA(mol.c_str());
+    TemplateFileChosen = 0;
+    if (c.FromCommandLine) {
+      ASSERT_EQ(StartDatei(probe.c_str(), 1), 1);
+    } else {
+      Open("probe.qvz");
+      ASSERT_STREQ(DocumentTitle, "probe");
+    }
+    Seen.clear();
+    UiFake.Boxes.clear();
+    Steps.assign(c.Dialogs.begin(), c.Dialogs.end());
+    c.Run();
+    EXPECT_EQ(Seen.size(), c.Dialogs.size());
+    EXPECT_TRUE(UiFake.Boxes.empty()) << UiFake.Boxes[0].Text;
+    if (c.MolComment) {
+      EXPECT_EQ(Line(mol, 3), c.MolComment);
+    }
+    Seen.clear();
+    Command(CmdSave);
+    EXPECT_TRUE(Seen.empty()) << "Speichern asked for a name";
+    EXPECT_EQ(DrawingComment(probe), comment);
+  }
+  // The settings file took the comment typed for it.
+  EXPECT_NE(TempFolder::Read(folder_.File("eigene.ini")).find("Comment=Meine Einstellungen"), std::string::npos);
+}
+
+// Phenol opened unchanged, Chinolin shown as template, the shortcut bar's Save, Return and "Ja" to
+// the overwrite question: the dialog proposed the template's own name in its own folder, so the
+// user's file stays as it was and the template keeps its own comment; leaving the view gives phenol
+// back unchanged with its comment, and Beenden asks nothing.
+TEST_F(PlatformDialogTest, SaveInTheTemplateViewProposesTheTemplateNotTheDrawing) {
+  // The medium's Benzol with a comment of its own: magic, "/c/", length, text and its NUL.
+  const std::string benzol = TempFolder::Read(Samples + "Benzol.qvz");
+  ASSERT_EQ(benzol.compare(5, 6, std::string("/c/\x01\0\0", 6)), 0);
+  const std::string own = "Phenol-Probe";
+  const std::string phenol = folder_.Write(
+      "phenol.qvz", benzol.substr(0, 8) + (char)(own.size() + 1) + '\0' + own + '\0' + benzol.substr(11));
+  const std::string before = TempFolder::Read(phenol);
+  TempFolder templates;
+  strcpy(Paths.TemplatePath, templates.Path().c_str());
+  templates.Write("Chinolin.qvz", TempFolder::Read(Samples + "Chinolin.qvz"));
+  Open("phenol.qvz");
+  ASSERT_EQ(Live(), 13);
+  ASSERT_EQ(DrawingChangedFlag, 0);
+  Steps.push_back(Ok("Chinolin.qvz"));
+  TemplateButton();
+  ASSERT_EQ(ToolState.TemplateChooserMode, 1);
+  ASSERT_EQ(Live(), 25);
+
+  Seen.clear();
+  Steps.push_back(Ok());   // Return: the proposal as it stands
+  UiFake.Answers = {IDYES};
+  SetActiveWindow(Frame);
+  ButtonClickSend(ShortcutSave);
+  BuffersLock();
+  ASSERT_EQ(Seen.size(), 1u);
+  EXPECT_EQ(Seen[0].Name, "Chinolin.qvz");
+  EXPECT_EQ(lstrcmpiA(Seen[0].Folder.c_str(), templates.Path().c_str()), 0) << Seen[0].Folder;
+  EXPECT_TRUE(TempFolder::Read(phenol) == before) << "phenol.qvz was written over";
+  EXPECT_EQ(DrawingComment(templates.File("Chinolin.qvz")), "");   // its own, not phenol's
+
+  Command(CmdTemplateLeave);
+  EXPECT_EQ(ToolState.TemplateChooserMode, 0);
+  EXPECT_EQ(Live(), 13);
+  EXPECT_STREQ(DocumentTitle, "phenol");
+  EXPECT_EQ(DrawingChangedFlag, 0);
+  Command(CmdSave);   // phenol with its own comment, not the template's
+  EXPECT_EQ(DrawingComment(phenol), own);
+  UiFake.Boxes.clear();
+  UiFake.Dialogs.clear();
+  Command(CmdExit);   // posts the close
+  MSG msg;
+  for (DWORD end = GetTickCount() + 5000; IsWindow(Frame) && GetTickCount() < end; Sleep(5))
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  EXPECT_FALSE(IsWindow(Frame));
+  EXPECT_TRUE(UiFake.Dialogs.empty());
+  EXPECT_TRUE(UiFake.Boxes.empty());
+}
+
+// A name typed into the open dialog of Öffnen or of the template button: a file that is not there
+// is told once with its name and a file that is there but no drawing once as damaged; the drawing
+// shown stays, and no template is shown.
+TEST_F(PlatformDialogTest, AFileThatIsNotThereIsToldByItsNameOnce) {
+  folder_.Write("Benzol.qvz", TempFolder::Read(Samples + "Benzol.qvz"));
+  folder_.Write("kaputt.qvz", "Nur eine Notiz, keine Zeichnung.\r\n");
+  Open("Benzol.qvz");
+  ASSERT_EQ(Live(), 13);
+  struct Case {
+    const char* Route;
+    bool Template;
+    const char* Name;
+    std::string Message;
+  } cases[] = {
+      {"Öffnen", false, "nichtda.qvz", "Fehler beim \xD6" "ffnen von: nichtda.qvz"},
+      {"Öffnen", false, "kaputt.qvz", Damaged},
+      {"the template button", true, "nichtda.qvz", "Fehler beim \xD6" "ffnen von: nichtda.qvz"},
+      {"the template button", true, "kaputt.qvz", Damaged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Route) + " " + c.Name);
+    TemplateFileChosen = 0;
+    UiFake.Boxes.clear();
+    Steps.push_back(Ok(c.Name));
+    if (c.Template) TemplateButton();
+    else Command(CmdOpen);
+    ASSERT_EQ(UiFake.Boxes.size(), 1u);
+    EXPECT_EQ(UiFake.Boxes[0].Text, c.Message);
+    EXPECT_EQ(ToolState.TemplateChooserMode, 0);
+    EXPECT_EQ(Live(), 13);
+    EXPECT_STREQ(DocumentTitle, "Benzol");
+  }
+}
+
+}  // namespace

@@ -15,7 +15,7 @@
 #include "files/drawing_stream.h"
 #include "files/snapshots.h"
 #include "model/deletion.h"
-#include "model/model_ops_links.h"
+#include "core/seams.h"
 #include "model/object_buffer.h"
 #include "render/view.h"
 #include "shell/command_handler.h"
@@ -55,9 +55,10 @@ void Measure(const char* name, int select_every, const std::function<void()>& pr
 }  // namespace
 
 QV_BENCH(KeepWork) {
-  const ModelFeedbackHooks links = ModelFeedbackLinks;
-  ModelFeedbackLinks.CursorWait = []() -> HCURSOR { return nullptr; };
-  ModelFeedbackLinks.CursorRestore = [](HCURSOR) {};
+  // The wait cursor costs the same on every long walk whatever its length; leave it out.
+  const UiHooks ui = UiLinks;
+  UiLinks.CursorShowing = []() -> HCURSOR { return nullptr; };
+  UiLinks.CursorShow = [](HCURSOR) {};
   const std::string file = BenchScratchDir() + "\\qv_bench_keep.qvz";
   auto none = [] {};
   auto save = [&] {
@@ -74,5 +75,5 @@ QV_BENCH(KeepWork) {
   Measure("ToFront", 2, none, [] { Command(CmdToFront); });
   Measure("TexteErsetzen", 1, none, [] { Command(CmdSubstituteTexts); });
   DeleteFileA(file.c_str());
-  ModelFeedbackLinks = links;
+  UiLinks = ui;
 }

@@ -6,7 +6,7 @@
 #include <vector>
 #include "model/buffer_maintenance.h"
 #include "model/deletion.h"
-#include "model/model_ops_links.h"
+#include "core/seams.h"
 #include "model/object_buffer.h"
 #include "model/selection.h"
 
@@ -42,9 +42,9 @@ void Measure(const char* name, int select_every, const std::function<void()>& pr
 
 QV_BENCH(ModelOps) {
   // The wait cursor costs the same on every long walk whatever its length; leave it out.
-  const ModelFeedbackHooks links = ModelFeedbackLinks;
-  ModelFeedbackLinks.CursorWait = []() -> HCURSOR { return nullptr; };
-  ModelFeedbackLinks.CursorRestore = [](HCURSOR) {};
+  const UiHooks ui = UiLinks;
+  UiLinks.CursorShowing = []() -> HCURSOR { return nullptr; };
+  UiLinks.CursorShow = [](HCURSOR) {};
   auto none = [] {};
   Measure("SelectionDuplicate", 20, none, [] { SelectionDuplicate(); });
   Measure("ObjectsDelete", 2, none, [] { ObjectsDelete(0, 0, nullptr, 0, DeleteSelected); });
@@ -63,5 +63,5 @@ QV_BENCH(ModelOps) {
   Measure("ActivateInvert", 2, none, [] { Activate(nullptr, nullptr, 0, ActivateInvert, 0); });
   Measure("ActivateSymbol", 2, none, [] { Activate(nullptr, nullptr, 1, ActivateSymbol, 0); });
   Measure("ActivateFontSize", 2, none, [] { Activate(nullptr, nullptr, 1, ActivateFontSize, 0); });
-  ModelFeedbackLinks = links;
+  UiLinks = ui;
 }

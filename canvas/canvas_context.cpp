@@ -1,4 +1,4 @@
-// The canvas's drawing context: windows, feedback context and key state.
+// The canvas's drawing context: windows, client rectangle, feedback context and key state.
 #include "canvas/canvas_context.h"
 #include "core/app_state.h"
 #include "core/gdi_objects.h"
@@ -9,3 +9,5 @@ bool CanvasKeyHeld(int vk) { return (KeyStateAsync(vk) & 0x8000) != 0; }
 
 HDC CanvasFeedbackDc() { return ShellGdiObjects.CanvasDC; }
 HWND CanvasWindow() { return ShellWindows.Canvas; }
+
+RECT CanvasClientRect = {0, 0, 0, 0};

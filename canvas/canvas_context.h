@@ -1,5 +1,6 @@
-// The canvas's drawing context for the tools: the canvas window, the main window that commands
-// and scroll keys go to, the screen context for feedback drawing and the state of the keys.
+// The canvas's drawing context for the tools: the canvas window and its client rectangle, the main
+// window that commands and scroll keys go to, the screen context for feedback drawing and the
+// state of the keys.
 #pragma once
 #include <windows.h>
 
@@ -12,3 +13,6 @@ bool CanvasKeyHeld(int virtual_key);
 HDC CanvasFeedbackDc();
 // The canvas window itself.
 HWND CanvasWindow();
+
+// The canvas's client rectangle at the last pointer move, which the tools take as the visible area.
+extern RECT CanvasClientRect;

@@ -1,6 +1,7 @@
 // DrawWndProc: paint, scroll bars and resize of the drawing canvas.
 #include "canvas/canvas_window.h"
 #include "canvas/canvas_context.h"
+#include "canvas/dialog_links.h"
 #include "files/ole/ole_object.h"
 #include "model/atom_bond_index.h"
 #include "core/messages.h"
@@ -62,7 +63,7 @@ INT_PTR CALLBACK SplashEndAtOnce(HWND dialog, UINT message, WPARAM, LPARAM) {
 
 void SplashShow(HWND window, HDC dc, const RECT& client) {
   BackgroundFill(dc, client);
-  DialogRun("ABOUT", window, SplashDialogProc, 0);
+  DialogRun("ABOUT", window, CanvasDialogLinks.Splash ? CanvasDialogLinks.Splash : SplashEndAtOnce, 0);
   // The splash shows once, even when the box did not count itself down.
   if (SplashCountdown == SplashStart) SplashCountdown = 0;
   CursorSwitch(nullptr);
@@ -158,8 +159,6 @@ void Resize() {
 }
 
 }  // namespace
-
-DLGPROC SplashDialogProc = SplashEndAtOnce;
 
 void CanvasDrawingPaint(HWND, HDC dc) {
   if (ToolState.GridShown) GridPointsDraw(1, 0);

@@ -11,10 +11,6 @@ extern uint16_t StartupCommandPending; // the first paint posts the start-up com
 
 enum { CommandStartup = 1107, CommandOleUpdate = 227 };
 
-// The procedure of the ABOUT dialog that the first paint shows as the splash: the shell's about
-// box once start-up has filled it in; until then a procedure that ends the dialog at once.
-extern DLGPROC SplashDialogProc;
-
 // Registers "QorvantaDrawWClass" with DrawWndProc; also makes the canvas's drawing extents the
 // view's extents service.
 bool CanvasRegisterClass(HINSTANCE instance);

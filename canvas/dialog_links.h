@@ -1,6 +1,7 @@
-// The shell's dialogs and windows that the canvas opens: the text editor TEXTEDIT and the object
-// parameter display. Start-up fills the hook record; while it is empty the editor leaves every
-// label as it was and the display stays hidden.
+// The shell's dialogs and windows that the canvas opens: the text editor TEXTEDIT, the object
+// parameter display and the about box that the first paint shows as the splash. Start-up
+// (ShellLinksInstall) fills the hook record; while it is empty the editor leaves every label as it
+// was, the display stays hidden and the splash ends at once.
 #pragma once
 #include <windows.h>
 #include <cstdint>
@@ -9,6 +10,7 @@ struct CanvasDialogHooks {
   DLGPROC TextEdit;                      // the shell's procedure of the TEXTEDIT template
   void (*ParamShow)(uint16_t index);     // the display shows record index
   void (*ParamHide)();                   // the display hides, the palette is enabled again
+  DLGPROC Splash;                        // the shell's procedure of the ABOUT template
 };
 extern CanvasDialogHooks CanvasDialogLinks;
 

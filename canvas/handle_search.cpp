@@ -4,7 +4,6 @@
 #include "model/canvas_geometry.h"
 #include "canvas/canvas_context.h"
 #include "canvas/hit_geometry.h"
-#include "canvas/pointer_dispatch.h"
 #include "canvas/point_move.h"
 #include "core/tool_state.h"
 #include "model/object_buffer.h"

@@ -7,7 +7,7 @@
 #include "canvas/autochem_placement.h"
 #include "canvas/canvas_context.h"
 #include "canvas/handle_search.h"
-#include "canvas/pointer_dispatch.h"
+#include "canvas/ring_tool.h"
 #include "canvas/screen_regions.h"
 #include "canvas/transforms.h"
 #include "core/app_state.h"

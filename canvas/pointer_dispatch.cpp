@@ -42,9 +42,7 @@
 #include "core/prompt_ids.h"
 
 void (*CanvasRouteTrace)(UINT message, CanvasRoute route) = nullptr;
-RECT CanvasClientRect = {0, 0, 0, 0};
 uint16_t CompassShown = 0;
-uint16_t RingJoinPlacing = 0;
 uint16_t ShowParHighlight = 0;
 uint32_t AutoscrollTimer = 0;
 uint16_t AutoscrollZone = 0;

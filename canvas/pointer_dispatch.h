@@ -39,10 +39,8 @@ bool AnyModeOn();
 // Tests watch the routes taken; null in the program.
 extern void (*CanvasRouteTrace)(UINT message, CanvasRoute route);
 
-// Pointer state besides ToolState.
-extern RECT CanvasClientRect;       // at the last pointer move
+// Pointer state besides ToolState (the client rectangle the tools read is the canvas context's).
 extern uint16_t CompassShown;   // the molecule alignment's dialog: AlignDialogOpen (files/document_state.h)
-extern uint16_t RingJoinPlacing;
 extern uint16_t ShowParHighlight;   // object drawn highlighted by the parameter display's press
 
 // The autoscroll timer that scrolls while the left button is held near an edge of the canvas.

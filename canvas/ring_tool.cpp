@@ -9,7 +9,6 @@
 #include "canvas/autochem_placement.h"
 #include "canvas/active_objects.h"
 #include "canvas/screen_regions.h"
-#include "canvas/pointer_dispatch.h"
 #include "canvas/join_molecules.h"
 #include "core/tool_state.h"
 #include "files/document_state.h"
@@ -27,6 +26,7 @@
 #include "core/message_ids.h"
 #include "core/messages.h"
 
+uint16_t RingJoinPlacing = 0;
 void (*RingJoinTrack)(int draw, int code, LPARAM lparam, float point[3], View* view, const RECT* client,
                       uint16_t atom) = TrackJoinMolecules;
 

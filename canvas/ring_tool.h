@@ -17,6 +17,10 @@ void PolygonPreviewDraw();
 // point is the end of the first side (mm).
 void RingBuild(UINT message, const float point[3]);
 
+// 1 while a ring hung on an atom of the drawing is being placed through the join mode; every left
+// press on the canvas and the join mode's cancel clear it.
+extern uint16_t RingJoinPlacing;
+
 // The join mode's entry the ring placement calls (TrackJoinMolecules); tests put a recorder in.
 extern void (*RingJoinTrack)(int draw, int code, LPARAM lparam, float point[3], View* view, const RECT* client,
                              uint16_t atom);

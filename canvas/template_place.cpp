@@ -6,7 +6,6 @@
 #include "canvas/handle_search.h"
 #include "canvas/join_molecules.h"
 #include "canvas/end_modes.h"
-#include "canvas/pointer_dispatch.h"
 #include "canvas/screen_regions.h"
 #include "core/app_state.h"
 #include "core/cursors.h"

@@ -2,6 +2,7 @@
 #include "core/cursors.h"
 #include "core/message_ids.h"
 #include "core/messages.h"
+#include "core/seams.h"
 
 HCURSOR StandardCursor, WaitCursor, LupenBoxCursor, LupenCursor, PosGridCursor, DirGridCursor, AktivObjCursor,
     AktivGrpCursor, AktivBoxCursor, AktivMolCursor, DeleteCursor, Move2DxyCursor, Rot3DxyCursor, Rot3DxCursor,
@@ -36,10 +37,10 @@ bool CursorsLoad(HINSTANCE instance) {
 }
 
 HCURSOR CursorSwitch(HCURSOR cursor) {
-  HCURSOR showing = GetCursor();
+  HCURSOR showing = CursorShowing();
   if (showing != WaitCursor) SavedCursor = showing;
   bool already = cursor == CanvasCursor;
   CanvasCursor = cursor ? cursor : DefaultCursor;
-  if (already || !cursor) SetCursor(CanvasCursor);
+  if (already || !cursor) CursorShow(CanvasCursor);
   return SavedCursor;
 }

@@ -11,9 +11,7 @@ int32_t HelpContext = 0;
 int32_t HelpContextLastId = 0;
 char TextScratch[256];
 const char UnitNames[3][5] = {"mm", "inch", "Pt"};
-void (*HelpNumberShow)(int32_t number) = nullptr;
 uint16_t ShowInfoIds = 0;
-int (*MessageUnitIndex)() = nullptr;
 InfoLineHooks InfoLineLinks = {};
 
 void SignalTone(int kind) {
@@ -54,7 +52,7 @@ static int32_t HelpPrefixNumber(const char* text) {
 // A new help number also goes on the screen in test mode with the info ids on.
 static void HelpContextTake(int32_t number) {
   HelpContext = number;
-  if (BetaTestMode && ShowInfoIds && HelpNumberShow) HelpNumberShow(number);
+  if (BetaTestMode && ShowInfoIds && InfoLineLinks.HelpNumberShow) InfoLineLinks.HelpNumberShow(number);
 }
 
 // Removes the star and the four characters after it, whatever they are.
@@ -124,7 +122,7 @@ void MsgBoxRangeFloat(HWND owner, int caption_id, int text_id, float lower, floa
   char composed[256];
   StringLoad(text_id, text);
   snprintf(composed, sizeof composed, "%s\n (%.2f <-> %.2f) %s", text, (double)lower, (double)upper,
-           unit_flag ? UnitNames[MessageUnitIndex ? MessageUnitIndex() : 0] : "");
+           unit_flag ? UnitNames[InfoLineLinks.UnitIndex ? InfoLineLinks.UnitIndex() : 0] : "");
   MsgBoxText(owner, caption_id, composed);
 }
 

@@ -48,16 +48,9 @@ void ResourceFailureReport(uint32_t error_flag, int message_id);
 // own in front (same contract as LoadStringA: returns the length, 0 for no string).
 extern int (*StringTableRead)(int id, char* buffer, int limit);
 
-// In test mode with the info ids switched on, every new help number is also shown on the screen
-// through this hook (installed by the diagnostics; null = nothing shown).
-extern void (*HelpNumberShow)(int32_t number);
 // Test switch "Add Info IDs": the info line shows message ids in front of its texts, and new help
-// numbers go to HelpNumberShow.
+// numbers go to InfoLineLinks.HelpNumberShow.
 extern uint16_t ShowInfoIds;
-
-// The display unit whose name the range messages append (0 mm, 1 inch, 2 pt): the dialogs' UnitIndex
-// once start-up installs it; mm while null.
-extern int (*MessageUnitIndex)();
 
 // InfoMessage's special ids besides a string id (> 0) and 0 (no message: the second 0 in a row
 // clears the pane).
@@ -65,10 +58,12 @@ enum { InfoPrevious = -1, InfoRepaint = -2, InfoClear = -3 };
 
 struct View;
 
-// The info line, for the layers below the shell: start-up installs the shell's InfoMessage,
-// SignalBeep, SignalBeepOnceClear, InfoShowCount and InfoShowCoords. While null a message, a count
-// or a point shows nothing, and a signal sounds its tone (without the Beep switch or the
-// once-per-message rule, which belong to the shell). Ids as for InfoMessage (-3 clears the pane).
+// The info line and the shell's other services of the texts, for the layers below the shell:
+// start-up (ShellLinksInstall) installs the shell's InfoMessage, SignalBeep, SignalBeepOnceClear,
+// InfoShowCount, InfoShowCoords and InfoShowValue, the dialogs' UnitIndex and the diagnostics'
+// DebugNumberShow. While null a message, a count, a point or a help number shows nothing, a signal
+// sounds its tone (without the Beep switch or the once-per-message rule, which belong to the
+// shell) and the range messages name mm. Ids as for InfoMessage (-3 clears the pane).
 struct InfoLineHooks {
   void (*Message)(int32_t id);
   void (*Signal)(int kind);            // 0 tick, 1 snap to a handle, 2 snap to the grid
@@ -77,6 +72,10 @@ struct InfoLineHooks {
   void (*Coords)(const float point[3], const View* view);
   // The value pane: value in format (one real and one text placeholder) with unit; show 0 clears.
   void (*Value)(float value, const char* unit, const char* format, uint16_t show);
+  // The display unit whose name the range messages append (0 mm, 1 inch, 2 pt).
+  int (*UnitIndex)();
+  // In test mode with the info ids switched on, every new help number is also shown on the screen.
+  void (*HelpNumberShow)(int32_t number);
 };
 extern InfoLineHooks InfoLineLinks;
 inline void InfoLineMessage(int32_t id) {

@@ -1,4 +1,4 @@
-// The replaceable contacts with the user, the keyboard and the clock.
+// The replaceable contacts with the user, the keyboard, the clock and the mouse cursor.
 #include "core/seams.h"
 
 UiHooks UiLinks = {};
@@ -34,6 +34,13 @@ DWORD ClockTicks() { return UiLinks.Ticks ? UiLinks.Ticks() : GetTickCount(); }
 void ClockSleep(DWORD milliseconds) {
   if (UiLinks.Sleep) UiLinks.Sleep(milliseconds);
   else Sleep(milliseconds);
+}
+
+HCURSOR CursorShowing() { return UiLinks.CursorShowing ? UiLinks.CursorShowing() : GetCursor(); }
+
+void CursorShow(HCURSOR cursor) {
+  if (UiLinks.CursorShow) UiLinks.CursorShow(cursor);
+  else SetCursor(cursor);
 }
 
 BOOL HelpRun(HWND owner, const char* file, UINT command, ULONG_PTR data) {

@@ -1,6 +1,6 @@
 // The program's contacts with the user and the clock that tests must control: message boxes and
-// modal dialogs run through one runner, and beeps, key states, delays and help through small
-// replaceable functions. The program leaves the hooks null and gets the platform's behaviour.
+// modal dialogs run through one runner, and beeps, key states, delays, help and the mouse cursor
+// through small replaceable functions. The program leaves the hooks null and gets the platform's behaviour.
 #pragma once
 #include <windows.h>
 
@@ -15,6 +15,8 @@ SHORT KeyStateAsync(int virtual_key);             // GetAsyncKeyState
 DWORD ClockTicks();                               // GetTickCount
 void ClockSleep(DWORD milliseconds);              // Sleep
 BOOL HelpRun(HWND owner, const char* file, UINT command, ULONG_PTR data);   // WinHelpA
+HCURSOR CursorShowing();                          // GetCursor
+void CursorShow(HCURSOR cursor);                  // SetCursor
 
 struct UiHooks {
   int (*Box)(HWND owner, const char* text, const char* caption, UINT style);
@@ -25,6 +27,8 @@ struct UiHooks {
   DWORD (*Ticks)();
   void (*Sleep)(DWORD milliseconds);
   BOOL (*Help)(HWND owner, const char* file, UINT command, ULONG_PTR data);
+  HCURSOR (*CursorShowing)();
+  void (*CursorShow)(HCURSOR cursor);
 };
 extern UiHooks UiLinks;
 

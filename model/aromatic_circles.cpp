@@ -1,6 +1,7 @@
 // Aromatic circles put into selected rings, and the neighbour bonds of a dragged atom.
 #include "model/aromatic_circles.h"
 #include <cmath>
+#include "core/gdi_objects.h"
 #include "core/app_state.h"
 #include "core/message_ids.h"
 #include "core/messages.h"
@@ -129,7 +130,7 @@ int AromaticCircleInsert(const View* view) {
   r.Aromatic.Direction = 0;
   for (int k = 0; k < RingAtomsMax; ++k) r.Aromatic.RingAtoms[k] = k < n ? atoms[k] : 0;
   r.ObjectFlags |= FlagSelected;
-  OpsDrawObject(OpsCanvasDc(), index, view, 2);
+  OpsDrawObject(ShellGdiObjects.CanvasDC, index, view, 2);
   t.ConstructionIndex = (uint16_t)(t.ConstructionIndex + 1);
   t.ConstructionStep = 1;
   t.CurrentTool = ObjBond;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#include "model/record_init.h"
+#include "core/tool_state.h"
 #include "model/deletion.h"
 #include "model/groups.h"
 #include "core/memory.h"
@@ -105,9 +107,8 @@ int SelectionDuplicate() {
     }
   }
   ObjectBuffer.Count = (uint16_t)e;
-  OpsConstructionIndexSet(e + 1);
+  ToolState.ConstructionIndex = (uint16_t)(e + 1);
   ObjectCopy(0, e + 1);
-  OpsMovingImageForget();
   return 1;
 }
 
@@ -211,7 +212,7 @@ void LabelsRemove(const std::vector<uint8_t>& kept, int count, bool count_progre
 }  // namespace
 
 int ObjBufCompact(int flags) {
-  if (OpsConstructing() || OpsPointMoveOn()) return 0;
+  if (ToolState.Constructing || ToolState.PointMoveMode) return 0;
   const int count = ObjectBuffer.Count;
   for (int i = 1; i <= count; ++i)
     if (Rec(i).Type == ObjAtom) Rec(i).Atom.AtomScratch = 0;
@@ -284,8 +285,8 @@ int ObjBufCompact(int flags) {
   }
   ObjectCopy(count + 1, j + 1);
   ObjectBuffer.Count = (uint16_t)j;
-  OpsConstructionIndexSet(j + 1);
-  OpsObjectParamsSet(j + 1, 2);
+  ToolState.ConstructionIndex = (uint16_t)(j + 1);
+  ObjectParamsSet((uint16_t)(j + 1), 2);
   if (progress) OpsProgressStep(0);
   return removed;
 }
@@ -297,9 +298,9 @@ void DrawingClear(View* view, int mode) {
     DeletionCounterReset();
   }
   ObjectBuffer.Count = 0;
-  OpsCheckpointReset();
+  ToolState.ConstructionCheckpoint = 0;
   TextBuffer.Used = 0;
-  OpsConstructionIndexSet(1);
+  ToolState.ConstructionIndex = 1;
   RegionBitsValidTo = 0;
   BackgroundRedrawIndex = 0;
   OpsViewReset(view);

@@ -1,6 +1,7 @@
 // Deleting records into generations, purging the generation that comes round again, and undelete.
 #include "model/deletion.h"
 #include <vector>
+#include "core/gdi_objects.h"
 #include "model/buffer_maintenance.h"
 #include "model/model_ops_links.h"
 #include "model/object_buffer.h"
@@ -120,7 +121,7 @@ void ObjectsDelete(int first_index, int last_index, const View* view, int draw, 
     purged = true;
   }
 
-  DeletionPass pass{g, draw, draw ? OpsCanvasDc() : nullptr, view, count, {}, {}, {}};
+  DeletionPass pass{g, draw, draw ? ShellGdiObjects.CanvasDC : nullptr, view, count, {}, {}, {}};
   pass.ListBonds();
   for (int i = first; i <= last; ++i) {
     const ObjectRecord& r = Rec(i);
@@ -143,7 +144,7 @@ void ObjectsDelete(int first_index, int last_index, const View* view, int draw, 
 
 int ObjectsUndelete(const View* view, int draw) {
   const uint8_t g = DeletionCounter;
-  HDC dc = draw ? OpsCanvasDc() : nullptr;
+  HDC dc = draw ? ShellGdiObjects.CanvasDC : nullptr;
   int first = 0;
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
     ObjectRecord& r = Rec(i);

@@ -36,9 +36,14 @@ bool BlockCopyOut(HGLOBAL block, void* to, size_t bytes) {
 
 int DrawingCopyTake(DrawingCopy* copy) {
   *copy = DrawingCopy{};
-  if ((!BuffersLocked && !BuffersLock()) || !ObjectBuffer.Records || !TextBuffer.Text) return 0;
+  if (!BuffersLocked && !BuffersLock()) return 0;   // BuffersLock has told the user
   const uint32_t records = ObjectBuffer.Count + 2u;
-  if (ObjBufCapacity() < records || GlobalSize(TextBuffer.Handle) < TextBuffer.Used) return 0;
+  if (!ObjectBuffer.Records || !TextBuffer.Text || ObjBufCapacity() < records ||
+      GlobalSize(TextBuffer.Handle) < TextBuffer.Used) {
+    // Buffers that hold less than their counts claim cannot be copied whole.
+    MsgBoxId(GetFocus(), TitleStringId, MsgGraphicMemory);
+    return 0;
+  }
   copy->Records = BlockOf(ObjectBuffer.Records, records * sizeof(ObjectRecord));
   copy->Labels = copy->Records ? BlockOf(TextBuffer.Text, TextBuffer.Used) : nullptr;
   if (!copy->Labels) {

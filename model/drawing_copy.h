@@ -17,8 +17,9 @@ struct DrawingCopy {
   uint16_t Valid;             // 1 while the copy holds a drawing
 };
 
-// Copies the drawing (locking the buffers when they are not). 1, or 0 with message 933 when memory is short
-// (the copy then stays empty).
+// Copies the drawing (locking the buffers when they are not). 1; or 0 with the copy empty and the
+// user told: message 933 when memory is short or the buffers hold less than their counts claim,
+// BuffersLock's message when they cannot be locked.
 int DrawingCopyTake(DrawingCopy* copy);
 // Makes the drawing the copy again, growing the buffers where the drawing read since then has
 // shrunk them, and frees the copy. 1, or 0 (the copy kept, message 933) when the buffers cannot

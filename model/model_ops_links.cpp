@@ -1,11 +1,7 @@
-// Calls from the whole-buffer operations into the renderer, the canvas, the shell and the file code.
-#include "core/gdi_objects.h"
+// Calls from the whole-buffer operations into the renderer, the canvas and the file code.
 #include "model/model_ops_links.h"
 #include "core/tool_state.h"
-#include "model/record_init.h"
 #include "model/object_buffer.h"
-#include "core/cursors.h"
-#include "core/messages.h"
 
 ModelDrawHooks ModelDrawLinks = {};
 ModelToolHooks ModelToolLinks = {};
@@ -16,52 +12,16 @@ void OpsDrawObject(HDC dc, int index, const View* view, int mode) {
   if (ModelDrawLinks.DrawObject) ModelDrawLinks.DrawObject(dc, index, view, mode);
 }
 
-HDC OpsCanvasDc() { return ModelDrawLinks.CanvasDc ? ModelDrawLinks.CanvasDc() : ShellGdiObjects.CanvasDC; }
-
 uint16_t OpsDirtySet(uint16_t state) {
   return ModelDocumentLinks.DirtySet ? ModelDocumentLinks.DirtySet(state) : 0;
-}
-
-void OpsObjectParamsSet(int index, int mode) {
-  if (ModelToolLinks.ObjectParamsSet) ModelToolLinks.ObjectParamsSet(index, mode);
-  else ObjectParamsSet((uint16_t)index, (uint16_t)mode);
 }
 
 void OpsProgressStep(int k) {
   if (ModelFeedbackLinks.ProgressStep) ModelFeedbackLinks.ProgressStep(k);
 }
 
-HCURSOR OpsCursorWait() { return ModelFeedbackLinks.CursorWait ? ModelFeedbackLinks.CursorWait() : CursorSwitch(WaitCursor); }
-
-void OpsCursorRestore(HCURSOR previous) {
-  if (ModelFeedbackLinks.CursorRestore) ModelFeedbackLinks.CursorRestore(previous);
-  else CursorSwitch(previous);
-}
-
-bool OpsConstructing() {
-  return ModelToolLinks.Constructing ? ModelToolLinks.Constructing() : ToolState.Constructing != 0;
-}
-
-bool OpsPointMoveOn() {
-  return ModelToolLinks.PointMoveOn ? ModelToolLinks.PointMoveOn() : ToolState.PointMoveMode != 0;
-}
-
-void OpsConstructionIndexSet(int index) {
-  if (ModelToolLinks.ConstructionIndexSet) ModelToolLinks.ConstructionIndexSet(index);
-  else ToolState.ConstructionIndex = (uint16_t)index;
-}
-
-void OpsMovingImageForget() {
-  if (ModelToolLinks.MovingImageForget) ModelToolLinks.MovingImageForget();
-}
-
 void OpsDocumentUntitled() {
   if (ModelDocumentLinks.DocumentUntitled) ModelDocumentLinks.DocumentUntitled();
-}
-
-void OpsCheckpointReset() {
-  if (ModelToolLinks.CheckpointReset) ModelToolLinks.CheckpointReset();
-  else ToolState.ConstructionCheckpoint = 0;
 }
 
 void OpsViewReset(View* view) {
@@ -75,11 +35,6 @@ void OpsDrawingShown(View* view) {
 
 int OpsFontFace(int index, FontFaceRecord* face) {
   return ModelDrawLinks.FontFace ? ModelDrawLinks.FontFace(index, face) : -1;
-}
-
-void OpsSignalBeep(int kind) {
-  if (ModelFeedbackLinks.SignalBeep) ModelFeedbackLinks.SignalBeep(kind);
-  else InfoLineSignal(kind);
 }
 
 int OpsDrawingWrite(int target, int selected_only, int write, uint32_t* size) {

@@ -1,11 +1,10 @@
-// The few services of the renderer, the canvas, the shell and the file code that the whole-buffer
-// operations (deletion, groups, compaction, selection, clearing) call, in four records by what
-// they serve: drawing on the screen, the canvas's tools, the document, and feedback to the user.
-// Each goes through a replaceable hook: start-up installs the real services of the layers above
-// (the LinksInstall function of each), and tests install recorders. With no hook installed a
-// harmless default applies: the tool state and cursors of the layer below are kept as the real
-// service would, everything else of the layers above is left alone (nothing drawn, nothing marked
-// changed, no face, no drawing written or read).
+// The few services of the renderer, the canvas and the file code that the whole-buffer operations
+// (deletion, groups, compaction, selection, clearing) call, in four records by what they serve:
+// drawing on the screen, the canvas's tools, the document, and the progress count. Start-up fills
+// each member through the links of the layer that serves it (RenderLinksInstall, CanvasLinksInstall,
+// FilesLinksInstall, called by ShellLinksInstall); tests install recorders. With a member null a
+// harmless default applies: nothing of the layers above is drawn, marked changed or written or
+// read, and what the layer below keeps (the tool state) is kept as the real service would.
 #pragma once
 #include <windows.h>
 #include <cstdint>
@@ -13,12 +12,10 @@
 struct View;
 struct FontFaceRecord;
 
-// Drawing on the screen, served by the renderer.
+// Drawing on the screen; the renderer's links fill it.
 struct ModelDrawHooks {
   // DrawObject (device context, record index, view, DrawMode).
   void (*DrawObject)(HDC dc, int index, const View* view, int mode);
-  // The canvas's screen device context, for operations that draw without being given one.
-  HDC (*CanvasDc)();
   // The view's origin to (0, 0) and the view rebuilt (ViewSetup mode 2).
   void (*ViewReset)(View* view);
   // After the drawing was emptied: print preview off, whole canvas redrawn, duplicate-pending
@@ -29,21 +26,9 @@ struct ModelDrawHooks {
 };
 extern ModelDrawHooks ModelDrawLinks;
 
-// The canvas's tools: the object under construction, point moves, the moving image, the active
-// records they draw and the extents they measure, served by the canvas.
+// The canvas's tools: the active records they draw and the extents they measure; the canvas's
+// links fill it. (The tool state itself is shared below: the operations read and write it.)
 struct ModelToolHooks {
-  // ObjectParamsSet (record index, mode) on the object under construction.
-  void (*ObjectParamsSet)(int index, int mode);
-  // True while an object is being constructed on the canvas.
-  bool (*Constructing)();
-  // True while the canvas's point-move mode is on.
-  bool (*PointMoveOn)();
-  // The canvas's construction index (the slot of the object under construction).
-  void (*ConstructionIndexSet)(int index);
-  // Tells the canvas that no moving image of the selection is on the screen.
-  void (*MovingImageForget)();
-  // The canvas's checkpoint index to 0.
-  void (*CheckpointReset)();
   // ActiveObjectsDraw (first DrawMode, second DrawMode) of the canvas: the records with the active
   // mark drawn on its screen context through its view, in each mode that is not 0.
   void (*ActiveObjectsDraw)(int first_mode, int second_mode);
@@ -53,8 +38,8 @@ struct ModelToolHooks {
 };
 extern ModelToolHooks ModelToolLinks;
 
-// The document: its changed mark, the native drawing stream and a new untitled document, served by
-// the file code.
+// The document: its changed mark, the native drawing stream and a new untitled document; the file
+// code's links fill it.
 struct ModelDocumentHooks {
   // FDirtySet (1 changed, 0 unchanged); returns the previous dirty state.
   uint16_t (*DirtySet)(uint16_t state);
@@ -68,37 +53,24 @@ struct ModelDocumentHooks {
 };
 extern ModelDocumentHooks ModelDocumentLinks;
 
-// Feedback to the user while an operation runs: progress, the wait cursor and the signal.
+// Feedback while an operation runs: the info line's progress count; the file code's links fill it.
+// (The wait cursor and the signal are core's: CursorSwitch and InfoLineSignal.)
 struct ModelFeedbackHooks {
   // ProgressStep (0 reset, 1 count one, 2 count and show).
   void (*ProgressStep)(int k);
-  // Shows the wait cursor and returns the cursor to restore, and restores it.
-  HCURSOR (*CursorWait)();
-  void (*CursorRestore)(HCURSOR previous);
-  // SignalBeep (kind) of the info line.
-  void (*SignalBeep)(int kind);
 };
 extern ModelFeedbackHooks ModelFeedbackLinks;
 
 void OpsDrawObject(HDC dc, int index, const View* view, int mode);
-HDC OpsCanvasDc();
 uint16_t OpsDirtySet(uint16_t state);
-void OpsObjectParamsSet(int index, int mode);
 void OpsProgressStep(int k);
-HCURSOR OpsCursorWait();
-void OpsCursorRestore(HCURSOR previous);
-bool OpsConstructing();
-bool OpsPointMoveOn();
-void OpsConstructionIndexSet(int index);
-void OpsMovingImageForget();
 void OpsDocumentUntitled();
-void OpsCheckpointReset();
 void OpsViewReset(View* view);
+// Without the renderer's hook only the print preview switch goes off.
 void OpsDrawingShown(View* view);
 // The face of a FontTable entry: 1, or 0 when its block cannot be locked; -1 when the table holds
 // no such entry (the caller then keeps the face it has).
 int OpsFontFace(int index, FontFaceRecord* face);
-void OpsSignalBeep(int kind);
 // The native drawing writer and reader unless a hook stands in for them.
 int OpsDrawingWrite(int target, int selected_only, int write, uint32_t* size);
 int OpsDrawingRead(int base_index, int text_base, View* view, int source);

@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include <cmath>
 #include <cstring>
+#include "core/messages.h"
 #include "model/geometry.h"
 #include "model/model_ops_links.h"
 #include "model/object_buffer.h"
@@ -381,7 +382,7 @@ static int TakeEntry(ObjectRecord& r, int entry) {
     case EntryTextFonts:
       if (entry != (k == LabelKindAtom ? EntryAtomFonts : EntryTextFonts)) return 0;
       if (!TakeFace(r, 1) || !TakeFace(r, 2)) {
-        OpsSignalBeep(0);
+        InfoLineSignal(0);
         return -1;
       }
       return 1;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include "core/tool_state.h"
+#include "core/cursors.h"
 #include "model/atom_bond_index.h"
 #include "model/model_ops_links.h"
 #include "model/object_buffer.h"
@@ -123,7 +125,7 @@ uint16_t Activate(HDC dc, const View* view, uint16_t reference, uint16_t operati
   }
 
   const bool wait = last - first + 1 > 200;
-  HCURSOR previous = wait ? OpsCursorWait() : nullptr;
+  HCURSOR previous = wait ? CursorSwitch(WaitCursor) : nullptr;
   // Drawing a bond looks up the bonds at its atoms; over many objects the index answers that.
   std::optional<AtomBondIndexScope> bond_index;
   if (draw && wait) bond_index.emplace();
@@ -144,9 +146,9 @@ uint16_t Activate(HDC dc, const View* view, uint16_t reference, uint16_t operati
       r.ObjectFlags = after;
       BackgroundRedrawIndex = ObjectBuffer.Count;
     }
-    const bool off_screen = i <= RegionBitsValidTo && !OpsPointMoveOn() && (r.ObjectFlags & RegionBitsMask) == 0;
+    const bool off_screen = i <= RegionBitsValidTo && !ToolState.PointMoveMode && (r.ObjectFlags & RegionBitsMask) == 0;
     if (!off_screen) OpsDrawObject(dc, i, view, 2);
   }
-  if (wait) OpsCursorRestore(previous);
+  if (wait) CursorSwitch(previous);
   return changed;
 }

@@ -1,5 +1,6 @@
 // The renderer's services behind the drawing model's hooks.
 #include "render/render_links.h"
+#include "core/gdi_objects.h"
 #include "core/tool_state.h"
 #include "model/model_ops_links.h"
 #include "render/font_table.h"
@@ -19,7 +20,7 @@ static int LinkFontFace(int index, FontFaceRecord* face) {
 static void LinkViewReset(View* view) {
   if (!view) return;
   view->ViewOriginX = view->ViewOriginY = 0;
-  ViewSetup(OpsCanvasDc(), view, ViewReset);
+  ViewSetup(ShellGdiObjects.CanvasDC, view, ViewReset);
 }
 
 static void LinkDrawingShown(View*) {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include "canvas/autochem_placement.h"
 #include "canvas/end_modes.h"
-#include "canvas/pointer_dispatch.h"
+#include "canvas/canvas_context.h"
 #include "canvas/join_molecules.h"
 #include "core/app_state.h"
 #include "core/messages.h"

@@ -131,11 +131,10 @@ void ShellLinksInstall() {
   InfoLineLinks.Count = InfoShowCount;
   InfoLineLinks.Coords = InfoShowCoords;
   InfoLineLinks.Value = InfoShowValue;
+  InfoLineLinks.UnitIndex = UnitIndex;
+  InfoLineLinks.HelpNumberShow = DebugNumberShow;
   OwnButtonLinks = {ButtonClickSend, ShortcutButtonRelease, ToolPaletteEnable, ShortcutButtonPress, RingButtonRelease,
                     TemplateToolButtons};
-  MessageUnitIndex = UnitIndex;
   PrintServiceLinks = {ExtentsForPrint, LinkPrintBoxPlace};
-  CanvasDialogLinks = {TextEditDialogProc, ParamDisplayShow, ParamDisplayHide};
-  SplashDialogProc = AboutDlgProc;
-  HelpNumberShow = DebugNumberShow;
+  CanvasDialogLinks = {TextEditDialogProc, ParamDisplayShow, ParamDisplayHide, AboutDlgProc};
 }

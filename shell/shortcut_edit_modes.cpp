@@ -28,6 +28,7 @@
 #include "shell/info_line.h"
 #include "shell/own_buttons.h"
 #include "render/view.h"
+#include <initializer_list>
 
 using namespace shortcut_steps;
 
@@ -35,37 +36,31 @@ namespace {
 
 enum : int { SelectBox = 309 };
 
-// Mode buttons that end other modes first: a click from code on each button whose mode is on.
-void EndDelete() {
-  if (T().DeleteMode) ButtonClickSend(ShortcutDelete);
-}
+// The modes that a mode button ends first, each by a click from code on its own button while it
+// is on.
+enum class EndMode { Delete, Select, PointMove, BondAlign, Rotate3D, RotateZ, Plane, Join };
+struct ModeButton {
+  bool (*On)(const ToolStateRecord& t);
+  int Button;
+};
+const ModeButton ModeButtons[] = {
+    {[](const ToolStateRecord& t) { return t.DeleteMode != 0; }, ShortcutDelete},
+    {[](const ToolStateRecord& t) { return t.SelectMode != 0; }, ShortcutBoxSelect},
+    {[](const ToolStateRecord& t) { return t.PointMoveMode != 0; }, ShortcutPointMove},
+    {[](const ToolStateRecord& t) { return t.BondMode == 1; }, ShortcutBondAlign},
+    {[](const ToolStateRecord& t) { return t.Rotate3DMode != 0; }, ShortcutRotate3D},
+    {[](const ToolStateRecord& t) { return t.RotateZMode != 0; }, ShortcutRotateZ},
+    {[](const ToolStateRecord& t) { return t.PlaneMode != 0; }, ShortcutPlane},
+    {[](const ToolStateRecord& t) { return t.JoinMode != 0; }, ShortcutJoin},
+};
+static_assert(sizeof ModeButtons / sizeof ModeButtons[0] == (size_t)EndMode::Join + 1, "one button per mode");
 
-void EndSelect() {
-  if (T().SelectMode) ButtonClickSend(ShortcutBoxSelect);
-}
-
-void EndPointMove() {
-  if (T().PointMoveMode) ButtonClickSend(ShortcutPointMove);
-}
-
-void EndBondAlign() {
-  if (T().BondMode == 1) ButtonClickSend(ShortcutBondAlign);
-}
-
-void EndRotate3D() {
-  if (T().Rotate3DMode) ButtonClickSend(ShortcutRotate3D);
-}
-
-void EndRotateZ() {
-  if (T().RotateZMode) ButtonClickSend(ShortcutRotateZ);
-}
-
-void EndPlane() {
-  if (T().PlaneMode) ButtonClickSend(ShortcutPlane);
-}
-
-void EndJoin() {
-  if (T().JoinMode) ButtonClickSend(ShortcutJoin);
+// In the order given, each mode asked after the clicks before it.
+void ModesEnd(std::initializer_list<EndMode> modes) {
+  for (EndMode mode : modes) {
+    const ModeButton& b = ModeButtons[(size_t)mode];
+    if (b.On(T())) ButtonClickSend(b.Button);
+  }
 }
 
 void BoxSelectOn() {
@@ -79,13 +74,8 @@ void BoxSelect() {
   ToolStateRecord& t = T();
   if (IsTransformModeActive() || t.PreviewSwitch) return;
   if (IsEditModeActive()) {
-    EndDelete();
-    EndPointMove();
-    EndBondAlign();
-    EndRotate3D();
-    EndRotateZ();
-    EndPlane();
-    EndJoin();
+    ModesEnd({EndMode::Delete, EndMode::PointMove, EndMode::BondAlign, EndMode::Rotate3D, EndMode::RotateZ,
+              EndMode::Plane, EndMode::Join});
   }
   if (!HasLive()) return;
   if (!t.SelectMode) {
@@ -101,10 +91,7 @@ void BoxSelectAfresh() {
   ToolStateRecord& t = T();
   if (IsTransformModeActive() || t.PreviewSwitch || !HasLive()) return;
   if (IsEditModeActive()) {
-    EndPointMove();
-    EndBondAlign();
-    EndRotate3D();
-    EndRotateZ();
+    ModesEnd({EndMode::PointMove, EndMode::BondAlign, EndMode::Rotate3D, EndMode::RotateZ});
   }
   EndPendingModes(PendingAll);
   Activate(ShellGdiObjects.CanvasDC, &CanvasView, 0, ActivateDeselectAll, 1);
@@ -116,13 +103,10 @@ void BoxSelectAfresh() {
 void PointMove() {
   ToolStateRecord& t = T();
   if (IsTransformModeActive() || t.PreviewSwitch) return;
-  EndDelete();
-  EndSelect();
+  ModesEnd({EndMode::Delete, EndMode::Select});
   if (t.Rotate3DMode) ButtonLeftDownSend(ShortcutRotate3D);
   if (t.RotateZMode) ButtonLeftDownSend(ShortcutRotateZ);
-  EndBondAlign();
-  EndPlane();
-  EndJoin();
+  ModesEnd({EndMode::BondAlign, EndMode::Plane, EndMode::Join});
   if (!HasLive()) return;
   if (!t.PointMoveMode) {
     // The rubber band and the construction go first: once the mode is on they are its own.
@@ -174,15 +158,13 @@ void Rotate3D() {
     Release(ShortcutRotate3D);
     return;
   }
-  EndPointMove();
-  EndBondAlign();
+  ModesEnd({EndMode::PointMove, EndMode::BondAlign});
   if (t.RotateZMode) {
     const bool handler_state = t.RotateZMode == 3;
     ButtonClickSend(ShortcutRotateZ);
     if (handler_state) return;
   }
-  EndPlane();
-  EndJoin();
+  ModesEnd({EndMode::Plane, EndMode::Join});
   const ObjectStatisticsRecord& s = Stats();
   if (!s.Live || !s.Atoms) return;
   MarksErase();
@@ -202,11 +184,7 @@ void RotateZ() {
     t.RotateZMode = 0;
     return;
   }
-  EndPointMove();
-  EndBondAlign();
-  EndRotate3D();
-  EndPlane();
-  EndJoin();
+  ModesEnd({EndMode::PointMove, EndMode::BondAlign, EndMode::Rotate3D, EndMode::Plane, EndMode::Join});
   if (!HasLive()) return;
   MarksErase();
   EndPendingModes(PendingBeforeEditMode);
@@ -230,12 +208,8 @@ void Plane() {
     RefPointMarker(nullptr, nullptr, &CanvasView, 0);
     return;
   }
-  EndSelect();
-  EndPointMove();
-  EndBondAlign();
-  EndRotate3D();
-  EndRotateZ();
-  EndJoin();
+  ModesEnd({EndMode::Select, EndMode::PointMove, EndMode::BondAlign, EndMode::Rotate3D, EndMode::RotateZ,
+            EndMode::Join});
   if (!HasAtoms()) return;
   MarksErase();
   EndPendingModes(PendingBeforeEditMode);
@@ -265,12 +239,8 @@ void Join() {
     t.JoinMode = 0;
     return;
   }
-  EndSelect();
-  EndPointMove();
-  EndBondAlign();
-  EndRotate3D();
-  EndRotateZ();
-  EndPlane();
+  ModesEnd({EndMode::Select, EndMode::PointMove, EndMode::BondAlign, EndMode::Rotate3D, EndMode::RotateZ,
+            EndMode::Plane});
   if (!HasAtoms()) return;
   if (t.JoinMode == 0) {
     MarksErase();
@@ -296,11 +266,7 @@ void BondAlign() {
     return;
   }
   if (t.BondMode) return;
-  EndSelect();
-  EndPointMove();
-  EndRotate3D();
-  EndRotateZ();
-  EndPlane();
+  ModesEnd({EndMode::Select, EndMode::PointMove, EndMode::Rotate3D, EndMode::RotateZ, EndMode::Plane});
   if (!HasLive()) return;
   Press(ShortcutBondAlign);
   MenuCommand(nullptr, WM_COMMAND, CmdBondAlign, 0, nullptr);
@@ -311,8 +277,7 @@ void BondAlign() {
 void EditModeButton(int index) {
   ToolStateRecord& t = T();
   if (IsTransformModeActive() || t.PreviewSwitch) return;
-  EndSelect();
-  EndDelete();
+  ModesEnd({EndMode::Select, EndMode::Delete});
   switch (index) {
     case ShortcutRotate3D: Rotate3D(); break;
     case ShortcutRotateZ: RotateZ(); break;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include "core/gdi_objects.h"
 #include "core/messages.h"
 #include "core/tool_state.h"
 #include "files/document_state.h"
 #include "model/geometry.h"
-#include "model/model_ops_links.h"
 #include "model/object_buffer.h"
 #include "model/parameter_transfer.h"
 #include "model/record_init.h"
@@ -66,7 +66,7 @@ void LabelStore(uint16_t index, const char* label) {
   memcpy(text, label, sizeof text - 1);
   text[sizeof text - 1] = 0;
   // A label that does not fit is stored empty; the object stays, so later ordinals stay right.
-  if (!TextBufLabelSet(index, text)) OpsSignalBeep(0);
+  if (!TextBufLabelSet(index, text)) InfoLineSignal(0);
 }
 
 void SetsTake(const ParameterSetRefs* refs) {
@@ -199,7 +199,7 @@ int ObjectFromRecord(ObjectDescription* d, ParameterSetRefs* refs) {
     case ObjBezierArrow:
       break;
     default:
-      OpsSignalBeep(0);
+      InfoLineSignal(0);
       break;
   }
   return 0;
@@ -283,7 +283,7 @@ int ObjectToRecord(ObjectDescription* d, ParameterSetRefs* refs) {
         d->Label[n] = 0;
         if (o.Type == ObjAtom) d->X2 = o.Atom.Z;
         float box[4] = {};
-        HDC dc = OpsCanvasDc();
+        HDC dc = ShellGdiObjects.CanvasDC;
         if (dc && MeasureLabel(dc, &CanvasView, i, box, 0, 0)) {
           d->X3 = ox + m[0] * box[0] + m[2] * box[1];
           d->Y3 = h - (oy + m[1] * box[0] + m[3] * box[1]);
@@ -323,7 +323,7 @@ int ObjectToRecord(ObjectDescription* d, ParameterSetRefs* refs) {
       case ObjAromaticCircle:
         break;
       default:
-        OpsSignalBeep(0);
+        InfoLineSignal(0);
         break;
     }
     return 0;

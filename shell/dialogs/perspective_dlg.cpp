@@ -10,11 +10,10 @@
 #include "files/drawing_stream.h"
 #include "files/snapshots.h"
 #include "model/buffer_maintenance.h"
+#include "model/drawing_copy.h"
 #include "model/object_buffer.h"
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <vector>
 
 PerspectiveSettingsRecord PerspectiveSettings = {0.5f, 0.9f, 0.5f};
 
@@ -136,36 +135,18 @@ void OnRelease(HWND dialog, LPARAM lparam) {
   DrawingRedraw(1);
 }
 
-// The drawing as it stands, to put back when the snapshot cannot be read.
-struct DrawingCopy {
-  std::vector<ObjectRecord> Records;
-  std::vector<char> Text;
-  uint16_t Count = 0, Used = 0;
-  void Take() {
-    Count = ObjectBuffer.Count;
-    Used = TextBuffer.Used;
-    Records.assign(&Rec(0), &Rec(0) + Count + 3);
-    Text.assign(TextBuffer.Text, TextBuffer.Text + Used);
-  }
-  bool Put() {
-    if (!ObjBufEnsure((uint16_t)(Count + 3), 0)) return false;
-    memcpy(&Rec(0), Records.data(), Records.size() * sizeof(ObjectRecord));
-    ObjectBuffer.Count = Count;
-    if (GlobalSize(TextBuffer.Handle) >= Used) {
-      memcpy(TextBuffer.Text, Text.data(), Used);
-      TextBuffer.Used = Used;
-    }
-    return true;
-  }
-};
-
 // Slot 4 back into an emptied buffer; on failure the drawing before it is put back and reported.
+// Without the memory for that copy (told by the copy) nothing is read.
 bool DrawingFromUndoSlot() {
   DrawingCopy kept;
-  kept.Take();
+  if (!DrawingCopyTake(&kept)) return false;
   ObjectBuffer.Count = 0;
-  if (SnapshotRestore(StreamUndo, 0, 0) == 1) return true;
-  kept.Put();
+  if (SnapshotRestore(StreamUndo, 0, 0) == 1) {
+    DrawingCopyFree(&kept);
+    return true;
+  }
+  DrawingCopyPutBack(&kept);
+  DrawingCopyFree(&kept);
   MsgBoxId(GetFocus(), TitleStringId, MsgMemoryLockFailed);
   return false;
 }

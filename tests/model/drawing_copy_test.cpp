@@ -66,4 +66,44 @@ TEST_F(DrawingCopyTest, ShortMemoryIsToldAndKeepsNothing) {
   EXPECT_EQ(1, ObjectBuffer.Count);
 }
 
+TEST_F(DrawingCopyTest, BuffersThatCannotBeCopiedWholeAreToldAndKeepNothing) {
+  TestRecordAppend(ObjLine);
+  struct Case {
+    const char* What;
+    void (*Break)();
+    void (*Mend)();
+  };
+  static uint16_t count = 0;
+  const Case cases[] = {
+      {"more records counted than the block holds",
+       [] {
+         count = ObjectBuffer.Count;
+         ObjectBuffer.Count = (uint16_t)ObjBufCapacity();
+       },
+       [] { ObjectBuffer.Count = count; }},
+      {"buffers that cannot be locked",
+       [] {
+         BuffersUnlock();
+         MemFaultLinks.Lock = [](HGLOBAL) { return false; };
+       },
+       [] {
+         MemFaultLinks = MemFaultHooks{};
+         BuffersLock();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    UiFake.Boxes.clear();
+    c.Break();
+    DrawingCopy copy;
+    const int taken = DrawingCopyTake(&copy);
+    c.Mend();
+    EXPECT_EQ(0, taken);
+    EXPECT_FALSE(copy.Valid);
+    EXPECT_EQ(nullptr, copy.Records);
+    EXPECT_EQ(1u, UiFake.Boxes.size());
+    EXPECT_EQ(1, ObjectBuffer.Count);
+  }
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 // The drawing fixture and the recorder of the operations' outside calls.
 #include "tests/model/model_ops_fixture.h"
+#include "core/cursors.h"
+#include "core/tool_state.h"
 
 OpsRecorder Ops;
 
@@ -10,25 +12,14 @@ void OpsRecorderInstall() {
   ModelDocumentLinks = {};
   ModelFeedbackLinks = {};
   ModelDrawLinks.DrawObject = [](HDC, int index, const View*, int mode) {
-    Ops.Draws.push_back({index, mode, (Rec(index).ObjectFlags & FlagSelected) != 0});
+    const bool waiting = WaitCursor && CanvasCursor == WaitCursor;
+    Ops.Draws.push_back({index, mode, (Rec(index).ObjectFlags & FlagSelected) != 0, waiting});
   };
   ModelDocumentLinks.DirtySet = [](uint16_t state) -> uint16_t {
     Ops.Dirty.push_back(state);
     return 0;
   };
   ModelFeedbackLinks.ProgressStep = [](int k) { Ops.Progress.push_back(k); };
-  ModelToolLinks.ObjectParamsSet = [](int index, int mode) {
-    if (mode == 2) Ops.ParamsSet.push_back(index);
-  };
-  ModelFeedbackLinks.CursorWait = []() -> HCURSOR {
-    Ops.WaitCursors++;
-    return nullptr;
-  };
-  ModelFeedbackLinks.CursorRestore = [](HCURSOR) { Ops.Restores++; };
-  ModelToolLinks.Constructing = []() { return Ops.Constructing; };
-  ModelToolLinks.PointMoveOn = []() { return Ops.PointMove; };
-  ModelToolLinks.ConstructionIndexSet = [](int index) { Ops.ConstructionIndex = index; };
-  ModelToolLinks.MovingImageForget = []() { Ops.MovingForgotten++; };
   ModelDocumentLinks.DocumentUntitled = []() { Ops.Untitled++; };
   ModelDrawLinks.ViewReset = [](View*) { Ops.ViewResets++; };
   ModelDrawLinks.DrawingShown = [](View*) { Ops.Shown++; };
@@ -39,6 +30,7 @@ static ModelDrawHooks DrawBefore;
 static ModelToolHooks ToolBefore;
 static ModelDocumentHooks DocumentBefore;
 static ModelFeedbackHooks FeedbackBefore;
+static ToolStateRecord ToolsBefore;
 
 void ModelOpsTest::SetUp() {
   DrawingTest::SetUp();
@@ -46,6 +38,12 @@ void ModelOpsTest::SetUp() {
   ToolBefore = ModelToolLinks;
   DocumentBefore = ModelDocumentLinks;
   FeedbackBefore = ModelFeedbackLinks;
+  ToolsBefore = ToolState;
+  // No construction and no point move; no construction slot yet, so that the tests see the
+  // operations set it.
+  ToolState.Constructing = 0;
+  ToolState.PointMoveMode = 0;
+  ToolState.ConstructionIndex = 0;
   OpsRecorderInstall();
   GroupsUpdate(0);
   DeletionCounterReset();
@@ -57,6 +55,7 @@ void ModelOpsTest::TearDown() {
   ModelToolLinks = ToolBefore;
   ModelDocumentLinks = DocumentBefore;
   ModelFeedbackLinks = FeedbackBefore;
+  ToolState = ToolsBefore;
   DrawingTest::TearDown();
 }
 

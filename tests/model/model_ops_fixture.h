@@ -1,5 +1,6 @@
 // A small drawing built record by record, on fresh locked buffers, for the tests of the whole-buffer operations, and a
-// recorder of their calls into the renderer, the canvas and the file code.
+// recorder of their calls into the renderer, the canvas and the file code. The tool state they read and write is
+// the real one, put back after each test.
 #pragma once
 #include <gtest/gtest.h>
 #include <string>
@@ -14,22 +15,16 @@ struct DrawCall {
   int Index;
   int Mode;
   bool Selected;   // the record's selected flag during the call
+  bool Waiting;    // the wait cursor was the canvas's cursor during the call
 };
 
 struct OpsRecorder {
   std::vector<DrawCall> Draws;
   std::vector<uint16_t> Dirty;
   std::vector<int> Progress;
-  std::vector<int> ParamsSet;    // record indices initialised in mode 2
-  int ConstructionIndex = -1;
-  bool Constructing = false;
-  bool PointMove = false;
-  int WaitCursors = 0;
-  int Restores = 0;
   int Untitled = 0;
   int ViewResets = 0;
   int Shown = 0;
-  int MovingForgotten = 0;
 };
 extern OpsRecorder Ops;
 

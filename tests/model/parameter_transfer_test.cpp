@@ -252,9 +252,7 @@ TEST_F(Transfer, TakeOfFontFacesFillsTheRolesFontDescriptions) {
     snprintf(face->FaceName, sizeof face->FaceName, "Face%d", index);
     return 1;
   };
-  static int beeps;
-  beeps = 0;
-  ModelFeedbackLinks.SignalBeep = [](int) { beeps++; };
+  UiFake.Beeps.clear();   // the signal's tone, without the shell's info line
   const int atom = AtomAdd("N", true), text = TextAdd("T", true);
   Matrix(atom, 4, 0, 0, 4);
   Rec(atom).Atom.FontIndex1 = 2;
@@ -285,7 +283,7 @@ TEST_F(Transfer, TakeOfFontFacesFillsTheRolesFontDescriptions) {
   // The text's second face cannot be had: a signal, and taking stops there.
   EXPECT_EQ(6, f.FaceIndex[2]);
   EXPECT_EQ(-11, f.LogFont[2].lfWidth);
-  EXPECT_EQ(1, beeps);
+  EXPECT_EQ(1u, UiFake.Beeps.size());
   EXPECT_STREQ("Chemistry", f.FontName[3].FaceName);   // the face records are never changed
 }
 

@@ -3,6 +3,8 @@
 #include <vector>
 #include "model/selection.h"
 #include "core/app_state.h"
+#include "core/cursors.h"
+#include "core/tool_state.h"
 #include "tests/model/model_ops_fixture.h"
 
 namespace {
@@ -165,19 +167,27 @@ TEST_F(Selection, OffScreenObjectsWithFreshRegionsAreNotDrawn) {
   EXPECT_EQ(0u, drawn.count(2));
   EXPECT_EQ(1u, drawn.count(3));
   Ops.Draws.clear();
-  Ops.PointMove = true;
+  ToolState.PointMoveMode = 1;
   Activate(nullptr, nullptr, 2, DeactivateObject, 1);
   ASSERT_EQ(1u, Ops.Draws.size());
   RegionBitsValidTo = 0;
 }
 
 TEST_F(Selection, LongWalksShowTheWaitCursor) {
+  const HCURSOR wait = WaitCursor, canvas = CanvasCursor;
+  WaitCursor = LoadCursorA(nullptr, (LPCSTR)IDC_WAIT);
+  CanvasCursor = nullptr;
   for (int i = 0; i < 201; ++i) LineAdd();
-  EXPECT_EQ(201, Activate(nullptr, nullptr, 0, ActivateAll, 0));
-  EXPECT_EQ(1, Ops.WaitCursors);
-  EXPECT_EQ(1, Ops.Restores);
-  Activate(nullptr, nullptr, 5, ActivateObject, 0);
-  EXPECT_EQ(1, Ops.WaitCursors);
+  EXPECT_EQ(201, Activate(nullptr, nullptr, 0, ActivateAll, 1));
+  ASSERT_EQ(201u, Ops.Draws.size());
+  for (const DrawCall& d : Ops.Draws) EXPECT_TRUE(d.Waiting) << d.Index;
+  EXPECT_NE(WaitCursor, CanvasCursor) << "the cursor before comes back";
+  Ops.Draws.clear();
+  Activate(nullptr, nullptr, 5, DeactivateObject, 1);
+  ASSERT_EQ(1u, Ops.Draws.size());
+  EXPECT_FALSE(Ops.Draws[0].Waiting) << "a short walk keeps the cursor";
+  WaitCursor = wait;
+  CanvasCursor = canvas;
 }
 
 }  // namespace

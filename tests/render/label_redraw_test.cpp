@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <vector>
+#include "core/gdi_objects.h"
 #include "model/deletion.h"
 #include "model/model_ops_links.h"
 #include "model/object_buffer.h"
@@ -16,8 +17,6 @@
 namespace {
 
 const COLORREF White = RGB(255, 255, 255);
-HDC CanvasForTest = nullptr;
-HDC TestCanvasDc() { return CanvasForTest; }
 
 class LabelRedraw : public DrawTest {
  protected:
@@ -27,13 +26,11 @@ class LabelRedraw : public DrawTest {
     FontCacheFree();
     FontFaceRecord arial = {VARIABLE_PITCH | FF_SWISS, "Arial"};
     ASSERT_EQ(0, FontTableFindOrAdd(&arial));
-    saved_canvas_ = ModelDrawLinks.CanvasDc;
-    ModelDrawLinks.CanvasDc = TestCanvasDc;
-    CanvasForTest = dib_.Dc;
+    saved_canvas_ = ShellGdiObjects.CanvasDC;
+    ShellGdiObjects.CanvasDC = dib_.Dc;
   }
   void TearDown() override {
-    ModelDrawLinks.CanvasDc = saved_canvas_;
-    CanvasForTest = nullptr;
+    ShellGdiObjects.CanvasDC = saved_canvas_;
     FontCacheFree();
     FontTableFree();
     DrawTest::TearDown();
@@ -76,7 +73,7 @@ class LabelRedraw : public DrawTest {
   }
 
   TestDib dib_{400, 400};
-  HDC (*saved_canvas_)() = nullptr;
+  HDC saved_canvas_ = nullptr;
 };
 
 TEST_F(LabelRedraw, ALabelDrawnAgainKeepsItsPixels) {

@@ -43,9 +43,7 @@ TEST_F(TakeFonts, TakeOfFontFacesReadsTheDrawingsFontTable) {
   const FontFaceRecord arial = {0x22, "Arial"}, times = {0x12, "Times New Roman"};
   ASSERT_EQ(0, FontTableFindOrAdd(&arial));
   ASSERT_EQ(1, FontTableFindOrAdd(&times));
-  static int beeps;
-  beeps = 0;
-  ModelFeedbackLinks.SignalBeep = [](int) { beeps++; };
+  UiFake.Beeps.clear();   // the signal's tone, without the shell's info line
   const int atom = AtomAdd("N");
   Rec(atom).Atom.FontIndex1 = 1;
   Rec(atom).Atom.FontIndex2 = 0;
@@ -58,7 +56,7 @@ TEST_F(TakeFonts, TakeOfFontFacesReadsTheDrawingsFontTable) {
   EXPECT_EQ(0x12, f.LogFont[0].lfPitchAndFamily);
   EXPECT_STREQ("Arial", f.LogFont[1].lfFaceName);
   EXPECT_EQ(7, f.Kerning[0]);
-  EXPECT_EQ(0, beeps);
+  EXPECT_EQ(0u, UiFake.Beeps.size());
 
   // A face block that cannot be locked: a signal, and nothing after it is taken.
   ParameterSetsInit();
@@ -66,7 +64,7 @@ TEST_F(TakeFonts, TakeOfFontFacesReadsTheDrawingsFontTable) {
   ParametersTake(&s, 0);
   MemFaultLinks = {};
   FontTableFree();
-  EXPECT_EQ(1, beeps);
+  EXPECT_EQ(1u, UiFake.Beeps.size());
   EXPECT_EQ(0, f.Kerning[0]);
 }
 

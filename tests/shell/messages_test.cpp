@@ -108,7 +108,8 @@ TEST_F(Messages, HelpContextSetLoadsAPrefixedCaptionOnce) {
 TEST_F(Messages, NewHelpNumbersAreShownInTestModeWithInfoIds) {
   static std::vector<int32_t> shown;
   shown.clear();
-  HelpNumberShow = [](int32_t n) { shown.push_back(n); };
+  const InfoLineHooks before = InfoLineLinks;
+  InfoLineLinks.HelpNumberShow = [](int32_t n) { shown.push_back(n); };
   FakeStrings.Texts[7001] = "*0042Hinweis";
   char text[100];
   StringLoadHelp(7001, text);         // test mode off: nothing
@@ -117,7 +118,7 @@ TEST_F(Messages, NewHelpNumbersAreShownInTestModeWithInfoIds) {
   ShowInfoIds = 1;
   StringLoadHelp(7001, text);
   HelpContextSet(7001);
-  HelpNumberShow = nullptr;
+  InfoLineLinks = before;
   EXPECT_EQ((std::vector<int32_t>{42, 42}), shown);
 }
 

@@ -18,12 +18,51 @@
 #include "model/parameter_sets.h"
 #include "model/statistics.h"
 #include "render/view.h"
+#include "canvas/dialog_links.h"
+#include "core/own_button_ids.h"
+#include "files/ole/ole_records.h"
+#include "model/effects_3d.h"
+#include "model/model_ops_links.h"
+#include "render/output_passes.h"
+#include "shell/shell_links.h"
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The indices of the members of a record of pointers that are null.
+template <typename Record>
+std::vector<size_t> EmptyMembers(const Record& record) {
+  static_assert(sizeof record % sizeof(void*) == 0, "a record of pointers");
+  void* members[sizeof record / sizeof(void*)];
+  memcpy(members, &record, sizeof record);
+  std::vector<size_t> empty;
+  for (size_t k = 0; k < sizeof record / sizeof(void*); ++k)
+    if (!members[k]) empty.push_back(k);
+  return empty;
+}
+
+// A lower layer reaches up only through its hook records; a member that start-up leaves empty
+// would answer with its default in the program.
+TEST(StartupLinks, StartUpFillsEveryMemberOfTheUpwardHookRecords) {
+  ShellLinksInstall();
+  const std::vector<size_t> none;
+  EXPECT_EQ(none, EmptyMembers(InfoLineLinks)) << "InfoLineLinks";
+  EXPECT_EQ(none, EmptyMembers(OwnButtonLinks)) << "OwnButtonLinks";
+  EXPECT_EQ(none, EmptyMembers(ModelDrawLinks)) << "ModelDrawLinks";
+  EXPECT_EQ(none, EmptyMembers(ModelToolLinks)) << "ModelToolLinks";
+  EXPECT_EQ(none, EmptyMembers(ModelDocumentLinks)) << "ModelDocumentLinks";
+  EXPECT_EQ(none, EmptyMembers(ModelFeedbackLinks)) << "ModelFeedbackLinks";
+  EXPECT_EQ(none, EmptyMembers(UndoSlotLinks)) << "UndoSlotLinks";
+  EXPECT_EQ(none, EmptyMembers(Effects3DLinks)) << "Effects3DLinks";
+  EXPECT_EQ(none, EmptyMembers(ViewServiceLinks)) << "ViewServiceLinks";
+  EXPECT_EQ(none, EmptyMembers(OutputPassLinks)) << "OutputPassLinks";
+  EXPECT_EQ(none, EmptyMembers(OleLinks)) << "OleLinks";
+  EXPECT_EQ(none, EmptyMembers(PrintServiceLinks)) << "PrintServiceLinks";
+  EXPECT_EQ(none, EmptyMembers(CanvasDialogLinks)) << "CanvasDialogLinks";
+}
 
 class StartupTest : public UiTest {
  protected:

@@ -1,4 +1,5 @@
 #include "tests/files/exchange/exchange_fixture.h"
+#include "core/gdi_objects.h"
 #include "files/document_state.h"
 #include "files/files_links.h"
 #include "model/model_ops_links.h"
@@ -12,10 +13,13 @@
 #include "tests/files/peer_fixture.h"
 #include "tests/files/temp_folder.h"
 
+static HDC CanvasDcBefore = nullptr;
+
 void ExchangeTest::SetUp() {
   DrawingTest::SetUp();
   FilesLinksInstall();
-  ModelDrawLinks.CanvasDc = [] { return (HDC) nullptr; };   // no canvas: labels are not measured
+  CanvasDcBefore = ShellGdiObjects.CanvasDC;
+  ShellGdiObjects.CanvasDC = nullptr;   // no canvas: labels are not measured
   ParameterSetsInit();
   ImportExportParameters = ImportExportParametersAtStart;
   ToolState = ToolStateRecord{};
@@ -29,7 +33,7 @@ void ExchangeTest::SetUp() {
 }
 
 void ExchangeTest::TearDown() {
-  ModelDrawLinks.CanvasDc = nullptr;
+  ShellGdiObjects.CanvasDC = CanvasDcBefore;
   ImportSourceClose();
   CommentBufferFree();
   DrawingTest::TearDown();

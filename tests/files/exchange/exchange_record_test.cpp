@@ -1,6 +1,7 @@
 // Object creation from exchange descriptions and the delivery of objects as descriptions.
 #include <cmath>
 #include <cstring>
+#include "core/gdi_objects.h"
 #include "files/document_state.h"
 #include "model/model_ops_links.h"
 #include "model/parameter_sets.h"
@@ -290,7 +291,7 @@ TEST_F(ObjectToRecordTest, FramesAsVectorsAndLabelsWithTheirCorner) {
   Rec(text).Text.LabelOffset = TextBuffer.Used;
   TextBufAppend("Hallo", 0);
   Rec(text).Matrix[0] = Rec(text).Matrix[3] = 2;
-  ModelDrawLinks.CanvasDc = [] { return GetDC(nullptr); };
+  ShellGdiObjects.CanvasDC = GetDC(nullptr);   // the fixture puts the canvas's back
   ParameterSetRefs refs = {&FontParameters, &BondParameters, &GraphicParameters};
   ObjectDescription d = {};
   ASSERT_EQ(0, ObjectToRecord(&d, &refs));

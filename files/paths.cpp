@@ -28,8 +28,18 @@ void ProgramDirectoryFrom(const char* module_file, char* directory) {
 void ProgramSettingsFile(char* file) {
   char name[100];
   if (!StringLoad(ProgramNameStringId, name)) strcpy(name, "Qorvanta");
+  // Before the directories are read the program directory is the module's own: never the root of
+  // the current drive, where an empty directory would put the file.
+  char directory[PathLength];
+  const char* program = Paths.ProgramPath;
+  if (!program[0]) {
+    char module[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, module, sizeof module);
+    ProgramDirectoryFrom(module, directory);
+    program = directory;
+  }
   // ProgramPath holds at most 259 characters; keep the joined name inside MAX_PATH.
-  snprintf(file, MAX_PATH, "%s\\%s.ini", Paths.ProgramPath, name);
+  snprintf(file, MAX_PATH, program[0] ? "%s\\%s.ini" : "%s%s.ini", program, name);
 }
 
 // Reads one key; an absent key gives the default, a key with an empty value an empty text.

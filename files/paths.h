@@ -21,7 +21,8 @@ extern PathsRecord Paths;
 // Cuts a program file name to its directory: at the last "\" (removed), or after a ":" met
 // first from the end ("C:\Q.exe" and "C:Q.exe" both give "C:").
 void ProgramDirectoryFrom(const char* module_file, char* directory);
-// The program's own settings file: program directory, "\", the program name and ".ini".
+// The program's own settings file: program directory, "\", the program name and ".ini"; before
+// the directories were read, the directory of the running program.
 void ProgramSettingsFile(char* file);
 
 // Fills Paths from [Paths] of the settings file named by FileSelection.FullPath, or, when that is

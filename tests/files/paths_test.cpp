@@ -48,6 +48,14 @@ TEST_F(WorkingDirectories, ProgramDirectoryFromItsFileName) {
   char file[MAX_PATH];
   ProgramSettingsFile(file);
   EXPECT_STREQ("X:\\Qorvanta.ini", file);
+  // Before the directories are read: beside the running program, never in the root of the drive.
+  Paths.ProgramPath[0] = 0;
+  char module[MAX_PATH], expected[MAX_PATH + 20];
+  GetModuleFileNameA(nullptr, module, sizeof module);
+  ProgramDirectoryFrom(module, expected);
+  strcat(expected, "\\Qorvanta.ini");
+  ProgramSettingsFile(file);
+  EXPECT_STREQ(expected, file);
 }
 
 TEST_F(WorkingDirectories, ReadFillsTheChainOfDefaults) {

@@ -56,8 +56,7 @@ TEST_F(Maintenance, DuplicateCopiesSharedAtomsOnce) {
   for (int i = 10; i <= 15; ++i) EXPECT_TRUE(Selected(i)) << i;
   EXPECT_EQ(ObjArrow, Rec(16).Type);
   EXPECT_EQ(7.5f, Rec(16).Arrow.Length);
-  EXPECT_EQ(16, Ops.ConstructionIndex);
-  EXPECT_EQ(1, Ops.MovingForgotten);
+  EXPECT_EQ(16, ToolState.ConstructionIndex);
   EXPECT_EQ(std::vector<uint16_t>{1}, Ops.Dirty);
 }
 
@@ -219,7 +218,7 @@ TEST_F(Compaction, EachFlagCombination) {
     }
     if (c.Flags & 12) {
       EXPECT_EQ(std::vector<int>{ObjectBuffer.Count + 1}, Ops.ParamsSet);
-      EXPECT_EQ(ObjectBuffer.Count + 1, Ops.ConstructionIndex);
+      EXPECT_EQ(ObjectBuffer.Count + 1, ToolState.ConstructionIndex);
     }
   }
   // With everything removable gone only "O", "" and "bleibt" remain in the text buffer.
@@ -227,13 +226,13 @@ TEST_F(Compaction, EachFlagCombination) {
 }
 
 TEST_F(Compaction, NothingHappensWhileConstructingOrMovingPoints) {
-  for (bool* mode : {&Ops.Constructing, &Ops.PointMove}) {
+  for (uint16_t* mode : {&ToolState.Constructing, &ToolState.PointMoveMode}) {
     Build();
-    *mode = true;
+    *mode = 1;
     EXPECT_EQ(0, ObjBufCompact(13));
     EXPECT_EQ(9, ObjectBuffer.Count);
     EXPECT_EQ(ObjAtom, Rec(3).Type);
-    *mode = false;
+    *mode = 0;
   }
 }
 
@@ -259,12 +258,13 @@ TEST_F(Maintenance, ClearKeepsTheDocumentUnlessMode2) {
     TextAdd("Text");
     RegionBitsValidTo = BackgroundRedrawIndex = 3;
     ToolState.ConstructionCheckpoint = 3;
+    ToolState.ConstructionIndex = 9;
     (void)b;
     DrawingClear(nullptr, mode);
     EXPECT_EQ(0, ToolState.ConstructionCheckpoint);
     EXPECT_EQ(0, ObjectBuffer.Count);
     EXPECT_EQ(0, TextBuffer.Used);
-    EXPECT_EQ(1, Ops.ConstructionIndex);
+    EXPECT_EQ(1, ToolState.ConstructionIndex);
     EXPECT_EQ(0, RegionBitsValidTo);
     EXPECT_EQ(0, BackgroundRedrawIndex);
     EXPECT_EQ(1, Ops.ViewResets);

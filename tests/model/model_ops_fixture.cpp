@@ -25,10 +25,6 @@ void OpsRecorderInstall() {
     return nullptr;
   };
   ModelFeedbackLinks.CursorRestore = [](HCURSOR) { Ops.Restores++; };
-  ModelToolLinks.Constructing = []() { return Ops.Constructing; };
-  ModelToolLinks.PointMoveOn = []() { return Ops.PointMove; };
-  ModelToolLinks.ConstructionIndexSet = [](int index) { Ops.ConstructionIndex = index; };
-  ModelToolLinks.MovingImageForget = []() { Ops.MovingForgotten++; };
   ModelDocumentLinks.DocumentUntitled = []() { Ops.Untitled++; };
   ModelDrawLinks.ViewReset = [](View*) { Ops.ViewResets++; };
   ModelDrawLinks.DrawingShown = [](View*) { Ops.Shown++; };
@@ -47,6 +43,9 @@ void ModelOpsTest::SetUp() {
   DocumentBefore = ModelDocumentLinks;
   FeedbackBefore = ModelFeedbackLinks;
   OpsRecorderInstall();
+  // The construction and point-move state and the construction index are the canvas's tool
+  // state itself, as in the program.
+  ToolStateInit();
   GroupsUpdate(0);
   DeletionCounterReset();
   LatestDeletion = 1;
@@ -57,6 +56,7 @@ void ModelOpsTest::TearDown() {
   ModelToolLinks = ToolBefore;
   ModelDocumentLinks = DocumentBefore;
   ModelFeedbackLinks = FeedbackBefore;
+  ToolStateInit();
   DrawingTest::TearDown();
 }
 

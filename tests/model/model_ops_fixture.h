@@ -7,6 +7,7 @@
 #include "model/deletion.h"
 #include "model/groups.h"
 #include "model/model_ops_links.h"
+#include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "tests/support/drawing_fixture.h"
 
@@ -21,15 +22,11 @@ struct OpsRecorder {
   std::vector<uint16_t> Dirty;
   std::vector<int> Progress;
   std::vector<int> ParamsSet;    // record indices initialised in mode 2
-  int ConstructionIndex = -1;
-  bool Constructing = false;
-  bool PointMove = false;
   int WaitCursors = 0;
   int Restores = 0;
   int Untitled = 0;
   int ViewResets = 0;
   int Shown = 0;
-  int MovingForgotten = 0;
 };
 extern OpsRecorder Ops;
 

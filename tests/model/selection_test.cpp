@@ -165,7 +165,7 @@ TEST_F(Selection, OffScreenObjectsWithFreshRegionsAreNotDrawn) {
   EXPECT_EQ(0u, drawn.count(2));
   EXPECT_EQ(1u, drawn.count(3));
   Ops.Draws.clear();
-  Ops.PointMove = true;
+  ToolState.PointMoveMode = 1;
   Activate(nullptr, nullptr, 2, DeactivateObject, 1);
   ASSERT_EQ(1u, Ops.Draws.size());
   RegionBitsValidTo = 0;

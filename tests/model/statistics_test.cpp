@@ -61,7 +61,7 @@ TEST_F(Deletion, GenerationsCycleAndTheSeventeenthPurgesTheFirst) {
   EXPECT_EQ(3, Rec(1).DeletionGeneration);
   EXPECT_EQ(2, Rec(16).DeletionGeneration);
   EXPECT_EQ(std::vector<uint16_t>{1}, Ops.Dirty);
-  EXPECT_EQ(17, Ops.ConstructionIndex);
+  EXPECT_EQ(17, ToolState.ConstructionIndex);
 }
 
 TEST_F(Deletion, PurgeOfSeveralLabelledAtomsKeepsEverySurvivingLabel) {

@@ -456,9 +456,16 @@ HWND ProgramStart(const char* program, const std::string& arguments, PROCESS_INF
     if (HWND box = ProcessWindow(pi->dwProcessId, "#32770")) PostMessageA(box, WM_COMMAND, IDOK, 0);
     Sleep(50);
   }
-  for (int i = 0; i < 10; ++i) {
-    if (HWND box = ProcessWindow(pi->dwProcessId, "#32770")) PostMessageA(box, WM_COMMAND, IDOK, 0);
-    Sleep(50);
+  // The rest of the start (the drawing read again, fitted to the window) may ask too: boxes are
+  // answered until the program's thread answers a message while it shows none, twice in a row,
+  // which it does only in its main loop once the start has ended.
+  for (int quiet = 0, i = 0; window && quiet < 2 && i < 400; ++i) {
+    if (WaitForSingleObject(pi->hProcess, 0) != WAIT_TIMEOUT) return nullptr;
+    DWORD_PTR answer = 0;
+    const bool answered = SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 50, &answer) != 0;
+    HWND box = ProcessWindow(pi->dwProcessId, "#32770");
+    if (box) PostMessageA(box, WM_COMMAND, IDOK, 0);
+    quiet = answered && !(box && IsWindowVisible(box)) ? quiet + 1 : 0;
   }
   return window;
 }

@@ -44,4 +44,4 @@ inner() {
   [ "$(differ xvfb_canvas_second xvfb_canvas_first)" != 0 ] || { echo "the y pane did not change"; return 1; }
   echo "panes followed the pointer"
 }
-xvfb_main 200
+xvfb_main 280

@@ -66,4 +66,4 @@ inner() {
   [ "$(differ colors_after colors_before)" != 0 ] || { echo "the x pane did not follow the calibration"; return 1; }
   echo "screen colours and calibration took effect"
 }
-xvfb_main 200
+xvfb_main 280

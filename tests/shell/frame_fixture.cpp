@@ -1,5 +1,6 @@
 // The main frame fixture of the shell tests.
 #include "tests/shell/frame_fixture.h"
+#include "shell/palettes.h"
 #include "core/app_state.h"
 #include "shell/command_handler.h"
 #include "core/cursors.h"
@@ -49,6 +50,7 @@ void ProgramStateReset() {
   ErrorFlags = 0;
   SkipNextCommand = 0;
   DrawingChangedFlag = SymbolsChangedFlag = 0;
+  PaletteShown = 0;   // the chemistry palette, as at the program's start
   ToolStateInit();
   ParamsChangedClear(ParamGroupsAll);
   GridParamsChanged = 0;

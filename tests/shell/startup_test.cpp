@@ -54,7 +54,9 @@ TEST_F(StartupTest, StartsWithCursorsSetsClassesAndTheFullWidthFrame) {
   HWND frame = StartupRun(instance, nullptr, command_line, SW_SHOWNORMAL);
   ASSERT_NE(frame, nullptr);
   // No settings file beside the program: the directories are missing, which is said once.
-  ASSERT_EQ(UiFake.Boxes.size(), 1u);
+  std::string texts;
+  for (const auto& box : UiFake.Boxes) texts += box.Text + " | ";
+  ASSERT_EQ(UiFake.Boxes.size(), 1u) << texts;
   EXPECT_EQ(UiFake.Boxes[0].Text.substr(0, 28), "Keine Verzeichniseinträge in");
   for (const NamedCursor& c : NamedCursors) EXPECT_NE(*c.Handle, nullptr) << c.Name;
   // Built-in values in the file copies and the current sets.

@@ -53,7 +53,8 @@ suite_run() {
       n=$((n + 1))
       if ! timeout 600 wine "$exe" --gtest_filter="$name" --gtest_brief=1 \
           >"$logs/$name.log" 2>&1 </dev/null; then
-        echo "$suite: alone: $name" >>"$logs/failed"
+        # (A process that Wine ends with a fault after the test has passed says so.)
+        echo "$suite: alone: $name$(grep -aq '^\[  PASSED  \] 1 test' "$logs/$name.log" && echo ' (it passed, the process ended with a fault)')" >>"$logs/failed"
         bad=$((bad + 1))
       else
         rm -f "$logs/$name.log"

@@ -1,6 +1,7 @@
 // The main frame fixture of the shell tests.
 #include "tests/shell/frame_fixture.h"
 #include "shell/palettes.h"
+#include "files/recent_files.h"
 #include "core/app_state.h"
 #include "shell/command_handler.h"
 #include "core/cursors.h"
@@ -51,6 +52,7 @@ void ProgramStateReset() {
   SkipNextCommand = 0;
   DrawingChangedFlag = SymbolsChangedFlag = 0;
   PaletteShown = 0;   // the chemistry palette, as at the program's start
+  RecentFiles.PendingEntry = 0;   // no recent-file item waiting to be opened
   ToolStateInit();
   ParamsChangedClear(ParamGroupsAll);
   GridParamsChanged = 0;

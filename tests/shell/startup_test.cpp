@@ -35,7 +35,11 @@ class StartupTest : public UiTest {
 // A drawing named on the command line is opened instead of the splash: the canvas's first paint,
 // which decides, comes before the drawing is opened again for the shown window.
 TEST_F(StartupTest, ADrawingOnTheCommandLineShowsNoSplash) {
-  std::string drawing = std::string(QV_TEST_DATA) + "\\..\\files\\golden\\every_type.qvz";
+  // A copy: the drawing opened stays the document's file, which a later test may save.
+  char temp[MAX_PATH];
+  GetTempPathA(sizeof temp, temp);
+  std::string drawing = std::string(temp) + "kommandozeile.qvz";
+  ASSERT_TRUE(CopyFileA(QV_TEST_DATA "\\..\\files\\golden\\every_type.qvz", drawing.c_str(), FALSE));
   std::vector<char> command_line(drawing.begin(), drawing.end());
   command_line.push_back(0);
   HWND frame = StartupRun(GetModuleHandleA(nullptr), nullptr, command_line.data(), SW_SHOWNORMAL);
@@ -44,6 +48,7 @@ TEST_F(StartupTest, ADrawingOnTheCommandLineShowsNoSplash) {
   EXPECT_EQ(SplashCountdown, 0);
   PostMessageA(frame, WM_CLOSE, 0, 0);
   EXPECT_EQ(MessageLoopRun(), 0);
+  DeleteFileA(drawing.c_str());
 }
 
 TEST_F(StartupTest, StartsWithCursorsSetsClassesAndTheFullWidthFrame) {

@@ -12,7 +12,7 @@ xvfb_prepare xvfb-prefix xvfb-run xdotool import compare
 inner() {
   program_start || return 1
 
-  # Each step: move, then wait until the panes show something else and hold still (at most 5 s).
+  # Each step: move, then wait until the panes show something else and hold still (at most 20 s).
   step() {   # name, pane rectangle, x, y
     local name=$1 rect=$2 x=$3 y=$4
     mark "$rect" pane

@@ -4,7 +4,10 @@
 # the benchmark, its wineserver and the peers it starts all on one processor: every platform call
 # under Wine is a round trip to the wineserver, and between two processors that have gone idle
 # one costs some ten times what it costs on one, which would measure the machine's power states
-# instead of the program.
+# instead of the program. The processor is the last one (nproc - 1) unless QV_BENCH_CPU names
+# another. Two runs on one processor would measure each other, and two runs of one checkout would
+# share the prefix and its server: a run that finds its processor or its prefix taken by another
+# run says so and waits until that run has ended.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bash "$here/setup.sh"
@@ -12,12 +15,24 @@ bash "$here/build.sh" >/dev/null
 # The corpus of the checkout, as the Windows path of drive Z:.
 export QV_BENCH_CORPUS="Z:$(cd "$here/.." && pwd | sed 's#/#\\#g')\\bench\\corpus\\ligands"
 export QV_WINEPREFIX="$here/../build/wineprefix-bench"
+cpu=${QV_BENCH_CPU:-$(($(nproc) - 1))}
 source "$here/wine-env.sh"
+take() {
+  local fd=$1 what=$2
+  flock -n "$fd" && return 0
+  echo "bench: $what is taken by another benchmark run: waiting until it has ended" >&2
+  flock "$fd"
+}
+exec 7>"${TMPDIR:-/tmp}/qorvanta-bench-cpu$cpu.lock"
+take 7 "processor $cpu"
+mkdir -p "$(dirname "$WINEPREFIX")"
+exec 8>"$WINEPREFIX.run-lock"
+take 8 "the prefix $WINEPREFIX"
 source "$here/wine-prefix.sh"
 qv_prefix_prepare null
 qv_printer_add
 qv_drive_a_add
-cpu=${QV_BENCH_CPU:-$(($(nproc) - 1))}
 wineserver -k 2>/dev/null || true   # a server of this prefix left running would not be pinned
 trap 'wineserver -k 2>/dev/null || true' EXIT
-taskset -c "$cpu" wine "$here/../build/bench/qv_bench.exe" "$@"
+# (The processes of the run hold no lock: the locks end with this script.)
+taskset -c "$cpu" wine "$here/../build/bench/qv_bench.exe" "$@" 7>&- 8>&-

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures (once) and builds the programs, the tests and the benchmarks into build/.
+# Configures (once) and builds the programs, the tests and the benchmarks into build/, on every
+# core unless QV_BUILD_JOBS gives the number of jobs.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 # A configuration that never finished (run before scripts/setup.sh installed the cross compiler)
@@ -13,4 +14,5 @@ if [ "${CI:-}" = "true" ]; then
 elif [ ! -f "$top/build/build.ninja" ]; then
   cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" >/dev/null
 fi
-cmake --build "$top/build"
+# Ninja runs as many jobs as the machine has cores (and two more) unless QV_BUILD_JOBS says how many.
+cmake --build "$top/build" ${QV_BUILD_JOBS:+--parallel "$QV_BUILD_JOBS"}

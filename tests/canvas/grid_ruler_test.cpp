@@ -32,6 +32,7 @@ class GridTest : public DrawToolTest {
     for (int i = 0; i < 3; ++i) ShellGdiObjects.RulerPens[i] = CreatePen(PS_SOLID, 1, colors[i]);
     Grid(0, 0, 0, 10, 0);
     BigGridPoints = 0;
+    GridParamsChanged = 0;   // the tools' tests tell whether they mark the grid changed
   }
   void TearDown() override {
     for (HPEN& pen : ShellGdiObjects.RulerPens) {

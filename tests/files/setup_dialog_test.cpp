@@ -101,12 +101,14 @@ TEST(DriveDisplayName, ADriveChosenByItsDisplayNameBecomesItsLetter) {
 // The chooser in the platform's real dialog.
 std::function<void(HWND dialog, HWND hook)> ChooserScript;
 LPOFNHOOKPROC ChooserHook;
+int ChooserSelections;   // the selection changes the chooser's hook has been told of
 void CALLBACK ChooserTimer(HWND hook, UINT, UINT_PTR id, DWORD) {
   KillTimer(hook, id);
   ChooserScript(GetParent(hook), hook);
 }
 UINT_PTR CALLBACK ScriptedChooser(HWND hook, UINT message, WPARAM wparam, LPARAM lparam) {
   UINT_PTR result = ChooserHook(hook, message, wparam, lparam);
+  if (message == WM_NOTIFY && ((const NMHDR*)lparam)->code == (UINT)CDN_SELCHANGE) ++ChooserSelections;
   if (message == WM_INITDIALOG) SetTimer(hook, 8, 300, ChooserTimer);
   return result;
 }
@@ -122,6 +124,7 @@ TEST_F(SetupDialogTest, TheChooserRelabelsItsButtonsAndTakesTheFolderSelectedInI
   FileDialogAnswer = nullptr;
   std::string ok_text, cancel_text;
   int name_shown = -1;
+  bool selection_told = false;
   ChooserScript = [&](HWND dialog, HWND) {
     char text[64] = "";
     GetDlgItemTextA(dialog, IDOK, text, sizeof text);
@@ -138,17 +141,21 @@ TEST_F(SetupDialogTest, TheChooserRelabelsItsButtonsAndTakesTheFolderSelectedInI
     LVITEMA state = {};
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    const int seen = ChooserSelections;
     SendMessageA(list, LVM_SETITEMSTATE, item, (LPARAM)&state);
+    // The dialog tells its hook of the new selection in its own time.
     MSG msg;
-    for (int i = 0; i < 20; ++i) {
+    for (DWORD start = GetTickCount(); ChooserSelections == seen && GetTickCount() - start < 10000;) {
       while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-      Sleep(10);
+      if (ChooserSelections == seen) MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
     }
+    selection_told = ChooserSelections != seen;
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);   // "&Auswählen"
   };
   char path[PathLength];
   strcpy(path, folder_.Path().c_str());
   EXPECT_EQ(1, DirectoryChoose(path));
+  EXPECT_TRUE(selection_told);
   EXPECT_EQ("&Öffnen", ok_text);
   EXPECT_EQ("&Auswählen", cancel_text);
   EXPECT_EQ(0, name_shown);

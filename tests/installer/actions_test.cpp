@@ -222,7 +222,13 @@ TEST_F(ActionsTest, WregWritesTheRegistrationLinesWithPlaceholderAndHashes) {
 }
 
 TEST_F(ActionsTest, EregImportsTheRegistrationFileAndAssociatesTheExtension) {
-  RegDeleteKeyA(HKEY_CLASSES_ROOT, ".qvztest");
+  // The keys an earlier run left in the prefix go first: the wait below is for this run's.
+  auto forget = [] {
+    for (const char* key : {".qvztest", "QvTest.Zeichnung\\shell\\open\\command", "QvTest.Zeichnung\\shell\\open",
+                            "QvTest.Zeichnung\\shell", "QvTest.Zeichnung\\server", "QvTest.Zeichnung"})
+      RegDeleteKeyA(HKEY_CLASSES_ROOT, key);
+  };
+  forget();
   ScriptRun r = run_.Run(
       "IREG %SystemPath%qorvanta.reg\r\n"
       "WREG \"REGEDIT\"\r\n"
@@ -243,7 +249,7 @@ TEST_F(ActionsTest, EregImportsTheRegistrationFileAndAssociatesTheExtension) {
   EXPECT_STREQ(value, "QvTest.Zeichnung");
   GetProfileStringA("Extensions", "qvz", "", value, sizeof value);
   EXPECT_EQ(std::string(value), target_.Path() + "Qorvanta.exe ^.qvz");
-  RegDeleteKeyA(HKEY_CLASSES_ROOT, ".qvztest");
+  forget();
 }
 
 TEST_F(ActionsTest, IregThatCannotOpenShowsError18) {

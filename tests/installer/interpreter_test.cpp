@@ -27,6 +27,7 @@ class InterpreterTest : public InstallTest {
     InstallTest::SetUp();
     saved_ = InstallDirs;
     saved_title_ = std::string(Installer.Title);
+    Installer.Title[0] = 0;   // no title yet, as before a script's TITL
     InstallRun = {};
     Records.clear();
     run_.SourceSet(dist_.Path());

@@ -47,32 +47,26 @@ field() {
   xdotool type --delay 15 "$2"
   wait_for text "$title" "$1" "$2" 2>/dev/null || [ "$(probe text "$title" "$1")" = "$2" ] || fail "field $1 holds \"$(probe text "$title" "$1")\", not $2"
 }
-for _ in $(seq 50); do [ -n "$(probe text "$title" 801)" ] && break; sleep 0.1; done
+wait_for -q probed text "$title" 801
 proposal=$(probe text "$title" 801)
 [ -n "$proposal" ] || fail "no program directory proposed"
 snap proposed
 field 801 "$(wine_path "$target")"
 press 815   # "Installation fortsetzen": the program directory is created, the others proposed
-for _ in $(seq 50); do [ -n "$(probe text "$title" 803)" ] && break; sleep 0.1; done
+wait_for -q probed text "$title" 803
 [ "$(probe text "$title" 803)" = "$(wine_path "$target")\\Bilder\\" ] ||
   fail "the drawings directory proposed is \"$(probe text "$title" 803)\""
 field 803 "$(wine_path "$drawings")"
 snap directories
 press 815   # the files are expanded and the settings written, up to the closing prompt
-finish=""
-for _ in $(seq 150); do
-  read -r _ _ _ finish <<<"$(probe item "$title" 816)"
-  [ "$(probe text "$title" 811)" = "Die Installation ist abgeschlossen" ] && break
-  sleep 0.2
-done
+wait_for -q -n 600 text "$title" 811 "Die Installation ist abgeschlossen"
 [ "$(probe text "$title" 811)" = "Die Installation ist abgeschlossen" ] ||
   fail "the installation did not reach its end: \"$(probe text "$title" 811)\""
 snap finished
 press 816   # "Installation abschließen"
-for _ in $(seq 150); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$program" 2>/dev/null && fail "the installer did not end"
+wait_for -q -n 300 ended "$program" || fail "the installer did not end"
 program=""
-for _ in $(seq 50); do grep -q terminate "$log" && break; sleep 0.1; done
+wait_for -q file "$log" terminate
 wait "$progman" 2>/dev/null
 
 # Files expanded byte for byte.
@@ -93,7 +87,8 @@ reg_default() { wine reg query "$1" /ve 2>/dev/null | tr -d '\r' | sed -n 's/^ *
   fail "WIN.INI has no drawing extension: $(reg_value 'HKCU\Software\Microsoft\Windows NT\CurrentVersion\Extensions' qvz)"
 # The registration file was written and imported by the registry editor.
 [ -s "$target/Qorvanta.reg" ] || fail "no registration file"
-for _ in $(seq 50); do [ -n "$(reg_default 'HKCR\Qorvanta_2\shell\open\command')" ] && break; sleep 0.2; done
+registered() { [ -n "$(reg_default 'HKCR\Qorvanta_2\shell\open\command')" ]; }
+wait_for -q true registered
 [ "$(reg_default 'HKCR\Qorvanta_2\shell\open\command')" = "$(wine_path "$target")\\Qorvanta.exe %1" ] ||
   fail "the registration was not imported: $(reg_default 'HKCR\Qorvanta_2\shell\open\command')"
 [ "$(reg_default 'HKCR\.qvz')" = Qorvanta_2 ] || fail "the extension is not registered"
@@ -115,20 +110,20 @@ got=$(grep '^\[' "$log")
 $got"
 grep -qx terminate "$log" || fail "the DDE conversation was not ended"
 
-# The installed program finds its directories: no message at its start (an absence, looked for
-# during a second).
+# The installed program finds its directories: no message at its start. The boxes shown are
+# gathered until its splash has closed by itself, which it does once the start has ended (in a
+# prefix fresh from the installation this may take a while).
 qv_launch "$target"
 boxes=""
-for _ in $(seq 10); do
-  boxes+=$(probe boxes)
-  sleep 0.1
-done
 snap installed_start
-grep -q 'Verzeichnis' <<<"$boxes" && fail "the installed program asked for its directories: $boxes"
-# The splash closes by itself (in a prefix fresh from the installation this may take a while).
 t0=$SECONDS
-for _ in $(seq 400); do xdotool search --onlyvisible --name '^Qorvanta_3$' >/dev/null 2>&1 || break; sleep 0.1; done
+wait_splash_gone() {
+  boxes+=$(probe boxes)
+  ! xdotool search --onlyvisible --name '^Qorvanta_3$' >/dev/null 2>&1
+}
+wait_for -q -n 600 splash_gone || fail "the splash did not close by itself"
 echo "the splash closed after $((SECONDS - t0)) s"
+grep -q 'Verzeichnis' <<<"$boxes" && fail "the installed program asked for its directories: $boxes"
 qv_ready 0
 snap installed_ready
 # "Beenden" (its command; the keyboard of this display still belongs to the installer's session

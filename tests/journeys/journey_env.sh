@@ -86,15 +86,12 @@ same_canvas() {
 }
 # autochem_off_closed: AutoChem off (on at start) and its compass gone. On a loaded machine the
 # compass may take a while to go, or the click may come before the button listens: a second
-# click only once the first has had ten seconds.
+# click only once the first has had twenty seconds.
 autochem_off_closed() {
   local try
   for try in 1 2; do
     autochem_off || fail "no AutoChem button"
-    for _ in $(seq 50); do
-      xdotool search --onlyvisible --name 'AutoChem' >/dev/null 2>&1 || { focus_keep "$main" || true; return 0; }
-      sleep 0.1
-    done
+    if wait_for -q no_window 'AutoChem'; then focus_keep "$main" || true; return 0; fi
   done
   fail "the AutoChem compass stayed open"
 }

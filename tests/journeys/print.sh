@@ -42,7 +42,7 @@ awk -v l="$left" -v r="$right" 'BEGIN {
 
 mark "$(canvas_area)" preview; menu m d   # Modi > "&Druckvorschau"
 pointer_away
-wait_for -n 100 settled "$(canvas_area)" preview || fail "no preview"
+wait_for -n 300 settled "$(canvas_area)" preview || fail "no preview"
 snap preview
 read -r cx cy cw ch <<<"$(probe class QorvantaDrawWClass)"
 [ -n "${ch:-}" ] || fail "no canvas"

@@ -42,7 +42,7 @@ xdotool key Return
 # The drawing changed (deleted and restored), so the program first asks whether to save it: no.
 question_gone() { ! probe boxes | grep -q 'Geänderte Zeichnung'; }
 message=""
-for _ in $(seq 80); do
+wait_message() {
   message=$(probe boxes | grep -v '^Qorvanta Grafikdatei' | head -1)
   if grep -q 'Geänderte Zeichnung' <<<"$message"; then
     snap save_question
@@ -50,20 +50,21 @@ for _ in $(seq 80); do
     message=""
     wait_for true question_gone || fail "the question stayed"
   fi
-  [ -n "$message" ] && break
-  sleep 0.1
-done
+  [ -n "$message" ]
+}
+wait_for -q -n 300 message
 [ -n "$message" ] || fail "opening the truncated file showed no message"
 echo "message: $message"
 grep -q 'fehlerhaft' <<<"$message" || fail "the message does not say the file is faulty: $message"
 snap message
 xdotool windowfocus --sync "$(window '^Qorvanta_3$')" key Return
-for _ in $(seq 50); do [ -z "$(probe boxes)" ] && break; sleep 0.1; done
+no_boxes() { [ -z "$(probe boxes)" ]; }
+wait_for -q true no_boxes
 [ -z "$(probe boxes)" ] || fail "the message stayed: $(probe boxes)"
 xdotool windowfocus --sync "$main"
 # The canvas repaints where the message lay; on a loaded machine that can take a few seconds.
 repainted() { canvas_shot after_error; differ=$(same_canvas opened after_error); [ "$differ" = 0 ]; }
-wait_for -n 100 true repainted
+wait_for -n 300 true repainted
 window '^Qorvanta 3.*chinolin' >/dev/null || fail "the caption no longer names the open drawing"
 [ "$differ" = 0 ] || fail "the failed open changed the drawing in $differ pixels"
 cmp -s "$work/chinolin.qvz" "$top/resources/medium/samples/Chinolin.qvz" || fail "chinolin.qvz changed"

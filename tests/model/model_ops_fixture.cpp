@@ -39,8 +39,10 @@ void ModelOpsTest::SetUp() {
   DocumentBefore = ModelDocumentLinks;
   FeedbackBefore = ModelFeedbackLinks;
   ToolsBefore = ToolState;
-  // No construction and no point move; no construction slot yet, so that the tests see the
-  // operations set it.
+  // The construction and point-move state and the construction index are the canvas's tool
+  // state itself, as in the program: a fresh one, with no construction and no point move, and no
+  // construction slot yet, so that the tests see the operations set it.
+  ToolStateInit();
   ToolState.Constructing = 0;
   ToolState.PointMoveMode = 0;
   ToolState.ConstructionIndex = 0;

@@ -8,6 +8,7 @@
 #include "model/deletion.h"
 #include "model/groups.h"
 #include "model/model_ops_links.h"
+#include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "tests/support/drawing_fixture.h"
 

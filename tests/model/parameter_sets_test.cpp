@@ -214,6 +214,7 @@ class ParameterCopies : public testing::Test {
   void SetUp() override {
     saved_ie = ImportExportParameters;
     saved_ie_shadow = ParameterShadows.ImportExportParameters;
+    ParameterSetsInit();   // every set and its file copy at the defaults the tests compare with
   }
   void TearDown() override {
     ParameterSetsInit();

@@ -5,6 +5,7 @@
 #include <set>
 #include "model/parameter_sets.h"
 #include "render/filled_polygons.h"
+#include "render/font_table.h"
 #include "render/gradient_fill.h"
 #include "render/labels.h"
 #include "render/object_renderer.h"
@@ -21,10 +22,13 @@ class FilledShapes : public DrawTest {
   void SetUp() override {
     DrawTest::SetUp();
     BackgroundFillMode = 0;
+    // The label fonts a test makes stay in the font cache: counted with the cache empty.
+    FontCacheFree();
     gdi_ = GdiObjectCount();
   }
   void TearDown() override {
     BackgroundFillMode = 0;
+    FontCacheFree();
     EXPECT_EQ(gdi_, GdiObjectCount()) << "GDI objects left behind";
     DrawTest::TearDown();
   }
@@ -400,7 +404,6 @@ TEST_F(Halos, LabelQuadGrowsByTheLabelHaloAndTheRepairBoxReachesHalfAMillimetre)
     MeasureLabel(warm.Dc, &Map, atom, box, 0, 0);
   }
   ASSERT_LT(box[0], box[2]);
-  gdi_ = GdiObjectCount();   // the label's font stays in the font cache
   TestDib dib(480, 400);
   R(atom).ForegroundLevel = 1;   // no halo: the box's corners, unrounded, the first repeated
   ASSERT_EQ(1, AtomLabelQuad(dib.Dc, atom, &Map));

@@ -7,6 +7,7 @@
 #include <vector>
 #include "model/parameter_sets.h"
 #include "model/statistics.h"
+#include "render/font_table.h"
 #include "render/outline_regions.h"
 #include "render/output_passes.h"
 #include "tests/render/chemistry_fixture.h"
@@ -50,9 +51,12 @@ class OutputPasses : public ChemistryTest {
     PrintParameters.Backgroundtyp = 0;
     PrintParameters.ShadowColor = RGB(0, 0, 255);
     PrintParameters.HighlightColor = RGB(255, 0, 0);
+    // The label fonts a test makes stay in the font cache: counted with the cache empty.
+    FontCacheFree();
     gdi_ = GdiObjectCount();
   }
   void TearDown() override {
+    FontCacheFree();
     EXPECT_EQ(gdi_, GdiObjectCount()) << "GDI objects left behind";
     EXPECT_EQ(0, JunctionStartShift);
     EXPECT_EQ(0, OutputAbortFlag);
@@ -133,7 +137,6 @@ TEST_F(OutputPasses, PassThreeRepairsNeighbourBondsNearTheCrossingAndLabelsInsid
     TestDib warm(480, 400);   // the label font comes into the font cache
     Output(warm);
   }
-  gdi_ = GdiObjectCount();
   *Log = PassLog{};
   TestDib dib(480, 400);
   Output(dib);
@@ -206,7 +209,8 @@ TEST_F(OutputPasses, DamagedRecordsDrawNothingAndTheValidOnesDrawAsInACleanDrawi
   const char* const cases[] = {"bond between atoms at NaN and far out", "bond from a valid atom to one at NaN",
                                "foreground bond to an atom far out", "foreground atom at NaN",
                                "line at NaN, far long and wide", "line with a NaN matrix",
-                               "foreground circle of negative radius"};
+                               "foreground circle of negative radius",
+                               "foreground bonds of the widest width and a negative bond width between damaged atoms"};
   auto add_damaged = [&](int kind) {
     switch (kind) {
       case 0: MolBond(MolAtom(nan, 10), MolAtom(1e30f, -1e30f)); break;
@@ -227,20 +231,53 @@ TEST_F(OutputPasses, DamagedRecordsDrawNothingAndTheValidOnesDrawAsInACleanDrawi
         Rec(c).ForegroundLevel = 255;
         break;
       }
+      case 7: {
+        const int a = MolAtom(nan, 10, "C"), b = MolAtom(1e30f, -1e30f, "O");
+        for (int bond : {MolBond(a, b), MolBond(b, a)}) {
+          Rec(bond).ForegroundLevel = 255;
+          Rec(bond).WidthWord = 0x7FFF;
+          Rec(bond).Bond.BondWidth1 = -1e20f;
+        }
+        break;
+      }
     }
   };
-  for (int mode : {DrawPrint, DrawMetafile}) {
-    ObjectBuffer.Count = valid;
-    TestDib clean(480, 480);
-    Output(clean, mode);
-    ASSERT_EQ(RGB(0, 0, 0), clean.Pixel(Px(25), Px(45))) << "the valid line is drawn";
-    ASSERT_TRUE(InkNear(clean, Px(35), Px(27.5f))) << "the valid foreground bond is drawn";
-    for (int kind = 0; kind < (int)(sizeof cases / sizeof *cases); ++kind) {
+  // The same under settings a damaged settings file may hold: no factor or a negative one,
+  // shadow and highlight shifted past any page, background palette indices out of range.
+  struct Settings {
+    const char* what;
+    float faktor;
+    int16_t shadow_and_highlight;
+    float shift;
+    int16_t background, top, bottom;
+  } settings[] = {
+      {"clean settings", 1, 0, 1.0f, 0, 0, 0},
+      {"factor 0, shadows 1e30 mm away, background colours -5 and 3000", 0, 1, 1e30f, 1, -5, 3000},
+      {"factor -2, shadows 1e30 mm away, background colours -5 and 3000", -2, 1, 1e30f, 1, -5, 3000},
+  };
+  for (const Settings& set : settings) {
+    PrintParameters.Faktor = set.faktor;
+    PrintParameters.Shadow = PrintParameters.Highlight = set.shadow_and_highlight;
+    PrintParameters.ShadowShift = set.shift;
+    PrintParameters.Backgroundtyp = set.background;
+    PrintParameters.BackgroundColors[0] = set.top;
+    PrintParameters.BackgroundColors[1] = set.bottom;
+    for (int mode : {DrawPrint, DrawMetafile}) {
       ObjectBuffer.Count = valid;
-      add_damaged(kind);
-      TestDib damaged(480, 480);
-      Output(damaged, mode);
-      EXPECT_EQ(0, std::memcmp(clean.Bits, damaged.Bits, 480 * 480 * 4)) << cases[kind] << ", mode " << mode;
+      TestDib clean(480, 480);
+      Output(clean, mode);
+      if (!set.shadow_and_highlight) {
+        ASSERT_EQ(RGB(0, 0, 0), clean.Pixel(Px(25), Px(45))) << "the valid line is drawn";
+        ASSERT_TRUE(InkNear(clean, Px(35), Px(27.5f))) << "the valid foreground bond is drawn";
+      }
+      for (int kind = 0; kind < (int)(sizeof cases / sizeof *cases); ++kind) {
+        ObjectBuffer.Count = valid;
+        add_damaged(kind);
+        TestDib damaged(480, 480);
+        Output(damaged, mode);
+        EXPECT_EQ(0, std::memcmp(clean.Bits, damaged.Bits, 480 * 480 * 4))
+            << cases[kind] << ", " << set.what << ", mode " << mode;
+      }
     }
   }
   ObjectBuffer.Count = valid;
@@ -280,37 +317,6 @@ TEST_F(OutputPasses, DamagedSettingsDrawAsTheirFallbacks) {
     picture(damaged);
     EXPECT_TRUE(same()) << "factor " << faktor;
   }
-}
-
-TEST_F(OutputPasses, DamagedRecordsAndSettingsFinishWithoutFault) {
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  const int a = MolAtom(nan, 10, "C"), b = MolAtom(1e30f, -1e30f, "O"), c = MolAtom(20, 20);
-  for (int bond : {MolBond(a, b), MolBond(b, c), MolBond(a, c)}) {
-    Rec(bond).ForegroundLevel = 255;
-    Rec(bond).WidthWord = 0x7FFF;
-    Rec(bond).Bond.BondWidth1 = -1e20f;
-  }
-  Rec(c).ForegroundLevel = 255;
-  const int l = LineAt(1e20f, nan, 1e30f, 0, 0x7FFF, 255);
-  Rec(l).Matrix[0] = nan;
-  const int circle = MolRecordAdd(ObjCircle);
-  Rec(circle).Circle.Radius = -1e30f;
-  Rec(circle).Circle.Step = 3;
-  Rec(circle).ForegroundLevel = 255;
-  PrintParameters.Faktor = 0;
-  PrintParameters.Shadow = PrintParameters.Highlight = 1;
-  PrintParameters.ShadowShift = 1e30f;
-  PrintParameters.Backgroundtyp = 1;
-  PrintParameters.BackgroundColors[0] = -5;
-  PrintParameters.BackgroundColors[1] = 3000;
-  for (int mode : {DrawPrint, DrawMetafile}) {
-    TestDib dib(100, 100);
-    Output(dib, mode);
-  }
-  PrintParameters.Faktor = -2;
-  TestDib dib(100, 100);
-  Output(dib);
-  SUCCEED();
 }
 
 }  // namespace

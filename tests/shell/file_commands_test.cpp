@@ -252,15 +252,22 @@ TEST_F(FileCommandTest, DataHandedOverByAContainerReplaceTheDrawingAndArePlaced)
   EXPECT_EQ(Live(), 3);
   EXPECT_EQ(OleNativeReceived, nullptr);
   EXPECT_EQ(DrawingChangedFlag, 0);
+  // The commands posted to the frame; the canvas's first paint in a process posts the start's
+  // AutoChem command too, which is not this test's.
+  auto posted = [this](MSG* m) {
+    while (PeekMessageA(m, Frame, WM_COMMAND, WM_COMMAND, PM_REMOVE))
+      if (LOWORD(m->wParam) != CmdAutoChemAtStart) return true;
+    return false;
+  };
   MSG m;
-  ASSERT_TRUE(PeekMessageA(&m, Frame, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  ASSERT_TRUE(posted(&m));
   EXPECT_EQ(LOWORD(m.wParam), CmdPlaceNewObjects);
   // Nothing received (a second command for data already read): nothing happens.
   UiFake.Boxes.clear();
   Command(CmdOleDataAdopt);
   EXPECT_TRUE(UiFake.Boxes.empty());
   EXPECT_EQ(Live(), 3);
-  EXPECT_FALSE(PeekMessageA(&m, Frame, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_FALSE(posted(&m));
 }
 
 TEST_F(FileCommandTest, PrintingFilesLeavesAnEmptyUntitledDrawing) {

@@ -85,13 +85,10 @@ lists() {
   xdotool key Home
   for _ in $(seq "$1"); do xdotool key Down; done
   xdotool key Return
-  for _ in $(seq 50); do
-    got=$(probe files "$title" | sort | xargs)
-    [ "$got" = "$2" ] && { echo "row $1: $got"; return 0; }
-    sleep 0.1
-  done
+  wait_for -q listed "$2" && { echo "row $1: $got"; return 0; }
   fail "row $1 of the import dialog lists \"$got\", not \"$2\""
 }
+wait_listed() { got=$(probe files "$title" | sort | xargs); [ "$got" = "$1" ]; }
 lists 0 "a.mol b.sdf"
 lists 5 "c.ml2 d.mol2"
 lists 3 "a.mol"

@@ -1,5 +1,7 @@
 // The main frame fixture of the shell tests.
 #include "tests/shell/frame_fixture.h"
+#include "shell/palettes.h"
+#include "files/recent_files.h"
 #include "core/app_state.h"
 #include "shell/command_handler.h"
 #include "core/cursors.h"
@@ -49,6 +51,8 @@ void ProgramStateReset() {
   ErrorFlags = 0;
   SkipNextCommand = 0;
   DrawingChangedFlag = SymbolsChangedFlag = 0;
+  PaletteShown = 0;   // the chemistry palette, as at the program's start
+  RecentFiles.PendingEntry = 0;   // no recent-file item waiting to be opened
   ToolStateInit();
   ParamsChangedClear(ParamGroupsAll);
   GridParamsChanged = 0;

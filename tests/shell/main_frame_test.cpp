@@ -303,12 +303,14 @@ TEST_F(FrameTest, ScreenshotOfTheMainWindow) {
   UpdateWindow(Frame);
   DrawMenuBar(Frame);
   RedrawWindow(Frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  // Let every window paint what the queue asks for.
-  for (DWORD end = GetTickCount() + 300; GetTickCount() < end;) {
+  // Let every window paint what the queue asks for: until nothing waits to be painted, posted or
+  // sent (the timers of the frame go on ticking and are not waited for).
+  const UINT waiting = QS_PAINT | QS_POSTMESSAGE | QS_SENDMESSAGE;
+  for (DWORD start = GetTickCount(); HIWORD(GetQueueStatus(waiting)) && GetTickCount() - start < 10000;) {
     MSG m;
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-    Sleep(10);
   }
+  EXPECT_EQ(0, HIWORD(GetQueueStatus(waiting))) << "the windows did not finish painting";
   SendMessageA(Frame, WM_NCPAINT, 1, 0);
   RECT r;
   GetWindowRect(Frame, &r);

@@ -37,7 +37,7 @@ wait_for focus 8114 || fail "the options did not open"
 # KATALOG: the focus starts on "Fortlaufend"; then "Mit Dateinamen"; OK.
 xdotool key space Tab space Return
 wait_for focus_not 8111 || fail "the options stayed"
-wait_for still "$(window_area "$catalog")"
+calm "$(window_area "$catalog")"   # (its file name field's caret blinks)
 shot print_e2e_catalog_options
 # All three files of the list (the first one clicked, the rest with shift+End), then Drucken.
 read -r x y w h <<<"$(probe item "$title" 1121)"

@@ -4,6 +4,7 @@
 #include "model/parameter_sets.h"
 #include "core/app_state.h"
 #include "shell/info_line.h"
+#include "shell/info_panes.h"
 #include "core/messages.h"
 #include "core/seams.h"
 
@@ -31,6 +32,7 @@ void ShellTest::SetUp() {
   HelpContextLastId = 0;
   ShowInfoIds = 0;
   BetaTestMode = 0;
+  SignalBeepOnceClear();   // as at the start of a canvas message: a snap may beep again
 }
 
 void ShellTest::TearDown() {

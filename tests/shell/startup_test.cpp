@@ -74,7 +74,11 @@ class StartupTest : public UiTest {
 // A drawing named on the command line is opened instead of the splash: the canvas's first paint,
 // which decides, comes before the drawing is opened again for the shown window.
 TEST_F(StartupTest, ADrawingOnTheCommandLineShowsNoSplash) {
-  std::string drawing = std::string(QV_TEST_DATA) + "\\..\\files\\golden\\every_type.qvz";
+  // A copy: the drawing opened stays the document's file, which a later test may save.
+  char temp[MAX_PATH];
+  GetTempPathA(sizeof temp, temp);
+  std::string drawing = std::string(temp) + "kommandozeile.qvz";
+  ASSERT_TRUE(CopyFileA(QV_TEST_DATA "\\..\\files\\golden\\every_type.qvz", drawing.c_str(), FALSE));
   std::vector<char> command_line(drawing.begin(), drawing.end());
   command_line.push_back(0);
   HWND frame = StartupRun(GetModuleHandleA(nullptr), nullptr, command_line.data(), SW_SHOWNORMAL);
@@ -83,6 +87,7 @@ TEST_F(StartupTest, ADrawingOnTheCommandLineShowsNoSplash) {
   EXPECT_EQ(SplashCountdown, 0);
   PostMessageA(frame, WM_CLOSE, 0, 0);
   EXPECT_EQ(MessageLoopRun(), 0);
+  DeleteFileA(drawing.c_str());
 }
 
 TEST_F(StartupTest, StartsWithCursorsSetsClassesAndTheFullWidthFrame) {
@@ -93,7 +98,9 @@ TEST_F(StartupTest, StartsWithCursorsSetsClassesAndTheFullWidthFrame) {
   HWND frame = StartupRun(instance, nullptr, command_line, SW_SHOWNORMAL);
   ASSERT_NE(frame, nullptr);
   // No settings file beside the program: the directories are missing, which is said once.
-  ASSERT_EQ(UiFake.Boxes.size(), 1u);
+  std::string texts;
+  for (const auto& box : UiFake.Boxes) texts += box.Text + " | ";
+  ASSERT_EQ(UiFake.Boxes.size(), 1u) << texts;
   EXPECT_EQ(UiFake.Boxes[0].Text.substr(0, 28), "Keine Verzeichniseinträge in");
   for (const NamedCursor& c : NamedCursors) EXPECT_NE(*c.Handle, nullptr) << c.Name;
   // Built-in values in the file copies and the current sets.
@@ -495,9 +502,16 @@ HWND ProgramStart(const char* program, const std::string& arguments, PROCESS_INF
     if (HWND box = ProcessWindow(pi->dwProcessId, "#32770")) PostMessageA(box, WM_COMMAND, IDOK, 0);
     Sleep(50);
   }
-  for (int i = 0; i < 10; ++i) {
-    if (HWND box = ProcessWindow(pi->dwProcessId, "#32770")) PostMessageA(box, WM_COMMAND, IDOK, 0);
-    Sleep(50);
+  // The rest of the start (the drawing read again, fitted to the window) may ask too: boxes are
+  // answered until the program's thread answers a message while it shows none, twice in a row,
+  // which it does only in its main loop once the start has ended.
+  for (int quiet = 0, i = 0; window && quiet < 2 && i < 400; ++i) {
+    if (WaitForSingleObject(pi->hProcess, 0) != WAIT_TIMEOUT) return nullptr;
+    DWORD_PTR answer = 0;
+    const bool answered = SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 50, &answer) != 0;
+    HWND box = ProcessWindow(pi->dwProcessId, "#32770");
+    if (box) PostMessageA(box, WM_COMMAND, IDOK, 0);
+    quiet = answered && !(box && IsWindowVisible(box)) ? quiet + 1 : 0;
   }
   return window;
 }

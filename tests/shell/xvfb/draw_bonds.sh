@@ -54,20 +54,13 @@ inner() {
   # A long symbol edited in its dialog labels the next atoms.
   button 309 3
   local dialog=""
-  for _ in $(seq 50); do
-    dialog=$(xdotool search --name 'Langes Atomsymbol neu' 2>/dev/null | head -n 1 || true)
-    [ -n "$dialog" ] && break
-    sleep 0.1
-  done
-  [ -n "$dialog" ] || { echo "the long-symbol dialog did not open"; return 1; }
+  dialog=$(window 'Langes Atomsymbol neu') || { echo "the long-symbol dialog did not open"; return 1; }
   focus_keep "$dialog" || true
   xdotool type --delay 50 "OMeOMe"
   # "Zeichensatz" shows the character table beside the dialog.
   item_click 'Langes Atomsymbol neu' 5026 || return 1
-  local picker=""
-  for _ in $(seq 30); do picker=$(probe client QorvantaSpecCharClass) && break; sleep 0.1; done
-  [ -n "$picker" ] || { echo "the character table did not show"; return 1; }
-  wait_for still "$picker"; shot xvfb_long_dialog
+  wait_for probed client QorvantaSpecCharClass || { echo "the character table did not show"; return 1; }
+  calm "$(probe client QorvantaSpecCharClass)"; shot xvfb_long_dialog
   item_click 'Langes Atomsymbol neu' 1 || return 1
   # Without a window manager Wine's X11 driver waits a while for each window it withdraws.
   gone 'Langes Atomsymbol' || { echo "OK did not close the long-symbol dialog"; return 1; }
@@ -88,4 +81,4 @@ inner() {
     { echo "no long label at the bond's start ($letters strokes)"; return 1; }
   echo "the edited long symbol labels the next atoms"
 }
-xvfb_main 200
+xvfb_main 280

@@ -37,4 +37,4 @@ inner() {
   cmp -s "$qv_program/Qorvanta.ini" "$build/xvfb-first-start.ini" || fail "the settings file was changed"
   echo "the program started from its folder with no message box first"
 }
-xvfb_main 200
+xvfb_main 280

@@ -12,24 +12,26 @@ xvfb_args "$@"
 xvfb_prepare xvfb-prefix xvfb-run xdotool import
 
 inner() {
-  # Waits for a new font dialog (another window than $1) and gives it the keyboard focus.
+  # Waits for a new font dialog (another window than $1): shown, with its size field and the
+  # face of its list in the face field, which it fills once it has enumerated the faces; gives it
+  # the keyboard focus.
+  wait_font_dialog() {
+    w=$(xdotool search --onlyvisible --name '^Fonts$' 2>/dev/null | tail -n 1 || true)
+    [ -n "$w" ] && [ "$w" != "${1:-}" ] && [ -n "$(probe item Fonts 1138)" ] && [ -n "$(probe text Fonts 1136)" ]
+  }
   dialog() {
     local w=""
-    for _ in $(seq 100); do
-      w=$(xdotool search --name '^Fonts$' 2>/dev/null | tail -n 1 || true)
-      if [ -n "$w" ] && [ "$w" != "${1:-}" ] && [ -n "$(probe item Fonts 1138)" ]; then break; fi
-      w=""; sleep 0.1
-    done
-    [ -n "$w" ] || { echo "no font dialog appeared"; return 1; }
+    wait_for -n 300 font_dialog "${1:-}" >&2 || { echo "no font dialog appeared" >&2; return 1; }
     # Without a window manager X gives a Wine window no focus of its own.
-    wait_for still "$(window_area "$w")" >&2
     focus_keep "$w" >&2 || true
     echo "$w"
   }
-  # (The dialog takes its keys in turn; a screenshot waits until it holds still.)
+  # The dialog takes its keys in turn; each step waits for the text it brings about. (The size
+  # field's caret blinks: the dialog never holds still while the field has the focus.)
   keys() { local k; for k; do xdotool key "$k"; done; }
   size() { keys alt+g End BackSpace BackSpace BackSpace BackSpace; xdotool type "$1"; wait_for text Fonts 1138 "$1"; }
-  shot() { wait_for still "$(window_area "$(xdotool search --onlyvisible --name '^Fonts$' | tail -n 1)")"; import -window root "$art/$1.png"; }
+  shot() { calm "$(window_area "$(xdotool search --onlyvisible --name '^Fonts$' | tail -n 1)")"; import -window root "$art/$1.png"; }
+  wait_other_face() { face=$(probe text Fonts 1136) && [ -n "$face" ] && [ "$face" != Arial ]; }
   click() { local x y w h; read -r x y w h <<<"$(probe item Fonts "$1")"; xdotool mousemove $((x + w / 2)) $((y + ${2:-$((h / 2))})) click 1; }
 
   wineserver -p 2>/dev/null || true
@@ -45,9 +47,8 @@ inner() {
   focus_keep "$first" || true   # the table took the focus
   # Another face: the second entry of the face list; the bold style: the third of the styles.
   keys alt+s Down
-  local face
-  face=$(probe text Fonts 1136)
-  [ -n "$face" ] && [ "$face" != Arial ] || { echo "no other face chosen"; return 1; }
+  local face=""
+  wait_for other_face || { echo "no other face chosen"; return 1; }
   window "^$face\$" >/dev/null || { echo "the character table does not follow the face $face"; return 1; }
   shot xvfb_font_dialog_table
   keys alt+t Home Down Down
@@ -61,7 +62,6 @@ inner() {
   size 14
   shot xvfb_font_dialog_text2
   keys Return
-  for _ in $(seq 100); do kill -0 "$run" 2>/dev/null || break; sleep 0.1; done
   wait "$run" || { echo "the helper failed"; return 1; }
   tr -d '\r' <"$out" | tee "$art/xvfb_font_dialog.txt"
   local ok=1
@@ -74,4 +74,4 @@ inner() {
   [ "$ok" = 1 ] && echo "the font dialog set both roles and applied atom font 1"
   [ "$ok" = 1 ]
 }
-xvfb_main 200
+xvfb_main 280

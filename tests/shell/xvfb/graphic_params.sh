@@ -16,18 +16,13 @@ inner() {
   # The start-up splash shows over the canvas and closes by itself after about five seconds.
   local splash
   splash=$(probe dialog Qorvanta_3) || { echo "no splash at start"; return 1; }
-  wait_for still "$splash"
+  calm "$splash"
   shot xvfb_splash
-  local gone=
-  for _ in $(seq 50); do
-    if [ "$(probe count Qorvanta_3)" = 0 ]; then gone=1; break; fi
-    sleep 0.2
-  done
-  [ -n "$gone" ] || { echo "the splash did not close by itself"; return 1; }
+  wait_for -n 300 dialogs Qorvanta_3 0 || { echo "the splash did not close by itself"; return 1; }
   probe command 603
   probe dialog Grafikparameter >/dev/null || { echo "the dialog did not open"; return 1; }
   focus Grafikparameter
-  xdotool type --delay 50 200; xdotool key Tab; wait_for dialogs Qorvanta_3 1 && wait_for still "$(probe dialog Qorvanta_3)"
+  xdotool type --delay 50 200; xdotool key Tab; wait_for dialogs Qorvanta_3 1 && calm "$(probe dialog Qorvanta_3)"
   shot xvfb_params_range
   local boxes
   boxes=$(probe count Qorvanta_3)
@@ -54,12 +49,7 @@ inner() {
   focus Grafikparameter
   item_click Grafikparameter 1
   # Wine's X11 driver waits up to 2 s for a window manager to withdraw the chooser it hides.
-  local closed=
-  for _ in $(seq 40); do
-    if [ "$(probe count Grafikparameter)" = 0 ]; then closed=1; break; fi
-    sleep 0.2
-  done
-  [ -n "$closed" ] || { shot xvfb_params_ok; echo "OK did not close the dialog"; return 1; }
+  wait_for -n 300 dialogs Grafikparameter 0 || { shot xvfb_params_ok; echo "OK did not close the dialog"; return 1; }
   # Opened again: the committed width and colour.
   probe command 603
   probe dialog Grafikparameter >/dev/null || { echo "the dialog did not open again"; return 1; }
@@ -76,4 +66,4 @@ inner() {
   [ "$sample" = "$cell" ] || { echo "sample $sample, picked cell $cell"; return 1; }
   echo "width 0.5 and colour $cell committed"
 }
-xvfb_main 200
+xvfb_main 280

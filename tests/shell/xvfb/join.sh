@@ -129,4 +129,4 @@ inner() {
   jshot template_done
   echo "joined, cycled, ring closed; template picked and placed twice"
 }
-xvfb_main 200
+xvfb_main 280

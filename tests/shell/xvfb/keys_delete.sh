@@ -45,4 +45,4 @@ inner() {
   xdotool key Escape
   echo "D deleted the clicked bond, Q pressed the quick button"
 }
-xvfb_main 200
+xvfb_main 280

@@ -12,7 +12,7 @@ xvfb_prepare xvfb-prefix xvfb-run xdotool import compare
 inner() {
   program_start || return 1
 
-  # Each step: move, then wait until the panes show something else and hold still (at most 5 s).
+  # Each step: move, then wait until the panes show something else and hold still (at most 20 s).
   step() {   # name, pane rectangle, x, y
     local name=$1 rect=$2 x=$3 y=$4
     mark "$rect" pane
@@ -44,4 +44,4 @@ inner() {
   [ "$(differ xvfb_canvas_second xvfb_canvas_first)" != 0 ] || { echo "the y pane did not change"; return 1; }
   echo "panes followed the pointer"
 }
-xvfb_main 200
+xvfb_main 280

@@ -149,4 +149,4 @@ inner() {
   shortcut 31
   echo "aligned and back, tilted, laid flat, turned about a bond and in the plane"
 }
-xvfb_main 200
+xvfb_main 280

@@ -48,9 +48,11 @@ inner() {
   click $(centre "$calibrate")
   probe item Bildschirmkalibrierung 229 >/dev/null || { echo "KALIBRIERUNG did not open"; return 1; }
   focus Bildschirmkalibrierung
-  mark "$(probe item Bildschirmkalibrierung 229)" typed; xdotool type --delay 50 "50"
-  wait_for settled "$(probe item Bildschirmkalibrierung 229)" typed
-  shot colors_calibration
+  # (The field's caret blinks, so it is its text that tells the typing has arrived.)
+  typed() { [[ "$(probe text Bildschirmkalibrierung 229)" == *50 ]]; }
+  xdotool type --delay 50 "50"
+  wait_for true typed || { echo "the calibration field did not take 50"; return 1; }
+  calm "$(probe item Bildschirmkalibrierung 229)"; shot colors_calibration
   item_click Bildschirmkalibrierung 1
   gone Bildschirmkalibrierung || { echo "KALIBRIERUNG did not close"; return 1; }
   shot colors_calibrated
@@ -66,4 +68,4 @@ inner() {
   [ "$(differ colors_after colors_before)" != 0 ] || { echo "the x pane did not follow the calibration"; return 1; }
   echo "screen colours and calibration took effect"
 }
-xvfb_main 200
+xvfb_main 280

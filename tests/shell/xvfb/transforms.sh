@@ -83,4 +83,4 @@ inner() {
   [ "$now" = "$x3 $y3 $w3 $h3" ] || fail "Abbrechen changed the drawing: $now"
   echo "turned, moved, mirrored; Abbrechen kept the drawing"
 }
-xvfb_main 200
+xvfb_main 280

@@ -12,9 +12,13 @@ probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r' | iconv
 # the program answers in its own time: a step that needs an effect of the step before waits for
 # that effect, polling with a bound, never for a fixed time.
 #   wait_for [-q] [-n <tenths>] <what> <arguments>
-# polls every tenth of a second, for at most <tenths> (50, five seconds, unless given; the default
-# is $wait_tenths when set), and when the bound passes says on stderr what it waited for and fails
-# (-q: quietly; with QV_WAIT_TRACE set it tells how long each wait took).
+# polls every tenth of a second, for at most <tenths> tenths (200, twenty seconds, unless given;
+# the default is $wait_tenths when set), and when the bound passes says on stderr what it waited
+# for and fails (-q: quietly; with QV_WAIT_TRACE set it tells how long each wait took). A wait
+# that is met ends at once, so the bound costs nothing when things go well; it is generous for a
+# loaded machine, and counts both looks and time: it passes only when <tenths> looks have been
+# taken and <tenths> tenths of a second have gone by (a look that starts a process or takes a
+# screenshot may itself take longer than a tenth there).
 #   window <name>        a visible window whose name matches (its id on stdout)
 #   no_window <name>     no visible window whose name matches
 #   dialogs <caption> <n>    n shown dialogs of the program with that caption
@@ -32,13 +36,14 @@ probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r' | iconv
 #   not_probed <verb> <arguments>   ... finds nothing
 #   true <command>...    the command succeeds
 wait_for() {
-  local tenths=${wait_tenths:-50} quiet=""
+  local tenths=${wait_tenths:-200} quiet=""
   if [ "$1" = -q ]; then quiet=1; shift; fi
   if [ "$1" = -n ]; then tenths=$2; shift 2; fi
   local what=$1 i
   shift
   local wait_seen="" wait_same=0   # (a wait within a check keeps its own)
-  for ((i = 0; i < tenths; i++)); do
+  local until=$(($(date +%s%N) / 100000000 + tenths))
+  for ((i = 0; i < tenths || $(date +%s%N) / 100000000 < until; i++)); do
     if "wait_$what" "$@"; then
       [ -z "${QV_WAIT_TRACE:-}" ] || echo "wait_for $what: $i of $tenths ($(wait_callers))" >&2
       return 0
@@ -58,6 +63,9 @@ wait_callers() {
 # A short wait (one second) for an effect that a step may also not have, such as the feedback of
 # one move of a drag: the next step goes on either way.
 wait_briefly() { wait_for -q -n 10 "$@" || true; }
+# A moment for the area "x y w h" to hold still before a screenshot that only a person looks at:
+# it decides nothing, since a caret blinking there keeps the area from ever holding still.
+calm() { wait_briefly still "$1"; }
 wait_window() {
   local w
   w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
@@ -134,7 +142,7 @@ canvas_box() {
     sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\3 \4 \1 \2/' |
     awk -v x="$cx" -v y="$cy" '{ print $1 + x + 20, $2 + y + 20, $3, $4 }'
 }
-# Takes screenshots <name> until the canvas box differs from "$2" and holds still (at most 5 s),
+# Takes screenshots <name> until the canvas box differs from "$2" and holds still (at most 20 s),
 # with the pointer out of the way; leaves the box in $now.
 canvas_settled() {
   wait_for box "$1" "$2" 2>/dev/null && { echo "$1: $now"; return 0; }
@@ -246,15 +254,15 @@ bond() {
   xdotool key Escape
 }
 
-# The first visible window whose name matches, within about ten seconds (or the tenths given).
-window() { wait_for -n "${2:-100}" window "$1" 2>/dev/null; }
+# The first visible window whose name matches, within about thirty seconds (or the tenths given).
+window() { wait_for -n "${2:-300}" window "$1" 2>/dev/null; }
 # The screen rectangle "x y w h" of the X window with that id.
 window_area() {
   xdotool getwindowgeometry --shell "$1" 2>/dev/null |
     awk -F= '{ v[$1] = $2 } END { if (v["WIDTH"]) print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"] }'
 }
-# Waits until no visible window has that name (at most 5 s), and until what lay below the first of
-# them is drawn again.
+# Waits until no visible window has that name (at most 20 s), and until what lay below the first
+# of them is drawn again.
 gone() {
   local w area=""
   w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
@@ -266,16 +274,14 @@ gone() {
 # window has kept the focus in three looks in a row (a window that the program shows just then
 # may take it).
 focus_keep() {
-  local kept=0
-  for _ in $(seq 50); do
-    if [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; then
-      kept=$((kept + 1)); [ "$kept" -ge 3 ] && return 0
-    else
-      kept=0; xdotool windowfocus --sync "$1" 2>/dev/null || true
-    fi
-    sleep 0.1
-  done
-  echo "window $1 did not keep the focus" >&2; return 1
+  wait_for -q -n 100 focus_kept "$1" || { echo "window $1 did not keep the focus" >&2; return 1; }
+}
+wait_focus_kept() {
+  if [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; then
+    wait_same=$((wait_same + 1)); [ "$wait_same" -ge 3 ]
+  else
+    wait_same=0; xdotool windowfocus --sync "$1" 2>/dev/null || true; return 1
+  fi
 }
 focus() {
   local w
@@ -322,9 +328,9 @@ program_start() {
   wait_for window 'AutoChem' >/dev/null || true
   focus_keep "$main" || true
 }
-# Whether the program started by program_start has ended within about ten seconds.
+# Whether the program started by program_start has ended within about thirty seconds.
 program_ended() {
-  wait_for -n 100 ended "$program" 2>/dev/null && program=""
+  wait_for -n 300 ended "$program" 2>/dev/null && program=""
 }
 # Ends what program_start started, and the prefix's server (for a trap on EXIT).
 program_stop() {
@@ -343,7 +349,7 @@ autochem_off() {
 }
 
 # The first visible window whose name matches and that is not window $2 (a second program's).
-other_window() { wait_for -n 100 other_window "$1" "$2" 2>/dev/null; }
+other_window() { wait_for -n 300 other_window "$1" "$2" 2>/dev/null; }
 wait_other_window() {
   local w
   w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vxF "$2" | head -1)
@@ -387,7 +393,7 @@ job_to() {
   focus_keep "$ask"
   xdotool key ctrl+a type --delay 10 "Z:$(echo "$1" | tr / '\\')"
   xdotool key Return
-  wait_for -n 100 file "$1" '%%EOF' || fail "the job did not reach $1"
+  wait_for -n 300 file "$1" '%%EOF' || fail "the job did not reach $1"
   gone '^Drucken$' || fail "the progress box stayed"
 }
 # Renders the PostScript job $1 to $art/$2.png (100 dpi) with Ghostscript.

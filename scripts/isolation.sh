@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Checks that every test stands alone: each test of each suite is run by itself (its own Wine
+# process, --gtest_filter with its one name), and then each suite whole in shuffled orders. A test
+# that passes only after others (a cache filled, a setting left behind) fails here.
+#   scripts/isolation.sh [suite...]     (default: core model render files canvas shell installer)
+# QV_SHUFFLE_SEEDS names the shuffle seeds ("7 20261219" and a random one unless set); with
+# QV_ISOLATION_ALONE=no only the shuffled runs are made. Builds first, like scripts/test.sh.
+# Each suite runs in a Wine prefix and server of its own (build/wineprefix-alone-<suite>), so that
+# the suites run side by side without sharing the clipboard, the printer or DDE names, the tests
+# of one suite one after another. It takes some minutes (one Wine process per test): a manual
+# check, not part of scripts/test.sh. Logs of the failures: build/isolation/<suite>/.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/.." && pwd)
+bash "$here/setup.sh" || exit 1
+bash "$here/build.sh" >/dev/null || exit 1
+
+suites=("$@")
+[ ${#suites[@]} -gt 0 ] || suites=(core model render files canvas shell installer)
+seeds=${QV_SHUFFLE_SEEDS:-"7 20261219 $((RANDOM % 99999 + 1))"}
+out="$top/build/isolation"
+
+# One suite: its prefix and server, every test alone, then the shuffled runs. Writes a summary
+# line per failure to $out/<suite>/failed and the run's output to $out/<suite>/<test>.log.
+suite_run() {
+  local suite=$1 exe="$top/build/tests/tests_$1.exe"
+  local logs="$out/$suite"
+  rm -rf "$logs"
+  mkdir -p "$logs"
+  : >"$logs/failed"
+  [ -f "$exe" ] || { echo "$suite: no $exe" >>"$logs/failed"; return; }
+  export QV_WINEPREFIX="$top/build/wineprefix-alone-$suite"
+  source "$here/wine-env.sh"
+  source "$here/wine-prefix.sh"
+  (
+    flock 9
+    qv_prefix_prepare null
+    qv_printer_add
+    qv_drive_a_add
+  ) 9>"$WINEPREFIX.lock" >/dev/null
+  qv_prefix_fonts
+  wineserver -p 2>/dev/null || true
+  wine cmd.exe /c ver >/dev/null 2>&1 </dev/null || true
+  # (The test data and artefact paths are built in; the tests run from the build folder.)
+  cd "$top/build"
+  local names
+  names=$(wine "$exe" --gtest_list_tests 2>/dev/null | tr -d '\r' |
+    awk '/^[^ ]/ { s = $1 } /^  / { print s $1 }')
+  [ -n "$names" ] || { echo "$suite: no tests listed" >>"$logs/failed"; wineserver -k; return; }
+  local n=0 bad=0 name
+  if [ "${QV_ISOLATION_ALONE:-}" != no ]; then
+    for name in $names; do
+      n=$((n + 1))
+      if ! timeout 600 wine "$exe" --gtest_filter="$name" --gtest_brief=1 \
+          >"$logs/$name.log" 2>&1 </dev/null; then
+        # (A process that Wine ends with a fault after the test has passed says so.)
+        echo "$suite: alone: $name$(grep -aq '^\[  PASSED  \] 1 test' "$logs/$name.log" && echo ' (it passed, the process ended with a fault)')" >>"$logs/failed"
+        bad=$((bad + 1))
+      else
+        rm -f "$logs/$name.log"
+      fi
+    done
+  fi
+  local seed
+  for seed in $seeds; do
+    if ! timeout 900 wine "$exe" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 \
+        >"$logs/shuffled-$seed.log" 2>&1 </dev/null; then
+      echo "$suite: shuffled with seed $seed: $(grep -c '^\[  FAILED  \].*\.' "$logs/shuffled-$seed.log") failed" >>"$logs/failed"
+      grep '^\[  FAILED  \].*\.' "$logs/shuffled-$seed.log" | sed "s/^/  /" | sort -u >>"$logs/failed"
+      bad=$((bad + 1))
+    else
+      rm -f "$logs/shuffled-$seed.log"
+    fi
+  done
+  echo "$suite: $n tests alone, shuffled with seeds $seeds: $([ "$bad" = 0 ] && echo passed || echo "$bad failed")"
+  wineserver -k 2>/dev/null || true
+}
+
+pids=()
+for suite in "${suites[@]}"; do
+  suite_run "$suite" &
+  pids+=($!)
+done
+for p in "${pids[@]}"; do wait "$p"; done
+failed=0
+for suite in "${suites[@]}"; do
+  if [ -s "$out/$suite/failed" ]; then
+    cat "$out/$suite/failed"
+    failed=1
+  fi
+done
+[ "$failed" = 0 ] && echo "every test passed alone and shuffled (seeds $seeds)"
+exit "$failed"

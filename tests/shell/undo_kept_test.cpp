@@ -1,0 +1,165 @@
+// Commands that end up adding nothing, or that the template view refuses, leave the user's work
+// alone: the drawing, its name, changed state and selection, and the undo state byte for byte.
+// The medium's Benzol with its aromatic circle deleted is the drawing; Undo brings the circle back.
+#include "tests/shell/frame_fixture.h"
+#include "tests/files/temp_folder.h"
+#include "core/app_state.h"
+#include "core/command_ids.h"
+#include "core/own_button_ids.h"
+#include "core/tool_state.h"
+#include "files/document_commands.h"
+#include "files/document_state.h"
+#include "files/drawing_stream.h"
+#include "files/file_dialogs.h"
+#include "files/paths.h"
+#include "files/snapshots.h"
+#include "model/object_buffer.h"
+#include "model/statistics.h"
+#include "shell/own_buttons.h"
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+int CancelFileDialog(int, const char*);
+
+namespace {
+
+const std::string Samples = QV_TEST_DATA "\\..\\..\\resources\\medium\\samples\\";
+
+// What the next file dialogs answer: a path, with "Einfügen" off, from the file or the clipboard.
+struct Answer {
+  std::string Path;
+  int Format;
+  bool Clipboard;
+};
+std::deque<Answer> Answers;
+
+int AnswerDialog(int, const char*) {
+  if (Answers.empty()) return 0;
+  const Answer a = Answers.front();
+  Answers.pop_front();
+  if (!FileSelectionSet(a.Path.c_str(), nullptr)) return 0;
+  FileSelection.InsertIntoDrawing = 0;
+  FileSelection.ImportFormat = a.Format;
+  FileSelection.ClipboardImport = a.Clipboard ? 1 : 0;
+  return 1;
+}
+
+class UndoKeptTest : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    ShowWindow(Frame, SW_SHOWNOACTIVATE);
+    if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
+    Answers.clear();
+    FileDialogAnswer = AnswerDialog;
+    strcpy(Paths.GraphicPath, folder_.Path().c_str());
+    DocumentTitle[0] = 0;
+    UiFake.Boxes.clear();
+    BuffersLock();
+    SnapshotFree(StreamUndo);
+  }
+  void TearDown() override {
+    FileSelection.ClipboardImport = 0;
+    FileDialogAnswer = CancelFileDialog;
+    BuffersUnlock();
+    FrameTest::TearDown();
+  }
+  void Command(uint16_t id) {
+    SendMessageA(Frame, WM_COMMAND, id, 0);
+    BuffersLock();   // the frame unlocks after each command
+  }
+  // A key as the user presses it, with the modifiers held.
+  void Key(int key, bool ctrl = false, bool shift = false, bool alt = false) {
+    UiFakeKey(VK_CONTROL, ctrl);
+    UiFakeKey(VK_SHIFT, shift);
+    SendMessageA(Frame, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, alt ? 0x20000000 : 0);
+    SendMessageA(Frame, alt ? WM_SYSKEYUP : WM_KEYUP, key, alt ? 0xE0000000 : 0xC0000000);
+    UiFakeKey(VK_CONTROL, false);
+    UiFakeKey(VK_SHIFT, false);
+    BuffersLock();
+  }
+  int Live() {
+    BufferStatistics();
+    return ObjectStatistics.Live;
+  }
+  // Benzol opened, its aromatic circle selected and deleted by Entf: 12 objects, Undo holds 13.
+  void BenzolWithoutItsCircle() {
+    const std::string benzol = folder_.Write("Benzol.qvz", TempFolder::Read(Samples + "Benzol.qvz"));
+    ASSERT_EQ(StartDatei(benzol.c_str(), 0), 1);
+    BuffersLock();
+    ASSERT_EQ(Live(), 13);
+    for (int i = 1; i <= ObjectBuffer.Count; ++i)
+      if (Rec(i).Type == ObjAromaticCircle) Rec(i).ObjectFlags |= FlagSelected;
+    Key(VK_DELETE);
+    ASSERT_EQ(Live(), 12);
+    ASSERT_TRUE(SnapshotHasData(StreamUndo));
+  }
+  // The clipboard holding exactly this: the program's own format, text, or nothing.
+  static void ClipboardPut(UINT format, const std::string& bytes) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    if (format) {
+      HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 1);
+      memcpy(GlobalLock(block), bytes.c_str(), bytes.size() + 1);
+      GlobalUnlock(block);
+      SetClipboardData(format, block);
+    }
+    CloseClipboard();
+  }
+  // What the clipboard holds in the program's own format.
+  static std::string ClipboardOwn() {
+    std::string out;
+    if (!OpenClipboard(nullptr)) return out;
+    if (HANDLE h = GetClipboardData(AppState.ClipFormat)) {
+      out.assign((const char*)GlobalLock(h), GlobalSize(h));
+      GlobalUnlock(h);
+    }
+    CloseClipboard();
+    return out;
+  }
+  // The undo state as kept: the stored drawing and the view that goes with it.
+  static std::string UndoBytes() {
+    SnapshotSlot* s = SnapshotSlotGet(StreamUndo);
+    if (!s->Valid || !s->Block) return "";
+    std::string out((const char*)GlobalLock(s->Block), s->ByteCount);
+    GlobalUnlock(s->Block);
+    return out.append((const char*)&s->SavedView, sizeof s->SavedView);
+  }
+  // The records with the slot after the last, and the labels.
+  static std::string DrawingNow() {
+    return std::string((const char*)&Rec(0), (ObjectBuffer.Count + 2) * sizeof(ObjectRecord)) +
+           std::string(TextBuffer.Text, TextBuffer.Used);
+  }
+  std::vector<std::string> Boxes() {
+    std::vector<std::string> texts;
+    for (const ShownBox& b : UiFake.Boxes) texts.push_back(b.Text);
+    UiFake.Boxes.clear();
+    return texts;
+  }
+  TempFolder folder_;
+};
+
+// text and atom keeps the size the description started with, and the digits stay in the text.
+TEST_F(UndoKeptTest, ATestSizeThatIsNoFiniteNumberChangesNoSize) {
+  for (const char* size : {"1e39", "-1e39", "inf", "nan", "0x1p200"}) {
+    SCOPED_TRACE(size);
+    UiFake.Answers = {IDNO};
+    Command(CmdNew);
+    UiFake.Boxes.clear();
+    const std::string text = std::string("TEXT 0 0 \"\\s") + size + " x\";TEXT 0 72 \"b\";COMPOUND;ATOM 1 0 144 \"N\";";
+    FilesDrop(Frame, {folder_.Write("groesse.tst", text)}, {300, 200});
+    BuffersLock();
+    EXPECT_TRUE(Boxes().empty());
+    ASSERT_EQ(ObjectBuffer.Count, 3);
+    for (int i = 1; i <= 3; ++i)
+      for (float m : Rec(i).Matrix) EXPECT_TRUE(std::isfinite(m)) << i;
+    EXPECT_EQ(std::string(RecLabel(Rec(1))), std::string(size) + " x");
+    EXPECT_FLOAT_EQ(Rec(1).Matrix[3], Rec(2).Matrix[3]);
+  }
+}
+
+}  // namespace

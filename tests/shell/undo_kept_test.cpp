@@ -143,6 +143,49 @@ class UndoKeptTest : public FrameTest {
   TempFolder folder_;
 };
 
+// and undo as before. A dropped description of nothing says so too and adds nothing.
+TEST_F(UndoKeptTest, AnImportThatFindsNothingKeepsTheDrawingAndSaysSo) {
+  BenzolWithoutItsCircle();
+  const std::string undo = UndoBytes(), before = DrawingNow();
+  const std::string molfile = "Name\r\n  Programm\r\n\r\n  1  0  0  0  0  0            999 V2000\r\n"
+                              "    1.0000    2.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\r\nM  END\r\n";
+  const std::string binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe\0\x01", 20);
+  const std::string note = "Nur eine Notiz, kein Molek\xfcl.\r\n";
+  struct Case {
+    const char* Name;
+    std::string Text;
+    int Format;   // 2 HP-GL, 6 TEST
+    bool Clipboard;
+  } cases[] = {
+      {"notiz.hpg", note, 2, false}, {"notiz-clip.hpg", note, 2, true}, {"leer.tst", "", 6, false},
+      {"bild.tst", binary, 6, false}, {"notiz.tst", note, 6, false},  {"molekuel.tst", molfile, 6, false},
+      {"notiz-clip.tst", note, 6, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = folder_.Write(c.Name, c.Text);
+    if (c.Clipboard) ClipboardPut(CF_TEXT, c.Text);
+    UiFake.Boxes.clear();
+    UiFake.Answers = {IDNO};   // not saved first
+    Answers.push_back({path, c.Format, c.Clipboard});
+    Command(CmdImport);
+    FileSelection.ClipboardImport = 0;
+    const std::vector<std::string> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2u);   // the save question, then why nothing came
+    EXPECT_EQ(boxes[1], "Formatfehler bei externer Datei (evtl. falscher Dateityp?)");
+    EXPECT_TRUE(DrawingNow() == before);
+    EXPECT_STREQ(DocumentTitle, "Benzol");
+    EXPECT_EQ(DrawingChangedFlag, 2);
+    EXPECT_TRUE(UndoBytes() == undo);
+  }
+  FilesDrop(Frame, {folder_.Write("leer2.tst", "COMPOUND;")}, {300, 200});
+  BuffersLock();
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Formatfehler bei externer Datei (evtl. falscher Dateityp?)"});
+  EXPECT_TRUE(DrawingNow() == before);
+  Key(VK_BACK, false, false, true);
+  EXPECT_EQ(Live(), 13);
+}
+
 // text and atom keeps the size the description started with, and the digits stay in the text.
 TEST_F(UndoKeptTest, ATestSizeThatIsNoFiniteNumberChangesNoSize) {
   for (const char* size : {"1e39", "-1e39", "inf", "nan", "0x1p200"}) {

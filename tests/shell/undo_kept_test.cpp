@@ -143,6 +143,66 @@ class UndoKeptTest : public FrameTest {
   TempFolder folder_;
 };
 
+// deleted before.
+TEST_F(UndoKeptTest, APasteThatAddsNothingKeepsTheUndoAndTheSelection) {
+  BenzolWithoutItsCircle();
+  Rec(1).ObjectFlags |= FlagSelected;
+  Key('C', true);   // Ctrl+C: one atom on the clipboard
+  const std::string copy = ClipboardOwn();
+  ASSERT_GT(copy.size(), 40u);
+  const std::string undo = UndoBytes(), before = DrawingNow();
+  struct Case {
+    const char* Name;
+    UINT Format;
+    std::string Bytes;
+    const char* Message;   // a part of the one message
+  } cases[] = {
+      {"empty clipboard", 0, "", "keine Zeichnung"},
+      {"text", CF_TEXT, "Nur eine Notiz, kein Molek\xfcl.", "keine Zeichnung"},
+      {"damaged data", AppState.ClipFormat, copy.substr(0, copy.size() / 2), ""},
+      {"five bytes", AppState.ClipFormat, std::string("#!6x\0", 5), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ClipboardPut(c.Format, c.Bytes);
+    UiFake.Boxes.clear();
+    Command(CmdPaste);
+    const std::vector<std::string> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(c.Message), std::string::npos) << boxes[0];
+    EXPECT_TRUE(DrawingNow() == before);
+    EXPECT_TRUE(UndoBytes() == undo);
+  }
+  Key(VK_BACK, false, false, true);   // Alt+BkSp: the circle is back
+  ASSERT_EQ(Live(), 13);
+  // Past the record limit: the whole of Benzol copied, the drawing filled up with lines to just
+  // below the limit, and one of them deleted.
+  Key(VK_F11, true, true);   // Ctrl+Shift+F11: all selected
+  Key('C', true);
+  Command(CmdDeselectAll);
+  ASSERT_NE(ObjBufEnsure(ObjBufMaxRequest, 0), 0);
+  while (ObjectBuffer.Count < ObjBufMaxRequest - 3) {
+    ObjectRecord& r = Rec(++ObjectBuffer.Count);
+    r = ObjectRecord{};
+    r.Type = ObjLine;
+    r.Matrix[0] = r.Matrix[3] = 1;
+    r.Line.OriginX = (float)(ObjectBuffer.Count % 200);
+    r.Line.OriginY = (float)(ObjectBuffer.Count % 150);
+    r.Line.Length = 0.5f;
+  }
+  Rec(ObjectBuffer.Count).ObjectFlags |= FlagSelected;
+  Key(VK_DELETE);
+  const int all = Live();
+  const std::string undo_large = UndoBytes(), large = DrawingNow();
+  UiFake.Boxes.clear();
+  Command(CmdPaste);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Nicht genügend Speicher für Grafikpuffer"});
+  EXPECT_TRUE(DrawingNow() == large);
+  EXPECT_TRUE(UndoBytes() == undo_large);
+  Key(VK_BACK, false, false, true);
+  EXPECT_EQ(Live(), all + 1);
+}
+
 // and undo as before. A dropped description of nothing says so too and adds nothing.
 TEST_F(UndoKeptTest, AnImportThatFindsNothingKeepsTheDrawingAndSaysSo) {
   BenzolWithoutItsCircle();

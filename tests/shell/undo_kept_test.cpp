@@ -143,6 +143,9 @@ class UndoKeptTest : public FrameTest {
   TempFolder folder_;
 };
 
+// Bearbeiten > Einfügen of what is no drawing of this program, of damaged data, of five bytes of
+// the program's own format and of a drawing that does not fit: one message, and the drawing with
+// its selection and the undo state as they were, so that Rückgängig still brings back what was
 // deleted before.
 TEST_F(UndoKeptTest, APasteThatAddsNothingKeepsTheUndoAndTheSelection) {
   BenzolWithoutItsCircle();
@@ -203,6 +206,55 @@ TEST_F(UndoKeptTest, APasteThatAddsNothingKeepsTheUndoAndTheSelection) {
   EXPECT_EQ(Live(), all + 1);
 }
 
+// While a template is shown, the commands of the greyed menus are refused by key, by the
+// shortcut bar and by their ids: leaving the view gives back the drawing and its undo state byte
+// for byte, and Rückgängig brings the circle back, not the template.
+TEST_F(UndoKeptTest, TheTemplateViewLeavesTheUndoOfTheDrawingAlone) {
+  BenzolWithoutItsCircle();
+  folder_.Write("Chinolin.qvz", TempFolder::Read(Samples + "Chinolin.qvz"));
+  strcpy(Paths.TemplatePath, folder_.Path().c_str());
+  strcpy(FileKinds[KindTemplate].Name, "Chinolin.qvz");
+  const std::string undo = UndoBytes(), before = DrawingNow();
+  const uint16_t changed = DrawingChangedFlag;
+  Command(CmdTemplateDefault);
+  ASSERT_EQ(ToolState.TemplateChooserMode, 1);
+  const int shown = Live();
+  ASSERT_GT(shown, 20);
+  struct Step {
+    const char* Name;
+    std::function<void()> Run;
+  } steps[] = {
+      {"Ctrl+Shift+F11, Entf", [&] { Key(VK_F11, true, true); Key(VK_DELETE); }},
+      {"Ctrl+Shift+F11, Shift+Entf", [&] { Key(VK_F11, true, true); Key(VK_DELETE, false, true); }},
+      {"Ctrl+V", [&] { Key('V', true); }},
+      {"Alt+BkSp", [&] { Key(VK_BACK, false, false, true); }},
+      {"BkSp", [&] { Key(VK_BACK); }},
+      {"F2, F7", [&] { Key(VK_F11, true, true); Key(VK_F2); Key(VK_F7); Key(VK_ESCAPE); }},
+      {"the shortcut bar's delete", [&] { ButtonClickSend(ShortcutDelete); BuffersLock(); }},
+      {"the menu ids", [&] {
+         for (uint16_t id : {CmdSelectAll, CmdDelete, CmdPaste, CmdUndo, CmdDuplicate, CmdToBack}) Command(id);
+       }},
+  };
+  ClipboardPut(AppState.ClipFormat, "");
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.Name);
+    s.Run();
+    EXPECT_EQ(ToolState.TemplateChooserMode, 1);
+    EXPECT_EQ(Live(), shown);
+    EXPECT_TRUE(UndoBytes() == undo);
+  }
+  Command(CmdTemplateLeave);
+  ASSERT_EQ(ToolState.TemplateChooserMode, 0);
+  EXPECT_TRUE(DrawingNow() == before);
+  EXPECT_TRUE(UndoBytes() == undo);
+  EXPECT_EQ(DrawingChangedFlag, changed);
+  Key(VK_BACK, false, false, true);
+  EXPECT_EQ(Live(), 13);
+  FileKinds[KindTemplate].Name[0] = 0;
+}
+
+// Datei > Importieren with "Einfügen" off of what holds nothing to import, from a file or the
+// clipboard: one message after the save question, and the drawing with its name, changed state
 // and undo as before. A dropped description of nothing says so too and adds nothing.
 TEST_F(UndoKeptTest, AnImportThatFindsNothingKeepsTheDrawingAndSaysSo) {
   BenzolWithoutItsCircle();
@@ -246,6 +298,7 @@ TEST_F(UndoKeptTest, AnImportThatFindsNothingKeepsTheDrawingAndSaysSo) {
   EXPECT_EQ(Live(), 13);
 }
 
+// A character size in a dropped description that is no finite float is read as no number: every
 // text and atom keeps the size the description started with, and the digits stay in the text.
 TEST_F(UndoKeptTest, ATestSizeThatIsNoFiniteNumberChangesNoSize) {
   for (const char* size : {"1e39", "-1e39", "inf", "nan", "0x1p200"}) {

@@ -40,6 +40,31 @@ void SnapshotFree(int slot) {
   s->Valid = 0;
 }
 
+SnapshotSlot SnapshotTakeOut(int slot) {
+  SnapshotSlot taken = {};
+  if (SnapshotSlot* s = SnapshotSlotGet(slot)) {
+    taken = *s;
+    *s = SnapshotSlot{};
+  }
+  return taken;
+}
+
+void SnapshotPutBack(int slot, SnapshotSlot* taken) {
+  SnapshotSlot* s = SnapshotSlotGet(slot);
+  if (!s) return SnapshotLetGo(taken);
+  SnapshotFree(slot);
+  *s = *taken;
+  *taken = SnapshotSlot{};
+}
+
+void SnapshotLetGo(SnapshotSlot* taken) {
+  if (taken->Block) {
+    MemUnlockAll(taken->Block);
+    GlobalFree(taken->Block);
+  }
+  *taken = SnapshotSlot{};
+}
+
 int SnapshotSave(int slot) {
   SnapshotSlot* s = SnapshotSlotGet(slot);
   if (!s) return 0;

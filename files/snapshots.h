@@ -28,6 +28,14 @@ int SnapshotSave(int slot);
 // reader's result (1 or 0), 0 for an empty or invalid slot. The slot stays valid.
 int SnapshotRestore(int slot, int restore_view, int append);
 
+// A command that must take its undo point before it knows whether it changes anything (a paste
+// before the clipboard has been read) takes the slot's content out first (the slot is then
+// empty), and afterwards either puts it back byte for byte, dropping what the slot holds by
+// then, or lets it go.
+SnapshotSlot SnapshotTakeOut(int slot);
+void SnapshotPutBack(int slot, SnapshotSlot* taken);
+void SnapshotLetGo(SnapshotSlot* taken);
+
 // The saved comment: created empty at start-up, freed at exit with the slots.
 int SnapshotsCreate();
 void SnapshotsFree();

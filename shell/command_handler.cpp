@@ -118,6 +118,16 @@ void OnInitMenuPopup(HWND window, LPARAM lparam) {
   MenuGreyingApply(bar, MenuStateInputsCurrent());
 }
 
+// While a template is shown the menu bar offers only the File and View menus: the commands of
+// the others are refused however they come (keys, buttons, palettes, the canvas), as the greyed
+// menus refuse them, so that nothing done to the template reaches the user's drawing or its undo
+// state. The start-up step the canvas posts after its first paint and help on a menu item stay.
+bool RefusedWhileTemplateShown(uint16_t id, CommandHandler handler) {
+  if (!ToolState.TemplateChooserMode || id == CmdAutoChemAtStart || id == CmdContextHelp) return false;
+  return handler == EditCommand || handler == SelectCommand || handler == GridCommand ||
+         handler == ParameterCommand || handler == ModeCommand || handler == SetupCommand || handler == HelpCommand;
+}
+
 }  // namespace
 
 CommandHandler CommandHandlerFor(uint16_t id) {
@@ -138,7 +148,7 @@ int MenuCommand(HWND window, UINT message, WPARAM wparam, LPARAM lparam, View* v
       const uint16_t id = LOWORD(wparam);
       if (id != CmdContextHelp) BuffersLock();   // help runs without the lock
       CommandHandler handler = CommandHandlerFor(id);
-      if (!handler) break;
+      if (!handler || RefusedWhileTemplateShown(id, handler)) break;
       if (CommandObserver) CommandObserver(id, wparam, lparam);
       handler(window, id, wparam, lparam, view);
       break;

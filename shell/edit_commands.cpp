@@ -126,13 +126,18 @@ void PlaceNew(uint16_t id, View* view) {
     if (dc) ReleaseDC(Canvas(), dc);
     first = ObjectBuffer.Count + 1;
     previous = CursorSwitch(WaitCursor);
+    // The undo point is taken before the clipboard is read; a paste that adds nothing gives back
+    // the undo state it found, so that Undo still undoes the change before it.
+    SnapshotSlot undo_before = SnapshotTakeOut(StreamUndo);
     UndoPoint();
     if (!ClipPaste()) {
+      SnapshotPutBack(StreamUndo, &undo_before);
       DocumentPutBack(&kept);
       DrawingRedraw(1);
       CursorSwitch(previous);
       return;
     }
+    SnapshotLetGo(&undo_before);
     DocumentKeepEnd(&kept);
     GroupsRenumber(first);
     Activate(nullptr, view, (uint16_t)first, ActivateFromIndex, 0);

@@ -201,7 +201,16 @@ int ClipPaste() {
     Message(NoDrawingOnClipboard);
     return Closed(0);
   }
-  const int ok = FDrawingRead(HFILE_ERROR, ObjectBuffer.Count, (uint16_t)TextBuffer.Used, &neutral, StreamMemory, 0);
+  const uint16_t count = ObjectBuffer.Count, used = (uint16_t)TextBuffer.Used;
+  const int ok = FDrawingRead(HFILE_ERROR, count, used, &neutral, StreamMemory, 0);
   StreamBlockUnlock();
+  // A drawing of no object (a header and nothing after it) is read without a complaint: that
+  // paste would add nothing, and the user learns why.
+  if (ok && ObjectBuffer.Count <= count) {
+    ObjectBuffer.Count = count;
+    TextBuffer.Used = used;
+    Message(NoDrawingOnClipboard);
+    return Closed(0);
+  }
   return Closed(ok);
 }

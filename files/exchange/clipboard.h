@@ -15,7 +15,8 @@ INT_PTR Cliphdl(View* view, int mode, int format);
 // Builds the native data block of the drawing (only its selection when only_selected) in
 // StreamBlock; 1, or 0 after message 933.
 int ClipNativeAlloc(uint16_t only_selected);
-// Appends the drawing on the clipboard in the private format after the current objects; 1 or 0.
+// Appends the drawing on the clipboard in the private format after the current objects: 1, or 0
+// after one message (also for a drawing of no object) with nothing appended.
 int ClipPaste();
 // The OLE link description: class, document and item names each with a zero byte and one more
 // zero byte, in a shareable block; null when a name is missing or memory is short.

@@ -306,8 +306,12 @@ int ImportRun(const char* format_name) {
     const int r = ImportByFormat(&ImportExportParameters, &refs);
     ResultReport(r);
     // A reading stopped by the full object buffer keeps what it read, as one with skipped
-    // commands does; one that stopped before its first object has imported nothing.
-    imported = r == ExchangeOk || r == ExchangeSkipped || (r == ExchangeFull && ObjectBuffer.Count > count);
+    // commands does; one that stopped before its first object has imported nothing. Nor has a
+    // reading that found nothing to make (an empty file, a text without one plot command): the
+    // reader had no complaint, so the user is told here that the file held nothing to import.
+    const bool added = ObjectBuffer.Count > count;
+    if (r == ExchangeOk && !added) MsgBoxId(Owner(), TitleStringId, MsgExternalFormatError);
+    imported = added && (r == ExchangeOk || r == ExchangeSkipped || r == ExchangeFull);
     if (!imported) {
       ObjectBuffer.Count = count;
       TextBuffer.Used = text_used;

@@ -17,8 +17,8 @@ extern ImportExportParameterSet ExchangeParameters;
 // reader of the format name ("MDLMol", "HyperChem", "HPGL", "ALCHEMY", "SYBYL", "SYBYL2",
 // "TEST"). 1 when the reader's objects are in the drawing (also after its message 911), 0 when
 // nothing was imported: the source could not be opened, the clipboard held no text or could not be
-// closed, the reader refused the file (the user has been told) or the user aborted; the drawing
-// then holds what it held. The buffers must be locked.
+// closed, the reader refused the file (the user has been told), found no object in it (message
+// 907) or the user aborted; the drawing then holds what it held. The buffers must be locked.
 int ImportRun(const char* format_name);
 // Runs the reader of ExchangeState.FormatName over the open source with a copy of parameters:
 // the reader's result, 99 without exchange tables, -1 for a name no reader has.

@@ -9,6 +9,7 @@
 #include "model/object_buffer.h"
 #include "model/object_record.h"
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,11 +45,14 @@ bool StartsWith(const char* s, const char* keyword) {
   return true;
 }
 
-// A number at p after blanks: true and p past it, or false with p unchanged.
+// A number at p after blanks: true and p past it, or false with p unchanged. The conversion also
+// takes "inf", "nan" and values past the float range; the escapes keep their numbers as floats,
+// and a size of infinity would give every later text and atom of the file an infinite matrix:
+// such a number counts as none.
 bool NumberTake(const char*& p, double* value) {
   char* end = nullptr;
   const double v = strtod(p, &end);
-  if (end == p) return false;
+  if (end == p || !std::isfinite((float)v)) return false;
   *value = v;
   p = end;
   return true;

@@ -806,9 +806,9 @@ TEST_F(FileCommandTest, AReplacingImportThatFailsKeepsTheDrawing) {
   EXPECT_NE(Caption().find("gut"), std::string::npos);
 }
 
-// A file that is no molecule dropped on an unchanged drawing: the reader's message (none for a
-// plot of unknown commands, which holds nothing), and the drawing stays unchanged with its
-// selection, so that closing asks nothing.
+// A file that is no molecule dropped on an unchanged drawing: the reader's message (for a plot of
+// unknown commands, which holds nothing, that it held nothing to import), and the drawing stays
+// unchanged with its selection, so that closing asks nothing.
 TEST_F(FileCommandTest, AFailedDropLeavesAnUnchangedDrawingUnchanged) {
   const std::string benzol = folder_.Write("Benzol.qvz", TempFolder::Read(SampleFolder + "Benzol.qvz"));
   ASSERT_EQ(StartDatei(benzol.c_str(), 0), 1);
@@ -820,7 +820,7 @@ TEST_F(FileCommandTest, AFailedDropLeavesAnUnchangedDrawingUnchanged) {
     UiFake.Boxes.clear();
     FilesDrop(Frame, {folder_.Write(name, "Nur eine Notiz, kein Molekül.\r\n")}, {300, 200});
     BuffersLock();
-    EXPECT_EQ(UiFake.Boxes.size(), name == "plot.hpg" ? 0u : 1u);
+    EXPECT_EQ(UiFake.Boxes.size(), 1u);
     EXPECT_EQ(DrawingBytes::Now().FirstDifference(before), 0);
     EXPECT_EQ(DrawingChangedFlag, 0);
     EXPECT_STREQ(DocumentTitle, "Benzol");

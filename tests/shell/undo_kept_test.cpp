@@ -1,0 +1,321 @@
+// Commands that end up adding nothing, or that the template view refuses, leave the user's work
+// alone: the drawing, its name, changed state and selection, and the undo state byte for byte.
+// The medium's Benzol with its aromatic circle deleted is the drawing; Undo brings the circle back.
+#include "tests/shell/frame_fixture.h"
+#include "tests/files/temp_folder.h"
+#include "core/app_state.h"
+#include "core/command_ids.h"
+#include "core/own_button_ids.h"
+#include "core/tool_state.h"
+#include "files/document_commands.h"
+#include "files/document_state.h"
+#include "files/drawing_stream.h"
+#include "files/file_dialogs.h"
+#include "files/paths.h"
+#include "files/snapshots.h"
+#include "model/object_buffer.h"
+#include "model/statistics.h"
+#include "shell/own_buttons.h"
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+int CancelFileDialog(int, const char*);
+
+namespace {
+
+const std::string Samples = QV_TEST_DATA "\\..\\..\\resources\\medium\\samples\\";
+
+// What the next file dialogs answer: a path, with "Einfügen" off, from the file or the clipboard.
+struct Answer {
+  std::string Path;
+  int Format;
+  bool Clipboard;
+};
+std::deque<Answer> Answers;
+
+int AnswerDialog(int, const char*) {
+  if (Answers.empty()) return 0;
+  const Answer a = Answers.front();
+  Answers.pop_front();
+  if (!FileSelectionSet(a.Path.c_str(), nullptr)) return 0;
+  FileSelection.InsertIntoDrawing = 0;
+  FileSelection.ImportFormat = a.Format;
+  FileSelection.ClipboardImport = a.Clipboard ? 1 : 0;
+  return 1;
+}
+
+class UndoKeptTest : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    ShowWindow(Frame, SW_SHOWNOACTIVATE);
+    if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
+    Answers.clear();
+    FileDialogAnswer = AnswerDialog;
+    strcpy(Paths.GraphicPath, folder_.Path().c_str());
+    DocumentTitle[0] = 0;
+    UiFake.Boxes.clear();
+    BuffersLock();
+    SnapshotFree(StreamUndo);
+  }
+  void TearDown() override {
+    FileSelection.ClipboardImport = 0;
+    FileDialogAnswer = CancelFileDialog;
+    BuffersUnlock();
+    FrameTest::TearDown();
+  }
+  void Command(uint16_t id) {
+    SendMessageA(Frame, WM_COMMAND, id, 0);
+    BuffersLock();   // the frame unlocks after each command
+  }
+  // A key as the user presses it, with the modifiers held.
+  void Key(int key, bool ctrl = false, bool shift = false, bool alt = false) {
+    UiFakeKey(VK_CONTROL, ctrl);
+    UiFakeKey(VK_SHIFT, shift);
+    SendMessageA(Frame, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, alt ? 0x20000000 : 0);
+    SendMessageA(Frame, alt ? WM_SYSKEYUP : WM_KEYUP, key, alt ? 0xE0000000 : 0xC0000000);
+    UiFakeKey(VK_CONTROL, false);
+    UiFakeKey(VK_SHIFT, false);
+    BuffersLock();
+  }
+  int Live() {
+    BufferStatistics();
+    return ObjectStatistics.Live;
+  }
+  // Benzol opened, its aromatic circle selected and deleted by Entf: 12 objects, Undo holds 13.
+  void BenzolWithoutItsCircle() {
+    const std::string benzol = folder_.Write("Benzol.qvz", TempFolder::Read(Samples + "Benzol.qvz"));
+    ASSERT_EQ(StartDatei(benzol.c_str(), 0), 1);
+    BuffersLock();
+    ASSERT_EQ(Live(), 13);
+    for (int i = 1; i <= ObjectBuffer.Count; ++i)
+      if (Rec(i).Type == ObjAromaticCircle) Rec(i).ObjectFlags |= FlagSelected;
+    Key(VK_DELETE);
+    ASSERT_EQ(Live(), 12);
+    ASSERT_TRUE(SnapshotHasData(StreamUndo));
+  }
+  // The clipboard holding exactly this: the program's own format, text, or nothing.
+  static void ClipboardPut(UINT format, const std::string& bytes) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    if (format) {
+      HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 1);
+      memcpy(GlobalLock(block), bytes.c_str(), bytes.size() + 1);
+      GlobalUnlock(block);
+      SetClipboardData(format, block);
+    }
+    CloseClipboard();
+  }
+  // What the clipboard holds in the program's own format.
+  static std::string ClipboardOwn() {
+    std::string out;
+    if (!OpenClipboard(nullptr)) return out;
+    if (HANDLE h = GetClipboardData(AppState.ClipFormat)) {
+      out.assign((const char*)GlobalLock(h), GlobalSize(h));
+      GlobalUnlock(h);
+    }
+    CloseClipboard();
+    return out;
+  }
+  // The undo state as kept: the stored drawing and the view that goes with it.
+  static std::string UndoBytes() {
+    SnapshotSlot* s = SnapshotSlotGet(StreamUndo);
+    if (!s->Valid || !s->Block) return "";
+    std::string out((const char*)GlobalLock(s->Block), s->ByteCount);
+    GlobalUnlock(s->Block);
+    return out.append((const char*)&s->SavedView, sizeof s->SavedView);
+  }
+  // The records with the slot after the last, and the labels.
+  static std::string DrawingNow() {
+    return std::string((const char*)&Rec(0), (ObjectBuffer.Count + 2) * sizeof(ObjectRecord)) +
+           std::string(TextBuffer.Text, TextBuffer.Used);
+  }
+  std::vector<std::string> Boxes() {
+    std::vector<std::string> texts;
+    for (const ShownBox& b : UiFake.Boxes) texts.push_back(b.Text);
+    UiFake.Boxes.clear();
+    return texts;
+  }
+  TempFolder folder_;
+};
+
+// Bearbeiten > Einfügen of what is no drawing of this program, of damaged data, of five bytes of
+// the program's own format and of a drawing that does not fit: one message, and the drawing with
+// its selection and the undo state as they were, so that Rückgängig still brings back what was
+// deleted before.
+TEST_F(UndoKeptTest, APasteThatAddsNothingKeepsTheUndoAndTheSelection) {
+  BenzolWithoutItsCircle();
+  Rec(1).ObjectFlags |= FlagSelected;
+  Key('C', true);   // Ctrl+C: one atom on the clipboard
+  const std::string copy = ClipboardOwn();
+  ASSERT_GT(copy.size(), 40u);
+  const std::string undo = UndoBytes(), before = DrawingNow();
+  struct Case {
+    const char* Name;
+    UINT Format;
+    std::string Bytes;
+    const char* Message;   // a part of the one message
+  } cases[] = {
+      {"empty clipboard", 0, "", "keine Zeichnung"},
+      {"text", CF_TEXT, "Nur eine Notiz, kein Molek\xfcl.", "keine Zeichnung"},
+      {"damaged data", AppState.ClipFormat, copy.substr(0, copy.size() / 2), ""},
+      {"five bytes", AppState.ClipFormat, std::string("#!6x\0", 5), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ClipboardPut(c.Format, c.Bytes);
+    UiFake.Boxes.clear();
+    Command(CmdPaste);
+    const std::vector<std::string> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(c.Message), std::string::npos) << boxes[0];
+    EXPECT_TRUE(DrawingNow() == before);
+    EXPECT_TRUE(UndoBytes() == undo);
+  }
+  Key(VK_BACK, false, false, true);   // Alt+BkSp: the circle is back
+  ASSERT_EQ(Live(), 13);
+  // Past the record limit: the whole of Benzol copied, the drawing filled up with lines to just
+  // below the limit, and one of them deleted.
+  Key(VK_F11, true, true);   // Ctrl+Shift+F11: all selected
+  Key('C', true);
+  Command(CmdDeselectAll);
+  ASSERT_NE(ObjBufEnsure(ObjBufMaxRequest, 0), 0);
+  while (ObjectBuffer.Count < ObjBufMaxRequest - 3) {
+    ObjectRecord& r = Rec(++ObjectBuffer.Count);
+    r = ObjectRecord{};
+    r.Type = ObjLine;
+    r.Matrix[0] = r.Matrix[3] = 1;
+    r.Line.OriginX = (float)(ObjectBuffer.Count % 200);
+    r.Line.OriginY = (float)(ObjectBuffer.Count % 150);
+    r.Line.Length = 0.5f;
+  }
+  Rec(ObjectBuffer.Count).ObjectFlags |= FlagSelected;
+  Key(VK_DELETE);
+  const int all = Live();
+  const std::string undo_large = UndoBytes(), large = DrawingNow();
+  UiFake.Boxes.clear();
+  Command(CmdPaste);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Nicht genügend Speicher für Grafikpuffer"});
+  EXPECT_TRUE(DrawingNow() == large);
+  EXPECT_TRUE(UndoBytes() == undo_large);
+  Key(VK_BACK, false, false, true);
+  EXPECT_EQ(Live(), all + 1);
+}
+
+// While a template is shown, the commands of the greyed menus are refused by key, by the
+// shortcut bar and by their ids: leaving the view gives back the drawing and its undo state byte
+// for byte, and Rückgängig brings the circle back, not the template.
+TEST_F(UndoKeptTest, TheTemplateViewLeavesTheUndoOfTheDrawingAlone) {
+  BenzolWithoutItsCircle();
+  folder_.Write("Chinolin.qvz", TempFolder::Read(Samples + "Chinolin.qvz"));
+  strcpy(Paths.TemplatePath, folder_.Path().c_str());
+  strcpy(FileKinds[KindTemplate].Name, "Chinolin.qvz");
+  const std::string undo = UndoBytes(), before = DrawingNow();
+  const uint16_t changed = DrawingChangedFlag;
+  Command(CmdTemplateDefault);
+  ASSERT_EQ(ToolState.TemplateChooserMode, 1);
+  const int shown = Live();
+  ASSERT_GT(shown, 20);
+  struct Step {
+    const char* Name;
+    std::function<void()> Run;
+  } steps[] = {
+      {"Ctrl+Shift+F11, Entf", [&] { Key(VK_F11, true, true); Key(VK_DELETE); }},
+      {"Ctrl+Shift+F11, Shift+Entf", [&] { Key(VK_F11, true, true); Key(VK_DELETE, false, true); }},
+      {"Ctrl+V", [&] { Key('V', true); }},
+      {"Alt+BkSp", [&] { Key(VK_BACK, false, false, true); }},
+      {"BkSp", [&] { Key(VK_BACK); }},
+      {"F2, F7", [&] { Key(VK_F11, true, true); Key(VK_F2); Key(VK_F7); Key(VK_ESCAPE); }},
+      {"the shortcut bar's delete", [&] { ButtonClickSend(ShortcutDelete); BuffersLock(); }},
+      {"the menu ids", [&] {
+         for (uint16_t id : {CmdSelectAll, CmdDelete, CmdPaste, CmdUndo, CmdDuplicate, CmdToBack}) Command(id);
+       }},
+  };
+  ClipboardPut(AppState.ClipFormat, "");
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.Name);
+    s.Run();
+    EXPECT_EQ(ToolState.TemplateChooserMode, 1);
+    EXPECT_EQ(Live(), shown);
+    EXPECT_TRUE(UndoBytes() == undo);
+  }
+  Command(CmdTemplateLeave);
+  ASSERT_EQ(ToolState.TemplateChooserMode, 0);
+  EXPECT_TRUE(DrawingNow() == before);
+  EXPECT_TRUE(UndoBytes() == undo);
+  EXPECT_EQ(DrawingChangedFlag, changed);
+  Key(VK_BACK, false, false, true);
+  EXPECT_EQ(Live(), 13);
+  FileKinds[KindTemplate].Name[0] = 0;
+}
+
+// Datei > Importieren with "Einfügen" off of what holds nothing to import, from a file or the
+// clipboard: one message after the save question, and the drawing with its name, changed state
+// and undo as before. A dropped description of nothing says so too and adds nothing.
+TEST_F(UndoKeptTest, AnImportThatFindsNothingKeepsTheDrawingAndSaysSo) {
+  BenzolWithoutItsCircle();
+  const std::string undo = UndoBytes(), before = DrawingNow();
+  const std::string molfile = "Name\r\n  Programm\r\n\r\n  1  0  0  0  0  0            999 V2000\r\n"
+                              "    1.0000    2.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\r\nM  END\r\n";
+  const std::string binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe\0\x01", 20);
+  const std::string note = "Nur eine Notiz, kein Molek\xfcl.\r\n";
+  struct Case {
+    const char* Name;
+    std::string Text;
+    int Format;   // 2 HP-GL, 6 TEST
+    bool Clipboard;
+  } cases[] = {
+      {"notiz.hpg", note, 2, false}, {"notiz-clip.hpg", note, 2, true}, {"leer.tst", "", 6, false},
+      {"bild.tst", binary, 6, false}, {"notiz.tst", note, 6, false},  {"molekuel.tst", molfile, 6, false},
+      {"notiz-clip.tst", note, 6, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = folder_.Write(c.Name, c.Text);
+    if (c.Clipboard) ClipboardPut(CF_TEXT, c.Text);
+    UiFake.Boxes.clear();
+    UiFake.Answers = {IDNO};   // not saved first
+    Answers.push_back({path, c.Format, c.Clipboard});
+    Command(CmdImport);
+    FileSelection.ClipboardImport = 0;
+    const std::vector<std::string> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2u);   // the save question, then why nothing came
+    EXPECT_EQ(boxes[1], "Formatfehler bei externer Datei (evtl. falscher Dateityp?)");
+    EXPECT_TRUE(DrawingNow() == before);
+    EXPECT_STREQ(DocumentTitle, "Benzol");
+    EXPECT_EQ(DrawingChangedFlag, 2);
+    EXPECT_TRUE(UndoBytes() == undo);
+  }
+  FilesDrop(Frame, {folder_.Write("leer2.tst", "COMPOUND;")}, {300, 200});
+  BuffersLock();
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Formatfehler bei externer Datei (evtl. falscher Dateityp?)"});
+  EXPECT_TRUE(DrawingNow() == before);
+  Key(VK_BACK, false, false, true);
+  EXPECT_EQ(Live(), 13);
+}
+
+// A character size in a dropped description that is no finite float is read as no number: every
+// text and atom keeps the size the description started with, and the digits stay in the text.
+TEST_F(UndoKeptTest, ATestSizeThatIsNoFiniteNumberChangesNoSize) {
+  for (const char* size : {"1e39", "-1e39", "inf", "nan", "0x1p200"}) {
+    SCOPED_TRACE(size);
+    UiFake.Answers = {IDNO};
+    Command(CmdNew);
+    UiFake.Boxes.clear();
+    const std::string text = std::string("TEXT 0 0 \"\\s") + size + " x\";TEXT 0 72 \"b\";COMPOUND;ATOM 1 0 144 \"N\";";
+    FilesDrop(Frame, {folder_.Write("groesse.tst", text)}, {300, 200});
+    BuffersLock();
+    EXPECT_TRUE(Boxes().empty());
+    ASSERT_EQ(ObjectBuffer.Count, 3);
+    for (int i = 1; i <= 3; ++i)
+      for (float m : Rec(i).Matrix) EXPECT_TRUE(std::isfinite(m)) << i;
+    EXPECT_EQ(std::string(RecLabel(Rec(1))), std::string(size) + " x");
+    EXPECT_FLOAT_EQ(Rec(1).Matrix[3], Rec(2).Matrix[3]);
+  }
+}
+
+}  // namespace

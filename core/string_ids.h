@@ -16,7 +16,21 @@ enum : int {
   ObjectsKeptStringId = 995,         // "Die Objekte sind gesichert in: ", the file follows
 
   // Captions and buttons of dialogs
+  OpenDrawingTitleStringId = 1020,   // "Qorvanta Grafikdatei öffnen", also the library's
+  SaveDrawingTitleStringId = 1021,   // "Qorvanta Grafikdatei speichern"
+  ImportTitleStringId = 1022,        // "Molekül/Zeichnung importieren"
+  ExportTitleStringId = 1024,        // "Molekül/Zeichnung exportieren"
   CatalogPrintTitleStringId = 1025,  // "Grafikdateien drucken", the catalog page
+  SettingsSaveTitleStringId = 1028,  // "Einstellungen speichern"
+  SymbolsLoadTitleStringId = 1049,   // "Atomsymboldatei laden"
+  SymbolsSaveTitleStringId = 1050,   // "Atomsymboldatei speichern"
+  TemplateOpenTitleStringId = 1054,  // "Template-Datei öffnen"
+  // The parameter selection's captions by caller: the template and the library open dialogs,
+  // Bearbeiten's parameter transfer and the parameter display's taking over.
+  SelParTemplateCaptionStringId = 1057,
+  SelParLibraryCaptionStringId = 1058,
+  SelParApplyCaptionStringId = 1059,
+  SelParTakeCaptionStringId = 1060,
   SettingsLoadTitleStringId = 1027,  // "Einstellungen laden"
   ParamTypesCaptionStringId = 1029,  // "Optionen auswählen", the parameter groups of a settings file
   ShortSymbolCaptionStringId = 1047, // "Kurzes Atomsymbol neu", also the hint of its palette button

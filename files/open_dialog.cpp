@@ -5,6 +5,7 @@
 #include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/tool_state.h"
+#include "core/string_ids.h"
 #include "files/comment_preview.h"
 #include "files/document_state.h"
 #include "files/exchange/exchange_formats.h"
@@ -225,7 +226,7 @@ static int OpenDialogRun(const char* kind) {
         FileSelection.ReadParameterSets = 0;
         ParamGroupsSelect(&WorkSelection, "0000");
         FileHeaderBlock = FileHeaderCopies[HeaderOfDrawing];
-        s.TitleId = 1020;
+        s.TitleId = OpenDrawingTitleStringId;
       } else if (k == KindCatalog) {
         start = Paths.GraphicPath;
         FileDialogRecord.Flags |= OFN_ALLOWMULTISELECT;
@@ -234,7 +235,7 @@ static int OpenDialogRun(const char* kind) {
         s.ShowOptions = 1;
         OptionPageSet("KATALOG");
         FileHeaderBlock = FileHeaderCopies[HeaderOfDrawing];
-        s.TitleId = 1025;
+        s.TitleId = CatalogPrintTitleStringId;
       } else if (k == KindLibrary) {
         start = Paths.LibraryPath;
         s.ShowInsert = 1;
@@ -243,15 +244,15 @@ static int OpenDialogRun(const char* kind) {
         s.ShowOptions = 1;
         OptionPageSet("SELPAR");
         s.SelParTarget = &WorkSelection;
-        s.SelParCaption = 1058;
-        s.TitleId = 1020;
+        s.SelParCaption = SelParLibraryCaptionStringId;
+        s.TitleId = OpenDrawingTitleStringId;
       } else {
         start = Paths.TemplatePath;
         s.ShowOptions = 1;
         OptionPageSet("SELPAR");
         s.SelParTarget = &TemplateSelection;
-        s.SelParCaption = 1057;
-        s.TitleId = 1054;
+        s.SelParCaption = SelParTemplateCaptionStringId;
+        s.TitleId = TemplateOpenTitleStringId;
       }
       break;
     }
@@ -259,7 +260,7 @@ static int OpenDialogRun(const char* kind) {
       proposed = FileKinds[KindSettings].Name;
       start = Paths.SettingsPath;
       FileHeaderBlock = FileHeaderCopies[HeaderOfSettings];
-      s.TitleId = 1027;
+      s.TitleId = SettingsLoadTitleStringId;
       Copy(s.DefaultExtension, "ini", sizeof s.DefaultExtension);
       s.CommentMode = 1;
       CommentBufferSet("");
@@ -272,13 +273,13 @@ static int OpenDialogRun(const char* kind) {
       start = Paths.SymbolPath;
       FileHeaderBlock = FileHeaderCopies[HeaderOfSymbols];
       CommentBufferSet(FileHeaderBlock.Comment);
-      s.TitleId = 1049;
+      s.TitleId = SymbolsLoadTitleStringId;
       Copy(s.DefaultExtension, "sym", sizeof s.DefaultExtension);
       break;
     case KindSubstitution:
       proposed = FileKinds[KindSubstitution].Name;
       start = Paths.SubstPath;
-      s.TitleId = 1043;
+      s.TitleId = SubstLoadTitleStringId;
       Copy(s.DefaultExtension, "sub", sizeof s.DefaultExtension);
       break;
     case KindExchange: {
@@ -291,7 +292,7 @@ static int OpenDialogRun(const char* kind) {
         start = ExchangeDirectory;
         FileDialogRecord.nFilterIndex = FileSelection.ImportFormat + 1;
       }
-      s.TitleId = 1022;
+      s.TitleId = ImportTitleStringId;
       const ExchangeFormat* format = ExchangeListFormat(ImportList, FileSelection.ImportFormat);
       if (!format) return 0;
       s.ShowClipboard = 1;
@@ -314,9 +315,9 @@ static int OpenDialogRun(const char* kind) {
   FileDialogRecord.lpstrFilter = s.FormatMode ? s.Filter : nullptr;
   if (!s.FormatMode) {
     static char filter[96];
-    const char* text = s.TitleId == 1027 ? "Qorvanta Konfigurationsdateien  (*.ini)"
-                       : s.TitleId == 1049 ? "Atomsymbol Dateien  (*.sym)"
-                       : s.TitleId == 1043 ? "Textersetzungsdateien  (*.sub)"
+    const char* text = s.TitleId == SettingsLoadTitleStringId ? "Qorvanta Konfigurationsdateien  (*.ini)"
+                       : s.TitleId == SymbolsLoadTitleStringId ? "Atomsymbol Dateien  (*.sym)"
+                       : s.TitleId == SubstLoadTitleStringId ? "Textersetzungsdateien  (*.sub)"
                                            : "Qorvanta Dateien  (*.qvz)";
     char pattern[8];
     snprintf(pattern, sizeof pattern, "*.%s", s.DefaultExtension);
@@ -390,9 +391,9 @@ UINT_PTR CALLBACK OpenLoadHook(HWND panel, UINT message, WPARAM wparam, LPARAM l
       s.OptionsGuard = 0;
       HelpContextSet(s.TitleId);
       s.ClipboardGuard = 1;
-      static const int rows[][3] = {{1015, 1171, 0}, {5007, 1172, 0}, {5011, 1173, 0}, {5005, 1187, 1020},
-                                    {5005, 1187, 1054}, {5005, 1184, 1025}, {5005, 1185, 1027},
-                                    {5005, 1186, 1022}, {5001, 1176, 0}, {5003, 1177, 0}, {5002, 1182, 0}};
+      static const int rows[][3] = {{1015, 1171, 0}, {5007, 1172, 0}, {5011, 1173, 0}, {5005, 1187, OpenDrawingTitleStringId},
+                                    {5005, 1187, TemplateOpenTitleStringId}, {5005, 1184, CatalogPrintTitleStringId}, {5005, 1185, SettingsLoadTitleStringId},
+                                    {5005, 1186, ImportTitleStringId}, {5001, 1176, 0}, {5003, 1177, 0}, {5002, 1182, 0}};
       HintsShow(panel, (HWND)wparam, rows, sizeof rows / sizeof rows[0]);
       return FALSE;
     }

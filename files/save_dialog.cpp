@@ -5,6 +5,7 @@
 #include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/tool_state.h"
+#include "core/string_ids.h"
 #include "files/document_record.h"
 #include "files/document_state.h"
 #include "files/exchange/exchange_formats.h"
@@ -46,7 +47,7 @@ static int SaveDialogRun(const char* kind) {
         start = Paths.GraphicPath;
       }
       FileHeaderBlock = FileHeaderCopies[HeaderOfDrawing];
-      s.TitleId = 1021;
+      s.TitleId = SaveDrawingTitleStringId;
       filter_text = "Qorvanta Dateien  (*.qvz)";
       s.ShowSelectedOnly = 1;
       s.CommentMode = 2;
@@ -57,7 +58,7 @@ static int SaveDialogRun(const char* kind) {
       proposed = FileKinds[KindSettings].Name;
       start = Paths.SettingsPath;
       FileHeaderBlock = FileHeaderCopies[HeaderOfSettings];
-      s.TitleId = 1028;
+      s.TitleId = SettingsSaveTitleStringId;
       filter_text = "Qorvanta Konfigurationsdateien  (*.ini)";
       s.CommentMode = 1;
       s.CommentEditable = 1;
@@ -70,14 +71,14 @@ static int SaveDialogRun(const char* kind) {
       proposed = FileKinds[KindSymbols].Name;
       start = Paths.SymbolPath;
       FileHeaderBlock = FileHeaderCopies[HeaderOfSymbols];
-      s.TitleId = 1050;
+      s.TitleId = SymbolsSaveTitleStringId;
       filter_text = "Atomsymbol Dateien  (*.sym)";
       CommentBufferSet(FileHeaderBlock.Comment);
       break;
     case KindSubstitution:
       proposed = FileKinds[KindSubstitution].Name;
       start = Paths.SubstPath;
-      s.TitleId = 1044;
+      s.TitleId = SubstSaveTitleStringId;
       filter_text = "Textersetzungsdateien  (*.sub)";
       break;
     case KindExchange: {
@@ -91,7 +92,7 @@ static int SaveDialogRun(const char* kind) {
         start = ExchangeDirectory;
         FileDialogRecord.nFilterIndex = row + 1;
       }
-      s.TitleId = 1024;
+      s.TitleId = ExportTitleStringId;
       if (!format) return 0;
       OptionPageSet("HYPERCHEM");
       // The formats the export driver writes by name offer the selection and the clipboard; the
@@ -190,7 +191,7 @@ UINT_PTR CALLBACK OpenSaveHook(HWND panel, UINT message, WPARAM wparam, LPARAM l
     case WM_SETCURSOR: {
       s.OptionsGuard = 0;
       HelpContextSet(s.TitleId);
-      static const int rows[][3] = {{5005, 1183, 1028}, {5005, 1175, 1024}, {5008, 1178, 0}, {5004, 1181, 0}};
+      static const int rows[][3] = {{5005, 1183, SettingsSaveTitleStringId}, {5005, 1175, ExportTitleStringId}, {5008, 1178, 0}, {5004, 1181, 0}};
       HintsShow(panel, (HWND)wparam, rows, sizeof rows / sizeof rows[0]);
       return FALSE;
     }

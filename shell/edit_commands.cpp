@@ -11,6 +11,7 @@
 #include "core/seams.h"
 #include "core/tool_state.h"
 #include "core/prompt_ids.h"
+#include "core/string_ids.h"
 #include "files/document_record.h"
 #include "files/document_state.h"
 #include "files/drawing_stream.h"
@@ -313,7 +314,7 @@ void Delete(View* view) {
 void ParametersApplyCommand() {
   EndPendingModes(PendingConstructions);
   InfoMessage(PromptMenuBase + CmdParametersApply);
-  const INT_PTR r = DialogRun("SELPAR", Canvas(), SelParDlgProc, SelParApplyCaption);
+  const INT_PTR r = DialogRun("SELPAR", Canvas(), SelParDlgProc, SelParApplyCaptionStringId);
   InfoMessage(InfoClear);
   ReleaseCapture();
   if (r <= 0) return;

@@ -147,7 +147,7 @@ void ParameterCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
       EndPendingModes(PendingConstructions);
       InfoMessage(PromptMenuBase + CmdParametersTake);
       // SELPAR edits CommandSelection, under the caption of taking parameters.
-      if (DialogRun("SELPAR", ShellWindows.Canvas, SelParDlgProc, SelParTakeCaption) > 0) {
+      if (DialogRun("SELPAR", ShellWindows.Canvas, SelParDlgProc, SelParTakeCaptionStringId) > 0) {
         ParametersTake(&CommandSelection, 0);
         ConstructionRefresh4();
       }

@@ -23,9 +23,6 @@ enum : int {
 };
 // The string ids of the captions (with their help topics).
 enum : int { BondCaptionId = 1036, GraphicCaptionId = 1037 };
-// SELPAR's captions by caller: command 220, command 604, the drawing and the template open dialogs.
-enum : int { SelParApplyCaption = 1059, SelParTakeCaption = 1060, SelParDrawingCaption = 1057,
-             SelParTemplateCaption = 1058 };
 
 INT_PTR CALLBACK GraphicParamDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 INT_PTR CALLBACK BondDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);

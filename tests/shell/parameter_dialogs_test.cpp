@@ -4,6 +4,7 @@
 #include <string>
 #include "core/app_state.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "model/parameter_transfer.h"
@@ -292,7 +293,7 @@ TEST_F(ParamDialogTest, SelParGroupBoxesToggleOnlyBoxedEntriesAndCancelKeepsTogg
     group_box = IsDlgButtonChecked(d, SelParGroupFirst) == BST_CHECKED;
     DlgClick(d, IDCANCEL);
   });
-  EXPECT_EQ(0, ParameterSelectionDialog(nullptr, &CommandSelection, SelParApplyCaption));
+  EXPECT_EQ(0, ParameterSelectionDialog(nullptr, &CommandSelection, SelParApplyCaptionStringId));
   EXPECT_EQ("Aktuelle Parameter auf selektierte Objekte \xFC" "bertragen", caption);
   EXPECT_TRUE(color_box);
   EXPECT_FALSE(group_box);
@@ -303,7 +304,7 @@ TEST_F(ParamDialogTest, SelParGroupBoxesToggleOnlyBoxedEntriesAndCancelKeepsTogg
     all_box = IsDlgButtonChecked(d, SelParAll) == BST_CHECKED;
     DlgClick(d, IDOK);
   });
-  EXPECT_EQ(1, ParameterSelectionDialog(nullptr, &CommandSelection, SelParTakeCaption));
+  EXPECT_EQ(1, ParameterSelectionDialog(nullptr, &CommandSelection, SelParTakeCaptionStringId));
   EXPECT_TRUE(all_box);
   for (int i = 0; i < 40; ++i) EXPECT_EQ(1, CommandSelection.Entry[i]) << i;
   CommandSelection = ParameterSelection{};

@@ -118,7 +118,13 @@ static int Closed(int result) {
 static INT_PTR OleRender(View* view, int format) {
   char class_name[100];
   if (!StringLoad(TitleStringId, class_name)) class_name[0] = 0;
-  if (format && (UINT)format == OleFormatNative) return ClipNativeAlloc(0) ? (INT_PTR)StreamBlock : 0;
+  if (format && (UINT)format == OleFormatNative) {
+    if (!ClipNativeAlloc(0)) return 0;
+    // The native block belongs to the receiver from here on, no longer to the stream.
+    HGLOBAL native = StreamBlock;
+    StreamBlock = nullptr;
+    return (INT_PTR)native;
+  }
   if (format && (UINT)format == OleFormatOwnerLink)
     return (INT_PTR)HLinkConstruct(class_name, FileSelection.FullPath, ItemName);
   if (format && (UINT)format == OleFormatObjectLink)

@@ -64,8 +64,6 @@ OLESTATUS CALLBACK ObjGetData(OLEOBJECT*, OLECLIPFORMAT format, HANDLE* out) {
   if (lock) BuffersLock();
   const INT_PTR data = Cliphdl(&CanvasView, ClipOleMode, format);
   if (lock) BuffersUnlock();
-  // The native block belongs to the library now.
-  if (format && format == OleContext.NativeFormat) StreamBlock = nullptr;
   if (!data) return OLE_ERROR_MEMORY;
   if (out) *out = reinterpret_cast<HANDLE>(data);
   FDirtySet(0);

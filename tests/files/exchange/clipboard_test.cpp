@@ -341,6 +341,7 @@ TEST_F(Clipboard, OleModeRendersEachFormat) {
   OleFormatObjectLink = RegisterClipboardFormatA("ObjectLink");
   HGLOBAL native = (HGLOBAL)Cliphdl(&view_, 1, (int)OleFormatNative);
   ASSERT_NE(nullptr, native);
+  EXPECT_EQ(nullptr, StreamBlock) << "the handed-over block is the receiver's";
   EXPECT_EQ((UINT)GMEM_DDESHARE, GlobalFlags(native) & GMEM_DDESHARE);
   EXPECT_EQ(0, memcmp(GlobalLock(native), "#!6", 3));
   GlobalUnlock(native);

@@ -29,9 +29,7 @@ mkdir -p "$(dirname "$WINEPREFIX")"
 exec 8>"$WINEPREFIX.run-lock"
 take 8 "the prefix $WINEPREFIX"
 source "$here/wine-prefix.sh"
-qv_prefix_prepare null
-qv_printer_add
-qv_drive_a_add
+qv_test_prefix_prepare
 wineserver -k 2>/dev/null || true   # a server of this prefix left running would not be pinned
 trap 'wineserver -k 2>/dev/null || true' EXIT
 # (The processes of the run hold no lock: the locks end with this script.)

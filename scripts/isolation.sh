@@ -32,12 +32,7 @@ suite_run() {
   export QV_WINEPREFIX="$top/build/wineprefix-alone-$suite"
   source "$here/wine-env.sh"
   source "$here/wine-prefix.sh"
-  (
-    flock 9
-    qv_prefix_prepare null
-    qv_printer_add
-    qv_drive_a_add
-  ) 9>"$WINEPREFIX.lock" >/dev/null
+  qv_test_prefix_prepare >/dev/null
   qv_prefix_fonts
   wineserver -p 2>/dev/null || true
   wine cmd.exe /c ver >/dev/null 2>&1 </dev/null || true

@@ -39,11 +39,6 @@ fi
 # The test prefix: private, 32-bit, null graphics driver, quiet.
 source "$here/wine-env.sh"
 source "$here/wine-prefix.sh"
-qv_prefix_prepare null
-
-# A PostScript printer of Wine's own driver for the output tests: "Qorvanta PS" (the tests name
-# the file in StartDoc).
-qv_printer_add
-
-# Drive A: of the prefix is a folder of its own (the installer's distribution disks).
-qv_drive_a_add
+# With a PostScript printer of Wine's own driver for the output tests, "Qorvanta PS" (the tests
+# name the file in StartDoc), and drive A: a folder of its own (the installer's distribution disks).
+qv_test_prefix_prepare

@@ -12,11 +12,6 @@ shift
 export QV_WINEPREFIX="$here/../build/wineprefix-$name"
 source "$here/wine-env.sh"
 source "$here/wine-prefix.sh"
-(
-  flock 9
-  qv_prefix_prepare null
-  qv_printer_add
-  qv_drive_a_add
-) 9>"$WINEPREFIX.lock"
+qv_test_prefix_prepare
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wine "$@"

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <random>
 #include "bench/bench.h"
+#include "core/seams.h"
 #include "model/effects_3d.h"
+#include "model/model_ops_links.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/object_renderer.h"
@@ -75,7 +77,9 @@ QV_BENCH(OutputPasses) {
   PrintParameters.BackgroundColors[0] = 13;
   PrintParameters.BackgroundColors[1] = 104;
   BackgroundFillMode = 2;
-  OutputPassLinks.KeyDown = [](int) { return 0; };
+  // No key is held: the S key would end the passes.
+  const auto keys = UiLinks.KeyState;
+  UiLinks.KeyState = [](int) -> SHORT { return 0; };
   for (int size : {6000, 60000}) {
     const float mm = LatticeGenerate(size, true);
     const float ppm = 4;
@@ -101,7 +105,8 @@ QV_BENCH(OutputPasses) {
     DeleteDC(dc);
   }
   BackgroundFillMode = 0;
-  OutputPassLinks = OutputPassLinksDefault;
+  OutputPassLinks = {};
+  UiLinks.KeyState = keys;
   BuffersFree();
 }
 
@@ -111,8 +116,11 @@ QV_BENCH(Effects3DCrossings) {
   BuffersCreate();
   BuffersLock();
   ImportExportParameters.Persp_H = 1;
-  Effects3DLinks.KeyDown = [](int) { return 0; };
-  Effects3DLinks.ProgressStep = [](int) {};
+  // No key is held (the S key would end the sorting), and no progress is counted.
+  const auto keys = UiLinks.KeyState;
+  UiLinks.KeyState = [](int) -> SHORT { return 0; };
+  const ModelFeedbackHooks feedback = ModelFeedbackLinks;
+  ModelFeedbackLinks = {};
   // 16-bit record indices hold at most 65535 records: the larger drawing has 45,000 bonds
   // among its 60,000 records.
   for (int size : {6000, 60000}) {
@@ -127,6 +135,7 @@ QV_BENCH(Effects3DCrossings) {
     BenchReport("Effects3DCrossings", size, (long long)passes * bonds, t);
     printf("  %d bonds, %d in front\n", bonds, front);
   }
-  Effects3DLinks = Effects3DLinksDefault;
+  ModelFeedbackLinks = feedback;
+  UiLinks.KeyState = keys;
   BuffersFree();
 }

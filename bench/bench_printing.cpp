@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "bench/bench.h"
+#include "core/seams.h"
 #include "files/document_state.h"
 #include "files/drawing_file.h"
 #include "files/drawing_stream.h"
@@ -47,6 +48,7 @@ static void FramesGenerate(int records) {
 // scratch folder; the drawing buffers, the settings and the extents of the frame grid.
 struct TestPrinterJob {
   std::string Saved, Temp, Ps;
+  SHORT (*Keys)(int) = nullptr;
   explicit TestPrinterJob(const char* file) {
     ParameterSetsInit();
     LooseSettingsInit();
@@ -63,13 +65,16 @@ struct TestPrinterJob {
       e[0] = e[1] = 0;
       e[2] = e[3] = GridSide;
     };
-    OutputPassLinks.KeyDown = [](int) { return 0; };
+    // No key is held: the S key would end the passes.
+    Keys = UiLinks.KeyState;
+    UiLinks.KeyState = [](int) -> SHORT { return 0; };
   }
   ~TestPrinterJob() {
     DeleteFileA(Ps.c_str());
     PrintOutputFile = nullptr;
     WriteProfileStringA("windows", "Device", Saved.empty() ? nullptr : Saved.c_str());
-    OutputPassLinks = OutputPassLinksDefault;
+    OutputPassLinks = {};
+    UiLinks.KeyState = Keys;
     BuffersFree();
   }
 };

@@ -154,7 +154,7 @@ void Paint(HWND window) {
 void Resize() {
   BuffersLock();
   ViewSetup(nullptr, &CanvasView, ViewRecompute);
-  ViewServiceLinks.DrawingRedraw(1);
+  ViewDrawingRedraw(1);
   BuffersUnlock();
 }
 

@@ -194,7 +194,7 @@ void BondLengthTake() {
   if (BondLengthNormalize(n)) FDirtySet(1);
   T().BondMode = 0;
   RegionBitsValidTo = 0;
-  ViewServiceLinks.DrawingRedraw(1);
+  ViewDrawingRedraw(1);
   CursorSwitch(nullptr);
 }
 

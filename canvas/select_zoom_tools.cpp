@@ -200,7 +200,7 @@ void ZoomToolMouse(int tool, UINT message, uint32_t pos, float point[3], View* v
       PreviousView = *view;
       if (ViewZoomToRect(box, view, 1)) RegionBitsValidTo = 0;
       t.ZoomBoxMode = 0;
-      if (ViewServiceLinks.DrawingRedraw) ViewServiceLinks.DrawingRedraw(1);
+      ViewDrawingRedraw(1);
       ModeCursorBack();
       t.ZoomBoxStarted = t.ZoomBoxDrawn = t.SelectBoxStarted = t.SelectBoxDrawn = 0;
       ShortcutRelease(ToolZoomBox);

@@ -26,7 +26,7 @@ uint16_t* SwitchOf(int id) {
 INT_PTR CALLBACK KatalogDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_INITDIALOG:
-      if (FileDialogLinks.Place) FileDialogLinks.Place(dialog, SlotCatalog);
+      FileDialogPlace(dialog, SlotCatalog);
       HelpContextSet(CatalogPrintTitleStringId);
       for (int id : {CatalogContinuousBox, CatalogFileNamesBox, CatalogCommentBox, CatalogSeparatorBox})
         CheckDlgButton(dialog, id, *SwitchOf(id) ? BST_CHECKED : BST_UNCHECKED);
@@ -39,8 +39,8 @@ INT_PTR CALLBACK KatalogDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM
                                      {CatalogSeparatorBox, 1190}, {CatalogContinuousBox, 1191}};
       bool shown = false;
       for (auto& h : hints)
-        if (!shown && FileDialogLinks.ControlHint && FileDialogLinks.ControlHint(dialog, control, h[0], h[1])) shown = true;
-      if (!shown && FileDialogLinks.Hint) FileDialogLinks.Hint(dialog, -3);
+        if (!shown && FileDialogControlHint(dialog, control, h[0], h[1])) shown = true;
+      if (!shown) FileDialogHint(dialog, -3);
       (void)lparam;
       return FALSE;
     }

@@ -15,22 +15,41 @@ char DrawingDirectory[260] = "";
 
 namespace {
 
-void NoModes(uint32_t) {}
-void NoCaption() {}
-void ViewExtents(float rect[4]) {
-  ViewServiceLinks.ExtentsCompute();
-  for (int i = 0; i < 4; ++i) rect[i] = ViewServiceLinks.Extents[i];
+}  // namespace
+
+DocumentHooks DocumentLinks = {};
+
+void DocumentPendingModesEnd(uint32_t mask) {
+  if (DocumentLinks.PendingModesEnd) DocumentLinks.PendingModesEnd(mask);
 }
-void Nothing() {}
-void NoCanvasKeep(uint16_t* start_atom, float extents[6]) {
+void DocumentCaptionShow() {
+  if (DocumentLinks.CaptionShow) DocumentLinks.CaptionShow();
+}
+void DocumentExtentsOfAll(float rect[4]) {
+  if (DocumentLinks.ExtentsOfAll) {
+    DocumentLinks.ExtentsOfAll(rect);
+    return;
+  }
+  if (ViewServiceLinks.ExtentsCompute) ViewServiceLinks.ExtentsCompute();
+  for (int i = 0; i < 4; ++i) rect[i] = ViewServiceLinks.Extents ? ViewServiceLinks.Extents[i] : 0.0f;
+}
+void DocumentScreenSettingsApply() {
+  if (DocumentLinks.ScreenSettingsApply) DocumentLinks.ScreenSettingsApply();
+}
+void DocumentGridSettingsApply() {
+  if (DocumentLinks.GridSettingsApply) DocumentLinks.GridSettingsApply();
+}
+void DocumentCanvasStateKeep(uint16_t* start_atom, float extents[6]) {
+  if (DocumentLinks.CanvasStateKeep) {
+    DocumentLinks.CanvasStateKeep(start_atom, extents);
+    return;
+  }
   *start_atom = 0;
   for (int i = 0; i < 6; ++i) extents[i] = 0;
 }
-void NoCanvasPutBack(uint16_t, const float[6]) {}
-
-}  // namespace
-
-DocumentHooks DocumentLinks = {NoModes, NoCaption, ViewExtents, Nothing, Nothing, NoCanvasKeep, NoCanvasPutBack};
+void DocumentCanvasStatePutBack(uint16_t start_atom, const float extents[6]) {
+  if (DocumentLinks.CanvasStatePutBack) DocumentLinks.CanvasStatePutBack(start_atom, extents);
+}
 
 int DocumentKeep(DocumentRecord* kept) {
   kept->Kept = 0;
@@ -57,7 +76,7 @@ int DocumentKeep(DocumentRecord* kept) {
   kept->ConstructionCheckpoint = ToolState.ConstructionCheckpoint;
   kept->ConstructionStep = ToolState.ConstructionStep;
   kept->AtomDepth = ToolState.CurrentAtomDepth;
-  DocumentLinks.CanvasStateKeep(&kept->CanvasStartAtom, kept->CanvasExtents);
+  DocumentCanvasStateKeep(&kept->CanvasStartAtom, kept->CanvasExtents);
   kept->Kept = 1;
   return 1;
 }
@@ -90,8 +109,8 @@ int DocumentPutBack(DocumentRecord* kept) {
   ToolState.CurrentAtomDepth = kept->AtomDepth;
   ToolState.Constructing = 0;
   ToolState.RubberDrawn = 0;
-  DocumentLinks.CanvasStatePutBack(kept->CanvasStartAtom, kept->CanvasExtents);
-  DocumentLinks.CaptionShow();
+  DocumentCanvasStatePutBack(kept->CanvasStartAtom, kept->CanvasExtents);
+  DocumentCaptionShow();
   kept->Comment.clear();
   kept->Kept = 0;
   return drawing;

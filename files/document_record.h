@@ -17,8 +17,9 @@ extern char DocumentTitle[260];
 // there. The name is FileKinds[KindDrawing].Name.
 extern char DrawingDirectory[260];
 
-// What the document operations ask of the layers above; start-up fills them, the defaults do
-// nothing (the extents default to those the view computes).
+// What the document operations ask of the layers above; start-up fills every member
+// (ShellLinksInstall). The operations call them through the functions below, which for a null
+// member do nothing, take the extents the view computes, and keep no canvas state.
 struct DocumentHooks {
   void (*PendingModesEnd)(uint32_t mask);        // EndPendingModes of the canvas
   void (*CaptionShow)();                         // the main caption with DocumentTitle
@@ -31,6 +32,13 @@ struct DocumentHooks {
   void (*CanvasStatePutBack)(uint16_t start_atom, const float extents[6]);
 };
 extern DocumentHooks DocumentLinks;
+void DocumentPendingModesEnd(uint32_t mask);
+void DocumentCaptionShow();
+void DocumentExtentsOfAll(float rect[4]);
+void DocumentScreenSettingsApply();
+void DocumentGridSettingsApply();
+void DocumentCanvasStateKeep(uint16_t* start_atom, float extents[6]);
+void DocumentCanvasStatePutBack(uint16_t start_atom, const float extents[6]);
 
 // The whole current document as the flows that swap the drawing buffer (open, import, drops,
 // paste, the template view, a container's data) keep it until the new drawing is in: the drawing

@@ -18,7 +18,7 @@ void DrawingFileRemember() {
   FileHeaderCopies[HeaderOfDrawing] = FileHeaderBlock;
   lstrcpynA(DocumentTitle, FileSelection.FileTitle, sizeof DocumentTitle);
   DrawingFileHeld = 1;
-  DocumentLinks.CaptionShow();
+  DocumentCaptionShow();
 }
 
 int DrawingSaveChosen(int only_selected) {

@@ -12,16 +12,28 @@ BOOL PlatformRun(OPENFILENAMEA* record, int save) {
   return save ? GetSaveFileNameA(record) : GetOpenFileNameA(record);
 }
 
-void NoPlace(HWND, int) {}
-int NoControlHint(HWND, HWND, int, int32_t) { return 0; }
-void NoHint(HWND, int32_t) {}
-void NoHelp(int) {}
-INT_PTR NoPage(const char*, HWND, LPARAM) { return 0; }
-int NoCompass() { return 0; }
-void NoHold(int) {}
-
 }  // namespace
 
-FileDialogHooks FileDialogLinks = {NoPlace, NoControlHint, NoHint, NoHelp, NoPage, NoCompass, NoHold};
+FileDialogHooks FileDialogLinks = {};
+
+void FileDialogPlace(HWND window, int slot) {
+  if (FileDialogLinks.Place) FileDialogLinks.Place(window, slot);
+}
+int FileDialogControlHint(HWND dialog, HWND control, int control_id, int32_t hint_id) {
+  return FileDialogLinks.ControlHint ? FileDialogLinks.ControlHint(dialog, control, control_id, hint_id) : 0;
+}
+void FileDialogHint(HWND dialog, int32_t id) {
+  if (FileDialogLinks.Hint) FileDialogLinks.Hint(dialog, id);
+}
+void FileDialogHelpOnContext(int id) {
+  if (FileDialogLinks.HelpOnContext) FileDialogLinks.HelpOnContext(id);
+}
+INT_PTR FileDialogOptionPage(const char* name, HWND owner, LPARAM caption_id) {
+  return FileDialogLinks.OptionPage ? FileDialogLinks.OptionPage(name, owner, caption_id) : 0;
+}
+int FileDialogCompassShown() { return FileDialogLinks.CompassShown ? FileDialogLinks.CompassShown() : 0; }
+void FileDialogCompassHold(int held) {
+  if (FileDialogLinks.CompassHold) FileDialogLinks.CompassHold(held);
+}
 BOOL (*FileDialogRun)(OPENFILENAMEA* record, int save) = PlatformRun;
 int (*FileDialogAnswer)(int save, const char* kind) = nullptr;

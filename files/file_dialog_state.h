@@ -41,7 +41,8 @@ extern FileDialogStateRecord FileDialogState;
 // The platform dialog record, shared by the open, save and directory dialogs.
 extern OPENFILENAMEA FileDialogRecord;
 
-// What the dialogs ask of the shell; start-up fills them, the defaults do nothing.
+// What the dialogs ask of the shell; start-up fills every member (ShellLinksInstall). The dialogs
+// call them through the functions below, which do nothing (and answer 0) for a null member.
 enum FileDialogSlot { SlotOpenDialog, SlotSaveDialog, SlotCatalog, SlotSetup, SlotChooser, FileDialogSlots };
 struct FileDialogHooks {
   void (*Place)(HWND window, int slot);   // DlgPlace with the slot's placement record and code
@@ -56,6 +57,13 @@ struct FileDialogHooks {
   void (*CompassHold)(int held);
 };
 extern FileDialogHooks FileDialogLinks;
+void FileDialogPlace(HWND window, int slot);
+int FileDialogControlHint(HWND dialog, HWND control, int control_id, int32_t hint_id);
+void FileDialogHint(HWND dialog, int32_t id);
+void FileDialogHelpOnContext(int id);
+INT_PTR FileDialogOptionPage(const char* name, HWND owner, LPARAM caption_id);
+int FileDialogCompassShown();
+void FileDialogCompassHold(int held);
 
 // Tests: the platform dialog (GetOpenFileNameA for save 0, GetSaveFileNameA for 1), replaceable so
 // callers answer through a canned runner; FileDialogAnswer, when set, answers in place of the

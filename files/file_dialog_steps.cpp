@@ -101,16 +101,16 @@ void OptionPageRun(HWND panel) {
   } else if (!lstrcmpA(name, "PARAMTYPES")) {
     DialogRun("PARAMTYPES", panel, ParamTypesDlgProc, 0);
   } else if (name[0]) {
-    FileDialogLinks.OptionPage(name, panel, FileDialogState.SelParCaption);
+    FileDialogOptionPage(name, panel, FileDialogState.SelParCaption);
   }
 }
 
 void HintsShow(HWND panel, HWND control, const int (*rows)[3], int n) {
   for (int i = 0; i < n; ++i) {
     if (rows[i][2] && rows[i][2] != FileDialogState.TitleId) continue;
-    if (FileDialogLinks.ControlHint(panel, control, rows[i][0], rows[i][1])) return;
+    if (FileDialogControlHint(panel, control, rows[i][0], rows[i][1])) return;
   }
-  FileDialogLinks.Hint(panel, -3);
+  FileDialogHint(panel, -3);
 }
 
 }  // namespace file_dialog_steps

@@ -30,7 +30,7 @@ static void LinkDocumentUntitled() {
   DocumentTitle[0] = 0;
   DrawingFileHeld = 0;
   DrawingReadOnly = 0;
-  DocumentLinks.CaptionShow();
+  DocumentCaptionShow();
   FileHeaderBlock.Comment[0] = 0;
   CommentBufferSet("");
   CommentSave();

@@ -25,7 +25,7 @@ int StartDatei(const char* name, int zoom) {
   if (!name || !*name) return 0;
   const bool was_locked = BuffersLocked != 0;
   BuffersLock();
-  DocumentLinks.PendingModesEnd(PendingAll);
+  DocumentPendingModesEnd(PendingAll);
   GroupsUpdate(1);
   ObjectBuffer.Count = 0;
   ToolState.ConstructionCheckpoint = 0;
@@ -40,7 +40,7 @@ int StartDatei(const char* name, int zoom) {
       // What could not be opened leaves an empty drawing without a name.
       DocumentTitle[0] = 0;
       DrawingFileHeld = 0;
-      DocumentLinks.CaptionShow();
+      DocumentCaptionShow();
     }
     if (!was_locked) BuffersUnlock();
     return result;
@@ -73,7 +73,7 @@ int StartDatei(const char* name, int zoom) {
   ToolState.ConstructionStep = 1;
   ObjectParamsSet((uint16_t)(ObjectBuffer.Count + 1), 2);
   float extents[4];
-  DocumentLinks.ExtentsOfAll(extents);
+  DocumentExtentsOfAll(extents);
   if (zoom && ViewZoomToRect(extents, &CanvasView, 0) && ShellWindows.Canvas)
     InvalidateRect(ShellWindows.Canvas, nullptr, TRUE);
   done(1);

@@ -341,16 +341,16 @@ static int OpenDialogRun(const char* kind) {
   } else {
     FileSelection.ReadOnly = 0;
     s.OptionsGuard = 0;
-    const bool compass = FileDialogLinks.CompassShown() != 0;
-    if (compass) FileDialogLinks.CompassHold(1);
+    const bool compass = FileDialogCompassShown() != 0;
+    if (compass) FileDialogCompassHold(1);
     int ok;
     if (FileDialogAnswer) {
       ok = FileDialogAnswer(0, kind);
-      if (compass) FileDialogLinks.CompassHold(0);
+      if (compass) FileDialogCompassHold(0);
       return ok;
     }
     ok = FileDialogRun(&FileDialogRecord, 0);
-    if (compass) FileDialogLinks.CompassHold(0);
+    if (compass) FileDialogCompassHold(0);
     if (!ok) return 0;
     if (FileSelection.ClipboardImport || s.CatalogMode) return 1;
     FileSelection.ReadOnly = (FileDialogRecord.Flags & OFN_READONLY) ? 1 : 0;
@@ -385,7 +385,7 @@ UINT_PTR CALLBACK OpenLoadHook(HWND panel, UINT message, WPARAM wparam, LPARAM l
       }
       return TRUE;
     case WM_SHOWWINDOW:
-      FileDialogLinks.Place(dialog, SlotOpenDialog);
+      FileDialogPlace(dialog, SlotOpenDialog);
       return FALSE;
     case WM_SETCURSOR: {
       s.OptionsGuard = 0;
@@ -408,7 +408,7 @@ UINT_PTR CALLBACK OpenLoadHook(HWND panel, UINT message, WPARAM wparam, LPARAM l
           if (FolderSearch.State != 0) FolderSearch.State = -1;
           break;
         case CDN_HELP:
-          FileDialogLinks.HelpOnContext(s.TitleId);
+          FileDialogHelpOnContext(s.TitleId);
           break;
         case CDN_TYPECHANGE:
           if (s.FormatMode && note->lpOFN) {
@@ -442,7 +442,7 @@ UINT_PTR CALLBACK OpenLoadHook(HWND panel, UINT message, WPARAM wparam, LPARAM l
       switch (id) {
         case BoxReadParameters:
           FileSelection.ReadParameterSets = IsDlgButtonChecked(panel, id) == BST_CHECKED;
-          FileDialogLinks.Place(dialog, SlotOpenDialog);
+          FileDialogPlace(dialog, SlotOpenDialog);
           break;
         case BoxInsert:
           FileSelection.InsertIntoDrawing = IsDlgButtonChecked(panel, id) == BST_CHECKED;

@@ -186,7 +186,7 @@ UINT_PTR CALLBACK OpenSaveHook(HWND panel, UINT message, WPARAM wparam, LPARAM l
       return TRUE;
     }
     case WM_SHOWWINDOW:
-      FileDialogLinks.Place(dialog, SlotSaveDialog);
+      FileDialogPlace(dialog, SlotSaveDialog);
       return FALSE;
     case WM_SETCURSOR: {
       s.OptionsGuard = 0;
@@ -199,7 +199,7 @@ UINT_PTR CALLBACK OpenSaveHook(HWND panel, UINT message, WPARAM wparam, LPARAM l
       const OFNOTIFYA* note = (const OFNOTIFYA*)lparam;
       s.SaveClipboardGuard = 0;
       if (note->hdr.code == CDN_HELP) {
-        FileDialogLinks.HelpOnContext(s.TitleId);
+        FileDialogHelpOnContext(s.TitleId);
       } else if (note->hdr.code == (UINT)CDN_TYPECHANGE && s.FormatMode && note->lpOFN) {
         const int row = (int)note->lpOFN->nFilterIndex - 1;
         FileSelection.ExportFormat = row;

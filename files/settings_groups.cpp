@@ -115,11 +115,11 @@ void SettingsApply(uint8_t mask) {
   }
   if (mask & (ParamGroupSystem | ParamGroupColor)) {
     if (ShellGdiObjects.CanvasDC) ScreenColorsRealize(ShellGdiObjects.CanvasDC);
-    DocumentLinks.ScreenSettingsApply();
+    DocumentScreenSettingsApply();
     SystemParamsChanged = 0;
   }
   if (mask & ParamGroupGrid) {
-    if (ToolState.GridShown) DocumentLinks.GridSettingsApply();
+    if (ToolState.GridShown) DocumentGridSettingsApply();
     GridParamsChanged = 0;
   }
 }

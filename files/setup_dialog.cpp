@@ -74,7 +74,7 @@ UINT_PTR CALLBACK DirectoryChooseHook(HWND hook, UINT message, WPARAM wparam, LP
       Skip = 2;
       [[fallthrough]];
     case WM_SHOWWINDOW:
-      FileDialogLinks.Place(dialog, SlotChooser);
+      FileDialogPlace(dialog, SlotChooser);
       ChooserRelabel(hook);
       return FALSE;
     case WM_NOTIFY: {
@@ -88,7 +88,7 @@ UINT_PTR CALLBACK DirectoryChooseHook(HWND hook, UINT message, WPARAM wparam, LP
       }
       const UINT code = note->code;
       if (code == (UINT)CDN_HELP) {
-        FileDialogLinks.HelpOnContext(FileDialogState.TitleId);
+        FileDialogHelpOnContext(FileDialogState.TitleId);
       } else if (code == (UINT)CDN_FOLDERCHANGE) {
         if (Skip) --Skip;
         else Chosen[0] = 0;
@@ -101,7 +101,7 @@ UINT_PTR CALLBACK DirectoryChooseHook(HWND hook, UINT message, WPARAM wparam, LP
       return FALSE;
     }
     case WM_COMMAND:
-      if (LOWORD(wparam) == SetupHelpButton) FileDialogLinks.HelpOnContext(FileDialogState.TitleId);
+      if (LOWORD(wparam) == SetupHelpButton) FileDialogHelpOnContext(FileDialogState.TitleId);
       return FALSE;
     case WM_DESTROY:
       if (!Chosen[0]) {
@@ -154,7 +154,7 @@ INT_PTR CALLBACK SetupDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM l
   (void)lparam;
   switch (message) {
     case WM_INITDIALOG: {
-      FileDialogLinks.Place(dialog, SlotSetup);
+      FileDialogPlace(dialog, SlotSetup);
       HelpContextSet(SetupCaptionId);
       char caption[100];
       if (StringLoad(SetupCaptionId, caption)) SetWindowTextA(dialog, caption);
@@ -169,14 +169,14 @@ INT_PTR CALLBACK SetupDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM l
       return FALSE;
     }
     case WM_SETCURSOR:
-      FileDialogLinks.Hint(dialog, SetupCaptionId);
+      FileDialogHint(dialog, SetupCaptionId);
       HelpContextSet(SetupCaptionId);
       SetWindowLongPtrA(dialog, DWLP_MSGRESULT, TRUE);
       return TRUE;
     case WM_COMMAND: {
       const int id = LOWORD(wparam);
       if (id == SetupHelpButton) {
-        FileDialogLinks.HelpOnContext(SetupCaptionId);
+        FileDialogHelpOnContext(SetupCaptionId);
         return TRUE;
       }
       if (HIWORD(wparam) == EN_SETFOCUS) {

@@ -11,14 +11,8 @@
 #include "model/parameter_sets.h"
 #include "model/parameter_transfer.h"
 
-static int KeyDown(int key) { return KeyStateAsync(key) < 0 ? 1 : 0; }
-const Effects3DHooks Effects3DLinksDefault = {KeyDown, OpsProgressStep};
-Effects3DHooks Effects3DLinks = Effects3DLinksDefault;
-
-static bool SHeld() { return Effects3DLinks.KeyDown && Effects3DLinks.KeyDown('S'); }
-static void Progress(int code) {
-  if (Effects3DLinks.ProgressStep) Effects3DLinks.ProgressStep(code);
-}
+static bool SHeld() { return KeyStateAsync('S') < 0; }
+static void Progress(int code) { OpsProgressStep(code); }
 
 static bool Chosen(const ObjectRecord& r, uint16_t selected_only) {
   return IsLive(r) && (!selected_only || (r.ObjectFlags & FlagSelected));

@@ -5,14 +5,8 @@
 #pragma once
 #include <cstdint>
 
-// Services the effects call: the S key that aborts them and the info line's object counter.
-// The defaults read the program's key seam and count through the model's progress link.
-struct Effects3DHooks {
-  int (*KeyDown)(int virtual_key);
-  void (*ProgressStep)(int code);
-};
-extern Effects3DHooks Effects3DLinks;
-extern const Effects3DHooks Effects3DLinksDefault;
+// The S key held down (KeyStateAsync) aborts them; they count the objects on the info line through
+// the model's progress link (OpsProgressStep).
 
 // selected_only 0: every live object; otherwise only the selected ones.
 void Effects3DDepthScale(uint16_t selected_only);

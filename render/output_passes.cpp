@@ -28,19 +28,10 @@ uint16_t BandingFlag = 0;
 uint16_t ClipRegionsOff = 0;
 int JunctionStartShift = 0;
 
-static void NoPrintProgress(int) {}
-static void NoProgressStep(int) {}
-static int KeyDown(int key) { return KeyStateAsync(key) < 0 ? 1 : 0; }
-static int PreviewSwitchOn() { return ToolState.PreviewSwitch ? 1 : 0; }
-static HDC CanvasScreenDc() { return ShellGdiObjects.CanvasDC; }
-static int RegionsFresh() { return RegionBitsValidTo; }
+OutputPassHooks OutputPassLinks = {};
 
-const OutputPassHooks OutputPassLinksDefault = {NoPrintProgress, NoProgressStep, KeyDown,
-                                               PreviewSwitchOn, CanvasScreenDc, RegionsFresh};
-OutputPassHooks OutputPassLinks = OutputPassLinksDefault;
-
-static bool KeyHeld(int key) { return OutputPassLinks.KeyDown && OutputPassLinks.KeyDown(key); }
-static bool PreviewShown() { return OutputPassLinks.PreviewShown && OutputPassLinks.PreviewShown(); }
+static bool KeyHeld(int key) { return KeyStateAsync(key) < 0; }
+static bool PreviewShown() { return ToolState.PreviewSwitch != 0; }
 static void Progress(int code) {
   if (OutputPassLinks.ProgressStep) OutputPassLinks.ProgressStep(code);
 }
@@ -239,8 +230,8 @@ int DrawHalo(HDC dc, int index, const View* view, const RECT* out) {
 }
 
 static bool OnlyThroughRegions(HDC dc, int index, int pass) {
-  if (pass > 2 || !OutputPassLinks.CanvasDc || dc != OutputPassLinks.CanvasDc()) return false;
-  const int fresh = OutputPassLinks.RegionBitsValidTo ? OutputPassLinks.RegionBitsValidTo() : 0;
+  if (pass > 2 || !ShellGdiObjects.CanvasDC || dc != ShellGdiObjects.CanvasDC) return false;
+  const int fresh = RegionBitsValidTo;
   return index <= fresh && (Rec(index).ObjectFlags & RegionBitsMask) == 0;
 }
 

@@ -23,21 +23,15 @@ extern uint16_t ClipRegionsOff;
 // pass 4, else 0.
 extern int JunctionStartShift;
 
-// Services that the passes call: the print progress display and the info line's counter of the
-// file code above (filled in by its links; by default nothing), and the key state, the preview
-// switch, the canvas's screen context and the fresh-region count of the shared state, which tests
-// replace.
+// What the passes ask of the file code above: the print box's progress display and the info
+// line's object counter. Start-up fills both through the file code's links (FilesLinksInstall);
+// tests install recorders. A null member does nothing. (The S key that aborts, the preview switch,
+// the canvas's screen context and the fresh-region count are read from the layers below.)
 struct OutputPassHooks {
   void (*PrintProgress)(int step);      // advances the print box's progress display
   void (*ProgressStep)(int code);       // the info line's object counter (0 reset, 1 count one)
-  int (*KeyDown)(int virtual_key);      // non-zero while the key is held down
-  int (*PreviewShown)();                // non-zero while the print preview is shown
-  HDC (*CanvasDc)();                    // the canvas's screen device context (the preview's)
-  int (*RegionBitsValidTo)();            // records 1..n have up-to-date RegionBits
 };
 extern OutputPassHooks OutputPassLinks;
-// The defaults of every hook, for tests that replace some.
-extern const OutputPassHooks OutputPassLinksDefault;
 
 // The shift d (mm) of the shadow copy; the highlight copy moves 0.6 d the other way.
 float OutputShadowShift();

@@ -25,7 +25,7 @@ static void LinkViewReset(View* view) {
 
 static void LinkDrawingShown(View*) {
   ToolState.PreviewSwitch = 0;
-  if (ViewServiceLinks.DrawingRedraw) ViewServiceLinks.DrawingRedraw(1);
+  ViewDrawingRedraw(1);
 }
 
 void RenderLinksInstall() {

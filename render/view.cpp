@@ -22,24 +22,6 @@ namespace {
 constexpr float ZoomMax = 200.0f;
 constexpr float ZoomMin = 0.005f;
 
-// Until start-up installs the shell's full redraw (which also locks the buffers again after the
-// canvas's paint), a redraw request draws nothing.
-void RedrawNone(int) {}
-
-// The statistics are recounted, so that menu greying sees the same count. The scroll bars ask
-// from the idle step and the canvas's scroll messages, which may run outside a locked section:
-// the recount then takes the lock for itself.
-uint16_t LiveCountRecounted() {
-  if (BuffersLocked) {
-    BufferStatistics();
-    return ObjectStatistics.Live;
-  }
-  if (!ObjectBuffer.Handle || !TextBuffer.Handle || !BuffersLock()) return 0;
-  BufferStatistics();
-  BuffersUnlock();
-  return ObjectStatistics.Live;
-}
-
 bool CanvasExists() { return ShellWindows.Canvas && IsWindow(ShellWindows.Canvas); }
 
 // Pixels per mm of the display. HORZSIZE may read 0 (a display without physical figures): then
@@ -85,7 +67,27 @@ float CalibrationPixelsPerMm(int axis) {
   return dpi > 0 ? (float)dpi / 25.4f : 96.0f / 25.4f;
 }
 
-ViewServiceHooks ViewServiceLinks = {RedrawNone, LiveCountRecounted, nullptr, nullptr};
+ViewServiceHooks ViewServiceLinks = {};
+
+// Until start-up installs the shell's full redraw (which also locks the buffers again after the
+// canvas's paint), a redraw request draws nothing.
+void ViewDrawingRedraw(int erase) {
+  if (ViewServiceLinks.DrawingRedraw) ViewServiceLinks.DrawingRedraw(erase);
+}
+
+// The statistics are recounted, so that menu greying sees the same count. The scroll bars ask
+// from the idle step and the canvas's scroll messages, which may run outside a locked section:
+// the recount then takes the lock for itself.
+uint16_t LiveCountRecounted() {
+  if (BuffersLocked) {
+    BufferStatistics();
+    return ObjectStatistics.Live;
+  }
+  if (!ObjectBuffer.Handle || !TextBuffer.Handle || !BuffersLock()) return 0;
+  BufferStatistics();
+  BuffersUnlock();
+  return ObjectStatistics.Live;
+}
 
 void ViewSetup(HDC dc, View* v, int flags) {
   if (flags == ViewReset) {
@@ -182,7 +184,7 @@ int ViewZoomStep(HWND window, View* v, float point[2], int zoom_in) {
   point[0] = v->CentreX;
   point[1] = v->CentreY;
   ViewCursorToPoint(window, v, point);
-  ViewServiceLinks.DrawingRedraw(1);
+  ViewDrawingRedraw(1);
   return 1;
 }
 
@@ -231,13 +233,13 @@ int ScrollAxis(bool vertical, uint32_t request) {
 }  // namespace
 
 void ViewScroll(const char* axes, uint32_t request, uint16_t redraw, uint16_t recompute) {
-  if (ViewServiceLinks.LiveObjectCount() == 0) return;
+  if (LiveCountRecounted() == 0) return;
   if (recompute && ViewServiceLinks.ExtentsCompute) ViewServiceLinks.ExtentsCompute();
   bool horizontal = std::strchr(axes, 'H') != nullptr, vertical = std::strchr(axes, 'V') != nullptr;
-  if (vertical && ScrollAxis(true, request) > 0 && redraw && !horizontal) ViewServiceLinks.DrawingRedraw(1);
+  if (vertical && ScrollAxis(true, request) > 0 && redraw && !horizontal) ViewDrawingRedraw(1);
   if (horizontal) {
     if (ViewServiceLinks.ExtentsCompute) ViewServiceLinks.ExtentsCompute();
-    if (ScrollAxis(false, request) > 0 && redraw) ViewServiceLinks.DrawingRedraw(1);
+    if (ScrollAxis(false, request) > 0 && redraw) ViewDrawingRedraw(1);
   }
   if (redraw) AutoscrollFineStep = 0;
 }

@@ -72,14 +72,17 @@ void ViewCellFromPixel(uint32_t packed, int* row, int* column);
 // Moves the mouse pointer onto the world point (x, y) of the window.
 void ViewCursorToPoint(HWND window, const View* view, const float point[2]);
 
-// Neighbour services the view calls: the shell's full redraw (start-up installs it; until then a
-// redraw draws nothing), the recounted statistics and the drawing extents of the canvas, which
-// start-up installs too. Tests install recorders. The canvas asks for its full redraw
-// here too.
+// What the view asks of the layers above: the shell's full redraw and the drawing extents of the
+// canvas. Start-up fills every member (ShellLinksInstall); tests install recorders. A null member
+// means: nothing is redrawn, no extents are computed, and the extents read as none.
 struct ViewServiceHooks {
   void (*DrawingRedraw)(int erase);  // redraw the whole canvas at once
-  uint16_t (*LiveObjectCount)();     // recount the statistics, return the live objects
   void (*ExtentsCompute)();          // extents of all objects with widths and print shifts
   float* Extents;                    // where ExtentsCompute leaves x0, y0, x1, y1, z0, z1 (mm)
 };
 extern ViewServiceHooks ViewServiceLinks;
+// The whole canvas redrawn at once through the shell's redraw; nothing before start-up fills it.
+void ViewDrawingRedraw(int erase);
+// The statistics recounted (under the buffers' lock, taken for the count when not held); returns
+// the live objects. The scroll bars ask for it.
+uint16_t LiveCountRecounted();

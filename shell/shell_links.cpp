@@ -104,8 +104,6 @@ static void LinkCompassHold(int held) {
 }
 
 static void LinkResourcesRecreate() { ResourcesUpdate(ResourcesRecreate, ResourceBrushes | ResourcePens); }
-// What New does beyond its question while the program serves a container: nothing.
-static void FileNewHook() {}
 
 void ShellLinksInstall() {
   FileDialogLinks = {LinkFileDialogPlace, DlgControlHint, InfoHint, HelpOnContext, LinkFileOptionPage,
@@ -117,11 +115,10 @@ void ShellLinksInstall() {
   DocumentLinks.GridSettingsApply = LinkGridSettingsApply;
   DocumentLinks.CanvasStateKeep = LinkCanvasStateKeep;
   DocumentLinks.CanvasStatePutBack = LinkCanvasStatePutBack;
-  OleLinks = {CaptionSet, LinkResourcesRecreate, FileNewHook};
+  OleLinks = {CaptionSet, LinkResourcesRecreate};
   FilesLinksInstall();
   CanvasLinksInstall();
-  // The view's redraw and the drawing's extents for the View, printing and the metafile; the view
-  // keeps its own recount of the statistics.
+  // The view's redraw and the drawing's extents for the View, printing and the metafile.
   ViewServiceLinks.DrawingRedraw = LinkDrawingRedraw;
   ViewServiceLinks.ExtentsCompute = ExtentsForView;
   ViewServiceLinks.Extents = DrawingExtents;

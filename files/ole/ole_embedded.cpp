@@ -50,9 +50,7 @@ int FCleanVerify(AppStateRecord* app) {
 }
 
 int FFileNew(AppStateRecord* app) {
-  if (!FCleanVerify(app)) return 0;
-  OleLinks.FileNew();
-  return 1;
+  return FCleanVerify(app) ? 1 : 0;
 }
 
 int FFileSave(AppStateRecord* app) {

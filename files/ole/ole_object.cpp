@@ -76,7 +76,7 @@ OLESTATUS CALLBACK ObjSetData(OLEOBJECT*, OLECLIPFORMAT format, HANDLE data) {
   // Data not yet read are replaced: their block is freed here, not by a command that never comes.
   if (OleNativeReceived && OleNativeReceived != data) GlobalFree(OleNativeReceived);
   OleNativeReceived = static_cast<HGLOBAL>(data);
-  OleLinks.ResourcesRecreate();
+  if (OleLinks.ResourcesRecreate) OleLinks.ResourcesRecreate();
   if (AppState.MainWindow) PostMessageA(AppState.MainWindow, WM_COMMAND, CmdOleDataAdopt, 0);
   OleUpdatePending = 1;
   return OLE_OK;

@@ -9,9 +9,6 @@ const OleLibraryCalls OleLibraryDefault = {OleRegisterServer, OleRevokeServer, O
 OleLibraryCalls OleLibrary = OleLibraryDefault;
 
 namespace {
-void NoCaption(HWND, int, const char*) {}
-void Nothing() {}
-
 template <typename Record, typename Table>
 Record* Allocate(Table* methods) {
   HLOCAL own = LocalAlloc(LMEM_FIXED | LMEM_ZEROINIT, sizeof(Record));
@@ -36,7 +33,7 @@ void Free(Record* r) {
 }
 }  // namespace
 
-OleHooks OleLinks = {NoCaption, Nothing, Nothing};
+OleHooks OleLinks = {};
 
 OleServerRecord* PServerAllocate(OLESERVERVTBL* methods) { return Allocate<OleServerRecord>(methods); }
 OleDocumentRecord* PDocumentAllocate(OLESERVERDOCVTBL* methods) { return Allocate<OleDocumentRecord>(methods); }

@@ -79,11 +79,11 @@ struct OleLibraryCalls {
 extern OleLibraryCalls OleLibrary;
 extern const OleLibraryCalls OleLibraryDefault;
 
-// What the OLE side asks of the layers above; start-up fills them, the defaults do nothing.
+// What the OLE side asks of the layers above; start-up fills them (ShellLinksInstall), tests
+// install recorders. A null member does nothing.
 struct OleHooks {
   void (*CaptionSet)(HWND window, int id, const char* name);   // the main caption
   void (*ResourcesRecreate)();                                 // the drawing's brushes and pens
-  void (*FileNew)();                                           // after an embedded New
 };
 extern OleHooks OleLinks;
 

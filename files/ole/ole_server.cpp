@@ -113,7 +113,7 @@ OLESTATUS CALLBACK DocSetHostNames(OLESERVERDOC* d, LPCSTR client, LPCSTR name) 
   if (!name) name = "";
   char caption[2 * CaptionNameLimit + 8];
   snprintf(caption, sizeof caption, "%.*s in %.*s", (int)CaptionNameLimit, name, (int)CaptionNameLimit, client);
-  OleLinks.CaptionSet(AppState.MainWindow, MainCaptionStringId, caption);
+  if (OleLinks.CaptionSet) OleLinks.CaptionSet(AppState.MainWindow, MainCaptionStringId, caption);
   MenuEmbeddingSet(client, 1);
   // The new atoms first: a name given again keeps its atom.
   const ATOM document_atom = AtomOf(name), client_atom = AtomOf(client);

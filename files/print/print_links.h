@@ -1,6 +1,6 @@
 // What printing needs from the layers above it: the canvas's extents computation and the shell's
-// dialog placement. Start-up fills the record; by default the extents stay as they are and the
-// boxes keep the place their template gives them.
+// dialog placement. Start-up fills the record (ShellLinksInstall); tests install their own. A null
+// member means: the extents are an empty box, and the boxes keep the place their template gives.
 #pragma once
 #include <windows.h>
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include <cmath>
 #include "core/app_state.h"
 #include "core/cursors.h"
+#include "core/seams.h"
 #include "files/print/print_links.h"
 #include "files/print/printer_dc.h"
 #include "model/object_buffer.h"
@@ -107,7 +108,7 @@ int PrintPreviewDraw(HWND window, HDC dc, View* view, int flag, int) {
       ExcludeClipRect(dc, printable.left, printable.top, printable.right, printable.bottom);
       const int count = ObjectBuffer.Count;
       for (int i = 1; i <= count; ++i) {
-        if (i % 8 == 0 && OutputPassLinks.KeyDown && OutputPassLinks.KeyDown('S')) break;
+        if (i % 8 == 0 && KeyStateAsync('S') < 0) break;
         const ObjectRecord& r = Rec(i);
         if (!IsLive(r)) continue;
         if (p.SelectedOnly && !(r.ObjectFlags & FlagSelected)) continue;

@@ -157,13 +157,13 @@ int PrinterSetup(HWND, int16_t* portrait) {
 
 float PrintExtents[4] = {0, 0, 0, 0};
 
-static void NoExtents(uint16_t, float extents[4]) {
-  extents[0] = extents[1] = 1;
-  extents[2] = extents[3] = 0;
-}
-static void NoPlace(HWND) {}
-PrintServiceHooks PrintServiceLinks = {NoExtents, NoPlace};
+PrintServiceHooks PrintServiceLinks = {};
 
 void PrintExtentsCompute(uint16_t selected_only) {
-  if (PrintServiceLinks.ExtentsCompute) PrintServiceLinks.ExtentsCompute(selected_only, PrintExtents);
+  if (PrintServiceLinks.ExtentsCompute) {
+    PrintServiceLinks.ExtentsCompute(selected_only, PrintExtents);
+    return;
+  }
+  PrintExtents[0] = PrintExtents[1] = 1;   // no extents: an empty box
+  PrintExtents[2] = PrintExtents[3] = 0;
 }

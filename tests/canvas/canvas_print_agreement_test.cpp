@@ -49,7 +49,7 @@ TEST_F(CanvasPrintAgreement, ScreenPaintAndPrintAgreeInInk) {
   TestDib screen(600, 400, ground), print(600, 400, RGB(255, 255, 255));
   CanvasDrawingPaint(Canvas, screen.Dc);
   const RECT out = {0, 0, 599, 399};
-  OutputPassLinks = OutputPassLinksDefault;
+  OutputPassLinks = {};
   DrawAllObjects(print.Dc, &CanvasView, &out, DrawPrint);
   screen.SaveBmp(ArtefactPath("canvas_print_screen.bmp"));
   print.SaveBmp(ArtefactPath("canvas_print_print.bmp"));

@@ -25,11 +25,10 @@ class DrawingOutput : public DrawingFileTest {
  protected:
   void SetUp() override {
     DrawingFileTest::SetUp();
-    OutputPassLinks = OutputPassLinksDefault;
-    OutputPassLinks.KeyDown = [](int) { return 0; };
+    OutputPassLinks = {};
   }
   void TearDown() override {
-    OutputPassLinks = OutputPassLinksDefault;
+    OutputPassLinks = {};
     BackgroundFillMode = 0;
     DrawingFileTest::TearDown();
   }

@@ -6,6 +6,7 @@
 #include "core/tool_state.h"
 #include "model/effects_3d.h"
 #include "model/geometry.h"
+#include "model/model_ops_links.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "tests/support/drawing_fixture.h"
@@ -13,17 +14,14 @@
 
 namespace {
 
-bool SHeld = false;
-
 class Effects3D : public DrawingTest {
  protected:
   void SetUp() override {
     DrawingTest::SetUp();
     ParameterSetsInit();
     ToolStateInit();
-    SHeld = false;
-    Effects3DLinks.KeyDown = [](int key) { return key == 'S' && SHeld ? 1 : 0; };
-    Effects3DLinks.ProgressStep = [](int) {};
+    feedback_ = ModelFeedbackLinks;
+    ModelFeedbackLinks = {};
     ImportExportParameters.Persp_SS = ImportExportParameters.Persp_BG = ImportExportParameters.Persp_BP = 0;
     const int16_t pct[8] = {50, 200, 50, 200, 50, 200, 0, 0};
     for (int k = 0; k < 8; ++k) ImportExportParameters.Persp_Werte[k] = pct[k];
@@ -31,9 +29,10 @@ class Effects3D : public DrawingTest {
     GraphicParameters.HiddenSpacing = 0.3f;
   }
   void TearDown() override {
-    Effects3DLinks = Effects3DLinksDefault;
+    ModelFeedbackLinks = feedback_;
     DrawingTest::TearDown();
   }
+  ModelFeedbackHooks feedback_ = {};
   static void SelectAll() {
     for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags |= FlagSelected;
   }
@@ -126,7 +125,7 @@ TEST_F(Effects3D, CrossingsPutTheNearerBondInFrontWithItsAtoms) {
 TEST_F(Effects3D, SKeyStopsTheCrossingSearch) {
   for (int k = 0; k < 4; ++k) Crossing(0, 0, k * 20.0f);
   SelectAll();
-  SHeld = true;
+  UiFakeKey('S', true);
   Effects3DCrossings(1);
   // The key is seen before record 8: the first crossing (records 1 to 6) is sorted, nothing after.
   EXPECT_EQ(4, Rec(6).ForegroundLevel);

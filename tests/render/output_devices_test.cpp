@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "core/seams.h"
 #include "model/parameter_sets.h"
 #include "render/gradient_fill.h"
 #include "render/labels.h"
@@ -141,12 +142,16 @@ int DarkIn(const Picture& p, const RECT& r) {
 
 class OutputDevices : public ChemistryTest {
  protected:
+  SHORT (*saved_keys_)(int) = nullptr;
   void SetUp() override {
     ChemistryTest::SetUp();
-    OutputPassLinks = OutputPassLinksDefault;
-    OutputPassLinks.KeyDown = [](int) { return 0; };
+    OutputPassLinks = {};
+    // No key is held: the S key would end the passes.
+    saved_keys_ = UiLinks.KeyState;
+    UiLinks.KeyState = [](int) -> SHORT { return 0; };
   }
   void TearDown() override {
+    UiLinks.KeyState = saved_keys_;
     BackgroundFillMode = 0;
     ChemistryTest::TearDown();
   }

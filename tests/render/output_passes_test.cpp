@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 #include <vector>
+#include "core/seams.h"
+#include "core/tool_state.h"
 #include "model/parameter_sets.h"
 #include "model/statistics.h"
 #include "render/font_table.h"
@@ -31,7 +33,7 @@ class OutputPasses : public ChemistryTest {
     static PassLog log;
     log = PassLog{};
     Log = &log;
-    OutputPassLinks = OutputPassLinksDefault;
+    OutputPassLinks = {};
     OutputPassLinks.ProgressStep = [](int code) {
       if (code == 1) {
         ++Log->Drawn;
@@ -43,7 +45,8 @@ class OutputPasses : public ChemistryTest {
       Log->LastPrintStep = step;
       if (Log->AbortAtPrintStep && step >= Log->AbortAtPrintStep) OutputAbortFlag = 1;
     };
-    OutputPassLinks.KeyDown = [](int key) { return key == 'S' && Log->SHeld ? 1 : 0; };
+    saved_keys_ = UiLinks.KeyState;
+    UiLinks.KeyState = [](int key) -> SHORT { return key == 'S' && Log->SHeld ? (SHORT)0x8000 : 0; };
     BandingFlag = 0;
     OutputAbortFlag = 0;
     PrintParameters.Shadow = PrintParameters.Highlight = 0;
@@ -60,7 +63,9 @@ class OutputPasses : public ChemistryTest {
     EXPECT_EQ(gdi_, GdiObjectCount()) << "GDI objects left behind";
     EXPECT_EQ(0, JunctionStartShift);
     EXPECT_EQ(0, OutputAbortFlag);
-    OutputPassLinks = OutputPassLinksDefault;
+    OutputPassLinks = {};
+    UiLinks.KeyState = saved_keys_;
+    ToolState.PreviewSwitch = 0;
     Log = nullptr;
     ChemistryTest::TearDown();
   }
@@ -88,6 +93,7 @@ class OutputPasses : public ChemistryTest {
     return false;
   }
   int gdi_ = 0;
+  SHORT (*saved_keys_)(int) = nullptr;
 };
 
 TEST_F(OutputPasses, WithoutForegroundOnlyPassOneDrawsCopiesFirst) {
@@ -174,7 +180,7 @@ TEST_F(OutputPasses, AbortFlagAndSKeyStopThePassesAndTheFlagIsCleared) {
   *Log = PassLog{};
   {
     Log->SHeld = true;
-    OutputPassLinks.PreviewShown = [] { return 1; };
+    ToolState.PreviewSwitch = 1;
     TestDib dib(200, 400);
     Output(dib);
     EXPECT_EQ(0, Log->Drawn) << "in the preview S ends the output before the first pass";

@@ -17,9 +17,7 @@ namespace {
 int redraws;
 int extents_calls;
 float extents[6];
-uint16_t live_objects;
 void RedrawCount(int) { ++redraws; }
-uint16_t LiveCount() { return live_objects; }
 void ExtentsCount() { ++extents_calls; }
 
 class ViewTest : public UiTest {
@@ -27,9 +25,13 @@ class ViewTest : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     saved_services = ViewServiceLinks;
-    ViewServiceLinks = {RedrawCount, LiveCount, ExtentsCount, extents};
+    ViewServiceLinks = {RedrawCount, ExtentsCount, extents};
     redraws = extents_calls = 0;
-    live_objects = 1;
+    // One live object: an empty drawing does not scroll.
+    ASSERT_EQ(1, BuffersCreate());
+    ASSERT_EQ(1, BuffersLock());
+    TestRecordAppend(ObjLine);
+    BuffersUnlock();
     ParameterSetsInit();
     ColorParameters.X_Calibration = ColorParameters.Y_Calibration = 4.0f;
     WNDCLASSA wc = {};
@@ -53,6 +55,7 @@ class ViewTest : public UiTest {
     ShellWindows.Canvas = nullptr;
     DestroyWindow(canvas);
     ViewServiceLinks = saved_services;
+    BuffersFree();
     ParameterSetsInit();
     AutoscrollFineStep = 0;
   }
@@ -238,7 +241,9 @@ TEST_F(ViewTest, ScrollExtentsRedrawsAndEmptyDrawing) {
     EXPECT_EQ(0, AutoscrollFineStep) << "a call with redraw ends the fine steps";
   }
 
-  live_objects = 0;
+  ASSERT_EQ(1, BuffersLock());
+  ObjectBuffer.Count = 0;
+  BuffersUnlock();
   extents_calls = redraws = 0;
   float origin = CanvasView.ViewOriginY;
   ViewScroll("HV", 3, 1, 1);

@@ -21,7 +21,8 @@
 #include "canvas/dialog_links.h"
 #include "core/own_button_ids.h"
 #include "files/ole/ole_records.h"
-#include "model/effects_3d.h"
+#include "files/document_record.h"
+#include "files/file_dialog_state.h"
 #include "model/model_ops_links.h"
 #include "render/output_passes.h"
 #include "shell/shell_links.h"
@@ -56,12 +57,13 @@ TEST(StartupLinks, StartUpFillsEveryMemberOfTheUpwardHookRecords) {
   EXPECT_EQ(none, EmptyMembers(ModelDocumentLinks)) << "ModelDocumentLinks";
   EXPECT_EQ(none, EmptyMembers(ModelFeedbackLinks)) << "ModelFeedbackLinks";
   EXPECT_EQ(none, EmptyMembers(UndoSlotLinks)) << "UndoSlotLinks";
-  EXPECT_EQ(none, EmptyMembers(Effects3DLinks)) << "Effects3DLinks";
   EXPECT_EQ(none, EmptyMembers(ViewServiceLinks)) << "ViewServiceLinks";
   EXPECT_EQ(none, EmptyMembers(OutputPassLinks)) << "OutputPassLinks";
   EXPECT_EQ(none, EmptyMembers(OleLinks)) << "OleLinks";
   EXPECT_EQ(none, EmptyMembers(PrintServiceLinks)) << "PrintServiceLinks";
   EXPECT_EQ(none, EmptyMembers(CanvasDialogLinks)) << "CanvasDialogLinks";
+  EXPECT_EQ(none, EmptyMembers(DocumentLinks)) << "DocumentLinks";
+  EXPECT_EQ(none, EmptyMembers(FileDialogLinks)) << "FileDialogLinks";
 }
 
 class StartupTest : public UiTest {
@@ -154,7 +156,7 @@ TEST_F(StartupTest, ViewCountsAndRedrawsThroughTheShell) {
   Rec(2).DeletionGeneration = 1;
   BuffersUnlock();
   ObjectStatistics = {};
-  EXPECT_EQ(ViewServiceLinks.LiveObjectCount(), 2);
+  EXPECT_EQ(LiveCountRecounted(), 2);
   EXPECT_EQ(ObjectStatistics.Deleted, 1);
   EXPECT_EQ(BuffersLocked, 0);
   RegionBitsValidTo = 3;

@@ -327,7 +327,7 @@ TEST_F(MetafileExport, ClipRegionsOffOnlyForAPostScriptPrinterWithTheSwitch) {
     EXPECT_EQ(0, memcmp(&before, &PrintParameters, sizeof before));
   }
   SystemParameters.PostScriptUnclipped = 0;
-  OutputPassLinks = OutputPassLinksDefault;
+  OutputPassLinks = {};
   WriteProfileStringA("windows", "Device", device[0] ? device : nullptr);
 }
 

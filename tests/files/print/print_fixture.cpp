@@ -45,8 +45,7 @@ void PrintTest::SetUp() {
   GetProfileStringA("windows", "Device", "", value, sizeof value);
   SavedDevice = value;
   PrintServiceLinks.ExtentsCompute = TestExtents;
-  OutputPassLinks = OutputPassLinksDefault;
-  OutputPassLinks.KeyDown = [](int) { return 0; };
+  OutputPassLinks = {};
   OutputPassLinks.PrintProgress = PrintProgressStep;
   PrintParameters = PrintParameterSet{};
   PrintParameters.Faktor = 1;
@@ -65,7 +64,7 @@ void PrintTest::TearDown() {
   WriteProfileStringA("windows", "Device", SavedDevice.empty() ? nullptr : SavedDevice.c_str());
   PrinterSelection = PrinterNames{};
   PrinterDefaultNames = PrinterNames{};
-  OutputPassLinks = OutputPassLinksDefault;
+  OutputPassLinks = {};
   PrintOutputFile = nullptr;
   PrintEndPage = EndPage;
   PrintAbortDoc = AbortDoc;

@@ -240,7 +240,9 @@ TEST_F(ActionsTest, EregImportsTheRegistrationFileAndAssociatesTheExtension) {
   char value[512] = "";
   bool imported = PumpUntil([&] {
     LONG size = sizeof value;
-    return RegQueryValueA(HKEY_CLASSES_ROOT, "QvTest.Zeichnung\\shell\\open\\command", value, &size) == ERROR_SUCCESS;
+    // The editor makes the key before it gives it its value: wait for the value.
+    return RegQueryValueA(HKEY_CLASSES_ROOT, "QvTest.Zeichnung\\shell\\open\\command", value, &size) == ERROR_SUCCESS &&
+           value[0] != 0;
   }, 30000);
   ASSERT_TRUE(imported);
   EXPECT_EQ(std::string(value), target_.Path() + "Qorvanta.exe %1");

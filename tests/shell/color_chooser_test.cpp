@@ -15,8 +15,13 @@ namespace {
 class ChooserTest : public ShellTest {
  protected:
   HWND Opener = nullptr, Chooser = nullptr;
+  bool ClassWasThere = false;
   void SetUp() override {
     ShellTest::SetUp();
+    // A class this test registers goes again after it: start-up registers the program's classes
+    // itself and refuses one that is there already.
+    WNDCLASSA wc;
+    ClassWasThere = GetClassInfoA(GetModuleHandleA(nullptr), "QorvantaFarbWClass", &wc) != 0;
     ASSERT_TRUE(ColorChooserClassEnsure());
     Opener = TestWindowCreate(300, 100, 200, 100);
     CreateWindowA("STATIC", "", WS_CHILD | WS_VISIBLE, 10, 10, 30, 20, Opener, (HMENU)(INT_PTR)GpColorSample, nullptr,
@@ -32,6 +37,7 @@ class ChooserTest : public ShellTest {
   }
   void TearDown() override {
     DestroyWindow(Opener);
+    if (!ClassWasThere) UnregisterClassA("QorvantaFarbWClass", GetModuleHandleA(nullptr));
     PrintBackgroundColorsWork = nullptr;
     ShellTest::TearDown();
   }

@@ -101,12 +101,10 @@ qv_prefix_prepare() {
 
 _qv_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-# Adds the test printer to $WINEPREFIX once: "Qorvanta PS", Wine's PostScript driver with the PPD
-# of scripts/printer, on the port FILE:. With the argument "default" it is also WIN.INI's default
-# printer ([windows] "Device").
 # The prefix as the tests have it: null graphics driver, the test printer and drive A:. Under a lock
 # of the prefix's own, so that runs which share the prefix prepare it once.
 qv_test_prefix_prepare() {
+  mkdir -p "$(dirname "$WINEPREFIX")"
   (
     flock 9
     qv_prefix_prepare null
@@ -115,6 +113,9 @@ qv_test_prefix_prepare() {
   ) 9>"$WINEPREFIX.lock"
 }
 
+# Adds the test printer to $WINEPREFIX once: "Qorvanta PS", Wine's PostScript driver with the PPD
+# of scripts/printer, on the port FILE:. With the argument "default" it is also WIN.INI's default
+# printer ([windows] "Device").
 qv_printer_add() {
   [ -f "$WINEPREFIX/.qorvanta-printer" ] && return 0
   echo "setup: adding the test printer to $WINEPREFIX"

@@ -6,7 +6,6 @@
 #include "core/messages.h"
 #include "core/string_ids.h"
 #include "files/document_state.h"
-#include "files/snapshots.h"
 #include "files/drawing_file.h"
 #include "files/drawing_stream.h"
 #include "files/save_dialog.h"
@@ -64,11 +63,6 @@ void QuerySaveDrawing() {
   BackgroundRedrawIndex = ObjectBuffer.Count;
 }
 
-void QuerySaveSettings() {
-  if (!MyOpenSaveFile("ini")) return;
-  SettingsSave(ParameterGroupMask);
-  CommentRestore();   // the settings file took the dialog's comment, the drawing keeps its own
-}
 
 void QuerySaveSymbols(HWND dialog) {
   if (!SymbolsChangedFlag) return;
@@ -95,7 +89,7 @@ INT_PTR CALLBACK QueryAllDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARA
     case WM_COMMAND:
       switch (LOWORD(wparam)) {
         case QueryDrawingButton: QuerySaveDrawing(); break;
-        case QuerySettingsButton: QuerySaveSettings(); break;
+        case QuerySettingsButton: SettingsSaveAsked(); break;
         case QuerySymbolsButton: QuerySaveSymbols(dialog); break;
         case IDOK: EndDialog(dialog, 1); return TRUE;
         case IDCANCEL: EndDialog(dialog, 0); return TRUE;

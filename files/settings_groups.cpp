@@ -9,7 +9,9 @@
 #include "files/document_record.h"
 #include "files/document_state.h"
 #include "files/file_names.h"
+#include "files/save_dialog.h"
 #include "files/settings_format.h"
+#include "files/snapshots.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "model/record_init.h"
@@ -84,6 +86,12 @@ int SettingsLoad(uint8_t mask) {
   ShadowsToCurrent(mask);
   ParamsChangedClear(mask);
   return 1;
+}
+
+void SettingsSaveAsked() {
+  if (!MyOpenSaveFile("ini")) return;
+  SettingsSave(ParameterGroupMask);
+  CommentRestore();   // the settings file took the dialog's comment, the drawing keeps its own
 }
 
 int SettingsSave(uint8_t mask) {

@@ -15,6 +15,9 @@ int SettingsLoad(uint8_t mask);
 // holds). 1; 0 when the user declines to overwrite or the file cannot be written (shown, the
 // changed flags kept).
 int SettingsSave(uint8_t mask);
+// Einstellungen speichern: the save dialog of the kind "ini", then the groups it chose into the
+// file chosen, with the comment typed there; the drawing keeps its own comment.
+void SettingsSaveAsked();
 // Makes freshly loaded groups take effect on the screen and in the object under construction.
 void SettingsApply(uint8_t mask);
 // The PARAMTYPES page: eight plain check boxes 257..264, OK sets ParameterGroupMask.

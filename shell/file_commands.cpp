@@ -147,9 +147,7 @@ void SettingsLoadCommand() {
 void SettingsSaveCommand() {
   EndPendingModes(PendingAll);
   InfoMessage(PromptMenuBase + CmdSettingsSave);
-  if (!MyOpenSaveFile("ini")) return;
-  SettingsSave(ParameterGroupMask);
-  CommentRestore();   // the settings file took the dialog's comment, the drawing keeps its own
+  SettingsSaveAsked();
 }
 
 void DefaultSettingsLoad() {

@@ -29,15 +29,19 @@ bool SnapshotHasData(int slot) {
   return s && s->Valid && s->ByteCount != 0;
 }
 
-void SnapshotFree(int slot) {
-  SnapshotSlot* s = SnapshotSlotGet(slot);
-  if (!s || !s->Block) return;
+// Frees the slot's block; the saved view stays.
+static void SlotBlockFree(SnapshotSlot* s) {
+  if (!s->Block) return;
   MemUnlockAll(s->Block);
   GlobalFree(s->Block);
   s->Block = nullptr;
   s->Position = nullptr;
   s->ByteCount = 0;
   s->Valid = 0;
+}
+
+void SnapshotFree(int slot) {
+  if (SnapshotSlot* s = SnapshotSlotGet(slot)) SlotBlockFree(s);
 }
 
 SnapshotSlot SnapshotTakeOut(int slot) {
@@ -58,10 +62,7 @@ void SnapshotPutBack(int slot, SnapshotSlot* taken) {
 }
 
 void SnapshotLetGo(SnapshotSlot* taken) {
-  if (taken->Block) {
-    MemUnlockAll(taken->Block);
-    GlobalFree(taken->Block);
-  }
+  SlotBlockFree(taken);
   *taken = SnapshotSlot{};
 }
 

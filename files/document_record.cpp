@@ -13,10 +13,6 @@
 char DocumentTitle[260] = "";
 char DrawingDirectory[260] = "";
 
-namespace {
-
-}  // namespace
-
 DocumentHooks DocumentLinks = {};
 
 void DocumentPendingModesEnd(uint32_t mask) {

@@ -14,6 +14,7 @@
 #include "files/print/printer_dc.h"
 #include "model/buffer_maintenance.h"
 #include "model/object_buffer.h"
+#include "render/font_table.h"
 #include "render/view.h"
 
 UINT OleFormatNative = 0, OleFormatOwnerLink = 0, OleFormatObjectLink = 0;
@@ -208,13 +209,15 @@ int ClipPaste() {
     return Closed(0);
   }
   const uint16_t count = ObjectBuffer.Count, used = (uint16_t)TextBuffer.Used;
+  const int32_t faces = FontCount;
   const int ok = FDrawingRead(HFILE_ERROR, count, used, &neutral, StreamMemory, 0);
   StreamBlockUnlock();
   // A drawing of no object (a header and nothing after it) is read without a complaint: that
-  // paste would add nothing, and the user learns why.
+  // paste would add nothing, not even the faces it listed, and the user learns why.
   if (ok && ObjectBuffer.Count <= count) {
     ObjectBuffer.Count = count;
     TextBuffer.Used = used;
+    if (FontCount > faces) FontCount = faces;
     Message(NoDrawingOnClipboard);
     return Closed(0);
   }

@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "files/document_state.h"
 #include "files/drawing_file.h"
+#include "files/drawing_layout.h"
 #include "files/drawing_stream.h"
 #include "files/exchange/metafile_export.h"
 #include "files/print/print_links.h"
@@ -201,9 +202,9 @@ int ClipPaste() {
   // a neutral one.
   View neutral = {};
   neutral.MmPerPixelX = neutral.MmPerPixelY = neutral.PixelsPerMmX = neutral.PixelsPerMmY = neutral.Zoom = 1;
-  // Another program may have put anything there: what does not even start as a drawing is told
-  // here, everything else by the reader.
-  if (StreamEnd - StreamPointer < 5 || memcmp(StreamPointer, "#!", 2) != 0) {
+  // Another program (or a later version of this one) may have put anything there: what does not
+  // start as a drawing of a version the reader knows is told here, everything else by the reader.
+  if (StreamEnd - StreamPointer < 5 || !DrawingMagicVersion(StreamPointer)) {
     StreamBlockUnlock();
     Message(NoDrawingOnClipboard);
     return Closed(0);

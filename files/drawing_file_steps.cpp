@@ -8,6 +8,7 @@
 #include "files/drawing_file.h"
 #include "files/drawing_layout.h"
 #include "files/drawing_stream.h"
+#include "files/snapshots.h"
 
 uint16_t DrawingFileHeld = 0;
 uint16_t DrawingReadOnly = 0;
@@ -19,6 +20,14 @@ void DrawingFileRemember() {
   lstrcpynA(DocumentTitle, FileSelection.FileTitle, sizeof DocumentTitle);
   DrawingFileHeld = 1;
   DocumentCaptionShow();
+}
+
+void DrawingCommentAdopt() {
+  char text[sizeof FileHeaderBlock.Comment] = "";
+  CommentBufferGet(text, sizeof text);
+  lstrcpynA(FileHeaderBlock.Comment, text, sizeof FileHeaderBlock.Comment);
+  lstrcpynA(FileHeaderCopies[HeaderOfDrawing].Comment, text, sizeof FileHeaderCopies[HeaderOfDrawing].Comment);
+  CommentSave();
 }
 
 int DrawingSaveChosen(int only_selected) {

@@ -21,3 +21,7 @@ extern uint16_t DrawingFileHeld;
 extern uint16_t DrawingReadOnly;
 // Remembers FileSelection's file as the drawing file with its header, title and caption.
 void DrawingFileRemember();
+// The text now in CommentBuffer becomes the drawing's comment wherever the drawing's comment is
+// kept: the working header, the drawing's header copy (the text the save dialog offers) and the
+// saved comment that the file dialogs give back when they end.
+void DrawingCommentAdopt();

@@ -516,6 +516,7 @@ int FDrawingRead(HFILE file, uint16_t base, uint16_t text_base, View* view, int 
   HCURSOR previous = CursorSwitch(WaitCursor);
 
   const uint16_t count = ObjectBuffer.Count, used = TextBuffer.Used;
+  const int32_t faces = FontCount;
   ParameterSetsKept kept;
   if (adopt) ParameterSetsKeep(kept);
   AtomTemplateReset();
@@ -524,6 +525,9 @@ int FDrawingRead(HFILE file, uint16_t base, uint16_t text_base, View* view, int 
     ObjectBuffer.Count = count;
     TextBuffer.Used = used;
     if (adopt) ParameterSetsPutBack(kept);
+    // The faces the stream named are added behind those the drawing had; nothing that stays
+    // names them.
+    if (FontCount > faces) FontCount = faces;
   }
 
   if (IsFileSource(source)) {

@@ -23,17 +23,16 @@ static int LinkDrawingRead(int base_index, int text_base, View* view, int source
   return FDrawingRead(HFILE_ERROR, (uint16_t)base_index, (uint16_t)text_base, view, source, 0);
 }
 
-// The name, the title and the comment (the one kept aside too) cleared, the caption shown
-// untitled (through the shell's caption hook), the canvas's current atom depth 0.
+// The name, the title and the comment (everywhere the drawing's comment is kept) cleared, the
+// caption shown untitled (through the shell's caption hook), the canvas's current atom depth 0.
 static void LinkDocumentUntitled() {
   AppState.DocumentName[0] = 0;
   DocumentTitle[0] = 0;
   DrawingFileHeld = 0;
   DrawingReadOnly = 0;
   DocumentCaptionShow();
-  FileHeaderBlock.Comment[0] = 0;
   CommentBufferSet("");
-  CommentSave();
+  DrawingCommentAdopt();
   ToolState.CurrentAtomDepth = 0;
 }
 

@@ -111,7 +111,7 @@ void DrawingNew(View* view) {
   Untitled();
   FontTableCompact();
   CommentBufferSet("");
-  FileHeaderBlock.Comment[0] = 0;
+  DrawingCommentAdopt();
   CursorDefault();
 }
 
@@ -447,7 +447,10 @@ void OpenFlow(HWND, const char* kind, uint16_t id, View* view) {
       // A library shown in place of the drawing is no drawing file: Save asks for a name.
       DrawingFileHeld = 0;
     }
-    CommentSave();
+    // A drawing file brought its header with its comment; an import brings the file's
+    // description and a library its comment, which the save dialog offers from now on.
+    if (import || library) DrawingCommentAdopt();
+    else CommentSave();
     lstrcpynA(DocumentTitle, FileSelection.FileTitle, sizeof DocumentTitle);
     Caption();
   }

@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "files/document_state.h"
 #include "files/drawing_file.h"
+#include "files/drawing_layout.h"
 #include "files/drawing_stream.h"
 #include "files/exchange/metafile_export.h"
 #include "files/print/print_links.h"
@@ -14,6 +15,7 @@
 #include "files/print/printer_dc.h"
 #include "model/buffer_maintenance.h"
 #include "model/object_buffer.h"
+#include "render/font_table.h"
 #include "render/view.h"
 
 UINT OleFormatNative = 0, OleFormatOwnerLink = 0, OleFormatObjectLink = 0;
@@ -200,21 +202,23 @@ int ClipPaste() {
   // a neutral one.
   View neutral = {};
   neutral.MmPerPixelX = neutral.MmPerPixelY = neutral.PixelsPerMmX = neutral.PixelsPerMmY = neutral.Zoom = 1;
-  // Another program may have put anything there: what does not even start as a drawing is told
-  // here, everything else by the reader.
-  if (StreamEnd - StreamPointer < 5 || memcmp(StreamPointer, "#!", 2) != 0) {
+  // Another program (or a later version of this one) may have put anything there: what does not
+  // start as a drawing of a version the reader knows is told here, everything else by the reader.
+  if (StreamEnd - StreamPointer < 5 || !DrawingMagicVersion(StreamPointer)) {
     StreamBlockUnlock();
     Message(NoDrawingOnClipboard);
     return Closed(0);
   }
   const uint16_t count = ObjectBuffer.Count, used = (uint16_t)TextBuffer.Used;
+  const int32_t faces = FontCount;
   const int ok = FDrawingRead(HFILE_ERROR, count, used, &neutral, StreamMemory, 0);
   StreamBlockUnlock();
   // A drawing of no object (a header and nothing after it) is read without a complaint: that
-  // paste would add nothing, and the user learns why.
+  // paste would add nothing, not even the faces it listed, and the user learns why.
   if (ok && ObjectBuffer.Count <= count) {
     ObjectBuffer.Count = count;
     TextBuffer.Used = used;
+    if (FontCount > faces) FontCount = faces;
     Message(NoDrawingOnClipboard);
     return Closed(0);
   }

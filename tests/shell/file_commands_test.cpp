@@ -16,6 +16,7 @@
 #include "files/selection_from_path.h"
 #include "files/document_state.h"
 #include "files/drawing_file.h"
+#include "files/drawing_layout.h"
 #include "files/drawing_stream.h"
 #include "files/exchange/clipboard.h"
 #include "files/exchange/import_driver.h"
@@ -38,6 +39,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -757,6 +759,84 @@ TEST_F(FileCommandTest, AFailedOpenGivesBackTheDrawingAsAFreshOpenLeavesIt) {
   }
 }
 
+
+// The face names of a drawing file's face section ("/f/", u16 count, 33-byte records).
+std::vector<std::string> FacesListed(const std::string& bytes) {
+  std::vector<std::string> names;
+  const size_t at = bytes.find("/f/", 5);
+  if (at == std::string::npos || at + 5 > bytes.size()) return names;
+  const size_t count = (uint8_t)bytes[at + 3] | (uint8_t)bytes[at + 4] << 8;
+  for (size_t i = 0, p = at + 5; i < count && p + 33 <= bytes.size(); ++i, p += 33)
+    names.push_back(std::string(bytes.c_str() + p + 1, strnlen(bytes.c_str() + p + 1, 32)));
+  return names;
+}
+
+// A drawing that lists the faces Arial, Chemistry and Courier New and then a text whose label
+// offset lies past its label block, opened (÷ffnen) over the medium's unchanged Benzol and pasted
+// into it from the clipboard: one message each, Benzol stays, and Speichern writes it with the
+// faces it had, without Courier New.
+TEST_F(FileCommandTest, AFailedOpenOrPasteLeavesTheFaceTableAsItWas) {
+  std::string damaged("#!6x\0/f/\x03\0", 10);
+  for (const char* name : {"Arial", "Chemistry", "Courier New"}) {
+    char face[33] = {};
+    strcpy(face + 1, name);
+    damaged.append(face, sizeof face);
+  }
+  damaged.append("/t/\x06\0Probe\0", 11);
+  std::string text(ObjectHeaderBytes + PayloadBytes(ObjText, 6), '\0');
+  text[0] = (char)ObjText;
+  text[ObjectHeaderBytes + 24] = 6;   // the label offset, just past the block
+  text[ObjectHeaderBytes + 26] = 2;   // Courier New
+  damaged.append(std::string("/g/\x01\0", 5) + text + "/e/");
+  const std::string bad = folder_.Write("kaputt.qvz", damaged);
+  // The faces alone, without an object: nothing to paste.
+  const std::string faces_only = damaged.substr(0, damaged.find("/t/")) + "/e/";
+  const std::string benzol = folder_.Write("Benzol.qvz", TempFolder::Read(SampleFolder + "Benzol.qvz"));
+  if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
+  auto paste = [&](const std::string& bytes) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    memcpy(GlobalLock(block), bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    SetClipboardData(AppState.ClipFormat, block);
+    CloseClipboard();
+    Command(CmdPaste);
+  };
+  struct Case {
+    const char* Name;
+    std::function<void()> Run;
+    const char* Message;   // a part of the one message
+  } cases[] = {
+      {"\xd6" "ffnen", [&] {
+         Answers.push_back({bad});
+         Command(CmdOpen);
+       }, "fehlerhaft"},
+      {"Einf\xfcgen", [&] { paste(damaged); }, "fehlerhaft"},
+      {"Einf\xfcgen of the faces alone", [&] { paste(faces_only); }, "keine Zeichnung"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    // Benzol as opened: its faces as Speichern lists them.
+    Answers.push_back({benzol});
+    Command(CmdOpen);
+    ASSERT_EQ(Live(), 13);
+    Command(CmdSave);
+    const std::vector<std::string> faces = FacesListed(TempFolder::Read(benzol));
+    ASSERT_FALSE(faces.empty());
+    ASSERT_EQ(std::count(faces.begin(), faces.end(), "Courier New"), 0);
+    const DrawingBytes before = DrawingBytes::Now();
+    UiFake.Boxes.clear();
+    c.Run();
+    ASSERT_EQ(UiFake.Boxes.size(), 1u);
+    EXPECT_NE(UiFake.Boxes[0].Text.find(c.Message), std::string::npos) << UiFake.Boxes[0].Text;
+    EXPECT_EQ(DrawingBytes::Now().FirstDifference(before), 0);
+    AskedKinds.clear();
+    Command(CmdSave);
+    EXPECT_TRUE(AskedKinds.empty());
+    EXPECT_EQ(FacesListed(TempFolder::Read(benzol)), faces);
+  }
+}
 
 // Datei > Importieren with "Einf√ºgen" off, of a file the reader refuses, and the clipboard import
 // of an empty clipboard: the reader's message, and the drawing with its objects, name, caption and

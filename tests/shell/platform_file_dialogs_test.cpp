@@ -56,6 +56,7 @@ DialogStep Cancelled(const std::string& comment = "") {
 // What a dialog showed when the watcher met it.
 struct DialogSeen {
   std::string Title, Name, Folder;
+  std::string Comment;   // what the panel's comment field offered
 };
 
 std::deque<DialogStep> Steps;
@@ -93,6 +94,10 @@ void CALLBACK DialogWatch(HWND, UINT, UINT_PTR, DWORD) {
   text[0] = 0;
   SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof text, (LPARAM)text);
   seen.Folder = text;
+  const int comment_field = panel && IsWindowVisible(GetDlgItem(panel, 5013)) ? 5013 : 5014;
+  text[0] = 0;
+  if (panel) GetDlgItemTextA(panel, comment_field, text, sizeof text);
+  seen.Comment = text;
   Seen.push_back(seen);
   DialogStep step;
   step.Cancel = true;
@@ -104,9 +109,8 @@ void CALLBACK DialogWatch(HWND, UINT, UINT_PTR, DWORD) {
   if (panel && step.Tick) SendDlgItemMessageA(panel, step.Tick, BM_CLICK, 0, 0);
   if (panel && !step.Comment.empty()) {
     // Typed into whichever comment field the kind shows.
-    const int field = IsWindowVisible(GetDlgItem(panel, 5013)) ? 5013 : 5014;
-    SendDlgItemMessageA(panel, field, EM_SETSEL, 0, -1);
-    SendDlgItemMessageA(panel, field, EM_REPLACESEL, TRUE, (LPARAM)step.Comment.c_str());
+    SendDlgItemMessageA(panel, comment_field, EM_SETSEL, 0, -1);
+    SendDlgItemMessageA(panel, comment_field, EM_REPLACESEL, TRUE, (LPARAM)step.Comment.c_str());
   }
   if (!step.Name.empty()) SendMessageA(dialog, CDM_SETCONTROLTEXT, 1148, (LPARAM)step.Name.c_str());
   PostMessageA(dialog, WM_COMMAND, step.Cancel ? IDCANCEL : IDOK, 0);
@@ -235,6 +239,7 @@ TEST_F(PlatformDialogTest, EveryFileDialogLeavesTheDrawingItsComment) {
       {"Öffnen cancelled", false, {Cancelled()}, [&] { Command(CmdOpen); }, nullptr},
       {"Öffnen inserting another drawing", false, {Ok("andere.qvz", 5007)}, [&] { Command(CmdOpen); }, nullptr},
       {"Importieren cancelled", false, {Cancelled()}, [&] { Command(CmdImport); }, nullptr},
+      {"Bibliothek cancelled", false, {Cancelled()}, [&] { Command(CmdLibrary); }, nullptr},
       {"Speichern unter with the comment changed, cancelled", false, {Cancelled("verworfen")},
        [&] { Command(CmdSaveAs); }, nullptr},
       {"Einstellungen laden cancelled", false, {Cancelled()}, [&] { Command(CmdSettingsLoad); }, nullptr},
@@ -330,6 +335,114 @@ TEST_F(PlatformDialogTest, SaveInTheTemplateViewProposesTheTemplateNotTheDrawing
   EXPECT_FALSE(IsWindow(Frame));
   EXPECT_TRUE(UiFake.Dialogs.empty());
   EXPECT_TRUE(UiFake.Boxes.empty());
+}
+
+// A drawing with a comment, Datei > Neu, one bond drawn, Speichern unter: the save dialog offers
+// no comment and the file is written with none. Likewise when the new drawing is made by a
+// replacing import after Neu (a plot, whose description is empty).
+TEST_F(PlatformDialogTest, NewLeavesTheNextSaveNoComment) {
+  const std::string probe = folder_.File("probe.qvz");
+  MolBond(MolAtom(10, 10), MolAtom(20, 10));
+  CommentBufferSet("Probe\nzweite Zeile");
+  ASSERT_TRUE(FileSelectionSet(probe.c_str(), nullptr));
+  uint32_t size = 0;
+  ASSERT_EQ(FDrawingWrite(StreamFileKnown, 0, 1, &size), 1);
+  folder_.Write("plot.hpg", "IN;PD400,0,400,400;");
+  struct Case {
+    const char* Name;
+    bool Import;
+  } cases[] = {{"a bond drawn", false}, {"a plot imported", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Open("probe.qvz");
+    ASSERT_STREQ(DocumentTitle, "probe");
+    Command(CmdNew);
+    ASSERT_STREQ(DocumentTitle, "");
+    if (c.Import) {
+      FileSelection.ImportFormat = 2;   // HP-GL
+      Steps.push_back(Ok("plot.hpg"));
+      Command(CmdImport);
+      ASSERT_EQ(Live(), 2);
+    } else {
+      MolBond(MolAtom(10, 10), MolAtom(20, 10));
+      FDirtySet(1);
+    }
+    const std::string saved = folder_.File("neu1.qvz");
+    DeleteFileA(saved.c_str());
+    Seen.clear();
+    Steps.push_back(Ok("neu1.qvz"));
+    Command(CmdSaveAs);
+    ASSERT_EQ(Seen.size(), 1u);
+    EXPECT_EQ(Seen[0].Comment, "");
+    EXPECT_EQ(DrawingComment(saved), "");
+    EXPECT_TRUE(UiFake.Boxes.empty()) << UiFake.Boxes[0].Text;
+  }
+}
+
+// Importieren or Bibliothek with "Einf�gen" off over a drawing: the save dialog then offers, and
+// the file is written with, the description the import's comment reader gives (MOLfile line 3,
+// the HyperChem ";" lines, nothing for a plot) or the library's own comment; an inserting import
+// leaves the drawing its own comment.
+TEST_F(PlatformDialogTest, AReplacingImportGivesTheDrawingTheFilesDescription) {
+  const char* const own = "Probe\nzweite Zeile";
+  strcpy(Paths.LibraryPath, folder_.Path().c_str());
+  uint32_t size = 0;
+  MolBond(MolAtom(10, 10), MolAtom(20, 10));
+  for (auto drawing : {std::make_pair("probe.qvz", own), std::make_pair("leer.qvz", ""),
+                       std::make_pair("bibliothek.qvz", "Aus der Bibliothek")}) {
+    CommentBufferSet(drawing.second);
+    ASSERT_TRUE(FileSelectionSet(folder_.File(drawing.first).c_str(), nullptr));
+    ASSERT_EQ(FDrawingWrite(StreamFileKnown, 0, 1, &size), 1);
+  }
+  const std::string atoms =
+      "  2  1  0  0  0  0  0  0  0  0999 V2000\r\n"
+      "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+      "    1.2000    0.0000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+      "  1  2  1  0  0  0  0\r\nM  END\r\n";
+  folder_.Write("reich.mol", "Probe\r\n  Programm\r\nProbe rich drawing\r\n" + atoms);
+  folder_.Write("ohne.mol", "Probe\r\n  Programm\r\n\r\n" + atoms);
+  folder_.Write("kommentar.hin",
+                ";Kommentar eins\r\n;zwei\r\nmol 1\r\natom 1 - C ** - 0 0 0 0 1 2 s\r\n"
+                "atom 2 - O ** - 0 1.2 0 0 1 1 s\r\nendmol 1\r\n");
+  folder_.Write("plot.hpg", "IN;PD400,0,400,400;");
+  struct Case {
+    const char* Name;
+    const char* Drawing;   // opened first
+    uint16_t Command;
+    int Format;            // import row
+    DialogStep Dialog;     // the open dialog's answer
+    const char* Comment;   // the drawing's comment afterwards
+  } cases[] = {
+      {"MOLfile with a line 3, over no comment", "leer.qvz", CmdImport, 0, Ok("reich.mol"), "Probe rich drawing\r\n"},
+      {"MOLfile with an empty line 3", "probe.qvz", CmdImport, 0, Ok("ohne.mol"), "\r\n"},
+      {"HyperChem with its comment lines", "probe.qvz", CmdImport, 1, Ok("kommentar.hin"), "Kommentar eins\r\nzwei\r\n"},
+      {"a plot, which describes nothing", "probe.qvz", CmdImport, 2, Ok("plot.hpg"), ""},
+      {"Bibliothek, Einf\xfcgen off", "probe.qvz", CmdLibrary, 0, Ok("bibliothek.qvz", 5007), "Aus der Bibliothek"},
+      {"Bibliothek, Einf\xfcgen off, over no comment", "leer.qvz", CmdLibrary, 0, Ok("bibliothek.qvz", 5007),
+       "Aus der Bibliothek"},
+      {"MOLfile inserted", "probe.qvz", CmdImport, 0, Ok("reich.mol", 5007), own},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Open(c.Drawing);
+    ASSERT_EQ(Live(), 3);
+    FileSelection.ImportFormat = c.Format;
+    Steps.push_back(c.Dialog);
+    UiFake.Boxes.clear();
+    Command(c.Command);
+    ASSERT_TRUE(UiFake.Boxes.empty()) << UiFake.Boxes[0].Text;
+    ASSERT_EQ(Live(), c.Dialog.Tick && c.Command == CmdImport ? 6 : c.Format == 2 ? 2 : 3);
+    const std::string saved = folder_.File("ziel.qvz");
+    DeleteFileA(saved.c_str());
+    Seen.clear();
+    UiFake.Boxes.clear();
+    Steps.push_back(Ok("ziel.qvz"));
+    Command(CmdSaveAs);
+    ASSERT_EQ(Seen.size(), 1u);
+    EXPECT_EQ(Seen[0].Comment, c.Comment);
+    EXPECT_EQ(DrawingComment(saved), c.Comment);
+    EXPECT_TRUE(UiFake.Boxes.empty()) << UiFake.Boxes[0].Text;
+  }
 }
 
 // A name typed into the open dialog of Öffnen or of the template button: a file that is not there

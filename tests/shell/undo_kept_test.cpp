@@ -146,9 +146,9 @@ class UndoKeptTest : public FrameTest {
 };
 
 // Bearbeiten > Einfügen of what is no drawing of this program, of damaged data, of five bytes of
-// the program's own format and of a drawing that does not fit: one message, and the drawing with
-// its selection and the undo state as they were, so that Rückgängig still brings back what was
-// deleted before.
+// the program's own format (whatever their version field holds) and of a drawing that does not
+// fit: one message, and the drawing with its selection and the undo state as they were, so that
+// Rückgängig still brings back what was deleted before.
 TEST_F(UndoKeptTest, APasteThatAddsNothingKeepsTheUndoAndTheSelection) {
   BenzolWithoutItsCircle();
   Rec(1).ObjectFlags |= FlagSelected;
@@ -165,7 +165,12 @@ TEST_F(UndoKeptTest, APasteThatAddsNothingKeepsTheUndoAndTheSelection) {
       {"empty clipboard", 0, "", "keine Zeichnung"},
       {"text", CF_TEXT, "Nur eine Notiz, kein Molek\xfcl.", "keine Zeichnung"},
       {"damaged data", AppState.ClipFormat, copy.substr(0, copy.size() / 2), ""},
-      {"five bytes", AppState.ClipFormat, std::string("#!6x\0", 5), ""},
+      {"five bytes", AppState.ClipFormat, std::string("#!6x\0", 5), "keine Zeichnung"},
+      // The version field of a later program, or of none, is no drawing this one can add.
+      {"five bytes of version 7", AppState.ClipFormat, std::string("#!7x\0", 5), "keine Zeichnung"},
+      {"five bytes of version 1", AppState.ClipFormat, std::string("#!1x\0", 5), "keine Zeichnung"},
+      {"a version field of blanks", AppState.ClipFormat, std::string("#!  \0/e/", 8), "keine Zeichnung"},
+      {"five bytes of version 2", AppState.ClipFormat, std::string("#!2x\0", 5), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

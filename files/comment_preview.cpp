@@ -66,7 +66,7 @@ void FileCommentRead(HFILE file) {
       CommentBufferSet(FileHeaderBlock.Comment);
       break;
     case KindExchange: {
-      CommentBuffer.Length = 0;
+      CommentBufferSet("");   // a file that describes nothing leaves no blank behind
       // Only the files of the rows the open dialog offers are described.
       const ExchangeFormat* format = ExchangeListFormat(ImportList, FileSelection.ImportFormat);
       if (format && format->DisplayName && ForeignDescriptionRead) ForeignDescriptionRead(file, format->Name);

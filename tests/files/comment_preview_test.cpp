@@ -103,7 +103,9 @@ TEST_F(Preview, ForeignFilesGoToTheExchangeCodeByTheChosenRow) {
     SCOPED_TRACE(c.row);
     foreign_format.clear();
     FileSelection.ImportFormat = c.row;
-    PreviewOf(path, "iex");
+    // A file the exchange code describes with nothing (here every one) leaves no text, not
+    // even the blank that the other kinds start from.
+    EXPECT_EQ("", PreviewOf(path, "iex"));
     EXPECT_EQ(c.format, foreign_format);
     EXPECT_EQ(0, CommentBuffer.Length);
   }

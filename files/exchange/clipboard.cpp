@@ -22,7 +22,6 @@ ClipboardCalls ClipboardApi = ClipboardApiDefault;
 
 enum { SharedBlock = GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, LinkBlock = GMEM_MOVEABLE | GMEM_DDESHARE };
 static const char ItemName[] = "Figure";
-enum { NoDrawingOnClipboard = 2370 };
 
 static void Message(int id) { MsgBoxId(GetFocus(), TitleStringId, id); }
 
@@ -186,7 +185,7 @@ int ClipPaste() {
   }
   HANDLE data = AppState.ClipFormat ? GetClipboardData(AppState.ClipFormat) : nullptr;
   if (!data) {
-    Message(NoDrawingOnClipboard);
+    Message(MsgNoDrawingOnClipboard);
     ClipboardApi.Close();
     return 0;
   }
@@ -204,7 +203,7 @@ int ClipPaste() {
   // here, everything else by the reader.
   if (StreamEnd - StreamPointer < 5 || memcmp(StreamPointer, "#!", 2) != 0) {
     StreamBlockUnlock();
-    Message(NoDrawingOnClipboard);
+    Message(MsgNoDrawingOnClipboard);
     return Closed(0);
   }
   const uint16_t count = ObjectBuffer.Count, used = (uint16_t)TextBuffer.Used;
@@ -215,7 +214,7 @@ int ClipPaste() {
   if (ok && ObjectBuffer.Count <= count) {
     ObjectBuffer.Count = count;
     TextBuffer.Used = used;
-    Message(NoDrawingOnClipboard);
+    Message(MsgNoDrawingOnClipboard);
     return Closed(0);
   }
   return Closed(ok);

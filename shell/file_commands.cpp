@@ -232,7 +232,7 @@ void TemplateButtonRightClick() {
 }
 
 void RecentFile(uint16_t id) {
-  RecentFiles.PendingEntry = (uint16_t)(id - 126);
+  RecentFiles.PendingEntry = (uint16_t)(id - CmdRecentFileFirst + 1);
   if (ToolState.TemplateChooserMode) {
     RecentFiles.ChosenList = 1;
     PostMessageA(ShellWindows.Main, WM_COMMAND, CmdLibrary, 0);

@@ -358,7 +358,7 @@ void FileMenuEnable(int enable) {
   HMENU menu = ShellWindows.Main ? GetMenu(ShellWindows.Main) : nullptr;
   HMENU file = menu ? GetSubMenu(menu, 0) : nullptr;
   if (!file) return;
-  static const UINT commands[] = {101, 102, 114, 105, 106, 107, 109, 113};
+  static const UINT commands[] = {CmdNew, CmdOpen, CmdImport, CmdSave, CmdSaveAs, CmdExport, CmdPrintFiles, CmdExit};
   for (UINT id : commands) EnableMenuItem(file, id, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
   DrawMenuBar(ShellWindows.Main);
 }

@@ -4,6 +4,7 @@
 #include "canvas/dialog_links.h"
 #include "files/ole/ole_object.h"
 #include "model/atom_bond_index.h"
+#include "core/command_ids.h"
 #include "core/messages.h"
 #include "core/own_button_ids.h"
 #include "files/print/print_preview.h"
@@ -37,11 +38,11 @@ void PendingCommandsPost() {
   HWND main = MainWindow();
   if (StartupCommandPending) {
     StartupCommandPending = 0;
-    if (main) PostMessageA(main, WM_COMMAND, CommandStartup, 0);
+    if (main) PostMessageA(main, WM_COMMAND, CmdAutoChemAtStart, 0);
   }
   if (OleUpdatePending) {
     OleUpdatePending = 0;
-    if (main) PostMessageA(main, WM_COMMAND, CommandOleUpdate, 0);
+    if (main) PostMessageA(main, WM_COMMAND, CmdPlaceNewObjects, 0);
   }
 }
 

@@ -9,8 +9,6 @@
 extern uint16_t CanvasDoubleBuffer;    // paint into an off-screen bitmap first
 extern uint16_t StartupCommandPending; // the first paint posts the start-up command
 
-enum { CommandStartup = 1107, CommandOleUpdate = 227 };
-
 // Registers "QorvantaDrawWClass" with DrawWndProc; also makes the canvas's drawing extents the
 // view's extents service.
 bool CanvasRegisterClass(HINSTANCE instance);

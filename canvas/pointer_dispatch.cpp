@@ -5,6 +5,7 @@
 #include "canvas/activation.h"
 #include "canvas/canvas_context.h"
 #include "canvas/handle_search.h"
+#include "core/command_ids.h"
 #include "core/own_button_ids.h"
 #include "canvas/dialog_links.h"
 #include "model/bond_length_align.h"
@@ -56,7 +57,6 @@ enum {
   ToolMagnifierOut = 16, ToolMagnifierIn = 17, ToolZoomBox = 20, ToolGridPosition = 14,
   ToolGridOrientation = 15,
   ButtonPreview = 4, ButtonPointMove = 6, ButtonPlane = 32, ButtonBondAlign = 34,
-  CommandTemplateChoose = 125,
 };
 constexpr float ThresholdNormal = 12.0f;
 
@@ -354,7 +354,7 @@ void CompletionDispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
     case RouteTrackMirror: TrackMirror(0, message, p, &CanvasView); break;
     case RouteTrackJoin: TrackJoinComplete(message, lparam, p, &CanvasView, &CanvasClientRect); break;
     case RouteTemplateAgain:
-      if (MainWindow()) SendMessageA(MainWindow(), WM_COMMAND, CommandTemplateChoose, 0);
+      if (MainWindow()) SendMessageA(MainWindow(), WM_COMMAND, CmdTemplateDefault, 0);
       break;
     default: ToolComplete(message, p); break;
   }
@@ -446,7 +446,7 @@ bool ReleaseCompletes() {
   if (t.ZoomBoxMode) return true;
   if (t.PointMoveMode) return PointMoveObject != 0;
   if (t.MoveMode || t.ZoomMode || t.RotateMode) return t.Dragged != 0;
-  if (t.SelectMode == 309 || t.SelectMode == 324) return true;
+  if (t.SelectMode == CmdSelectBox || t.SelectMode == CmdDeselectBox) return true;
   if (t.JoinMode) return true;
   return !AnyModeOn() && t.Constructing && t.Dragged;
 }
@@ -613,7 +613,7 @@ LRESULT CanvasLeftRelease(HWND window, WPARAM wparam, LPARAM lparam) {
         if (edit) SetFocus(edit);
         RegionBitsValidTo = 0;
       }
-      if (t.SelectMode == 309 || t.SelectMode == 324) {
+      if (t.SelectMode == CmdSelectBox || t.SelectMode == CmdDeselectBox) {
         t.DragStart[0] = HitRect[0];
         t.DragStart[1] = HitRect[1];
       }

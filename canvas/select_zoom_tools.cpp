@@ -4,6 +4,7 @@
 #include "canvas/activation.h"
 #include "canvas/canvas_context.h"
 #include "core/app_state.h"
+#include "core/command_ids.h"
 #include "core/own_button_ids.h"
 #include "canvas/end_modes.h"
 #include "render/rubber_rect.h"
@@ -21,7 +22,6 @@ View PreviousView = {};
 namespace {
 
 enum { ToolMagnifierOut = 16, ToolMagnifierIn = 17, ToolZoomBox = 20 };
-enum { KindObject = 301, KindGroup = 302, KindMolecule = 303, KindBoxSelect = 309, KindBoxDeselect = 324 };
 // Pixels the pointer moves with the button down before a press in the box modes counts as a drag.
 constexpr float DragThresholdBox = 24.0f;
 
@@ -71,13 +71,13 @@ uint16_t ClickOperation(uint16_t kind, bool left) {
                                      {ActivateMarked, DeactivateMarked}, {ActivateColor, DeactivateColor},
                                      {ActivateWidth, DeactivateWidth},   {ActivateFontSize, DeactivateFontSize},
                                      {ActivateSymbol, DeactivateSymbol}};
-  return ops[kind - KindObject][left ? 0 : 1];
+  return ops[kind - CmdSelectObject][left ? 0 : 1];
 }
 
 int32_t ClickHint(uint16_t kind) {
-  if (kind == KindObject) return PromptSelectObject;
-  if (kind == KindGroup) return PromptSelectGroup;
-  if (kind == KindMolecule) return PromptSelectMolecule;
+  if (kind == CmdSelectObject) return PromptSelectObject;
+  if (kind == CmdSelectGroup) return PromptSelectGroup;
+  if (kind == CmdSelectMolecule) return PromptSelectMolecule;
   return PromptSelectByParameter;
 }
 
@@ -95,7 +95,7 @@ void MoleculeClick(bool left) {
 
 void BoxSelect(UINT message, uint32_t pos, const float* point, const RECT* client) {
   ToolStateRecord& t = ToolState;
-  const bool select = t.SelectMode == KindBoxSelect;
+  const bool select = t.SelectMode == CmdSelectBox;
   switch (message) {
     case WM_LBUTTONDOWN:
       BoxStart(HitRect, t.SelectBoxDrawn, t.SelectBoxStarted, PS_DOT, point);
@@ -140,11 +140,11 @@ void SelectToolMouse(UINT message, uint32_t pos, float point[3], View*, const RE
   // A selection changes what the molecule alignment would line up: its dialog closes first.
   if (AlignDialogOpen == 1 && AlignDialogWindow) SendMessageA(AlignDialogWindow, WM_CLOSE, 0, 0);
   const uint16_t kind = ToolState.SelectMode;
-  if (kind == KindBoxSelect || kind == KindBoxDeselect) {
+  if (kind == CmdSelectBox || kind == CmdDeselectBox) {
     BoxSelect(message, pos, point, client);
     return;
   }
-  if (kind < KindObject || kind > 307) return;
+  if (kind < CmdSelectObject || kind > CmdSelectAtomSymbol) return;
   if (message == WM_MOUSEMOVE) {
     Hint(ClickHint(kind));
     return;
@@ -152,7 +152,7 @@ void SelectToolMouse(UINT message, uint32_t pos, float point[3], View*, const RE
   if (message != WM_LBUTTONDOWN && message != WM_RBUTTONDOWN) return;
   const bool left = message == WM_LBUTTONDOWN;
   HitRectSet(point, HitTolerance);
-  if (kind == KindMolecule)
+  if (kind == CmdSelectMolecule)
     MoleculeClick(left);
   else
     ActivateByMouse(CanvasFeedbackDc(), ClickOperation(kind, left), 1, 0, 0);
@@ -224,9 +224,9 @@ void ZoomToolPress(int tool, uint32_t pos, float point[3], View* view, const REC
 void SelectToolPointerMove(uint32_t pos, float point[3], View* view, const RECT* client) {
   const uint16_t mode = ToolState.SelectMode;
   HCURSOR c = AktivObjCursor;
-  if (mode == KindGroup) c = AktivGrpCursor;
-  if (mode == KindMolecule) c = AktivMolCursor;
-  if (mode == KindBoxSelect || mode == KindBoxDeselect) c = AktivBoxCursor;
+  if (mode == CmdSelectGroup) c = AktivGrpCursor;
+  if (mode == CmdSelectMolecule) c = AktivMolCursor;
+  if (mode == CmdSelectBox || mode == CmdDeselectBox) c = AktivBoxCursor;
   CursorSwitch(c);
   SelectToolMouse(WM_MOUSEMOVE, pos, point, view, client);
 }

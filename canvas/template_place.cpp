@@ -8,6 +8,7 @@
 #include "canvas/end_modes.h"
 #include "canvas/screen_regions.h"
 #include "core/app_state.h"
+#include "core/command_ids.h"
 #include "core/cursors.h"
 #include "core/messages.h"
 #include "core/own_button_ids.h"
@@ -37,7 +38,6 @@ uint16_t TemplateGraphicsCount = 0;
 
 namespace {
 
-enum : WPARAM { CommandLeave = 123, CommandPicked = 124 };
 enum : int { AutoAngleBit = 2 };
 
 ToolStateRecord& T() { return ToolState; }
@@ -120,7 +120,7 @@ void TemplatePick(float point[3]) {
     break;
   }
   MarksClear();
-  MainCommand(CommandPicked);
+  MainCommand(CmdTemplatePicked);
 
   TemplatePicked = 1;
   TemplateToolShow(1);
@@ -130,7 +130,7 @@ void TemplatePick(float point[3]) {
 }
 
 void TemplateLeave() {
-  MainCommand(CommandLeave);
+  MainCommand(CmdTemplateLeave);
   if (TemplatePicked) return;
   TemplateToolShow(0);
   T().TemplatePlaced = 0;

@@ -1,4 +1,4 @@
-// The string ids of the error and question texts (resources/strings/messages.rc): every box the
+// The string ids of the error and question texts (resources/strings/, most in messages.rc): every box the
 // program shows through MsgBoxId, AskId or the range boxes names its text by one of these. Grouped
 // by what the message is about; the ids are those of the string table and never change.
 #pragma once
@@ -47,6 +47,7 @@ enum MessageIds : uint16_t {
   MsgBadFileName = 964,              // "Dateiname nicht korrekt !"
   MsgReadOnlySave = 966,             // "Speichern nicht möglich, da mit Schreibschutz geöffnet ! "
   MsgCatalogTooLarge = 1192,         // "Höchstens 249 Dateien können als Katalog gedruckt werden"
+  MsgSettingsWriteFailed = 1980,     // "Fehler beim Schreiben von: ", the file's name follows
 
   // Memory
   MsgMemoryClipboardFree = 921,      // question: "Speicherproblem! Kann Clipboard gelöscht werden?"
@@ -69,6 +70,12 @@ enum MessageIds : uint16_t {
   MsgClipboardEmptyFailed = 957,     // "Fehler beim Löschen des Clipboards"
   MsgClipboardWriteFailed = 958,     // "Fehler beim Schreiben auf Clipboard"
   MsgClipboardCloseFailed = 959,     // "Fehler beim Schließen des Clipboards"
+  MsgNoDrawingOnClipboard = 2370,    // "Die Zwischenablage enthält keine Zeichnung"
+
+  // Embedding in another program
+  MsgOleChangedSave = 4203,          // question: "Zeichnung wurde geändert! Abspeichern?"
+  MsgOleUpdateStart = 4228,          // question: "Zeichnung wurde geändert!\nZeichnung in ", the client follows
+  MsgOleUpdateEnd = 4229,            // " erst aktualisieren?", after the client's name
 
   // Resources, installation and start-up
   MsgBitmapLoadFailed = 916,         // "Fehler beim Laden einer Bitmapdatei"
@@ -77,4 +84,5 @@ enum MessageIds : uint16_t {
   MsgNotInstalled = 951,             // "Qorvanta ist nicht korrekt installiert! (...)"
   MsgTwoInstancesOnly = 960,         // "Dieses Programm kann nur 2 mal gleichzeitig ausgeführt werden."
   MsgProgramName = 961,              // "Qorvanta"
+  MsgFontDialogFailed = 1299,        // "Der Font-Dialog konnte nicht geöffnet werden."
 };

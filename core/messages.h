@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "core/string_ids.h"
 
 // Once-only error memory: 1 a cursor, 2 a bitmap, 8 a string failed to load. Cleared whenever the
 // application becomes active.
@@ -13,7 +14,6 @@ extern int32_t HelpContextLastId;  // string id of the last HelpContextSet
 extern char TextScratch[256];      // shared composition buffer, valid until the next shell call
 
 enum { StringLimit = 99 };         // a loaded text holds at most 98 characters and its NUL
-enum { TitleStringId = 1002 };     // the program's title, the caption of every box
 
 // Loads string id into buffer (at least 100 bytes) and removes a star-and-four-digit help prefix.
 // Returns the buffer, or null for a missing or empty string (buffer empty, ErrorString noted).

@@ -5,7 +5,7 @@
 #pragma once
 
 enum : int {
-  // Shortcut buttons and keys
+  // Shortcut buttons and keys; the hint of shortcut button i is PromptMicro + 2 x i
   PromptMicro = 60,                  // micro mode switched
   PromptRuler = 62,
   PromptSelectOff = 64,              // the box selection's hint, after its mode ends
@@ -19,6 +19,73 @@ enum : int {
   PromptGridOff = 503,               // "Raster ist vorübergehend aus"
   PromptAutoChemOff = 504,           // "AutoChem ist vorübergehend aus"
   PromptAutoChemOn = 505,            // "AutoChem ist wieder an"
+  PromptWholeDrawingButton = 112,    // the whole-drawing button's hint, and in the preview
+  PromptWholePageButton = 113,
+
+  // The palettes' buttons, the compass's and the template buttons
+  PromptBondButtonBase = 1,          // + index: the bond type buttons
+  PromptAtomButton = 21,             // the atom symbol buttons
+  PromptCarbonButton = 31,           // the plain carbon button
+  PromptRingButton = 41,             // the ring size buttons
+  PromptPolygonButton = 51,          // the polygon button with a size set
+  PromptPolygonUnsetButton = 52,     // ... without
+  PromptAromaticButton = 76,
+  PromptGraphicButtonBase = 130,     // + index: the graphic tool buttons
+  PromptSwitchButtonBase = 150,      // + index: the palette switches
+  PromptArrowButtonStraight = 701,   // the arrow style buttons: straight, arc and Bezier arrows
+  PromptArrowButtonCircle = 702,
+  PromptArrowButtonBezier = 703,
+  PromptCompassButtonFirst = 1301,   // + index: the compass's type buttons, 1301..1306
+  PromptCompassField = 1308,         // the compass's torsion angle field
+  PromptCompassScroll = 1309,        // its scroll bar
+  PromptCompassScrollJoin = 1310,    // its scroll bar in the join mode
+  PromptTemplateButtonChoose = 1492, // the template button: before a pick, after placing, while choosing
+  PromptTemplateButtonPlaced = 1493,
+  PromptTemplateButtonChooser = 1494,
+
+  // Hints of dialog controls
+  PromptCharTable = 1179,            // "Zeichentabelle des Fonts anzeigen"
+  PromptSymbolsSort = 1193,          // "Liste der Atomsymbole alphabetisch sortieren"
+  PromptLongSymbolEdit = 4453,       // "Neues Symbol eintragen. ...", the long symbol dialog's line
+  PromptLongSymbolList = 4454,       // "Atomsymbol aus Liste auswählen", its lists
+  PromptApplyToSelection = 611,      // the Apply button of the parameter dialogs
+  PromptTakeFromSelection = 612,     // their Extract button
+  PromptFontAtom1 = 301,             // the font dialog's role buttons
+  PromptFontAtom2 = 302,
+  PromptFontText1 = 303,
+  PromptFontText2 = 304,
+  PromptFontOptions = 1180,          // its button to FONTSPECS
+  PromptColorLine = 497,             // the colour chooser by what it colours
+  PromptColorFill = 498,
+  PromptColorBackground = 499,
+  PromptAlignKeepX = 681,            // the molecule alignment's controls
+  PromptAlignKeepY = 682,
+  PromptAlignReference = 683,
+  PromptAlignDistanceRadio = 692,
+  PromptAlignGridRadio = 693,
+  PromptAlignHorizontal = 694,
+  PromptAlignVertical = 695,
+  PromptAlignBack = 696,
+  PromptAlignDistance = 697,
+  PromptAlignGrid = 698,
+  PromptCatalogFileNames = 1188,     // the catalog page's options
+  PromptCatalogComment = 1189,
+  PromptCatalogSeparator = 1190,
+  PromptCatalogContinuous = 1191,
+  PromptOpenWithParameters = 1171,   // the open and save dialogs' own controls
+  PromptOpenInsert = 1172,
+  PromptImportClipboard = 1173,
+  PromptExportParameters = 1175,
+  PromptSearchNext = 1176,
+  PromptSearchList = 1177,
+  PromptExportClipboard = 1178,
+  PromptSaveSelected = 1181,
+  PromptSearchText = 1182,
+  PromptSettingsSaveGroups = 1183,
+  PromptCatalogPage = 1184,
+  PromptSettingsLoadGroups = 1185,
+  PromptImportParameters = 1186,
+  PromptApplyParameters = 1187,
 
   // Canvas modes and tools
   PromptRotateChoose = 129,          // the 3D and z rotations

@@ -1,6 +1,7 @@
 // KATALOG: the boxes toggle their switches at once; Cancel puts the switches back.
 #include "files/catalog_options.h"
 #include "core/messages.h"
+#include "core/prompt_ids.h"
 #include "core/string_ids.h"
 #include "files/file_dialog_state.h"
 #include "files/print/catalog_layout.h"
@@ -35,8 +36,10 @@ INT_PTR CALLBACK KatalogDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM
     case WM_SETCURSOR: {
       HelpContextSet(CatalogPrintTitleStringId);
       HWND control = (HWND)wparam;
-      static const int hints[][2] = {{CatalogFileNamesBox, 1188}, {CatalogCommentBox, 1189},
-                                     {CatalogSeparatorBox, 1190}, {CatalogContinuousBox, 1191}};
+      static const int hints[][2] = {{CatalogFileNamesBox, PromptCatalogFileNames},
+                                     {CatalogCommentBox, PromptCatalogComment},
+                                     {CatalogSeparatorBox, PromptCatalogSeparator},
+                                     {CatalogContinuousBox, PromptCatalogContinuous}};
       bool shown = false;
       for (auto& h : hints)
         if (!shown && FileDialogControlHint(dialog, control, h[0], h[1])) shown = true;

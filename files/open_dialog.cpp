@@ -4,6 +4,7 @@
 #include "files/file_dialog_state.h"
 #include "core/message_ids.h"
 #include "core/messages.h"
+#include "core/prompt_ids.h"
 #include "core/tool_state.h"
 #include "core/string_ids.h"
 #include "files/comment_preview.h"
@@ -391,9 +392,14 @@ UINT_PTR CALLBACK OpenLoadHook(HWND panel, UINT message, WPARAM wparam, LPARAM l
       s.OptionsGuard = 0;
       HelpContextSet(s.TitleId);
       s.ClipboardGuard = 1;
-      static const int rows[][3] = {{1015, 1171, 0}, {5007, 1172, 0}, {5011, 1173, 0}, {5005, 1187, OpenDrawingTitleStringId},
-                                    {5005, 1187, TemplateOpenTitleStringId}, {5005, 1184, CatalogPrintTitleStringId}, {5005, 1185, SettingsLoadTitleStringId},
-                                    {5005, 1186, ImportTitleStringId}, {5001, 1176, 0}, {5003, 1177, 0}, {5002, 1182, 0}};
+      static const int rows[][3] = {{1015, PromptOpenWithParameters, 0}, {5007, PromptOpenInsert, 0},
+                                    {5011, PromptImportClipboard, 0},
+                                    {5005, PromptApplyParameters, OpenDrawingTitleStringId},
+                                    {5005, PromptApplyParameters, TemplateOpenTitleStringId},
+                                    {5005, PromptCatalogPage, CatalogPrintTitleStringId},
+                                    {5005, PromptSettingsLoadGroups, SettingsLoadTitleStringId},
+                                    {5005, PromptImportParameters, ImportTitleStringId}, {5001, PromptSearchNext, 0},
+                                    {5003, PromptSearchList, 0}, {5002, PromptSearchText, 0}};
       HintsShow(panel, (HWND)wparam, rows, sizeof rows / sizeof rows[0]);
       return FALSE;
     }

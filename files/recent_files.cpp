@@ -1,6 +1,7 @@
 // The recent drawings and templates: adding, loading, saving, the menu items and fetching.
 #include "files/recent_files.h"
 #include "core/app_state.h"
+#include "core/command_ids.h"
 #include "core/memory.h"
 #include "core/tool_state.h"
 #include "files/paths.h"
@@ -35,7 +36,7 @@ void EntryCopy(int list, int to, int from) {
 void MenuRebuild() {
   HMENU bar = AppState.MainWindow ? GetMenu(AppState.MainWindow) : nullptr;
   if (!bar) return;
-  for (int id = RecentFirstItem + 3; id >= RecentFirstItem; --id) DeleteMenu(bar, (UINT)id, MF_BYCOMMAND);
+  for (int id = CmdRecentFileFirst + 3; id >= CmdRecentFileFirst; --id) DeleteMenu(bar, (UINT)id, MF_BYCOMMAND);
   HMENU file = GetSubMenu(bar, 0);
   if (!file) return;
   const int list = CurrentList();
@@ -46,7 +47,7 @@ void MenuRebuild() {
     char text[256];
     snprintf(text, sizeof text, "&%d %.*s", i + 1, (int)sizeof text - 4, entry);
     EntryUnlock(list, i);
-    AppendMenuA(file, MF_STRING, (UINT_PTR)(RecentFirstItem + i), text);
+    AppendMenuA(file, MF_STRING, (UINT_PTR)(CmdRecentFileFirst + i), text);
   }
 }
 

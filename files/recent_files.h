@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <cstdint>
 
-enum { RecentFileLists = 2, RecentFilesPerList = 4, RecentFileBytes = 260, RecentFirstItem = 127 };
+enum { RecentFileLists = 2, RecentFilesPerList = 4, RecentFileBytes = 260 };
 // The entries: movable, zero-filled blocks of 260 characters that the main frame allocates at
 // creation and frees at exit. List 0 drawings, list 1 templates.
 extern HGLOBAL RecentFileBlocks[RecentFileLists][RecentFilesPerList];

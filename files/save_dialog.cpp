@@ -4,6 +4,7 @@
 #include "files/file_dialog_state.h"
 #include "core/message_ids.h"
 #include "core/messages.h"
+#include "core/prompt_ids.h"
 #include "core/tool_state.h"
 #include "core/string_ids.h"
 #include "files/document_record.h"
@@ -191,7 +192,9 @@ UINT_PTR CALLBACK OpenSaveHook(HWND panel, UINT message, WPARAM wparam, LPARAM l
     case WM_SETCURSOR: {
       s.OptionsGuard = 0;
       HelpContextSet(s.TitleId);
-      static const int rows[][3] = {{5005, 1183, SettingsSaveTitleStringId}, {5005, 1175, ExportTitleStringId}, {5008, 1178, 0}, {5004, 1181, 0}};
+      static const int rows[][3] = {{5005, PromptSettingsSaveGroups, SettingsSaveTitleStringId},
+                                    {5005, PromptExportParameters, ExportTitleStringId}, {5008, PromptExportClipboard, 0},
+                                    {5004, PromptSaveSelected, 0}};
       HintsShow(panel, (HWND)wparam, rows, sizeof rows / sizeof rows[0]);
       return FALSE;
     }

@@ -2,6 +2,7 @@
 #include "files/settings_groups.h"
 #include "core/cursors.h"
 #include "core/gdi_objects.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/seams.h"
 #include "core/tool_state.h"
@@ -57,7 +58,7 @@ void ShadowsToCurrent(uint8_t mask) {
 
 void WriteFailedShow(const char* path) {
   char lead[StringLimit + 1];
-  if (!StringLoad(SettingsWriteFailedId, lead)) lead[0] = 0;
+  if (!StringLoad(MsgSettingsWriteFailed, lead)) lead[0] = 0;
   char text[StringLimit + 1 + FileTextLength];
   snprintf(text, sizeof text, "%s%s", lead, path);
   MsgBoxText(GetFocus(), TitleStringId, text);

@@ -22,4 +22,4 @@ void SettingsSaveAsked();
 void SettingsApply(uint8_t mask);
 // The PARAMTYPES page: eight plain check boxes 257..264, OK sets ParameterGroupMask.
 INT_PTR CALLBACK ParamTypesDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
-enum { ParamTypesFirstBox = 257, ParamTypesLastBox = 264, SettingsWriteFailedId = 1980 };
+enum { ParamTypesFirstBox = 257, ParamTypesLastBox = 264 };

@@ -155,9 +155,9 @@ INT_PTR CALLBACK SetupDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM l
   switch (message) {
     case WM_INITDIALOG: {
       FileDialogPlace(dialog, SlotSetup);
-      HelpContextSet(SetupCaptionId);
+      HelpContextSet(SetupCaptionStringId);
       char caption[100];
-      if (StringLoad(SetupCaptionId, caption)) SetWindowTextA(dialog, caption);
+      if (StringLoad(SetupCaptionStringId, caption)) SetWindowTextA(dialog, caption);
       SetDlgItemTextA(dialog, SetupProgramField, Paths.ProgramPath);
       SetDlgItemTextA(dialog, SetupDrawingsField, Paths.GraphicPath);
       SetDlgItemTextA(dialog, SetupLibraryField, Paths.LibraryPath);
@@ -169,14 +169,14 @@ INT_PTR CALLBACK SetupDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM l
       return FALSE;
     }
     case WM_SETCURSOR:
-      FileDialogHint(dialog, SetupCaptionId);
-      HelpContextSet(SetupCaptionId);
+      FileDialogHint(dialog, SetupCaptionStringId);
+      HelpContextSet(SetupCaptionStringId);
       SetWindowLongPtrA(dialog, DWLP_MSGRESULT, TRUE);
       return TRUE;
     case WM_COMMAND: {
       const int id = LOWORD(wparam);
       if (id == SetupHelpButton) {
-        FileDialogHelpOnContext(SetupCaptionId);
+        FileDialogHelpOnContext(SetupCaptionStringId);
         return TRUE;
       }
       if (HIWORD(wparam) == EN_SETFOCUS) {

@@ -5,7 +5,7 @@
 
 enum {
   SetupProgramField = 801, SetupTemplatesField = 802, SetupDrawingsField = 803, SetupLibraryField = 804,
-  SetupSearchButton = 823, SetupHelpButton = 5, SetupCaptionId = 1045
+  SetupSearchButton = 823, SetupHelpButton = 5
 };
 
 // Runs SETUP modally over the canvas window. A changed directory marks the system settings

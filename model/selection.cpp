@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include "core/command_ids.h"
 #include "core/tool_state.h"
 #include "core/cursors.h"
 #include "model/atom_bond_index.h"
@@ -40,11 +41,11 @@ uint16_t Apply(uint16_t op, ObjectRecord& r, const Reference& ref) {
     if (c) f = select ? (uint16_t)(f | sel) : (uint16_t)(f & ~sel);
   };
   if (op >= ActivateTypeFirst && op <= ActivateTypeLast) {
-    set_if(r.Type == op - 310, true);
+    set_if(r.Type == op - CmdSelectTypeFirst, true);
     return f;
   }
   if (op >= ActivateUntypeFirst && op <= ActivateUntypeLast) {
-    set_if(r.Type == op - 325, false);
+    set_if(r.Type == op - CmdDeselectTypeFirst, false);
     return f;
   }
   switch (op) {

@@ -32,18 +32,23 @@ struct CommandRoute {
   CommandHandler Handler;
 };
 const CommandRoute CommandRoutes[] = {
-    {101, 103, FileCommand}, {105, 114, FileCommand}, {120, 120, FileCommand}, {122, 130, FileCommand},
-    {610, 610, FileCommand}, {613, 613, FileCommand}, {1112, 1112, FileCommand},
-    {201, 213, EditCommand}, {215, 222, EditCommand}, {224, 230, EditCommand}, {232, 234, EditCommand},
-    {301, 309, SelectCommand}, {311, 316, SelectCommand}, {318, 324, SelectCommand}, {326, 331, SelectCommand},
-    {333, 341, SelectCommand},
-    {401, 405, ViewCommand},
-    {501, 514, GridCommand},
-    {601, 605, ParameterCommand},
-    {701, 706, ModeCommand}, {1107, 1107, ModeCommand},
-    {901, 904, SetupCommand},
-    {1001, 1003, HelpCommand}, {20001, 20001, HelpCommand},
-    {918, 924, TestCommand}, {1101, 1106, TestCommand}, {1111, 1111, TestCommand},
+    {CmdNew, CmdLibrary, FileCommand}, {CmdSave, CmdImport, FileCommand},
+    {CmdDroppedFile, CmdDroppedFile, FileCommand}, {CmdTemplateChooser, CmdRecentFileLast, FileCommand},
+    {CmdDefaultSettingsLoad, CmdDefaultSettingsLoad, FileCommand},
+    {CmdDefaultSymbolsLoad, CmdDefaultSymbolsLoad, FileCommand}, {CmdPathsRead, CmdPathsRead, FileCommand},
+    {CmdUndo, CmdMirror, EditCommand}, {CmdForegroundOn, CmdAromaticCircle, EditCommand},
+    {CmdEffects3D, CmdBondAlign, EditCommand}, {CmdAlign, CmdToFront, EditCommand},
+    {CmdSelectObject, CmdSelectBox, SelectCommand}, {CmdSelectLines, CmdSelectBeziers, SelectCommand},
+    {CmdSelectAnchors, CmdDeselectBox, SelectCommand}, {CmdDeselectLines, CmdDeselectBeziers, SelectCommand},
+    {CmdDeselectAnchors, CmdSelectionLoad, SelectCommand},
+    {CmdMagnifier, CmdViewPrevious, ViewCommand},
+    {CmdGrid1, CmdRuler, GridCommand},
+    {CmdFonts, CmdParametersShow, ParameterCommand},
+    {CmdMicroMode, CmdAutoAngle, ModeCommand}, {CmdAutoChemAtStart, CmdAutoChemAtStart, ModeCommand},
+    {CmdSystemParameters, CmdDirectories, SetupCommand},
+    {CmdHelp, CmdAbout, HelpCommand}, {CmdContextHelp, CmdContextHelp, HelpCommand},
+    {CmdTestTraceToggle, CmdTestCharSet, TestCommand}, {CmdTestListBuffer, CmdTestCompress, TestCommand},
+    {CmdTestListMinMax, CmdTestListMinMax, TestCommand},
 };
 
 // By command, every item with the id is set: 323 and 338 stand both in the select menu and at the
@@ -183,7 +188,9 @@ void MenuGreyingApply(HMENU bar, const MenuStateInputs& in) {
   if (!bar) return;
   const ObjectStatisticsRecord& s = in.Stats;
   const bool live = s.Live != 0;
-  ItemsEnable(bar, {105, 106, 301, 309, 323, 339, 340, 341, 402, 703, 226}, live);
+  ItemsEnable(bar, {CmdSave, CmdSaveAs, CmdSelectObject, CmdSelectBox, CmdSelectAll, CmdSelectionInvert,
+                    CmdSelectionSave, CmdSelectionLoad, CmdViewAll, CmdPrintPreview,
+                    CmdDeleteSinceCheckpoint}, live);
   PositionEnable(bar, MenuFile, FilePosExport, live);
   PositionEnable(bar, MenuSelect, SelectPosAttribute, live);
   PositionEnable(bar, MenuSelect, SelectPosTypeSelect, live);
@@ -191,8 +198,11 @@ void MenuGreyingApply(HMENU bar, const MenuStateInputs& in) {
   if (in.NothingSinceCheckpoint) ItemEnable(bar, CmdDeleteSinceCheckpoint, false);
 
   const bool selected = s.Selected != 0;
-  ItemsEnable(bar, {324, 338, 339, 218, 221, 225, 219, 202, 203, 205, 206, 207, 208, 209, 210, 213, 511, 220, 604,
-                    232, 224, 233, 234},
+  ItemsEnable(bar, {CmdDeselectBox, CmdDeselectAll, CmdSelectionInvert, CmdDuplicate, CmdGroupDefine,
+                    CmdGroupDissolve, CmdDelete, CmdCut, CmdCopy, CmdMove, CmdRotate, CmdZoom,
+                    CmdZoomRotate, CmdStretchHorizontal, CmdStretchVertical, CmdMirror,
+                    CmdGridCentreCentroid, CmdParametersApply, CmdParametersTake, CmdAlign, CmdEffects3D,
+                    CmdToBack, CmdToFront},
               selected);
   PositionEnable(bar, MenuEdit, EditPosStretch, selected);
   PositionEnable(bar, MenuEdit, EditPosCentre, selected);
@@ -202,8 +212,8 @@ void MenuGreyingApply(HMENU bar, const MenuStateInputs& in) {
   ItemEnable(bar, CmdAromaticCircle, s.SelectedChemistry != 0);
   ItemEnable(bar, CmdSubstituteTexts, selected && in.SubstitutionTableFilled);
   ItemEnable(bar, CmdSelectForeground, s.ForegroundObjects != 0);
-  ItemsEnable(bar, {302, 225}, s.GroupsInUse != 0);
-  ItemsEnable(bar, {307, 303}, s.Atoms != 0);
+  ItemsEnable(bar, {CmdSelectGroup, CmdGroupDissolve}, s.GroupsInUse != 0);
+  ItemsEnable(bar, {CmdSelectAtomSymbol, CmdSelectMolecule}, s.Atoms != 0);
   TypeItemsEnable(bar, TypePosAtoms, s.Atoms != 0);
   ItemEnable(bar, CmdSelectFontSize, s.Labels != 0);
   TypeItemsEnable(bar, TypePosBonds, s.Bonds != 0);

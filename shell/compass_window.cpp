@@ -10,6 +10,8 @@
 #include "canvas/join_molecules.h"
 #include "core/app_state.h"
 #include "core/messages.h"
+#include "core/prompt_ids.h"
+#include "core/string_ids.h"
 #include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
@@ -151,13 +153,13 @@ void OnSetCursor(HWND window, HWND under) {
   ToolStateRecord& t = ToolState;
   if (!t.JoinMode && t.Constructing && t.ConstructionIndex)
     AutoChemSnap(nullptr, t.ConstructionIndex, AutoChemShow, &CanvasView);
-  HelpContextSet(CompassHelpId);
+  HelpContextSet(CompassHelpStringId);
   if (under && under == CompassAngleField)
-    InfoHint(window, CompassHintField);
+    InfoHint(window, PromptCompassField);
   else if (under && under == CompassScroll)
-    InfoHint(window, t.JoinMode ? CompassHintScrollJoin : CompassHintScroll);
+    InfoHint(window, t.JoinMode ? PromptCompassScrollJoin : PromptCompassScroll);
   else if (under == window)
-    InfoHint(window, CompassHelpId);
+    InfoHint(window, CompassHelpStringId);
 }
 
 void OnEraseBackground(HWND window, HDC dc) {
@@ -217,7 +219,7 @@ void CompassAngleFormat(float radians, char out[32]) {
 
 HWND CompassWindowCreate(HWND owner) {
   char caption[256];
-  StringLoad(CompassCaptionId, caption);
+  StringLoad(CompassCaptionStringId, caption);
   const SIZE size = CompassWindowSize(ButtonHeight(), CaptionHeight());
   HWND window = CreateWindowA("QorvantaCompassClass", caption, WS_VISIBLE | WS_SYSMENU, 0, 0, size.cx, size.cy, owner,
                               nullptr, GetModuleHandleA(nullptr), nullptr);

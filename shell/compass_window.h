@@ -14,12 +14,6 @@ enum {
   CompassTimerId = 1,
   CompassAngleDelayMs = 300,
   CompassRePlaceMarker = 99,     // WM_CREATE with this wParam: place again by the placement code
-  CompassCaptionId = 476,
-  CompassHelpId = 1055,
-  CompassHintFirst = 1301,       // 1301..1306: the buttons by type
-  CompassHintField = 1308,
-  CompassHintScroll = 1309,
-  CompassHintScrollJoin = 1310,
 };
 
 // Where the window stands relative to the main window's top-left corner, and its history.

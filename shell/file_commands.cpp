@@ -66,7 +66,7 @@
 namespace {
 
 enum {
-  LibraryItemId = 4230, TemplateItemId = 4231, CompactForSave = 5,
+  CompactForSave = 5,
 };
 
 // Insert option of the dropped file being opened (set by DroppedFile for the open flow).
@@ -232,7 +232,7 @@ void TemplateButtonRightClick() {
 }
 
 void RecentFile(uint16_t id) {
-  RecentFiles.PendingEntry = (uint16_t)(id - 126);
+  RecentFiles.PendingEntry = (uint16_t)(id - CmdRecentFileFirst + 1);
   if (ToolState.TemplateChooserMode) {
     RecentFiles.ChosenList = 1;
     PostMessageA(ShellWindows.Main, WM_COMMAND, CmdLibrary, 0);
@@ -282,7 +282,7 @@ void TemplateShow(View* view) {
   ParametersApply(&TemplateSelection, 0);
   ZoomToAll(view);
   ToolState.TemplateChooserMode = 1;
-  LibraryItemText(TemplateItemId);
+  LibraryItemText(TemplateItemStringId);
   DrawingRedraw(1);
   Caption();
   FileMenuEnable(0);
@@ -299,7 +299,7 @@ void TemplateLeave(View* view) {
   GridParameters = GridCopy;
   DocumentPutBack(&TemplateKept);
   ToolState.TemplateChooserMode = 0;
-  LibraryItemText(LibraryItemId);
+  LibraryItemText(LibraryItemStringId);
   Caption();
   DrawingRedraw(1);
   CursorSwitch(TempleSetCursor);

@@ -13,6 +13,7 @@
 #include "core/cursors.h"
 #include "core/messages.h"
 #include "core/seams.h"
+#include "core/string_ids.h"
 #include "core/tool_state.h"
 #include "core/prompt_ids.h"
 #include "model/object_buffer.h"
@@ -29,7 +30,7 @@
 namespace {
 
 enum : int {
-  RemapFromList = 1015, RemapToList = 1014, RemapToBytes = 32,
+  RemapToBytes = 32,
   MoveFromKeys = 0x1000,
 };
 
@@ -393,11 +394,11 @@ void FocusBack(HWND focus) {
 int Remapped(int key) {
   char from[StringLimit + 1], to_loaded[StringLimit + 1], to[RemapToBytes];
   // Without the first list (the usual case) nothing is remapped; its absence is no error.
-  const int n = StringTableRead ? StringTableRead(RemapFromList, from, StringLimit)
-                                : LoadStringA(ResourceInstance(), RemapFromList, from, StringLimit);
+  const int n = StringTableRead ? StringTableRead(KeyRemapFromStringId, from, StringLimit)
+                                : LoadStringA(ResourceInstance(), KeyRemapFromStringId, from, StringLimit);
   if (n <= 0) return key;
   from[n] = 0;
-  StringLoad(RemapToList, to_loaded);
+  StringLoad(KeyRemapToStringId, to_loaded);
   lstrcpynA(to, to_loaded, sizeof to);
   return KeyRemap(key, from, to);
 }

@@ -9,6 +9,7 @@
 #include "core/app_state.h"
 #include "core/messages.h"
 #include "core/own_button_ids.h"
+#include "core/string_ids.h"
 #include "core/tool_state.h"
 #include "model/object_moves.h"
 #include "render/view.h"
@@ -19,10 +20,6 @@
 namespace {
 
 enum { IdOk = 1, IdCancel = 2, IdField1 = 3, IdField2 = 4 };
-enum {
-  LabelXOffset = 420, LabelYOffset = 421, OkMove = 423, LabelFactor = 430, OkZoom = 433,
-  LabelAngle = 440, OkRotate = 441, OkFix = 470, CancelText = 472,
-};
 const float MoveLimit = 1000.0f;   // mm
 const float AngleLimit = 360.0f;   // degrees
 const float FactorLimit = 100.0f;
@@ -81,18 +78,18 @@ void Shown(bool shown) {
     Show(OkButton, true);
   }
   if (t.MoveMode || t.RotateMode > 10) field(1);
-  if (t.MirrorMode) WindowTextFromId(CancelButton, CancelText);
+  if (t.MirrorMode) WindowTextFromId(CancelButton, CancelStringId);
   if (t.MoveMode) {
-    WindowTextFromId(Labels[0], LabelXOffset);
-    WindowTextFromId(Labels[1], LabelYOffset);
-    WindowTextFromId(OkButton, OkMove);
+    WindowTextFromId(Labels[0], NumPanelXOffsetStringId);
+    WindowTextFromId(Labels[1], NumPanelYOffsetStringId);
+    WindowTextFromId(OkButton, NumPanelMoveStringId);
   } else if (t.ZoomMode) {
-    WindowTextFromId(Labels[0], LabelFactor);
-    WindowTextFromId(OkButton, OkZoom);
+    WindowTextFromId(Labels[0], NumPanelFactorStringId);
+    WindowTextFromId(OkButton, NumPanelZoomStringId);
   } else if (t.RotateMode) {
-    WindowTextFromId(Labels[0], LabelAngle);
-    if (t.RotateMode > 10) WindowTextFromId(Labels[1], LabelFactor);
-    WindowTextFromId(OkButton, OkRotate);
+    WindowTextFromId(Labels[0], NumPanelAngleStringId);
+    if (t.RotateMode > 10) WindowTextFromId(Labels[1], NumPanelFactorStringId);
+    WindowTextFromId(OkButton, NumPanelRotateStringId);
   }
   if (t.MoveMode || t.ZoomMode || t.RotateMode) Focus(NumInputFields[0]);
 }
@@ -176,9 +173,9 @@ void Create(HWND panel, HINSTANCE instance) {
     Labels[k] = child("STATIC", 0, 0);
   }
   OkButton = child("BUTTON", BS_PUSHBUTTON, IdOk);
-  WindowTextFromId(OkButton, OkFix);
+  WindowTextFromId(OkButton, NumPanelFixStringId);
   CancelButton = child("BUTTON", BS_PUSHBUTTON, IdCancel);
-  WindowTextFromId(CancelButton, CancelText);
+  WindowTextFromId(CancelButton, CancelStringId);
   HFONT font = (HFONT)GetStockObject(DEFAULT_GUI_FONT);
   for (HWND w : {Labels[0], Labels[1], NumInputFields[0], NumInputFields[1], OkButton, CancelButton})
     SendMessageA(w, WM_SETFONT, (WPARAM)font, 0);

@@ -8,11 +8,14 @@
 #include "shell/shortcut_view.h"
 #include "core/app_state.h"
 #include "shell/info_line.h"
+#include "core/command_ids.h"
 #include "core/message_ids.h"
 #include "core/messages.h"
 #include "shell/palettes.h"
+#include "core/prompt_ids.h"
 #include "core/seams.h"
 #include "canvas/end_modes.h"
+#include "core/string_ids.h"
 #include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
@@ -37,14 +40,7 @@ const char* const ShortcutBitmaps[ShortcutButtonCount] = {
     "",     "S_es", "S_op", "S_sv", "S_ne", "S_dl", "S_xy", "S_Dz", "S_Pl", "S_Ma", "S_HV"};
 const char* const CompassBitmaps[CompassButtonCount] = {"C_2D", "C_LI", "C_TR", "C_TE", "C_OC", "C_RE"};
 
-enum {
-  SwitchTextBase = 1100, SwitchHintBase = 150, BondHintBase = 1, AtomHintCarbon = 31, AtomHintOther = 21,
-  RingHint = 41, PolygonHint = 51, PolygonUnsetHint = 52, GraphicHintBase = 130, ArrowHintStraight = 701,
-  ArrowHintCircle = 702, ArrowHintBezier = 703, AromaticHint = 76,
-  TemplateHintChoose = 1492, TemplateHintPlaced = 1493, TemplateHintChooser = 1494,
-  ShortcutHintBase = 60, WholeDrawingHint = 112, WholePageHint = 113,
-  MiddleDot = 183,
-};
+enum { MiddleDot = 183 };
 // Legend row: pixel x of each colour.
 enum {
   LegendFrame = 0, LegendHighlight = 2, LegendHighlightPressed = 3, LegendShadow = 4, LegendShadowPressed = 5,
@@ -146,7 +142,7 @@ void OwnButtonFace(int group, int index, char* text, int* is_bitmap, UINT* align
     *is_bitmap = 1;
   };
   switch (group) {
-    case ButtonGroupSwitch: StringLoad(SwitchTextBase + index, text); break;
+    case ButtonGroupSwitch: StringLoad(SwitchButtonTextStringId + index, text); break;
     case ButtonGroupBond: if (index < BondButtonCount) bitmap(BondBitmaps[index]); break;
     case ButtonGroupAtom:
       if (index == 0) {
@@ -287,30 +283,30 @@ void OwnButtonPaint(HWND window, const char* name_or_text, int is_bitmap, UINT a
 int OwnButtonHint(int group, int index, uint16_t held) {
   const ToolStateRecord& t = ToolState;
   switch (group) {
-    case ButtonGroupSwitch: return SwitchHintBase + index;
-    case ButtonGroupBond: return BondHintBase + index;
-    case ButtonGroupAtom: return index == 0 ? AtomHintCarbon : AtomHintOther;
+    case ButtonGroupSwitch: return PromptSwitchButtonBase + index;
+    case ButtonGroupBond: return PromptBondButtonBase + index;
+    case ButtonGroupAtom: return index == 0 ? PromptCarbonButton : PromptAtomButton;
     case ButtonGroupRing:
-      if (index < RingButtonCount - 1) return RingHint;
-      return t.PolygonRingSize == 0 ? PolygonUnsetHint : PolygonHint;
-    case ButtonGroupGraphic: return GraphicHintBase + index;
-    case ButtonGroupArrow: return index < 15 ? ArrowHintStraight : index < 24 ? ArrowHintCircle : ArrowHintBezier;
-    case ButtonGroupAromatic: return AromaticHint;
-    case ButtonGroupCompass: return CompassHintFirst + index;
+      if (index < RingButtonCount - 1) return PromptRingButton;
+      return t.PolygonRingSize == 0 ? PromptPolygonUnsetButton : PromptPolygonButton;
+    case ButtonGroupGraphic: return PromptGraphicButtonBase + index;
+    case ButtonGroupArrow: return index < 15 ? PromptArrowButtonStraight : index < 24 ? PromptArrowButtonCircle : PromptArrowButtonBezier;
+    case ButtonGroupAromatic: return PromptAromaticButton;
+    case ButtonGroupCompass: return PromptCompassButtonFirst + index;
     case ButtonGroupTemplate:
-      return t.TemplateChooserMode ? TemplateHintChooser : t.TemplatePlaced ? TemplateHintPlaced : TemplateHintChoose;
+      return t.TemplateChooserMode ? PromptTemplateButtonChooser : t.TemplatePlaced ? PromptTemplateButtonPlaced : PromptTemplateButtonChoose;
     case ButtonGroupShortcut:
       // These show their own texts, also while a button is held.
       switch (index) {
-        case ShortcutWholeDrawing: return t.PreviewSwitch && !PreviewPageShown ? WholePageHint : WholeDrawingHint;
-        case ShortcutMove: return 3205;
-        case ShortcutRotate: return 3206;
-        case ShortcutZoom: return 3207;
-        case ShortcutOpen: return 3102;
-        case ShortcutSave: return 3105;
-        case ShortcutNew: return 3101;
+        case ShortcutWholeDrawing: return t.PreviewSwitch && !PreviewPageShown ? PromptWholePageButton : PromptWholeDrawingButton;
+        case ShortcutMove: return PromptMenuBase + CmdMove;
+        case ShortcutRotate: return PromptMenuBase + CmdRotate;
+        case ShortcutZoom: return PromptMenuBase + CmdZoom;
+        case ShortcutOpen: return PromptMenuBase + CmdOpen;
+        case ShortcutSave: return PromptMenuBase + CmdSave;
+        case ShortcutNew: return PromptMenuBase + CmdNew;
         case ShortcutEmptyPlace: return 0;
-        default: return held ? 0 : ShortcutHintBase + 2 * index;
+        default: return held ? 0 : PromptMicro + 2 * index;
       }
     default: return 0;
   }
@@ -362,7 +358,7 @@ void FileMenuEnable(int enable) {
   HMENU menu = ShellWindows.Main ? GetMenu(ShellWindows.Main) : nullptr;
   HMENU file = menu ? GetSubMenu(menu, 0) : nullptr;
   if (!file) return;
-  static const UINT commands[] = {101, 102, 114, 105, 106, 107, 109, 113};
+  static const UINT commands[] = {CmdNew, CmdOpen, CmdImport, CmdSave, CmdSaveAs, CmdExport, CmdPrintFiles, CmdExit};
   for (UINT id : commands) EnableMenuItem(file, id, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
   DrawMenuBar(ShellWindows.Main);
 }

@@ -10,6 +10,7 @@
 #include "core/messages.h"
 #include "shell/own_buttons.h"
 #include "core/seams.h"
+#include "core/string_ids.h"
 #include "core/tool_state.h"
 #include <algorithm>
 #include <cstring>
@@ -22,7 +23,7 @@ namespace {
 
 const char* const ShortBuiltIn[ShortSymbolCount] = {"", "C", "H", "O", "N", "S", "OH", "Cl", "R"};
 const char* const LongBuiltIn[] = {"CH_3", "HO&", "COOH", "NH_2", "OAc", "Me", "Et"};
-enum { ShortSymbolsString = 670, LongSymbolsString = 671, ExtentMargin = 5 };
+enum { ExtentMargin = 5 };
 // The file object button: made for old drawings' sake, never given a place.
 enum { FileObjectButton = 6 };
 
@@ -155,9 +156,9 @@ int SymbolFieldsTake(const char* text, char* table, int entry_bytes, int first, 
 void PaletteSymbolsInit() {
   char text[StringLimit + 1];
   // A missing string leaves the table as it is (StringLoad notes the missing string).
-  if (StringLoad(ShortSymbolsString, text))
+  if (StringLoad(ShortSymbolsStringId, text))
     SymbolFieldsTake(text, &PaletteShortSymbols[0][0], ShortSymbolBytes, 1, ShortSymbolCount - 1);
-  if (StringLoad(LongSymbolsString, text))
+  if (StringLoad(LongSymbolsStringId, text))
     SymbolFieldsTake(text, &PaletteLongSymbols[0][0], LongSymbolBytes, 0, LongSymbolCount);
 }
 

@@ -114,7 +114,7 @@ void ParameterCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
   switch (id) {
     case CmdFonts:
       EndPendingModes(PendingAll);
-      InfoMessage(FontCaptionId);
+      InfoMessage(FontsCaptionStringId);
       BackgroundRedrawIndex = 0;
       SnapshotSave(StreamUndo);
       FontParametersDialog(AppState.MainWindow);
@@ -126,7 +126,7 @@ void ParameterCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
       break;
     case CmdBondParameters:
       EndPendingModes(PendingAll);
-      InfoMessage(BondCaptionId);
+      InfoMessage(BondParamsCaptionStringId);
       SnapshotSave(StreamUndo);
       BondParametersDialog(ShellWindows.Canvas);
       ConstructionRefresh4();
@@ -135,7 +135,7 @@ void ParameterCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
       break;
     case CmdGraphicParameters:
       EndPendingModes(PendingAll);
-      InfoMessage(GraphicCaptionId);
+      InfoMessage(GraphicParamsCaptionStringId);
       SnapshotSave(StreamUndo);
       GraphicParametersDialog(ShellWindows.Canvas);
       ConstructionRefresh4();

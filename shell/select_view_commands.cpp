@@ -25,7 +25,6 @@
 
 namespace {
 
-enum { StringGridDialog = 3513 };
 
 HCURSOR SelectModeCursor(uint16_t id) {
   switch (id) {
@@ -125,7 +124,7 @@ void GridNormalize() {
 void GridNumeric() {
   const int g = ToolState.CurrentGrid & 1;
   EndPendingModes(PendingRubberBand | PendingConstruction);
-  InfoMessage(StringGridDialog);
+  InfoMessage(PromptMenuBase + CmdGridNumeric);
   if (ToolState.GridShown) {
     GridPointsDraw(0, GridFeedbackOff);
     ShortcutButtonRelease(GridButton[g]);

@@ -34,7 +34,6 @@ using namespace shortcut_steps;
 
 namespace {
 
-enum : int { SelectBox = 309 };
 
 // The modes that a mode button ends first, each by a click from code on its own button while it
 // is on.
@@ -64,7 +63,7 @@ void ModesEnd(std::initializer_list<EndMode> modes) {
 }
 
 void BoxSelectOn() {
-  T().SelectMode = SelectBox;
+  T().SelectMode = CmdSelectBox;
   Press(ShortcutBoxSelect);
   CursorSwitch(AktivBoxCursor);
   InfoMessage(PromptBoxSelectStart);

@@ -24,7 +24,6 @@ ClipboardCalls ClipboardApi = ClipboardApiDefault;
 
 enum { SharedBlock = GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, LinkBlock = GMEM_MOVEABLE | GMEM_DDESHARE };
 static const char ItemName[] = "Figure";
-enum { NoDrawingOnClipboard = 2370 };
 
 static void Message(int id) { MsgBoxId(GetFocus(), TitleStringId, id); }
 
@@ -188,7 +187,7 @@ int ClipPaste() {
   }
   HANDLE data = AppState.ClipFormat ? GetClipboardData(AppState.ClipFormat) : nullptr;
   if (!data) {
-    Message(NoDrawingOnClipboard);
+    Message(MsgNoDrawingOnClipboard);
     ClipboardApi.Close();
     return 0;
   }
@@ -206,7 +205,7 @@ int ClipPaste() {
   // start as a drawing of a version the reader knows is told here, everything else by the reader.
   if (StreamEnd - StreamPointer < 5 || !DrawingMagicVersion(StreamPointer)) {
     StreamBlockUnlock();
-    Message(NoDrawingOnClipboard);
+    Message(MsgNoDrawingOnClipboard);
     return Closed(0);
   }
   const uint16_t count = ObjectBuffer.Count, used = (uint16_t)TextBuffer.Used;
@@ -219,7 +218,7 @@ int ClipPaste() {
     ObjectBuffer.Count = count;
     TextBuffer.Used = used;
     if (FontCount > faces) FontCount = faces;
-    Message(NoDrawingOnClipboard);
+    Message(MsgNoDrawingOnClipboard);
     return Closed(0);
   }
   return Closed(ok);

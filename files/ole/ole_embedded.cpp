@@ -2,7 +2,9 @@
 #include "files/ole/ole_embedded.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "files/document_state.h"
 #include "files/drawing_file.h"
 #include "files/drawing_stream.h"
@@ -33,11 +35,11 @@ int FCleanVerify(AppStateRecord* app) {
   if (!app->Dirty) return 1;
   char text[3 * (StringLimit + 1) + ClientNameLimit];
   if (Linked()) {
-    StringLoad(OleChangedSaveQuestionId, text);
+    StringLoad(MsgOleChangedSave, text);
   } else {
     char start[StringLimit + 1], end[StringLimit + 1], client[ClientNameLimit + 1];
-    StringLoad(OleUpdateQuestionStartId, start);
-    StringLoad(OleUpdateQuestionEndId, end);
+    StringLoad(MsgOleUpdateStart, start);
+    StringLoad(MsgOleUpdateEnd, end);
     ClientName(client, sizeof client);
     snprintf(text, sizeof text, "%s%s%s", start, client, end);
   }
@@ -115,11 +117,11 @@ void MenuEmbeddingSet(const char* client, int embedded) {
     // The texts hold one "%s" for the client name, which is cut to fit.
     char cut[MenuClientLimit + 1];
     lstrcpynA(cut, client ? client : "", sizeof cut);
-    snprintf(update, sizeof update, StringLoad(OleMenuUpdateId, format), cut);
-    snprintf(leave, sizeof leave, StringLoad(OleMenuReturnId, format), cut);
+    snprintf(update, sizeof update, StringLoad(OleMenuUpdateStringId, format), cut);
+    snprintf(leave, sizeof leave, StringLoad(OleMenuReturnStringId, format), cut);
   } else {
-    StringLoad(OleMenuSaveId, update);
-    StringLoad(OleMenuExitId, leave);
+    StringLoad(OleMenuSaveStringId, update);
+    StringLoad(OleMenuExitStringId, leave);
   }
   ModifyMenuA(menu, CmdSave, MF_BYCOMMAND | MF_STRING, CmdSave, update);
   ModifyMenuA(menu, CmdExit, MF_BYCOMMAND | MF_STRING, CmdExit, leave);

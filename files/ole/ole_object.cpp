@@ -4,6 +4,7 @@
 #include "core/command_ids.h"
 #include "core/message_ids.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "core/tool_state.h"
 #include "files/document_record.h"
 #include "files/document_state.h"
@@ -31,7 +32,7 @@ OleObjectRecord* ObjectOf(OLEOBJECT* o) { return reinterpret_cast<OleObjectRecor
 
 void* CALLBACK ObjQueryProtocol(OLEOBJECT* object, LPCSTR protocol) {
   char name[StringLimit + 1];
-  if (!protocol || !StringLoad(OleProtocolNameId, name)) return nullptr;
+  if (!protocol || !StringLoad(OleProtocolNameStringId, name)) return nullptr;
   return strcmp(protocol, name) == 0 ? object : nullptr;
 }
 

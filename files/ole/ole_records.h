@@ -86,19 +86,3 @@ struct OleHooks {
   void (*ResourcesRecreate)();                                 // the drawing's brushes and pens
 };
 extern OleHooks OleLinks;
-
-// String ids of the OLE side.
-enum {
-  OleChangedSaveQuestionId = 4203,
-  OleMenuUpdateId = 4216,
-  OleMenuSaveId = 4217,
-  OleMenuExitId = 4220,
-  OleMenuReturnId = 4221,
-  OleEmbeddingWordId = 4222,
-  OleNativeNameId = 4223,
-  OleProtocolNameId = 4225,
-  OleOwnerLinkNameId = 4226,
-  OleObjectLinkNameId = 4227,
-  OleUpdateQuestionStartId = 4228,
-  OleUpdateQuestionEndId = 4229,
-};

@@ -108,8 +108,8 @@ void OLEVtblFreeObject(OLEOBJECTVTBL*) {}
 
 int FOLEInstanceInit(OleContextRecord* context, HINSTANCE instance, const char* class_name, char** words,
                      uint16_t show_command) {
-  const UINT native = FormatRegister(OleNativeNameId), owner_link = FormatRegister(OleOwnerLinkNameId),
-             object_link = FormatRegister(OleObjectLinkNameId);
+  const UINT native = FormatRegister(OleNativeNameStringId), owner_link = FormatRegister(OleOwnerLinkNameStringId),
+             object_link = FormatRegister(OleObjectLinkNameStringId);
   if (!native || !owner_link || !object_link) return 0;
   context->NativeFormat = (uint16_t)native;
   context->OwnerLinkFormat = (uint16_t)owner_link;
@@ -142,7 +142,7 @@ int FOLEInstanceInit(OleContextRecord* context, HINSTANCE instance, const char* 
     const char* first = words[0];
     if (*first == '-' || *first == '/') ++first;
     char embedding[StringLimit + 1];
-    if (StringLoad(OleEmbeddingWordId, embedding) && _strnicmp(first, embedding, 9) == 0) {
+    if (StringLoad(OleEmbeddingWordStringId, embedding) && _strnicmp(first, embedding, 9) == 0) {
       AppState.Embedded = 1;
       server->ShowCommand = SW_HIDE;
     }

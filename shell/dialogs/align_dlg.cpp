@@ -3,7 +3,9 @@
 #include "canvas/end_modes.h"
 #include "core/app_state.h"
 #include "core/messages.h"
+#include "core/prompt_ids.h"
 #include "core/seams.h"
+#include "core/string_ids.h"
 #include "files/document_state.h"
 #include "files/drawing_stream.h"
 #include "files/snapshots.h"
@@ -65,17 +67,17 @@ void Align(HWND dialog, int16_t direction) {
 }
 
 int HintFor(int id) {
-  if (id >= AlignReferenceFirst && id <= AlignReferenceLast) return 683;
+  if (id >= AlignReferenceFirst && id <= AlignReferenceLast) return PromptAlignReference;
   switch (id) {
-    case AlignKeepXBox: return 681;
-    case AlignKeepYBox: return 682;
-    case AlignDistanceRadio: return 692;
-    case AlignGridRadio: return 693;
-    case AlignHorizontalButton: return 694;
-    case AlignVerticalButton: return 695;
-    case AlignBackButton: return 696;
-    case AlignDistanceField: return 697;
-    case AlignGridField: return 698;
+    case AlignKeepXBox: return PromptAlignKeepX;
+    case AlignKeepYBox: return PromptAlignKeepY;
+    case AlignDistanceRadio: return PromptAlignDistanceRadio;
+    case AlignGridRadio: return PromptAlignGridRadio;
+    case AlignHorizontalButton: return PromptAlignHorizontal;
+    case AlignVerticalButton: return PromptAlignVertical;
+    case AlignBackButton: return PromptAlignBack;
+    case AlignDistanceField: return PromptAlignDistance;
+    case AlignGridField: return PromptAlignGrid;
     default: return 0;
   }
 }
@@ -88,8 +90,8 @@ INT_PTR CALLBACK AlignDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) 
     case WM_INITDIALOG: {
       char code[3] = "LU";
       DlgPlace(dialog, &Placement, code);
-      HelpContextSet(AlignCaptionId);
-      WindowTextFromId(dialog, AlignCaptionId);
+      HelpContextSet(AlignCaptionStringId);
+      WindowTextFromId(dialog, AlignCaptionStringId);
       SendDlgItemMessageA(dialog, AlignDistanceField, EM_LIMITTEXT, FieldLimit, 0);
       SendDlgItemMessageA(dialog, AlignGridField, EM_LIMITTEXT, FieldLimit, 0);
       DlgItemSetLength(dialog, p.AlignDistance, AlignDistanceField, 2);
@@ -135,7 +137,7 @@ INT_PTR CALLBACK AlignDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) 
           return TRUE;
         case IDOK:
         case IDCANCEL: PostMessageA(dialog, WM_CLOSE, 0, 0); return TRUE;
-        case HelpButton: HelpOnContext(AlignCaptionId); return TRUE;
+        case HelpButton: HelpOnContext(AlignCaptionStringId); return TRUE;
         case AlignDistanceField:
         case AlignGridField:
           // A field edited again may be read again.
@@ -145,7 +147,7 @@ INT_PTR CALLBACK AlignDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) 
       }
     }
     case WM_SETCURSOR: {
-      HelpContextSet(AlignCaptionId);
+      HelpContextSet(AlignCaptionStringId);
       HWND under = (HWND)wparam;
       const int hint = under && under != dialog ? HintFor(GetDlgCtrlID(under)) : 0;
       InfoHint(dialog, hint ? hint : InfoClear);

@@ -15,5 +15,5 @@ enum : int {
   AlignHorizontalButton = 1025, AlignVerticalButton = 1026, AlignBackButton = 1024,
   AlignKeepXBox = 1040, AlignKeepYBox = 1041, AlignReferenceFirst = 1042, AlignReferenceLast = 1050,
   AlignDistanceRadio = 1066, AlignGridRadio = 1067, AlignLabelFirst = 1088,
-  AlignDistanceField = 1152, AlignGridField = 1153, AlignCaptionId = 1056,
+  AlignDistanceField = 1152, AlignGridField = 1153,
 };

@@ -5,6 +5,7 @@
 #include "shell/info_panes.h"
 #include "core/messages.h"
 #include "core/seams.h"
+#include "core/string_ids.h"
 #include "model/parameter_sets.h"
 #include "render/view.h"
 #include <cmath>
@@ -12,7 +13,6 @@
 namespace {
 
 enum { IdRectangle = 228, IdWidth = 229, IdWidthUnit = 254, IdHeight = 173, IdHeightUnit = 271, IdHelp = 5 };
-enum { HelpCalibration = 1040 };
 
 DialogPlacement Placement = {1, {0, 0, 0, 0}};
 PlacementCode Code = "MM";
@@ -28,8 +28,8 @@ SIZE RectanglePixels(HWND dialog) {
 
 void OnInit(HWND dialog) {
   DlgPlace(dialog, &Placement, Code);
-  HelpContextSet(HelpCalibration);
-  WindowTextFromId(dialog, HelpCalibration);
+  HelpContextSet(CalibrationCaptionStringId);
+  WindowTextFromId(dialog, CalibrationCaptionStringId);
   // A calibration of 0 stands for the display's own figure, and so does one below 0 from a
   // damaged settings file: the dialog divides by the figure the canvas really uses.
   WorkX = CalibrationPixelsPerMm(0);
@@ -84,7 +84,7 @@ INT_PTR CALLBACK CalibrationDlgProc(HWND dialog, UINT message, WPARAM wparam, LP
         EnableWindow(GetDlgItem(dialog, IDOK), TRUE);
         Edited = true;
       } else if (id == IdHelp) {
-        HelpOnContext(HelpCalibration);
+        HelpOnContext(CalibrationCaptionStringId);
       } else if (id == IDCANCEL) {
         EndDialog(dialog, 0);
       } else if (id == IDOK) {

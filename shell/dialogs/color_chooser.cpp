@@ -4,6 +4,7 @@
 #include <cmath>
 #include "core/app_state.h"
 #include "core/messages.h"
+#include "core/prompt_ids.h"
 #include "core/seams.h"
 #include "core/string_ids.h"
 #include "model/object_buffer.h"
@@ -131,7 +132,9 @@ uint8_t HitAtPointer(HWND chooser, LPARAM lparam) {
   return hit;
 }
 
-int HintOf(uint16_t kind) { return kind == ChooserLineColor ? 497 : kind == ChooserFillColor ? 498 : 499; }
+int HintOf(uint16_t kind) {
+  return kind == ChooserLineColor ? PromptColorLine : kind == ChooserFillColor ? PromptColorFill : PromptColorBackground;
+}
 
 void OnCreate(HWND window, const CREATESTRUCTA* create) {
   RECT client;

@@ -4,8 +4,11 @@
 #include "shell/dialogs/dialog_hints.h"
 #include "shell/dialog_helpers.h"
 #include "shell/info_panes.h"
+#include "core/command_ids.h"
 #include "core/messages.h"
+#include "core/prompt_ids.h"
 #include "core/seams.h"
+#include "core/string_ids.h"
 #include "model/parameter_sets.h"
 #include "model/statistics.h"
 #include <cstdio>
@@ -20,7 +23,6 @@ bool DiffersFromCurrent() { return memcmp(&Work, &ImportExportParameters, sizeof
 // --- HYPERCHEM ---
 
 enum { IdFactor = 4428, IdFactorUnit = 4427 };
-enum { HelpExchange = 1023 };
 DialogPlacement ExchangePlacement = {1, {0, 0, 0, 0}};
 PlacementCode ExchangeCode = "ZZ";
 
@@ -42,8 +44,8 @@ int16_t* ExchangeSwitch(int id) {
 
 void ExchangeInit(HWND dialog, LPARAM param) {
   DlgPlace(dialog, &ExchangePlacement, ExchangeCode);
-  HelpContextSet(HelpExchange);
-  WindowTextFromId(dialog, HelpExchange);
+  HelpContextSet(ExchangeOptionsCaptionStringId);
+  WindowTextFromId(dialog, ExchangeOptionsCaptionStringId);
   SetDlgItemTextA(dialog, IdFactorUnit, UnitNames[UnitIndex()]);
   Work = ImportExportParameters;
   SendDlgItemMessageA(dialog, IdFactor, EM_LIMITTEXT, 6, 0);
@@ -59,7 +61,6 @@ enum {
   IdKeep = 4443, IdCompute = 4444, IdSet = 4445, IdClear = 4446, IdLineWidth = 4430, IdCharSize = 4431,
   IdBondWidth = 4432, IdFirstPercent = 4433, IdPerspective = 4441
 };
-enum { HelpEffectsCommand = 3224, HelpEffects = 1031 };
 DialogPlacement EffectsPlacement = {1, {0, 0, 0, 0}};
 PlacementCode EffectsCode = "ZZ";
 
@@ -73,8 +74,8 @@ void RowEnable(HWND dialog, int row) {
 
 void EffectsInit(HWND dialog) {
   DlgPlace(dialog, &EffectsPlacement, EffectsCode);
-  HelpContextSet(HelpEffectsCommand);
-  WindowTextFromId(dialog, HelpEffects);
+  HelpContextSet(PromptMenuBase + CmdEffects3D);
+  WindowTextFromId(dialog, EffectsCaptionStringId);
   ImportExportParameters.Persp_H = 0;
   Work = ImportExportParameters;
   // A percentage outside 1..999 (from a settings file or a drawing) would refuse OK for good,
@@ -123,7 +124,7 @@ void EffectsCommand(HWND dialog, int id, int notify) {
   }
   switch (id) {
     case IdPerspective: EndDialog(dialog, 16); break;
-    case 5: HelpOnContext(HelpEffects); break;
+    case 5: HelpOnContext(EffectsCaptionStringId); break;
     case IDCANCEL: EndDialog(dialog, 0); break;
     case IDOK:
       for (int k = 0; k < 6; ++k) {
@@ -144,7 +145,7 @@ void EffectsCommand(HWND dialog, int id, int notify) {
 INT_PTR CALLBACK ImportExportOptionsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_INITDIALOG: ExchangeInit(dialog, lparam); return TRUE;
-    case WM_SETCURSOR: DialogHintOnSetCursor(dialog, (HWND)wparam, HelpExchange, 4421, 4446); return FALSE;
+    case WM_SETCURSOR: DialogHintOnSetCursor(dialog, (HWND)wparam, ExchangeOptionsCaptionStringId, 4421, 4446); return FALSE;
     case WM_COMMAND: {
       const int id = LOWORD(wparam);
       if (int16_t* f = ExchangeSwitch(id)) {
@@ -153,7 +154,7 @@ INT_PTR CALLBACK ImportExportOptionsDlgProc(HWND dialog, UINT message, WPARAM wp
       } else if (id == IdFactor) {
         if (HIWORD(wparam) == EN_UPDATE) EnableWindow(GetDlgItem(dialog, IDOK), TRUE);
       } else if (id == 5) {
-        HelpOnContext(HelpExchange);
+        HelpOnContext(ExchangeOptionsCaptionStringId);
       } else if (id == IDCANCEL) {
         EndDialog(dialog, 0);
       } else if (id == IDOK) {
@@ -177,7 +178,7 @@ int ImportExportOptionsDialogRun(HWND owner, uint16_t* options_page_open) {
 INT_PTR CALLBACK EffectsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG: EffectsInit(dialog); return TRUE;
-    case WM_SETCURSOR: DialogHintOnSetCursor(dialog, (HWND)wparam, HelpEffects, 4421, 4446); return FALSE;
+    case WM_SETCURSOR: DialogHintOnSetCursor(dialog, (HWND)wparam, EffectsCaptionStringId, 4421, 4446); return FALSE;
     case WM_COMMAND: EffectsCommand(dialog, LOWORD(wparam), HIWORD(wparam)); return TRUE;
     default: return FALSE;
   }

@@ -2,7 +2,9 @@
 #include "shell/dialogs/font_dialogs.h"
 #include <cmath>
 #include <cstring>
+#include "core/message_ids.h"
 #include "core/messages.h"
+#include "core/prompt_ids.h"
 #include "core/seams.h"
 #include "model/parameter_sets.h"
 #include "model/parameter_transfer.h"
@@ -78,10 +80,11 @@ void RoleTake(int role, uint16_t exit_state, const CHOOSEFONTA& description) {
 
 void Hint(HWND dialog, HWND over) {
   static const struct { int Control, Hint; } hints[] = {
-      {FontApplyId, 611}, {FontExtractId, 612}, {FontCharSetId, 1179}, {FontOptionsId, 1180},
-      {5022, 301}, {5023, 302}, {5024, 303}, {5025, 304},
+      {FontApplyId, PromptApplyToSelection}, {FontExtractId, PromptTakeFromSelection},
+      {FontCharSetId, PromptCharTable}, {FontOptionsId, PromptFontOptions},
+      {5022, PromptFontAtom1}, {5023, PromptFontAtom2}, {5024, PromptFontText1}, {5025, PromptFontText2},
   };
-  HelpContextSet(FontCaptionId);
+  HelpContextSet(FontsCaptionStringId);
   const int id = over == dialog ? 0 : GetDlgCtrlID(over);
   for (const auto& h : hints)
     if (h.Control == id) {
@@ -138,7 +141,7 @@ void FontParametersDialog(HWND owner) {
       // The dialog never opened: end the run as a Cancel and say so.
       FontParameters = saved;
       s.Failed = 1;
-      MsgBoxId(owner, TitleStringId, FontDialogFailedId);
+      MsgBoxId(owner, TitleStringId, MsgFontDialogFailed);
       return;
     }
     if (!ok && (s.ExitState == FontExitOpen || s.ExitState == FontExitOk)) {
@@ -178,8 +181,8 @@ UINT_PTR CALLBACK FontSelectHook(HWND dialog, UINT message, WPARAM wparam, LPARA
       char code[3] = "ZZ";
       if (s.Openings > 0) strcpy(code, "==");
       DlgPlace(dialog, &FontPlacement, code);
-      HelpContextSet(FontCaptionId);
-      WindowTextFromId(dialog, FontCaptionId);
+      HelpContextSet(FontsCaptionStringId);
+      WindowTextFromId(dialog, FontsCaptionStringId);
       for (int id = FontRoleButtonFirst; id < FontRoleButtonFirst + 4; ++id)
         CheckDlgButton(dialog, id, id == FontRoleButtonFirst + Role() ? BST_CHECKED : BST_UNCHECKED);
       EnableWindow(GetDlgItem(dialog, FontOptionsId), s.Number == 0);
@@ -241,7 +244,7 @@ UINT_PTR CALLBACK FontSelectHook(HWND dialog, UINT message, WPARAM wparam, LPARA
           }
           return 1;
         case 5:
-          HelpOnContext(FontCaptionId);
+          HelpOnContext(FontsCaptionStringId);
           return 1;
         default:
           if (id >= FontRoleButtonFirst && id < FontRoleButtonFirst + 4) {
@@ -279,8 +282,8 @@ INT_PTR CALLBACK FontSpecsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPAR
     case WM_INITDIALOG: {
       char code[3] = "ZZ";
       DlgPlace(dialog, &SpecsPlacement, code);
-      HelpContextSet(FontSpecsCaptionId);
-      WindowTextFromId(dialog, FontSpecsCaptionId);
+      HelpContextSet(FontOptionsCaptionStringId);
+      WindowTextFromId(dialog, FontOptionsCaptionStringId);
       SpecsCopy = FontParameters;
       CheckRadioButton(dialog, 5031, 5032, SpecsCopy.Proportional[k] ? 5032 : 5031);
       SetDlgItemInt(dialog, 5033, FontDirectionShown(SpecsCopy.Direction[k]), TRUE);
@@ -322,7 +325,7 @@ INT_PTR CALLBACK FontSpecsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPAR
           EndDialog(dialog, 0);
           return TRUE;
         case 5:
-          HelpOnContext(FontSpecsCaptionId);
+          HelpOnContext(FontOptionsCaptionStringId);
           return TRUE;
         default:
           if (HIWORD(wparam) == EN_UPDATE) EnableWindow(GetDlgItem(dialog, IDOK), TRUE);
@@ -330,7 +333,7 @@ INT_PTR CALLBACK FontSpecsDlgProc(HWND dialog, UINT message, WPARAM wparam, LPAR
       }
     case WM_SETCURSOR: {
       HWND over = (HWND)wparam;
-      HelpContextSet(FontSpecsCaptionId);
+      HelpContextSet(FontOptionsCaptionStringId);
       if (over == dialog) InfoHint(dialog, InfoClear);
       return FALSE;
     }

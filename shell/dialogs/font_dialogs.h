@@ -12,7 +12,6 @@ enum : uint16_t {
   FontExitOpen = 0, FontExitOk = 1, FontExitFirst = 2, FontExitRole = 3, FontExitExtract = 4, FontExitApply = 5
 };
 enum {
-  FontCaptionId = 1034, FontSpecsCaptionId = 1035, FontDialogFailedId = 1299,
   FontApplyId = 1036, FontExtractId = 1039, FontSizeFieldId = 1138, FontSampleGroupId = 1073,
   FontRoleButtonFirst = 5022, FontOptionsId = 5021, FontCharSetId = 5026, FontPlatformApplyId = 1026,
 };

@@ -5,6 +5,7 @@
 #include "shell/info_panes.h"
 #include "core/messages.h"
 #include "core/seams.h"
+#include "core/string_ids.h"
 #include "core/tool_state.h"
 #include "model/parameter_sets.h"
 #include <cmath>
@@ -16,7 +17,6 @@ enum {
   IdOrthogonal = 4471, IdHexEdge = 4472, IdHexCorner = 4473, IdDistance = 4474, IdDirection = 4475,
   IdGrid1 = 4476, IdGrid2 = 4477, IdHelp = 5
 };
-enum { HelpGrid = 1033 };
 constexpr double FullTurn = 6.283185958862305;
 constexpr double HexCornerUpOffset = 0.523598829905192;   // 30 degrees
 
@@ -61,8 +61,8 @@ bool FieldsRead(HWND dialog) {
 
 void OnInit(HWND dialog) {
   DlgPlace(dialog, &Placement, Code);
-  HelpContextSet(HelpGrid);
-  WindowTextFromId(dialog, HelpGrid);
+  HelpContextSet(GridParamsCaptionStringId);
+  WindowTextFromId(dialog, GridParamsCaptionStringId);
   Work = GridParameters;
   // A type no grid has (from a settings file or a drawing) is shown and kept as orthogonal.
   for (int16_t& t : Work.Typ)
@@ -86,7 +86,7 @@ void OnCommand(HWND dialog, int id, int notify) {
     case IdDirection:
       if (notify == EN_UPDATE) EnableWindow(GetDlgItem(dialog, IDOK), TRUE);
       break;
-    case IdHelp: HelpOnContext(HelpGrid); break;
+    case IdHelp: HelpOnContext(GridParamsCaptionStringId); break;
     case IDCANCEL: EndDialog(dialog, 0); break;
     case IDOK:
       if (!FieldsRead(dialog)) break;
@@ -116,7 +116,7 @@ INT_PTR CALLBACK RasterDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM)
   switch (message) {
     case WM_INITDIALOG: OnInit(dialog); return FALSE;   // the focus is on the direction line
     case WM_COMMAND: OnCommand(dialog, LOWORD(wparam), HIWORD(wparam)); return TRUE;
-    case WM_SETCURSOR: DialogHintOnSetCursor(dialog, (HWND)wparam, HelpGrid, 4471, 4477); return FALSE;
+    case WM_SETCURSOR: DialogHintOnSetCursor(dialog, (HWND)wparam, GridParamsCaptionStringId, 4471, 4477); return FALSE;
     default: return FALSE;
   }
 }

@@ -4,6 +4,7 @@
 #include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/app_state.h"
+#include "core/prompt_ids.h"
 #include "core/tool_state.h"
 #include "core/string_ids.h"
 #include "files/document_state.h"
@@ -27,7 +28,6 @@ namespace {
 enum {
   Edit = 4459, Stored = 1120, Sorted = 1121, SortBox = 1040, Insert = 4451, Charset = 5026,
   Delete = 4455, DeleteAll = 4456, Apply = 4462, Load = 4457, Save = 4458, HelpButton = 5,
-  HintSort = 1193, HintCharset = 1179, HintList = 4454, HintEdit = 4453,
   PickerTimer = 1, PickerTicks = 200,
 };
 
@@ -233,10 +233,10 @@ void OnTimer(HWND dialog) {
 
 int HintOf(int id) {
   switch (id) {
-    case Charset: return HintCharset;
-    case SortBox: return HintSort;
-    case Stored: case Sorted: return HintList;
-    case Edit: return HintEdit;
+    case Charset: return PromptCharTable;
+    case SortBox: return PromptSymbolsSort;
+    case Stored: case Sorted: return PromptLongSymbolList;
+    case Edit: return PromptLongSymbolEdit;
     default: return id;
   }
 }

@@ -23,15 +23,7 @@
 
 namespace {
 
-enum {
-  TypeId = 1221, ColorId = 1201, InvisibleId = 1207, FillId = 1208, NoFillId = 1209,
-  WidthId = 1202, EndsId = 1204, RoundId = 1205, SquareId = 1206, GroupId = 1203, NoGroupId = 1260,
-  ForegroundId = 1272, ClearanceId = 1273, DashId = 1241, HeadWidthId = 1242, HeadLengthId = 1243,
-  ShaftId = 1244, Font1Id = 1211, Font2Id = 1212, SizeId = 1252, StyleId = 1234, ItalicId = 1217,
-  BoldItalicId = 1218, BoldId = 1216, StretchId = 1251, DirectionId = 1253, SpacingId = 1254, FixId = 1255,
-  PropId = 1256, KerningId = 1257, IndexId = 1258, SuperId = 1280, SubId = 1281, AtomBondId = 1259,
-  Line = 13, Gap = 26,
-};
+enum { Line = 13, Gap = 26 };
 
 // Where the writers put their lines.
 struct ParOutput {
@@ -111,7 +103,7 @@ void ParSwatchOut(int label, int color, int step) { Put(label, "", color, step);
 double Length(float a, float b) { return std::sqrt((double)a * a + (double)b * b + 0.000001); }
 
 void Dash(uint16_t dash_word) {
-  if (DashWordLineType(dash_word) != 0) ParFloatOut(DashId, DashWordSpacing(dash_word), 6.2f, Gap);
+  if (DashWordLineType(dash_word) != 0) ParFloatOut(ParDashStringId, DashWordSpacing(dash_word), 6.2f, Gap);
 }
 
 void Labelled(const ObjectRecord& r) {
@@ -123,30 +115,41 @@ void Labelled(const ObjectRecord& r) {
       h *= t.Font2HeightPercent / 100.0;
       wd *= t.Font2WidthPercent / 100.0;
     }
-    ParFontOut(font ? Font2Id : Font1Id, font ? t.FontIndex2 : t.FontIndex1, Gap);
-    ParIntOut(SizeId, std::floor(h * 2.8346457 + 0.5), false, Line);
+    ParFontOut(font ? ParFont2StringId : ParFont1StringId, font ? t.FontIndex2 : t.FontIndex1, Gap);
+    ParIntOut(ParSizeStringId, std::floor(h * 2.8346457 + 0.5), false, Line);
     const bool italic = (font ? t.Italic2 : t.Italic1) != 0, bold = (font ? t.Weight2 : t.Weight1) == 700;
-    const int style = italic ? (bold ? BoldItalicId : ItalicId) : bold ? BoldId : 0;
-    ParTextOut(StyleId, style, Gap);
+    const int style = italic ? (bold ? ParBoldItalicStringId : ParItalicStringId) : bold ? ParBoldStringId : 0;
+    ParTextOut(ParStyleStringId, style, Gap);
   }
-  if (stretch != 100) ParIntOut(StretchId, stretch, true, Gap);
+  if (stretch != 100) ParIntOut(ParStretchStringId, stretch, true, Gap);
   double d = std::atan2((double)r.Matrix[1], (double)r.Matrix[0]) * (180 / 3.1415929794);
   if (d < 0) d = -d;
   else if (d > 0.000001) d = 360 - d;
   if (d > 359.99) d -= 359.99;
-  ParFloatOut(DirectionId, d, 5.1f, Gap);
-  ParTextOut(SpacingId, t.Proportional ? PropId : FixId, Gap);
-  ParIntOut(KerningId, t.Kerning, true, Gap);
-  ParIntOut(IndexId, t.IndexSizePercent, true, Gap);
-  ParIntOut(SuperId, t.SuperShiftPercent, true, Gap);
-  ParIntOut(SubId, t.SubShiftPercent, true, Gap);
-  if (r.Type == ObjAtom) ParIntOut(AtomBondId, t.ClearancePercent, true, Gap);
+  ParFloatOut(ParDirectionStringId, d, 5.1f, Gap);
+  ParTextOut(ParSpacingStringId, t.Proportional ? ParPropStringId : ParFixStringId, Gap);
+  ParIntOut(ParKerningStringId, t.Kerning, true, Gap);
+  ParIntOut(ParIndexStringId, t.IndexSizePercent, true, Gap);
+  ParIntOut(ParSuperStringId, t.SuperShiftPercent, true, Gap);
+  ParIntOut(ParSubStringId, t.SubShiftPercent, true, Gap);
+  if (r.Type == ObjAtom) ParIntOut(ParAtomBondStringId, t.ClearancePercent, true, Gap);
 }
 
 void Bond(const BondBody& b) {
   struct { int First, Second; } kinds[13] = {
-      {0, 0}, {1261, 0}, {1262, 0}, {1262, 0}, {1263, 0}, {1264, 0}, {1265, 0},
-      {1265, 1266}, {1265, 1266}, {1268, 1269}, {1268, 1269}, {1262, 1261}, {1261, 0},
+      {0, 0},
+      {ParBondDashSpacingStringId, 0},
+      {ParBondDoubleWidthStringId, 0},
+      {ParBondDoubleWidthStringId, 0},
+      {ParBondTripleWidthStringId, 0},
+      {ParBondThickWidthStringId, 0},
+      {ParBondWedgeWidthStringId, 0},
+      {ParBondWedgeWidthStringId, ParBondHashSpacingStringId},
+      {ParBondWedgeWidthStringId, ParBondHashSpacingStringId},
+      {ParBondWavyWidthStringId, ParBondWavyLengthStringId},
+      {ParBondWavyWidthStringId, ParBondWavyLengthStringId},
+      {ParBondDoubleWidthStringId, ParBondDashSpacingStringId},
+      {ParBondDashSpacingStringId, 0},
   };
   if (b.BondType >= 13) return;
   if (kinds[b.BondType].First) ParFloatOut(kinds[b.BondType].First, b.BondWidth1, 6.2f, Gap);
@@ -160,28 +163,28 @@ std::vector<ParLine> ParamDisplayLines(const ObjectRecord& r, HDC dc, int width)
   Out = {&lines, dc, width, Line};
   const int type = r.Type;
   const bool named = (type >= 1 && type <= 6) || (type >= 8 && type <= 12);
-  ParTextOut(TypeId, named ? TypeId + type : 0, Gap);
+  ParTextOut(ParTypeStringId, named ? ParTypeStringId + type : 0, Gap);
   if (type == ObjAnchor) {
     Out = {};
     return lines;
   }
-  if (r.Color == ColorInvisible) ParTextOut(ColorId, InvisibleId, Gap);
-  else ParSwatchOut(ColorId, r.Color, Gap);
+  if (r.Color == ColorInvisible) ParTextOut(ParColorStringId, ParInvisibleStringId, Gap);
+  else ParSwatchOut(ParColorStringId, r.Color, Gap);
   const int fill = type == ObjFrame ? r.Frame.FillColor : type == ObjCircle ? r.Circle.FillColor
                    : type == ObjBezier ? r.Bezier.FillColor : -1;
   if (fill >= 0) {
-    if (fill == ColorInvisible) ParTextOut(FillId, NoFillId, Gap);
-    else ParSwatchOut(FillId, fill, Gap);
+    if (fill == ColorInvisible) ParTextOut(ParFillStringId, ParNoFillStringId, Gap);
+    else ParSwatchOut(ParFillStringId, fill, Gap);
   }
   if (!IsLabelled(r)) {
-    ParFloatOut(WidthId, (r.WidthWord & 0x7FFF) * 0.01, 6.2f, Gap);
-    ParTextOut(EndsId, (r.WidthWord & 0x8000) ? SquareId : RoundId, Gap);
+    ParFloatOut(ParWidthStringId, (r.WidthWord & 0x7FFF) * 0.01, 6.2f, Gap);
+    ParTextOut(ParEndsStringId, (r.WidthWord & 0x8000) ? ParSquareStringId : ParRoundStringId, Gap);
   }
-  if (r.Group == 0) ParTextOut(GroupId, NoGroupId, Gap);
-  else ParIntOut(GroupId, r.Group, false, Gap);
+  if (r.Group == 0) ParTextOut(ParGroupStringId, ParNoGroupStringId, Gap);
+  else ParIntOut(ParGroupStringId, r.Group, false, Gap);
   if (r.ForegroundLevel) {
-    ParTextOut(0, ForegroundId, Gap);
-    ParFloatOut(ClearanceId, (r.ForegroundLevel - 1) * 0.1, 6.2f, Gap);
+    ParTextOut(0, ParForegroundStringId, Gap);
+    ParFloatOut(ParClearanceStringId, (r.ForegroundLevel - 1) * 0.1, 6.2f, Gap);
   }
   switch (type) {
     case ObjLine:
@@ -192,20 +195,20 @@ std::vector<ParLine> ParamDisplayLines(const ObjectRecord& r, HDC dc, int width)
       break;
     case ObjArrow: {
       const double across = Length(r.Matrix[2], r.Matrix[3]), along = Length(r.Matrix[0], r.Matrix[1]);
-      ParFloatOut(HeadWidthId, r.Arrow.HeadWidth * across, 5.1f, Gap);
-      ParFloatOut(HeadLengthId, r.Arrow.HeadLength * along, 5.1f, Gap);
-      if (r.Arrow.HeadStyle >= 9 && r.Arrow.HeadStyle <= 13) ParFloatOut(ShaftId, r.Arrow.ShaftWidth * across, 5.1f, Gap);
+      ParFloatOut(ParHeadWidthStringId, r.Arrow.HeadWidth * across, 5.1f, Gap);
+      ParFloatOut(ParHeadLengthStringId, r.Arrow.HeadLength * along, 5.1f, Gap);
+      if (r.Arrow.HeadStyle >= 9 && r.Arrow.HeadStyle <= 13) ParFloatOut(ParShaftStringId, r.Arrow.ShaftWidth * across, 5.1f, Gap);
       Dash(r.Arrow.DashWord);
       break;
     }
     case ObjArcArrow:
-      ParFloatOut(HeadWidthId, r.ArcArrow.HeadWidth * Length(r.Matrix[2], r.Matrix[3]), 5.1f, Gap);
-      ParFloatOut(HeadLengthId, r.ArcArrow.HeadLength * Length(r.Matrix[0], r.Matrix[1]), 5.1f, Gap);
+      ParFloatOut(ParHeadWidthStringId, r.ArcArrow.HeadWidth * Length(r.Matrix[2], r.Matrix[3]), 5.1f, Gap);
+      ParFloatOut(ParHeadLengthStringId, r.ArcArrow.HeadLength * Length(r.Matrix[0], r.Matrix[1]), 5.1f, Gap);
       break;
     case ObjBezierArrow: {
       const uint32_t w = r.BezierArrow.ArrowHeadWord;
-      ParFloatOut(HeadWidthId, ((w >> 14) & 0x3FFF) * 0.01 * Length(r.Matrix[2], r.Matrix[3]), 5.1f, Gap);
-      ParFloatOut(HeadLengthId, (w & 0x3FFF) * 0.01 * Length(r.Matrix[0], r.Matrix[1]), 5.1f, Gap);
+      ParFloatOut(ParHeadWidthStringId, ((w >> 14) & 0x3FFF) * 0.01 * Length(r.Matrix[2], r.Matrix[3]), 5.1f, Gap);
+      ParFloatOut(ParHeadLengthStringId, (w & 0x3FFF) * 0.01 * Length(r.Matrix[0], r.Matrix[1]), 5.1f, Gap);
       break;
     }
     case ObjText:

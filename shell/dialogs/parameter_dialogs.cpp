@@ -3,6 +3,7 @@
 #include <cstring>
 #include "core/cursors.h"
 #include "core/messages.h"
+#include "core/prompt_ids.h"
 #include "core/seams.h"
 #include "model/object_buffer.h"
 #include "model/statistics.h"
@@ -51,8 +52,8 @@ HWND Chooser = nullptr;
 int SamplesFollowPointer = 0;
 
 int GraphicHint(int id) {
-  if (id == DlgApply) return 611;
-  if (id == DlgExtract) return 612;
+  if (id == DlgApply) return PromptApplyToSelection;
+  if (id == DlgExtract) return PromptTakeFromSelection;
   if (id < GpLineWidth || id > GpFillButton) return 0;
   char probe[StringLimit + 1];
   return StringLoad(id - 821, probe) ? id - 821 : 0;
@@ -124,8 +125,8 @@ void GraphicRefill(HWND dialog) {
 void GraphicInit(HWND dialog) {
   DialogEnding = 0;
   DlgPlace(dialog, &GraphicPlacement, GraphicCode);
-  HelpContextSet(GraphicCaptionId);
-  WindowTextFromId(dialog, GraphicCaptionId);
+  HelpContextSet(GraphicParamsCaptionStringId);
+  WindowTextFromId(dialog, GraphicParamsCaptionStringId);
   const int limited[] = {GpLineWidth, GpDashSpacing, GpArrowWidth, GpArrowLength, GpArrowShaft};
   for (int id : limited) SendDlgItemMessageA(dialog, id, EM_LIMITTEXT, 6, 0);
   SelectionButtonsEnable(dialog);
@@ -212,7 +213,7 @@ void GraphicCommand(HWND dialog, int id, int code) {
       GraphicEnd(dialog, 1);
       break;
     case IDCANCEL: GraphicEnd(dialog, 0); break;
-    case DlgHelp: HelpOnContext(GraphicCaptionId); break;
+    case DlgHelp: HelpOnContext(GraphicParamsCaptionStringId); break;
     default: break;
   }
 }
@@ -232,8 +233,8 @@ static_assert(offsetof(BondParameterSet, AromCircle) - offsetof(BondParameterSet
               "eleven consecutive values");
 
 int BondHint(int id) {
-  if (id == DlgApply) return 611;
-  if (id == DlgExtract) return 612;
+  if (id == DlgApply) return PromptApplyToSelection;
+  if (id == DlgExtract) return PromptTakeFromSelection;
   return id >= BondFieldFirst && id < BondFieldFirst + BondFieldCount ? id + 470 : 0;
 }
 
@@ -273,8 +274,8 @@ void BondFill(HWND dialog) {
 void BondInit(HWND dialog) {
   DialogEnding = 0;
   DlgPlace(dialog, &BondPlacement, BondCode);
-  HelpContextSet(BondCaptionId);
-  WindowTextFromId(dialog, BondCaptionId);
+  HelpContextSet(BondParamsCaptionStringId);
+  WindowTextFromId(dialog, BondParamsCaptionStringId);
   BondTextChanged = 0;
   BondFocusField = BondFieldEdited = BondRefusedField = 0;
   SelectionButtonsEnable(dialog);
@@ -340,7 +341,7 @@ void BondCommand(HWND dialog, int id, int code) {
     case DlgApply: BondApply(dialog); break;
     case DlgExtract: BondExtract(dialog); break;
     case IDCANCEL: BondEnd(dialog, 0); break;
-    case DlgHelp: HelpOnContext(BondCaptionId); break;
+    case DlgHelp: HelpOnContext(BondParamsCaptionStringId); break;
     default: break;
   }
 }
@@ -453,13 +454,13 @@ INT_PTR CALLBACK GraphicParamDlgProc(HWND dialog, UINT message, WPARAM wparam, L
     case WM_MOUSEMOVE:
       SetCursor(StandardCursor);
       if (SamplesFollowPointer) SamplesPaint(dialog);
-      PointerHint(dialog, nullptr, GraphicCaptionId, GraphicHint);
+      PointerHint(dialog, nullptr, GraphicParamsCaptionStringId, GraphicHint);
       return TRUE;
     case WM_SETCURSOR:
       if (LOWORD(lparam) != HTCLIENT && (HWND)wparam == dialog) SamplesFollowPointer = 0;
       if (SamplesFollowPointer) SamplesPaint(dialog);
       SetCursor(StandardCursor);
-      PointerHint(dialog, (HWND)wparam, GraphicCaptionId, GraphicHint);
+      PointerHint(dialog, (HWND)wparam, GraphicParamsCaptionStringId, GraphicHint);
       SetWindowLongPtrA(dialog, DWLP_MSGRESULT, TRUE);
       return TRUE;
     case WM_COMMAND:
@@ -480,7 +481,7 @@ INT_PTR CALLBACK BondDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
       return FALSE;
     case WM_SETCURSOR:
       SetCursor(StandardCursor);
-      PointerHint(dialog, (HWND)wparam, BondCaptionId, BondHint);
+      PointerHint(dialog, (HWND)wparam, BondParamsCaptionStringId, BondHint);
       SetWindowLongPtrA(dialog, DWLP_MSGRESULT, TRUE);
       return TRUE;
     case WM_COMMAND:

@@ -21,8 +21,6 @@ enum : int {
   BondFieldFirst = 130, BondFieldCount = 11,
   SelParAll = 320, SelParGroupFirst = 321, SelParEntryFirst = 400,
 };
-// The string ids of the captions (with their help topics).
-enum : int { BondCaptionId = 1036, GraphicCaptionId = 1037 };
 
 INT_PTR CALLBACK GraphicParamDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 INT_PTR CALLBACK BondDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);

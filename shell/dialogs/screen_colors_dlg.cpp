@@ -11,6 +11,7 @@
 #include "canvas/end_modes.h"
 #include "core/messages.h"
 #include "core/seams.h"
+#include "core/string_ids.h"
 #include "model/parameter_sets.h"
 #include "render/screen_colors.h"
 #include "render/view.h"
@@ -27,7 +28,6 @@ enum {
   IdRedText = 178, IdGreenText = 179, IdBlueText = 180, IdRedValue = 213, IdGreenValue = 214, IdBlueValue = 215,
   IdMenuPreview = 231, IdDrawingPreview = 232, IdInfoPreview = 233, IdSample = 128, IdHelp = 5
 };
-enum { HelpColors = 1041 };
 
 struct ColorGroup {
   int Button;
@@ -39,11 +39,14 @@ struct ColorGroup {
 };
 typedef ColorParameterSet C;
 const ColorGroup Groups[3] = {
-    {IdGroupDrawing, IdDrawingPreview, 2, 7, {650, 651, 652, 653, 654, 655, 656},
+    {IdGroupDrawing, IdDrawingPreview, 2, 7,
+     {ColorRowDrawingBackgroundStringId, ColorRowGraphicStringId, ColorRowMovingStringId, ColorRowGridStringId,
+      ColorRowRulerStringId, ColorRowSelectedStringId, TemplateWordStringId},
      {&C::DrawBackground, &C::DrawGraphik, &C::DrawRubberInv, &C::DrawRaster, &C::DrawLineal, &C::DrawActivate,
       &C::DlgBackground}},
-    {IdGroupMenu, IdMenuPreview, 1, 1, {657}, {&C::MenuBackground}},
-    {IdGroupInfo, IdInfoPreview, 4, 2, {659, 660}, {&C::InfoBackground, &C::InfoText}},
+    {IdGroupMenu, IdMenuPreview, 1, 1, {ColorRowMenuBackgroundStringId}, {&C::MenuBackground}},
+    {IdGroupInfo, IdInfoPreview, 4, 2, {ColorRowInfoBackgroundStringId, ColorRowInfoTextStringId},
+     {&C::InfoBackground, &C::InfoText}},
 };
 
 DialogPlacement Placement = {1, {0, 0, 0, 0}};
@@ -123,8 +126,8 @@ void GroupSelect(HWND dialog, int button) {
 void OnInit(HWND dialog) {
   DlgPlace(dialog, &Placement, Code);
   char caption[StringLimit + 1];
-  if (StringLoad(HelpColors, caption)) SetWindowTextA(dialog, caption);
-  HelpContextSet(HelpColors);
+  if (StringLoad(ScreenColorsCaptionStringId, caption)) SetWindowTextA(dialog, caption);
+  HelpContextSet(ScreenColorsCaptionStringId);
   S = EditState{};
   S.Saved = ColorParameters;
   S.SampleDC = GetDC(GetDlgItem(dialog, IdSample));
@@ -194,7 +197,7 @@ void OnCommand(HWND dialog, int id, int notify) {
       if (CalibrationDialogRun(dialog)) S.Result = 7;
       ReleaseCapture();
       break;
-    case IdHelp: HelpOnContext(HelpColors); break;
+    case IdHelp: HelpOnContext(ScreenColorsCaptionStringId); break;
     case IDOK:
       Release(dialog);
       if (ColoursDiffer(ColorParameters, S.Saved)) SystemParamsChanged = 1;
@@ -259,7 +262,7 @@ INT_PTR CALLBACK ScreenColorsDlgProc(HWND dialog, UINT message, WPARAM wparam, L
     case WM_SETCURSOR:
       if ((HWND)wparam == dialog) {
         InfoHint(dialog, InfoClear);
-        HelpContextSet(HelpColors);
+        HelpContextSet(ScreenColorsCaptionStringId);
       } else {
         const int id = GetDlgCtrlID((HWND)wparam);
         if (id >= IdList && id <= IdOwnControl) InfoHint(dialog, id);

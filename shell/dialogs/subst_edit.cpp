@@ -78,7 +78,7 @@ void OnNew(HWND dialog) {
   SubstTableSet("", 0);
   FileSelection.FileName[0] = 0;
   KeptName()[0] = 0;
-  CaptionSet(dialog, SubstCaptionId, KeptName());
+  CaptionSet(dialog, SubstEditCaptionStringId, KeptName());
   SetDlgItemTextA(dialog, SubstField, "");
 }
 
@@ -102,7 +102,7 @@ void OnLoad(HWND dialog) {
   FieldFromTable(dialog);
   lstrcpynA(KeptName(), name, FileTextLength);
   lstrcpynA(Paths.SubstPath, directory, PathLength);
-  CaptionSet(dialog, SubstCaptionId, KeptName());
+  CaptionSet(dialog, SubstEditCaptionStringId, KeptName());
 }
 
 void OnSave(HWND dialog) {
@@ -114,15 +114,15 @@ void OnSave(HWND dialog) {
   if (SubstFileSave(directory, name)) {
     lstrcpynA(KeptName(), name, FileTextLength);
     lstrcpynA(Paths.SubstPath, directory, PathLength);
-    CaptionSet(dialog, SubstCaptionId, KeptName());
+    CaptionSet(dialog, SubstEditCaptionStringId, KeptName());
   }
-  HelpContextSet(SubstCaptionId);
+  HelpContextSet(SubstEditCaptionStringId);
 }
 
 void OnInit(HWND dialog) {
   DlgPlace(dialog, &Placement, Code);
-  HelpContextSet(SubstCaptionId);
-  WindowTextFromId(dialog, SubstCaptionId);
+  HelpContextSet(SubstEditCaptionStringId);
+  WindowTextFromId(dialog, SubstEditCaptionStringId);
   SendDlgItemMessageA(dialog, SubstField, EM_LIMITTEXT, SubstFileMaxBytes, 0);
   FieldFromTable(dialog);
   SetFocus(GetDlgItem(dialog, SubstField));
@@ -148,7 +148,7 @@ INT_PTR CALLBACK SubstEditDlgProc(HWND dialog, UINT message, WPARAM wparam, LPAR
     case WM_SETCURSOR: {
       HWND under = (HWND)wparam;
       int id = under && under != dialog ? GetDlgCtrlID(under) : 0;
-      HelpContextSet(SubstCaptionId);
+      HelpContextSet(SubstEditCaptionStringId);
       InfoHint(dialog, id > 5 ? id : InfoClear);
       return FALSE;
     }
@@ -166,7 +166,7 @@ INT_PTR CALLBACK SubstEditDlgProc(HWND dialog, UINT message, WPARAM wparam, LPAR
           ProgramDirSetCurrent(dialog);
           EndDialog(dialog, 0);
           break;
-        case 5: HelpOnContext(SubstCaptionId); break;
+        case 5: HelpOnContext(SubstEditCaptionStringId); break;
         default: break;
       }
       return TRUE;

@@ -3,7 +3,7 @@
 #pragma once
 #include <windows.h>
 
-enum { SubstField = 4491, SubstNew = 4492, SubstLoad = 4493, SubstSave = 4494, SubstCaptionId = 1042 };
+enum { SubstField = 4491, SubstNew = 4492, SubstLoad = 4493, SubstSave = 4494 };
 
 INT_PTR CALLBACK SubstEditDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 // Menu command 903 "&Textersetzung...": 1 OK, 0 Cancel.

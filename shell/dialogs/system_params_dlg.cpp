@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "core/messages.h"
 #include "core/seams.h"
+#include "core/string_ids.h"
 #include "model/parameter_sets.h"
 #include <cmath>
 #include <cstdio>
@@ -16,7 +17,6 @@ enum {
   IdLabelsTurn = 4401, IdBondLength = 4402, IdAngle = 4403, IdBeep = 4404, IdLikeGrid = 4405,
   IdMm = 4406, IdInch = 4407, IdSubstitute = 4409, IdInfoLine = 4410, IdHelp = 5
 };
-enum { HelpSysParam = 1039 };
 
 DialogPlacement Placement = {1, {0, 0, 0, 0}};
 PlacementCode Code = "ZZ";
@@ -32,8 +32,8 @@ void Refresh(HWND dialog) {
 
 void OnInit(HWND dialog) {
   DlgPlace(dialog, &Placement, Code);
-  HelpContextSet(HelpSysParam);
-  WindowTextFromId(dialog, HelpSysParam);
+  HelpContextSet(SystemParamsCaptionStringId);
+  WindowTextFromId(dialog, SystemParamsCaptionStringId);
   Work = SystemParameters;
   CheckDlgButton(dialog, IdLabelsTurn, Work.Atom_like_Text != 0);
   CheckDlgButton(dialog, IdBeep, Work.Beep != 0);
@@ -107,7 +107,7 @@ void OnCommand(HWND dialog, int id, int notify) {
     case IdAngle:
       if (notify == EN_UPDATE) EnableWindow(GetDlgItem(dialog, IDOK), TRUE);
       break;
-    case IdHelp: HelpOnContext(HelpSysParam); break;
+    case IdHelp: HelpOnContext(SystemParamsCaptionStringId); break;
     case IDCANCEL: EndDialog(dialog, 0); break;
     case IDOK: {
       const int code = OnOk(dialog);
@@ -124,7 +124,7 @@ INT_PTR CALLBACK SysParamDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARA
   switch (message) {
     case WM_INITDIALOG: OnInit(dialog); return TRUE;
     case WM_COMMAND: OnCommand(dialog, LOWORD(wparam), HIWORD(wparam)); return TRUE;
-    case WM_SETCURSOR: DialogHintOnSetCursor(dialog, (HWND)wparam, HelpSysParam, 4401, 4410); return FALSE;
+    case WM_SETCURSOR: DialogHintOnSetCursor(dialog, (HWND)wparam, SystemParamsCaptionStringId, 4401, 4410); return FALSE;
     default: return FALSE;
   }
   (void)lparam;

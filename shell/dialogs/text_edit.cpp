@@ -3,6 +3,7 @@
 #include <cstring>
 #include "canvas/dialog_links.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "shell/dialog_helpers.h"
@@ -58,7 +59,7 @@ INT_PTR CALLBACK TextEditDialogProc(HWND dialog, UINT message, WPARAM wparam, LP
     case WM_INITDIALOG: {
       char code[3] = "ZZ";
       DlgPlace(dialog, &Placement, code);
-      HelpContextSet(TextEditCaptionId);
+      HelpContextSet(TextEditCaptionStringId);
       TextEditChanged = 0;
       SpecChar.TargetDialog = dialog;
       SpecChar.TargetId = TextEditLineId;
@@ -72,7 +73,7 @@ INT_PTR CALLBACK TextEditDialogProc(HWND dialog, UINT message, WPARAM wparam, LP
         label[TextEditLimit] = 0;
         SetDlgItemTextA(dialog, TextEditLineId, label);
       }
-      WindowTextFromId(dialog, TextEditCaptionId);
+      WindowTextFromId(dialog, TextEditCaptionStringId);
       SetFocus(GetDlgItem(dialog, TextEditLineId));
       SpecChar.LabelKind = LabelKindText;
       PickerFollow(0);
@@ -102,7 +103,7 @@ INT_PTR CALLBACK TextEditDialogProc(HWND dialog, UINT message, WPARAM wparam, LP
           if (SpecCharShow()) SetActiveWindow(dialog);
           return TRUE;
         case HelpButton:
-          HelpOnContext(TextEditCaptionId);
+          HelpOnContext(TextEditCaptionStringId);
           return TRUE;
         case IDOK: {
           char text[TextEditLimit + 1] = {};
@@ -121,7 +122,7 @@ INT_PTR CALLBACK TextEditDialogProc(HWND dialog, UINT message, WPARAM wparam, LP
       HWND over = (HWND)wparam;
       if (over == dialog) {
         InfoHint(dialog, InfoClear);
-        HelpContextSet(TextEditCaptionId);
+        HelpContextSet(TextEditCaptionStringId);
       } else if (GetDlgCtrlID(over) > HelpButton) {
         InfoHint(dialog, GetDlgCtrlID(over));
       }

@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <cstdint>
 
-enum { TextEditLineId = 4481, TextEditCaptionId = 1052, TextEditLimit = 254 };
+enum { TextEditLineId = 4481, TextEditLimit = 254 };
 
 // The dialog procedure, which the canvas runs through TextEditDlgProc. Before the run the caller fills TextScratch and names the edited object
 // (TextEditObject of canvas/dialog_links.h, 0 for a new text); OK copies the line back and ends

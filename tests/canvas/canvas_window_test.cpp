@@ -3,6 +3,7 @@
 #include "canvas/canvas_window.h"
 #include "canvas/pointer_dispatch.h"
 #include "files/ole/ole_object.h"
+#include "core/command_ids.h"
 #include "core/tool_state.h"
 #include "model/parameter_sets.h"
 #include "render/object_renderer.h"
@@ -94,7 +95,7 @@ TEST_F(CanvasWindowTest, FirstPaintPostsStartupCommandAndShowsSplashOnce) {
     InvalidateRect(Canvas, nullptr, FALSE);
     UpdateWindow(Canvas);
   }
-  EXPECT_EQ((std::vector<WPARAM>{CommandStartup, CommandOleUpdate}), Posted(WM_COMMAND));
+  EXPECT_EQ((std::vector<WPARAM>{CmdAutoChemAtStart, CmdPlaceNewObjects}), Posted(WM_COMMAND));
   ASSERT_EQ(1u, UiFake.Dialogs.size());
   EXPECT_EQ("ABOUT", UiFake.Dialogs[0]);
 }

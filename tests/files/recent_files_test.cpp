@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include "core/app_state.h"
+#include "core/command_ids.h"
 #include "core/tool_state.h"
 #include "files/paths.h"
 #include "files/recent_files.h"
@@ -41,7 +42,7 @@ class RecentFileTest : public UiTest {
     for (int i = 0, n = GetMenuItemCount(file); i < n; ++i) {
       char text[300] = "";
       GetMenuStringA(file, (UINT)i, text, sizeof text, MF_BYPOSITION);
-      EXPECT_EQ(GetMenuItemID(file, i), (UINT)(RecentFirstItem + i));
+      EXPECT_EQ(GetMenuItemID(file, i), (UINT)(CmdRecentFileFirst + i));
       items.push_back(text);
     }
     return items;

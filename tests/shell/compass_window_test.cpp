@@ -8,6 +8,8 @@
 #include "canvas/autochem_placement.h"
 #include "core/app_state.h"
 #include "core/messages.h"
+#include "core/prompt_ids.h"
+#include "core/string_ids.h"
 #include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
@@ -301,17 +303,17 @@ TEST_F(CompassTest, PointerOverTheWindowShowsHintsAndTheMarks) {
   ToolState.CompassType = 2;
   Open();
   SendMessageA(Compass, WM_SETCURSOR, (WPARAM)CompassAngleField, HTCLIENT);
-  EXPECT_EQ(CompassHelpId, HelpContextLastId);
+  EXPECT_EQ(CompassHelpStringId, HelpContextLastId);
   EXPECT_EQ(2, AutoChemCandidates.Count) << "marks damaged elsewhere come back";
-  EXPECT_EQ(CompassHintField, InfoMessageCurrent);
+  EXPECT_EQ(PromptCompassField, InfoMessageCurrent);
   SendMessageA(Compass, WM_SETCURSOR, (WPARAM)GetDlgItem(Compass, CompassScrollId), HTCLIENT);
-  EXPECT_EQ(CompassHintScroll, InfoMessageCurrent);
+  EXPECT_EQ(PromptCompassScroll, InfoMessageCurrent);
   ToolState.JoinMode = 1;
   SendMessageA(Compass, WM_SETCURSOR, (WPARAM)GetDlgItem(Compass, CompassScrollId), HTCLIENT);
-  EXPECT_EQ(CompassHintScrollJoin, InfoMessageCurrent);
+  EXPECT_EQ(PromptCompassScrollJoin, InfoMessageCurrent);
   ToolState.JoinMode = 0;
   SendMessageA(Compass, WM_SETCURSOR, (WPARAM)Compass, HTCLIENT);
-  EXPECT_EQ(CompassHelpId, InfoMessageCurrent);
+  EXPECT_EQ(CompassHelpStringId, InfoMessageCurrent);
 }
 
 TEST_F(CompassTest, CloseIsRefusedWhileJoiningElseItSwitchesAutoChemOff) {

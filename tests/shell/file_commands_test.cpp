@@ -1038,3 +1038,97 @@ TEST_F(FileCommandTest, OpenAndImportKeepTheCompassAndTheAutoChemModes) {
   Command(CmdAutoChem);
 }
 }  // namespace
+
+namespace {
+
+// A key pressed and let go at the main frame, as the keyboard sends it: the key state first.
+void KeyPress(HWND frame, int key) {
+  UiFakeKey(key, true);
+  SendMessageA(frame, WM_KEYDOWN, key, 1);
+  BuffersLock();
+  UiFakeKey(key, false);
+  SendMessageA(frame, WM_KEYUP, key, 0xC0000001);
+  BuffersLock();
+}
+
+// A press of the left button at a drawing point (mm), dragged by (dx, dy) pixels and let go there.
+void DragAt(float x_mm, float y_mm, int dx, int dy, WPARAM keys) {
+  AppActive = 1;   // the canvas takes presses only in the active program
+  const int x = ViewDeviceX(&CanvasView, x_mm), y = ViewDeviceY(&CanvasView, y_mm);
+  SendMessageA(ShellWindows.Canvas, WM_MOUSEMOVE, keys, MAKELPARAM(x, y));
+  SendMessageA(ShellWindows.Canvas, WM_LBUTTONDOWN, keys | MK_LBUTTON, MAKELPARAM(x, y));
+  if (dx || dy) SendMessageA(ShellWindows.Canvas, WM_MOUSEMOVE, keys | MK_LBUTTON, MAKELPARAM(x + dx, y + dy));
+  SendMessageA(ShellWindows.Canvas, WM_LBUTTONUP, keys, MAKELPARAM(x + dx, y + dy));
+  AppActive = 0;
+  BuffersLock();
+}
+
+// Where the atoms of the drawing stand (mm, x y z of each in turn).
+std::vector<float> AtomPlaces() {
+  std::vector<float> places;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i)
+    if (Rec(i).Type == ObjAtom) places.insert(places.end(), {Rec(i).Atom.OriginX, Rec(i).Atom.OriginY, Rec(i).Atom.Z});
+  return places;
+}
+
+}  // namespace
+
+// Ctrl pressed and let go over a drawing just opened switches the point-move mode on and off; the
+// other keys of the keyboard's table that hold a mode while pressed come and go the same way. A
+// mode that moved, added and deleted nothing leaves the drawing unchanged, and Datei > Beenden
+// ends at once; a molecule dragged in the mode marks the drawing changed.
+TEST_F(FileCommandTest, AModeKeyThatChangesNothingLeavesTheDrawingUnchanged) {
+  const std::string benzol = folder_.Write("Benzol.qvz", TempFolder::Read(SampleFolder + "Benzol.qvz"));
+  // (E switches the mode on at its first press and off at its second.)
+  const std::vector<int> presses[] = {{VK_CONTROL}, {'E', 'E'}, {'D'}, {'F'}, {'X'}, {'Y'}, {'Z'}, {'6'}, {'8'}, {VK_SHIFT}};
+  for (const std::vector<int>& keys : presses) {
+    SCOPED_TRACE(keys[0]);
+    Answers.push_back({benzol});
+    Command(CmdOpen);
+    ASSERT_EQ(Live(), 13);
+    ASSERT_EQ(DrawingChangedFlag, 0);
+    for (int key : keys) KeyPress(Frame, key);
+    EXPECT_EQ(ToolState.PointMoveMode, 0);
+    EXPECT_EQ(DrawingChangedFlag, 0);
+    EXPECT_FALSE(FrameChangesPending());
+  }
+  // Ctrl held over a press on empty paper, which picks nothing.
+  const std::vector<float> opened = AtomPlaces();
+  UiFakeKey(VK_CONTROL, true);
+  SendMessageA(Frame, WM_KEYDOWN, VK_CONTROL, 1);
+  BuffersLock();
+  ASSERT_EQ(ToolState.PointMoveMode, 1);
+  DragAt(Rec(1).Atom.OriginX + 60.0f, Rec(1).Atom.OriginY + 60.0f, 0, 0, MK_CONTROL);
+  UiFakeKey(VK_CONTROL, false);
+  SendMessageA(Frame, WM_KEYUP, VK_CONTROL, 0xC0000001);
+  BuffersLock();
+  EXPECT_EQ(AtomPlaces(), opened);
+  EXPECT_EQ(Live(), 13);
+  EXPECT_EQ(DrawingChangedFlag, 0);
+
+  // A molecule dragged while Ctrl is held has moved: the drawing is changed.
+  const float x = Rec(1).Atom.OriginX;
+  UiFakeKey(VK_CONTROL, true);
+  SendMessageA(Frame, WM_KEYDOWN, VK_CONTROL, 1);
+  BuffersLock();
+  DragAt(Rec(1).Atom.OriginX, Rec(1).Atom.OriginY, 40, 0, MK_CONTROL);
+  UiFakeKey(VK_CONTROL, false);
+  SendMessageA(Frame, WM_KEYUP, VK_CONTROL, 0xC0000001);
+  BuffersLock();
+  EXPECT_GT(Rec(1).Atom.OriginX, x + 5.0f);
+  EXPECT_EQ(DrawingChangedFlag, 2);
+
+  // Opened again, Ctrl pressed and let go: Beenden ends the program without a question.
+  UiFake.Answers = {IDNO};   // the dragged drawing is not saved
+  Answers.push_back({benzol});
+  Command(CmdOpen);
+  KeyPress(Frame, VK_CONTROL);
+  UiFake.Boxes.clear();
+  UiFake.Dialogs.clear();
+  Command(CmdExit);   // posts the close
+  MSG msg;
+  while (IsWindow(Frame) && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  EXPECT_FALSE(IsWindow(Frame));
+  EXPECT_TRUE(UiFake.Dialogs.empty());
+  EXPECT_TRUE(UiFake.Boxes.empty());
+}

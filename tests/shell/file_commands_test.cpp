@@ -2,6 +2,7 @@
 // boxes answered by the test: save as, save, new, open and its replacing and inserting, drops,
 // the exit query, and the start-up open by name.
 #include "tests/shell/frame_fixture.h"
+#include "tests/files/peer_fixture.h"
 #include "tests/files/temp_folder.h"
 #include "tests/support/molecule_builder.h"
 #include "core/app_state.h"
@@ -37,7 +38,9 @@
 #include "shell/palette_actions.h"
 #include <algorithm>
 #include <cstring>
+#include <cstdio>
 #include <deque>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -1131,4 +1134,70 @@ TEST_F(FileCommandTest, AModeKeyThatChangesNothingLeavesTheDrawingUnchanged) {
   EXPECT_FALSE(IsWindow(Frame));
   EXPECT_TRUE(UiFake.Dialogs.empty());
   EXPECT_TRUE(UiFake.Boxes.empty());
+}
+
+namespace {
+
+// The SMILES of Open Babel's canonical SMILES output: the first word of the first line that is
+// not its count of converted molecules.
+std::string FirstSmiles(const std::string& said) {
+  std::istringstream lines(said);
+  std::string line;
+  while (std::getline(lines, line))
+    if (line.find("converted") == std::string::npos) return line.substr(0, line.find_first_of(" \t\r"));
+  return "";
+}
+
+// The drawing's bonds of the type.
+int BondsOfType(int type) {
+  int n = 0;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) n += IsLive(Rec(i)) && Rec(i).Type == ObjBond && Rec(i).Bond.BondType == type;
+  return n;
+}
+
+}  // namespace
+
+// Importieren of a MOLfile that Open Babel wrote for a sulfoxide, whose sulphur-oxygen double bond
+// carries the hash of the sulphur's configuration ("  2  1  2  6"): the bond stays double and the
+// mark goes, and Exportieren writes it double again, as both peers read it.
+TEST_F(FileCommandTest, AMolfilesDoubleBondWithAStereoMarkStaysDouble) {
+  const std::string original = QV_TEST_DATA "\\..\\files\\exchange\\obabel_sulfoxide.mol";
+  const std::string text = TempFolder::Read(original);
+  ASSERT_NE(text.find("\n  2  1  2  6"), std::string::npos);
+  FileSelection.ImportFormat = 0;   // MDL MOLfile
+  Answers.push_back({folder_.Write("sulfoxid.mol", text)});
+  Command(CmdImport);
+  ASSERT_EQ(Live(), 21);   // ten atoms, eleven bonds
+  EXPECT_EQ(BondsOfType(BondDouble), 4);
+  EXPECT_EQ(BondsOfType(BondSingle), 7);
+  EXPECT_EQ(BondsOfType(BondHashedWedge) + BondsOfType(BondWedge) + BondsOfType(BondWavy), 0);
+
+  FileSelection.ExportFormat = 1;   // MDL MOLfile
+  const std::string written = folder_.File("zurueck.mol");
+  Answers.push_back({written});
+  Command(CmdExport);
+  const std::string back = TempFolder::Read(written);
+  ASSERT_FALSE(back.empty());
+  std::istringstream lines(back);
+  int doubles = 0, marked = 0;
+  for (std::string line; std::getline(lines, line);) {
+    int a = 0, b = 0, type = 0, stereo = 0, end = 0;
+    if (line.size() < 30 && sscanf(line.c_str(), "%3d%3d%3d%3d%n", &a, &b, &type, &stereo, &end) == 4) {
+      doubles += type == 2;
+      marked += stereo != 0;
+    }
+  }
+  EXPECT_EQ(doubles, 4) << back;
+  EXPECT_EQ(marked, 0) << back;
+  // Both peers read the molecule of the original from it, without the sulphur's configuration.
+  const std::string unix_original = PeerUnixPath(original), unix_back = PeerUnixPath(written);
+  const std::string babel = FirstSmiles(PeerRun("/usr/bin/obabel -imol " + unix_original + " -ocan -xi"));
+  ASSERT_NE(babel.find("O=S"), std::string::npos) << babel;
+  EXPECT_EQ(FirstSmiles(PeerRun("/usr/bin/obabel -imol " + unix_back + " -ocan -xi")), babel);
+  const std::string rdkit =
+      "/usr/bin/python3 -c 'import sys; from rdkit import Chem; m = Chem.MolFromMolFile(sys.argv[1]); "
+      "Chem.RemoveStereochemistry(m); print(Chem.MolToSmiles(m))' ";
+  const std::string want = FirstSmiles(PeerRun(rdkit + unix_original));
+  ASSERT_NE(want.find("O=S"), std::string::npos) << want;
+  EXPECT_EQ(FirstSmiles(PeerRun(rdkit + unix_back)), want);
 }

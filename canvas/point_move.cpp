@@ -50,6 +50,16 @@ constexpr uint16_t FragmentWholeGroups = FragmentWithGroups | FragmentGroupsAllT
 
 ToolStateRecord& T() { return ToolState; }
 
+// Whether the mode has moved anything since it began: only then does its end mark the drawing
+// changed (an edited label marks it at once).
+bool PointMoveMoved = false;
+
+// The dragged whole objects moved by delta (mm, x y z).
+void WholeMove(const float delta[3]) {
+  ObjectsMove3D(1, ObjectBuffer.Count, delta, MoveFilterActive);
+  if (delta[0] != 0 || delta[1] != 0 || delta[2] != 0) PointMoveMoved = true;
+}
+
 void Draw(uint16_t index, int mode) {
   if (CanvasFeedbackDc() && index) DrawObject(CanvasFeedbackDc(), index, &CanvasView, mode);
 }
@@ -319,7 +329,7 @@ void Move(float point[3], uint32_t pointer, uint32_t keys) {
     Prompt(shift ? PromptPointMoveDragPoint : PromptPointMoveDrag);
     ActiveObjectsDraw(DrawXor, 0);
     const float delta[3] = {point[0] - PointMoveLast[0], point[1] - PointMoveLast[1], point[2] - PointMoveLast[2]};
-    ObjectsMove3D(1, ObjectBuffer.Count, delta, MoveFilterActive);
+    WholeMove(delta);
     ActiveObjectsDraw(DrawXor, 0);
     Copy3(PointMoveLast, point);
     return;
@@ -346,7 +356,7 @@ void Release(float point[3], uint32_t pointer, uint32_t keys) {
     CursorTo(point);
     ActiveObjectsDraw(DrawXor, 0);
     const float delta[3] = {point[0] - PointMoveLast[0], point[1] - PointMoveLast[1], point[2] - PointMoveLast[2]};
-    ObjectsMove3D(1, ObjectBuffer.Count, delta, MoveFilterActive);
+    WholeMove(delta);
     PointMoveDragging = 0;
     ActiveObjectsDraw(0, DrawNormal);
     MarksClear();
@@ -394,7 +404,8 @@ void ModeEnd() {
   RegionBitsValidTo = 0;
   BackgroundRedrawIndex = ObjectBuffer.Count;
   CursorSwitch(nullptr);
-  FDirtySet(1);
+  if (PointMoveMoved) FDirtySet(1);
+  PointMoveMoved = false;
 }
 
 void RightPress() {
@@ -555,6 +566,7 @@ void ObjectPointMove(const float point[3], uint32_t, uint16_t kind) {
   ObjectRecord& r = Rec(index);
   AllRegionBits(index);
   if (!kind) return;
+  const ObjectRecord before = r;
   const uint8_t handle = T().ConstructionStep;
   switch (r.Type) {
     case ObjLine:
@@ -589,6 +601,7 @@ void ObjectPointMove(const float point[3], uint32_t, uint16_t kind) {
     uint16_t bond = 0;
     for (AtomNextBond(index, &bond); bond; AtomNextBond(index, &bond)) Rec(bond).Bond.Recompute = 1;
   }
+  if (std::memcmp(&before, &r, sizeof r) != 0) PointMoveMoved = true;
 }
 
 void TrackMovePoint(UINT message, float point[3], uint32_t pointer, uint32_t keys, uint16_t) {
@@ -609,6 +622,7 @@ void PointMoveButtonAction() {
     return;
   }
   t.PointMoveMode = 1;
+  PointMoveMoved = false;
   PointMoveSavedIndex = t.ConstructionIndex;
   t.ConstructionIndex = 0;
   t.ConstructionStep = 0;

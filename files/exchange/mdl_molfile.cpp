@@ -56,10 +56,13 @@ int IntegerFields(const char* line, int count, int* values) {
 
 bool Prefix(const char* line, const char* prefix) { return _strnicmp(line, prefix, 6) == 0; }
 
-// The exchange bond code of a bond line's type and stereo fields. A stereo value that is no
-// wedge, hash or wavy bond (3, a double bond either cis or trans, among them) keeps the type: a
-// double bond stays double.
+// The exchange bond code of a bond line's type and stereo fields. The wedge, hash and wavy marks
+// (stereo 1, 6 and 4) belong to single bonds: on a double, triple or aromatic bond, as programs
+// write the hash of a sulfoxide's sulphur on its S=O bond, the order stays and the mark goes. A
+// stereo value that is no such mark (3, a double bond either cis or trans, among them) keeps the
+// type too.
 int BondCode(int type, int stereo) {
+  if (type >= 2 && type <= 4) return type;
   switch (stereo) {
     case 1: return ExchangeWedge;
     case 4: return ExchangeWavy;

@@ -32,6 +32,56 @@ bool Holds(const char* text, const char* set) {
   return false;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsSign(char c) { return c == '-' || c == '+'; }
+
+// Superscript numbers that no letter follows stand after the element symbol, where a number is
+// the magnitude of the charge beside it: "SO_4^2^-" is sulphate with -2, "Ca^+^2" calcium with +2.
+// Such a number is taken out of the text with its sign, and the charges they make are returned;
+// one with no sign beside it goes too, for after the symbol it is no mass number either. A number
+// that a letter follows (^1^3C, H_2^1^8O) stays for the isotope.
+int ChargeNumbersTake(char* text) {
+  int charge = 0;
+  int sign_at = -1;   // where the superscript sign just before position i begins, or -1
+  for (int i = 0; text[i];) {
+    if (text[i] != '^' || !text[i + 1]) {
+      sign_at = -1;
+      ++i;
+      continue;
+    }
+    if (!IsDigit(text[i + 1])) {
+      sign_at = IsSign(text[i + 1]) ? i : -1;
+      i += 2;
+      continue;
+    }
+    int end = i, number = 0;
+    while (text[end] == '^' && IsDigit(text[end + 1])) {
+      if (number < 1000) number = number * 10 + (text[end + 1] - '0');
+      end += 2;
+    }
+    bool letter_after = false;
+    for (int k = end; text[k] && !letter_after; ++k) letter_after = IsLetter(text[k]);
+    if (letter_after) {
+      sign_at = -1;
+      i = end;
+      continue;
+    }
+    int from = i, to = end;
+    if (text[end] == '^' && IsSign(text[end + 1])) {
+      charge += text[end + 1] == '-' ? -number : number;
+      to = end + 2;
+    } else if (sign_at >= 0) {
+      charge += text[sign_at + 1] == '-' ? -number : number;
+      from = sign_at;
+    }
+    memmove(text + from, text + to, strlen(text + to) + 1);
+    sign_at = -1;
+    i = from;
+  }
+  return charge;
+}
+
 // Whether the text is a symbol of the element table.
 bool IsElement(const char* text) {
   char name[8];
@@ -125,6 +175,7 @@ void AtomLabelRead(const char* label, int row) {
     RemoveAll(text, "@");
     RemoveAll(text, "&");
     RemoveAll(text, "$");
+    a.ChargeValue += (float)ChargeNumbersTake(text);
     int minus = 0, plus = 0;
     RemoveAll(text, "^-", &minus);
     RemoveAll(text, "^+", &plus);

@@ -509,6 +509,36 @@ TEST_F(PointMoveTest, TheKeyboardsPressLetsGoAndARightPressEndsTheModeInOnePress
   EXPECT_EQ(1, FDirtySet(1));
 }
 
+// The end of the mode marks the drawing changed when the mode moved something, and only then.
+TEST_F(PointMoveTest, TheEndMarksTheDrawingChangedOnlyWhenSomethingMoved) {
+  struct Case {
+    const char* Name;
+    float X0, Y0, X1, Y1;   // the press and the release (mm); a negative x: no press
+    bool Shift, Changed;
+  };
+  const Case cases[] = {
+      {"no press", -1, 0, 0, 0, false, false},
+      {"press on empty paper", 60, 35, 60, 35, false, false},
+      {"press on empty paper with Shift", 60, 35, 64, 38, true, false},
+      {"press with Shift on a bond, which picks nothing", 25, 20, 28, 26, true, false},
+      {"molecule dragged", 20, 20, 26, 30, false, true},
+      {"atom dragged", 80, 60, 86, 66, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ObjectBuffer.Count = 0;
+    TextBuffer.Used = 0;
+    const Scene s = SceneAdd();
+    ModeOn();
+    FDirtySet(0);
+    if (c.X0 >= 0) Gesture(c.X0, c.Y0, c.X1, c.Y1, c.Shift);
+    EXPECT_EQ(c.Changed, X(s.A1) != 20 || X(s.Lone) != 80);
+    ShortcutClick(ShortcutPointMove);
+    ASSERT_EQ(0, ToolState.PointMoveMode);
+    EXPECT_EQ(c.Changed ? 1 : 0, FDirtySet(0));
+  }
+}
+
 TEST_F(PointMoveTest, TheButtonEndsTheModeWithWhateverIsPicked) {
   const Scene s = SceneAdd();
   ModeOn();
@@ -591,10 +621,14 @@ TEST_F(TextEditTest, AnEmptiedTextGoesAnEmptiedAtomLabelStaysAndCancelChangesNot
   EXPECT_EQ("", Label(atom));
   const uint16_t used = TextBuffer.Used;
   EditorAnswerResult = IDCANCEL;
+  FDirtySet(0);
   EditAt(80, 80);
   EXPECT_EQ("bleibt", Label(later));
   EXPECT_EQ(used, TextBuffer.Used);
   EXPECT_FLOAT_EQ(80, Rec(later).Text.OriginX);
+  // The mode that the edit switched on and off moved nothing: the drawing stays unchanged.
+  EXPECT_EQ(0, ToolState.PointMoveMode);
+  EXPECT_EQ(0, FDirtySet(0));
 }
 
 TEST_F(TextEditTest, AFullTextBufferGivesAnEmptyLabelAndOneMessage) {

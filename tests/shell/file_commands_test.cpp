@@ -2,6 +2,7 @@
 // boxes answered by the test: save as, save, new, open and its replacing and inserting, drops,
 // the exit query, and the start-up open by name.
 #include "tests/shell/frame_fixture.h"
+#include "tests/files/peer_fixture.h"
 #include "tests/files/temp_folder.h"
 #include "tests/support/molecule_builder.h"
 #include "core/app_state.h"
@@ -38,8 +39,10 @@
 #include "shell/palette_actions.h"
 #include <algorithm>
 #include <cstring>
+#include <cstdio>
 #include <deque>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -1118,3 +1121,163 @@ TEST_F(FileCommandTest, OpenAndImportKeepTheCompassAndTheAutoChemModes) {
   Command(CmdAutoChem);
 }
 }  // namespace
+
+namespace {
+
+// A key pressed and let go at the main frame, as the keyboard sends it: the key state first.
+void KeyPress(HWND frame, int key) {
+  UiFakeKey(key, true);
+  SendMessageA(frame, WM_KEYDOWN, key, 1);
+  BuffersLock();
+  UiFakeKey(key, false);
+  SendMessageA(frame, WM_KEYUP, key, 0xC0000001);
+  BuffersLock();
+}
+
+// A press of the left button at a drawing point (mm), dragged by (dx, dy) pixels and let go there.
+void DragAt(float x_mm, float y_mm, int dx, int dy, WPARAM keys) {
+  AppActive = 1;   // the canvas takes presses only in the active program
+  const int x = ViewDeviceX(&CanvasView, x_mm), y = ViewDeviceY(&CanvasView, y_mm);
+  SendMessageA(ShellWindows.Canvas, WM_MOUSEMOVE, keys, MAKELPARAM(x, y));
+  SendMessageA(ShellWindows.Canvas, WM_LBUTTONDOWN, keys | MK_LBUTTON, MAKELPARAM(x, y));
+  if (dx || dy) SendMessageA(ShellWindows.Canvas, WM_MOUSEMOVE, keys | MK_LBUTTON, MAKELPARAM(x + dx, y + dy));
+  SendMessageA(ShellWindows.Canvas, WM_LBUTTONUP, keys, MAKELPARAM(x + dx, y + dy));
+  AppActive = 0;
+  BuffersLock();
+}
+
+// Where the atoms of the drawing stand (mm, x y z of each in turn).
+std::vector<float> AtomPlaces() {
+  std::vector<float> places;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i)
+    if (Rec(i).Type == ObjAtom) places.insert(places.end(), {Rec(i).Atom.OriginX, Rec(i).Atom.OriginY, Rec(i).Atom.Z});
+  return places;
+}
+
+}  // namespace
+
+// Ctrl pressed and let go over a drawing just opened switches the point-move mode on and off; the
+// other keys of the keyboard's table that hold a mode while pressed come and go the same way. A
+// mode that moved, added and deleted nothing leaves the drawing unchanged, and Datei > Beenden
+// ends at once; a molecule dragged in the mode marks the drawing changed.
+TEST_F(FileCommandTest, AModeKeyThatChangesNothingLeavesTheDrawingUnchanged) {
+  const std::string benzol = folder_.Write("Benzol.qvz", TempFolder::Read(SampleFolder + "Benzol.qvz"));
+  // (E switches the mode on at its first press and off at its second.)
+  const std::vector<int> presses[] = {{VK_CONTROL}, {'E', 'E'}, {'D'}, {'F'}, {'X'}, {'Y'}, {'Z'}, {'6'}, {'8'}, {VK_SHIFT}};
+  for (const std::vector<int>& keys : presses) {
+    SCOPED_TRACE(keys[0]);
+    Answers.push_back({benzol});
+    Command(CmdOpen);
+    ASSERT_EQ(Live(), 13);
+    ASSERT_EQ(DrawingChangedFlag, 0);
+    for (int key : keys) KeyPress(Frame, key);
+    EXPECT_EQ(ToolState.PointMoveMode, 0);
+    EXPECT_EQ(DrawingChangedFlag, 0);
+    EXPECT_FALSE(FrameChangesPending());
+  }
+  // Ctrl held over a press on empty paper, which picks nothing.
+  const std::vector<float> opened = AtomPlaces();
+  UiFakeKey(VK_CONTROL, true);
+  SendMessageA(Frame, WM_KEYDOWN, VK_CONTROL, 1);
+  BuffersLock();
+  ASSERT_EQ(ToolState.PointMoveMode, 1);
+  DragAt(Rec(1).Atom.OriginX + 60.0f, Rec(1).Atom.OriginY + 60.0f, 0, 0, MK_CONTROL);
+  UiFakeKey(VK_CONTROL, false);
+  SendMessageA(Frame, WM_KEYUP, VK_CONTROL, 0xC0000001);
+  BuffersLock();
+  EXPECT_EQ(AtomPlaces(), opened);
+  EXPECT_EQ(Live(), 13);
+  EXPECT_EQ(DrawingChangedFlag, 0);
+
+  // A molecule dragged while Ctrl is held has moved: the drawing is changed.
+  const float x = Rec(1).Atom.OriginX;
+  UiFakeKey(VK_CONTROL, true);
+  SendMessageA(Frame, WM_KEYDOWN, VK_CONTROL, 1);
+  BuffersLock();
+  DragAt(Rec(1).Atom.OriginX, Rec(1).Atom.OriginY, 40, 0, MK_CONTROL);
+  UiFakeKey(VK_CONTROL, false);
+  SendMessageA(Frame, WM_KEYUP, VK_CONTROL, 0xC0000001);
+  BuffersLock();
+  EXPECT_GT(Rec(1).Atom.OriginX, x + 5.0f);
+  EXPECT_EQ(DrawingChangedFlag, 2);
+
+  // Opened again, Ctrl pressed and let go: Beenden ends the program without a question.
+  UiFake.Answers = {IDNO};   // the dragged drawing is not saved
+  Answers.push_back({benzol});
+  Command(CmdOpen);
+  KeyPress(Frame, VK_CONTROL);
+  UiFake.Boxes.clear();
+  UiFake.Dialogs.clear();
+  Command(CmdExit);   // posts the close
+  MSG msg;
+  while (IsWindow(Frame) && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  EXPECT_FALSE(IsWindow(Frame));
+  EXPECT_TRUE(UiFake.Dialogs.empty());
+  EXPECT_TRUE(UiFake.Boxes.empty());
+}
+
+namespace {
+
+// The SMILES of Open Babel's canonical SMILES output: the first word of the first line that is
+// not its count of converted molecules.
+std::string FirstSmiles(const std::string& said) {
+  std::istringstream lines(said);
+  std::string line;
+  while (std::getline(lines, line))
+    if (line.find("converted") == std::string::npos) return line.substr(0, line.find_first_of(" \t\r"));
+  return "";
+}
+
+// The drawing's bonds of the type.
+int BondsOfType(int type) {
+  int n = 0;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) n += IsLive(Rec(i)) && Rec(i).Type == ObjBond && Rec(i).Bond.BondType == type;
+  return n;
+}
+
+}  // namespace
+
+// Importieren of a MOLfile that Open Babel wrote for a sulfoxide, whose sulphur-oxygen double bond
+// carries the hash of the sulphur's configuration ("  2  1  2  6"): the bond stays double and the
+// mark goes, and Exportieren writes it double again, as both peers read it.
+TEST_F(FileCommandTest, AMolfilesDoubleBondWithAStereoMarkStaysDouble) {
+  const std::string original = QV_TEST_DATA "\\..\\files\\exchange\\obabel_sulfoxide.mol";
+  const std::string text = TempFolder::Read(original);
+  ASSERT_NE(text.find("\n  2  1  2  6"), std::string::npos);
+  FileSelection.ImportFormat = 0;   // MDL MOLfile
+  Answers.push_back({folder_.Write("sulfoxid.mol", text)});
+  Command(CmdImport);
+  ASSERT_EQ(Live(), 21);   // ten atoms, eleven bonds
+  EXPECT_EQ(BondsOfType(BondDouble), 4);
+  EXPECT_EQ(BondsOfType(BondSingle), 7);
+  EXPECT_EQ(BondsOfType(BondHashedWedge) + BondsOfType(BondWedge) + BondsOfType(BondWavy), 0);
+
+  FileSelection.ExportFormat = 1;   // MDL MOLfile
+  const std::string written = folder_.File("zurueck.mol");
+  Answers.push_back({written});
+  Command(CmdExport);
+  const std::string back = TempFolder::Read(written);
+  ASSERT_FALSE(back.empty());
+  std::istringstream lines(back);
+  int doubles = 0, marked = 0;
+  for (std::string line; std::getline(lines, line);) {
+    int a = 0, b = 0, type = 0, stereo = 0, end = 0;
+    if (line.size() < 30 && sscanf(line.c_str(), "%3d%3d%3d%3d%n", &a, &b, &type, &stereo, &end) == 4) {
+      doubles += type == 2;
+      marked += stereo != 0;
+    }
+  }
+  EXPECT_EQ(doubles, 4) << back;
+  EXPECT_EQ(marked, 0) << back;
+  // Both peers read the molecule of the original from it, without the sulphur's configuration.
+  const std::string unix_original = PeerUnixPath(original), unix_back = PeerUnixPath(written);
+  const std::string babel = FirstSmiles(PeerRun("/usr/bin/obabel -imol " + unix_original + " -ocan -xi"));
+  ASSERT_NE(babel.find("O=S"), std::string::npos) << babel;
+  EXPECT_EQ(FirstSmiles(PeerRun("/usr/bin/obabel -imol " + unix_back + " -ocan -xi")), babel);
+  const std::string rdkit =
+      "/usr/bin/python3 -c 'import sys; from rdkit import Chem; m = Chem.MolFromMolFile(sys.argv[1]); "
+      "Chem.RemoveStereochemistry(m); print(Chem.MolToSmiles(m))' ";
+  const std::string want = FirstSmiles(PeerRun(rdkit + unix_original));
+  ASSERT_NE(want.find("O=S"), std::string::npos) << want;
+  EXPECT_EQ(FirstSmiles(PeerRun(rdkit + unix_back)), want);
+}

@@ -219,6 +219,10 @@ TEST_F(TablesTest, LabelReading) {
       {"R", 0, "R", 0, 0, 0},         {"He", 1, "He", 0, 0, 0},        {"HgCl_2", 1, "Hg", 0, 0, 0},
       {"Ho^+^+^+", 1, "Ho", 3, 0, 0}, {"H", 1, "H", 0, 0, 0},          {"^1^3^1&I&", 1, "I", 0, 0, 131},
       {"C:^^", 1, "C", 0, 1, 0},      {"@Na@^+", 1, "Na", 1, 0, 0},    {"OH", 1, "O", 0, 0, 0},
+      // A superscript number after the symbol is the magnitude of the charge beside it, or nothing.
+      {"SO_4^2^-", 1, "S", -2, 0, 0}, {"Fe^3^+", 1, "Fe", 3, 0, 0},    {"Ca^+^2", 1, "Ca", 2, 0, 0},
+      {"S^-", 1, "S", -1, 0, 0},      {"PO_4^1^0^-", 1, "P", -10, 0, 0}, {"O^1^8", 1, "O", 0, 0, 0},
+      {"^1^8&O&^2^-", 1, "O", -2, 0, 18}, {"H_2^1^8O", 1, "O", 0, 0, 18}, {"C^^^2^+", 1, "C", 2, 2, 0},
   };
   for (const Case& c : cases) {
     ExchangeParameters.Unknown_to_C = (int16_t)c.unknown_to_c;

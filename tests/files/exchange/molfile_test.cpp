@@ -122,15 +122,19 @@ std::string Molfile(const std::vector<std::string>& atoms, const std::vector<std
 
 TEST_F(MolfileTest, BondStereoChargeCodesAndIsotopesAreRead) {
   const std::string mol = Molfile({"C 0 0", "C 1 0", "N 0 3", "O 0 5", "C 0 4", "C 0 0", "Xx 2 0"},
-                                  {"1 2 1 1", "2 3 1 6", "3 4 2 4", "4 5 2 3", "5 6 4 0", "6 7 2 0", "1 7 7 0"},
+                                  {"1 2 1 1", "2 3 1 6", "3 4 2 4", "4 5 2 3", "5 6 4 0", "6 7 2 0", "1 7 7 0",
+                                   "1 5 1 4", "2 6 3 1", "3 7 4 6", "1 4 8 4"},
                                   {"M  END"});
   ASSERT_EQ(0, ImportText("MDLMol", mol));
-  ASSERT_EQ(14, ObjectBuffer.Count);
+  ASSERT_EQ(18, ObjectBuffer.Count);
   EXPECT_EQ((std::vector<std::string>{"C", "^1^3&C&", "N^+", "O^-", "C:", "C", "Xx"}),
             (std::vector<std::string>{Label(1), Label(2), Label(3), Label(4), Label(5), Label(6), Label(7)}));
-  // Stereo 3 marks a double bond that may be cis or trans: it stays double.
-  const int types[] = {BondWedge, BondHashedWedge, BondWavy, BondDouble, BondAromatic, BondDouble, BondSingle};
-  for (int j = 0; j < 7; ++j) EXPECT_EQ(types[j], Rec(8 + j).Bond.BondType) << j;
+  // Stereo 3 marks a double bond that may be cis or trans: it stays double. The wedge, hash and
+  // wavy marks belong to single bonds: a double, triple or aromatic bond keeps its order without
+  // them, and a bond of another type (8, any order) takes the mark as a single bond does.
+  const int types[] = {BondWedge,  BondHashedWedge, BondDouble, BondDouble,   BondAromatic, BondDouble,
+                       BondSingle, BondWavy,        BondTriple, BondAromatic, BondWavy};
+  for (int j = 0; j < 11; ++j) EXPECT_EQ(types[j], Rec(8 + j).Bond.BondType) << j;
   EXPECT_EQ(1, Rec(8).Bond.Atom1);   // the wedge's narrow end stays first
   EXPECT_EQ(2, Rec(8).Bond.Atom2);
 }

@@ -1,0 +1,116 @@
+// Atoms labelled with a charge whose number stands before its sign ("SO_4^2^-", sulphate) leave
+// in the molecule exports with that charge and no isotope: the MOLfile's charge properties as
+// Open Babel and RDKit read them, the HyperChem charges as Open Babel reads them, and the charge
+// column of the Alchemy file.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "core/tool_state.h"
+#include "files/document_state.h"
+#include "files/exchange/export_driver.h"
+#include "model/object_buffer.h"
+#include "model/parameter_sets.h"
+#include "tests/canvas/draw_tool_fixture.h"
+#include "tests/files/peer_fixture.h"
+#include "tests/files/temp_folder.h"
+
+namespace {
+
+class LabelChargeExportTest : public DrawToolTest {
+ protected:
+  TempFolder folder_;
+  void SetUp() override {
+    DrawToolTest::SetUp();
+    ImportExportParameters = ImportExportParametersAtStart;
+    FileSelection = FileSelectionRecord{};
+    ToolState.AutoChemFlags = 0;
+  }
+  // An atom put with the chemistry tool and the atom symbol of the palette's button.
+  void AtomPut(const char* label, float x, float y) {
+    Tool(11);
+    strcpy(ToolState.CurrentAtomText, label);
+    Click(x, y);
+  }
+  std::string Export(const char* format, const std::string& name) {
+    snprintf(FileSelection.Directory, sizeof FileSelection.Directory, "%s\\", folder_.Path().c_str());
+    snprintf(FileSelection.FileName, sizeof FileSelection.FileName, "%s", name.c_str());
+    EXPECT_EQ(1, ExportRun(format));
+    return folder_.File(name);
+  }
+};
+
+// The SMILES of Open Babel's canonical SMILES output: the first word of the first line that is
+// not its count of converted molecules.
+std::string Smiles(const std::string& said) {
+  std::istringstream lines(said);
+  std::string line;
+  while (std::getline(lines, line))
+    if (line.find("converted") == std::string::npos) return line.substr(0, line.find_first_of(" \t\r"));
+  return "";
+}
+
+// The charges of the atoms of the file as Open Babel reads them, from the last column of the atom
+// lines of its MOL2 output (the partial charges it took from the file).
+std::vector<double> ObabelCharges(const char* format, const std::string& unix_path) {
+  std::istringstream lines(PeerRun(std::string("/usr/bin/obabel -i") + format + " " + unix_path + " -omol2"));
+  std::vector<double> charges;
+  std::string line;
+  bool atoms = false;
+  while (std::getline(lines, line)) {
+    if (line.rfind("@<TRIPOS>", 0) == 0) atoms = line.rfind("@<TRIPOS>ATOM", 0) == 0;
+    std::istringstream f(line);
+    std::string id, name, x, y, z, type, sub, sub_name;
+    double charge = 0;
+    if (atoms && f >> id >> name >> x >> y >> z >> type >> sub >> sub_name >> charge) charges.push_back(charge);
+  }
+  return charges;
+}
+
+// The charge column (the last) of the atom lines of an Alchemy file, which Open Babel does not read.
+std::vector<double> AlchemyCharges(const std::string& text) {
+  std::istringstream lines(text);
+  std::vector<double> charges;
+  std::string line;
+  std::getline(lines, line);   // the counts
+  while (std::getline(lines, line)) {
+    std::istringstream f(line);
+    std::string id, type;
+    double x = 0, y = 0, z = 0, radius = 0, charge = 0;
+    if (f >> id >> type >> x >> y >> z >> radius >> charge && type != "BONDS,") charges.push_back(charge);
+  }
+  return charges;
+}
+
+}  // namespace
+
+// Sulphate, barium, iron(III), calcium written with the number after its sign, carbon 13, oxide
+// and ammonium, each put as an atom of its own: every export carries each charge whole, and only
+// carbon 13 an isotope.
+TEST_F(LabelChargeExportTest, AChargesNumberIsItsMagnitudeAndNoMassNumber) {
+  const char* const labels[] = {"SO_4^2^-", "Ba^2^+", "Fe^3^+", "Ca^+^2", "^1^3&C&", "O^-^-", "NH_4^+"};
+  float x = 20;
+  for (const char* label : labels) {
+    AtomPut(label, x, 30);
+    x += 20;
+  }
+  ASSERT_EQ(7, Count(ObjAtom));
+  const std::string mol = Export("MDLMol", "ionen.mol");
+  const std::string text = TempFolder::Read(mol);
+  EXPECT_NE(std::string::npos, text.find("\r\nM  CHG  6   1  -2   2   2   3   3   4   2   6  -2   7   1\r\n")) << text;
+  EXPECT_NE(std::string::npos, text.find("\r\nM  ISO  1   5  13\r\n")) << text;
+  EXPECT_NE(std::string::npos, text.find(" S   0  6  0")) << text;   // no mass difference, charge code of -2
+  const std::string rdkit = PeerUnixPath(std::string(QV_TEST_DATA) + "\\..\\files\\exchange\\rdkit_read.py");
+  std::istringstream read(PeerRun("/usr/bin/python3 " + rdkit + " " + PeerUnixPath(mol)));
+  std::vector<std::string> atoms;
+  for (std::string line; std::getline(read, line);)
+    if (line.rfind("atom ", 0) == 0) atoms.push_back(line.substr(5, line.find_last_not_of("\r") - 4));
+  EXPECT_EQ((std::vector<std::string>{"S -2 0", "Ba 2 0", "Fe 3 0", "Ca 2 0", "C 0 13", "O -2 0", "N 1 0"}), atoms);
+  const std::string want = Smiles(PeerRun("/usr/bin/obabel '-:[S-2].[Ba+2].[Fe+3].[Ca+2].[13CH4].[O-2].[NH4+]' -ocan"));
+  ASSERT_FALSE(want.empty());
+  EXPECT_EQ(want, Smiles(PeerRun("/usr/bin/obabel -imol " + PeerUnixPath(mol) + " -ocan")));
+  const std::vector<double> charges = {-2, 2, 3, 2, 0, -2, 1};
+  EXPECT_EQ(charges, ObabelCharges("hin", PeerUnixPath(Export("HyperChem", "ionen.hin"))));
+  EXPECT_EQ(charges, AlchemyCharges(TempFolder::Read(Export("ALCHEMY", "ionen.alc"))));
+}

@@ -67,6 +67,7 @@ LineOutcome KeywordCopy(HWND dialog, const ScriptLine& line) {
   if (from < 0) {
     InstallMessageBeep(0);
     ErrorLineFlash(dialog, kStrSourceFile);
+    InstallRun.FileFailed = 1;
     return LineOutcome::Wait;
   }
   if (GetFileAttributesA(target) != INVALID_FILE_ATTRIBUTES && InstallRun.Asking) {
@@ -84,20 +85,27 @@ LineOutcome KeywordCopy(HWND dialog, const ScriptLine& line) {
       return LineOutcome::Next;
     }
   }
-  INT to = LZOpenFileA(target, &of_target, OF_CREATE);
+  // The file is expanded beside the target and put in its place only when whole: a full disk
+  // leaves no cut program behind, and an older file there stays as it was.
+  char partial[kExpandedPathMax + 8];
+  snprintf(partial, sizeof partial, "%s~.tmp", target);
+  INT to = LZOpenFileA(partial, &of_target, OF_CREATE);
   if (to < 0) {
     InstallMessageBeep(0);
     ErrorLineFlash(dialog, kStrTargetFile);
     LZClose(from);
+    InstallRun.FileFailed = 1;
     return LineOutcome::Wait;
   }
   // The expansion library's errors are negative; an empty file copies as 0 bytes.
   LONG copied = LZCopy(from, to);
   LZClose(from);
   LZClose(to);
-  if (copied < 0) {
+  if (copied < 0 || !MoveFileExA(partial, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
+    DeleteFileA(partial);
     InstallMessageBeep(0);
     ErrorLineFlash(dialog, kStrTargetFile);
+    InstallRun.FileFailed = 1;
     return LineOutcome::Wait;
   }
   return LineOutcome::Next;

@@ -7,6 +7,7 @@
 #include "installer/install_program.h"
 #include "tests/installer/install_fakes.h"
 #include "tests/installer/script_run.h"
+#include "tests/support/small_disk.h"
 #include <cstring>
 
 namespace {
@@ -167,10 +168,52 @@ TEST_F(ActionsTest, CopyErrorsWaitAndTheRunGoesOnWithTheNextLine) {
                            PressContinue(d);
                            return true;
                          });
-  EXPECT_EQ(r.Result, 1);
+  EXPECT_EQ(r.Result, 0) << "an installation with files missing is not complete";
   EXPECT_EQ(errors, (std::vector<std::string>{"Fehler bei Quell-Datei", "Fehler bei Ziel-Datei"}));
   EXPECT_EQ(FileRead(target_ / "y.txt"), "da");
   EXPECT_EQ(InstallFake.MessageBeeps, 4) << "a beep before each error and the error's own";
+}
+
+// The program expands to more than the target disk has free (3 MB): "Fehler bei Ziel-Datei" for
+// it, answered with continue; the older program there stays byte for byte, nothing cut or
+// temporary is left, the file after it that fits is installed, and the run ends without its
+// closing prompt, as aborted.
+TEST_F(ActionsTest, AFileThatDoesNotFitTheDiskLeavesTheOlderFileAndEndsTheInstallationAborted) {
+  const std::string program = Pattern(5 << 20), doc = "{\\rtf1 Kurzdokumentation}", older = "die alte Version";
+  ASSERT_TRUE(FileWrite(dist_ / "qorvanta.exe", program));
+  ASSERT_TRUE(MsCompress(dist_ / "qorvanta.exe"));
+  DeleteFileA((dist_ / "qorvanta.exe").c_str());
+  ASSERT_TRUE(FileWrite(dist_ / "kurzdoku.rtf", doc));
+  SmallDisk disk(3 << 20);
+  ASSERT_TRUE(disk.Ready()) << SmallDisk::Missing();
+  const std::string dir = disk.Path() + "\\";
+  ASSERT_TRUE(FileWrite(dir + "Qorvanta.exe", older));
+  snprintf(InstallDirs.Program, sizeof InstallDirs.Program, "%s", dir.c_str());
+  InstallFake.DialogAnswer = [](const std::string&, HWND, LPARAM) -> INT_PTR { return 1; };   // replace it
+  std::vector<std::string> errors;
+  ScriptRun r = run_.Run("COPY %SetupPath%qorvanta.exe_ %SystemPath%Qorvanta.exe\r\n"
+                         "COPY %SetupPath%kurzdoku.rtf %SystemPath%KurzDoku.rtf\r\n"
+                         "BNDE\r\nPRMT \"Die Installation ist abgeschlossen\"\r\nENDE\r\n",
+                         [&](HWND d, int) {
+                           errors.push_back(ItemText(d, kIdStatusLine));
+                           PressContinue(d);
+                           return true;
+                         });
+  EXPECT_EQ(errors, std::vector<std::string>{"Fehler bei Ziel-Datei"});
+  EXPECT_EQ(r.Result, 0);
+  EXPECT_TRUE(r.Ended);
+  const std::string left = FileRead(dir + "Qorvanta.exe");
+  EXPECT_TRUE(left == older) << "left behind: " << left.size() << " bytes";
+  EXPECT_FALSE(FileExists(dir + "Qorvanta.exe~.tmp"));
+  EXPECT_EQ(FileRead(dir + "KurzDoku.rtf"), doc);
+  EXPECT_STRNE(InstallRun.StatusText, "Die Installation ist abgeschlossen");
+  disk.Empty();
+  // With room, the same copy replaces the older file.
+  InstallRun = {};
+  ScriptRun fits = run_.Run("COPY %SetupPath%qorvanta.exe_ %SystemPath%Qorvanta.exe\r\nENDE\r\n");
+  EXPECT_EQ(fits.Result, 1);
+  EXPECT_TRUE(FileRead(dir + "Qorvanta.exe") == program);
+  InstallFake.DialogAnswer = nullptr;
 }
 
 TEST_F(ActionsTest, ATokenAtTheEndOfAnLfLineLeavesTheNextLineToRun) {

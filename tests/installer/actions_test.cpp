@@ -184,8 +184,8 @@ TEST_F(ActionsTest, AFileThatDoesNotFitTheDiskLeavesTheOlderFileAndEndsTheInstal
   ASSERT_TRUE(MsCompress(dist_ / "qorvanta.exe"));
   DeleteFileA((dist_ / "qorvanta.exe").c_str());
   ASSERT_TRUE(FileWrite(dist_ / "kurzdoku.rtf", doc));
-  SmallDisk disk(3 << 20);
-  ASSERT_TRUE(disk.Ready()) << SmallDisk::Missing();
+  SmallDisk disk;
+  ASSERT_TRUE(disk.Leave(3 << 20)) << SmallDisk::Missing();
   const std::string dir = disk.Path() + "\\";
   ASSERT_TRUE(FileWrite(dir + "Qorvanta.exe", older));
   snprintf(InstallDirs.Program, sizeof InstallDirs.Program, "%s", dir.c_str());

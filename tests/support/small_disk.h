@@ -1,7 +1,7 @@
 // The small disk of the test prefix, drive S: (a few MB of its own, made by scripts/wine-prefix.sh),
-// for the tests of a full disk: a folder of the test's own on it, and a filler file that leaves
-// just the free room the test asks for, so that the platform gives its own disk-full answers.
-// Both go with the object.
+// for the tests of a full disk: a folder of the test's own on it, and a filler file in it that
+// leaves just the free room the test asks for, so that the platform gives its own disk-full
+// answers. The folder goes with the object, and all in it.
 #pragma once
 #include <windows.h>
 #include <cstdio>
@@ -10,19 +10,24 @@
 
 class SmallDisk {
  public:
-  // free_bytes: the room left beside the filler (whole pages of 4 KB are exact).
-  explicit SmallDisk(ULONGLONG free_bytes) {
+  SmallDisk() {
     static int serial = 0;
     char name[MAX_PATH];
     snprintf(name, sizeof name, "%sqvsd%lu_%d", Root, GetCurrentProcessId(), ++serial);
     path_ = name;
-    if (!CreateDirectoryA(path_.c_str(), nullptr)) return;
+    made_ = CreateDirectoryA(path_.c_str(), nullptr) != 0;
     filler_ = path_ + "\\filler.bin";
+  }
+  // Writes the filler anew so that free_bytes stay free (whole pages of 4 KB are exact); false
+  // when the disk is missing or has not that much room.
+  bool Leave(ULONGLONG free_bytes) {
+    Empty();
+    if (!made_) return false;
     ULARGE_INTEGER available = {};
-    if (!GetDiskFreeSpaceExA(Root, &available, nullptr, nullptr) || available.QuadPart < free_bytes) return;
+    if (!GetDiskFreeSpaceExA(Root, &available, nullptr, nullptr) || available.QuadPart < free_bytes) return false;
     ULONGLONG rest = available.QuadPart - free_bytes;
     HANDLE h = CreateFileA(filler_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return;
+    if (h == INVALID_HANDLE_VALUE) return false;
     std::vector<char> block(1 << 20, 0x55);
     bool written = true;
     while (rest && written) {
@@ -32,7 +37,7 @@ class SmallDisk {
       rest -= done;
     }
     CloseHandle(h);
-    ready_ = written && Free() == free_bytes;
+    return written && Free() == free_bytes;
   }
   ~SmallDisk() {
     WIN32_FIND_DATAA found;
@@ -53,9 +58,7 @@ class SmallDisk {
   SmallDisk(const SmallDisk&) = delete;
   SmallDisk& operator=(const SmallDisk&) = delete;
 
-  // The disk is there and holds exactly the room asked for.
-  bool Ready() const { return ready_; }
-  // What to tell when it is not.
+  // What to tell when Leave fails.
   static const char* Missing() { return "no small disk S: with room for the filler (scripts/setup.sh makes it)"; }
   // The folder, without a trailing backslash, and a file in it.
   const std::string& Path() const { return path_; }
@@ -72,5 +75,5 @@ class SmallDisk {
 
  private:
   std::string path_, filler_;
-  bool ready_ = false;
+  bool made_ = false;
 };

@@ -256,7 +256,7 @@ LineOutcome RunKeyword(HWND dialog, Keyword k, const ScriptLine& line) {
     case Keyword::Inip: return KeywordInip(dialog);
     case Keyword::Sysp: return KeywordSysp(dialog);
     case Keyword::Allp: return KeywordAllp(dialog);
-    case Keyword::Outp: return KeywordOutp();
+    case Keyword::Outp: return KeywordOutp(dialog);
     case Keyword::Chkp: return KeywordChkp(dialog);
     case Keyword::Copy: return KeywordCopy(dialog, line);
     case Keyword::Bnde:
@@ -283,7 +283,7 @@ LineOutcome RunKeyword(HWND dialog, Keyword k, const ScriptLine& line) {
     case Keyword::Wait: return KeywordWait(line);
     case Keyword::Ireg: return KeywordIreg(dialog, line);
     case Keyword::Wreg: return KeywordWreg(line);
-    case Keyword::Ereg: return KeywordEreg();
+    case Keyword::Ereg: return KeywordEreg(dialog);
     case Keyword::Font: return KeywordFont(line);
     case Keyword::Ende: InstallRun.Result = InstallRun.FileFailed ? 0 : 1; return LineOutcome::End;
     case Keyword::None: break;

@@ -19,6 +19,8 @@ struct InstallRunState {
   char DiskName[1024];     // the disk DISK asks for
   char RegistrationPath[1024];
   FILE* Registration;      // open from IREG to EREG
+  int RegistrationCut;     // a write into it failed
+  size_t RegistrationBytes;  // written into it since IREG
 };
 extern InstallRunState InstallRun;
 

@@ -216,6 +216,51 @@ TEST_F(ActionsTest, AFileThatDoesNotFitTheDiskLeavesTheOlderFileAndEndsTheInstal
   InstallFake.DialogAnswer = nullptr;
 }
 
+// On a full disk the program's INI and the registration file cannot be written: the older INI
+// stays byte for byte, nothing cut or temporary is left, the registration is neither imported
+// nor does the drawing extension change, each is said once, and the run ends as aborted.
+TEST_F(ActionsTest, TheIniAndTheRegistrationOnAFullDiskAreNotLeftCutAndEndTheInstallationAborted) {
+  SmallDisk disk;
+  const std::string dir = disk.Path() + "\\";
+  const std::string older = "[Paths]\r\nGraphicPath=D:\\Alt\\\r\n[FileListe]\r\nFile1=D:\\Alt\\a.qvz\r\n";
+  ASSERT_TRUE(FileWrite(dir + "Qorvanta.ini", older)) << SmallDisk::Missing();
+  ASSERT_TRUE(disk.Leave(0)) << SmallDisk::Missing();
+  snprintf(InstallDirs.Program, sizeof InstallDirs.Program, "%s", dir.c_str());
+  snprintf(InstallDirs.Graphic, sizeof InstallDirs.Graphic, "%sBilder\\", dir.c_str());
+  snprintf(InstallDirs.Library, sizeof InstallDirs.Library, "%sBiblio\\", dir.c_str());
+  char extension[512] = "";
+  GetProfileStringA("Extensions", "qvz", "", extension, sizeof extension);
+  WriteProfileStringA("Extensions", "qvz", "vorher ^.qvz");
+  std::vector<std::string> errors;
+  ScriptRun r = run_.Run("OUTP\r\nIREG %SystemPath%Qorvanta.reg\r\nWREG \"REGEDIT\"\r\n"
+                         "WREG \"HKEY_CLASSES_ROOT\\.qvz = QvVoll.Zeichnung\"\r\nEREG\r\n"
+                         "BNDE\r\nPRMT \"Die Installation ist abgeschlossen\"\r\nENDE\r\n",
+                         [&](HWND d, int) {
+                           errors.push_back(ItemText(d, kIdStatusLine));
+                           PressContinue(d);
+                           return true;
+                         });
+  char now[512] = "";
+  GetProfileStringA("Extensions", "qvz", "", now, sizeof now);
+  WriteProfileStringA("Extensions", "qvz", extension[0] ? extension : nullptr);
+  EXPECT_EQ(errors, (std::vector<std::string>{"Fehler bei Ziel-Datei", "Fehler bei Registrationsdatei"}));
+  EXPECT_EQ(r.Result, 0);
+  EXPECT_EQ(FileRead(dir + "Qorvanta.ini"), older);
+  EXPECT_FALSE(FileExists(dir + "Qorvanta.ini~.tmp"));
+  EXPECT_FALSE(FileExists(dir + "Qorvanta.reg")) << "cut: " << FileRead(dir + "Qorvanta.reg");
+  EXPECT_STREQ(now, "vorher ^.qvz");
+  EXPECT_STRNE(InstallRun.StatusText, "Die Installation ist abgeschlossen");
+
+  // With room OUTP sets its keys and keeps the rest of the file.
+  disk.Empty();
+  InstallRun = {};
+  EXPECT_EQ(run_.Run("OUTP\r\nENDE\r\n").Result, 1);
+  const std::string ini = FileRead(dir + "Qorvanta.ini");
+  EXPECT_NE(ini.find("GraphicPath=" + dir + "Bilder\\\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("TemplatePath=" + dir + "Biblio\\\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("File1=D:\\Alt\\a.qvz"), std::string::npos) << ini;
+}
+
 TEST_F(ActionsTest, ATokenAtTheEndOfAnLfLineLeavesTheNextLineToRun) {
   FileWrite(dist_ / "a.txt", "a");
   ScriptRun r = run_.Run("COPY %SetupPath%a.txt %SystemPath%a.txt\nTEXT \"danach\"\nENDE\n");

@@ -101,8 +101,8 @@ qv_prefix_prepare() {
 
 _qv_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-# The prefix as the tests have it: null graphics driver, the test printer and drive A:. Under a lock
-# of the prefix's own, so that runs which share the prefix prepare it once.
+# The prefix as the tests have it: null graphics driver, the test printer, drive A: and the small
+# disk S:. Under a lock of the prefix's own, so that runs which share the prefix prepare it once.
 qv_test_prefix_prepare() {
   mkdir -p "$(dirname "$WINEPREFIX")"
   (

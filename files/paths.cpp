@@ -50,9 +50,37 @@ static void PathKeyRead(const char* key, const char* absent, char* target, const
   strcpy(target, value);
 }
 
+static const char* const PathKeys[PathKeyCount] = {"GraphicPath", "LibraryPath", "TemplatePath",
+                                                   "SymbolPath", "CatalogPath", "SubstPath"};
+
+const char* PathKeyName(int i) { return PathKeys[i]; }
+
+const char* PathKeyValue(int i) {
+  const char* const values[PathKeyCount] = {Paths.GraphicPath, Paths.LibraryPath, Paths.TemplatePath,
+                                            Paths.SymbolPath, Paths.CatalogPath, Paths.SubstPath};
+  return values[i];
+}
+
+// The file's [Paths] holds at least one of the directory keys.
+static bool DirectoriesNamed(const char* file) {
+  static char keys[8192];
+  GetPrivateProfileStringA(PathsSection, nullptr, "", keys, sizeof keys, file);
+  for (const char* k = keys; *k; k += strlen(k) + 1)
+    for (const char* known : PathKeys)
+      if (!lstrcmpiA(k, known)) return true;
+  return false;
+}
+
 int PathsRead() {
   Trace("->-> PathsRead");
   char file[MAX_PATH];
+  if (FileSelection.FullPath[0] && !DirectoriesNamed(FileSelection.FullPath)) {
+    // A settings file loaded without directories (written by another program, or with some
+    // groups only) leaves the directories as they are: emptied, the next save would write them
+    // empty into the program's own settings file.
+    Trace("<-<- PathsRead none named");
+    return 1;
+  }
   if (!FileSelection.FullPath[0]) {
     char module[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, module, sizeof module);
@@ -91,12 +119,7 @@ int PathsWrite(const char* directory, const char* name) {
   size_t n = strlen(directory);
   const char* separator = (n && directory[n - 1] == '\\') ? "" : "\\";
   snprintf(file, sizeof file, "%s%s%s", directory, separator, name);
-  WritePrivateProfileStringA(PathsSection, "GraphicPath", Paths.GraphicPath, file);
-  WritePrivateProfileStringA(PathsSection, "LibraryPath", Paths.LibraryPath, file);
-  WritePrivateProfileStringA(PathsSection, "TemplatePath", Paths.TemplatePath, file);
-  WritePrivateProfileStringA(PathsSection, "SymbolPath", Paths.SymbolPath, file);
-  WritePrivateProfileStringA(PathsSection, "CatalogPath", Paths.CatalogPath, file);
-  WritePrivateProfileStringA(PathsSection, "SubstPath", Paths.SubstPath, file);
+  for (int i = 0; i < PathKeyCount; ++i) WritePrivateProfileStringA(PathsSection, PathKeys[i], PathKeyValue(i), file);
   return 1;
 }
 

@@ -29,6 +29,10 @@ void ProgramSettingsFile(char* file);
 // empty, of the program's own settings file (the program directory is determined first).
 // Returns 1, or 0 after message 943 when the drawings, library or templates directory is empty.
 int PathsRead();
+// The keys of [Paths] in the order PathsWrite writes them, and the directory each holds.
+enum { PathKeyCount = 6 };
+const char* PathKeyName(int i);
+const char* PathKeyValue(int i);
 // Writes the six working directories into [Paths] of directory + "\" + name. Returns 1.
 int PathsWrite(const char* directory, const char* name);
 

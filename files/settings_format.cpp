@@ -1,6 +1,8 @@
 // The settings file: value forms, token rules and the walk over every section in its fixed order.
 #include "files/settings_format.h"
 #include "files/document_state.h"
+#include "files/file_names.h"
+#include "files/file_targets.h"
 #include "files/paths.h"
 #include "model/parameter_sets.h"
 #include "render/object_renderer.h"
@@ -11,7 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 enum {
   ValueBufferSize = 128,   // a numeric value counts with at most 127 characters
@@ -19,10 +23,23 @@ enum {
   FaceLength = 32,
 };
 
-static const char* SettingsFile() { return FileSelection.FullPath; }
+// While SettingsFileWrite runs, the file written is its temporary, not the target, and every
+// value written is kept in Written (a removed key as an absent value), to be looked for in the
+// file afterwards.
+static const char* WrittenFile = nullptr;
+static bool WriteRefused = false;   // a profile call of the write answered with a failure
+struct WrittenValue {
+  std::string Section, Key, Value;
+  bool Removed;
+};
+static std::vector<WrittenValue> Written;
+
+static const char* SettingsFile() { return WrittenFile ? WrittenFile : FileSelection.FullPath; }
 
 static void ValueWrite(const char* section, const char* key, const char* text) {
-  WritePrivateProfileStringA(section, key, text, SettingsFile());
+  // (Removing a key that is not there answers a failure too: that is none.)
+  if (!WritePrivateProfileStringA(section, key, text, SettingsFile()) && text) WriteRefused = true;
+  if (WrittenFile) Written.push_back({section, key, text ? text : "", text == nullptr});
 }
 
 // The value text of key; empty for an absent key.
@@ -352,8 +369,16 @@ int SettingsFileIO(int write, int header_only, int read_paths) {
     Trace("<-<- SettingsFileIO");
     return 1;
   }
-  if (write) PathsWrite(FileSelection.Directory, FileSelection.FileName);
-  else if (read_paths) PathsRead();
+  if (write && WrittenFile) {
+    char folder[MAX_PATH], leaf[MAX_PATH];
+    PathSplit(WrittenFile, folder, leaf);
+    PathsWrite(folder, leaf);
+    for (int i = 0; i < PathKeyCount; ++i) Written.push_back({"Paths", PathKeyName(i), PathKeyValue(i), false});
+  } else if (write) {
+    PathsWrite(FileSelection.Directory, FileSelection.FileName);
+  } else if (read_paths) {
+    PathsRead();
+  }
 
   SetIO(ParamGroupFont, write);
   SetIO(ParamGroupBond, write);
@@ -369,7 +394,135 @@ int SettingsFileIO(int write, int header_only, int read_paths) {
     IniInt16Array("TestParameters", "Perspective", &TestParameters.Perspective, 1, 0);
     IniInt16Array("TestParameters", "Beta_TestMode", (int16_t*)&BetaTestMode, 1, 0);
   }
-  WritePrivateProfileStringA(nullptr, nullptr, nullptr, SettingsFile());
+  // (SettingsFileWrite flushes its file itself, after looking at what the platform holds of it.)
+  if (!WrittenFile) WritePrivateProfileStringA(nullptr, nullptr, nullptr, SettingsFile());
   Trace("<-<- SettingsFileIO");
   return 1;
+}
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+std::string Lower(std::string text) {
+  CharLowerBuffA(&text[0], (DWORD)text.size());
+  return text;
+}
+
+// The entries of an INI text as its readers find them: section and key without regard to case,
+// without the blanks around them, the first of two of a name counting. A line without "=" is an
+// entry without a value.
+using IniEntries = std::map<std::string, std::string>;
+
+std::string EntryName(const std::string& section, const std::string& key) {
+  return Lower(Trimmed(section)) + '\n' + Lower(Trimmed(key));
+}
+
+IniEntries EntriesOf(const std::string& text) {
+  IniEntries entries;
+  std::string section;
+  bool in_section = false;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = Trimmed(text.substr(start, end - start));
+    start = end + 1;
+    if (line.empty() || line[0] == ';') continue;
+    const size_t close = line.rfind(']');
+    if (line[0] == '[' && close != std::string::npos) {
+      section = line.substr(1, close - 1);
+      in_section = true;
+      continue;
+    }
+    if (!in_section) continue;
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos) entries.emplace(EntryName(section, line), "\n");
+    else entries.emplace(EntryName(section, line.substr(0, equals)), Trimmed(line.substr(equals + 1)));
+  }
+  return entries;
+}
+
+bool FileText(const char* path, std::string* text) {
+  HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  char chunk[4096];
+  DWORD got = 0;
+  BOOL read = TRUE;
+  while ((read = ReadFile(h, chunk, sizeof chunk, &got, nullptr)) && got) text->append(chunk, got);
+  CloseHandle(h);
+  return read != FALSE;
+}
+
+// The zero-separated list a profile call fills; the call is repeated with more room while its
+// answer fills the buffer (the sign that the list was cut).
+template <typename Call>
+std::vector<std::string> ProfileList(Call call) {
+  std::vector<char> buffer(1 << 16);
+  for (;;) {
+    const DWORD n = call(buffer.data(), (DWORD)buffer.size());
+    if (n + 2 < buffer.size() || buffer.size() >= (1u << 24)) break;
+    buffer.assign(buffer.size() * 4, 0);
+  }
+  std::vector<std::string> items;
+  for (const char* p = buffer.data(); *p; p += strlen(p) + 1) items.push_back(p);
+  return items;
+}
+
+}  // namespace
+
+int SettingsSectionsFound(const char* file) {
+  static const char* const known[] = {"Header", "Paths", "FontParameters", "BondParameters", "GraphicParameters",
+                                      "PrintParameters", "SystemParameters", "GridParameters",
+                                      "Import/ExportParameters", "ColorParameters", "TestParameters", "FileListe"};
+  const std::vector<std::string> names =
+      ProfileList([&](char* b, DWORD n) { return GetPrivateProfileSectionNamesA(b, n, file); });
+  int found = 0;
+  for (const std::string& name : names)
+    for (const char* k : known)
+      if (!lstrcmpiA(name.c_str(), k)) ++found;
+  return found;
+}
+
+int SettingsFileWrite(const char* target) {
+  // The new file starts as the old one, so that what this program does not write ([FileListe],
+  // [TestParameters], keys of other programs) stays in it.
+  std::string older;
+  if (GetFileAttributesA(target) != INVALID_FILE_ATTRIBUTES && !FileText(target, &older)) return 0;
+  char temporary[MAX_PATH];
+  HFILE file = TemporaryCreate(target, temporary);
+  if (file == HFILE_ERROR) return 0;
+  bool ok = older.empty() || _lwrite(file, older.data(), (UINT)older.size()) == (UINT)older.size();
+  ok = _lclose(file) != HFILE_ERROR && ok;
+  if (ok) {
+    WrittenFile = temporary;
+    WriteRefused = false;
+    Written.clear();
+    SettingsFileIO(1, 0, 0);
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, temporary);   // its answer tells nothing
+    WrittenFile = nullptr;
+    // Whole when the file holds every entry of the old one and every value written, as its
+    // readers find them: the platform's profile functions may not tell a write that the disk cut.
+    IniEntries expected = EntriesOf(older);
+    for (const WrittenValue& w : Written) {
+      const std::string name = EntryName(w.Section, w.Key);
+      if (w.Removed) expected.erase(name);
+      else expected[name] = Trimmed(w.Value);
+    }
+    Written.clear();
+    std::string text;
+    ok = !WriteRefused && FileText(temporary, &text);
+    const IniEntries found = ok ? EntriesOf(text) : IniEntries{};
+    for (const auto& e : expected) {
+      const auto f = found.find(e.first);
+      if (f == found.end() || f->second != e.second) ok = false;
+    }
+  }
+  ok = ok && MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING);
+  if (!ok) DeleteFileA(temporary);
+  return ok ? 1 : 0;
 }

@@ -14,6 +14,13 @@ struct FontFaceRecord;
 // it, from the current directories). Returns 1; failures of the profile functions are not
 // reported.
 int SettingsFileIO(int write, int header_only, int read_paths);
+// Writes the whole settings file target as SettingsFileIO does, into a temporary file beside it
+// that starts as a copy of target; only a temporary that was written whole replaces target.
+// 1 when done; 0 when the write could not be completed, and target is then as it was.
+int SettingsFileWrite(const char* target);
+// How many of the sections that settings files hold (those written here, [TestParameters] and
+// the recent-file list's [FileListe]) file has; 0 for a file that is no settings file.
+int SettingsSectionsFound(const char* file);
 
 // The value forms, each for one key of FileSelection.FullPath in the given direction. Reading a
 // number that cannot be converted, or one beyond what its field holds, sounds SignalBeep(0) and

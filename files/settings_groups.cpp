@@ -82,6 +82,9 @@ int SettingsLoad(uint8_t mask) {
   char name[MAX_PATH];
   lstrcpynA(name, FileSelection.FileName, sizeof name);
   if (FileOpenInDir(FileSelection.Directory, name, OF_EXIST) == HFILE_ERROR) return 0;
+  // A file without any of the settings sections (a drawing picked by mistake) is taken as no
+  // settings file at all: reading it would set the palette, the loose settings and the comment.
+  if (!SettingsSectionsFound(FileSelection.FullPath)) return -1;
   CurrentToShadows(ParamGroupsEverything);
   SettingsFileIO(0, 0, 1);
   ShadowsToCurrent(mask);
@@ -102,6 +105,7 @@ int SettingsSave(uint8_t mask) {
   if (existing == 0) return 0;
   // A file that cannot take the writes is reported and left as it is: the platform's profile
   // calls would fail without a word and the changes would seem saved.
+  const bool was_there = GetFileAttributesA(FileSelection.FullPath) != INVALID_FILE_ATTRIBUTES;
   if (!SettingsFileWritable(FileSelection.FullPath)) {
     WriteFailedShow(FileSelection.FullPath);
     return 0;
@@ -109,9 +113,15 @@ int SettingsSave(uint8_t mask) {
   if (existing > 0) SettingsFileIO(0, 0, 0);
   HCURSOR previous = CursorSwitch(WaitCursor);
   CurrentToShadows(existing > 0 ? mask : (uint8_t)ParamGroupsEverything);
-  SettingsFileIO(1, 0, 0);
-  WritePrivateProfileStringA(nullptr, nullptr, nullptr, FileSelection.FullPath);
+  // Written beside the file and put in its place only when whole: a full disk leaves the old
+  // file as it was (and no new one), and the changes count as unsaved.
+  const int written = SettingsFileWrite(FileSelection.FullPath);
   CursorSwitch(previous);
+  if (!written) {
+    if (!was_there) DeleteFileA(FileSelection.FullPath);
+    WriteFailedShow(FileSelection.FullPath);
+    return 0;
+  }
   ParamsChangedClear(mask);
   return 1;
 }

@@ -9,11 +9,12 @@ enum : uint8_t { ParamGroupsEverything = 0xFF };
 // Set to 0xFF by every file dialog of the kind "ini" before it shows; OK on PARAMTYPES replaces it.
 extern uint8_t ParameterGroupMask;
 
-// Loads the groups of the mask from the settings file; 1, or 0 when the file does not exist.
+// Loads the groups of the mask from the settings file; 1, or 0 when the file does not exist, or
+// -1 when it holds none of the settings sections (no settings file: nothing is taken from it).
 int SettingsLoad(uint8_t mask);
 // Saves the groups of the mask into the settings file (the other groups keep what the file
-// holds). 1; 0 when the user declines to overwrite or the file cannot be written (shown, the
-// changed flags kept).
+// holds). 1; 0 when the user declines to overwrite or the file cannot be written whole (shown
+// once; the file stays as it was and the changed flags are kept).
 int SettingsSave(uint8_t mask);
 // Einstellungen speichern: the save dialog of the kind "ini", then the groups it chose into the
 // file chosen, with the comment typed there; the drawing keeps its own comment.

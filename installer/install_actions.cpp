@@ -9,6 +9,8 @@
 #include <lzexpand.h>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 
 InstallDryRun InstallRecorder = {};
 
@@ -67,6 +69,7 @@ LineOutcome KeywordCopy(HWND dialog, const ScriptLine& line) {
   if (from < 0) {
     InstallMessageBeep(0);
     ErrorLineFlash(dialog, kStrSourceFile);
+    InstallRun.FileFailed = 1;
     return LineOutcome::Wait;
   }
   if (GetFileAttributesA(target) != INVALID_FILE_ATTRIBUTES && InstallRun.Asking) {
@@ -84,35 +87,128 @@ LineOutcome KeywordCopy(HWND dialog, const ScriptLine& line) {
       return LineOutcome::Next;
     }
   }
-  INT to = LZOpenFileA(target, &of_target, OF_CREATE);
+  // The file is expanded beside the target and put in its place only when whole: a full disk
+  // leaves no cut program behind, and an older file there stays as it was.
+  char partial[kExpandedPathMax + 8];
+  snprintf(partial, sizeof partial, "%s~.tmp", target);
+  INT to = LZOpenFileA(partial, &of_target, OF_CREATE);
   if (to < 0) {
     InstallMessageBeep(0);
     ErrorLineFlash(dialog, kStrTargetFile);
     LZClose(from);
+    InstallRun.FileFailed = 1;
     return LineOutcome::Wait;
   }
   // The expansion library's errors are negative; an empty file copies as 0 bytes.
   LONG copied = LZCopy(from, to);
   LZClose(from);
   LZClose(to);
-  if (copied < 0) {
+  if (copied < 0 || !MoveFileExA(partial, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
+    DeleteFileA(partial);
     InstallMessageBeep(0);
     ErrorLineFlash(dialog, kStrTargetFile);
+    InstallRun.FileFailed = 1;
     return LineOutcome::Wait;
   }
   return LineOutcome::Next;
 }
 
-LineOutcome KeywordOutp() {
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// An INI entry's name as its readers match it: section and key without regard to case.
+std::string EntryName(const std::string& section, const std::string& key) {
+  std::string name = Trimmed(section) + "\n" + Trimmed(key);
+  CharLowerBuffA(&name[0], (DWORD)name.size());
+  return name;
+}
+
+// The entries of an INI text, the first of two of a name counting.
+std::map<std::string, std::string> EntriesOf(const std::string& text) {
+  std::map<std::string, std::string> entries;
+  std::string section;
+  bool in_section = false;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = Trimmed(text.substr(start, end - start));
+    start = end + 1;
+    if (line.empty() || line[0] == ';') continue;
+    const size_t close = line.rfind(']');
+    if (line[0] == '[' && close != std::string::npos) {
+      section = line.substr(1, close - 1);
+      in_section = true;
+    } else if (in_section) {
+      const size_t equals = line.find('=');
+      if (equals == std::string::npos) entries.emplace(EntryName(section, line), "\n");
+      else entries.emplace(EntryName(section, line.substr(0, equals)), Trimmed(line.substr(equals + 1)));
+    }
+  }
+  return entries;
+}
+
+bool TextOfFile(const char* path, std::string* text) {
+  HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  char chunk[4096];
+  DWORD got = 0;
+  BOOL read = TRUE;
+  while ((read = ReadFile(h, chunk, sizeof chunk, &got, nullptr)) && got) text->append(chunk, got);
+  CloseHandle(h);
+  return read != FALSE;
+}
+
+bool TextToFile(const char* path, const std::string& text) {
+  HANDLE h = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD done = 0;
+  const bool written = text.empty() || (WriteFile(h, text.data(), (DWORD)text.size(), &done, nullptr) && done == text.size());
+  return CloseHandle(h) && written;
+}
+
+}  // namespace
+
+LineOutcome KeywordOutp(HWND dialog) {
   char name[kTextLoadSize];
   TextLoad(kStrProgramName, name);
   char ini[1024];
   snprintf(ini, sizeof ini, "%s%s.ini", InstallDirs.Program, name);
   if (DryRunRecord("OUTP", ini, InstallDirs.Graphic, InstallDirs.Library)) return LineOutcome::Next;
-  WritePrivateProfileStringA("Paths", "GraphicPath", InstallDirs.Graphic, ini);
-  WritePrivateProfileStringA("Paths", "LibraryPath", InstallDirs.Library, ini);
-  WritePrivateProfileStringA("Paths", "TemplatePath", InstallDirs.Library, ini);
-  return LineOutcome::Next;
+  const char* const keys[][2] = {{"GraphicPath", InstallDirs.Graphic},
+                                 {"LibraryPath", InstallDirs.Library},
+                                 {"TemplatePath", InstallDirs.Library}};
+  // Written into a copy beside the file, which replaces it only when it holds all the file held
+  // and the three keys: the profile functions do not tell a write that a full disk cut.
+  std::string older;
+  bool ok = GetFileAttributesA(ini) == INVALID_FILE_ATTRIBUTES || TextOfFile(ini, &older);
+  char partial[sizeof ini + 8];
+  snprintf(partial, sizeof partial, "%s~.tmp", ini);
+  ok = ok && TextToFile(partial, older);
+  if (ok) {
+    for (auto& k : keys) ok = WritePrivateProfileStringA("Paths", k[0], k[1], partial) && ok;
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, partial);   // its answer tells nothing
+    std::map<std::string, std::string> expected = EntriesOf(older);
+    for (auto& k : keys) expected[EntryName("Paths", k[0])] = Trimmed(k[1]);
+    std::string text;
+    ok = ok && TextOfFile(partial, &text);
+    const std::map<std::string, std::string> found = EntriesOf(text);
+    for (const auto& e : expected) {
+      const auto f = found.find(e.first);
+      if (f == found.end() || f->second != e.second) ok = false;
+    }
+  }
+  if (ok && MoveFileExA(partial, ini, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) return LineOutcome::Next;
+  DeleteFileA(partial);
+  InstallMessageBeep(0);
+  ErrorLineFlash(dialog, kStrTargetFile);
+  InstallRun.FileFailed = 1;
+  return LineOutcome::Wait;
 }
 
 LineOutcome KeywordIreg(HWND dialog, const ScriptLine& line) {
@@ -121,6 +217,8 @@ LineOutcome KeywordIreg(HWND dialog, const ScriptLine& line) {
   CopyCut(InstallRun.RegistrationPath, sizeof InstallRun.RegistrationPath, path);
   if (InstallRun.Registration) fclose(InstallRun.Registration);
   InstallRun.Registration = nullptr;
+  InstallRun.RegistrationCut = 0;
+  InstallRun.RegistrationBytes = 0;
   if (DryRunRecord("IREG", path)) return LineOutcome::Next;
   // Written anew: what an older file held must not reach the registry editor.
   InstallRun.Registration = fopen(path, "w+b");
@@ -181,19 +279,40 @@ LineOutcome KeywordWreg(const ScriptLine& line) {
   out[n] = 0;
   if (char* hashes = strstr(out, "###")) memcpy(hashes, " %1", 3);
   if (DryRunRecord("WREG", out)) return LineOutcome::Next;
-  if (InstallRun.Registration) fwrite(out, 1, n, InstallRun.Registration);
+  if (InstallRun.Registration) {
+    if (fwrite(out, 1, n, InstallRun.Registration) != n) InstallRun.RegistrationCut = 1;
+    InstallRun.RegistrationBytes += n;
+  }
   return LineOutcome::Next;
 }
 
-LineOutcome KeywordEreg() {
+LineOutcome KeywordEreg(HWND dialog) {
   char name[kTextLoadSize];
   TextLoad(kStrProgramName, name);
   char command[1024 + 32], value[1024];
   snprintf(command, sizeof command, "REGEDIT /S \"%s\"", InstallRun.RegistrationPath);
   snprintf(value, sizeof value, "%s%s.exe ^.qvz", InstallDirs.Program, name);
-  if (InstallRun.Registration) fclose(InstallRun.Registration);
+  if (InstallRun.Registration) {
+    if (fflush(InstallRun.Registration) != 0 || ferror(InstallRun.Registration)) InstallRun.RegistrationCut = 1;
+    if (fclose(InstallRun.Registration) != 0) InstallRun.RegistrationCut = 1;
+    // The runtime may take a write that the disk then refuses without a word: the file must be
+    // as long as what was written into it.
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExA(InstallRun.RegistrationPath, GetFileExInfoStandard, &data) || data.nFileSizeHigh ||
+        data.nFileSizeLow != InstallRun.RegistrationBytes)
+      InstallRun.RegistrationCut = 1;
+  }
   InstallRun.Registration = nullptr;
   if (DryRunRecord("EREG", command, value)) return LineOutcome::Next;
+  if (InstallRun.RegistrationCut) {
+    // A registration file that could not be written whole is neither imported nor left behind.
+    InstallRun.RegistrationCut = 0;
+    DeleteFileA(InstallRun.RegistrationPath);
+    InstallMessageBeep(0);
+    ErrorLineFlash(dialog, kStrRegistrationFile);
+    InstallRun.FileFailed = 1;
+    return LineOutcome::Wait;
+  }
   WinExec(command, SW_SHOWNORMAL);
   WriteProfileStringA("Extensions", "qvz", value);
   SendMessageA(HWND_BROADCAST, WM_WININICHANGE, 0, 0);

@@ -28,10 +28,10 @@ char* QuotedText(const ScriptLine& line);
 bool PathToken(const ScriptLine& line, char* output);
 
 LineOutcome KeywordCopy(HWND dialog, const ScriptLine& line);
-LineOutcome KeywordOutp();
+LineOutcome KeywordOutp(HWND dialog);
 LineOutcome KeywordIreg(HWND dialog, const ScriptLine& line);
 LineOutcome KeywordWreg(const ScriptLine& line);
-LineOutcome KeywordEreg();
+LineOutcome KeywordEreg(HWND dialog);
 LineOutcome KeywordFont(const ScriptLine& line);
 
 // A run that only records: with Record set, every keyword that would change the system (copies,

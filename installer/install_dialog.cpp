@@ -256,10 +256,16 @@ LineOutcome RunKeyword(HWND dialog, Keyword k, const ScriptLine& line) {
     case Keyword::Inip: return KeywordInip(dialog);
     case Keyword::Sysp: return KeywordSysp(dialog);
     case Keyword::Allp: return KeywordAllp(dialog);
-    case Keyword::Outp: return KeywordOutp();
+    case Keyword::Outp: return KeywordOutp(dialog);
     case Keyword::Chkp: return KeywordChkp(dialog);
     case Keyword::Copy: return KeywordCopy(dialog, line);
     case Keyword::Bnde:
+      // The end of the work: with a file missing the installation is not complete, and says so
+      // instead of the script's closing prompt.
+      if (InstallRun.FileFailed) {
+        InstallRun.Result = 0;
+        return LineOutcome::End;
+      }
       ShowControl(dialog, kIdContinue, false);
       ShowControl(dialog, kIdFinish, true);
       ShowControl(dialog, kIdCancel, false);
@@ -277,9 +283,9 @@ LineOutcome RunKeyword(HWND dialog, Keyword k, const ScriptLine& line) {
     case Keyword::Wait: return KeywordWait(line);
     case Keyword::Ireg: return KeywordIreg(dialog, line);
     case Keyword::Wreg: return KeywordWreg(line);
-    case Keyword::Ereg: return KeywordEreg();
+    case Keyword::Ereg: return KeywordEreg(dialog);
     case Keyword::Font: return KeywordFont(line);
-    case Keyword::Ende: InstallRun.Result = 1; return LineOutcome::End;
+    case Keyword::Ende: InstallRun.Result = InstallRun.FileFailed ? 0 : 1; return LineOutcome::End;
     case Keyword::None: break;
   }
   return LineOutcome::Next;
@@ -330,6 +336,7 @@ void OnInitDialog(HWND dialog) {
   InstallRun.Result = 0;
   InstallRun.DisplayShown = 0;
   InstallRun.ErrorShown = 0;
+  InstallRun.FileFailed = 0;
   InstallRun.ProgramEnterable = 1;
   InstallRun.Asking = 1;
   InstallRun.DiskPending = 0;

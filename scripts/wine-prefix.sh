@@ -101,8 +101,8 @@ qv_prefix_prepare() {
 
 _qv_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-# The prefix as the tests have it: null graphics driver, the test printer and drive A:. Under a lock
-# of the prefix's own, so that runs which share the prefix prepare it once.
+# The prefix as the tests have it: null graphics driver, the test printer, drive A: and the small
+# disk S:. Under a lock of the prefix's own, so that runs which share the prefix prepare it once.
 qv_test_prefix_prepare() {
   mkdir -p "$(dirname "$WINEPREFIX")"
   (
@@ -110,6 +110,7 @@ qv_test_prefix_prepare() {
     qv_prefix_prepare null
     qv_printer_add
     qv_drive_a_add
+    qv_small_disk_add
   ) 9>"$WINEPREFIX.lock"
 }
 
@@ -163,4 +164,25 @@ REG
 qv_drive_a_add() {
   mkdir -p "$WINEPREFIX/drive_a"
   [ -e "$WINEPREFIX/dosdevices/a:" ] || ln -s ../drive_a "$WINEPREFIX/dosdevices/a:"
+}
+
+# Drive S: of $WINEPREFIX is a small disk of its own (a tmpfs of QV_SMALL_DISK_SIZE, 16 MB unless
+# set), so that the tests of a full disk can fill it to the free room they want and see the
+# platform's own disk-full answers. Each prefix has its own, so suites in prefixes side by side do
+# not share it. The mount lies outside the build folder, under a name made from the prefix's path:
+# removing the build folder removes only the drive's link, and the next preparation links it again
+# (the mount itself, empty once its tests have removed their files, holds no memory to speak of).
+qv_small_disk_add() {
+  local sudo="" disk
+  [ "$(id -u)" = 0 ] || sudo="sudo"
+  disk="${TMPDIR:-/tmp}/qorvanta-small-disk-$(printf '%s' "$WINEPREFIX" | md5sum | cut -c1-16)"
+  mkdir -p "$disk"
+  if ! mountpoint -q "$disk"; then
+    if ! $sudo mount -t tmpfs -o "size=${QV_SMALL_DISK_SIZE:-16m},mode=1777" qorvanta-small-disk "$disk"; then
+      echo "setup: no small disk for $WINEPREFIX (mount of a tmpfs failed): the tests of a full disk fail" >&2
+      return 0
+    fi
+  fi
+  mkdir -p "$WINEPREFIX/dosdevices"
+  [ "$(readlink "$WINEPREFIX/dosdevices/s:" 2>/dev/null)" = "$disk" ] || ln -sfn "$disk" "$WINEPREFIX/dosdevices/s:"
 }

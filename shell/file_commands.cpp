@@ -133,7 +133,9 @@ void SettingsLoadCommand() {
   if (!MyOpenLoadFile("ini")) return;
   ReleaseCapture();
   const uint8_t mask = ParameterGroupMask;
-  if (!SettingsLoad(mask)) return;
+  const int loaded = SettingsLoad(mask);
+  if (loaded < 0) MsgBoxId(Canvas(), TitleStringId, MsgExternalFormatError);   // no settings file
+  if (loaded <= 0) return;
   SettingsApply(mask);
   lstrcpynA(FileKinds[KindSettings].Name, FileSelection.FileName, sizeof FileKinds[KindSettings].Name);
   FileHeaderCopies[HeaderOfSettings] = FileHeaderBlock;
@@ -150,15 +152,20 @@ void SettingsSaveCommand() {
   SettingsSaveAsked();
 }
 
+// The built-in fonts of the parameters take their places in the font table.
+static void BuiltInFontsIndex() {
+  for (int role = 0; role < 4; ++role) {
+    int index = FontTableFindOrAdd(&FontParameters.FontName[role]);
+    FontParameters.FaceIndex[role] = (uint8_t)(index < 0 ? 255 : index);
+  }
+}
+
 void DefaultSettingsLoad() {
   char name[MAX_PATH];
   lstrcpynA(name, FileKinds[KindSettings].Name, sizeof name);
   HFILE file = name[0] ? FileOpenInDir(Paths.SettingsPath, name, OF_READ) : HFILE_ERROR;
   if (file == HFILE_ERROR) {
-    for (int role = 0; role < 4; ++role) {
-      int index = FontTableFindOrAdd(&FontParameters.FontName[role]);
-      FontParameters.FaceIndex[role] = (uint8_t)(index < 0 ? 255 : index);
-    }
+    BuiltInFontsIndex();
     FileKinds[KindSettings].Name[0] = 0;
     return;
   }
@@ -166,7 +173,8 @@ void DefaultSettingsLoad() {
   char path[2 * FileTextLength];
   snprintf(path, sizeof path, "%s\\%s", Paths.SettingsPath, name);
   if (!FileSelectionSet(path, nullptr)) return;
-  SettingsLoad(ParamGroupsEverything);
+  // A settings file without any settings (made empty elsewhere) leaves the built-in ones.
+  if (SettingsLoad(ParamGroupsEverything) <= 0) BuiltInFontsIndex();
   FileHeaderCopies[HeaderOfSettings] = FileHeaderBlock;
 }
 

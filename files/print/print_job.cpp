@@ -173,12 +173,19 @@ void PrintProgressStep(int step) {
   PrintBoxMessagesTake();
 }
 
-void PrintEnd(HDC dc, int end_document, int document_started) {
+int PrintEnd(HDC dc, int end_document, int document_started) {
   if (AppState.MainWindow) EnableWindow(AppState.MainWindow, TRUE);
+  int ended = 0;
+  DWORD error = 0;
   if (!PrintCancelled) {
     // A document that was started and not ended is abandoned, so the spooler holds no open job.
-    if (end_document) EndDoc(dc);
-    else if (document_started) PrintAbortDoc(dc);
+    if (end_document) {
+      SetLastError(0);
+      ended = EndDoc(dc) > 0 ? 1 : 0;
+      error = GetLastError();
+    } else if (document_started) {
+      PrintAbortDoc(dc);
+    }
     if (PrintBox) DestroyWindow(PrintBox);
     PrintBox = nullptr;
     PrintBoxPictureWindow = nullptr;
@@ -188,6 +195,8 @@ void PrintEnd(HDC dc, int end_document, int document_started) {
   }
   DeleteDC(dc);
   CursorSwitch(nullptr);
+  SetLastError(error);   // why EndDoc failed, for the caller's message
+  return ended;
 }
 
 void TextQuoteMarkup(char* text) {
@@ -511,8 +520,15 @@ int PrintDrawing(HWND owner, HWND file_list, const int32_t* items, int count) {
       break;
     }
     if (placed >= last) {
-      PrintEnd(dc, 1, 1);
-      result = 1;
+      // The platform may put the pages out only now (a spooled job is played to the port at its
+      // end): a document that cannot be ended is a print that did not happen.
+      if (PrintEnd(dc, 1, 1)) {
+        result = 1;
+      } else if (!PrintCancelled) {
+        const DWORD error = GetLastError();
+        const bool disk_full = error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL;
+        MsgBoxId(owner, TitleStringId, disk_full ? MsgPrintDiskFull : MsgPrinterError);
+      }
       break;
     }
     first = placed + 1;

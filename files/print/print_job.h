@@ -38,8 +38,9 @@ void PrintProgressPaint(HDC picture, const RECT* picture_rect, HDC percent, HWND
 extern HBITMAP (*PrintCylinderLoad)();
 
 // Ends the job: enables the main window; EndDoc (end_document set) or AbortDoc; closes the box,
-// deletes the context and gives the canvas its default cursor.
-void PrintEnd(HDC dc, int end_document, int document_started);
+// deletes the context and gives the canvas its default cursor. 1 when EndDoc ended the document;
+// 0 otherwise, with the platform's error code of a failed EndDoc left for GetLastError.
+int PrintEnd(HDC dc, int end_document, int document_started);
 // Doubles & ^ @ _ " in place and turns the first carriage return into a blank; text must have room
 // for every character doubled.
 void TextQuoteMarkup(char* text);

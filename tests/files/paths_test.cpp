@@ -72,10 +72,14 @@ TEST_F(WorkingDirectories, ReadFillsTheChainOfDefaults) {
        1, "D:\\Chemie", "D:", "E:\\T", "C:\\Qorvanta", "D:\\Chemie", "F:\\S"},
       {"GraphicPath=D:\\Chemie\r\nLibraryPath=\r\n", 0, "D:\\Chemie", "", "", "C:\\Qorvanta", "D:\\Chemie",
        "C:\\Qorvanta"},
-      {nullptr, 0, "", "", "", "C:\\Qorvanta", "", "C:\\Qorvanta"},
+      // A file that names no directories leaves them as they were, without a word.
+      {nullptr, 1, "B:\\Alt", "B:\\Alt", "B:\\Alt", "B:\\Alt", "B:\\Alt", "B:\\Alt"},
   };
   for (auto& c : cases) {
     UiFakesReset();
+    for (char* path : {Paths.GraphicPath, Paths.LibraryPath, Paths.TemplatePath, Paths.SymbolPath,
+                       Paths.CatalogPath, Paths.SubstPath})
+      strcpy(path, "B:\\Alt");
     TempFolder folder;
     std::string text = "[Header]\r\nComment=x\r\n";
     if (c.section) text += std::string("[Paths]\r\n") + c.section;

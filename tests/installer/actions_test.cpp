@@ -7,6 +7,7 @@
 #include "installer/install_program.h"
 #include "tests/installer/install_fakes.h"
 #include "tests/installer/script_run.h"
+#include "tests/support/small_disk.h"
 #include <cstring>
 
 namespace {
@@ -167,10 +168,97 @@ TEST_F(ActionsTest, CopyErrorsWaitAndTheRunGoesOnWithTheNextLine) {
                            PressContinue(d);
                            return true;
                          });
-  EXPECT_EQ(r.Result, 1);
+  EXPECT_EQ(r.Result, 0) << "an installation with files missing is not complete";
   EXPECT_EQ(errors, (std::vector<std::string>{"Fehler bei Quell-Datei", "Fehler bei Ziel-Datei"}));
   EXPECT_EQ(FileRead(target_ / "y.txt"), "da");
   EXPECT_EQ(InstallFake.MessageBeeps, 4) << "a beep before each error and the error's own";
+}
+
+// The program expands to more than the target disk has free (3 MB): "Fehler bei Ziel-Datei" for
+// it, answered with continue; the older program there stays byte for byte, nothing cut or
+// temporary is left, the file after it that fits is installed, and the run ends without its
+// closing prompt, as aborted.
+TEST_F(ActionsTest, AFileThatDoesNotFitTheDiskLeavesTheOlderFileAndEndsTheInstallationAborted) {
+  const std::string program = Pattern(5 << 20), doc = "{\\rtf1 Kurzdokumentation}", older = "die alte Version";
+  ASSERT_TRUE(FileWrite(dist_ / "qorvanta.exe", program));
+  ASSERT_TRUE(MsCompress(dist_ / "qorvanta.exe"));
+  DeleteFileA((dist_ / "qorvanta.exe").c_str());
+  ASSERT_TRUE(FileWrite(dist_ / "kurzdoku.rtf", doc));
+  SmallDisk disk;
+  ASSERT_TRUE(disk.Leave(3 << 20)) << SmallDisk::Missing();
+  const std::string dir = disk.Path() + "\\";
+  ASSERT_TRUE(FileWrite(dir + "Qorvanta.exe", older));
+  snprintf(InstallDirs.Program, sizeof InstallDirs.Program, "%s", dir.c_str());
+  InstallFake.DialogAnswer = [](const std::string&, HWND, LPARAM) -> INT_PTR { return 1; };   // replace it
+  std::vector<std::string> errors;
+  ScriptRun r = run_.Run("COPY %SetupPath%qorvanta.exe_ %SystemPath%Qorvanta.exe\r\n"
+                         "COPY %SetupPath%kurzdoku.rtf %SystemPath%KurzDoku.rtf\r\n"
+                         "BNDE\r\nPRMT \"Die Installation ist abgeschlossen\"\r\nENDE\r\n",
+                         [&](HWND d, int) {
+                           errors.push_back(ItemText(d, kIdStatusLine));
+                           PressContinue(d);
+                           return true;
+                         });
+  EXPECT_EQ(errors, std::vector<std::string>{"Fehler bei Ziel-Datei"});
+  EXPECT_EQ(r.Result, 0);
+  EXPECT_TRUE(r.Ended);
+  const std::string left = FileRead(dir + "Qorvanta.exe");
+  EXPECT_TRUE(left == older) << "left behind: " << left.size() << " bytes";
+  EXPECT_FALSE(FileExists(dir + "Qorvanta.exe~.tmp"));
+  EXPECT_EQ(FileRead(dir + "KurzDoku.rtf"), doc);
+  EXPECT_STRNE(InstallRun.StatusText, "Die Installation ist abgeschlossen");
+  disk.Empty();
+  // With room, the same copy replaces the older file.
+  InstallRun = {};
+  ScriptRun fits = run_.Run("COPY %SetupPath%qorvanta.exe_ %SystemPath%Qorvanta.exe\r\nENDE\r\n");
+  EXPECT_EQ(fits.Result, 1);
+  EXPECT_TRUE(FileRead(dir + "Qorvanta.exe") == program);
+  InstallFake.DialogAnswer = nullptr;
+}
+
+// On a full disk the program's INI and the registration file cannot be written: the older INI
+// stays byte for byte, nothing cut or temporary is left, the registration is neither imported
+// nor does the drawing extension change, each is said once, and the run ends as aborted.
+TEST_F(ActionsTest, TheIniAndTheRegistrationOnAFullDiskAreNotLeftCutAndEndTheInstallationAborted) {
+  SmallDisk disk;
+  const std::string dir = disk.Path() + "\\";
+  const std::string older = "[Paths]\r\nGraphicPath=D:\\Alt\\\r\n[FileListe]\r\nFile1=D:\\Alt\\a.qvz\r\n";
+  ASSERT_TRUE(FileWrite(dir + "Qorvanta.ini", older)) << SmallDisk::Missing();
+  ASSERT_TRUE(disk.Leave(0)) << SmallDisk::Missing();
+  snprintf(InstallDirs.Program, sizeof InstallDirs.Program, "%s", dir.c_str());
+  snprintf(InstallDirs.Graphic, sizeof InstallDirs.Graphic, "%sBilder\\", dir.c_str());
+  snprintf(InstallDirs.Library, sizeof InstallDirs.Library, "%sBiblio\\", dir.c_str());
+  char extension[512] = "";
+  GetProfileStringA("Extensions", "qvz", "", extension, sizeof extension);
+  WriteProfileStringA("Extensions", "qvz", "vorher ^.qvz");
+  std::vector<std::string> errors;
+  ScriptRun r = run_.Run("OUTP\r\nIREG %SystemPath%Qorvanta.reg\r\nWREG \"REGEDIT\"\r\n"
+                         "WREG \"HKEY_CLASSES_ROOT\\.qvz = QvVoll.Zeichnung\"\r\nEREG\r\n"
+                         "BNDE\r\nPRMT \"Die Installation ist abgeschlossen\"\r\nENDE\r\n",
+                         [&](HWND d, int) {
+                           errors.push_back(ItemText(d, kIdStatusLine));
+                           PressContinue(d);
+                           return true;
+                         });
+  char now[512] = "";
+  GetProfileStringA("Extensions", "qvz", "", now, sizeof now);
+  WriteProfileStringA("Extensions", "qvz", extension[0] ? extension : nullptr);
+  EXPECT_EQ(errors, (std::vector<std::string>{"Fehler bei Ziel-Datei", "Fehler bei Registrationsdatei"}));
+  EXPECT_EQ(r.Result, 0);
+  EXPECT_EQ(FileRead(dir + "Qorvanta.ini"), older);
+  EXPECT_FALSE(FileExists(dir + "Qorvanta.ini~.tmp"));
+  EXPECT_FALSE(FileExists(dir + "Qorvanta.reg")) << "cut: " << FileRead(dir + "Qorvanta.reg");
+  EXPECT_STREQ(now, "vorher ^.qvz");
+  EXPECT_STRNE(InstallRun.StatusText, "Die Installation ist abgeschlossen");
+
+  // With room OUTP sets its keys and keeps the rest of the file.
+  disk.Empty();
+  InstallRun = {};
+  EXPECT_EQ(run_.Run("OUTP\r\nENDE\r\n").Result, 1);
+  const std::string ini = FileRead(dir + "Qorvanta.ini");
+  EXPECT_NE(ini.find("GraphicPath=" + dir + "Bilder\\\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("TemplatePath=" + dir + "Biblio\\\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("File1=D:\\Alt\\a.qvz"), std::string::npos) << ini;
 }
 
 TEST_F(ActionsTest, ATokenAtTheEndOfAnLfLineLeavesTheNextLineToRun) {

@@ -53,6 +53,7 @@ void ProgramStateReset() {
   DrawingChangedFlag = SymbolsChangedFlag = 0;
   PaletteShown = 0;   // the chemistry palette, as at the program's start
   RecentFiles.PendingEntry = 0;   // no recent-file item waiting to be opened
+  FileSelection = FileSelectionRecord{};   // no file chosen yet: start-up reads the program's own settings
   ToolStateInit();
   ParamsChangedClear(ParamGroupsAll);
   GridParamsChanged = 0;

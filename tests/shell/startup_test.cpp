@@ -68,6 +68,10 @@ TEST(StartupLinks, StartUpFillsEveryMemberOfTheUpwardHookRecords) {
 
 class StartupTest : public UiTest {
  protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    FileSelection = FileSelectionRecord{};   // as at a process's start: no file chosen yet
+  }
   void TearDown() override { ProgramStateClear(AppState.MainWindow); }
 };
 

@@ -1,0 +1,245 @@
+// The commands whose writes meet a full disk (the small disk S: of the test prefix, filled to the
+// room each case leaves), sent to the main frame as the menu sends them, with the file dialogs
+// answered by the test: Einstellungen speichern and the exit query's settings button keep the old
+// file and say so once, Drucken to a file port says so once; and Einstellungen laden of a file
+// that is no settings file, or one without directories, keeps the directories.
+#include "tests/shell/frame_fixture.h"
+#include "tests/files/temp_folder.h"
+#include "tests/shell/scripted_dialogs.h"
+#include "tests/support/drawing_fixture.h"
+#include "tests/support/small_disk.h"
+#include "core/app_state.h"
+#include "core/command_ids.h"
+#include "core/message_ids.h"
+#include "core/messages.h"
+#include "core/seams.h"
+#include "files/document_state.h"
+#include "files/exit_query.h"
+#include "files/file_dialog_state.h"
+#include "files/paths.h"
+#include "files/print/print_job.h"
+#include "files/print/printer_dc.h"
+#include "files/selection_from_path.h"
+#include "model/object_buffer.h"
+#include "model/parameter_sets.h"
+#include "render/object_renderer.h"
+#include <cstring>
+#include <deque>
+#include <string>
+
+int CancelFileDialog(int, const char*);
+
+namespace {
+
+std::deque<std::string> Chosen;   // what the next file dialogs answer; empty: cancelled
+
+int ChosenFile(int, const char*) {
+  if (Chosen.empty()) return 0;
+  const std::string path = Chosen.front();
+  Chosen.pop_front();
+  return FileSelectionSet(path.c_str(), nullptr) ? 1 : 0;
+}
+
+class FullDiskCommands : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    ShowWindow(Frame, SW_SHOWNOACTIVATE);
+    Chosen.clear();
+    FileDialogAnswer = ChosenFile;
+    kept_paths_ = Paths;
+    kept_kind_ = FileKinds[KindSettings];
+    strcpy(Paths.GraphicPath, "C:\\Zeichnungen");
+    strcpy(Paths.LibraryPath, "C:\\Bibliothek");
+    strcpy(Paths.TemplatePath, "C:\\Vorlagen");
+    strcpy(Paths.CatalogPath, "C:\\Kataloge");
+    UiFake.Boxes.clear();   // the frame's start without a settings file
+    BuffersLock();
+  }
+  void TearDown() override {
+    BuffersUnlock();
+    FileDialogAnswer = CancelFileDialog;
+    Paths = kept_paths_;
+    FileKinds[KindSettings] = kept_kind_;
+    FrameTest::TearDown();
+  }
+  void Command(uint16_t id) {
+    SendMessageA(Frame, WM_COMMAND, id, 0);
+    BuffersLock();   // the frame unlocks after each command
+  }
+  // The boxes shown whose text begins with lead.
+  static int BoxesStartingWith(const std::string& lead) {
+    int n = 0;
+    for (const ShownBox& b : UiFake.Boxes) n += b.Text.compare(0, lead.size(), lead) == 0;
+    return n;
+  }
+  static std::string Text(int id) {
+    char text[StringLimit + 1] = "";
+    StringLoad(id, text);
+    return text;
+  }
+  PathsRecord kept_paths_;
+  FileKindMemory kept_kind_;
+};
+
+// An older settings file on the disk, then Einstellungen speichern over it ("Ja") with only the
+// room the old file takes (the new one is cut in its [ColorParameters]) or none at all: the old
+// file stays byte for byte, nothing temporary is left, one "Fehler beim Schreiben von: ", and the
+// changes still count as unsaved. The exit query's settings button writes the same way. With
+// room the same save writes the whole file.
+TEST_F(FullDiskCommands, ASettingsSaveThatDoesNotFitKeepsTheOldFileAndSaysSoOnce) {
+  SmallDisk disk;
+  const std::string ini = disk.File("mine.ini");
+  struct Case {
+    const char* Name;
+    ULONGLONG Room;
+  } cases[] = {{"room for the old file only", 4096}, {"no room", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string older = "[Header]\r\nComment=alt\r\n[PrintParameters]\r\nPortrait=0\r\n";
+    disk.Empty();
+    HANDLE h = CreateFileA(ini.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << SmallDisk::Missing();
+    DWORD done = 0;
+    WriteFile(h, older.data(), (DWORD)older.size(), &done, nullptr);
+    CloseHandle(h);
+    ASSERT_TRUE(disk.Leave(c.Room)) << SmallDisk::Missing();
+    PrintParamsChanged = 1;
+    UiFake.Boxes.clear();
+    Chosen.push_back(ini);
+    UiFake.Answers.push_back(IDYES);   // replace it
+    Command(CmdSettingsSave);
+    EXPECT_EQ(TempFolder::Read(ini), older);
+    EXPECT_FALSE(TempFolder::Exists(ini + "~.tmp"));
+    EXPECT_EQ(BoxesStartingWith("Fehler beim Schreiben von: "), 1);
+    EXPECT_EQ(PrintParamsChanged, 1);
+
+    // The exit query's button: the same.
+    HWND query = CreateDialogParamA(GetModuleHandleA(nullptr), "QUERYALL", Frame, QueryAllDlgProc, 0);
+    ASSERT_NE(query, nullptr);
+    UiFake.Boxes.clear();
+    Chosen.push_back(ini);
+    UiFake.Answers.push_back(IDYES);
+    SendMessageA(query, WM_COMMAND, QuerySettingsButton, 0);
+    DestroyWindow(query);
+    EXPECT_EQ(TempFolder::Read(ini), older);
+    EXPECT_EQ(BoxesStartingWith("Fehler beim Schreiben von: "), 1);
+  }
+  disk.Empty();
+  UiFake.Boxes.clear();
+  Chosen.push_back(ini);
+  UiFake.Answers.push_back(IDYES);
+  Command(CmdSettingsSave);
+  EXPECT_EQ(BoxesStartingWith("Fehler beim Schreiben von: "), 0);
+  const std::string whole = TempFolder::Read(ini);
+  EXPECT_NE(whole.find("Color[175]="), std::string::npos);
+  EXPECT_NE(whole.find("GraphicPath=C:\\Zeichnungen"), std::string::npos);
+  EXPECT_EQ(PrintParamsChanged, 0);
+}
+
+// Drucken, with the print options dialog's "Drucken", to the test printer with its output in a
+// file on a disk with 60 KB free: the job cannot be ended, and the print error says so once; with
+// room the same print ends its document without a word.
+TEST_F(FullDiskCommands, APrintThatCannotBeEndedOnAFullDiskSaysSoOnce) {
+  char device[256] = "";
+  GetProfileStringA("windows", "Device", "", device, sizeof device);
+  WriteProfileStringA("windows", "Device", "Qorvanta PS,WINEPS.DRV,FILE:");
+  PrinterSelection = PrinterNames{};
+  PrinterDefaultNames = PrinterNames{};
+  SmallDisk disk;
+  const std::string ps = disk.File("druck.ps");
+  const char* kept_output = PrintOutputFile;
+  PrintOutputFile = ps.c_str();
+  for (int k = 0; k < 3000; ++k) {
+    ObjectRecord& r = Rec(TestRecordAppend(ObjLine));
+    r.WidthWord = 20;
+    r.Line.OriginX = (float)(k % 50) * 1.5f;   // 95 x 90 mm, at the page's top left
+    r.Line.OriginY = (float)(k / 50) * 1.5f;
+    r.Line.Length = 20;
+  }
+  PrintParameters.Faktor = 1;
+  PrintParameters.XPosition = PrintParameters.YPosition = 1;
+  PrintParameters.XShift = PrintParameters.YShift = 0;
+  DialogScriptsInstall({{"PRINTOPTIONS", [](HWND d) { DlgPress(d, 1116); }}});
+  const std::string errors[] = {Text(MsgPrinterError), Text(MsgPrintDiskFull)};
+  auto said = [&] {
+    int n = 0;
+    for (const ShownBox& b : UiFake.Boxes) n += b.Text == errors[0] || b.Text == errors[1];
+    return n;
+  };
+
+  ASSERT_TRUE(disk.Leave(60 * 1024)) << SmallDisk::Missing();
+  // (The dialog's page sample is not painted here, so Drucken asks whether to go on: "Ja".)
+  const std::string go_on = Text(MsgOutsidePrintable).substr(0, 20);
+  auto others = [&] {
+    int n = 0;
+    for (const ShownBox& b : UiFake.Boxes) n += b.Text.compare(0, go_on.size(), go_on) != 0;
+    return n;
+  };
+  UiFake.Answers.push_back(IDYES);
+  Command(CmdPrint);
+  EXPECT_EQ(UiFake.Dialogs.back(), "PRINTOPTIONS");
+  EXPECT_EQ(said(), 1);
+  EXPECT_EQ(others(), 1);
+  const std::string cut = TempFolder::Read(ps);
+  EXPECT_GT(cut.size(), 0u);
+  EXPECT_EQ(cut.find("%%EOF"), std::string::npos);
+  EXPECT_TRUE(IsWindowEnabled(Frame));
+
+  disk.Empty();
+  UiFake.Boxes.clear();
+  UiFake.Answers.push_back(IDYES);
+  Command(CmdPrint);
+  EXPECT_EQ(others(), 0);
+  EXPECT_NE(TempFolder::Read(ps).find("%%EOF"), std::string::npos);
+
+  UiFake.DialogDriver = nullptr;
+  PrintOutputFile = kept_output;
+  WriteProfileStringA("windows", "Device", device[0] ? device : nullptr);
+  PrinterSelection = PrinterNames{};
+  PrinterDefaultNames = PrinterNames{};
+}
+
+// Einstellungen laden of a drawing: no settings file, said once (907), and nothing taken from it:
+// the directories, the palette and the remembered settings file stay, and the next save writes
+// the directories as they were. A settings file without [Paths] loads its settings and keeps
+// the directories, without a word.
+TEST_F(FullDiskCommands, LoadingNoSettingsFileOrOneWithoutDirectoriesKeepsTheDirectories) {
+  TempFolder folder;
+  const std::string drawing = folder.File("Benzol.qvz");
+  CopyFileA(QV_TEST_DATA "/../../resources/medium/samples/Benzol.qvz", drawing.c_str(), FALSE);
+  ASSERT_TRUE(TempFolder::Exists(drawing));
+  strcpy(FileKinds[KindSettings].Name, "Qorvanta.ini");
+  const PathsRecord before = Paths;
+  const COLORREF palette = ColorPalette[5];
+  ColorPalette[5] = RGB(1, 2, 3);
+  Chosen.push_back(drawing);
+  Command(CmdSettingsLoad);
+  ASSERT_EQ(UiFake.Boxes.size(), 1u);
+  EXPECT_EQ(UiFake.Boxes[0].Text, Text(MsgExternalFormatError));
+  EXPECT_EQ(0, memcmp(&before, &Paths, sizeof Paths));
+  EXPECT_EQ(ColorPalette[5], RGB(1, 2, 3));
+  EXPECT_STREQ(FileKinds[KindSettings].Name, "Qorvanta.ini");
+
+  const std::string saved = folder.File("neu.ini");
+  Chosen.push_back(saved);
+  Command(CmdSettingsSave);
+  const std::string text = TempFolder::Read(saved);
+  EXPECT_NE(text.find("GraphicPath=C:\\Zeichnungen\r\n"), std::string::npos) << text.substr(0, 300);
+  EXPECT_NE(text.find("LibraryPath=C:\\Bibliothek\r\n"), std::string::npos);
+  EXPECT_NE(text.find("TemplatePath=C:\\Vorlagen\r\n"), std::string::npos);
+  EXPECT_NE(text.find("CatalogPath=C:\\Kataloge\r\n"), std::string::npos);
+
+  const std::string without = folder.Write("ohne.ini", "[PrintParameters]\r\nPortrait=0\r\n");
+  PrintParameters.Portrait = 1;
+  UiFake.Boxes.clear();
+  Chosen.push_back(without);
+  Command(CmdSettingsLoad);
+  EXPECT_TRUE(UiFake.Boxes.empty());
+  EXPECT_EQ(PrintParameters.Portrait, 0);
+  EXPECT_EQ(0, memcmp(&before, &Paths, sizeof Paths));
+  EXPECT_STREQ(FileKinds[KindSettings].Name, "ohne.ini");
+  ColorPalette[5] = palette;
+}
+
+}  // namespace

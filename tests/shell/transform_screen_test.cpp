@@ -1,17 +1,20 @@
 // The selection transforms on the canvas of a main frame, entered by their commands and driven by
 // mouse messages: afterwards the canvas shows, pixel for pixel, what a fresh repaint shows.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "core/gdi_objects.h"
+#include "core/own_button_ids.h"
 #include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/primitives.h"
 #include "render/view.h"
 #include "shell/gdi_resources.h"
+#include "shell/info_line.h"
 #include "tests/shell/frame_fixture.h"
 #include "tests/support/dib.h"
 #include "tests/support/molecule_builder.h"
@@ -142,4 +145,46 @@ TEST_F(TransformScreen, EveryTransformByMouseLeavesTheCanvasAsAFreshRepaint) {
     }
 }
 
+// The z rotation by its button in the shortcut bar and the mouse: while the drag turns the ring, the
+// value pane of the info line shows the angle, a new text at each turn; the release empties it.
+TEST_F(TransformScreen, TheZRotationShowsItsAngleInTheInfoLine) {
+  Drawing();
+  InvalidateRect(Canvas, nullptr, TRUE);
+  HWND pane = InfoPanes[InfoPaneValue];
+  ASSERT_NE(nullptr, pane);
+  RECT r;
+  GetClientRect(pane, &r);
+  // The pane's text as the user sees it: its inner area, one pixel in from the frame.
+  auto text = [&] {
+    TestDib dib(r.right, r.bottom);
+    HDC dc = GetDC(pane);
+    BitBlt(dib.Dc, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
+    ReleaseDC(pane, dc);
+    std::vector<COLORREF> inner;
+    for (int y = 1; y < r.bottom - 1; ++y)
+      for (int x = 1; x < r.right - 1; ++x) inner.push_back(dib.Pixel(x, y));
+    return inner;
+  };
+  auto ink = [](const std::vector<COLORREF>& inner) { return std::count(inner.begin(), inner.end(), RGB(0, 0, 0)); };
+  RedrawWindow(ShellWindows.InfoLine, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  const std::vector<COLORREF> empty = text();
+  ASSERT_EQ(0, ink(empty));
+  ShortcutClick(ShortcutRotateZ);
+  ASSERT_EQ(1, ToolState.RotateZMode);
+  Mouse(WM_MOUSEMOVE, 48, 30);
+  UiFakeKey(VK_LBUTTON, true);
+  Mouse(WM_LBUTTONDOWN, 48, 30, MK_LBUTTON);
+  const std::vector<COLORREF> start = text();
+  EXPECT_GT(ink(start), 10) << "0.0 degrees";
+  Mouse(WM_MOUSEMOVE, 46, 36, MK_LBUTTON);
+  Mouse(WM_MOUSEMOVE, 40, 40, MK_LBUTTON);
+  const std::vector<COLORREF> turned = text();
+  EXPECT_GT(ink(turned), 10);
+  EXPECT_NE(start, turned) << "the angle turned";
+  UiFakeKey(VK_LBUTTON, false);
+  Mouse(WM_LBUTTONUP, 40, 40);
+  EXPECT_EQ(empty, text());
+  ShortcutClick(ShortcutRotateZ);
+  EXPECT_EQ(0, ToolState.RotateZMode);
+}
 }  // namespace

@@ -133,15 +133,21 @@ void SettingsLoadCommand() {
   if (!MyOpenLoadFile("ini")) return;
   ReleaseCapture();
   const uint8_t mask = ParameterGroupMask;
+  const GridParameterSet shown = GridParameters;
   if (!SettingsLoad(mask)) return;
+  if (ToolState.GridShown && (mask & ParamGroupGrid)) {
+    // The grid shown goes, its points and its type's button, before the loaded one is shown.
+    const GridParameterSet loaded = GridParameters;
+    GridParameters = shown;
+    GridPointsDraw(0, GridFeedbackOff);
+    ShortcutButtonRelease(ShortcutGridSquare + (GridParameters.Typ[ToolState.CurrentGrid & 1] % 3));
+    GridParameters = loaded;
+  }
   SettingsApply(mask);
   lstrcpynA(FileKinds[KindSettings].Name, FileSelection.FileName, sizeof FileKinds[KindSettings].Name);
   FileHeaderCopies[HeaderOfSettings] = FileHeaderBlock;
-  if (ToolState.GridShown) {
-    GridPointsDraw(0, 1);
-    ShortcutButtonRelease(ShortcutGridSquare + (GridParameters.Typ[ToolState.CurrentGrid & 1] % 3));
-    BackgroundRedrawIndex = ObjectBuffer.Count;
-  }
+  // The objects that the erased grid points crossed are drawn again.
+  if (ToolState.GridShown) BackgroundRedrawIndex = ObjectBuffer.Count;
 }
 
 void SettingsSaveCommand() {

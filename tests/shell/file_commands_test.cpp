@@ -23,6 +23,7 @@
 #include "files/paths.h"
 #include "files/file_dialog_state.h"
 #include "files/recent_files.h"
+#include "files/settings_groups.h"
 #include "files/snapshots.h"
 #include "model/groups.h"
 #include "model/parameter_sets.h"
@@ -55,6 +56,7 @@ namespace {
 struct DialogAnswer {
   std::string Path;
   uint16_t Insert = 0, SelectedOnly = 0, ReadOnly = 0, ReadParameters = 0, Clipboard = 0;
+  uint8_t Groups = 0;   // the parameter groups chosen on the settings dialogs' option page (0: all)
 };
 std::deque<DialogAnswer> Answers;
 std::vector<std::string> AskedKinds;
@@ -70,6 +72,7 @@ int AnswerDialog(int, const char* kind) {
   FileSelection.ReadOnly = a.ReadOnly;
   FileSelection.ReadParameterSets = a.ReadParameters;
   FileSelection.ClipboardImport = a.Clipboard;
+  if (a.Groups) ParameterGroupMask = a.Groups;
   return 1;
 }
 
@@ -1170,6 +1173,57 @@ TEST_F(FileCommandTest, LoadedScreenColoursShowAtOnceAndEndTheModes) {
   EXPECT_EQ(differ, 0);
   EXPECT_EQ(ToolState.ZoomBoxMode, 0);
   EXPECT_EQ(OwnButtonState(OwnButtonHandles.Shortcut[ShortcutZoomBox]), ButtonReleased);
+  FileKinds[KindSettings] = kept;
+  AppActive = 0;
+}
+
+// Einstellungen laden with grid 1 shown, of settings whose grid 1 is hexagonal: the loaded grid
+// shows at once, as a fresh repaint shows it, with its type's button pressed and the button of
+// the type shown before released; the same when the option page chose the grid group alone.
+TEST_F(FileCommandTest, LoadedGridSettingsShowTheLoadedGrid) {
+  SplashCountdown = 0;
+  AppActive = 1;
+  const FileKindMemory kept = FileKinds[KindSettings];
+  DrawBond();
+  ShortcutClick(ShortcutGrid1);   // the bar's button shows grid 1
+  ASSERT_EQ(ToolState.GridShown, 1);
+  Command(CmdGridHexEdge);
+  const std::string ini = folder_.File("wabe.ini");
+  Answers.push_back({ini});
+  Command(CmdSettingsSave);
+  HWND canvas = ShellWindows.Canvas;
+  RECT client;
+  GetClientRect(canvas, &client);
+  auto shot = [&](TestDib* dib) {
+    BuffersUnlock();
+    UpdateWindow(canvas);
+    BuffersLock();
+    HDC dc = GetDC(canvas);
+    BitBlt(dib->Dc, 0, 0, dib->Width, dib->Height, dc, 0, 0, SRCCOPY);
+    ReleaseDC(canvas, dc);
+  };
+  auto button = [](int n) { return OwnButtonState(OwnButtonHandles.Shortcut[n]); };
+  for (uint8_t groups : {(uint8_t)0, (uint8_t)ParamGroupGrid}) {
+    SCOPED_TRACE(testing::Message() << "groups " << (int)groups);
+    Command(CmdGridOrthogonal);
+    ASSERT_EQ(ToolState.GridShown, 1);
+    ASSERT_EQ(GridParameters.Typ[0], 0);
+    ASSERT_EQ(button(ShortcutGridSquare), ButtonPressed);
+    Answers.push_back({ini, 0, 0, 0, 0, 0, groups});
+    Command(CmdSettingsLoad);
+    EXPECT_EQ(GridParameters.Typ[0], 1);
+    TestDib loaded(client.right, client.bottom), fresh(client.right, client.bottom);
+    shot(&loaded);
+    RegionBitsValidTo = 0;
+    InvalidateRect(canvas, nullptr, TRUE);
+    shot(&fresh);
+    int differ = 0;
+    for (int y = 0; y < loaded.Height; ++y)
+      for (int x = 0; x < loaded.Width; ++x) differ += loaded.Pixel(x, y) != fresh.Pixel(x, y);
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(button(ShortcutGridHexLying), ButtonPressed);
+    EXPECT_EQ(button(ShortcutGridSquare), ButtonReleased);
+  }
   FileKinds[KindSettings] = kept;
   AppActive = 0;
 }

@@ -1,5 +1,6 @@
 // The selection transforms on the canvas of a main frame, entered by their commands and driven by
-// mouse messages: afterwards the canvas shows, pixel for pixel, what a fresh repaint shows.
+// mouse messages: afterwards the canvas shows, pixel for pixel, what a fresh repaint shows, and the
+// tool palette, out of use while the transform was open, takes the tools again.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
@@ -138,8 +139,10 @@ TEST_F(TransformScreen, EveryTransformByMouseLeavesTheCanvasAsAFreshRepaint) {
       ASSERT_EQ(0, Ghosts("before"));
       const float before = Rec(1).Atom.OriginX + Rec(1).Atom.OriginY;
       Command(c.Command);
+      EXPECT_FALSE(IsWindowEnabled(ShellWindows.ChemistryPalette)) << "no tool while a transform is open";
       c.Mouse(this);
       EXPECT_EQ(0, ToolState.MoveMode | ToolState.ZoomMode | ToolState.RotateMode | ToolState.MirrorMode);
+      EXPECT_TRUE(IsWindowEnabled(ShellWindows.ChemistryPalette)) << "the tools again";
       EXPECT_NE(before, Rec(1).Atom.OriginX + Rec(1).Atom.OriginY) << "the drawing changed";
       EXPECT_EQ(0, Ghosts(c.Name));
     }

@@ -111,6 +111,25 @@ class TransformScreen : public FrameTest {
     if (differ) left.SaveBmp(ArtefactPath(std::string("transform_ghosts_") + name + ".bmp"));
     return differ;
   }
+  // An info line pane's text as the user sees it: its inner area, one pixel in from the frame.
+  static std::vector<COLORREF> PaneText(int index) {
+    HWND pane = InfoPanes[index];
+    RECT r;
+    GetClientRect(pane, &r);
+    TestDib dib(r.right, r.bottom);
+    HDC dc = GetDC(pane);
+    BitBlt(dib.Dc, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
+    ReleaseDC(pane, dc);
+    std::vector<COLORREF> inner;
+    for (int y = 1; y < r.bottom - 1; ++y)
+      for (int x = 1; x < r.right - 1; ++x) inner.push_back(dib.Pixel(x, y));
+    return inner;
+  }
+  static int Ink(const std::vector<COLORREF>& text) { return (int)std::count(text.begin(), text.end(), RGB(0, 0, 0)); }
+  // The info line drawn afresh, its panes empty.
+  static void InfoLineRepaint() {
+    RedrawWindow(ShellWindows.InfoLine, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  }
   HWND Canvas = nullptr;
   RECT Client = {};
 };
@@ -153,41 +172,41 @@ TEST_F(TransformScreen, EveryTransformByMouseLeavesTheCanvasAsAFreshRepaint) {
 TEST_F(TransformScreen, TheZRotationShowsItsAngleInTheInfoLine) {
   Drawing();
   InvalidateRect(Canvas, nullptr, TRUE);
-  HWND pane = InfoPanes[InfoPaneValue];
-  ASSERT_NE(nullptr, pane);
-  RECT r;
-  GetClientRect(pane, &r);
-  // The pane's text as the user sees it: its inner area, one pixel in from the frame.
-  auto text = [&] {
-    TestDib dib(r.right, r.bottom);
-    HDC dc = GetDC(pane);
-    BitBlt(dib.Dc, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
-    ReleaseDC(pane, dc);
-    std::vector<COLORREF> inner;
-    for (int y = 1; y < r.bottom - 1; ++y)
-      for (int x = 1; x < r.right - 1; ++x) inner.push_back(dib.Pixel(x, y));
-    return inner;
-  };
-  auto ink = [](const std::vector<COLORREF>& inner) { return std::count(inner.begin(), inner.end(), RGB(0, 0, 0)); };
-  RedrawWindow(ShellWindows.InfoLine, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  const std::vector<COLORREF> empty = text();
-  ASSERT_EQ(0, ink(empty));
+  ASSERT_NE(nullptr, InfoPanes[InfoPaneValue]);
+  InfoLineRepaint();
+  const std::vector<COLORREF> empty = PaneText(InfoPaneValue);
+  ASSERT_EQ(0, Ink(empty));
   ShortcutClick(ShortcutRotateZ);
   ASSERT_EQ(1, ToolState.RotateZMode);
   Mouse(WM_MOUSEMOVE, 48, 30);
   UiFakeKey(VK_LBUTTON, true);
   Mouse(WM_LBUTTONDOWN, 48, 30, MK_LBUTTON);
-  const std::vector<COLORREF> start = text();
-  EXPECT_GT(ink(start), 10) << "0.0 degrees";
+  const std::vector<COLORREF> start = PaneText(InfoPaneValue);
+  EXPECT_GT(Ink(start), 10) << "0.0 degrees";
   Mouse(WM_MOUSEMOVE, 46, 36, MK_LBUTTON);
   Mouse(WM_MOUSEMOVE, 40, 40, MK_LBUTTON);
-  const std::vector<COLORREF> turned = text();
-  EXPECT_GT(ink(turned), 10);
+  const std::vector<COLORREF> turned = PaneText(InfoPaneValue);
+  EXPECT_GT(Ink(turned), 10);
   EXPECT_NE(start, turned) << "the angle turned";
   UiFakeKey(VK_LBUTTON, false);
   Mouse(WM_LBUTTONUP, 40, 40);
-  EXPECT_EQ(empty, text());
+  EXPECT_EQ(empty, PaneText(InfoPaneValue));
   ShortcutClick(ShortcutRotateZ);
   EXPECT_EQ(0, ToolState.RotateZMode);
+}
+
+// The pointer moved over the canvas: the x and y panes of the info line show where it is, anew at
+// each move.
+TEST_F(TransformScreen, ThePointerOverTheCanvasShowsItsCoordinatesInTheInfoLine) {
+  ASSERT_NE(nullptr, InfoPanes[InfoPaneX]);
+  InfoLineRepaint();
+  ASSERT_EQ(0, Ink(PaneText(InfoPaneX)) + Ink(PaneText(InfoPaneY)));
+  Mouse(WM_MOUSEMOVE, 40, 30);
+  const std::vector<COLORREF> x = PaneText(InfoPaneX), y = PaneText(InfoPaneY);
+  EXPECT_GT(Ink(x), 10);
+  EXPECT_GT(Ink(y), 10);
+  Mouse(WM_MOUSEMOVE, 70, 55);
+  EXPECT_NE(x, PaneText(InfoPaneX));
+  EXPECT_NE(y, PaneText(InfoPaneY));
 }
 }  // namespace

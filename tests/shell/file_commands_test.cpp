@@ -1227,4 +1227,51 @@ TEST_F(FileCommandTest, LoadedGridSettingsShowTheLoadedGrid) {
   FileKinds[KindSettings] = kept;
   AppActive = 0;
 }
+
+// Datei > Neu on a drawing scrolled away from the page's corner: the canvas shows the empty page at
+// once, from its corner, as a fresh repaint shows it.
+TEST_F(FileCommandTest, NewShowsTheEmptyPageFromItsCorner) {
+  SplashCountdown = 0;
+  AppActive = 1;
+  DrawBond();
+  HWND canvas = ShellWindows.Canvas;
+  RECT client;
+  GetClientRect(canvas, &client);
+  auto shot = [&](TestDib* dib) {
+    BuffersUnlock();
+    UpdateWindow(canvas);
+    BuffersLock();
+    HDC dc = GetDC(canvas);
+    BitBlt(dib->Dc, 0, 0, dib->Width, dib->Height, dc, 0, 0, SRCCOPY);
+    ReleaseDC(canvas, dc);
+  };
+  BuffersUnlock();
+  SendMessageA(canvas, WM_HSCROLL, SB_LINEDOWN, 0);
+  SendMessageA(canvas, WM_VSCROLL, SB_LINEDOWN, 0);
+  BuffersLock();
+  ASSERT_NE(CanvasView.ViewOriginX, 0.0f);
+  ASSERT_NE(CanvasView.ViewOriginY, 0.0f);
+  InvalidateRect(canvas, nullptr, TRUE);
+  TestDib drawn(client.right, client.bottom);
+  shot(&drawn);
+  UiFake.Answers = {IDNO};   // not saved first
+  Command(CmdNew);
+  EXPECT_EQ(Live(), 0);
+  EXPECT_EQ(CanvasView.ViewOriginX, 0.0f);
+  EXPECT_EQ(CanvasView.ViewOriginY, 0.0f);
+  TestDib shown(client.right, client.bottom), fresh(client.right, client.bottom);
+  shot(&shown);
+  RegionBitsValidTo = 0;
+  InvalidateRect(canvas, nullptr, TRUE);
+  shot(&fresh);
+  int differ = 0, background = 0;
+  for (int y = 0; y < shown.Height; ++y)
+    for (int x = 0; x < shown.Width; ++x) {
+      differ += shown.Pixel(x, y) != fresh.Pixel(x, y);
+      background += shown.Pixel(x, y) == shown.Pixel(0, 0);
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_LT(drawn.Count(drawn.Pixel(0, 0)), background) << "the bond went from the screen";
+  AppActive = 0;
+}
 }  // namespace

@@ -39,33 +39,22 @@ int DebugKeyWait(int key) {
   return 1;
 }
 
-static void ScreenText(const char* text, int y) {
-  HDC dc = GetDC(nullptr);
-  if (!dc) return;
-  HFONT font = CreateFontA(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FIXED_PITCH, "Helv");
-  HGDIOBJ old = SelectObject(dc, font);
-  SetBkMode(dc, OPAQUE);
-  TextOutA(dc, 0, y, text, (int)strlen(text));
-  SelectObject(dc, old);
-  DeleteObject(font);
-  ReleaseDC(nullptr, dc);
-}
 
 void DebugNumberShow(int32_t n) {
   if (!BetaTestMode) return;
   char text[32];
   snprintf(text, sizeof text, ".%ld.    ", (long)n);
-  ScreenText(text, 0);
+  ScreenTextShow(text, 0);
 }
 
 void DebugTextOut(const char* text, int32_t y) {
   if (!BetaTestMode) return;
   if (y >= 0) {
     DebugTextLine = y;
-    ScreenText(text, DebugTextLine);
+    ScreenTextShow(text, DebugTextLine);
     return;
   }
-  ScreenText(text, DebugTextLine);
+  ScreenTextShow(text, DebugTextLine);
   DebugTextLine += 14;
-  ScreenText("------------------------------", DebugTextLine);
+  ScreenTextShow("------------------------------", DebugTextLine);
 }

@@ -1,5 +1,6 @@
 // The replaceable contacts with the user, the keyboard, the clock and the mouse cursor.
 #include "core/seams.h"
+#include <cstring>
 
 UiHooks UiLinks = {};
 
@@ -46,4 +47,20 @@ void CursorShow(HCURSOR cursor) {
 BOOL HelpRun(HWND owner, const char* file, UINT command, ULONG_PTR data) {
   if (UiLinks.Help) return UiLinks.Help(owner, file, command, data);
   return WinHelpA(owner, file, command, data);
+}
+
+void ScreenTextShow(const char* text, int y) {
+  if (UiLinks.ScreenText) {
+    UiLinks.ScreenText(text, y);
+    return;
+  }
+  HDC dc = GetDC(nullptr);
+  if (!dc) return;
+  HFONT font = CreateFontA(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FIXED_PITCH, "Helv");
+  HGDIOBJ old = SelectObject(dc, font);
+  SetBkMode(dc, OPAQUE);
+  TextOutA(dc, 0, y, text, (int)strlen(text));
+  SelectObject(dc, old);
+  DeleteObject(font);
+  ReleaseDC(nullptr, dc);
 }

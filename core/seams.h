@@ -17,6 +17,9 @@ void ClockSleep(DWORD milliseconds);              // Sleep
 BOOL HelpRun(HWND owner, const char* file, UINT command, ULONG_PTR data);   // WinHelpA
 HCURSOR CursorShowing();                          // GetCursor
 void CursorShow(HCURSOR cursor);                  // SetCursor
+// A line of test mode's texts straight on the screen at its left edge, top at y, in a small fixed
+// font, black on white (TextOutA on the screen's device context).
+void ScreenTextShow(const char* text, int y);
 
 struct UiHooks {
   int (*Box)(HWND owner, const char* text, const char* caption, UINT style);
@@ -29,6 +32,7 @@ struct UiHooks {
   BOOL (*Help)(HWND owner, const char* file, UINT command, ULONG_PTR data);
   HCURSOR (*CursorShowing)();
   void (*CursorShow)(HCURSOR cursor);
+  void (*ScreenText)(const char* text, int y);
 };
 extern UiHooks UiLinks;
 

@@ -22,10 +22,6 @@ void DocumentCaptionShow() {
   if (DocumentLinks.CaptionShow) DocumentLinks.CaptionShow();
 }
 void DocumentExtentsOfAll(float rect[4]) {
-  if (DocumentLinks.ExtentsOfAll) {
-    DocumentLinks.ExtentsOfAll(rect);
-    return;
-  }
   if (ViewServiceLinks.ExtentsCompute) ViewServiceLinks.ExtentsCompute();
   for (int i = 0; i < 4; ++i) rect[i] = ViewServiceLinks.Extents ? ViewServiceLinks.Extents[i] : 0.0f;
 }

@@ -19,11 +19,10 @@ extern char DrawingDirectory[260];
 
 // What the document operations ask of the layers above; start-up fills every member
 // (ShellLinksInstall). The operations call them through the functions below, which for a null
-// member do nothing, take the extents the view computes, and keep no canvas state.
+// member do nothing and keep no canvas state.
 struct DocumentHooks {
   void (*PendingModesEnd)(uint32_t mask);        // EndPendingModes of the canvas
   void (*CaptionShow)();                         // the main caption with DocumentTitle
-  void (*ExtentsOfAll)(float rect[4]);           // extents of all objects, widened, mm
   void (*ScreenSettingsApply)();                 // resources, palettes, bar, info line, redraw
   void (*GridSettingsApply)();                   // grid points and the grid button, when shown
   // What the canvas keeps about the current drawing beyond the records and the view (the start
@@ -34,6 +33,7 @@ struct DocumentHooks {
 extern DocumentHooks DocumentLinks;
 void DocumentPendingModesEnd(uint32_t mask);
 void DocumentCaptionShow();
+// The extents of all objects (mm, widened as the view widens them), as the view computes them.
 void DocumentExtentsOfAll(float rect[4]);
 void DocumentScreenSettingsApply();
 void DocumentGridSettingsApply();

@@ -133,17 +133,23 @@ void SettingsLoadCommand() {
   if (!MyOpenLoadFile("ini")) return;
   ReleaseCapture();
   const uint8_t mask = ParameterGroupMask;
+  const GridParameterSet shown = GridParameters;
   const int loaded = SettingsLoad(mask);
   if (loaded < 0) MsgBoxId(Canvas(), TitleStringId, MsgExternalFormatError);   // no settings file
   if (loaded <= 0) return;
+  if (ToolState.GridShown && (mask & ParamGroupGrid)) {
+    // The grid shown goes, its points and its type's button, before the loaded one is shown.
+    const GridParameterSet taken = GridParameters;
+    GridParameters = shown;
+    GridPointsDraw(0, GridFeedbackOff);
+    ShortcutButtonRelease(ShortcutGridSquare + (GridParameters.Typ[ToolState.CurrentGrid & 1] % 3));
+    GridParameters = taken;
+  }
   SettingsApply(mask);
   lstrcpynA(FileKinds[KindSettings].Name, FileSelection.FileName, sizeof FileKinds[KindSettings].Name);
   FileHeaderCopies[HeaderOfSettings] = FileHeaderBlock;
-  if (ToolState.GridShown) {
-    GridPointsDraw(0, 1);
-    ShortcutButtonRelease(ShortcutGridSquare + (GridParameters.Typ[ToolState.CurrentGrid & 1] % 3));
-    BackgroundRedrawIndex = ObjectBuffer.Count;
-  }
+  // The objects that the erased grid points crossed are drawn again.
+  if (ToolState.GridShown) BackgroundRedrawIndex = ObjectBuffer.Count;
 }
 
 void SettingsSaveCommand() {

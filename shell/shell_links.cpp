@@ -48,10 +48,6 @@ static void LinkPrintBoxPlace(HWND dialog) {
 }
 
 static void LinkCaptionShow() { CaptionSet(ShellWindows.Main, MainCaptionStringId, DocumentTitle); }
-static void LinkExtentsOfAll(float rect[4]) {
-  ExtentsCompute(0, 0, 1, &PrintParameters, 0);
-  for (int i = 0; i < 4; ++i) rect[i] = DrawingExtents[i];
-}
 // The screen after the system or screen-colour settings changed: resources again, the palette,
 // the shortcut bar and the info line repainted, pending modes ended, the drawing redrawn.
 static void LinkScreenSettingsApply() {
@@ -110,7 +106,6 @@ void ShellLinksInstall() {
                      LinkCompassShown, LinkCompassHold};
   DocumentLinks.PendingModesEnd = EndPendingModes;
   DocumentLinks.CaptionShow = LinkCaptionShow;
-  DocumentLinks.ExtentsOfAll = LinkExtentsOfAll;
   DocumentLinks.ScreenSettingsApply = LinkScreenSettingsApply;
   DocumentLinks.GridSettingsApply = LinkGridSettingsApply;
   DocumentLinks.CanvasStateKeep = LinkCanvasStateKeep;

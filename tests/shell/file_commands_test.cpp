@@ -25,6 +25,7 @@
 #include "files/paths.h"
 #include "files/file_dialog_state.h"
 #include "files/recent_files.h"
+#include "files/settings_groups.h"
 #include "files/snapshots.h"
 #include "model/groups.h"
 #include "model/parameter_sets.h"
@@ -32,11 +33,16 @@
 #include "model/selection.h"
 #include "model/statistics.h"
 #include "render/font_table.h"
+#include "render/screen_colors.h"
 #include "render/view.h"
 #include "shell/file_commands.h"
 #include "shell/main_frame.h"
 #include "shell/own_buttons.h"
 #include "shell/palette_actions.h"
+#include "shell/gdi_resources.h"
+#include "core/gdi_objects.h"
+#include "core/own_button_ids.h"
+#include "tests/support/dib.h"
 #include <algorithm>
 #include <cstring>
 #include <cstdio>
@@ -54,6 +60,7 @@ namespace {
 struct DialogAnswer {
   std::string Path;
   uint16_t Insert = 0, SelectedOnly = 0, ReadOnly = 0, ReadParameters = 0, Clipboard = 0;
+  uint8_t Groups = 0;   // the parameter groups chosen on the settings dialogs' option page (0: all)
 };
 std::deque<DialogAnswer> Answers;
 std::vector<std::string> AskedKinds;
@@ -69,6 +76,7 @@ int AnswerDialog(int, const char* kind) {
   FileSelection.ReadOnly = a.ReadOnly;
   FileSelection.ReadParameterSets = a.ReadParameters;
   FileSelection.ClipboardImport = a.Clipboard;
+  if (a.Groups) ParameterGroupMask = a.Groups;
   return 1;
 }
 
@@ -1119,6 +1127,234 @@ TEST_F(FileCommandTest, OpenAndImportKeepTheCompassAndTheAutoChemModes) {
     }
   }
   Command(CmdAutoChem);
+}
+
+// A drawing going back in depth, opened: its bonds are drawn in the shades of their depth. The
+// template view, an open and an import that fail hand it back with the depth range the canvas
+// knew, so that it is drawn again in the same shades, pixel for pixel.
+TEST_F(FileCommandTest, ADrawingHandedBackKeepsTheShadesOfItsDepth) {
+  SplashCountdown = 0;   // the canvas draws the drawing, not the splash
+  AppActive = 1;         // which it does in the active program
+  int previous = MolAtom(20.0f, 20.0f);
+  for (int k = 1; k <= 4; ++k) {
+    const int atom = MolAtom(20.0f + 15 * k, k % 2 ? 30.0f : 20.0f, "", -20.0f * k);
+    MolBond(previous, atom);
+    previous = atom;
+  }
+  const std::string deep = folder_.File("tief.qvz");
+  Answers.push_back({deep});
+  Command(CmdSaveAs);
+  Answers.push_back({deep});
+  Command(CmdOpen);
+  RECT client;
+  GetClientRect(ShellWindows.Canvas, &client);
+  auto shot = [&](TestDib* dib) {
+    BuffersUnlock();
+    UpdateWindow(ShellWindows.Canvas);
+    BuffersLock();
+    HDC dc = GetDC(ShellWindows.Canvas);
+    BitBlt(dib->Dc, 0, 0, dib->Width, dib->Height, dc, 0, 0, SRCCOPY);
+    ReleaseDC(ShellWindows.Canvas, dc);
+  };
+  TestDib opened(client.right, client.bottom);
+  shot(&opened);
+  const COLORREF background = opened.Pixel(1, 1);
+  int ink = 0, other_shades = 0;
+  for (int y = 0; y < opened.Height; ++y)
+    for (int x = 0; x < opened.Width; ++x) {
+      const COLORREF c = opened.Pixel(x, y);
+      ink += c != background;
+      other_shades += c != background && c != RealizedColors.GraphicsShades.Colors[0];
+    }
+  ASSERT_GT(ink, 100);
+  ASSERT_GT(other_shades, 20) << "the far bonds in lighter shades";
+  strcpy(Paths.TemplatePath, folder_.Path().c_str());
+  folder_.Write("flach.qvz", TempFolder::Read(SampleFolder + "Benzol.qvz"));
+  strcpy(FileKinds[KindTemplate].Name, "flach.qvz");
+  struct Case {
+    const char* What;
+    std::function<void()> HandBack;
+  } cases[] = {
+      {"template view", [&] {
+         Command(CmdTemplateDefault);
+         ASSERT_EQ(ToolState.TemplateChooserMode, 1);
+         Command(CmdTemplateLeave);
+       }},
+      {"failed open", [&] {
+         Answers.push_back({folder_.Write("kaputt.qvz", "keine Zeichnung")});
+         Command(CmdOpen);
+       }},
+      {"failed import", [&] {
+         FileSelection.ImportFormat = 2;
+         Answers.push_back({folder_.Write("leer.hpg", "Qorvanta 1.0")});
+         Command(CmdImport);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    UiFake.Boxes.clear();
+    c.HandBack();
+    EXPECT_STREQ(DocumentTitle, "tief");
+    TestDib back(client.right, client.bottom);
+    shot(&back);
+    int differ = 0;
+    for (int y = 0; y < back.Height; ++y)
+      for (int x = 0; x < back.Width; ++x) differ += back.Pixel(x, y) != opened.Pixel(x, y);
+    EXPECT_EQ(differ, 0);
+    if (differ) back.SaveBmp(ArtefactPath(std::string("handed_back_") + c.What + ".bmp"));
+  }
+  FileKinds[KindTemplate].Name[0] = 0;
+  AppActive = 0;
+}
+
+// Einstellungen laden of settings with another canvas colour while the zoom box waits for its
+// corner: the canvas shows the new colour at once, pixel for pixel as a fresh repaint shows it, and
+// the zoom box has ended with its button.
+TEST_F(FileCommandTest, LoadedScreenColoursShowAtOnceAndEndTheModes) {
+  SplashCountdown = 0;
+  AppActive = 1;
+  const FileKindMemory kept = FileKinds[KindSettings];
+  const COLORREF blue = RGB(40, 90, 150), white = RGB(255, 255, 255);
+  DrawBond();
+  ColorParameters.DrawBackground = blue;
+  const std::string ini = folder_.File("blau.ini");
+  Answers.push_back({ini});
+  Command(CmdSettingsSave);
+  ColorParameters.DrawBackground = white;
+  ScreenColorsRealize(ShellGdiObjects.CanvasDC);
+  ResourcesUpdate(ResourcesRecreate, ResourceBrushes | ResourcePens);
+  HWND canvas = ShellWindows.Canvas;
+  RECT client;
+  GetClientRect(canvas, &client);
+  auto shot = [&](TestDib* dib) {
+    BuffersUnlock();
+    UpdateWindow(canvas);
+    BuffersLock();
+    HDC dc = GetDC(canvas);
+    BitBlt(dib->Dc, 0, 0, dib->Width, dib->Height, dc, 0, 0, SRCCOPY);
+    ReleaseDC(canvas, dc);
+  };
+  InvalidateRect(canvas, nullptr, TRUE);
+  TestDib before(client.right, client.bottom);
+  shot(&before);
+  ASSERT_GT(before.Count(white), before.Width * before.Height / 2);
+  ShortcutClick(ShortcutZoomBox);
+  ASSERT_EQ(ToolState.ZoomBoxMode, 1);
+
+  Answers.push_back({ini});
+  Command(CmdSettingsLoad);
+  TestDib loaded(client.right, client.bottom), fresh(client.right, client.bottom);
+  shot(&loaded);
+  RegionBitsValidTo = 0;
+  InvalidateRect(canvas, nullptr, TRUE);
+  shot(&fresh);
+  EXPECT_GT(loaded.Count(blue), loaded.Width * loaded.Height / 2);
+  int differ = 0;
+  for (int y = 0; y < loaded.Height; ++y)
+    for (int x = 0; x < loaded.Width; ++x) differ += loaded.Pixel(x, y) != fresh.Pixel(x, y);
+  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(ToolState.ZoomBoxMode, 0);
+  EXPECT_EQ(OwnButtonState(OwnButtonHandles.Shortcut[ShortcutZoomBox]), ButtonReleased);
+  FileKinds[KindSettings] = kept;
+  AppActive = 0;
+}
+
+// Einstellungen laden with grid 1 shown, of settings whose grid 1 is hexagonal: the loaded grid
+// shows at once, as a fresh repaint shows it, with its type's button pressed and the button of
+// the type shown before released; the same when the option page chose the grid group alone.
+TEST_F(FileCommandTest, LoadedGridSettingsShowTheLoadedGrid) {
+  SplashCountdown = 0;
+  AppActive = 1;
+  const FileKindMemory kept = FileKinds[KindSettings];
+  DrawBond();
+  ShortcutClick(ShortcutGrid1);   // the bar's button shows grid 1
+  ASSERT_EQ(ToolState.GridShown, 1);
+  Command(CmdGridHexEdge);
+  const std::string ini = folder_.File("wabe.ini");
+  Answers.push_back({ini});
+  Command(CmdSettingsSave);
+  HWND canvas = ShellWindows.Canvas;
+  RECT client;
+  GetClientRect(canvas, &client);
+  auto shot = [&](TestDib* dib) {
+    BuffersUnlock();
+    UpdateWindow(canvas);
+    BuffersLock();
+    HDC dc = GetDC(canvas);
+    BitBlt(dib->Dc, 0, 0, dib->Width, dib->Height, dc, 0, 0, SRCCOPY);
+    ReleaseDC(canvas, dc);
+  };
+  auto button = [](int n) { return OwnButtonState(OwnButtonHandles.Shortcut[n]); };
+  for (uint8_t groups : {(uint8_t)0, (uint8_t)ParamGroupGrid}) {
+    SCOPED_TRACE(testing::Message() << "groups " << (int)groups);
+    Command(CmdGridOrthogonal);
+    ASSERT_EQ(ToolState.GridShown, 1);
+    ASSERT_EQ(GridParameters.Typ[0], 0);
+    ASSERT_EQ(button(ShortcutGridSquare), ButtonPressed);
+    Answers.push_back({ini, 0, 0, 0, 0, 0, groups});
+    Command(CmdSettingsLoad);
+    EXPECT_EQ(GridParameters.Typ[0], 1);
+    TestDib loaded(client.right, client.bottom), fresh(client.right, client.bottom);
+    shot(&loaded);
+    RegionBitsValidTo = 0;
+    InvalidateRect(canvas, nullptr, TRUE);
+    shot(&fresh);
+    int differ = 0;
+    for (int y = 0; y < loaded.Height; ++y)
+      for (int x = 0; x < loaded.Width; ++x) differ += loaded.Pixel(x, y) != fresh.Pixel(x, y);
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(button(ShortcutGridHexLying), ButtonPressed);
+    EXPECT_EQ(button(ShortcutGridSquare), ButtonReleased);
+  }
+  FileKinds[KindSettings] = kept;
+  AppActive = 0;
+}
+
+// Datei > Neu on a drawing scrolled away from the page's corner: the canvas shows the empty page at
+// once, from its corner, as a fresh repaint shows it.
+TEST_F(FileCommandTest, NewShowsTheEmptyPageFromItsCorner) {
+  SplashCountdown = 0;
+  AppActive = 1;
+  DrawBond();
+  HWND canvas = ShellWindows.Canvas;
+  RECT client;
+  GetClientRect(canvas, &client);
+  auto shot = [&](TestDib* dib) {
+    BuffersUnlock();
+    UpdateWindow(canvas);
+    BuffersLock();
+    HDC dc = GetDC(canvas);
+    BitBlt(dib->Dc, 0, 0, dib->Width, dib->Height, dc, 0, 0, SRCCOPY);
+    ReleaseDC(canvas, dc);
+  };
+  BuffersUnlock();
+  SendMessageA(canvas, WM_HSCROLL, SB_LINEDOWN, 0);
+  SendMessageA(canvas, WM_VSCROLL, SB_LINEDOWN, 0);
+  BuffersLock();
+  ASSERT_NE(CanvasView.ViewOriginX, 0.0f);
+  ASSERT_NE(CanvasView.ViewOriginY, 0.0f);
+  InvalidateRect(canvas, nullptr, TRUE);
+  TestDib drawn(client.right, client.bottom);
+  shot(&drawn);
+  UiFake.Answers = {IDNO};   // not saved first
+  Command(CmdNew);
+  EXPECT_EQ(Live(), 0);
+  EXPECT_EQ(CanvasView.ViewOriginX, 0.0f);
+  EXPECT_EQ(CanvasView.ViewOriginY, 0.0f);
+  TestDib shown(client.right, client.bottom), fresh(client.right, client.bottom);
+  shot(&shown);
+  RegionBitsValidTo = 0;
+  InvalidateRect(canvas, nullptr, TRUE);
+  shot(&fresh);
+  int differ = 0, background = 0;
+  for (int y = 0; y < shown.Height; ++y)
+    for (int x = 0; x < shown.Width; ++x) {
+      differ += shown.Pixel(x, y) != fresh.Pixel(x, y);
+      background += shown.Pixel(x, y) == shown.Pixel(0, 0);
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_LT(drawn.Count(drawn.Pixel(0, 0)), background) << "the bond went from the screen";
+  AppActive = 0;
 }
 }  // namespace
 

@@ -1,7 +1,10 @@
 // The info window, its panes and what the message pane shows.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
+#include "core/app_state.h"
 #include "model/parameter_sets.h"
 #include "shell/info_line.h"
 #include "core/messages.h"
@@ -177,6 +180,20 @@ TEST_F(InfoLine, InfoIdsPutTheIdInFrontAndRedrawEveryTime) {
   DeleteObject(font);
   for (int y = 1; y < 22; ++y)
     for (int x = 1; x < 310; ++x) ASSERT_EQ(expected.Pixel(x, y), pane.Pixel(x, y)) << x << "," << y;
+}
+
+// In test mode with the info ids on, the help number of each new message also shows at the top
+// left of the screen, as ".77.".
+TEST_F(InfoLine, InTestModeTheInfoIdsShowEachNewHelpNumberOnTheScreen) {
+  InfoMessage(480);
+  BetaTestMode = 1;
+  InfoMessage(481);
+  EXPECT_TRUE(UiFake.ScreenTexts.empty()) << "test mode without the info ids";
+  ShowInfoIds = 1;
+  InfoMessage(480);
+  InfoMessage(481);
+  const std::vector<std::pair<int, std::string>> shown = {{0, ".77.    "}, {0, ".78.    "}};
+  EXPECT_EQ(shown, UiFake.ScreenTexts);
 }
 
 TEST_F(InfoLine, SwitchedOffInfoLineShowsNothingAndKeepsTheHelpContext) {

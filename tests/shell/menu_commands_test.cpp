@@ -378,7 +378,9 @@ TEST_F(MenuCommands, SystemParametersAndSubstitutionRecomputeBonds) {
   ShowWindow(ShellWindows.Canvas, SW_SHOWNA);
 }
 
-TEST_F(MenuCommands, ParameterDisplayDisablesTheShownPalette) {
+// The parameter display holds the shown palette out of use until Escape ends it: then the display
+// goes and the palette takes the tools again.
+TEST_F(MenuCommands, ParameterDisplayDisablesTheShownPaletteUntilEscapeEndsIt) {
   HWND palette = ShellWindows.ChemistryPalette;
   ASSERT_TRUE(palette);
   EnableWindow(palette, TRUE);
@@ -388,6 +390,11 @@ TEST_F(MenuCommands, ParameterDisplayDisablesTheShownPalette) {
   EXPECT_FALSE(IsWindowEnabled(palette));
   EXPECT_TRUE(IsWindowVisible(ShellWindows.ParamDisplay));
   EXPECT_EQ(0, GetWindowWord(ShellWindows.ParamDisplay, 0));
+  SendMessageA(Frame, WM_KEYDOWN, VK_ESCAPE, 0);
+  SendMessageA(Frame, WM_KEYUP, VK_ESCAPE, 0xC0000000);
+  EXPECT_EQ(0, ToolState.ShowParMode);
+  EXPECT_FALSE(IsWindowVisible(ShellWindows.ParamDisplay));
+  EXPECT_TRUE(IsWindowEnabled(palette));
   ShowWindow(ShellWindows.ParamDisplay, SW_HIDE);
   EnableWindow(palette, TRUE);
   ToolState.ShowParMode = 0;

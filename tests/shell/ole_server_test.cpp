@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include "core/app_state.h"
 #include "core/command_ids.h"
+#include "core/own_button_ids.h"
+#include "core/tool_state.h"
 #include "files/app_init.h"
 #include "files/selection_from_path.h"
 #include "files/document_state.h"
@@ -21,6 +23,7 @@
 #include "model/parameter_sets.h"
 #include "render/view.h"
 #include "shell/main_frame.h"
+#include "shell/own_buttons.h"
 #include "shell/startup.h"
 #include "tests/files/temp_folder.h"
 #include "tests/shell/frame_fixture.h"
@@ -335,6 +338,40 @@ TEST_F(OleHarness, ALinkedDrawingOpensAndAMissingOneFails) {
             OLE_ERROR_TEMPLATE);
   EXPECT_EQ(server->lpvtbl->CreateFromTemplate(server, 0x8A, "Qorvanta_2", "x", path.c_str(), &doc), OLE_OK);
   EXPECT_EQ(DrawingNow(), benzol);
+}
+
+// The container opens the linked drawing while the user is at work in the program: what the user
+// had begun ends with the drawing it replaces. The zoom box is let go with its button; a bond being
+// drawn goes, and the release that follows adds nothing to the drawing opened.
+TEST_F(OleHarness, ALinkedDrawingOpenedEndsWhatTheUserHadBegun) {
+  const std::string path = BenzolFile();
+  const std::vector<std::string> benzol = DrawingNow();
+  OLESERVER* server = Start(("-Embedding " + path).c_str());
+  ShowWindow(Frame, SW_SHOWNOACTIVATE);
+  AppActive = 1;   // the canvas takes presses only in the active program
+  HWND canvas = ShellWindows.Canvas;
+  OLESERVERDOC* doc = nullptr;
+
+  ShortcutClick(ShortcutZoomBox);
+  ASSERT_EQ(ToolState.ZoomBoxMode, 1);
+  ASSERT_EQ(OwnButtonState(OwnButtonHandles.Shortcut[ShortcutZoomBox]), 1);
+  ASSERT_EQ(server->lpvtbl->Open(server, 0x88, path.c_str(), &doc), OLE_OK);
+  EXPECT_EQ(ToolState.ZoomBoxMode, 0);
+  EXPECT_EQ(OwnButtonState(OwnButtonHandles.Shortcut[ShortcutZoomBox]), 0);
+
+  ToolState.CurrentTool = 11;
+  SendMessageA(canvas, WM_MOUSEMOVE, 0, MAKELPARAM(40, 300));
+  SendMessageA(canvas, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 300));
+  SendMessageA(canvas, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(120, 320));
+  ASSERT_EQ(ToolState.Constructing, 1);
+  doc = nullptr;
+  ASSERT_EQ(server->lpvtbl->Open(server, 0x89, path.c_str(), &doc), OLE_OK);
+  EXPECT_EQ(ToolState.Constructing, 0);
+  EXPECT_EQ(ToolState.RubberDrawn, 0);
+  SendMessageA(canvas, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(130, 330));
+  SendMessageA(canvas, WM_LBUTTONUP, 0, MAKELPARAM(130, 330));
+  EXPECT_EQ(DrawingNow(), benzol);
+  AppActive = 0;
 }
 
 TEST_F(OleHarness, HostNamesSetCaptionMenuAndTwoAtoms) {

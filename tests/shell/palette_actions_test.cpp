@@ -10,7 +10,9 @@
 #include "files/document_state.h"
 #include "files/paths.h"
 #include "files/symbol_file.h"
+#include "model/object_buffer.h"
 #include "model/parameter_sets.h"
+#include "model/statistics.h"
 #include "render/view.h"
 #include "shell/command_handler.h"
 #include "shell/dialogs/long_element_dialog.h"
@@ -201,6 +203,34 @@ TEST_F(PaletteActions, ASymbolEditedInTheLongSymbolDialogLabelsTheNextAtoms) {
 INT_PTR PolygonNine(LPCSTR, HWND, DLGPROC, LPARAM) {
   ToolState.PolygonRingSize = 9;
   return 1;
+}
+
+// A ring drawn on the canvas after its button in the palette: the ring is placed, and with the
+// polygon mode not kept its button comes up again.
+TEST_F(PaletteActions, ARingDrawnOnTheCanvasReleasesItsButton) {
+  AppActive = 1;   // the canvas takes presses only in the active program
+  ShowWindow(Frame, SW_SHOWNOACTIVATE);
+  Click(H.Ring[3]);
+  ASSERT_EQ(0x8u, Pressed(H.Ring));
+  HWND canvas = ShellWindows.Canvas;
+  // The moves the system sends after the canvas moved the cursor onto a snapped point.
+  auto moved = [&](WPARAM keys) {
+    if (IgnoreMoveCount) SendMessageA(canvas, WM_MOUSEMOVE, keys, (LPARAM)LastPointerPos);
+  };
+  SendMessageA(canvas, WM_MOUSEMOVE, 0, MAKELPARAM(300, 300));
+  SendMessageA(canvas, WM_MOUSEMOVE, 0, MAKELPARAM(200, 200));
+  SendMessageA(canvas, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 200));
+  moved(MK_LBUTTON);
+  SendMessageA(canvas, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(260, 200));
+  SendMessageA(canvas, WM_LBUTTONUP, 0, MAKELPARAM(260, 200));
+  moved(0);
+  BuffersLock();
+  BufferStatistics();
+  EXPECT_EQ(6, ObjectStatistics.Atoms);
+  EXPECT_EQ(0, T.RingSize);
+  EXPECT_EQ(-1, T.RingButton);
+  EXPECT_EQ(0u, Pressed(H.Ring));
+  AppActive = 0;
 }
 
 TEST_F(PaletteActions, RingsForceSingleBondAndCarbonSwitchOffAndAskForThePolygon) {

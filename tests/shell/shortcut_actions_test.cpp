@@ -80,6 +80,27 @@ class ShortcutActions : public FrameTest {
   }
 };
 
+// The grid position tool on a hidden grid: the press on the canvas puts the grid's origin there and
+// shows the grid, with its type's button pressed and the tool's button released.
+TEST_F(ShortcutActions, TheGridPositionToolShowsTheGridWithItsTypeButton) {
+  ASSERT_EQ(0, ToolState.GridShown);
+  ASSERT_EQ(0, State(ShortcutGridSquare));
+  AppActive = 1;   // the canvas takes presses only in the active program
+  Click(ShortcutGridPosition);
+  ASSERT_EQ(1, ToolState.GridPositionMode);
+  BuffersUnlock();
+  SendMessageA(ShellWindows.Canvas, WM_MOUSEMOVE, 0, MAKELPARAM(120, 80));
+  SendMessageA(ShellWindows.Canvas, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(120, 80));
+  SendMessageA(ShellWindows.Canvas, WM_LBUTTONUP, 0, MAKELPARAM(120, 80));
+  BuffersLock();
+  AppActive = 0;
+  EXPECT_EQ(1, ToolState.GridShown);
+  EXPECT_EQ(0, ToolState.GridPositionMode);
+  EXPECT_NEAR(ViewWorldX(&CanvasView, 120), GridParameters.X0Position[0], 0.5f);
+  EXPECT_EQ(ButtonPressed, State(ShortcutGridSquare));
+  EXPECT_EQ(0, State(ShortcutGridPosition));
+}
+
 // The display toggles: the state word, the switch, the message; 4 needs objects, 0 is held off by
 // the preview.
 TEST_F(ShortcutActions, DisplayTogglesFollowTheirButtons) {

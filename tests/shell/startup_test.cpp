@@ -22,6 +22,10 @@
 #include "core/own_button_ids.h"
 #include "files/ole/ole_records.h"
 #include "files/document_record.h"
+#include "files/drawing_file.h"
+#include "files/drawing_stream.h"
+#include "files/selection_from_path.h"
+#include "tests/support/molecule_builder.h"
 #include "files/file_dialog_state.h"
 #include "model/model_ops_links.h"
 #include "render/output_passes.h"
@@ -91,6 +95,43 @@ TEST_F(StartupTest, ADrawingOnTheCommandLineShowsNoSplash) {
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(std::count(UiFake.Dialogs.begin(), UiFake.Dialogs.end(), std::string("ABOUT")), 0);
   EXPECT_EQ(SplashCountdown, 0);
+  PostMessageA(frame, WM_CLOSE, 0, 0);
+  EXPECT_EQ(MessageLoopRun(), 0);
+  DeleteFileA(drawing.c_str());
+}
+
+// A drawing named on the command line that lies far from the page's corner is shown whole: the
+// view is moved onto it (and made larger where it does not fit), never left on the empty corner.
+TEST_F(StartupTest, ADrawingOnTheCommandLineIsShownWhole) {
+  char temp[MAX_PATH];
+  GetTempPathA(sizeof temp, temp);
+  const std::string drawing = std::string(temp) + "weit_weg.qvz";
+  // Written from a frame of its own, which holds the buffers for it.
+  ProgramStateReset();
+  HWND writer = MainFrameCreateAt(GetModuleHandleA(nullptr), 0, 0, 800, 600);
+  ASSERT_NE(writer, nullptr);
+  BuffersLock();
+  ObjectBuffer.Count = 0;
+  TextBuffer.Used = 0;
+  MolBond(MolAtom(900.0f, 700.0f, "N"), MolAtom(1400.0f, 720.0f, "O"));
+  ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
+  ASSERT_TRUE(FileSelectionSet(drawing.c_str(), nullptr));
+  uint32_t size = 0;
+  ASSERT_EQ(FDrawingWrite(StreamFileKnown, 0, 1, &size), 1);
+  BuffersUnlock();
+  ProgramStateClear(writer);
+  std::vector<char> command_line(drawing.begin(), drawing.end());
+  command_line.push_back(0);
+  HWND frame = StartupRun(GetModuleHandleA(nullptr), nullptr, command_line.data(), SW_SHOWNORMAL);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(ObjectBuffer.Count, 3);
+  BuffersLock();
+  ExtentsForView();
+  BuffersUnlock();
+  EXPECT_LE(CanvasView.ViewOriginX, DrawingExtents[0]);
+  EXPECT_LE(CanvasView.ViewOriginY, DrawingExtents[1]);
+  EXPECT_GE(CanvasView.FarX, DrawingExtents[2]);
+  EXPECT_GE(CanvasView.FarY, DrawingExtents[3]);
   PostMessageA(frame, WM_CLOSE, 0, 0);
   EXPECT_EQ(MessageLoopRun(), 0);
   DeleteFileA(drawing.c_str());

@@ -25,6 +25,7 @@
 #include "model/selection.h"
 #include "model/statistics.h"
 #include "render/view.h"
+#include "shell/own_buttons.h"
 #include "shell/palette_actions.h"
 
 int CancelFileDialog(int, const char*);
@@ -150,6 +151,8 @@ TEST_F(TemplateTest, ABondPicksItsNearerAtomAndCopiesArePlacedAndJoined) {
   EXPECT_FLOAT_EQ(50, TemplateRefPoint[1]);
   EXPECT_EQ(0, TemplateGraphicsCount);
   EXPECT_EQ(user, Records()) << "browsing left the drawing as it was";
+  // The palettes show the template as the tool: both template buttons pressed.
+  for (HWND button : OwnButtonHandles.Template) EXPECT_EQ(ButtonPressed, OwnButtonState(button));
 
   // Three copies on empty canvas, each in a group of its own, the reference atom at the press.
   std::set<int> groups;

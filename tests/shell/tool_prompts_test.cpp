@@ -16,10 +16,11 @@ namespace {
 
 class ToolPrompts : public DrawToolTest {
  protected:
-  // The info line of the shell, as start-up links it, in place of the canvas tests' recorder.
+  // The info line of the shell as start-up links it, in place of the canvas tests' recorder.
   void SetUp() override {
+    installed_ = InfoLineLinks;
     DrawToolTest::SetUp();
-    InfoLineLinks.Message = InfoMessage;
+    InfoLineLinks = installed_;
     Tool(11);
     ToolState.CurrentBondType = BondSingle;
     Symbol("");
@@ -27,12 +28,13 @@ class ToolPrompts : public DrawToolTest {
   // The program's start-up registers these classes itself: leave none of them behind.
   void TearDown() override {
     DrawToolTest::TearDown();
-    InfoLineLinks.Message = InfoMessage;
+    InfoLineLinks = installed_;
     for (const char* name : {"QorvantaDrawWClass", "QorvantaInfoWClass", "Frame_WClass"})
       UnregisterClassA(name, GetModuleHandleA(nullptr));
   }
   void Symbol(const char* text) { std::strcpy(ToolState.CurrentAtomText, text); }
   WNDCLASSA info_class_ = {};
+  InfoLineHooks installed_ = {};
 };
 
 TEST_F(ToolPrompts, DrawingABondShowsItsPromptsInTheInfoLine) {

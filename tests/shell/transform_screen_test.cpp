@@ -1,17 +1,21 @@
 // The selection transforms on the canvas of a main frame, entered by their commands and driven by
-// mouse messages: afterwards the canvas shows, pixel for pixel, what a fresh repaint shows.
+// mouse messages: afterwards the canvas shows, pixel for pixel, what a fresh repaint shows, and the
+// tool palette, out of use while the transform was open, takes the tools again.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "core/gdi_objects.h"
+#include "core/own_button_ids.h"
 #include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/primitives.h"
 #include "render/view.h"
 #include "shell/gdi_resources.h"
+#include "shell/info_line.h"
 #include "tests/shell/frame_fixture.h"
 #include "tests/support/dib.h"
 #include "tests/support/molecule_builder.h"
@@ -107,6 +111,25 @@ class TransformScreen : public FrameTest {
     if (differ) left.SaveBmp(ArtefactPath(std::string("transform_ghosts_") + name + ".bmp"));
     return differ;
   }
+  // An info line pane's text as the user sees it: its inner area, one pixel in from the frame.
+  static std::vector<COLORREF> PaneText(int index) {
+    HWND pane = InfoPanes[index];
+    RECT r;
+    GetClientRect(pane, &r);
+    TestDib dib(r.right, r.bottom);
+    HDC dc = GetDC(pane);
+    BitBlt(dib.Dc, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
+    ReleaseDC(pane, dc);
+    std::vector<COLORREF> inner;
+    for (int y = 1; y < r.bottom - 1; ++y)
+      for (int x = 1; x < r.right - 1; ++x) inner.push_back(dib.Pixel(x, y));
+    return inner;
+  }
+  static int Ink(const std::vector<COLORREF>& text) { return (int)std::count(text.begin(), text.end(), RGB(0, 0, 0)); }
+  // The info line drawn afresh, its panes empty.
+  static void InfoLineRepaint() {
+    RedrawWindow(ShellWindows.InfoLine, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  }
   HWND Canvas = nullptr;
   RECT Client = {};
 };
@@ -135,11 +158,55 @@ TEST_F(TransformScreen, EveryTransformByMouseLeavesTheCanvasAsAFreshRepaint) {
       ASSERT_EQ(0, Ghosts("before"));
       const float before = Rec(1).Atom.OriginX + Rec(1).Atom.OriginY;
       Command(c.Command);
+      EXPECT_FALSE(IsWindowEnabled(ShellWindows.ChemistryPalette)) << "no tool while a transform is open";
       c.Mouse(this);
       EXPECT_EQ(0, ToolState.MoveMode | ToolState.ZoomMode | ToolState.RotateMode | ToolState.MirrorMode);
+      EXPECT_TRUE(IsWindowEnabled(ShellWindows.ChemistryPalette)) << "the tools again";
       EXPECT_NE(before, Rec(1).Atom.OriginX + Rec(1).Atom.OriginY) << "the drawing changed";
       EXPECT_EQ(0, Ghosts(c.Name));
     }
 }
 
+// The z rotation by its button in the shortcut bar and the mouse: while the drag turns the ring, the
+// value pane of the info line shows the angle, a new text at each turn; the release empties it.
+TEST_F(TransformScreen, TheZRotationShowsItsAngleInTheInfoLine) {
+  Drawing();
+  InvalidateRect(Canvas, nullptr, TRUE);
+  ASSERT_NE(nullptr, InfoPanes[InfoPaneValue]);
+  InfoLineRepaint();
+  const std::vector<COLORREF> empty = PaneText(InfoPaneValue);
+  ASSERT_EQ(0, Ink(empty));
+  ShortcutClick(ShortcutRotateZ);
+  ASSERT_EQ(1, ToolState.RotateZMode);
+  Mouse(WM_MOUSEMOVE, 48, 30);
+  UiFakeKey(VK_LBUTTON, true);
+  Mouse(WM_LBUTTONDOWN, 48, 30, MK_LBUTTON);
+  const std::vector<COLORREF> start = PaneText(InfoPaneValue);
+  EXPECT_GT(Ink(start), 10) << "0.0 degrees";
+  Mouse(WM_MOUSEMOVE, 46, 36, MK_LBUTTON);
+  Mouse(WM_MOUSEMOVE, 40, 40, MK_LBUTTON);
+  const std::vector<COLORREF> turned = PaneText(InfoPaneValue);
+  EXPECT_GT(Ink(turned), 10);
+  EXPECT_NE(start, turned) << "the angle turned";
+  UiFakeKey(VK_LBUTTON, false);
+  Mouse(WM_LBUTTONUP, 40, 40);
+  EXPECT_EQ(empty, PaneText(InfoPaneValue));
+  ShortcutClick(ShortcutRotateZ);
+  EXPECT_EQ(0, ToolState.RotateZMode);
+}
+
+// The pointer moved over the canvas: the x and y panes of the info line show where it is, anew at
+// each move.
+TEST_F(TransformScreen, ThePointerOverTheCanvasShowsItsCoordinatesInTheInfoLine) {
+  ASSERT_NE(nullptr, InfoPanes[InfoPaneX]);
+  InfoLineRepaint();
+  ASSERT_EQ(0, Ink(PaneText(InfoPaneX)) + Ink(PaneText(InfoPaneY)));
+  Mouse(WM_MOUSEMOVE, 40, 30);
+  const std::vector<COLORREF> x = PaneText(InfoPaneX), y = PaneText(InfoPaneY);
+  EXPECT_GT(Ink(x), 10);
+  EXPECT_GT(Ink(y), 10);
+  Mouse(WM_MOUSEMOVE, 70, 55);
+  EXPECT_NE(x, PaneText(InfoPaneX));
+  EXPECT_NE(y, PaneText(InfoPaneY));
+}
 }  // namespace

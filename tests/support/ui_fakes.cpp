@@ -42,6 +42,8 @@ static BOOL FakeHelp(HWND, const char*, UINT command, ULONG_PTR data) {
   return TRUE;
 }
 
+static void FakeScreenText(const char* text, int y) { UiFake.ScreenTexts.push_back({y, text}); }
+
 void UiFakesReset() {
   UiFake = UiFakeState{};
   UiLinks.Box = FakeBox;
@@ -52,6 +54,7 @@ void UiFakesReset() {
   UiLinks.Ticks = FakeTicks;
   UiLinks.Sleep = FakeSleep;
   UiLinks.Help = FakeHelp;
+  UiLinks.ScreenText = FakeScreenText;
 }
 
 void UiFakeKey(int virtual_key, bool down) { UiFake.Keys[virtual_key & 0xFF] = down ? (SHORT)0x8000 : 0; }

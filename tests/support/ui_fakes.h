@@ -28,6 +28,7 @@ struct UiFakeState {
   DWORD Ticks = 1000;
   DWORD AutoTick = 0;                   // added to the clock at every read
   std::vector<std::pair<UINT, ULONG_PTR>> HelpCalls;
+  std::vector<std::pair<int, std::string>> ScreenTexts;   // test mode's texts on the screen: y, text
 };
 extern UiFakeState UiFake;
 

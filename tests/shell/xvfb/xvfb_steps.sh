@@ -318,8 +318,8 @@ program_start() {
   program=$!
   # (The probe's wait answers the boxes that come before the main window, such as the question
   # for the directories when the settings name none.)
-  probe wait >/dev/null || { echo "the main window did not appear"; return 1; }
-  main=$(window '^Qorvanta 3' 300) || { echo "the main window is not visible"; return 1; }
+  probe wait >/dev/null || { echo "the main window did not appear within 90 s"; return 1; }
+  main=$(window '^Qorvanta 3' 300) || { echo "the main window is not visible within 30 s"; return 1; }
   # Started without a drawing, the program shows its splash over the main window first.
   if [ $# -eq 0 ]; then
     probe close Qorvanta_3 >/dev/null || true

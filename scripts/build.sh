@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Configures (once) and builds the programs, the tests and the benchmarks into build/, on every
-# core unless QV_BUILD_JOBS gives the number of jobs.
+# Configures (once) and builds into build/, on every core unless QV_BUILD_JOBS gives the number
+# of jobs: everything (the programs, the tests and the benchmarks), or only the CMake targets
+# named as arguments (for example "Qorvanta chemistry_font", what the program needs to run).
+#   scripts/build.sh [target...]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 # A configuration that never finished (run before scripts/setup.sh installed the cross compiler)
@@ -15,4 +17,4 @@ elif [ ! -f "$top/build/build.ninja" ]; then
   cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" >/dev/null
 fi
 # Ninja runs as many jobs as the machine has cores (and two more) unless QV_BUILD_JOBS says how many.
-cmake --build "$top/build" ${QV_BUILD_JOBS:+--parallel "$QV_BUILD_JOBS"}
+cmake --build "$top/build" ${QV_BUILD_JOBS:+--parallel "$QV_BUILD_JOBS"} ${1:+--target "$@"}

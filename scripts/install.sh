@@ -16,7 +16,7 @@ if [ "${1:-}" = start ]; then
   shift
 else
   bash "$here/setup.sh"
-  bash "$here/build.sh" >/dev/null
+  bash "$here/build.sh" Qorvanta InstallProgram chemistry_font >/dev/null   # what the medium holds
   bash "$here/medium.sh" "$top/build" >/dev/null
 fi
 display=${DISPLAY:-}

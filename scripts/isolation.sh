@@ -7,7 +7,7 @@
 # QV_ISOLATION_ALONE=no only the shuffled runs are made. Builds first, like scripts/test.sh.
 # Each suite runs in a Wine prefix and server of its own (build/wineprefix-alone-<suite>), so that
 # the suites run side by side without sharing the clipboard, the printer or DDE names, the tests
-# of one suite one after another. It takes some minutes (one Wine process per test): a manual
+# of one suite one after another; at most QV_TEST_JOBS suites at once (unset, one per core). It takes some minutes (one Wine process per test): a manual
 # check, not part of scripts/test.sh. Logs of the failures: build/isolation/<suite>/.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -71,12 +71,18 @@ suite_run() {
   wineserver -k 2>/dev/null || true
 }
 
-pids=()
+jobs=${QV_TEST_JOBS:-$(nproc)}
+[ "$jobs" -ge 1 ] 2>/dev/null || jobs=1
+running=0
 for suite in "${suites[@]}"; do
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n
+    running=$((running - 1))
+  fi
   suite_run "$suite" &
-  pids+=($!)
+  running=$((running + 1))
 done
-for p in "${pids[@]}"; do wait "$p"; done
+wait
 failed=0
 for suite in "${suites[@]}"; do
   if [ -s "$out/$suite/failed" ]; then

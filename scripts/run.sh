@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the program if needed and starts Qorvanta.exe under Wine on the user's display, in a Wine
+# Builds the program if needed (the program and the Chemistry font alone; scripts/test.sh builds
+# the tests and the benchmarks) and starts Qorvanta.exe under Wine on the user's display, in a Wine
 # prefix of its own (build/run-prefix, or $QV_RUN_PREFIX) that has the fonts the program expects:
 # Arial, Times New Roman and Courier New by their metric-compatible replacements, and the symbol
 # font "Chemistry" of the second label fonts. The program starts from C:\Programme\Qorvanta of
@@ -9,7 +10,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/.." && pwd)
 bash "$here/setup.sh"
-bash "$here/build.sh" >/dev/null
+bash "$here/build.sh" Qorvanta chemistry_font >/dev/null
 display=${DISPLAY:-}
 wayland=${WAYLAND_DISPLAY:-}
 export QV_WINEPREFIX=${QV_RUN_PREFIX:-$top/build/run-prefix}

@@ -111,7 +111,20 @@ qv_test_prefix_prepare() {
     qv_printer_add
     qv_drive_a_add
     qv_small_disk_add
+    qv_debugger_off
   ) 9>"$WINEPREFIX.lock"
+}
+
+# A program that faults in $WINEPREFIX ends at once: by default Wine starts its debugger on the
+# process (winedbg --auto, which shows a crash dialog and keeps the process for minutes under the
+# null driver). With an empty debugger command none starts and the process ends with the fault.
+qv_debugger_off() {
+  [ -f "$WINEPREFIX/.qorvanta-nodebugger" ] && return 0
+  printf 'REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug]\n"Debugger"=""\n\n' \
+    > "$WINEPREFIX/qv-debugger.reg"
+  wine regedit /S "$WINEPREFIX/qv-debugger.reg" >/dev/null 2>&1
+  wineserver -w || true
+  touch "$WINEPREFIX/.qorvanta-nodebugger"
 }
 
 # Adds the test printer to $WINEPREFIX once: "Qorvanta PS", Wine's PostScript driver with the PPD

@@ -18,6 +18,7 @@
 #include "model/object_buffer.h"
 #include "temp_folder.h"
 #include "tests/support/dib.h"
+#include "tests/support/pump.h"
 #include "tests/support/ui_fakes.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -291,16 +292,10 @@ std::string Text(HWND window, int id) {
   return text;
 }
 
-void Pump(int ms) {
-  DWORD end = GetTickCount() + ms;
-  MSG msg;
-  while (GetTickCount() < end) {
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    Sleep(5);
-  }
+// After an OK sent or posted to the dialog: waits until the dialog has ended (EndDialog hides it
+// at once; its modal loop, below the script, destroys it later).
+void EndsOnOk(HWND dialog) {
+  if (!PumpUntil([&] { return !IsWindowVisible(dialog); })) ADD_FAILURE() << "the dialog did not end on OK within 20 s";
 }
 
 HWND ListOf(HWND dialog) {
@@ -315,14 +310,22 @@ int ItemOf(HWND list, const char* name) {
   return (int)SendMessageA(list, LVM_FINDITEMA, -1, (LPARAM)&find);
 }
 
-void Select(HWND list, int item) {
+// Selects the file of that name in the dialog's list and waits until the dialog has taken the
+// selection into its file name field (and told the hook, which it does right before).
+void Select(HWND dialog, const char* name) {
+  HWND list = ListOf(dialog);
   LVITEMA state = {};
   state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
   state.state = 0;
   SendMessageA(list, LVM_SETITEMSTATE, -1, (LPARAM)&state);
   state.state = LVIS_SELECTED | LVIS_FOCUSED;
-  SendMessageA(list, LVM_SETITEMSTATE, item, (LPARAM)&state);
-  Pump(150);
+  SendMessageA(list, LVM_SETITEMSTATE, ItemOf(list, name), (LPARAM)&state);
+  const bool taken = PumpUntil([&] {
+    char spec[300] = "";
+    SendMessageA(dialog, CDM_GETSPEC, sizeof spec, (LPARAM)spec);
+    return strcmp(spec, name) == 0;
+  });
+  if (!taken) ADD_FAILURE() << "the dialog's file name field did not show the selected " << name << " within 20 s";
 }
 
 std::string Drawing(int version, const std::string& comment) {
@@ -357,15 +360,14 @@ TEST_F(RealDialogTest, ThePreviewShowsTheCommentOfTheSelectedFileAndGatesStoredP
   std::string neu, alt, text;
   int enabled_new = -1, enabled_old = -1;
   Script = [&](HWND dialog, HWND panel) {
-    HWND list = ListOf(dialog);
-    if (!list) return;
-    Select(list, ItemOf(list, "neu.qvz"));
+    if (!ListOf(dialog)) return;
+    Select(dialog, "neu.qvz");
     neu = Text(panel, 5014);
     enabled_new = IsWindowEnabled(GetDlgItem(panel, 1015));
-    Select(list, ItemOf(list, "alt.qvz"));
+    Select(dialog, "alt.qvz");
     alt = Text(panel, 5014);
     enabled_old = IsWindowEnabled(GetDlgItem(panel, 1015));
-    Select(list, ItemOf(list, "text.qvz"));
+    Select(dialog, "text.qvz");
     text = Text(panel, 5014);
   };
   EXPECT_EQ(0, MyOpenLoadFile("qvz"));
@@ -420,7 +422,7 @@ TEST_F(RealDialogTest, TheClipboardChoiceIgnoresAKeyboardPressBeforeTheMouseAndK
     SendMessageA(panel, WM_COMMAND, 5011, (LPARAM)button);
     field = Text(dialog, 1148);
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-    Pump(300);
+    EndsOnOk(dialog);
   };
   EXPECT_EQ(1, MyOpenLoadFile("iex"));
   EXPECT_EQ(0, first);
@@ -440,7 +442,7 @@ TEST_F(RealDialogTest, ImportTypeHpglHidesCommentAndSearchAndSetsItsPattern) {
     HWND types = GetDlgItem(dialog, 1136);
     SendMessageA(types, CB_SETCURSEL, 2, 0);
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1136, CBN_SELENDOK), (LPARAM)types);
-    Pump(150);
+    if (!PumpUntil([] { return FileSelection.ImportFormat == 2; })) ADD_FAILURE() << "the hook was not told of the type within 20 s";
     comment_after = IsWindowVisible(GetDlgItem(panel, 5014));
     search_after = IsWindowVisible(GetDlgItem(panel, 5001));
     field = Text(dialog, 1148);
@@ -480,7 +482,7 @@ TEST_F(RealDialogTest, SaveExportWmfHidesSelectionClipboardOptionsAndComment) {
     HWND types = GetDlgItem(dialog, 1136);
     SendMessageA(types, CB_SETCURSEL, 0, 0);
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1136, CBN_SELENDOK), (LPARAM)types);
-    Pump(150);
+    if (!PumpUntil([] { return FileSelection.ExportFormat == 0; })) ADD_FAILURE() << "the hook was not told of the type within 20 s";
     int k = 0;
     for (int id : {5004, 5008, 5005, 5014}) after[k++] = IsWindowVisible(GetDlgItem(panel, id));
     field = Text(dialog, 1148);
@@ -502,7 +504,7 @@ TEST_F(RealDialogTest, ATypedCommentIsSavedWithTheChoiceOnOk) {
     SendDlgItemMessageA(panel, 5014, EM_REPLACESEL, TRUE, (LPARAM) "Mein Kommentar");
     SendMessageA(dialog, CDM_SETCONTROLTEXT, 1148, (LPARAM) "neu.qvz");
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-    Pump(300);
+    EndsOnOk(dialog);
   };
   ASSERT_EQ(1, MyOpenSaveFile("qvz"));
   EXPECT_STREQ("Mein Kommentar", FileHeaderBlock.Comment);
@@ -543,7 +545,7 @@ TEST_F(RealDialogTest, TheCatalogPrintsUpTo249SelectedFilesAndRefuses250) {
       selected = (int)SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0);
       FileSelection.FullPath[0] = 0;
       SendMessageA(dialog, WM_COMMAND, IDOK, 0);
-      Pump(300);
+      EndsOnOk(dialog);
     };
   };
   Script = select_first(249);

@@ -156,7 +156,8 @@ TEST(InstallerProcess, InstallsAFixtureDistributionEndToEnd) {
   }, 30000);
   ASSERT_TRUE(imported);
   EXPECT_EQ(std::string(value), dir + "Qorvanta.exe %1");
-  PumpUntil([&] { return !server.Log.empty() && server.Log.back() == "terminate"; }, 2000);
+  EXPECT_TRUE(PumpUntil([&] { return !server.Log.empty() && server.Log.back() == "terminate"; }, 30000))
+      << "the installer did not end its conversation with Program Manager within 30 s";
   EXPECT_EQ(server.Executes, ExpectedProgmanCommands(dir));
   ASSERT_FALSE(server.Log.empty());
   EXPECT_EQ(server.Log.back(), "terminate");

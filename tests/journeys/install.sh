@@ -26,8 +26,7 @@ wine "$build/tests/qv_progman.exe" "$(wine_path "$log")" >/dev/null 2>&1 </dev/n
 progman=$!
 # (The first Wine process of the fresh prefix starts its services: under a loaded machine that
 # takes a while.)
-for _ in $(seq 600); do grep -q ready "$log" 2>/dev/null && break; sleep 0.1; done
-grep -q ready "$log" 2>/dev/null || fail "the test's Program Manager did not start"
+wait_for -n 1200 file "$log" ready || fail "the test's Program Manager did not start within 120 s"
 
 (cd "$medium" && exec wine INSTALL.EXE "$(wine_path "$medium")\\" >/dev/null 2>&1 </dev/null) &
 program=$!

@@ -40,13 +40,14 @@ qv_start() {
 }
 # qv_launch <exe folder> [arguments]: only starts it and waits for the main window ($main),
 # answering nothing (a box at the start stays for the journey to see). A fresh prefix's first
-# start on a loaded machine can take well over ten seconds.
+# start on a loaded machine (a build beside the journeys on the same cores) can take a minute and
+# more: it is given two.
 qv_launch() {
-  local folder=$1
+  local folder=$1 tenths=1200
   shift
   (cd "$folder" && exec wine Qorvanta.exe "$@" >/dev/null 2>&1 </dev/null) &
   program=$!
-  main=$(window '^Qorvanta 3' 300) || fail "the main window did not appear"
+  main=$(window '^Qorvanta 3' "$tenths") || fail "the main window did not appear within $((tenths / 10)) s"
 }
 # qv_ready <number of arguments>: what qv_start does after the launch (no splash with a drawing).
 qv_ready() {

@@ -21,6 +21,7 @@
 #include "tests/shell/frame_fixture.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/molecule_builder.h"
+#include "tests/support/pump.h"
 
 namespace {
 
@@ -66,14 +67,6 @@ class CompassTest : public FrameTest {
     RECT r;
     GetWindowRect(w, &r);
     return POINT{r.left, r.top};
-  }
-  static void Pump(DWORD ms) {
-    const DWORD end = GetTickCount() + ms;
-    MSG m;
-    while ((int)(end - GetTickCount()) > 0) {
-      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-      Sleep(5);
-    }
   }
   HWND Compass = nullptr;
 };
@@ -238,15 +231,17 @@ TEST_F(CompassTest, ATypedAngleIsTakenAfterItsDelayAndTheFieldKeepsItsText) {
   ASSERT_EQ(CompassAngleField, GetFocus());
   SetWindowTextA(CompassAngleField, "190");
   EXPECT_EQ(0, ToolState.CompassTorsion) << "not before the delay";
-  Pump(800);
+  ASSERT_TRUE(PumpUntil([] { return ToolState.CompassTorsion != 0; }))
+      << "the typed angle was not taken within 20 s of its delay's start";
   EXPECT_NEAR(-170 * Deg, ToolState.CompassTorsion, 1e-5);
+  EXPECT_FALSE(KillTimer(Compass, CompassTimerId)) << "the delay ends with the angle taken";
   EXPECT_EQ("190", Field());
   ASSERT_EQ(2, AutoChemCandidates.Count) << "shown again for the new angle";
   EXPECT_GT(std::fabs(AutoChemCandidates.Points[1][2] - before_z), 1.0f);
   // Without the focus a change of the text (the program's own) takes nothing.
   SetFocus(Frame);
   SetWindowTextA(CompassAngleField, "90");
-  Pump(400);
+  EXPECT_FALSE(KillTimer(Compass, CompassTimerId)) << "no delay started for the angle";
   EXPECT_NEAR(-170 * Deg, ToolState.CompassTorsion, 1e-5);
   // Any six characters from the keyboard leave finite candidates.
   for (const char* text : {"nan", "inf", "1e39", "-", "", "-1e-40"}) {

@@ -26,6 +26,7 @@
 #include "tests/shell/frame_fixture.h"
 #include "tests/support/dib.h"
 #include "tests/support/drawing_fixture.h"
+#include "tests/support/pump.h"
 #include "tests/support/text_fit.h"
 
 namespace {
@@ -541,17 +542,6 @@ std::string ChosenFace(HWND dialog) {
   return f.lfFaceName;
 }
 
-void PumpUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 200 && !done(); ++i) {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-    Sleep(10);
-  }
-}
-
 TEST_F(FontLoopTest, TheCharacterSetButtonShowsTheChosenFaceAndFollowsIt) {
   FontDialogLinks.Choose = [](CHOOSEFONTA* d) { return ChooseFontA(d); };
   std::string first, second, caption;
@@ -579,7 +569,8 @@ TEST_F(FontLoopTest, TheCharacterSetButtonShowsTheChosenFaceAndFollowsIt) {
       }
     }
     second = ChosenFace(dialog);
-    PumpUntil([&] { return SpecChar.Window && second == SpecChar.Font.lfFaceName; });
+    if (!PumpUntil([&] { return SpecChar.Window && second == SpecChar.Font.lfFaceName; }))
+      ADD_FAILURE() << "the character set window did not show " << second << " within 20 s";
     if (SpecChar.Window) {
       UpdateWindow(SpecChar.Window);
       char text[LF_FACESIZE] = {};

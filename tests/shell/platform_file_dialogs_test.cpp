@@ -6,6 +6,7 @@
 #include "tests/shell/frame_fixture.h"
 #include "tests/files/temp_folder.h"
 #include "tests/support/molecule_builder.h"
+#include "tests/support/pump.h"
 #include "core/command_ids.h"
 #include "core/own_button_ids.h"
 #include "core/tool_state.h"
@@ -329,10 +330,7 @@ TEST_F(PlatformDialogTest, SaveInTheTemplateViewProposesTheTemplateNotTheDrawing
   UiFake.Boxes.clear();
   UiFake.Dialogs.clear();
   Command(CmdExit);   // posts the close
-  MSG msg;
-  for (DWORD end = GetTickCount() + 5000; IsWindow(Frame) && GetTickCount() < end; Sleep(5))
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-  EXPECT_FALSE(IsWindow(Frame));
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(Frame); })) << "the main window did not close within 20 s";
   EXPECT_TRUE(UiFake.Dialogs.empty());
   EXPECT_TRUE(UiFake.Boxes.empty());
 }

@@ -484,6 +484,15 @@ HWND ProcessWindow(DWORD process, const char* name) {
   EnumWindows(WindowOfProcess, (LPARAM)&search);
   return search.Found;
 }
+// Whether the program's thread answers messages in its loop (twice, so the second comes after
+// whatever the first found waiting) and the program still runs after them.
+bool ProgramIdles(HWND window, HANDLE process) {
+  for (int i = 0; i < 2; ++i) {
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 20000, &answer)) return false;
+  }
+  return WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+}
 }  // namespace
 
 // The program itself: started as the user starts it, its main window appears, and a close
@@ -507,8 +516,8 @@ TEST(ProgramProcess, StartsShowsItsWindowAndClosesCleanly) {
     if (!window) Sleep(50);
   }
   ASSERT_NE(window, nullptr);
-  // The window idles: still there a moment later.
-  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 300), WAIT_TIMEOUT);
+  // The window idles: its thread answers in its message loop, and the program still runs.
+  EXPECT_TRUE(ProgramIdles(window, pi.hProcess));
   PostMessageA(window, WM_CLOSE, 0, 0);
   DWORD ended = WaitForSingleObject(pi.hProcess, 20000);
   if (ended != WAIT_OBJECT_0) {
@@ -582,7 +591,7 @@ TEST(ProgramProcess, EmbeddedRunsHiddenAndEndsOnClose) {
   PROCESS_INFORMATION pi = {};
   HWND window = ProgramStart(program, "-Embedding", &pi);
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 500), WAIT_TIMEOUT);
+  EXPECT_TRUE(ProgramIdles(window, pi.hProcess));
   EXPECT_FALSE(IsWindowVisible(window));
   EXPECT_EQ(ProgramClose(window, &pi), 0u);
 }
@@ -598,7 +607,7 @@ TEST(ProgramProcess, EmbeddedWithAFileHoldsTheDrawing) {
   PROCESS_INFORMATION pi = {};
   HWND window = ProgramStart(program, "-Embedding " + file, &pi);
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 500), WAIT_TIMEOUT);
+  EXPECT_TRUE(ProgramIdles(window, pi.hProcess));
   EXPECT_FALSE(IsWindowVisible(window));
   char caption[300] = "";
   GetWindowTextA(window, caption, sizeof caption);

@@ -12,7 +12,7 @@ xvfb_prepare xvfb-prefix xvfb-run xdotool import convert
 inner() {
   wineserver -p 2>/dev/null || true
   WINEDEBUG=${QV_PROGRAM_DEBUG:--all} wine "$build/Qorvanta.exe" >/dev/null 2>"$art/params_stderr.txt" </dev/null &
-  probe wait >/dev/null || { echo "the main window did not appear"; return 1; }
+  probe wait >/dev/null || { echo "the main window did not appear within 90 s"; return 1; }
   # The start-up splash shows over the canvas and closes by itself after about five seconds.
   local splash
   splash=$(probe dialog Qorvanta_3) || { echo "no splash at start"; return 1; }

@@ -16,6 +16,9 @@
 //   probe close <caption>   cancels a shown dialog with that caption, waiting for it up to 8 s
 //   probe client <class>    screen rectangle of the client area of a shown top-level window of the class
 //   probe boxes             caption and texts of every shown dialog and message box, one a line
+//   probe input             the time of the last input that Wine took from the X server into a
+//                           queue of one of its windows (a key, a press, a move): an input sent
+//                           after a look has reached the program once this differs from it
 //   probe files <caption>   the names that the file list of that open or save dialog shows, one a line
 //   probe font <face>       the face and character set the font mapper gives for that face name
 //   probe owned <class> <id>    screen rectangle of a control of a top-level window of that class
@@ -287,6 +290,12 @@ int main(int argc, char** argv) {
       Sleep(50);
     }
     return 1;
+  }
+  if (strcmp(what, "input") == 0) {
+    LASTINPUTINFO last = {sizeof last, 0};
+    if (!GetLastInputInfo(&last)) return 1;
+    printf("%lu\n", (unsigned long)last.dwTime);
+    return 0;
   }
   int verb = DialogVerb(argc, argv);
   if (verb >= 0) return verb;

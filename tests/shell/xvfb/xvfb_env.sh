@@ -38,4 +38,5 @@ xvfb_prepare() {
   done
   source "$top/scripts/wine-prefix.sh"
   qv_prefix_prepare
+  qv_debugger_off   # a fault ends the program at once
 }

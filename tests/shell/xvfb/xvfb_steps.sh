@@ -60,12 +60,27 @@ wait_callers() {
   while c=$(caller $i); do out+="${out:+ < }$(cut -d' ' -f2,1 <<<"$c" | awk '{ print $2 ":" $1 }')"; i=$((i + 1)); done
   echo "$out"
 }
-# A short wait (one second) for an effect that a step may also not have, such as the feedback of
-# one move of a drag: the next step goes on either way.
-wait_briefly() { wait_for -q -n 10 "$@" || true; }
-# A moment for the area "x y w h" to hold still before a screenshot that only a person looks at:
-# it decides nothing, since a caret blinking there keeps the area from ever holding still.
-calm() { wait_briefly still "$1"; }
+# A moment (at most a second) for the area "x y w h" to hold still before a screenshot that only
+# a person looks at: it decides nothing, since a caret blinking there keeps the area from ever
+# holding still.
+calm() { wait_for -q -n 10 still "$1" || true; }
+# The input the program has taken. Wine takes each event of the X server for one of its windows
+# (a key, a press, a move) into that window's queue and notes the time: an input sent after
+# input_mark has reached the program once that time differs. Input over the bare screen reaches
+# no program.
+input_mark() { input_seen=$(probe input); }
+wait_input() { local now; now=$(probe input) && [ -n "$now" ] && [ "$now" != "$input_seen" ]; }
+# taken <what was sent>: waits until the input sent since input_mark is taken, or says what was not.
+taken() { wait_for input || { echo "the program did not take $*" >&2; return 1; }; }
+# The X window under the pointer, and whether it is one of Wine's (not the bare screen).
+pointer_window() { xdotool getmouselocation --shell 2>/dev/null | sed -n 's/^WINDOW=//p'; }
+over_wine() {
+  local w
+  w=$(pointer_window)
+  [ -n "${root_window:-}" ] || root_window=$(xdotool search --maxdepth 0 --name '' 2>/dev/null | head -1)
+  [ -n "$w" ] && [ "$w" != "$root_window" ]
+}
+pointer_location() { xdotool getmouselocation 2>/dev/null | sed -E 's/^x:([0-9]+) y:([0-9]+).*/\1 \2/'; }
 wait_window() {
   local w
   w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
@@ -156,33 +171,58 @@ info_area() {
   [ -n "${info_rect:-}" ] || info_rect=$(probe class QorvantaInfoWClass)
   echo "$info_rect"
 }
-# The pointer moved to x y, with a moment for the program to show that it saw it there (the info
-# line's hint or coordinates change and hold still; a press that comes with the move would be seen
-# without it).
+# The pointer moved to x y, waiting until the program has taken the move (a press that came with
+# it would be seen without it) and shown what it shows for it: over the canvas (in the main window,
+# not under another) the info line's coordinates change and hold still; elsewhere the info line
+# (a button's hint, or nothing) holds still.
 point_at() {
   local area
   area=$(info_area)
-  [ "$(xdotool getmouselocation 2>/dev/null | sed -E 's/^x:([0-9]+) y:([0-9]+).*/\1 \2/')" != "$1 $2" ] || return 0
+  [ "$(pointer_location)" != "$1 $2" ] || return 0
   [ -z "$area" ] || mark "$area" point
+  input_mark
   xdotool mousemove "$1" "$2"
-  [ -z "$area" ] || wait_briefly settled "$area" point
+  over_wine || return 0
+  taken "the move to $1 $2" || return 1
+  [ -n "$area" ] || return 0
+  if over_canvas "$1" "$2"; then
+    wait_for settled "$area" point || { echo "the info line did not show the coordinates of $1 $2" >&2; return 1; }
+  else
+    wait_for still "$area"
+  fi
+}
+# Whether x y lies on the canvas (less its scroll bars, 17 pixels here) of the main window $main,
+# with no other window above it there.
+over_canvas() {
+  [ -n "${main:-}" ] && [ "$(pointer_window)" = "$main" ] || return 1
+  local c
+  c=$(canvas_area)
+  [ -n "$c" ] || return 1
+  set -- "$1" "$2" $c
+  [ "$1" -ge "$3" ] && [ "$2" -ge "$4" ] && [ "$1" -lt $(($3 + $5 - 18)) ] && [ "$2" -lt $(($4 + $6 - 18)) ]
 }
 # The pointer parked at the screen's corner (the main window's edge), out of the way of
 # screenshots, where the program clears its hints.
 pointer_away() { point_at 1 1; }
-# A click at x y (button 1 unless given). Its caller waits for what it brings about.
-click() { point_at "$1" "$2"; xdotool click "${3:-1}"; }
+# A click at x y (button 1 unless given), waiting until the program has taken it. Its caller waits
+# for what it brings about.
+click() {
+  point_at "$1" "$2" || return 1
+  input_mark
+  xdotool click "${3:-1}"
+  over_wine || return 0
+  taken "the click at $1 $2"
+}
 # A click in the middle of the main window's control with that id; with the left button it waits
-# until the button is drawn in its new state, or a second for a button that was pressed already
-# (the right button of an atom button asks in a dialog: the caller waits for that).
+# until the button, pressed or left as it was, is drawn and holds still (the right button of an
+# atom button asks in a dialog: the caller waits for that).
 button() {
   local r
   r=$(probe control "$1")
   [ -n "$r" ] || { echo "no button $1"; return 1; }
-  [ "${2:-1}" = 1 ] || { click $(centre "$r") "$2"; return 0; }
-  mark "$r" button
-  click $(centre "$r")
-  wait_briefly settled "$r" button
+  [ "${2:-1}" = 1 ] || { click $(centre "$r") "$2"; return; }
+  click $(centre "$r") || return 1
+  wait_for still "$r" || { echo "button $1 was not drawn" >&2; return 1; }
 }
 # A click in the middle of the control with that id in the window of that title.
 item_click() {
@@ -197,30 +237,26 @@ canvas_area() {
   [ -n "${canvas_rect:-}" ] || canvas_rect=$(probe class QorvantaDrawWClass)
   echo "$canvas_rect"
 }
-# The pointer pressed at x y on the canvas; moved on to x y, each move given time to show its
-# feedback (the platform merges moves that wait in the queue into one); let go, waiting until the
-# canvas differs from before the press and holds still.
-press_at() { mark "$(canvas_area)" press; xdotool mousemove "$1" "$2" mousedown 1; }
-move_to() {
-  local area
-  area=$(feedback_area)
-  mark "$area" move
-  xdotool mousemove "$1" "$2"
-  wait_briefly changed "$area" move
+# The pointer pressed at x y on the canvas; moved on to x y, each move taken by the program before
+# the next is sent (the platform merges moves that wait in the queue into one); let go, waiting
+# until the canvas differs from before the press and holds still.
+press_at() {
+  mark "$(canvas_area)" press
+  input_mark
+  xdotool mousemove "$1" "$2" mousedown 1
+  taken "the press at $1 $2"
 }
-# The canvas and the info line below it, whose coordinates follow the pointer: one rectangle.
-feedback_area() {
-  local c i
-  c=$(canvas_area); i=$(info_area)
-  [ -n "$i" ] || { echo "$c"; return; }
-  echo "$c $i" | awk '{ x = $1 < $5 ? $1 : $5; y = $2 < $6 ? $2 : $6
-    r = $1 + $3 > $5 + $7 ? $1 + $3 : $5 + $7; b = $2 + $4 > $6 + $8 ? $2 + $4 : $6 + $8
-    print x, y, r - x, b - y }'
+# (While the button is held X gives every move to the window it was pressed in.)
+move_to() {
+  [ "$(pointer_location)" != "$1 $2" ] || return 0
+  input_mark
+  xdotool mousemove "$1" "$2"
+  taken "the move to $1 $2 with the button held"
 }
 let_go() {
-  mark "$(canvas_area)" move
+  input_mark
   xdotool mouseup 1
-  wait_briefly changed "$(canvas_area)" move
+  taken "the release of the button" || return 1
   wait_for settled "$(canvas_area)" press || { echo "the canvas did not change"; return 1; }
 }
 # A drag on the canvas from x y to x y with button 1, in steps so that the canvas sees the moves.
@@ -230,19 +266,19 @@ drag() {
   for i in 1 2 3 4 5 6 7 8; do move_to $(($1 + ($3 - $1) * i / 8)) $(($2 + ($4 - $2) * i / 8)); done
   let_go
 }
-# A key for the canvas, with a moment for what it may redraw (a key that changes nothing on the
-# canvas costs that moment).
+# A key for the canvas: waits until the program has taken it and the canvas holds still (drawn
+# anew, or left as it was by a key that changes nothing there).
 canvas_key() {
-  mark "$(canvas_area)" key
+  input_mark
   xdotool key "$@"
-  wait_briefly changed "$(canvas_area)" key
+  taken "the key $*" || return 1
   wait_for still "$(canvas_area)"
 }
-# A click on the canvas at x y (button 1 unless given), with a moment for what it may draw.
+# A click on the canvas at x y (button 1 unless given): waits until the program has taken it and
+# the canvas holds still.
 canvas_click() {
-  mark "$(canvas_area)" click
-  click "$@"
-  wait_briefly settled "$(canvas_area)" click
+  click "$@" || return 1
+  wait_for still "$(canvas_area)"
 }
 # A bond drawn with the bond tool from x1 y1 to x2 y2: press, drag, release; Esc then leaves the
 # construction (which shows nothing: what comes next reaches the program after it).
@@ -318,8 +354,8 @@ program_start() {
   program=$!
   # (The probe's wait answers the boxes that come before the main window, such as the question
   # for the directories when the settings name none.)
-  probe wait >/dev/null || { echo "the main window did not appear"; return 1; }
-  main=$(window '^Qorvanta 3' 300) || { echo "the main window is not visible"; return 1; }
+  probe wait >/dev/null || { echo "the main window did not appear within 90 s"; return 1; }
+  main=$(window '^Qorvanta 3' 300) || { echo "the main window is not visible within 30 s"; return 1; }
   # Started without a drawing, the program shows its splash over the main window first.
   if [ $# -eq 0 ]; then
     probe close Qorvanta_3 >/dev/null || true

@@ -210,9 +210,9 @@ double ShellTimed(const std::string& command) {
   si.cb = sizeof si;
   PROCESS_INFORMATION pi = {};
   const double t0 = BenchNow();
+  // The handles that Wine reports for a Linux program are left-over values, not handles of it:
+  // closing them would close a handle of this process (its standard output, say).
   if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
-  CloseHandle(pi.hProcess);
-  CloseHandle(pi.hThread);
   while (GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES && BenchNow() - t0 < 600) Sleep(2);
   const double seconds = BenchNow() - t0;
   DeleteFileA(done.c_str());

@@ -20,6 +20,25 @@ suites=("$@")
 seeds=${QV_SHUFFLE_SEEDS:-"7 20261219 $((RANDOM % 99999 + 1))"}
 out="$top/build/isolation"
 
+# What keeps the log $1 from showing a whole run of $2 tests, empty when nothing does: its lines
+# end before the closing summary (the output was cut off, or the process ended early, whatever its
+# exit code), or the summary counts other tests than were to run.
+run_incomplete() {
+  local log=$1 n=$2 ran last
+  ran=$(tr -d '\r' <"$log" | sed -n 's/^\[==========\] \([0-9]*\) tests\{0,1\} from .* ran\..*/\1/p' | tail -n 1)
+  if [ -z "$ran" ]; then
+    last=$(tr -d '\r' <"$log" | sed -n 's/^\[ RUN      \] //p' | tail -n 1)
+    echo "its output ends before the closing summary${last:+, after $last started}"
+  elif [ "$ran" != "$n" ]; then
+    echo "$ran of $n tests ran"
+  fi
+}
+
+# The names of the failed tests in the log $1, one a line.
+run_failed() {
+  tr -d '\r' <"$1" | sed -n 's/^\[  FAILED  \] \([^ ,]*\.[^ ,]*\).*/\1/p' | sort -u
+}
+
 # One suite: its prefix and server, every test alone, then the shuffled runs. Writes a summary
 # line per failure to $out/<suite>/failed and the run's output to $out/<suite>/<test>.log.
 suite_run() {
@@ -42,7 +61,8 @@ suite_run() {
   names=$(wine "$exe" --gtest_list_tests 2>/dev/null | tr -d '\r' |
     awk '/^[^ ]/ { s = $1 } /^  / { print s $1 }')
   [ -n "$names" ] || { echo "$suite: no tests listed" >>"$logs/failed"; wineserver -k; return; }
-  local n=0 bad=0 name
+  local n=0 bad=0 name incomplete total
+  total=$(wc -w <<<"$names")
   if [ "${QV_ISOLATION_ALONE:-}" != no ]; then
     for name in $names; do
       n=$((n + 1))
@@ -51,17 +71,24 @@ suite_run() {
         # (A process that Wine ends with a fault after the test has passed says so.)
         echo "$suite: alone: $name$(grep -aq '^\[  PASSED  \] 1 test' "$logs/$name.log" && echo ' (it passed, the process ended with a fault)')" >>"$logs/failed"
         bad=$((bad + 1))
+      elif incomplete=$(run_incomplete "$logs/$name.log" 1) && [ -n "$incomplete" ]; then
+        echo "$suite: alone: $name: $incomplete (exit code 0)" >>"$logs/failed"
+        bad=$((bad + 1))
       else
         rm -f "$logs/$name.log"
       fi
     done
   fi
-  local seed
+  # (Every test's start is in the log, so that a run that ends early names the test it ended in.)
+  local seed code
   for seed in $seeds; do
-    if ! timeout 900 wine "$exe" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 \
-        >"$logs/shuffled-$seed.log" 2>&1 </dev/null; then
-      echo "$suite: shuffled with seed $seed: $(grep -c '^\[  FAILED  \].*\.' "$logs/shuffled-$seed.log") failed" >>"$logs/failed"
-      grep '^\[  FAILED  \].*\.' "$logs/shuffled-$seed.log" | sed "s/^/  /" | sort -u >>"$logs/failed"
+    timeout 900 wine "$exe" --gtest_shuffle --gtest_random_seed="$seed" \
+      >"$logs/shuffled-$seed.log" 2>&1 </dev/null
+    code=$?
+    incomplete=$(run_incomplete "$logs/shuffled-$seed.log" "$total")
+    if [ "$code" != 0 ] || [ -n "$incomplete" ]; then
+      echo "$suite: shuffled with seed $seed: $(run_failed "$logs/shuffled-$seed.log" | wc -l) failed, exit code $code${incomplete:+, $incomplete}" >>"$logs/failed"
+      run_failed "$logs/shuffled-$seed.log" | sed "s/^/  /" >>"$logs/failed"
       bad=$((bad + 1))
     else
       rm -f "$logs/shuffled-$seed.log"

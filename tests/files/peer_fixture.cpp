@@ -1,5 +1,6 @@
 #include "tests/files/peer_fixture.h"
 #include "tests/files/temp_folder.h"
+#include "tests/support/host_program.h"
 
 std::string PeerUnixPath(const std::string& wine_path) {
   // Wine's own translation of a path of any drive.
@@ -33,17 +34,12 @@ std::string PeerRun(const std::string& command_line, DWORD* code) {
   DeleteFileA(done.c_str());
   std::string line = "/bin/sh -c \"" + command_line + " >'" + PeerUnixPath(file) + "' 2>&1; echo $? >'" +
                      PeerUnixPath(file) + ".part'; mv '" + PeerUnixPath(file) + ".part' '" + PeerUnixPath(file) + ".done'\"";
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi = {};
   std::string out;
   if (code) *code = (DWORD)-1;
-  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+  if (!HostProgramStart(line)) {
     DeleteFileA(file);
     return out;
   }
-  CloseHandle(pi.hProcess);
-  CloseHandle(pi.hThread);
   for (int waited = 0; waited < 120000 && GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES; waited += 10)
     Sleep(10);
   if (code) *code = (DWORD)atoi(TempFolder::Read(done).c_str());

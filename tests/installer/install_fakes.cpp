@@ -2,6 +2,7 @@
 #include "tests/installer/install_fakes.h"
 #include "installer/install_seams.h"
 #include <cstdio>
+#include "tests/support/host_program.h"
 
 InstallFakeState InstallFake;
 
@@ -205,12 +206,7 @@ bool MsCompress(const std::string& file) {
   std::string unix_file = UnixPath(file);
   std::string command = "Z:\\bin\\sh -c \"/usr/bin/mscompress '" + unix_file + "' && mv '" + unix_file + "_' '" +
                         unix_file + ".szdd'\"";
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi = {};
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
+  if (!HostProgramStart(command)) return false;
   std::string done = file + ".szdd";
   // The compressor's end shows as the renamed file (a Linux process cannot be waited for through
   // its handle). The program of a build with debug information takes it over ten seconds on a

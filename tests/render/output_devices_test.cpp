@@ -15,6 +15,7 @@
 #include "render/output_passes.h"
 #include "render/primitives.h"
 #include "tests/render/chemistry_fixture.h"
+#include "tests/support/host_program.h"
 
 namespace {
 
@@ -71,14 +72,7 @@ bool RunHost(const std::string& command_with_part, const std::string& output) {
   snprintf(command, sizeof command, command_with_part.c_str(), part.c_str());
   const std::string line_text = "/bin/sh -c \"" + std::string(command) + " && mv -f " + part + " " + out + "\"";
   DeleteFileA(output.c_str());
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi = {};
-  std::vector<char> line(line_text.begin(), line_text.end());
-  line.push_back(0);
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-  if (pi.hThread) CloseHandle(pi.hThread);
-  if (pi.hProcess) CloseHandle(pi.hProcess);
+  if (!HostProgramStart(line_text)) return false;
   for (int k = 0; k < 1200; ++k) {
     if (GetFileAttributesA(output.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
     Sleep(50);

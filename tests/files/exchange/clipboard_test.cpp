@@ -17,6 +17,7 @@
 #include "model/parameter_sets.h"
 #include "render/view.h"
 #include "tests/files/exchange/exchange_fixture.h"
+#include "tests/files/temp_folder.h"
 #include "tests/support/molecule_builder.h"
 
 namespace {
@@ -393,18 +394,32 @@ TEST_F(Clipboard, SecondProcessReadsBothFormats) {
   char exe[MAX_PATH];
   GetModuleFileNameA(nullptr, exe, sizeof exe);
   std::string line = std::string("\"") + exe + "\" --gtest_filter=Clipboard.SecondProcessReadsBothFormats";
+  // The second process writes its report into a file of its own, not among the lines of this run
+  // (where its summary would stand for the suite's); it is shown when it failed.
+  TempFolder folder;
+  const std::string report = folder.File("peer.txt");
+  SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+  HANDLE out = CreateFileA(report.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, out);
   SetEnvironmentVariableA("QV_CLIPBOARD_PEER", "1");
   STARTUPINFOA si = {};
   si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  si.hStdOutput = si.hStdError = out;
   PROCESS_INFORMATION pi = {};
-  ASSERT_TRUE(CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  const BOOL started = CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
   SetEnvironmentVariableA("QV_CLIPBOARD_PEER", nullptr);
-  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(pi.hProcess, 60000));
+  CloseHandle(out);
+  ASSERT_TRUE(started);
+  const DWORD ended = WaitForSingleObject(pi.hProcess, 60000);
   DWORD code = 1;
   GetExitCodeProcess(pi.hProcess, &code);
+  if (ended != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
   CloseHandle(pi.hProcess);
   CloseHandle(pi.hThread);
-  EXPECT_EQ(0u, code) << "the second process pasted five objects";
+  ASSERT_EQ(WAIT_OBJECT_0, ended) << TempFolder::Read(report);
+  EXPECT_EQ(0u, code) << "the second process pasted five objects:\n" << TempFolder::Read(report);
 }
 
 }  // namespace

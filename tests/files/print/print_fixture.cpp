@@ -8,6 +8,7 @@
 #include "render/output_passes.h"
 #include "render/primitives.h"
 #include "tests/support/dib.h"
+#include "tests/support/host_program.h"
 
 void TestExtents(uint16_t selected_only, float e[4]) {
   e[0] = e[1] = 1e30f;
@@ -135,12 +136,7 @@ bool PostScriptRender(const std::string& ps, int dpi, Picture* picture) {
   snprintf(command, sizeof command,
            "/bin/sh -c \"/usr/bin/gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bmp16m -r%d -o %s.part %s && mv -f %s.part %s\"",
            dpi, out.c_str(), HostPath(ps).c_str(), out.c_str(), out.c_str());
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi = {};
-  if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-  if (pi.hThread) CloseHandle(pi.hThread);
-  if (pi.hProcess) CloseHandle(pi.hProcess);
+  if (!HostProgramStart(command)) return false;
   bool found = false;
   for (int k = 0; k < 1200 && !found; ++k) {
     found = GetFileAttributesA(bmp.c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -14,6 +14,7 @@
 #include "files/print/catalog_layout.h"
 #include "files/print/print_job.h"
 #include "files/print/printer_dc.h"
+#include "core/tool_state.h"
 #include "files/recent_files.h"
 #include "model/object_buffer.h"
 #include "temp_folder.h"
@@ -208,6 +209,9 @@ TEST_F(FileDialogTest, APendingRecentEntryOpensWithoutADialog) {
     for (HGLOBAL& b : list)
       if (!b) b = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, RecentFileBytes);
   char path[] = "C:\\Daten\\benzol.mol";
+  // The drawings' list, whatever list the tests before chose or showed.
+  ToolState.TemplateChooserMode = 0;
+  RecentFiles.ChosenList = 0;
   RecentFilesUpdate(path, 0);
   RecentFiles.PendingEntry = 1;
   ASSERT_EQ(1, MyOpenLoadFile("qvz"));

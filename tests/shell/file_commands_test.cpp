@@ -56,6 +56,17 @@ int CancelFileDialog(int, const char*);
 
 namespace {
 
+// The canvas as the user sees it once its pending paint is done (the buffers unlocked meanwhile,
+// as between two messages).
+void CanvasShot(TestDib* dib) {
+  BuffersUnlock();
+  UpdateWindow(ShellWindows.Canvas);
+  BuffersLock();
+  HDC dc = GetDC(ShellWindows.Canvas);
+  BitBlt(dib->Dc, 0, 0, dib->Width, dib->Height, dc, 0, 0, SRCCOPY);
+  ReleaseDC(ShellWindows.Canvas, dc);
+}
+
 // What the next file dialogs answer: a path (empty = cancelled) and the options they set.
 struct DialogAnswer {
   std::string Path;
@@ -1148,16 +1159,8 @@ TEST_F(FileCommandTest, ADrawingHandedBackKeepsTheShadesOfItsDepth) {
   Command(CmdOpen);
   RECT client;
   GetClientRect(ShellWindows.Canvas, &client);
-  auto shot = [&](TestDib* dib) {
-    BuffersUnlock();
-    UpdateWindow(ShellWindows.Canvas);
-    BuffersLock();
-    HDC dc = GetDC(ShellWindows.Canvas);
-    BitBlt(dib->Dc, 0, 0, dib->Width, dib->Height, dc, 0, 0, SRCCOPY);
-    ReleaseDC(ShellWindows.Canvas, dc);
-  };
   TestDib opened(client.right, client.bottom);
-  shot(&opened);
+  CanvasShot(&opened);
   const COLORREF background = opened.Pixel(1, 1);
   int ink = 0, other_shades = 0;
   for (int y = 0; y < opened.Height; ++y)
@@ -1196,7 +1199,7 @@ TEST_F(FileCommandTest, ADrawingHandedBackKeepsTheShadesOfItsDepth) {
     c.HandBack();
     EXPECT_STREQ(DocumentTitle, "tief");
     TestDib back(client.right, client.bottom);
-    shot(&back);
+    CanvasShot(&back);
     int differ = 0;
     for (int y = 0; y < back.Height; ++y)
       for (int x = 0; x < back.Width; ++x) differ += back.Pixel(x, y) != opened.Pixel(x, y);
@@ -1226,17 +1229,9 @@ TEST_F(FileCommandTest, LoadedScreenColoursShowAtOnceAndEndTheModes) {
   HWND canvas = ShellWindows.Canvas;
   RECT client;
   GetClientRect(canvas, &client);
-  auto shot = [&](TestDib* dib) {
-    BuffersUnlock();
-    UpdateWindow(canvas);
-    BuffersLock();
-    HDC dc = GetDC(canvas);
-    BitBlt(dib->Dc, 0, 0, dib->Width, dib->Height, dc, 0, 0, SRCCOPY);
-    ReleaseDC(canvas, dc);
-  };
   InvalidateRect(canvas, nullptr, TRUE);
   TestDib before(client.right, client.bottom);
-  shot(&before);
+  CanvasShot(&before);
   ASSERT_GT(before.Count(white), before.Width * before.Height / 2);
   ShortcutClick(ShortcutZoomBox);
   ASSERT_EQ(ToolState.ZoomBoxMode, 1);
@@ -1244,10 +1239,10 @@ TEST_F(FileCommandTest, LoadedScreenColoursShowAtOnceAndEndTheModes) {
   Answers.push_back({ini});
   Command(CmdSettingsLoad);
   TestDib loaded(client.right, client.bottom), fresh(client.right, client.bottom);
-  shot(&loaded);
+  CanvasShot(&loaded);
   RegionBitsValidTo = 0;
   InvalidateRect(canvas, nullptr, TRUE);
-  shot(&fresh);
+  CanvasShot(&fresh);
   EXPECT_GT(loaded.Count(blue), loaded.Width * loaded.Height / 2);
   int differ = 0;
   for (int y = 0; y < loaded.Height; ++y)
@@ -1276,14 +1271,6 @@ TEST_F(FileCommandTest, LoadedGridSettingsShowTheLoadedGrid) {
   HWND canvas = ShellWindows.Canvas;
   RECT client;
   GetClientRect(canvas, &client);
-  auto shot = [&](TestDib* dib) {
-    BuffersUnlock();
-    UpdateWindow(canvas);
-    BuffersLock();
-    HDC dc = GetDC(canvas);
-    BitBlt(dib->Dc, 0, 0, dib->Width, dib->Height, dc, 0, 0, SRCCOPY);
-    ReleaseDC(canvas, dc);
-  };
   auto button = [](int n) { return OwnButtonState(OwnButtonHandles.Shortcut[n]); };
   for (uint8_t groups : {(uint8_t)0, (uint8_t)ParamGroupGrid}) {
     SCOPED_TRACE(testing::Message() << "groups " << (int)groups);
@@ -1295,10 +1282,10 @@ TEST_F(FileCommandTest, LoadedGridSettingsShowTheLoadedGrid) {
     Command(CmdSettingsLoad);
     EXPECT_EQ(GridParameters.Typ[0], 1);
     TestDib loaded(client.right, client.bottom), fresh(client.right, client.bottom);
-    shot(&loaded);
+    CanvasShot(&loaded);
     RegionBitsValidTo = 0;
     InvalidateRect(canvas, nullptr, TRUE);
-    shot(&fresh);
+    CanvasShot(&fresh);
     int differ = 0;
     for (int y = 0; y < loaded.Height; ++y)
       for (int x = 0; x < loaded.Width; ++x) differ += loaded.Pixel(x, y) != fresh.Pixel(x, y);
@@ -1319,14 +1306,6 @@ TEST_F(FileCommandTest, NewShowsTheEmptyPageFromItsCorner) {
   HWND canvas = ShellWindows.Canvas;
   RECT client;
   GetClientRect(canvas, &client);
-  auto shot = [&](TestDib* dib) {
-    BuffersUnlock();
-    UpdateWindow(canvas);
-    BuffersLock();
-    HDC dc = GetDC(canvas);
-    BitBlt(dib->Dc, 0, 0, dib->Width, dib->Height, dc, 0, 0, SRCCOPY);
-    ReleaseDC(canvas, dc);
-  };
   BuffersUnlock();
   SendMessageA(canvas, WM_HSCROLL, SB_LINEDOWN, 0);
   SendMessageA(canvas, WM_VSCROLL, SB_LINEDOWN, 0);
@@ -1335,17 +1314,17 @@ TEST_F(FileCommandTest, NewShowsTheEmptyPageFromItsCorner) {
   ASSERT_NE(CanvasView.ViewOriginY, 0.0f);
   InvalidateRect(canvas, nullptr, TRUE);
   TestDib drawn(client.right, client.bottom);
-  shot(&drawn);
+  CanvasShot(&drawn);
   UiFake.Answers = {IDNO};   // not saved first
   Command(CmdNew);
   EXPECT_EQ(Live(), 0);
   EXPECT_EQ(CanvasView.ViewOriginX, 0.0f);
   EXPECT_EQ(CanvasView.ViewOriginY, 0.0f);
   TestDib shown(client.right, client.bottom), fresh(client.right, client.bottom);
-  shot(&shown);
+  CanvasShot(&shown);
   RegionBitsValidTo = 0;
   InvalidateRect(canvas, nullptr, TRUE);
-  shot(&fresh);
+  CanvasShot(&fresh);
   int differ = 0, background = 0;
   for (int y = 0; y < shown.Height; ++y)
     for (int x = 0; x < shown.Width; ++x) {

@@ -37,6 +37,15 @@ LRESULT CALLBACK CurrentFileSpy(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   return CallWindowProcA(CurrentFileProc, w, m, wp, lp);
 }
 
+// A wait handler that notes each error's status line and answers it with continue.
+WaitHandler ErrorsContinued(std::vector<std::string>* errors) {
+  return [errors](HWND d, int) {
+    errors->push_back(ItemText(d, kIdStatusLine));
+    PressContinue(d);
+    return true;
+  };
+}
+
 }  // namespace
 
 TEST_F(ActionsTest, CopyExpandsCompressedFilesAndCopiesPlainOnesByteForByte) {
@@ -163,11 +172,7 @@ TEST_F(ActionsTest, CopyErrorsWaitAndTheRunGoesOnWithTheNextLine) {
   ScriptRun r = run_.Run("COPY %SetupPath%fehlt.txt %SystemPath%x.txt\r\n"
                          "COPY %SetupPath%da.txt %SystemPath%kein\\ordner\\x.txt\r\n"
                          "COPY %SetupPath%da.txt %SystemPath%y.txt\r\nENDE\r\n",
-                         [&](HWND d, int) {
-                           errors.push_back(ItemText(d, kIdStatusLine));
-                           PressContinue(d);
-                           return true;
-                         });
+                         ErrorsContinued(&errors));
   EXPECT_EQ(r.Result, 0) << "an installation with files missing is not complete";
   EXPECT_EQ(errors, (std::vector<std::string>{"Fehler bei Quell-Datei", "Fehler bei Ziel-Datei"}));
   EXPECT_EQ(FileRead(target_ / "y.txt"), "da");
@@ -194,11 +199,7 @@ TEST_F(ActionsTest, AFileThatDoesNotFitTheDiskLeavesTheOlderFileAndEndsTheInstal
   ScriptRun r = run_.Run("COPY %SetupPath%qorvanta.exe_ %SystemPath%Qorvanta.exe\r\n"
                          "COPY %SetupPath%kurzdoku.rtf %SystemPath%KurzDoku.rtf\r\n"
                          "BNDE\r\nPRMT \"Die Installation ist abgeschlossen\"\r\nENDE\r\n",
-                         [&](HWND d, int) {
-                           errors.push_back(ItemText(d, kIdStatusLine));
-                           PressContinue(d);
-                           return true;
-                         });
+                         ErrorsContinued(&errors));
   EXPECT_EQ(errors, std::vector<std::string>{"Fehler bei Ziel-Datei"});
   EXPECT_EQ(r.Result, 0);
   EXPECT_TRUE(r.Ended);
@@ -235,11 +236,7 @@ TEST_F(ActionsTest, TheIniAndTheRegistrationOnAFullDiskAreNotLeftCutAndEndTheIns
   ScriptRun r = run_.Run("OUTP\r\nIREG %SystemPath%Qorvanta.reg\r\nWREG \"REGEDIT\"\r\n"
                          "WREG \"HKEY_CLASSES_ROOT\\.qvz = QvVoll.Zeichnung\"\r\nEREG\r\n"
                          "BNDE\r\nPRMT \"Die Installation ist abgeschlossen\"\r\nENDE\r\n",
-                         [&](HWND d, int) {
-                           errors.push_back(ItemText(d, kIdStatusLine));
-                           PressContinue(d);
-                           return true;
-                         });
+                         ErrorsContinued(&errors));
   char now[512] = "";
   GetProfileStringA("Extensions", "qvz", "", now, sizeof now);
   WriteProfileStringA("Extensions", "qvz", extension[0] ? extension : nullptr);

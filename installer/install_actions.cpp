@@ -64,7 +64,7 @@ LineOutcome KeywordCopy(HWND dialog, const ScriptLine& line) {
   SetDlgItemTextA(dialog, kIdStatusLine, InstallRun.StatusText);
   if (DryRunRecord("COPY", source, target)) return LineOutcome::Next;
 
-  OFSTRUCT of_source = {}, of_target = {};
+  OFSTRUCT of_source = {};
   INT from = LZOpenFileA(source, &of_source, OF_READ);
   if (from < 0) {
     InstallMessageBeep(0);
@@ -88,22 +88,25 @@ LineOutcome KeywordCopy(HWND dialog, const ScriptLine& line) {
     }
   }
   // The file is expanded beside the target and put in its place only when whole: a full disk
-  // leaves no cut program behind, and an older file there stays as it was.
+  // leaves no cut program behind, and an older file there stays as it was. The temporary is
+  // created directly: the expansion library, refused a name, would create another one (its last
+  // character replaced by "_") that nothing removes.
   char partial[kExpandedPathMax + 8];
   snprintf(partial, sizeof partial, "%s~.tmp", target);
-  INT to = LZOpenFileA(partial, &of_target, OF_CREATE);
-  if (to < 0) {
+  HANDLE to = CreateFileA(partial, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (to == INVALID_HANDLE_VALUE) {
     InstallMessageBeep(0);
     ErrorLineFlash(dialog, kStrTargetFile);
     LZClose(from);
     InstallRun.FileFailed = 1;
     return LineOutcome::Wait;
   }
-  // The expansion library's errors are negative; an empty file copies as 0 bytes.
-  LONG copied = LZCopy(from, to);
+  // The expansion library writes to a file handle given as HFILE; its errors are negative, and an
+  // empty file copies as 0 bytes.
+  LONG copied = LZCopy(from, (HFILE)HandleToLong(to));
   LZClose(from);
-  LZClose(to);
-  if (copied < 0 || !MoveFileExA(partial, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
+  const bool closed = CloseHandle(to) != FALSE;
+  if (copied < 0 || !closed || !MoveFileExA(partial, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
     DeleteFileA(partial);
     InstallMessageBeep(0);
     ErrorLineFlash(dialog, kStrTargetFile);

@@ -8,6 +8,7 @@
 #include "tests/installer/install_fakes.h"
 #include "tests/installer/script_run.h"
 #include "tests/support/small_disk.h"
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -44,6 +45,30 @@ WaitHandler ErrorsContinued(std::vector<std::string>* errors) {
     PressContinue(d);
     return true;
   };
+}
+
+// A file held open the way another program holds it: others may read it, not write, replace or
+// delete it.
+struct HeldOpen {
+  explicit HeldOpen(const std::string& path)
+      : Handle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+  ~HeldOpen() {
+    if (Handle != INVALID_HANDLE_VALUE) CloseHandle(Handle);
+  }
+  HANDLE Handle;
+};
+
+std::vector<std::string> FolderNames(const std::string& dir) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((dir + "*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0) names.push_back(found.cFileName);
+  } while (FindNextFileA(h, &found));
+  FindClose(h);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace
@@ -256,6 +281,36 @@ TEST_F(ActionsTest, TheIniAndTheRegistrationOnAFullDiskAreNotLeftCutAndEndTheIns
   EXPECT_NE(ini.find("GraphicPath=" + dir + "Bilder\\\r\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("TemplatePath=" + dir + "Biblio\\\r\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("File1=D:\\Alt\\a.qvz"), std::string::npos) << ini;
+}
+
+// A temporary that an earlier run left and that another program holds open cannot be replaced:
+// the file it was for is said to have failed, no other temporary is left in its place, and the
+// leftover stays as it was.
+TEST_F(ActionsTest, ALeftoverTemporaryThatCannotBeReplacedLeavesNoOtherTemporaryBehind) {
+  ASSERT_TRUE(FileWrite(dist_ / "kurzdoku.rt_", SzddOf("{\\rtf1 Kurzdokumentation}")));
+  struct Case {
+    const char* Line;
+    const char* Leftover;
+  } cases[] = {
+      {"COPY %SetupPath%kurzdoku.rt_ %SystemPath%KurzDoku.rtf", "KurzDoku.rtf~.tmp"},
+      {"OUTP", "Qorvanta.ini~.tmp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Line);
+    TempDir dir;
+    snprintf(InstallDirs.Program, sizeof InstallDirs.Program, "%s", dir.Path().c_str());
+    ASSERT_TRUE(FileWrite(dir / c.Leftover, "alt"));
+    HeldOpen held(dir / c.Leftover);
+    ASSERT_NE(held.Handle, INVALID_HANDLE_VALUE);
+    InstallRun = {};
+    std::vector<std::string> errors;
+    ScriptRun r = run_.Run(std::string(c.Line) + "\r\nBNDE\r\nPRMT \"Die Installation ist abgeschlossen\"\r\nENDE\r\n",
+                           ErrorsContinued(&errors));
+    EXPECT_EQ(errors, std::vector<std::string>{"Fehler bei Ziel-Datei"});
+    EXPECT_EQ(r.Result, 0);
+    EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{c.Leftover});
+    EXPECT_EQ(FileRead(dir / c.Leftover), "alt");
+  }
 }
 
 TEST_F(ActionsTest, ATokenAtTheEndOfAnLfLineLeavesTheNextLineToRun) {

@@ -221,11 +221,16 @@ LineOutcome KeywordIreg(HWND dialog, const ScriptLine& line) {
   if (InstallRun.Registration) fclose(InstallRun.Registration);
   InstallRun.Registration = nullptr;
   InstallRun.RegistrationCut = 0;
+  InstallRun.RegistrationFailed = 0;
   InstallRun.RegistrationBytes = 0;
   if (DryRunRecord("IREG", path)) return LineOutcome::Next;
   // Written anew: what an older file held must not reach the registry editor.
   InstallRun.Registration = fopen(path, "w+b");
   if (!InstallRun.Registration) {
+    // An older file there may name another program: EREG neither imports it nor associates the
+    // extension, and the installation is not complete.
+    InstallRun.RegistrationFailed = 1;
+    InstallRun.FileFailed = 1;
     InstallMessageBeep(0);
     ErrorLineFlash(dialog, kStrRegistrationFile);
     return LineOutcome::Wait;
@@ -292,9 +297,10 @@ LineOutcome KeywordWreg(const ScriptLine& line) {
 LineOutcome KeywordEreg(HWND dialog) {
   char name[kTextLoadSize];
   TextLoad(kStrProgramName, name);
-  char command[1024 + 32], value[1024];
+  char command[1024 + 32], program[1024], value[1024 + 8];
   snprintf(command, sizeof command, "REGEDIT /S \"%s\"", InstallRun.RegistrationPath);
-  snprintf(value, sizeof value, "%s%s.exe ^.qvz", InstallDirs.Program, name);
+  snprintf(program, sizeof program, "%s%s.exe", InstallDirs.Program, name);
+  snprintf(value, sizeof value, "%s ^.qvz", program);
   if (InstallRun.Registration) {
     if (fflush(InstallRun.Registration) != 0 || ferror(InstallRun.Registration)) InstallRun.RegistrationCut = 1;
     if (fclose(InstallRun.Registration) != 0) InstallRun.RegistrationCut = 1;
@@ -307,6 +313,7 @@ LineOutcome KeywordEreg(HWND dialog) {
   }
   InstallRun.Registration = nullptr;
   if (DryRunRecord("EREG", command, value)) return LineOutcome::Next;
+  if (InstallRun.RegistrationFailed) return LineOutcome::Next;   // IREG has said it
   if (InstallRun.RegistrationCut) {
     // A registration file that could not be written whole is neither imported nor left behind.
     InstallRun.RegistrationCut = 0;
@@ -315,6 +322,13 @@ LineOutcome KeywordEreg(HWND dialog) {
     ErrorLineFlash(dialog, kStrRegistrationFile);
     InstallRun.FileFailed = 1;
     return LineOutcome::Wait;
+  }
+  // Drawings open only with a program that is there: a copy that failed leaves no cut program,
+  // but without an older one no program at all (and that copy has said it).
+  const DWORD attributes = GetFileAttributesA(program);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    InstallRun.FileFailed = 1;
+    return LineOutcome::Next;
   }
   WinExec(command, SW_SHOWNORMAL);
   WriteProfileStringA("Extensions", "qvz", value);

@@ -64,7 +64,7 @@ LineOutcome KeywordCopy(HWND dialog, const ScriptLine& line) {
   SetDlgItemTextA(dialog, kIdStatusLine, InstallRun.StatusText);
   if (DryRunRecord("COPY", source, target)) return LineOutcome::Next;
 
-  OFSTRUCT of_source = {}, of_target = {};
+  OFSTRUCT of_source = {};
   INT from = LZOpenFileA(source, &of_source, OF_READ);
   if (from < 0) {
     InstallMessageBeep(0);
@@ -88,22 +88,25 @@ LineOutcome KeywordCopy(HWND dialog, const ScriptLine& line) {
     }
   }
   // The file is expanded beside the target and put in its place only when whole: a full disk
-  // leaves no cut program behind, and an older file there stays as it was.
+  // leaves no cut program behind, and an older file there stays as it was. The temporary is
+  // created directly: the expansion library, refused a name, would create another one (its last
+  // character replaced by "_") that nothing removes.
   char partial[kExpandedPathMax + 8];
   snprintf(partial, sizeof partial, "%s~.tmp", target);
-  INT to = LZOpenFileA(partial, &of_target, OF_CREATE);
-  if (to < 0) {
+  HANDLE to = CreateFileA(partial, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (to == INVALID_HANDLE_VALUE) {
     InstallMessageBeep(0);
     ErrorLineFlash(dialog, kStrTargetFile);
     LZClose(from);
     InstallRun.FileFailed = 1;
     return LineOutcome::Wait;
   }
-  // The expansion library's errors are negative; an empty file copies as 0 bytes.
-  LONG copied = LZCopy(from, to);
+  // The expansion library writes to a file handle given as HFILE; its errors are negative, and an
+  // empty file copies as 0 bytes.
+  LONG copied = LZCopy(from, (HFILE)HandleToLong(to));
   LZClose(from);
-  LZClose(to);
-  if (copied < 0 || !MoveFileExA(partial, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
+  const bool closed = CloseHandle(to) != FALSE;
+  if (copied < 0 || !closed || !MoveFileExA(partial, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
     DeleteFileA(partial);
     InstallMessageBeep(0);
     ErrorLineFlash(dialog, kStrTargetFile);
@@ -218,11 +221,16 @@ LineOutcome KeywordIreg(HWND dialog, const ScriptLine& line) {
   if (InstallRun.Registration) fclose(InstallRun.Registration);
   InstallRun.Registration = nullptr;
   InstallRun.RegistrationCut = 0;
+  InstallRun.RegistrationFailed = 0;
   InstallRun.RegistrationBytes = 0;
   if (DryRunRecord("IREG", path)) return LineOutcome::Next;
   // Written anew: what an older file held must not reach the registry editor.
   InstallRun.Registration = fopen(path, "w+b");
   if (!InstallRun.Registration) {
+    // An older file there may name another program: EREG neither imports it nor associates the
+    // extension, and the installation is not complete.
+    InstallRun.RegistrationFailed = 1;
+    InstallRun.FileFailed = 1;
     InstallMessageBeep(0);
     ErrorLineFlash(dialog, kStrRegistrationFile);
     return LineOutcome::Wait;
@@ -289,9 +297,10 @@ LineOutcome KeywordWreg(const ScriptLine& line) {
 LineOutcome KeywordEreg(HWND dialog) {
   char name[kTextLoadSize];
   TextLoad(kStrProgramName, name);
-  char command[1024 + 32], value[1024];
+  char command[1024 + 32], program[1024], value[1024 + 8];
   snprintf(command, sizeof command, "REGEDIT /S \"%s\"", InstallRun.RegistrationPath);
-  snprintf(value, sizeof value, "%s%s.exe ^.qvz", InstallDirs.Program, name);
+  snprintf(program, sizeof program, "%s%s.exe", InstallDirs.Program, name);
+  snprintf(value, sizeof value, "%s ^.qvz", program);
   if (InstallRun.Registration) {
     if (fflush(InstallRun.Registration) != 0 || ferror(InstallRun.Registration)) InstallRun.RegistrationCut = 1;
     if (fclose(InstallRun.Registration) != 0) InstallRun.RegistrationCut = 1;
@@ -304,6 +313,7 @@ LineOutcome KeywordEreg(HWND dialog) {
   }
   InstallRun.Registration = nullptr;
   if (DryRunRecord("EREG", command, value)) return LineOutcome::Next;
+  if (InstallRun.RegistrationFailed) return LineOutcome::Next;   // IREG has said it
   if (InstallRun.RegistrationCut) {
     // A registration file that could not be written whole is neither imported nor left behind.
     InstallRun.RegistrationCut = 0;
@@ -312,6 +322,13 @@ LineOutcome KeywordEreg(HWND dialog) {
     ErrorLineFlash(dialog, kStrRegistrationFile);
     InstallRun.FileFailed = 1;
     return LineOutcome::Wait;
+  }
+  // Drawings open only with a program that is there: a copy that failed leaves no cut program,
+  // but without an older one no program at all (and that copy has said it).
+  const DWORD attributes = GetFileAttributesA(program);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    InstallRun.FileFailed = 1;
+    return LineOutcome::Next;
   }
   WinExec(command, SW_SHOWNORMAL);
   WriteProfileStringA("Extensions", "qvz", value);

@@ -13,13 +13,14 @@ struct InstallRunState {
   int DiskPromptRepeated;  // the disk prompt has been shown
   int DisplayShown;        // CFIL or FILE shows a text until the next continue
   int ErrorShown;          // an error is in the status line until the next edit
-  int FileFailed;          // a COPY could not put its file in place: the run ends as aborted
+  int FileFailed;          // a file (a copy, the INI, the registration) failed: the run ends as aborted
   char StatusText[1024];   // the last TEXT or PRMT (or FONT's font name)
   char LabelFile[16];      // the disk label file's name (LABL)
   char DiskName[1024];     // the disk DISK asks for
   char RegistrationPath[1024];
   FILE* Registration;      // open from IREG to EREG
   int RegistrationCut;     // a write into it failed
+  int RegistrationFailed;  // IREG could not open it: EREG imports and associates nothing
   size_t RegistrationBytes;  // written into it since IREG
 };
 extern InstallRunState InstallRun;

@@ -8,6 +8,8 @@
 #include "tests/installer/install_fakes.h"
 #include "tests/installer/script_run.h"
 #include "tests/support/small_disk.h"
+#include <tlhelp32.h>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -44,6 +46,86 @@ WaitHandler ErrorsContinued(std::vector<std::string>* errors) {
     PressContinue(d);
     return true;
   };
+}
+
+// The test's registration keys and the drawing extension in WIN.INI, as they were before the
+// test; its keys are gone before and after it.
+class RegistrationKept {
+ public:
+  RegistrationKept() {
+    GetProfileStringA("Extensions", "qvz", "", extension_, sizeof extension_);
+    Forget();
+  }
+  ~RegistrationKept() {
+    Forget();
+    WriteProfileStringA("Extensions", "qvz", extension_[0] ? extension_ : nullptr);
+  }
+  // The open command of the test's drawings, empty while there is none.
+  static std::string OpenCommand() {
+    char value[512] = "";
+    LONG size = sizeof value;
+    if (RegQueryValueA(HKEY_CLASSES_ROOT, "QvTest.Zeichnung\\shell\\open\\command", value, &size) != ERROR_SUCCESS)
+      return "";
+    return value;
+  }
+  static std::string Extension() {
+    char value[512] = "";
+    GetProfileStringA("Extensions", "qvz", "", value, sizeof value);
+    return value;
+  }
+
+ private:
+  static void Forget() {
+    for (const char* key : {".qvztest", "QvTest.Zeichnung\\shell\\open\\command", "QvTest.Zeichnung\\shell\\open",
+                            "QvTest.Zeichnung\\shell", "QvTest.Zeichnung\\server", "QvTest.Zeichnung"})
+      RegDeleteKeyA(HKEY_CLASSES_ROOT, key);
+  }
+  char extension_[512] = "";
+};
+
+// The registration lines of the medium's script, for the test's keys.
+const char kRegistrationLines[] =
+    "IREG %SystemPath%Qorvanta.reg\r\n"
+    "WREG \"REGEDIT\"\r\n"
+    "WREG \"HKEY_CLASSES_ROOT\\.qvztest = QvTest.Zeichnung\"\r\n"
+    "WREG \"HKEY_CLASSES_ROOT\\QvTest.Zeichnung\\shell\\open\\command = %SystemPath%Qorvanta.exe###\"\r\n"
+    "EREG\r\n";
+
+// No registry editor runs in the prefix: what the installer had one import is in the registry.
+bool NoRegistryEditorRuns() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return false;
+  PROCESSENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  bool found = false;
+  for (BOOL more = Process32First(snapshot, &entry); more && !found; more = Process32Next(snapshot, &entry))
+    found = _stricmp(entry.szExeFile, "regedit.exe") == 0;
+  CloseHandle(snapshot);
+  return !found;
+}
+
+// A file held open the way another program holds it: others may read it, not write, replace or
+// delete it.
+struct HeldOpen {
+  explicit HeldOpen(const std::string& path)
+      : Handle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+  ~HeldOpen() {
+    if (Handle != INVALID_HANDLE_VALUE) CloseHandle(Handle);
+  }
+  HANDLE Handle;
+};
+
+std::vector<std::string> FolderNames(const std::string& dir) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((dir + "*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0) names.push_back(found.cFileName);
+  } while (FindNextFileA(h, &found));
+  FindClose(h);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace
@@ -258,6 +340,88 @@ TEST_F(ActionsTest, TheIniAndTheRegistrationOnAFullDiskAreNotLeftCutAndEndTheIns
   EXPECT_NE(ini.find("File1=D:\\Alt\\a.qvz"), std::string::npos) << ini;
 }
 
+// A registration that failed imports nothing and leaves the drawing extension as it was, and the
+// run ends as aborted: after a first installation, the registration file it left is an older one
+// (naming another program) that another program holds open, so it cannot be written; or the
+// program does not fit the disk and there is no older one, so drawings would open with nothing.
+TEST_F(ActionsTest, AFailedRegistrationOrAMissingProgramRegistersNothingAndEndsTheInstallationAborted) {
+  const std::string script = "COPY %SetupPath%qorvanta.exe %SystemPath%Qorvanta.exe\r\n" +
+                             std::string(kRegistrationLines) +
+                             "BNDE\r\nPRMT \"Die Installation ist abgeschlossen\"\r\nENDE\r\n";
+  const std::string older = "REGEDIT\r\nHKEY_CLASSES_ROOT\\QvTest.Zeichnung\\shell\\open\\command = C:\\ALT\\Qorvanta.exe %1\r\n";
+  struct Case {
+    const char* Name;
+    size_t Program;        // bytes, on a disk with 1 MB free
+    bool InstalledBefore;
+    const char* Error;
+  } cases[] = {
+      {"an older registration file that cannot be written", 1000, true, "Fehler bei Registrationsdatei"},
+      {"a program that does not fit", 2 << 20, false, "Fehler bei Ziel-Datei"},
+  };
+  InstallFake.DialogAnswer = [](const std::string&, HWND, LPARAM) -> INT_PTR { return 1; };   // replace it
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    RegistrationKept kept;
+    SmallDisk disk;
+    const std::string dir = disk.Path() + "\\";
+    snprintf(InstallDirs.Program, sizeof InstallDirs.Program, "%s", dir.c_str());
+    ASSERT_TRUE(FileWrite(dist_ / "qorvanta.exe", Pattern(c.Program)));
+    ASSERT_TRUE(disk.Leave(1 << 20)) << SmallDisk::Missing();
+    if (c.InstalledBefore) {
+      InstallRun = {};
+      ASSERT_EQ(run_.Run(script).Result, 1);
+      ASSERT_TRUE(PumpUntil([] { return !RegistrationKept::OpenCommand().empty(); }, 30000));
+      ASSERT_EQ(RegistrationKept::OpenCommand(), dir + "Qorvanta.exe %1");
+      ASSERT_TRUE(FileWrite(dir + "Qorvanta.reg", older));
+    }
+    HeldOpen held(dir + "Qorvanta.reg");   // when there is one
+    const std::string command = RegistrationKept::OpenCommand();
+    WriteProfileStringA("Extensions", "qvz", "vorher ^.qvz");
+    InstallRun = {};
+    std::vector<std::string> errors;
+    ScriptRun r = run_.Run(script, ErrorsContinued(&errors));
+    EXPECT_EQ(errors, std::vector<std::string>{c.Error});
+    EXPECT_TRUE(r.Ended);
+    EXPECT_EQ(r.Result, 0);
+    EXPECT_STRNE(InstallRun.StatusText, "Die Installation ist abgeschlossen");
+    EXPECT_TRUE(PumpUntil(NoRegistryEditorRuns, 30000));
+    EXPECT_EQ(RegistrationKept::OpenCommand(), command);
+    EXPECT_EQ(RegistrationKept::Extension(), "vorher ^.qvz");
+    if (c.InstalledBefore) EXPECT_EQ(FileRead(dir + "Qorvanta.reg"), older);
+    else EXPECT_FALSE(FileExists(dir + "Qorvanta.exe"));
+  }
+}
+
+// A temporary that an earlier run left and that another program holds open cannot be replaced:
+// the file it was for is said to have failed, no other temporary is left in its place, and the
+// leftover stays as it was.
+TEST_F(ActionsTest, ALeftoverTemporaryThatCannotBeReplacedLeavesNoOtherTemporaryBehind) {
+  ASSERT_TRUE(FileWrite(dist_ / "kurzdoku.rt_", SzddOf("{\\rtf1 Kurzdokumentation}")));
+  struct Case {
+    const char* Line;
+    const char* Leftover;
+  } cases[] = {
+      {"COPY %SetupPath%kurzdoku.rt_ %SystemPath%KurzDoku.rtf", "KurzDoku.rtf~.tmp"},
+      {"OUTP", "Qorvanta.ini~.tmp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Line);
+    TempDir dir;
+    snprintf(InstallDirs.Program, sizeof InstallDirs.Program, "%s", dir.Path().c_str());
+    ASSERT_TRUE(FileWrite(dir / c.Leftover, "alt"));
+    HeldOpen held(dir / c.Leftover);
+    ASSERT_NE(held.Handle, INVALID_HANDLE_VALUE);
+    InstallRun = {};
+    std::vector<std::string> errors;
+    ScriptRun r = run_.Run(std::string(c.Line) + "\r\nBNDE\r\nPRMT \"Die Installation ist abgeschlossen\"\r\nENDE\r\n",
+                           ErrorsContinued(&errors));
+    EXPECT_EQ(errors, std::vector<std::string>{"Fehler bei Ziel-Datei"});
+    EXPECT_EQ(r.Result, 0);
+    EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{c.Leftover});
+    EXPECT_EQ(FileRead(dir / c.Leftover), "alt");
+  }
+}
+
 TEST_F(ActionsTest, ATokenAtTheEndOfAnLfLineLeavesTheNextLineToRun) {
   FileWrite(dist_ / "a.txt", "a");
   ScriptRun r = run_.Run("COPY %SetupPath%a.txt %SystemPath%a.txt\nTEXT \"danach\"\nENDE\n");
@@ -308,35 +472,19 @@ TEST_F(ActionsTest, WregWritesTheRegistrationLinesWithPlaceholderAndHashes) {
 
 TEST_F(ActionsTest, EregImportsTheRegistrationFileAndAssociatesTheExtension) {
   // The keys an earlier run left in the prefix go first: the wait below is for this run's.
-  auto forget = [] {
-    for (const char* key : {".qvztest", "QvTest.Zeichnung\\shell\\open\\command", "QvTest.Zeichnung\\shell\\open",
-                            "QvTest.Zeichnung\\shell", "QvTest.Zeichnung\\server", "QvTest.Zeichnung"})
-      RegDeleteKeyA(HKEY_CLASSES_ROOT, key);
-  };
-  forget();
-  ScriptRun r = run_.Run(
-      "IREG %SystemPath%qorvanta.reg\r\n"
-      "WREG \"REGEDIT\"\r\n"
-      "WREG \"HKEY_CLASSES_ROOT\\.qvztest = QvTest.Zeichnung\"\r\n"
-      "WREG \"HKEY_CLASSES_ROOT\\QvTest.Zeichnung\\shell\\open\\command = %SystemPath%Qorvanta.exe###\"\r\n"
-      "EREG\r\nENDE\r\n");
+  RegistrationKept kept;
+  ASSERT_TRUE(FileWrite(target_ / "Qorvanta.exe", "MZ"));   // the program the drawings open with
+  ScriptRun r = run_.Run(std::string(kRegistrationLines) + "ENDE\r\n");
   EXPECT_EQ(r.Result, 1);
-  // The registry editor runs on its own: wait for its keys.
+  // The registry editor runs on its own: wait for its keys (it makes a key before it gives it
+  // its value: wait for the value).
+  ASSERT_TRUE(PumpUntil([] { return !RegistrationKept::OpenCommand().empty(); }, 30000));
+  EXPECT_EQ(RegistrationKept::OpenCommand(), target_.Path() + "Qorvanta.exe %1");
   char value[512] = "";
-  bool imported = PumpUntil([&] {
-    LONG size = sizeof value;
-    // The editor makes the key before it gives it its value: wait for the value.
-    return RegQueryValueA(HKEY_CLASSES_ROOT, "QvTest.Zeichnung\\shell\\open\\command", value, &size) == ERROR_SUCCESS &&
-           value[0] != 0;
-  }, 30000);
-  ASSERT_TRUE(imported);
-  EXPECT_EQ(std::string(value), target_.Path() + "Qorvanta.exe %1");
   LONG size = sizeof value;
   ASSERT_EQ(RegQueryValueA(HKEY_CLASSES_ROOT, ".qvztest", value, &size), ERROR_SUCCESS);
   EXPECT_STREQ(value, "QvTest.Zeichnung");
-  GetProfileStringA("Extensions", "qvz", "", value, sizeof value);
-  EXPECT_EQ(std::string(value), target_.Path() + "Qorvanta.exe ^.qvz");
-  forget();
+  EXPECT_EQ(RegistrationKept::Extension(), target_.Path() + "Qorvanta.exe ^.qvz");
 }
 
 TEST_F(ActionsTest, IregThatCannotOpenShowsError18) {
@@ -346,7 +494,7 @@ TEST_F(ActionsTest, IregThatCannotOpenShowsError18) {
     PressContinue(d);
     return true;
   });
-  EXPECT_EQ(r.Result, 1);
+  EXPECT_EQ(r.Result, 0) << "an installation without its registration is not complete";
   EXPECT_EQ(status, "Fehler bei Registrationsdatei");
 }
 

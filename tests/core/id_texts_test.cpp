@@ -154,7 +154,7 @@ const IdText IdTexts[] = {
     {ColorRowInfoBackgroundStringId, "ColorRowInfoBackgroundStringId", "Hintergrund"},
     {ColorRowInfoTextStringId, "ColorRowInfoTextStringId", "Text"},
     {CancelStringId, "CancelStringId", "Abbrechen"},
-    {FontsCaptionStringId, "FontsCaptionStringId", "Fonts"},
+    {FontsCaptionStringId, "FontsCaptionStringId", "Schriftarten und Fontparameter"},
     {FontOptionsCaptionStringId, "FontOptionsCaptionStringId", "Font-Optionen"},
     {BondParamsCaptionStringId, "BondParamsCaptionStringId", "Bindungsparameter"},
     {GraphicParamsCaptionStringId, "GraphicParamsCaptionStringId", "Grafikparameter"},

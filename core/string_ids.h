@@ -62,7 +62,7 @@ enum : int {
 
   // Captions of dialogs and windows; most carry the help topic of their dialog, and several are
   // also the info line's text while the dialog or its command runs.
-  FontsCaptionStringId = 1034,       // "Fonts"
+  FontsCaptionStringId = 1034,       // "Schriftarten und Fontparameter"
   FontOptionsCaptionStringId = 1035, // "Font-Optionen"
   BondParamsCaptionStringId = 1036,  // "Bindungsparameter"
   GraphicParamsCaptionStringId = 1037,  // "Grafikparameter"

@@ -154,7 +154,7 @@ const IdText IdTexts[] = {
     {ColorRowInfoBackgroundStringId, "ColorRowInfoBackgroundStringId", "Hintergrund"},
     {ColorRowInfoTextStringId, "ColorRowInfoTextStringId", "Text"},
     {CancelStringId, "CancelStringId", "Abbrechen"},
-    {FontsCaptionStringId, "FontsCaptionStringId", "Fonts"},
+    {FontsCaptionStringId, "FontsCaptionStringId", "Schriftarten und Fontparameter"},
     {FontOptionsCaptionStringId, "FontOptionsCaptionStringId", "Font-Optionen"},
     {BondParamsCaptionStringId, "BondParamsCaptionStringId", "Bindungsparameter"},
     {GraphicParamsCaptionStringId, "GraphicParamsCaptionStringId", "Grafikparameter"},
@@ -415,12 +415,18 @@ const IdText IdTexts[] = {
      "LM: Zweiten Punkt der Spiegelebene setzen,  RM: Spiegelachse definieren und spiegeln"},
     {PromptMirrorPlane, "PromptMirrorPlane", "RM: Spiegelebene definieren und spiegeln"},
     {PromptJoinBase, "PromptJoinBase", nullptr},
+    {PromptJoinBase + 1, "PromptJoinBase + 1", "LM: Erstes Atom in Ausgangsmolekül wählen,  RM: abbrechen"},
+    {PromptJoinBase + 2, "PromptJoinBase + 2", "LM: Molekül auf Zielatom ziehen und loslassen"},
+    {PromptJoinBase + 3, "PromptJoinBase + 3", "LM: Zweites Atom in Ausgangsmolekül wählen,  RM: abbrechen"},
+    {PromptJoinBase + 4, "PromptJoinBase + 4", "LM: Zweites Atom auf Zielatom ziehen und loslassen"},
+    {PromptJoinBase + 5, "PromptJoinBase + 5", nullptr},   // the transient states show nothing
+    {PromptJoinBase + 99, "PromptJoinBase + 99", nullptr},
     {PromptDelete, "PromptDelete", "LM: Objekt löschen"},
     {PromptDeleteOrRestore, "PromptDeleteOrRestore",
      "LM: Objekt löschen,  RM: gelöschte Objekte wiederherstellen"},
     {PromptTextEdit, "PromptTextEdit", "Text editieren"},
-    {PromptTemplateChoose, "PromptTemplateChoose", nullptr},
-    {PromptTemplatePlace, "PromptTemplatePlace", nullptr},
+    {PromptTemplateChoose, "PromptTemplateChoose", "LM: Template auswählen,  RM: Beenden, ohne auszuwählen"},
+    {PromptTemplatePlace, "PromptTemplatePlace", "LM: Ausgewähltes Template setzen,  RM: Neues Template auswählen"},
     {PromptCollecting, "PromptCollecting", "Objekte zusammenfassen"},
     {PromptRenumbering, "PromptRenumbering", "Atome neu numerieren"},
     {PromptFindingMolecules, "PromptFindingMolecules", "Moleküle erkennen"},
@@ -459,12 +465,24 @@ const IdText IdTexts[] = {
     {PromptMenuBase + CmdAbout, "PromptMenuBase + CmdAbout", "Programminformation"},
 };
 
+// Loads from the program's own string table while it lives; puts back the table, the error memory
+// and the help topic it found.
+struct ProgramStringTable {
+  ProgramStringTable() { StringTableRead = nullptr; }
+  ~ProgramStringTable() {
+    StringTableRead = table_;
+    ErrorFlags = error_flags_;
+    HelpContext = help_;
+  }
+  int (*const table_)(int, char*, int) = StringTableRead;
+  const uint32_t error_flags_ = ErrorFlags;
+  const int32_t help_ = HelpContext;
+};
+
 }  // namespace
 
 TEST(IdTexts, EveryNamedIdLoadsItsGermanText) {
-  int (*const table)(int, char*, int) = StringTableRead;
-  const uint32_t error_flags = ErrorFlags;
-  StringTableRead = nullptr;   // the program's own string table
+  ProgramStringTable program;
   for (const IdText& row : IdTexts) {
     char text[StringLimit + 1];
     const char* loaded = StringLoad(row.Id, text);
@@ -473,6 +491,29 @@ TEST(IdTexts, EveryNamedIdLoadsItsGermanText) {
     else
       EXPECT_STREQ(row.Text, loaded ? loaded : "(no text)") << row.Name << " = " << row.Id;
   }
-  StringTableRead = table;
-  ErrorFlags = error_flags;
+}
+
+// The canvas modes' prompts open the help at their mode's topic: the info line's loader takes the
+// help number from the text.
+TEST(IdTexts, ModePromptsCarryTheirHelpTopic) {
+  const struct {
+    int Id;
+    const char* Name;
+    int Help;
+  } rows[] = {
+      {PromptRotateChoose, "PromptRotateChoose", 17}, {PromptRotateTurn, "PromptRotateTurn", 17},
+      {PromptRotateAboutX, "PromptRotateAboutX", 17}, {PromptRotateAboutY, "PromptRotateAboutY", 17},
+      {PromptAxisBond, "PromptAxisBond", 17},         {PromptPlaneFirst, "PromptPlaneFirst", 21},
+      {PromptPlaneNext, "PromptPlaneNext", 21},       {PromptJoinBase + 1, "PromptJoinBase + 1", 23},
+      {PromptJoinBase + 2, "PromptJoinBase + 2", 23}, {PromptJoinBase + 3, "PromptJoinBase + 3", 23},
+      {PromptJoinBase + 4, "PromptJoinBase + 4", 23}, {PromptTemplateChoose, "PromptTemplateChoose", 35},
+      {PromptTemplatePlace, "PromptTemplatePlace", 35},
+  };
+  ProgramStringTable program;
+  for (const auto& row : rows) {
+    char text[StringLimit + 1];
+    HelpContext = -1;
+    EXPECT_NE(nullptr, StringLoadHelp(row.Id, text)) << row.Name;
+    EXPECT_EQ(row.Help, HelpContext) << row.Name << " = " << row.Id;
+  }
 }

@@ -527,8 +527,17 @@ TEST_F(FontLoopTest, FontSpecsChecksEveryFieldAndStoresTheDirection) {
 // The platform's own font dialog with the program's template: "&Zeichensatz..." shows the picker
 // with the face being chosen, and the picker follows when the user picks another face.
 std::function<void(HWND)> RealDialogStep;
+// The dialog the test's thread shows, whatever its caption.
+BOOL CALLBACK ShownDialog(HWND window, LPARAM found) {
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (std::string(name) != "#32770" || !IsWindowVisible(window)) return TRUE;
+  *(HWND*)found = window;
+  return FALSE;
+}
 void CALLBACK RealDialogTimer(HWND, UINT, UINT_PTR id, DWORD) {
-  HWND dialog = FindWindowA("#32770", "Fonts");
+  HWND dialog = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), ShownDialog, (LPARAM)&dialog);
   if (!dialog || !RealDialogStep) return;
   KillTimer(nullptr, id);
   auto step = RealDialogStep;
@@ -547,6 +556,9 @@ TEST_F(FontLoopTest, TheCharacterSetButtonShowsTheChosenFaceAndFollowsIt) {
   std::string first, second, caption;
   bool shown = false;
   RealDialogStep = [&](HWND dialog) {
+    char title[64] = {};
+    GetWindowTextA(dialog, title, sizeof title);
+    EXPECT_STREQ("Schriftarten und Fontparameter", title) << "the dialog's caption";
     first = ChosenFace(dialog);
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(FontCharSetId, BN_CLICKED), (LPARAM)GetDlgItem(dialog, FontCharSetId));
     shown = SpecChar.Window && IsWindowVisible(SpecChar.Window);

@@ -17,6 +17,7 @@
 #include "shell/gdi_resources.h"
 #include "shell/info_line.h"
 #include "tests/shell/frame_fixture.h"
+#include "tests/shell/pane_pixels.h"
 #include "tests/support/dib.h"
 #include "tests/support/molecule_builder.h"
 
@@ -112,19 +113,7 @@ class TransformScreen : public FrameTest {
     return differ;
   }
   // An info line pane's text as the user sees it: its inner area, one pixel in from the frame.
-  static std::vector<COLORREF> PaneText(int index) {
-    HWND pane = InfoPanes[index];
-    RECT r;
-    GetClientRect(pane, &r);
-    TestDib dib(r.right, r.bottom);
-    HDC dc = GetDC(pane);
-    BitBlt(dib.Dc, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
-    ReleaseDC(pane, dc);
-    std::vector<COLORREF> inner;
-    for (int y = 1; y < r.bottom - 1; ++y)
-      for (int x = 1; x < r.right - 1; ++x) inner.push_back(dib.Pixel(x, y));
-    return inner;
-  }
+  static std::vector<COLORREF> PaneText(int index) { return PanePixels(InfoPanes[index]); }
   static int Ink(const std::vector<COLORREF>& text) { return (int)std::count(text.begin(), text.end(), RGB(0, 0, 0)); }
   // The info line drawn afresh, its panes empty.
   static void InfoLineRepaint() {

@@ -12,12 +12,13 @@ xvfb_args "$@"
 xvfb_prepare xvfb-prefix xvfb-run xdotool import
 
 inner() {
+  local title='Schriftarten und Fontparameter'   # the font dialog's caption
   # Waits for a new font dialog (another window than $1): shown, with its size field and the
   # face of its list in the face field, which it fills once it has enumerated the faces; gives it
   # the keyboard focus.
   wait_font_dialog() {
-    w=$(xdotool search --onlyvisible --name '^Fonts$' 2>/dev/null | tail -n 1 || true)
-    [ -n "$w" ] && [ "$w" != "${1:-}" ] && [ -n "$(probe item Fonts 1138)" ] && [ -n "$(probe text Fonts 1136)" ]
+    w=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | tail -n 1 || true)
+    [ -n "$w" ] && [ "$w" != "${1:-}" ] && [ -n "$(probe item "$title" 1138)" ] && [ -n "$(probe text "$title" 1136)" ]
   }
   dialog() {
     local w=""
@@ -29,10 +30,10 @@ inner() {
   # The dialog takes its keys in turn; each step waits for the text it brings about. (The size
   # field's caret blinks: the dialog never holds still while the field has the focus.)
   keys() { local k; for k; do xdotool key "$k"; done; }
-  size() { keys alt+g End BackSpace BackSpace BackSpace BackSpace; xdotool type "$1"; wait_for text Fonts 1138 "$1"; }
-  shot() { calm "$(window_area "$(xdotool search --onlyvisible --name '^Fonts$' | tail -n 1)")"; import -window root "$art/$1.png"; }
-  wait_other_face() { face=$(probe text Fonts 1136) && [ -n "$face" ] && [ "$face" != Arial ]; }
-  click() { local x y w h; read -r x y w h <<<"$(probe item Fonts "$1")"; xdotool mousemove $((x + w / 2)) $((y + ${2:-$((h / 2))})) click 1; }
+  size() { keys alt+g End BackSpace BackSpace BackSpace BackSpace; xdotool type "$1"; wait_for text "$title" 1138 "$1"; }
+  shot() { calm "$(window_area "$(xdotool search --onlyvisible --name "^$title\$" | tail -n 1)")"; import -window root "$art/$1.png"; }
+  wait_other_face() { face=$(probe text "$title" 1136) && [ -n "$face" ] && [ "$face" != Arial ]; }
+  click() { local x y w h; read -r x y w h <<<"$(probe item "$title" "$1")"; xdotool mousemove $((x + w / 2)) $((y + ${2:-$((h / 2))})) click 1; }
 
   wineserver -p 2>/dev/null || true
   local out="$build/xvfb_font_dialog.txt"

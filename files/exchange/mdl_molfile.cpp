@@ -108,18 +108,45 @@ int PropertyLine(const char* line, bool cleared[3]) {
   return 0;
 }
 
+// What the file can hold: charges of -15 to 15, mass numbers that fit a property entry's three
+// columns, mass differences that fit the atom line's two.
+enum { ChargeLimit = 15, MassNumberLimit = 999, MassDifferenceLow = -9, MassDifferenceHigh = 99 };
+
+bool ChargeFits(float v) { return std::fabs(v) < ChargeLimit + 1; }   // not a number fails too
+bool IsotopeFits(int v) { return v <= MassNumberLimit; }
+
+// An atom's charge truncated toward zero, its radical or its isotope mass number; 0 for a charge
+// or isotope the file cannot hold, which is left out.
+int PropertyValue(const ImportAtom& a, int kind) {
+  if (kind == 0) return ChargeFits(a.ChargeValue) ? (int)a.ChargeValue : 0;
+  return kind == 1 ? a.Radical : IsotopeFits(a.Isotope) ? a.Isotope : 0;
+}
+
+// The atom line's mass difference; 0 when it does not fit its columns, where the "M  ISO" entry
+// still carries the isotope.
 int MassDifference(const ImportAtom& a) {
-  if (!a.Isotope) return 0;
+  const int isotope = PropertyValue(a, 2);
+  if (!isotope) return 0;
   char symbol[8];
   StrCopy(symbol, sizeof symbol, a.Symbol);
   const int mass = ElementTypeLookup(4, symbol, 0);
-  return mass < 0 ? 0 : a.Isotope - mass;
+  const int difference = mass < 0 ? 0 : isotope - mass;
+  return difference >= MassDifferenceLow && difference <= MassDifferenceHigh ? difference : 0;
 }
 
-int Truncated(float v) { return std::isfinite(v) && std::fabs(v) < 1e6f ? (int)v : 0; }
-
-int PropertyValue(const ImportAtom& a, int kind) {
-  return kind == 0 ? Truncated(a.ChargeValue) : kind == 1 ? a.Radical : a.Isotope;
+// Says once that charges or isotopes beyond what the file holds are left out: with the charges'
+// bounds when a charge is, else with the mass numbers'.
+void LeftOutSay() {
+  const ExchangeStateRecord& s = ExchangeState;
+  bool isotope = false;
+  for (int i = 1; i <= s.AtomCount; ++i) {
+    if (!ChargeFits(s.AtomTable[i].ChargeValue)) {
+      MsgBoxRangeInt(GetFocus(), TitleStringId, MsgValueOutOfRange, -ChargeLimit, ChargeLimit);
+      return;
+    }
+    isotope = isotope || !IsotopeFits(s.AtomTable[i].Isotope);
+  }
+  if (isotope) MsgBoxRangeInt(GetFocus(), TitleStringId, MsgValueOutOfRange, 1, MassNumberLimit);
 }
 
 // The entries of one property kind, eight to a line.
@@ -235,6 +262,7 @@ int ExportMdlMol() {
     MsgBoxRangeInt(GetFocus(), TitleStringId, MsgValueOutOfRange, 0, FieldLimit);
     return ExportRefused;
   }
+  LeftOutSay();
   char line[ExchangeLineSize];
   LineBuild out;
   if (ExportLineWrite("", 0)) return ExportWriteFailed;
@@ -262,7 +290,7 @@ int ExportMdlMol() {
   for (int k = 1; k <= s.AtomCount; ++k) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     const ImportAtom& a = s.AtomTable[k];
-    const int charge = Truncated(a.ChargeValue);
+    const int charge = PropertyValue(a, 0);
     const int code = charge != 0 ? (charge >= -3 && charge <= 3 ? 4 - charge : 0) : (a.Radical == 1 ? 4 : 0);
     LineStart(out);
     LineFixed(out, a.X - s.XMin - 5.0f, 10, 4);

@@ -32,8 +32,10 @@ struct AtomAt {
 class SdImportTest : public FrameTest {
  protected:
   TempFolder folder_;
+  FileSelectionRecord selection_ = {};   // the choices of the dialogs, put back afterwards
   void SetUp() override {
     FrameTest::SetUp();
+    selection_ = FileSelection;
     ShowWindow(Frame, SW_SHOWNOACTIVATE);
     FileDialogAnswer = ChosenAnswer;
     UiFake.Boxes.clear();   // what the frame's creation had to say
@@ -42,6 +44,7 @@ class SdImportTest : public FrameTest {
     FileDialogAnswer = CancelFileDialog;
     Chosen.clear();
     FrameTest::TearDown();
+    FileSelection = selection_;
   }
   // The menu command with the file the dialog gives back.
   void Command(uint16_t id, const std::string& path, int format_row) {

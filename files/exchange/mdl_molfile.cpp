@@ -1,16 +1,19 @@
 // The MDL MOLfile reader and writer.
 #include "files/exchange/mdl_molfile.h"
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "files/exchange/element_table.h"
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/export_driver.h"
 #include "files/exchange/import_driver.h"
 #include "files/exchange/line_fields.h"
 #include "files/exchange/molecule_exchange.h"
+#include "model/object_buffer.h"
 #include "model/object_record.h"
 #include "core/message_ids.h"
 #include "core/messages.h"
@@ -71,10 +74,10 @@ int BondCode(int type, int stereo) {
   }
 }
 
-// A property line: "M  CHG", "M  RAD" or "M  ISO" entries set charges, radicals or isotopes;
-// the first line of each kind clears that field of every atom. 0, or 2 for an atom number
-// outside the atom block.
-int PropertyLine(const char* line, bool cleared[3]) {
+// A property line of the molecule whose atoms follow row base: "M  CHG", "M  RAD" or "M  ISO"
+// entries set charges, radicals or isotopes; the first line of each kind clears that field of
+// every atom of the molecule. 0, or 2 for an atom number outside the atom block.
+int PropertyLine(const char* line, int base, bool cleared[3]) {
   static const char* const kinds[3] = {"M  CHG", "M  RAD", "M  ISO"};
   int kind = -1;
   for (int k = 0; k < 3; ++k)
@@ -83,7 +86,7 @@ int PropertyLine(const char* line, bool cleared[3]) {
   ExchangeStateRecord& s = ExchangeState;
   if (!cleared[kind]) {
     cleared[kind] = true;
-    for (int i = 1; i <= s.AtomCount; ++i) {
+    for (int i = base + 1; i <= s.AtomCount; ++i) {
       ImportAtom& a = s.AtomTable[i];
       if (kind == 0) a.ChargeValue = 0;
       else if (kind == 1) a.Radical = 0;
@@ -99,8 +102,8 @@ int PropertyLine(const char* line, bool cleared[3]) {
     // An entry that does not scan ends the line.
     if (sscanf(line + at, "%d %d%n", &atom, &value, &used) < 2) break;
     at += used;
-    if (atom < 1 || atom > s.AtomCount) return ExchangeFormatError;
-    ImportAtom& a = s.AtomTable[atom];
+    if (atom < 1 || atom > s.AtomCount - base) return ExchangeFormatError;
+    ImportAtom& a = s.AtomTable[base + atom];
     if (kind == 0) a.ChargeValue = (float)value;
     else if (kind == 1) a.Radical = (int8_t)(value >= 0 && value <= 3 ? value : 0);
     else a.Isotope = (int16_t)(value > 0 && value < 32768 ? value : 0);
@@ -108,18 +111,45 @@ int PropertyLine(const char* line, bool cleared[3]) {
   return 0;
 }
 
+// What the file can hold: charges of -15 to 15, mass numbers that fit a property entry's three
+// columns, mass differences that fit the atom line's two.
+enum { ChargeLimit = 15, MassNumberLimit = 999, MassDifferenceLow = -9, MassDifferenceHigh = 99 };
+
+bool ChargeFits(float v) { return std::fabs(v) < ChargeLimit + 1; }   // not a number fails too
+bool IsotopeFits(int v) { return v <= MassNumberLimit; }
+
+// An atom's charge truncated toward zero, its radical or its isotope mass number; 0 for a charge
+// or isotope the file cannot hold, which is left out.
+int PropertyValue(const ImportAtom& a, int kind) {
+  if (kind == 0) return ChargeFits(a.ChargeValue) ? (int)a.ChargeValue : 0;
+  return kind == 1 ? a.Radical : IsotopeFits(a.Isotope) ? a.Isotope : 0;
+}
+
+// The atom line's mass difference; 0 when it does not fit its columns, where the "M  ISO" entry
+// still carries the isotope.
 int MassDifference(const ImportAtom& a) {
-  if (!a.Isotope) return 0;
+  const int isotope = PropertyValue(a, 2);
+  if (!isotope) return 0;
   char symbol[8];
   StrCopy(symbol, sizeof symbol, a.Symbol);
   const int mass = ElementTypeLookup(4, symbol, 0);
-  return mass < 0 ? 0 : a.Isotope - mass;
+  const int difference = mass < 0 ? 0 : isotope - mass;
+  return difference >= MassDifferenceLow && difference <= MassDifferenceHigh ? difference : 0;
 }
 
-int Truncated(float v) { return std::isfinite(v) && std::fabs(v) < 1e6f ? (int)v : 0; }
-
-int PropertyValue(const ImportAtom& a, int kind) {
-  return kind == 0 ? Truncated(a.ChargeValue) : kind == 1 ? a.Radical : a.Isotope;
+// Says once that charges or isotopes beyond what the file holds are left out: with the charges'
+// bounds when a charge is, else with the mass numbers'.
+void LeftOutSay() {
+  const ExchangeStateRecord& s = ExchangeState;
+  bool isotope = false;
+  for (int i = 1; i <= s.AtomCount; ++i) {
+    if (!ChargeFits(s.AtomTable[i].ChargeValue)) {
+      MsgBoxRangeInt(GetFocus(), TitleStringId, MsgValueOutOfRange, -ChargeLimit, ChargeLimit);
+      return;
+    }
+    isotope = isotope || !IsotopeFits(s.AtomTable[i].Isotope);
+  }
+  if (isotope) MsgBoxRangeInt(GetFocus(), TitleStringId, MsgValueOutOfRange, 1, MassNumberLimit);
 }
 
 // The entries of one property kind, eight to a line.
@@ -166,19 +196,22 @@ void TwoDigits(LineBuild& line, int value) {
 
 }  // namespace
 
-int ImportMdlMol() {
+namespace {
+
+// The line that ends each record of an SD file.
+bool RecordEnd(const char* line) { return strncmp(line, "$$$$", 4) == 0; }
+
+bool Blank(const char* line) {
+  while (*line == ' ') ++line;
+  return !*line;
+}
+
+// One record from the line after its counts line on: its atoms after the rows read so far, its
+// bonds and its property lines. *ended tells whether its "$$$$" line was read with them.
+int RecordRead(char* line, int atoms, int bonds, int properties, bool* ended) {
   ExchangeStateRecord& s = ExchangeState;
-  char* line = s.ExchangeLine;
-  for (int k = 0; k < 4; ++k)
-    if (ImportTokenRead(line) != 0) return ExchangeEnded;
-  int counts[2] = {0, 0};
-  if (IntegerFields(line, 2, counts) < 2 || counts[0] <= 0 || counts[1] < 0) return ExchangeFormatError;
-  const int atoms = counts[0], bonds = counts[1];
-  // The program's own files count their property lines; files of the version-stamped dialect
-  // carry 999 there (or nothing) and end their properties with "M  END".
-  int properties = -1;
-  if (strlen(line) >= 31 && LineScan(line + 30, "%3d", &properties) < 1) properties = -1;
-  if (properties == FieldLimit || strstr(line, "V2000")) properties = -1;
+  const int base = s.AtomCount;
+  *ended = false;
   for (int i = 1; i <= atoms; ++i) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     if (ImportTokenRead(line) != 0) return ExchangeEnded;
@@ -186,8 +219,8 @@ int ImportMdlMol() {
     char symbol[4] = "";
     int mass = 0, charge = 0;
     LineScan(line, "%10f%10f%10f %3s%2d%3d", &x, &y, &z, symbol, &mass, &charge);
-    if (!PImportAtomsAlloc(i)) return ExchangeNoMemory;
-    ImportAtom& a = s.AtomTable[i];
+    if (!PImportAtomsAlloc(base + i)) return ExchangeNoMemory;
+    ImportAtom& a = s.AtomTable[base + i];
     a = ImportAtom{};
     StrCopy(a.Symbol, sizeof a.Symbol, symbol);
     a.X = x;
@@ -202,7 +235,7 @@ int ImportMdlMol() {
       const int element_mass = ElementTypeLookup(4, name, 0);
       if (element_mass > 0) a.Isotope = (int16_t)(element_mass + mass);
     }
-    s.AtomCount = i;
+    s.AtomCount = base + i;
   }
   for (int j = 1; j <= bonds; ++j) {
     if (ExchangeStepAborted()) return ExchangeAborted;
@@ -210,7 +243,9 @@ int ImportMdlMol() {
     int fields[4] = {0, 0, 0, 0};
     IntegerFields(line, 4, fields);
     const int a1 = fields[0], a2 = fields[1], type = fields[2], stereo = fields[3];
-    if (const int r = ImportBondStore(j, a1, a2, atoms, BondCode(type, stereo))) return r;
+    if (a1 < 1 || a2 < 1) return ExchangeFormatError;
+    if (const int r = ImportBondStore(s.BondCount + 1, base + a1, base + a2, base + atoms, BondCode(type, stereo)))
+      return r;
   }
   bool cleared[3] = {};
   for (int k = 0; properties < 0 || k < properties; ++k) {
@@ -219,12 +254,102 @@ int ImportMdlMol() {
       if (properties < 0) break;   // the end of the source also ends the properties
       return ExchangeEnded;
     }
-    if (properties < 0 && (Prefix(line, "M  END") || strncmp(line, "$$$$", 4) == 0)) break;
-    if (PropertyLine(line, cleared) != 0) return ExchangeFormatError;
+    if (properties < 0 && RecordEnd(line)) *ended = true;
+    if (properties < 0 && (Prefix(line, "M  END") || *ended)) break;
+    if (PropertyLine(line, base, cleared) != 0) return ExchangeFormatError;
   }
+  return ExchangeOk;
+}
+
+// The box of the rows [from, to) in x and y.
+struct Box {
+  float XMin = FloatMax, XMax = -FloatMax, YMin = FloatMax, YMax = -FloatMax;
+};
+
+Box RowsBox(int from, int to) {
+  Box b;
+  for (int i = from; i < to; ++i) {
+    const ImportAtom& a = ExchangeState.AtomTable[i];
+    b.XMin = std::min(b.XMin, a.X), b.XMax = std::max(b.XMax, a.X);
+    b.YMin = std::min(b.YMin, a.Y), b.YMax = std::max(b.YMax, a.Y);
+  }
+  return b;
+}
+
+// The molecules of an SD file, whose records mostly share one place, side by side: the first
+// where it is, the others in rows of as many as the square root of their number asks for, left
+// to right and then downwards (y is upward), each a gap from its neighbours. first holds the
+// first row of each molecule and the row after the last.
+void RecordsLayOut(const std::vector<int>& first) {
+  const float Gap = 2.0f;   // Angstrom
+  const int records = (int)first.size() - 1;
+  const int columns = (int)std::ceil(std::sqrt((double)records));
+  const Box home = RowsBox(first[0], first[1]);
+  float left = home.XMin, top = home.YMax, bottom = home.YMax;
+  for (int r = 0; r < records; ++r) {
+    if (r && r % columns == 0) {
+      left = home.XMin;
+      top = bottom - Gap;
+    }
+    const Box b = RowsBox(first[r], first[r + 1]);
+    const float dx = left - b.XMin, dy = top - b.YMax;
+    for (int i = first[r]; r && i < first[r + 1]; ++i) {
+      ExchangeState.AtomTable[i].X += dx;
+      ExchangeState.AtomTable[i].Y += dy;
+    }
+    left += b.XMax - b.XMin + Gap;
+    bottom = std::min(bottom, top - (b.YMax - b.YMin));
+  }
+}
+
+std::vector<int> RecordFirst;   // kept from one import to the next
+
+}  // namespace
+
+int ImportMdlMol() {
+  ExchangeStateRecord& s = ExchangeState;
+  char* line = s.ExchangeLine;
+  std::vector<int>& first = RecordFirst;
+  first.clear();
+  bool full = false;   // a record was left for the record limit
+  for (bool more = true; more;) {
+    // The header block and the counts line. After the first record the end of the source, or
+    // blank lines up to it, end the file.
+    bool blank = true;
+    int k = 0;
+    for (; k < 4 && ImportTokenRead(line) == 0; ++k) blank = blank && Blank(line);
+    if (k < 4) {
+      if (!first.empty() && blank) break;
+      return ExchangeEnded;
+    }
+    int counts[2] = {0, 0};
+    if (IntegerFields(line, 2, counts) < 2 || counts[0] <= 0 || counts[1] < 0) return ExchangeFormatError;
+    const int atoms = counts[0], bonds = counts[1];
+    // A record that would take the drawing past its record limit is left, with the rest.
+    if (!first.empty() && ObjectBuffer.Count + s.AtomCount + atoms + s.BondCount + bonds + 2 > ObjBufMaxRequest) {
+      full = true;
+      break;
+    }
+    // The program's own files count their property lines; files of the version-stamped dialect
+    // carry 999 there (or nothing) and end their properties with "M  END".
+    int properties = -1;
+    if (strlen(line) >= 31 && LineScan(line + 30, "%3d", &properties) < 1) properties = -1;
+    if (properties == FieldLimit || strstr(line, "V2000")) properties = -1;
+    first.push_back(s.AtomCount + 1);
+    bool ended = false;
+    if (const int r = RecordRead(line, atoms, bonds, properties, &ended)) return r;
+    // The record's data items up to its "$$$$" line; without one the molecule was the file's only.
+    while (!ended && ImportTokenRead(line) == 0) ended = RecordEnd(line);
+    more = ended;
+  }
+  first.push_back(s.AtomCount + 1);
+  if (first.size() > 2) RecordsLayOut(first);
   s.ZKeepMin = -FloatMax;
   s.ZKeepMax = FloatMax;
-  return ImportMoleculeBuild();
+  const int built = ImportMoleculeBuild();
+  if (built != ExchangeOk || !full) return built;
+  MsgBoxId(GetFocus(), TitleStringId, MsgGraphicMemory);
+  return ExchangeFull;
 }
 
 int ExportMdlMol() {
@@ -235,6 +360,7 @@ int ExportMdlMol() {
     MsgBoxRangeInt(GetFocus(), TitleStringId, MsgValueOutOfRange, 0, FieldLimit);
     return ExportRefused;
   }
+  LeftOutSay();
   char line[ExchangeLineSize];
   LineBuild out;
   if (ExportLineWrite("", 0)) return ExportWriteFailed;
@@ -262,7 +388,7 @@ int ExportMdlMol() {
   for (int k = 1; k <= s.AtomCount; ++k) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     const ImportAtom& a = s.AtomTable[k];
-    const int charge = Truncated(a.ChargeValue);
+    const int charge = PropertyValue(a, 0);
     const int code = charge != 0 ? (charge >= -3 && charge <= 3 ? 4 - charge : 0) : (a.Radical == 1 ? 4 : 0);
     LineStart(out);
     LineFixed(out, a.X - s.XMin - 5.0f, 10, 4);

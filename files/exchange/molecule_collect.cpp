@@ -36,11 +36,12 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsSign(char c) { return c == '-' || c == '+'; }
 
-// Superscript numbers that no letter follows stand after the element symbol, where a number is
-// the magnitude of the charge beside it: "SO_4^2^-" is sulphate with -2, "Ca^+^2" calcium with +2.
-// Such a number is taken out of the text with its sign, and the charges they make are returned;
-// one with no sign beside it goes too, for after the symbol it is no mass number either. A number
-// that a letter follows (^1^3C, H_2^1^8O) stays for the isotope.
+// A superscript number directly before a charge sign is that charge's magnitude, wherever the
+// label goes on: "SO_4^2^-" is sulphate with -2, "Fe^3^+Cl_3" iron with +3. So is one that stands
+// after the symbol with its sign before it ("Ca^+^2", calcium with +2). Such a number is taken out
+// of the text with its sign, and the charges they make are returned; one after the symbol with no
+// sign beside it goes too, for there it is no mass number either. A number that stands before an
+// element symbol (^1^3C, H_2^1^8O) stays for the isotope.
 int ChargeNumbersTake(char* text) {
   int charge = 0;
   int sign_at = -1;   // where the superscript sign just before position i begins, or -1
@@ -60,15 +61,16 @@ int ChargeNumbersTake(char* text) {
       if (number < 1000) number = number * 10 + (text[end + 1] - '0');
       end += 2;
     }
+    const bool sign_after = text[end] == '^' && IsSign(text[end + 1]);
     bool letter_after = false;
-    for (int k = end; text[k] && !letter_after; ++k) letter_after = IsLetter(text[k]);
+    for (int k = end; text[k] && !letter_after && !sign_after; ++k) letter_after = IsLetter(text[k]);
     if (letter_after) {
       sign_at = -1;
       i = end;
       continue;
     }
     int from = i, to = end;
-    if (text[end] == '^' && IsSign(text[end + 1])) {
+    if (sign_after) {
       charge += text[end + 1] == '-' ? -number : number;
       to = end + 2;
     } else if (sign_at >= 0) {

@@ -223,6 +223,8 @@ TEST_F(TablesTest, LabelReading) {
       {"SO_4^2^-", 1, "S", -2, 0, 0}, {"Fe^3^+", 1, "Fe", 3, 0, 0},    {"Ca^+^2", 1, "Ca", 2, 0, 0},
       {"S^-", 1, "S", -1, 0, 0},      {"PO_4^1^0^-", 1, "P", -10, 0, 0}, {"O^1^8", 1, "O", 0, 0, 0},
       {"^1^8&O&^2^-", 1, "O", -2, 0, 18}, {"H_2^1^8O", 1, "O", 0, 0, 18}, {"C^^^2^+", 1, "C", 2, 2, 0},
+      // A number before a charge sign is the charge's also where more of the label follows.
+      {"O^2^-H", 1, "O", -2, 0, 0},   {"Fe^3^+Cl_3", 1, "Fe", 3, 0, 0}, {"Cu^2^+Cl", 1, "Cu", 2, 0, 0},
   };
   for (const Case& c : cases) {
     ExchangeParameters.Unknown_to_C = (int16_t)c.unknown_to_c;

@@ -152,7 +152,13 @@ TEST_F(MolfileTest, PropertiesUntilTheirEndOrTheirCount) {
        0, {"N^-", "O^^", "^1^4&C&^+"}},
       // The end of the source or "$$$$" end the properties as well.
       {Molfile({"N 0 0", "C 0 0"}, {"1 2 1 0"}, {"M  CHG  1   1   1"}), 0, {"N^+", "C"}},
-      {Molfile({"N 0 0", "C 0 0"}, {"1 2 1 0"}, {"$$$$", "M  CHG  1   1   1"}), 0, {"N", "C"}},
+      {Molfile({"N 0 0", "C 0 0"}, {"1 2 1 0"}, {"$$$$", "\r\n"}), 0, {"N", "C"}},
+      // Each record of an SD file has its own properties, by its own atom numbers; one that breaks
+      // off after its "$$$$" line is an error of the file.
+      {Molfile({"N 0 0", "C 0 0"}, {"1 2 1 0"}, {"M  CHG  1   2  -1", "M  END", "> <Name>", "Ethyl", "", "$$$$"}) +
+           Molfile({"O 0 0", "N 0 3"}, {"1 2 2 0"}, {"M  CHG  1   1   1", "$$$$"}),
+       0, {"N", "C^-", "O^+", "N"}},
+      {Molfile({"N 0 0", "C 0 0"}, {"1 2 1 0"}, {"$$$$", "M  CHG  1   1   1"}), 1, {}},
       // The program's own files count their property lines and carry no "M  END".
       {Molfile({"N 0 0", "C 0 0"}, {"1 2 1 0"}, {"M  CHG  1   1   1", "M  CHG  1   2   1"}, "  1"), 0, {"N^+", "C"}},
       {Molfile({"N 0 0", "C 0 0"}, {"1 2 1 0"}, {"M  CHG  1   1   1"}, "  2"), 1, {}},

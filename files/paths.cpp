@@ -1,6 +1,7 @@
 // The working directories: [Paths] of the settings files and the two directory helpers.
 #include "files/paths.h"
 #include "files/document_state.h"
+#include "files/settings_format.h"
 #include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/string_ids.h"
@@ -50,12 +51,12 @@ static void PathKeyRead(const char* key, const char* absent, char* target, const
   strcpy(target, value);
 }
 
+// The keys of [Paths] in the order they are written, and the directory each holds.
+enum { PathKeyCount = 6 };
 static const char* const PathKeys[PathKeyCount] = {"GraphicPath", "LibraryPath", "TemplatePath",
                                                    "SymbolPath", "CatalogPath", "SubstPath"};
 
-const char* PathKeyName(int i) { return PathKeys[i]; }
-
-const char* PathKeyValue(int i) {
+static const char* PathKeyValue(int i) {
   const char* const values[PathKeyCount] = {Paths.GraphicPath, Paths.LibraryPath, Paths.TemplatePath,
                                             Paths.SymbolPath, Paths.CatalogPath, Paths.SubstPath};
   return values[i];
@@ -112,14 +113,8 @@ int PathsRead() {
   return 1;
 }
 
-int PathsWrite(const char* directory, const char* name) {
-  char file[2 * PathLength + 2];
-  // The settings writer passes FileSelection.Directory, which keeps its separator: never double it,
-  // so that the profile functions see the same file name as for the other sections.
-  size_t n = strlen(directory);
-  const char* separator = (n && directory[n - 1] == '\\') ? "" : "\\";
-  snprintf(file, sizeof file, "%s%s%s", directory, separator, name);
-  for (int i = 0; i < PathKeyCount; ++i) WritePrivateProfileStringA(PathsSection, PathKeys[i], PathKeyValue(i), file);
+int PathsWrite(const SettingsTarget& at) {
+  for (int i = 0; i < PathKeyCount; ++i) SettingsValueWrite(at, PathsSection, PathKeys[i], PathKeyValue(i));
   return 1;
 }
 

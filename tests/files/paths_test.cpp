@@ -3,6 +3,7 @@
 #include <cstring>
 #include "files/document_state.h"
 #include "files/paths.h"
+#include "files/settings_format.h"
 #include "tests/files/temp_folder.h"
 #include "tests/support/ui_fakes.h"
 
@@ -119,15 +120,13 @@ TEST_F(WorkingDirectories, WriteStoresTheSixKeysAsTheyStand) {
   strcpy(Paths.SymbolPath, "D:");
   strcpy(Paths.CatalogPath, "D:\\K");
   strcpy(Paths.SubstPath, "D:\\S");
-  EXPECT_EQ(1, PathsWrite((folder.Path() + "\\").c_str(), "a.ini"));
-  EXPECT_EQ(1, PathsWrite(folder.Path().c_str(), "b.ini"));
-  WritePrivateProfileStringA(nullptr, nullptr, nullptr, folder.File("a.ini").c_str());
-  WritePrivateProfileStringA(nullptr, nullptr, nullptr, folder.File("b.ini").c_str());
+  const std::string file = folder.File("a.ini");
+  EXPECT_EQ(1, PathsWrite(SettingsTarget{file.c_str(), nullptr}));
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());
   const char* expected =
       "[Paths]\r\nGraphicPath=D:\\G\r\nLibraryPath=D:\\L\r\nTemplatePath=\r\nSymbolPath=D:\r\nCatalogPath=D:\\K\r\n"
       "SubstPath=D:\\S\r\n";
-  EXPECT_EQ(expected, TempFolder::Read(folder.File("a.ini")));
-  EXPECT_EQ(expected, TempFolder::Read(folder.File("b.ini")));
+  EXPECT_EQ(expected, TempFolder::Read(file));
   // Written and read back: the empty templates key is there, so no default hides it.
   strcpy(FileSelection.FullPath, folder.File("a.ini").c_str());
   EXPECT_EQ(0, PathsRead());

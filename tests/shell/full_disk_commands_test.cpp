@@ -1,8 +1,9 @@
 // The commands whose writes meet a full disk (the small disk S: of the test prefix, filled to the
 // room each case leaves), sent to the main frame as the menu sends them, with the file dialogs
-// answered by the test: Einstellungen speichern and the exit query's settings button keep the old
-// file and say so once, Drucken to a file port says so once; and Einstellungen laden of a file
-// that is no settings file, or one without directories, keeps the directories.
+// answered by the test: Einstellungen speichern, the exit query's settings button and the recent
+// list that Beenden writes keep the old file and say so once, Drucken to a file port says so
+// once; and Einstellungen laden of a file that is no settings file, or one without directories,
+// keeps the directories.
 #include "tests/shell/frame_fixture.h"
 #include "tests/files/temp_folder.h"
 #include "tests/shell/scripted_dialogs.h"
@@ -20,6 +21,8 @@
 #include "files/print/print_job.h"
 #include "files/print/printer_dc.h"
 #include "files/selection_from_path.h"
+#include "files/settings_format.h"
+#include "shell/startup.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/object_renderer.h"
@@ -32,6 +35,15 @@ int CancelFileDialog(int, const char*);
 namespace {
 
 std::deque<std::string> Chosen;   // what the next file dialogs answer; empty: cancelled
+
+// Gives file exactly these bytes; false when they could not all be written.
+bool FileWrite(const std::string& file, const std::string& bytes) {
+  HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD done = 0;
+  const bool written = WriteFile(h, bytes.data(), (DWORD)bytes.size(), &done, nullptr) && done == bytes.size();
+  return CloseHandle(h) && written;
+}
 
 int ChosenFile(int, const char*) {
   if (Chosen.empty()) return 0;
@@ -78,6 +90,21 @@ class FullDiskCommands : public FrameTest {
     StringLoad(id, text);
     return text;
   }
+  // Einstellungen laden of a settings file that holds Portrait=0: taken, without a word.
+  void LoadWithoutAWord(const std::string& file) {
+    PrintParameters.Portrait = 1;
+    UiFake.Boxes.clear();
+    Chosen.push_back(file);
+    Command(CmdSettingsLoad);
+    EXPECT_TRUE(UiFake.Boxes.empty());
+    EXPECT_EQ(PrintParameters.Portrait, 0);
+  }
+  // Beenden, as the menu sends it, and the frame's messages until it is gone.
+  void Exit() {
+    Command(CmdExit);   // posts the close
+    MSG msg;
+    while (IsWindow(Frame) && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  }
   PathsRecord kept_paths_;
   FileKindMemory kept_kind_;
 };
@@ -98,11 +125,7 @@ TEST_F(FullDiskCommands, ASettingsSaveThatDoesNotFitKeepsTheOldFileAndSaysSoOnce
     SCOPED_TRACE(c.Name);
     const std::string older = "[Header]\r\nComment=alt\r\n[PrintParameters]\r\nPortrait=0\r\n";
     disk.Empty();
-    HANDLE h = CreateFileA(ini.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE) << SmallDisk::Missing();
-    DWORD done = 0;
-    WriteFile(h, older.data(), (DWORD)older.size(), &done, nullptr);
-    CloseHandle(h);
+    ASSERT_TRUE(FileWrite(ini, older)) << SmallDisk::Missing();
     ASSERT_TRUE(disk.Leave(c.Room)) << SmallDisk::Missing();
     PrintParamsChanged = 1;
     UiFake.Boxes.clear();
@@ -135,6 +158,83 @@ TEST_F(FullDiskCommands, ASettingsSaveThatDoesNotFitKeepsTheOldFileAndSaysSoOnce
   EXPECT_NE(whole.find("Color[175]="), std::string::npos);
   EXPECT_NE(whole.find("GraphicPath=C:\\Zeichnungen"), std::string::npos);
   EXPECT_EQ(PrintParamsChanged, 0);
+}
+
+// The program's settings file on the small disk as the installer leaves it ([Paths]), with the
+// settings saved into it since, other entries and the recent list last (or no list yet): a
+// drawing opened, then Beenden with no room or room for no more than the file takes: the file
+// stays byte for byte, nothing temporary is left and one "Fehler beim Schreiben von: " names it.
+// With room the list is written.
+TEST_F(FullDiskCommands, ARecentListThatDoesNotFitKeepsTheProgramsSettingsFileAndSaysSoOnce) {
+  SmallDisk disk;
+  TempFolder folder;
+  const std::string drawing = folder.File("Benzol.qvz");
+  CopyFileA(QV_TEST_DATA "/../../resources/medium/samples/Benzol.qvz", drawing.c_str(), FALSE);
+  ASSERT_TRUE(TempFolder::Exists(drawing));
+  const std::string ini = disk.File("Qorvanta.ini");
+  const std::string installed = "[Paths]\r\nGraphicPath=" + disk.Path() + "\r\nLibraryPath=" + disk.Path() +
+                                "\r\nTemplatePath=" + disk.Path() + "\r\n";
+  const std::string list =
+      "[FileListe]\r\nFile1=C:\\Alt\\a.qvz\r\nFile2=\r\nFile3=\r\nFile4=\r\nTempl1=\r\nTempl2=\r\nTempl3=\r\nTempl4=\r\n";
+  // A frame of its own for each start, the program's directory on the small disk.
+  auto start = [&] {
+    if (IsWindow(Frame)) return;
+    ProgramStateClear(nullptr);
+    UiFakesReset();
+    ProgramStateReset();
+    Frame = MainFrameCreateAt(GetModuleHandleA(nullptr), 0, 0, 800, 600);
+    BuffersLock();
+  };
+  struct Case {
+    const char* Name;
+    bool List, RoomForACopy;
+  } cases[] = {{"the list last, no room", true, false},
+               {"the list last, room for a copy", true, true},
+               {"no list yet, no room", false, false},
+               {"no list yet, room for a copy", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    start();
+    ASSERT_NE(Frame, nullptr);
+    strcpy(Paths.ProgramPath, disk.Path().c_str());
+    disk.Empty();
+    ASSERT_TRUE(FileWrite(ini, installed)) << SmallDisk::Missing();
+    ASSERT_EQ(SettingsFileWrite(ini.c_str()), 1);   // a settings save into it
+    // Filled up to a few bytes short of its last 4 KB, so that no entry more fits into them.
+    std::string older = TempFolder::Read(ini) + "[Fremd]\r\nRest=";
+    const size_t tail = 2 + (c.List ? list.size() : 0);
+    const size_t pages = (older.size() + tail + 4095) / 4096 + 1;
+    older += std::string(pages * 4096 - 8 - older.size() - tail, 'x') + "\r\n" + (c.List ? list : "");
+    ASSERT_TRUE(FileWrite(ini, older));
+    ASSERT_NE(older.find("Color[175]="), std::string::npos);
+
+    Chosen.push_back(drawing);
+    Command(CmdOpen);
+    ASSERT_TRUE(disk.Leave(c.RoomForACopy ? pages * 4096 : 0)) << SmallDisk::Missing();
+    UiFake.Boxes.clear();
+    Exit();
+    ASSERT_FALSE(IsWindow(Frame));
+    const std::string after = TempFolder::Read(ini);   // (the whole file is too much for a message)
+    EXPECT_TRUE(after == older) << after.size() << " bytes, the last: " << after.substr(after.size() > 40 ? after.size() - 40 : 0);
+    EXPECT_FALSE(TempFolder::Exists(ini + "~.tmp"));
+    EXPECT_EQ(BoxesStartingWith("Fehler beim Schreiben von: "), 1);
+    EXPECT_EQ(BoxesStartingWith("Fehler beim Schreiben von: " + ini), 1);
+  }
+
+  // With room: the list is written, the drawing first, and the rest stays.
+  disk.Empty();
+  start();
+  ASSERT_NE(Frame, nullptr);
+  strcpy(Paths.ProgramPath, disk.Path().c_str());
+  Chosen.push_back(drawing);
+  Command(CmdOpen);
+  UiFake.Boxes.clear();
+  Exit();
+  EXPECT_EQ(BoxesStartingWith("Fehler beim Schreiben von: "), 0);
+  char first[MAX_PATH] = "";
+  GetPrivateProfileStringA("FileListe", "File1", "", first, sizeof first, ini.c_str());
+  EXPECT_EQ(lstrcmpiA(first, drawing.c_str()), 0) << first;
+  EXPECT_NE(TempFolder::Read(ini).find("Color[175]="), std::string::npos);
 }
 
 // Drucken, with the print options dialog's "Drucken", to the test printer with its output in a
@@ -230,13 +330,7 @@ TEST_F(FullDiskCommands, LoadingNoSettingsFileOrOneWithoutDirectoriesKeepsTheDir
   EXPECT_NE(text.find("TemplatePath=C:\\Vorlagen\r\n"), std::string::npos);
   EXPECT_NE(text.find("CatalogPath=C:\\Kataloge\r\n"), std::string::npos);
 
-  const std::string without = folder.Write("ohne.ini", "[PrintParameters]\r\nPortrait=0\r\n");
-  PrintParameters.Portrait = 1;
-  UiFake.Boxes.clear();
-  Chosen.push_back(without);
-  Command(CmdSettingsLoad);
-  EXPECT_TRUE(UiFake.Boxes.empty());
-  EXPECT_EQ(PrintParameters.Portrait, 0);
+  LoadWithoutAWord(folder.Write("ohne.ini", "[PrintParameters]\r\nPortrait=0\r\n"));
   EXPECT_EQ(0, memcmp(&before, &Paths, sizeof Paths));
   EXPECT_STREQ(FileKinds[KindSettings].Name, "ohne.ini");
   ColorPalette[5] = palette;

@@ -461,6 +461,31 @@ bool FileBytes(const char* path, std::string* bytes) {
   return read != FALSE;
 }
 
+// The text of a settings file as the profile functions read it: a file that begins with a
+// byte-order mark is UTF-8 or UTF-16 text, its characters in the program's code page then; any
+// other file is in that code page already.
+std::string ProfileText(const std::string& bytes) {
+  std::wstring wide;
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data() + 3, (int)bytes.size() - 3, nullptr, 0);
+    wide.resize(n);
+    if (n) MultiByteToWideChar(CP_UTF8, 0, bytes.data() + 3, (int)bytes.size() - 3, &wide[0], n);
+  } else if (bytes.size() >= 2 && (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0)) {
+    const bool big_endian = bytes[0] == '\xFE';
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+      const unsigned char first = (unsigned char)bytes[i], second = (unsigned char)bytes[i + 1];
+      wide += (wchar_t)(big_endian ? (first << 8 | second) : (second << 8 | first));
+    }
+  } else {
+    return bytes;
+  }
+  std::string text;
+  const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), (int)wide.size(), nullptr, 0, nullptr, nullptr);
+  text.resize(n);
+  if (n) WideCharToMultiByte(CP_ACP, 0, wide.data(), (int)wide.size(), &text[0], n, nullptr, nullptr);
+  return text;
+}
+
 // The zero-separated list a profile call fills; the call is repeated with more room while its
 // answer fills the buffer (the sign that the list was cut).
 template <typename Call>
@@ -506,7 +531,7 @@ int SettingsFileChecked(const char* file, void (*writer)(const SettingsTarget& a
     writer(SettingsTarget{temporary, &record}, context);
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, temporary);   // its answer tells nothing
     // Whole when the file holds every entry of the old one and every value written.
-    IniEntries expected = EntriesOf(older);
+    IniEntries expected = EntriesOf(ProfileText(older));
     for (const WrittenValue& w : record.Values) {
       const std::string name = EntryName(w.Section, w.Key);
       if (w.Removed) expected.erase(name);
@@ -514,7 +539,7 @@ int SettingsFileChecked(const char* file, void (*writer)(const SettingsTarget& a
     }
     std::string bytes;
     ok = !record.Refused && FileBytes(temporary, &bytes);
-    const IniEntries found = ok ? EntriesOf(bytes) : IniEntries{};
+    const IniEntries found = ok ? EntriesOf(ProfileText(bytes)) : IniEntries{};
     for (const auto& e : expected) {
       const auto f = found.find(e.first);
       if (f == found.end() || f->second != e.second) ok = false;

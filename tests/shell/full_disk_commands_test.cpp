@@ -2,8 +2,8 @@
 // room each case leaves), sent to the main frame as the menu sends them, with the file dialogs
 // answered by the test: Einstellungen speichern, the exit query's settings button and the recent
 // list that Beenden writes keep the old file and say so once, Drucken to a file port says so
-// once; and Einstellungen laden of a file that is no settings file, or one without directories,
-// keeps the directories.
+// once; Einstellungen speichern into a file with a byte-order mark; and Einstellungen laden of a
+// file that is no settings file, or one without directories, keeps the directories.
 #include "tests/shell/frame_fixture.h"
 #include "tests/files/temp_folder.h"
 #include "tests/shell/scripted_dialogs.h"
@@ -334,6 +334,47 @@ TEST_F(FullDiskCommands, LoadingNoSettingsFileOrOneWithoutDirectoriesKeepsTheDir
   EXPECT_EQ(0, memcmp(&before, &Paths, sizeof Paths));
   EXPECT_STREQ(FileKinds[KindSettings].Name, "ohne.ini");
   ColorPalette[5] = palette;
+}
+
+// A settings file as an editor saves it with a byte-order mark (UTF-8, UTF-16), with a comment
+// and another program's entry in umlauts: Einstellungen laden takes it, Einstellungen speichern
+// into it ("Ja") writes it without a word, the mark and the other entry kept, and it holds what
+// was saved, umlauts in the directories included.
+TEST_F(FullDiskCommands, ASettingsFileWithAByteOrderMarkTakesASave) {
+  TempFolder folder;
+  const std::string ini = folder.File("editor.ini");
+  const std::string text = "[Header]\r\nComment=Gr\xFC\xDF" "e\r\n[PrintParameters]\r\nPortrait=0\r\n"
+                           "[Fremd]\r\nName=M\xFCller\r\n";
+  std::wstring wide(text.size(), L'\0');
+  wide.resize(MultiByteToWideChar(1252, 0, text.data(), (int)text.size(), &wide[0], (int)wide.size()));
+  std::string utf8(4 * wide.size(), '\0');
+  utf8.resize(WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), &utf8[0], (int)utf8.size(), nullptr, nullptr));
+  struct Case {
+    const char* Name;
+    std::string Mark, Bytes;
+  } cases[] = {{"UTF-8", "\xEF\xBB\xBF", utf8},
+               {"UTF-16", "\xFF\xFE", std::string((const char*)wide.data(), 2 * wide.size())}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_TRUE(FileWrite(ini, c.Mark + c.Bytes));
+    LoadWithoutAWord(ini);
+
+    strcpy(Paths.GraphicPath, "C:\\Zeichnungen\\\xDC" "bersicht");
+    PrintParameters.Portrait = 1;
+    PrintParamsChanged = 1;
+    Chosen.push_back(ini);
+    UiFake.Answers.push_back(IDYES);   // replace it
+    Command(CmdSettingsSave);
+    EXPECT_EQ(BoxesStartingWith("Fehler beim Schreiben von: "), 0);
+    EXPECT_EQ(PrintParamsChanged, 0);
+    EXPECT_EQ(TempFolder::Read(ini).compare(0, c.Mark.size(), c.Mark), 0);
+    char value[MAX_PATH] = "";
+    GetPrivateProfileStringA("Fremd", "Name", "", value, sizeof value, ini.c_str());
+    EXPECT_STREQ(value, "M\xFCller");
+    GetPrivateProfileStringA("Paths", "GraphicPath", "", value, sizeof value, ini.c_str());
+    EXPECT_STREQ(value, Paths.GraphicPath);
+    EXPECT_EQ(GetPrivateProfileIntA("PrintParameters", "Portrait", 0, ini.c_str()), 1);
+  }
 }
 
 }  // namespace

@@ -27,9 +27,11 @@ void ProgramDirectoryFrom(const char* module_file, char* directory);
 // the directories were read, the directory of the running program.
 void ProgramSettingsFile(char* file);
 
-// Fills Paths from [Paths] of the settings file named by FileSelection.FullPath, or, when that is
-// empty, of the program's own settings file (the program directory is determined first).
-// Returns 1, or 0 after message 943 when the drawings, library or templates directory is empty.
+// Fills Paths from [Paths] of the program's own settings file when FileSelection.FullPath is
+// empty (the program directory is determined first), every directory key absent taking its
+// default; a settings file named by FileSelection.FullPath changes only the directories whose
+// keys it holds. Returns 1, or 0 after message 943 when the drawings, library or templates
+// directory is empty.
 int PathsRead();
 // Writes the six working directories into [Paths] of the settings file of at. Returns 1.
 int PathsWrite(const SettingsTarget& at);

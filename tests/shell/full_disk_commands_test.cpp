@@ -3,7 +3,8 @@
 // answered by the test: Einstellungen speichern, the exit query's settings button and the recent
 // list that Beenden writes keep the old file and say so once, Drucken to a file port says so
 // once; Einstellungen speichern into a file with a byte-order mark; and Einstellungen laden of a
-// file that is no settings file, or one without directories, keeps the directories.
+// file that is no settings file, or one that names none or some of the directories, keeps the
+// directories it does not name.
 #include "tests/shell/frame_fixture.h"
 #include "tests/files/temp_folder.h"
 #include "tests/shell/scripted_dialogs.h"
@@ -215,7 +216,8 @@ TEST_F(FullDiskCommands, ARecentListThatDoesNotFitKeepsTheProgramsSettingsFileAn
     Exit();
     ASSERT_FALSE(IsWindow(Frame));
     const std::string after = TempFolder::Read(ini);   // (the whole file is too much for a message)
-    EXPECT_TRUE(after == older) << after.size() << " bytes, the last: " << after.substr(after.size() > 40 ? after.size() - 40 : 0);
+    EXPECT_TRUE(after == older) << after.size() << " bytes, ending "
+                                << after.substr(after.size() > 40 ? after.size() - 40 : 0);
     EXPECT_FALSE(TempFolder::Exists(ini + "~.tmp"));
     EXPECT_EQ(BoxesStartingWith("Fehler beim Schreiben von: "), 1);
     EXPECT_EQ(BoxesStartingWith("Fehler beim Schreiben von: " + ini), 1);
@@ -348,7 +350,8 @@ TEST_F(FullDiskCommands, ASettingsFileWithAByteOrderMarkTakesASave) {
   std::wstring wide(text.size(), L'\0');
   wide.resize(MultiByteToWideChar(1252, 0, text.data(), (int)text.size(), &wide[0], (int)wide.size()));
   std::string utf8(4 * wide.size(), '\0');
-  utf8.resize(WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), &utf8[0], (int)utf8.size(), nullptr, nullptr));
+  utf8.resize(
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), &utf8[0], (int)utf8.size(), nullptr, nullptr));
   struct Case {
     const char* Name;
     std::string Mark, Bytes;
@@ -374,6 +377,45 @@ TEST_F(FullDiskCommands, ASettingsFileWithAByteOrderMarkTakesASave) {
     GetPrivateProfileStringA("Paths", "GraphicPath", "", value, sizeof value, ini.c_str());
     EXPECT_STREQ(value, Paths.GraphicPath);
     EXPECT_EQ(GetPrivateProfileIntA("PrintParameters", "Portrait", 0, ini.c_str()), 1);
+  }
+}
+
+// Einstellungen laden of a file whose [Paths] names some of the directories: no word, those
+// directories change, the others keep theirs, and the next save writes them as they are.
+TEST_F(FullDiskCommands, LoadingAFileThatNamesSomeDirectoriesChangesOnlyThose) {
+  TempFolder folder;
+  struct Case {
+    const char* Paths;
+    const char* Graphic; const char* Library; const char* Template; const char* Catalog;
+  } cases[] = {
+      {"TemplatePath=D:\\Vorlagen\\\r\n", "C:\\Zeichnungen", "C:\\Bibliothek", "D:\\Vorlagen", "C:\\Kataloge"},
+      {"GraphicPath=D:\\Bilder\r\nCatalogPath=D:\\K\r\n", "D:\\Bilder", "C:\\Bibliothek", "C:\\Vorlagen", "D:\\K"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Paths);
+    strcpy(Paths.GraphicPath, "C:\\Zeichnungen");
+    strcpy(Paths.LibraryPath, "C:\\Bibliothek");
+    strcpy(Paths.TemplatePath, "C:\\Vorlagen");
+    strcpy(Paths.CatalogPath, "C:\\Kataloge");
+    const PathsRecord before = Paths;
+    LoadWithoutAWord(
+        folder.Write("einige.ini", std::string("[PrintParameters]\r\nPortrait=0\r\n[Paths]\r\n") + c.Paths));
+    EXPECT_STREQ(Paths.GraphicPath, c.Graphic);
+    EXPECT_STREQ(Paths.LibraryPath, c.Library);
+    EXPECT_STREQ(Paths.TemplatePath, c.Template);
+    EXPECT_STREQ(Paths.CatalogPath, c.Catalog);
+    EXPECT_STREQ(Paths.SymbolPath, before.SymbolPath);
+    EXPECT_STREQ(Paths.SubstPath, before.SubstPath);
+    EXPECT_STREQ(Paths.ProgramPath, before.ProgramPath);
+
+    const std::string saved = folder.File("neu.ini");
+    DeleteFileA(saved.c_str());
+    Chosen.push_back(saved);
+    Command(CmdSettingsSave);
+    const std::string text = TempFolder::Read(saved);
+    for (const std::string& line : {"GraphicPath=" + std::string(c.Graphic), "LibraryPath=" + std::string(c.Library),
+                                   "TemplatePath=" + std::string(c.Template), "CatalogPath=" + std::string(c.Catalog)})
+      EXPECT_NE(text.find(line + "\r\n"), std::string::npos) << line;
   }
 }
 

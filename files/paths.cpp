@@ -1,6 +1,7 @@
 // The working directories: [Paths] of the settings files and the two directory helpers.
 #include "files/paths.h"
 #include "files/document_state.h"
+#include "files/settings_format.h"
 #include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/string_ids.h"
@@ -50,53 +51,55 @@ static void PathKeyRead(const char* key, const char* absent, char* target, const
   strcpy(target, value);
 }
 
+// The keys of [Paths] in the order they are written, and the directory each holds.
+enum { PathKeyCount = 6 };
 static const char* const PathKeys[PathKeyCount] = {"GraphicPath", "LibraryPath", "TemplatePath",
                                                    "SymbolPath", "CatalogPath", "SubstPath"};
 
-const char* PathKeyName(int i) { return PathKeys[i]; }
-
-const char* PathKeyValue(int i) {
+static const char* PathKeyValue(int i) {
   const char* const values[PathKeyCount] = {Paths.GraphicPath, Paths.LibraryPath, Paths.TemplatePath,
                                             Paths.SymbolPath, Paths.CatalogPath, Paths.SubstPath};
   return values[i];
 }
 
-// The file's [Paths] holds at least one of the directory keys.
-static bool DirectoriesNamed(const char* file) {
+// Which of the directory keys the file's [Paths] holds, each as the bit 1 << its index.
+static unsigned DirectoriesNamed(const char* file) {
   static char keys[8192];
   GetPrivateProfileStringA(PathsSection, nullptr, "", keys, sizeof keys, file);
+  unsigned named = 0;
   for (const char* k = keys; *k; k += strlen(k) + 1)
-    for (const char* known : PathKeys)
-      if (!lstrcmpiA(k, known)) return true;
-  return false;
+    for (int i = 0; i < PathKeyCount; ++i)
+      if (!lstrcmpiA(k, PathKeys[i])) named |= 1u << i;
+  return named;
 }
 
 int PathsRead() {
   Trace("->-> PathsRead");
   char file[MAX_PATH];
-  if (FileSelection.FullPath[0] && !DirectoriesNamed(FileSelection.FullPath)) {
-    // A settings file loaded without directories (written by another program, or with some
-    // groups only) leaves the directories as they are: emptied, the next save would write them
-    // empty into the program's own settings file.
-    Trace("<-<- PathsRead none named");
-    return 1;
-  }
-  if (!FileSelection.FullPath[0]) {
+  // A settings file loaded changes the directories it names and no other (one written by another
+  // program, or with some of them only): emptied, the next save would write them empty.
+  unsigned named = (1u << PathKeyCount) - 1;
+  if (FileSelection.FullPath[0]) {
+    named = DirectoriesNamed(FileSelection.FullPath);
+    if (!named) {
+      Trace("<-<- PathsRead none named");
+      return 1;
+    }
+    lstrcpynA(file, FileSelection.FullPath, sizeof file);
+  } else {
     char module[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, module, sizeof module);
     ProgramDirectoryFrom(module, Paths.ProgramPath);
     strcpy(Paths.SettingsPath, Paths.ProgramPath);
     ProgramSettingsFile(file);
-  } else {
-    lstrcpynA(file, FileSelection.FullPath, sizeof file);
   }
   // Each default is the directory read just before, so the order matters.
-  PathKeyRead("GraphicPath", "", Paths.GraphicPath, file);
-  PathKeyRead("LibraryPath", Paths.GraphicPath, Paths.LibraryPath, file);
-  PathKeyRead("TemplatePath", Paths.LibraryPath, Paths.TemplatePath, file);
-  PathKeyRead("SymbolPath", Paths.ProgramPath, Paths.SymbolPath, file);
-  PathKeyRead("CatalogPath", Paths.GraphicPath, Paths.CatalogPath, file);
-  PathKeyRead("SubstPath", Paths.ProgramPath, Paths.SubstPath, file);
+  char* const targets[PathKeyCount] = {Paths.GraphicPath, Paths.LibraryPath, Paths.TemplatePath,
+                                       Paths.SymbolPath, Paths.CatalogPath, Paths.SubstPath};
+  const char* const absent[PathKeyCount] = {"", Paths.GraphicPath, Paths.LibraryPath,
+                                            Paths.ProgramPath, Paths.GraphicPath, Paths.ProgramPath};
+  for (int i = 0; i < PathKeyCount; ++i)
+    if (named & (1u << i)) PathKeyRead(PathKeys[i], absent[i], targets[i], file);
   if (!Paths.TemplatePath[0] || !Paths.GraphicPath[0] || !Paths.LibraryPath[0]) {
     MsgBoxId(GetFocus(), TitleStringId, MsgNoDirectoryEntries);
     Trace("<-<- PathsRead error");
@@ -112,14 +115,8 @@ int PathsRead() {
   return 1;
 }
 
-int PathsWrite(const char* directory, const char* name) {
-  char file[2 * PathLength + 2];
-  // The settings writer passes FileSelection.Directory, which keeps its separator: never double it,
-  // so that the profile functions see the same file name as for the other sections.
-  size_t n = strlen(directory);
-  const char* separator = (n && directory[n - 1] == '\\') ? "" : "\\";
-  snprintf(file, sizeof file, "%s%s%s", directory, separator, name);
-  for (int i = 0; i < PathKeyCount; ++i) WritePrivateProfileStringA(PathsSection, PathKeys[i], PathKeyValue(i), file);
+int PathsWrite(const SettingsTarget& at) {
+  for (int i = 0; i < PathKeyCount; ++i) SettingsValueWrite(at, PathsSection, PathKeys[i], PathKeyValue(i));
   return 1;
 }
 

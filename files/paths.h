@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+struct SettingsTarget;
+
 enum { PathLength = 260 };   // each directory holds at most 259 characters and its NUL
 
 // Directories are kept without a trailing backslash; a drive root is kept as "X:".
@@ -25,16 +27,14 @@ void ProgramDirectoryFrom(const char* module_file, char* directory);
 // the directories were read, the directory of the running program.
 void ProgramSettingsFile(char* file);
 
-// Fills Paths from [Paths] of the settings file named by FileSelection.FullPath, or, when that is
-// empty, of the program's own settings file (the program directory is determined first).
-// Returns 1, or 0 after message 943 when the drawings, library or templates directory is empty.
+// Fills Paths from [Paths] of the program's own settings file when FileSelection.FullPath is
+// empty (the program directory is determined first), every directory key absent taking its
+// default; a settings file named by FileSelection.FullPath changes only the directories whose
+// keys it holds. Returns 1, or 0 after message 943 when the drawings, library or templates
+// directory is empty.
 int PathsRead();
-// The keys of [Paths] in the order PathsWrite writes them, and the directory each holds.
-enum { PathKeyCount = 6 };
-const char* PathKeyName(int i);
-const char* PathKeyValue(int i);
-// Writes the six working directories into [Paths] of directory + "\" + name. Returns 1.
-int PathsWrite(const char* directory, const char* name);
+// Writes the six working directories into [Paths] of the settings file of at. Returns 1.
+int PathsWrite(const SettingsTarget& at);
 
 // Mode 1 adds a trailing backslash ("C:\" and "C:" both end as "C:"); any other mode removes
 // one. Texts of fewer than two characters are left alone.

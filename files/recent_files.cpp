@@ -5,6 +5,7 @@
 #include "core/memory.h"
 #include "core/tool_state.h"
 #include "files/paths.h"
+#include "files/settings_format.h"
 #include <cstdio>
 #include <cstring>
 
@@ -94,17 +95,23 @@ void Load() {
   MenuRebuild();
 }
 
-void Save() {
-  char file[2 * PathLength];
-  ProgramSettingsFile(file);
+// Both lists into [FileListe], through the checked write: a write that cannot be completed
+// leaves the program's settings file as it was and is said once.
+void ListsWrite(const SettingsTarget& at, void*) {
   for (int list = 0; list < RecentFileLists; ++list)
     for (int i = 0; i < RecentFilesPerList; ++i) {
       char key[16];
       snprintf(key, sizeof key, "%s%d", KeyPrefix[list], i + 1);
       char* entry = EntryLock(list, i);
-      WritePrivateProfileStringA(Section, key, entry ? entry : "", file);
+      SettingsValueWrite(at, Section, key, entry ? entry : "");
       if (entry) EntryUnlock(list, i);
     }
+}
+
+void Save() {
+  char file[2 * PathLength];
+  ProgramSettingsFile(file);
+  if (!SettingsFileChecked(file, ListsWrite, nullptr)) SettingsWriteFailedShow(file);
 }
 
 void Fetch(char* path, int n) {

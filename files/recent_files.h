@@ -17,8 +17,9 @@ extern RecentFileListsRecord RecentFiles;
 
 // Operation 0 puts path at the top of the current list (the template list while the template
 // chooser mode is on) and rebuilds the menu items; -1 loads both lists and rebuilds; -2 saves
-// both lists; -3 rebuilds the menu items only; 1..4 copies that entry of the chosen list into
-// path (260 characters).
+// both lists (a write that cannot be completed keeps the file as it was and says so once); -3
+// rebuilds the menu items only; 1..4 copies that entry of the chosen list into path (260
+// characters).
 void RecentFilesUpdate(char* path, int operation);
 // A recent-file item was picked and the next open dialog is to take it.
 bool RecentFilesPending();

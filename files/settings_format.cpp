@@ -7,7 +7,9 @@
 #include "model/parameter_sets.h"
 #include "render/object_renderer.h"
 #include "core/app_state.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -23,28 +25,30 @@ enum {
   FaceLength = 32,
 };
 
-// While SettingsFileWrite runs, the file written is its temporary, not the target, and every
-// value written is kept in Written (a removed key as an absent value), to be looked for in the
-// file afterwards.
-static const char* WrittenFile = nullptr;
-static bool WriteRefused = false;   // a profile call of the write answered with a failure
+// What a checked write wrote (a removed key as an absent value), to be looked for in the file
+// afterwards, and whether a profile call of it answered with a failure.
 struct WrittenValue {
   std::string Section, Key, Value;
   bool Removed;
 };
-static std::vector<WrittenValue> Written;
+struct SettingsWriteRecord {
+  std::vector<WrittenValue> Values;
+  bool Refused = false;
+};
 
-static const char* SettingsFile() { return WrittenFile ? WrittenFile : FileSelection.FullPath; }
+SettingsTarget SettingsSelected() { return {FileSelection.FullPath, nullptr}; }
 
-static void ValueWrite(const char* section, const char* key, const char* text) {
+void SettingsValueWrite(const SettingsTarget& at, const char* section, const char* key, const char* text) {
+  const BOOL done = WritePrivateProfileStringA(section, key, text, at.File);
+  if (!at.Record) return;
   // (Removing a key that is not there answers a failure too: that is none.)
-  if (!WritePrivateProfileStringA(section, key, text, SettingsFile()) && text) WriteRefused = true;
-  if (WrittenFile) Written.push_back({section, key, text ? text : "", text == nullptr});
+  if (!done && text) at.Record->Refused = true;
+  at.Record->Values.push_back({section, key, text ? text : "", text == nullptr});
 }
 
 // The value text of key; empty for an absent key.
-static void ValueRead(const char* section, const char* key, char* text, int size) {
-  GetPrivateProfileStringA(section, key, "", text, (DWORD)size, SettingsFile());
+static void ValueRead(const SettingsTarget& at, const char* section, const char* key, char* text, int size) {
+  GetPrivateProfileStringA(section, key, "", text, (DWORD)size, at.File);
 }
 
 static bool IsNumberChar(char c) { return c && strchr("0123456789.-+", c) != nullptr; }
@@ -88,10 +92,10 @@ int SettingsNumbersParse(const char* text, int n, int integers, int stop_at_fail
 }
 
 // Reads the numbers of key; false for an absent or empty value (nothing changes then).
-static bool NumbersRead(const char* section, const char* key, int n, int integers, int stop_at_failure,
-                        double* values, bool* present) {
+static bool NumbersRead(const SettingsTarget& at, const char* section, const char* key, int n, int integers,
+                        int stop_at_failure, double* values, bool* present) {
   char text[ValueBufferSize];
-  ValueRead(section, key, text, sizeof text);
+  ValueRead(at, section, key, text, sizeof text);
   if (!text[0]) return false;
   int signals = SettingsNumbersParse(text, n, integers, stop_at_failure, values, present);
   for (int i = 0; i < signals; ++i) InfoLineSignal(0);
@@ -115,111 +119,111 @@ void SettingsFloatText(double value, char* text, size_t size) {
 
 // Whole numbers, blank-separated, in their decimal form.
 template <typename T>
-static void IntegersWrite(const char* section, const char* key, const T* values, int n) {
+static void IntegersWrite(const SettingsTarget& at, const char* section, const char* key, const T* values, int n) {
   char text[ValueWriteSize] = "", number[16];
   for (int i = 0; i < n; ++i) {
     snprintf(number, sizeof number, "%d", (int)values[i]);
     NumberAppend(text, sizeof text, number);
   }
-  ValueWrite(section, key, text);
+  SettingsValueWrite(at, section, key, text);
 }
 
-void IniInt16Array(const char* section, const char* key, int16_t* values, int n, int write) {
+void IniInt16Array(const SettingsTarget& at, const char* section, const char* key, int16_t* values, int n, int write) {
   if (write) {
-    IntegersWrite(section, key, values, n);
+    IntegersWrite(at, section, key, values, n);
     return;
   }
   double read[16];
   bool present[16];
   if (n > 16) n = 16;
-  if (!NumbersRead(section, key, n, NumbersInteger, 0, read, present)) return;
+  if (!NumbersRead(at, section, key, n, NumbersInteger, 0, read, present)) return;
   for (int i = 0; i < n; ++i)
     if (present[i]) values[i] = (int16_t)(uint16_t)((long)read[i] & 0xFFFF);
 }
 
-int IniByteArray(const char* section, const char* key, uint8_t* values, int n, int write) {
+int IniByteArray(const SettingsTarget& at, const char* section, const char* key, uint8_t* values, int n, int write) {
   if (write) {
-    IntegersWrite(section, key, values, n);
+    IntegersWrite(at, section, key, values, n);
     return 1;
   }
   double read[16];
   bool present[16];
   if (n > 16) n = 16;
-  if (!NumbersRead(section, key, n, NumbersInteger, 0, read, present)) return 0;
+  if (!NumbersRead(at, section, key, n, NumbersInteger, 0, read, present)) return 0;
   for (int i = 0; i < n; ++i)
     if (present[i]) values[i] = (uint8_t)((long)read[i] & 0xFF);
   return 1;
 }
 
 // Floats and doubles share their text form; the caller converts.
-static void RealsWrite(const char* section, const char* key, const double* values, int n) {
+static void RealsWrite(const SettingsTarget& at, const char* section, const char* key, const double* values, int n) {
   char text[ValueWriteSize] = "", number[400];
   for (int i = 0; i < n; ++i) {
     SettingsFloatText(values[i], number, sizeof number);
     NumberAppend(text, sizeof text, number);
   }
-  ValueWrite(section, key, text);
+  SettingsValueWrite(at, section, key, text);
 }
 
-void IniFloatArray(const char* section, const char* key, float* values, int n, int write) {
+void IniFloatArray(const SettingsTarget& at, const char* section, const char* key, float* values, int n, int write) {
   double real[16];
   bool present[16];
   if (n > 16) n = 16;
   if (write) {
     for (int i = 0; i < n; ++i) real[i] = values[i];
-    RealsWrite(section, key, real, n);
+    RealsWrite(at, section, key, real, n);
     return;
   }
-  if (!NumbersRead(section, key, n, NumbersFloat, 0, real, present)) return;
+  if (!NumbersRead(at, section, key, n, NumbersFloat, 0, real, present)) return;
   for (int i = 0; i < n; ++i)
     if (present[i]) values[i] = (float)real[i];
 }
 
-void IniDoubleArray(const char* section, const char* key, double* values, int n, int write) {
+void IniDoubleArray(const SettingsTarget& at, const char* section, const char* key, double* values, int n, int write) {
   double real[16];
   bool present[16];
   if (n > 16) n = 16;
   if (write) {
-    RealsWrite(section, key, values, n);
+    RealsWrite(at, section, key, values, n);
     return;
   }
-  if (!NumbersRead(section, key, n, NumbersReal, 0, real, present)) return;
+  if (!NumbersRead(at, section, key, n, NumbersReal, 0, real, present)) return;
   for (int i = 0; i < n; ++i)
     if (present[i]) values[i] = real[i];
 }
 
-void IniColor(const char* section, const char* key, uint32_t* color, int write) {
+void IniColor(const SettingsTarget& at, const char* section, const char* key, uint32_t* color, int write) {
   if (write) {
     char text[48];
     snprintf(text, sizeof text, "%d %d %d", GetRValue(*color), GetGValue(*color), GetBValue(*color));
-    ValueWrite(section, key, text);
+    SettingsValueWrite(at, section, key, text);
     return;
   }
   double rgb[3];
   bool present[3];
-  if (!NumbersRead(section, key, 3, NumbersInteger, 1, rgb, present)) return;
+  if (!NumbersRead(at, section, key, 3, NumbersInteger, 1, rgb, present)) return;
   if (!present[0] || !present[1] || !present[2]) return;
   *color = RGB((long)rgb[0] & 0xFF, (long)rgb[1] & 0xFF, (long)rgb[2] & 0xFF);
 }
 
-void IniString(const char* section, const char* key, char* text, int write) {
+void IniString(const SettingsTarget& at, const char* section, const char* key, char* text, int write) {
   if (write) {
-    ValueWrite(section, key, text);
+    SettingsValueWrite(at, section, key, text);
     return;
   }
-  ValueRead(section, key, text, FaceLength);
+  ValueRead(at, section, key, text, FaceLength);
 }
 
-void IniComment(const char* section, const char* key, char* comment, int write) {
+void IniComment(const SettingsTarget& at, const char* section, const char* key, char* comment, int write) {
   if (write) {
     // A value is one line of the file: a line break would start a line (even a section) of its own.
     std::string line(comment);
     for (char& c : line)
       if (c == '\r' || c == '\n') c = ' ';
-    ValueWrite(section, key, line.c_str());
+    SettingsValueWrite(at, section, key, line.c_str());
     return;
   }
-  GetPrivateProfileStringA(section, key, "---", comment, 255, SettingsFile());
+  GetPrivateProfileStringA(section, key, "---", comment, 255, at.File);
 }
 
 // The face name after the numbers: the rest of the value behind the blanks that follow them.
@@ -247,18 +251,18 @@ static int IntegersTake(const char* text, long* numbers, int count, const char**
   return got;
 }
 
-void IniLogFont(const char* section, const char* key, LOGFONTA* font, int write) {
+void IniLogFont(const SettingsTarget& at, const char* section, const char* key, LOGFONTA* font, int write) {
   if (write) {
     char text[ValueWriteSize];
     snprintf(text, sizeof text, "%d %d %d %d %d %d %d %d %d %d %d %d %d %s", (int)font->lfHeight,
              (int)font->lfWidth, (int)font->lfEscapement, (int)font->lfOrientation, (int)font->lfWeight,
              font->lfItalic, font->lfUnderline, font->lfStrikeOut, font->lfCharSet, font->lfOutPrecision,
              font->lfClipPrecision, font->lfQuality, font->lfPitchAndFamily, font->lfFaceName);
-    ValueWrite(section, key, text);
+    SettingsValueWrite(at, section, key, text);
     return;
   }
   char text[FontValueSize];
-  ValueRead(section, key, text, sizeof text);
+  ValueRead(at, section, key, text, sizeof text);
   if (!text[0]) return;
   long v[13];
   const char* rest = text;
@@ -273,15 +277,15 @@ void IniLogFont(const char* section, const char* key, LOGFONTA* font, int write)
   if (got == 13) FaceTake(rest, font->lfFaceName);
 }
 
-void IniFontName(const char* section, const char* key, FontFaceRecord* face, int write) {
+void IniFontName(const SettingsTarget& at, const char* section, const char* key, FontFaceRecord* face, int write) {
   if (write) {
     char text[ValueWriteSize];
     snprintf(text, sizeof text, "%d %s", face->PitchAndFamily, face->FaceName);
-    ValueWrite(section, key, text);
+    SettingsValueWrite(at, section, key, text);
     return;
   }
   char text[FontValueSize];
-  ValueRead(section, key, text, sizeof text);
+  ValueRead(at, section, key, text, sizeof text);
   if (!text[0]) return;
   long pitch;
   const char* rest = text;
@@ -291,23 +295,23 @@ void IniFontName(const char* section, const char* key, FontFaceRecord* face, int
 }
 
 // One keyed field of a set copy, by its form.
-static void FieldIO(const char* section, const ParameterField& f, uint8_t* set, int write) {
-  void* at = set + f.Offset;
+static void FieldIO(const SettingsTarget& at, const char* section, const ParameterField& f, uint8_t* set, int write) {
+  void* field = set + f.Offset;
   switch (f.Form) {
-    case FormInt16Array: IniInt16Array(section, f.Key, (int16_t*)at, f.Count, write); break;
-    case FormByteArray: IniByteArray(section, f.Key, (uint8_t*)at, f.Count, write); break;
-    case FormFloatArray: IniFloatArray(section, f.Key, (float*)at, f.Count, write); break;
-    case FormDoubleArray: IniDoubleArray(section, f.Key, (double*)at, f.Count, write); break;
-    case FormColor: IniColor(section, f.Key, (uint32_t*)at, write); break;
-    case FormString: IniString(section, f.Key, (char*)at, write); break;
-    case FormLogFont: IniLogFont(section, f.Key, (LOGFONTA*)at, write); break;
-    case FormFontName: IniFontName(section, f.Key, (FontFaceRecord*)at, write); break;
+    case FormInt16Array: IniInt16Array(at, section, f.Key, (int16_t*)field, f.Count, write); break;
+    case FormByteArray: IniByteArray(at, section, f.Key, (uint8_t*)field, f.Count, write); break;
+    case FormFloatArray: IniFloatArray(at, section, f.Key, (float*)field, f.Count, write); break;
+    case FormDoubleArray: IniDoubleArray(at, section, f.Key, (double*)field, f.Count, write); break;
+    case FormColor: IniColor(at, section, f.Key, (uint32_t*)field, write); break;
+    case FormString: IniString(at, section, f.Key, (char*)field, write); break;
+    case FormLogFont: IniLogFont(at, section, f.Key, (LOGFONTA*)field, write); break;
+    case FormFontName: IniFontName(at, section, f.Key, (FontFaceRecord*)field, write); break;
   }
 }
 
 // The keyed fields of one set copy in file order. The file has always carried the shell font's
 // FontName before its FontSize, the reverse of their order in the set.
-static void SetIO(uint8_t group_bit, int write) {
+static void SetIO(const SettingsTarget& at, uint8_t group_bit, int write) {
   const ParameterSetInfo* info = ParameterSetFor(group_bit);
   uint8_t* set = (uint8_t*)info->Shadow;
   const ParameterField* order[64];
@@ -324,80 +328,79 @@ static void SetIO(uint8_t group_bit, int write) {
     // Writing removes the old spelling, which would otherwise stand beside the new one for good.
     if (!strcmp(order[i]->Key, "x-Position")) {
       if (write)
-        ValueWrite(info->Section, "x-Posistion", nullptr);
+        SettingsValueWrite(at, info->Section, "x-Posistion", nullptr);
       else
-        IniInt16Array(info->Section, "x-Posistion", &ParameterShadows.PrintParameters.XPosition, 1, 0);
+        IniInt16Array(at, info->Section, "x-Posistion", &ParameterShadows.PrintParameters.XPosition, 1, 0);
     }
-    FieldIO(info->Section, *order[i], set, write);
+    FieldIO(at, info->Section, *order[i], set, write);
   }
 }
 
 // The program-wide settings that [SystemParameters] carries after the set's own keys.
-static void LooseSettingsIO(int write) {
+static void LooseSettingsIO(const SettingsTarget& at, int write) {
   const char* s = "SystemParameters";
-  IniFloatArray(s, "RotationFactor", &RotationFactor, 1, write);
-  IniFloatArray(s, "RotationHotSpot", &RotationHotSpot, 1, write);
-  IniInt16Array(s, "RotationSkips", &RotationSkips, 1, write);
-  IniFloatArray(s, "DepthCueing", DepthCueing, 4, write);
-  IniInt16Array(s, "Flag1", &Flag1, 1, write);
-  IniInt16Array(s, "SkipRegistration", &SkipRegistration, 1, write);
-  IniInt16Array(s, "BigGridPoints", &BigGridPoints, 1, write);
-  if (IniByteArray(s, "FontDescription", FontDescription, 5, write) && !write) FontDescriptionRead = 1;
+  IniFloatArray(at, s, "RotationFactor", &RotationFactor, 1, write);
+  IniFloatArray(at, s, "RotationHotSpot", &RotationHotSpot, 1, write);
+  IniInt16Array(at, s, "RotationSkips", &RotationSkips, 1, write);
+  IniFloatArray(at, s, "DepthCueing", DepthCueing, 4, write);
+  IniInt16Array(at, s, "Flag1", &Flag1, 1, write);
+  IniInt16Array(at, s, "SkipRegistration", &SkipRegistration, 1, write);
+  IniInt16Array(at, s, "BigGridPoints", &BigGridPoints, 1, write);
+  if (IniByteArray(at, s, "FontDescription", FontDescription, 5, write) && !write) FontDescriptionRead = 1;
 }
 
-static void PaletteIO(int write) {
+static void PaletteIO(const SettingsTarget& at, int write) {
   char key[16];
   for (int i = 0; i < ColorPaletteSize; ++i) {
     snprintf(key, sizeof key, "Color[%d]", i);
     uint32_t color = ColorPalette[i];
-    IniColor("ColorParameters", key, &color, write);
+    IniColor(at, "ColorParameters", key, &color, write);
     ColorPalette[i] = color;
   }
 }
 
-int SettingsFileIO(int write, int header_only, int read_paths) {
+// The walk over the whole file of at in one direction, as SettingsFileIO describes it.
+static int SettingsFileWalk(const SettingsTarget& at, int write, int header_only, int read_paths) {
   Trace("->-> SettingsFileIO");
   if (write) {
     // The comment as the save dialog left it (the drawing's own, kept aside, is not touched); when
     // its block cannot be read the file keeps the comment it has.
     char comment[1024];
-    if (CommentBufferGet(comment, sizeof comment)) IniComment("Header", "Comment", comment, 1);
+    if (CommentBufferGet(comment, sizeof comment)) IniComment(at, "Header", "Comment", comment, 1);
   } else {
-    IniComment("Header", "Comment", FileHeaderBlock.Comment, 0);
+    IniComment(at, "Header", "Comment", FileHeaderBlock.Comment, 0);
   }
   if (header_only) {
     Trace("<-<- SettingsFileIO");
     return 1;
   }
-  if (write && WrittenFile) {
-    char folder[MAX_PATH], leaf[MAX_PATH];
-    PathSplit(WrittenFile, folder, leaf);
-    PathsWrite(folder, leaf);
-    for (int i = 0; i < PathKeyCount; ++i) Written.push_back({"Paths", PathKeyName(i), PathKeyValue(i), false});
-  } else if (write) {
-    PathsWrite(FileSelection.Directory, FileSelection.FileName);
+  if (write) {
+    PathsWrite(at);
   } else if (read_paths) {
     PathsRead();
   }
 
-  SetIO(ParamGroupFont, write);
-  SetIO(ParamGroupBond, write);
-  SetIO(ParamGroupGraphic, write);
-  SetIO(ParamGroupPrint, write);
-  SetIO(ParamGroupSystem, write);
-  LooseSettingsIO(write);
-  SetIO(ParamGroupGrid, write);
-  SetIO(ParamGroupImportExport, write);
-  SetIO(ParamGroupColor, write);
-  PaletteIO(write);
+  SetIO(at, ParamGroupFont, write);
+  SetIO(at, ParamGroupBond, write);
+  SetIO(at, ParamGroupGraphic, write);
+  SetIO(at, ParamGroupPrint, write);
+  SetIO(at, ParamGroupSystem, write);
+  LooseSettingsIO(at, write);
+  SetIO(at, ParamGroupGrid, write);
+  SetIO(at, ParamGroupImportExport, write);
+  SetIO(at, ParamGroupColor, write);
+  PaletteIO(at, write);
   if (!write) {
-    IniInt16Array("TestParameters", "Perspective", &TestParameters.Perspective, 1, 0);
-    IniInt16Array("TestParameters", "Beta_TestMode", (int16_t*)&BetaTestMode, 1, 0);
+    IniInt16Array(at, "TestParameters", "Perspective", &TestParameters.Perspective, 1, 0);
+    IniInt16Array(at, "TestParameters", "Beta_TestMode", (int16_t*)&BetaTestMode, 1, 0);
   }
-  // (SettingsFileWrite flushes its file itself, after looking at what the platform holds of it.)
-  if (!WrittenFile) WritePrivateProfileStringA(nullptr, nullptr, nullptr, SettingsFile());
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, at.File);
   Trace("<-<- SettingsFileIO");
   return 1;
+}
+
+int SettingsFileIO(int write, int header_only, int read_paths) {
+  return SettingsFileWalk(SettingsSelected(), write, header_only, read_paths);
 }
 
 namespace {
@@ -447,15 +450,40 @@ IniEntries EntriesOf(const std::string& text) {
   return entries;
 }
 
-bool FileText(const char* path, std::string* text) {
+bool FileBytes(const char* path, std::string* bytes) {
   HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   char chunk[4096];
   DWORD got = 0;
   BOOL read = TRUE;
-  while ((read = ReadFile(h, chunk, sizeof chunk, &got, nullptr)) && got) text->append(chunk, got);
+  while ((read = ReadFile(h, chunk, sizeof chunk, &got, nullptr)) && got) bytes->append(chunk, got);
   CloseHandle(h);
   return read != FALSE;
+}
+
+// The text of a settings file as the profile functions read it: a file that begins with a
+// byte-order mark is UTF-8 or UTF-16 text, its characters in the program's code page then; any
+// other file is in that code page already.
+std::string ProfileText(const std::string& bytes) {
+  std::wstring wide;
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data() + 3, (int)bytes.size() - 3, nullptr, 0);
+    wide.resize(n);
+    if (n) MultiByteToWideChar(CP_UTF8, 0, bytes.data() + 3, (int)bytes.size() - 3, &wide[0], n);
+  } else if (bytes.size() >= 2 && (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0)) {
+    const bool big_endian = bytes[0] == '\xFE';
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+      const unsigned char first = (unsigned char)bytes[i], second = (unsigned char)bytes[i + 1];
+      wide += (wchar_t)(big_endian ? (first << 8 | second) : (second << 8 | first));
+    }
+  } else {
+    return bytes;
+  }
+  std::string text;
+  const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), (int)wide.size(), nullptr, 0, nullptr, nullptr);
+  text.resize(n);
+  if (n) WideCharToMultiByte(CP_ACP, 0, wide.data(), (int)wide.size(), &text[0], n, nullptr, nullptr);
+  return text;
 }
 
 // The zero-separated list a profile call fills; the call is repeated with more room while its
@@ -488,41 +516,49 @@ int SettingsSectionsFound(const char* file) {
   return found;
 }
 
-int SettingsFileWrite(const char* target) {
-  // The new file starts as the old one, so that what this program does not write ([FileListe],
-  // [TestParameters], keys of other programs) stays in it.
+int SettingsFileChecked(const char* file, void (*writer)(const SettingsTarget& at, void* context), void* context) {
+  // The new file starts as the old one, so that what the writer does not write (other sections,
+  // keys of other programs) stays in it.
   std::string older;
-  if (GetFileAttributesA(target) != INVALID_FILE_ATTRIBUTES && !FileText(target, &older)) return 0;
+  if (GetFileAttributesA(file) != INVALID_FILE_ATTRIBUTES && !FileBytes(file, &older)) return 0;
   char temporary[MAX_PATH];
-  HFILE file = TemporaryCreate(target, temporary);
-  if (file == HFILE_ERROR) return 0;
-  bool ok = older.empty() || _lwrite(file, older.data(), (UINT)older.size()) == (UINT)older.size();
-  ok = _lclose(file) != HFILE_ERROR && ok;
+  HFILE copy = TemporaryCreate(file, temporary);
+  if (copy == HFILE_ERROR) return 0;
+  bool ok = older.empty() || _lwrite(copy, older.data(), (UINT)older.size()) == (UINT)older.size();
+  ok = _lclose(copy) != HFILE_ERROR && ok;
   if (ok) {
-    WrittenFile = temporary;
-    WriteRefused = false;
-    Written.clear();
-    SettingsFileIO(1, 0, 0);
+    SettingsWriteRecord record;
+    writer(SettingsTarget{temporary, &record}, context);
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, temporary);   // its answer tells nothing
-    WrittenFile = nullptr;
-    // Whole when the file holds every entry of the old one and every value written, as its
-    // readers find them: the platform's profile functions may not tell a write that the disk cut.
-    IniEntries expected = EntriesOf(older);
-    for (const WrittenValue& w : Written) {
+    // Whole when the file holds every entry of the old one and every value written.
+    IniEntries expected = EntriesOf(ProfileText(older));
+    for (const WrittenValue& w : record.Values) {
       const std::string name = EntryName(w.Section, w.Key);
       if (w.Removed) expected.erase(name);
       else expected[name] = Trimmed(w.Value);
     }
-    Written.clear();
-    std::string text;
-    ok = !WriteRefused && FileText(temporary, &text);
-    const IniEntries found = ok ? EntriesOf(text) : IniEntries{};
+    std::string bytes;
+    ok = !record.Refused && FileBytes(temporary, &bytes);
+    const IniEntries found = ok ? EntriesOf(ProfileText(bytes)) : IniEntries{};
     for (const auto& e : expected) {
       const auto f = found.find(e.first);
       if (f == found.end() || f->second != e.second) ok = false;
     }
   }
-  ok = ok && MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING);
+  ok = ok && MoveFileExA(temporary, file, MOVEFILE_REPLACE_EXISTING);
   if (!ok) DeleteFileA(temporary);
   return ok ? 1 : 0;
+}
+
+int SettingsFileWrite(const char* target) {
+  return SettingsFileChecked(
+      target, [](const SettingsTarget& at, void*) { SettingsFileWalk(at, 1, 0, 0); }, nullptr);
+}
+
+void SettingsWriteFailedShow(const char* path) {
+  char lead[StringLimit + 1];
+  if (!StringLoad(MsgSettingsWriteFailed, lead)) lead[0] = 0;
+  char text[StringLimit + 1 + MAX_PATH];
+  snprintf(text, sizeof text, "%s%s", lead, path);
+  MsgBoxText(GetFocus(), TitleStringId, text);
 }

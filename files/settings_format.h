@@ -2,45 +2,67 @@
 // in its fixed order, the nine value forms with their lenient reading, and the walk over the whole
 // file in one direction. Values travel between the file and the file copies of the parameter sets
 // (ParameterShadows); the loose settings and the palette entries are read straight into the
-// program. The file is always FileSelection.FullPath.
+// program. Every write into a settings file of the program goes through the checked write.
 #pragma once
 #include <windows.h>
 #include <cstdint>
 
 struct FontFaceRecord;
 
-// Reads (write 0) or writes (write 1) the whole settings file. header_only: only [Header]
-// "Comment", without flushing. read_paths: reading takes [Paths] as well (writing always writes
-// it, from the current directories). Returns 1; failures of the profile functions are not
-// reported.
+struct SettingsWriteRecord;
+
+// Where a walk over a settings file and the value forms read and write: the file their profile
+// calls address and, in a checked write, the record of the write, which keeps every value
+// written to be looked for in the file afterwards.
+struct SettingsTarget {
+  const char* File;
+  SettingsWriteRecord* Record;   // null: the writes are not kept
+};
+// The settings file chosen (FileSelection.FullPath), its writes not kept.
+SettingsTarget SettingsSelected();
+
+// Reads (write 0) or writes (write 1) the whole settings file FileSelection.FullPath. header_only:
+// only [Header] "Comment", without flushing. read_paths: reading takes [Paths] as well (writing
+// always writes it, from the current directories). Returns 1; failures of the profile functions
+// are not reported.
 int SettingsFileIO(int write, int header_only, int read_paths);
-// Writes the whole settings file target as SettingsFileIO does, into a temporary file beside it
-// that starts as a copy of target; only a temporary that was written whole replaces target.
+// Writes the whole settings file target as SettingsFileIO does, through SettingsFileChecked.
 // 1 when done; 0 when the write could not be completed, and target is then as it was.
 int SettingsFileWrite(const char* target);
+// The checked write of a settings file: writer makes its writes through the target it is given,
+// a copy of file beside it (which starts as file) and the record of the write. The copy
+// replaces file only when it holds every entry of the old file and every value written, as the
+// profile functions read them: they may not tell a write that a full disk cut. 1 when done; 0
+// when the write could not be completed: file is then as it was, byte for byte, and no copy is
+// left. Nothing is shown.
+int SettingsFileChecked(const char* file, void (*writer)(const SettingsTarget& at, void* context), void* context);
+// One value into the file of at (text null removes the key), kept in its record.
+void SettingsValueWrite(const SettingsTarget& at, const char* section, const char* key, const char* text);
+// Says that a settings write could not be completed: "Fehler beim Schreiben von: " and path.
+void SettingsWriteFailedShow(const char* path);
 // How many of the sections that settings files hold (those written here, [TestParameters] and
 // the recent-file list's [FileListe]) file has; 0 for a file that is no settings file.
 int SettingsSectionsFound(const char* file);
 
-// The value forms, each for one key of FileSelection.FullPath in the given direction. Reading a
+// The value forms, each for one key of the file of at in the given direction. Reading a
 // number that cannot be converted, or one beyond what its field holds, sounds SignalBeep(0) and
 // keeps that field; an absent key or an empty value keeps every field.
-void IniInt16Array(const char* section, const char* key, int16_t* values, int n, int write);
+void IniInt16Array(const SettingsTarget& at, const char* section, const char* key, int16_t* values, int n, int write);
 // Reading returns 0 for an absent or empty value, else non-zero.
-int IniByteArray(const char* section, const char* key, uint8_t* values, int n, int write);
-void IniFloatArray(const char* section, const char* key, float* values, int n, int write);
-void IniDoubleArray(const char* section, const char* key, double* values, int n, int write);
+int IniByteArray(const SettingsTarget& at, const char* section, const char* key, uint8_t* values, int n, int write);
+void IniFloatArray(const SettingsTarget& at, const char* section, const char* key, float* values, int n, int write);
+void IniDoubleArray(const SettingsTarget& at, const char* section, const char* key, double* values, int n, int write);
 // A COLORREF value (red, green, blue, 0). Stored only when all three of red, green and blue were read (low 8 bits each).
-void IniColor(const char* section, const char* key, uint32_t* color, int write);
+void IniColor(const SettingsTarget& at, const char* section, const char* key, uint32_t* color, int write);
 // A 32-character text field; an absent key reads as the empty text.
-void IniString(const char* section, const char* key, char* text, int write);
+void IniString(const SettingsTarget& at, const char* section, const char* key, char* text, int write);
 // Reading fills the 255-character comment (an absent key gives "---"); writing writes text.
-void IniComment(const char* section, const char* key, char* comment, int write);
+void IniComment(const SettingsTarget& at, const char* section, const char* key, char* comment, int write);
 // "%d" x 13 (height, width, escapement, orientation, weight, then the eight byte fields unsigned)
 // and the face name; reading keeps the fields after the last number that could be read.
-void IniLogFont(const char* section, const char* key, LOGFONTA* font, int write);
+void IniLogFont(const SettingsTarget& at, const char* section, const char* key, LOGFONTA* font, int write);
 // "%d %s": the pitch-and-family byte and the face name.
-void IniFontName(const char* section, const char* key, FontFaceRecord* face, int write);
+void IniFontName(const SettingsTarget& at, const char* section, const char* key, FontFaceRecord* face, int write);
 
 // The written form of a float or double: "%.3f" with trailing zeros cut down to one decimal.
 void SettingsFloatText(double value, char* text, size_t size);

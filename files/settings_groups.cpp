@@ -56,14 +56,6 @@ void ShadowsToCurrent(uint8_t mask) {
   if (mask & ParamGroupImportExport) ImportExportParameters = ParameterShadows.ImportExportParameters;
 }
 
-void WriteFailedShow(const char* path) {
-  char lead[StringLimit + 1];
-  if (!StringLoad(MsgSettingsWriteFailed, lead)) lead[0] = 0;
-  char text[StringLimit + 1 + FileTextLength];
-  snprintf(text, sizeof text, "%s%s", lead, path);
-  MsgBoxText(GetFocus(), TitleStringId, text);
-}
-
 // The settings file can take the writes: it exists writable or can be created.
 bool SettingsFileWritable(const char* path) {
   DWORD attributes = GetFileAttributesA(path);
@@ -107,7 +99,7 @@ int SettingsSave(uint8_t mask) {
   // calls would fail without a word and the changes would seem saved.
   const bool was_there = GetFileAttributesA(FileSelection.FullPath) != INVALID_FILE_ATTRIBUTES;
   if (!SettingsFileWritable(FileSelection.FullPath)) {
-    WriteFailedShow(FileSelection.FullPath);
+    SettingsWriteFailedShow(FileSelection.FullPath);
     return 0;
   }
   if (existing > 0) SettingsFileIO(0, 0, 0);
@@ -119,7 +111,7 @@ int SettingsSave(uint8_t mask) {
   CursorSwitch(previous);
   if (!written) {
     if (!was_there) DeleteFileA(FileSelection.FullPath);
-    WriteFailedShow(FileSelection.FullPath);
+    SettingsWriteFailedShow(FileSelection.FullPath);
     return 0;
   }
   ParamsChangedClear(mask);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include "files/document_state.h"
 #include "files/paths.h"
+#include "files/settings_format.h"
 #include "tests/files/temp_folder.h"
 #include "tests/support/ui_fakes.h"
 
@@ -58,20 +59,23 @@ TEST_F(WorkingDirectories, ProgramDirectoryFromItsFileName) {
   EXPECT_STREQ(expected, file);
 }
 
-TEST_F(WorkingDirectories, ReadFillsTheChainOfDefaults) {
+// A settings file chosen changes the directories it names (an empty drawings, library or
+// templates directory said by 943); the others keep theirs.
+TEST_F(WorkingDirectories, ReadOfAChosenFileChangesTheDirectoriesItNames) {
   struct Case {
     const char* section;   // [Paths] lines, or null for a file without the section
     int result;
     const char* graphic; const char* library; const char* templates;
     const char* symbol; const char* catalog; const char* subst;
   } cases[] = {
-      {"GraphicPath=D:\\Chemie\r\n", 1, "D:\\Chemie", "D:\\Chemie", "D:\\Chemie", "C:\\Qorvanta", "D:\\Chemie",
-       "C:\\Qorvanta"},
+      {"GraphicPath=D:\\Chemie\r\n", 1, "D:\\Chemie", "B:\\Alt", "B:\\Alt", "B:\\Alt", "B:\\Alt", "B:\\Alt"},
+      {"TemplatePath=D:\\Vorlagen\\\r\nSubstPath=\r\n", 1, "B:\\Alt", "B:\\Alt", "D:\\Vorlagen", "B:\\Alt",
+       "B:\\Alt", "C:\\Qorvanta"},
       {"GraphicPath=D:\\Chemie\\\r\nLibraryPath=D:\\\r\nTemplatePath=E:\\T\r\nSymbolPath=\r\nCatalogPath=\r\n"
        "SubstPath=F:\\S\\\r\n",
        1, "D:\\Chemie", "D:", "E:\\T", "C:\\Qorvanta", "D:\\Chemie", "F:\\S"},
-      {"GraphicPath=D:\\Chemie\r\nLibraryPath=\r\n", 0, "D:\\Chemie", "", "", "C:\\Qorvanta", "D:\\Chemie",
-       "C:\\Qorvanta"},
+      {"GraphicPath=D:\\Chemie\r\nLibraryPath=\r\n", 0, "D:\\Chemie", "", "B:\\Alt", "B:\\Alt", "B:\\Alt",
+       "B:\\Alt"},
       // A file that names no directories leaves them as they were, without a word.
       {nullptr, 1, "B:\\Alt", "B:\\Alt", "B:\\Alt", "B:\\Alt", "B:\\Alt", "B:\\Alt"},
   };
@@ -100,15 +104,38 @@ TEST_F(WorkingDirectories, ReadFillsTheChainOfDefaults) {
   }
 }
 
+// With no file chosen: the program's own file beside the running program, where every directory
+// key absent takes its default, the directory read before it or the program directory.
 TEST_F(WorkingDirectories, ReadAtStartUpUsesTheProgramsOwnFile) {
-  // With no file chosen the program directory comes from the running program.
   char module[MAX_PATH], expected[PathLength];
   GetModuleFileNameA(nullptr, module, sizeof module);
   ProgramDirectoryFrom(module, expected);
   UiFake.Answers = {IDOK};
-  PathsRead();
+  EXPECT_EQ(0, PathsRead());   // none there
   EXPECT_STREQ(expected, Paths.ProgramPath);
   EXPECT_STREQ(expected, Paths.SettingsPath);
+
+  char own[MAX_PATH];
+  ProgramSettingsFile(own);
+  struct Removed {
+    const char* File;
+    ~Removed() {
+      WritePrivateProfileStringA(nullptr, nullptr, nullptr, File);
+      DeleteFileA(File);
+    }
+  } removed{own};
+  HANDLE h = CreateFileA(own, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  const char text[] = "[Paths]\r\nGraphicPath=D:\\Chemie\r\n";
+  DWORD done = 0;
+  WriteFile(h, text, sizeof text - 1, &done, nullptr);
+  CloseHandle(h);
+  strcpy(Paths.TemplatePath, "B:\\Alt");
+  EXPECT_EQ(1, PathsRead());
+  for (const char* d : {Paths.GraphicPath, Paths.LibraryPath, Paths.TemplatePath, Paths.CatalogPath})
+    EXPECT_STREQ("D:\\Chemie", d);
+  EXPECT_STREQ(expected, Paths.SymbolPath);
+  EXPECT_STREQ(expected, Paths.SubstPath);
 }
 
 TEST_F(WorkingDirectories, WriteStoresTheSixKeysAsTheyStand) {
@@ -119,15 +146,13 @@ TEST_F(WorkingDirectories, WriteStoresTheSixKeysAsTheyStand) {
   strcpy(Paths.SymbolPath, "D:");
   strcpy(Paths.CatalogPath, "D:\\K");
   strcpy(Paths.SubstPath, "D:\\S");
-  EXPECT_EQ(1, PathsWrite((folder.Path() + "\\").c_str(), "a.ini"));
-  EXPECT_EQ(1, PathsWrite(folder.Path().c_str(), "b.ini"));
-  WritePrivateProfileStringA(nullptr, nullptr, nullptr, folder.File("a.ini").c_str());
-  WritePrivateProfileStringA(nullptr, nullptr, nullptr, folder.File("b.ini").c_str());
+  const std::string file = folder.File("a.ini");
+  EXPECT_EQ(1, PathsWrite(SettingsTarget{file.c_str(), nullptr}));
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());
   const char* expected =
       "[Paths]\r\nGraphicPath=D:\\G\r\nLibraryPath=D:\\L\r\nTemplatePath=\r\nSymbolPath=D:\r\nCatalogPath=D:\\K\r\n"
       "SubstPath=D:\\S\r\n";
-  EXPECT_EQ(expected, TempFolder::Read(folder.File("a.ini")));
-  EXPECT_EQ(expected, TempFolder::Read(folder.File("b.ini")));
+  EXPECT_EQ(expected, TempFolder::Read(file));
   // Written and read back: the empty templates key is there, so no default hides it.
   strcpy(FileSelection.FullPath, folder.File("a.ini").c_str());
   EXPECT_EQ(0, PathsRead());

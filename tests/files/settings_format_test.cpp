@@ -49,6 +49,7 @@ class SettingsFile : public UiTest {
     folder_.Write(FileSelection.FileName, text);
   }
   size_t Signals() const { return UiFake.Beeps.size(); }
+  const SettingsTarget At = SettingsSelected();   // the value forms on the settings file
   TempFolder folder_;
   COLORREF palette_[176];
   PathsRecord paths_;
@@ -112,29 +113,29 @@ TEST_F(SettingsFile, ValuesReadLenientlyFromTheFile) {
   FontParameterSet& font = ParameterShadows.FontParameters;
   font.Weight[2] = font.Weight[3] = 111;
   font.Weight[0] = 1;
-  IniInt16Array("FontParameters", "Weight", font.Weight, 4, 0);
+  IniInt16Array(At, "FontParameters", "Weight", font.Weight, 4, 0);
   EXPECT_EQ(700, font.Weight[0]);
   EXPECT_EQ(700, font.Weight[1]);
   EXPECT_EQ(111, font.Weight[3]);
   EXPECT_EQ(1u, Signals());
   uint8_t italic[4] = {9, 9, 9, 9};
-  EXPECT_EQ(0, IniByteArray("FontParameters", "Italic", italic, 4, 0));
-  EXPECT_EQ(0, IniByteArray("FontParameters", "Absent", italic, 4, 0));
+  EXPECT_EQ(0, IniByteArray(At, "FontParameters", "Italic", italic, 4, 0));
+  EXPECT_EQ(0, IniByteArray(At, "FontParameters", "Absent", italic, 4, 0));
   EXPECT_EQ(9, italic[0]);
   EXPECT_EQ(1u, Signals());
 
   GraphicParameterSet& graphic = ParameterShadows.GraphicParameters;
   graphic.LineType = 3;
-  IniInt16Array("GraphicParameters", "Ends", &graphic.Ends, 1, 0);
-  IniInt16Array("GraphicParameters", "LineType", &graphic.LineType, 1, 0);
+  IniInt16Array(At, "GraphicParameters", "Ends", &graphic.Ends, 1, 0);
+  IniInt16Array(At, "GraphicParameters", "LineType", &graphic.LineType, 1, 0);
   EXPECT_EQ(12, graphic.Ends);
   EXPECT_EQ(3, graphic.LineType);
   EXPECT_EQ(2u, Signals());
 
   PrintParameterSet& print = ParameterShadows.PrintParameters;
-  IniColor("PrintParameters", "ShadowColor", &print.ShadowColor, 0);
-  IniColor("PrintParameters", "HighlightColor", &print.HighlightColor, 0);
-  IniInt16Array("PrintParameters", "Background Colors", print.BackgroundColors, 2, 0);
+  IniColor(At, "PrintParameters", "ShadowColor", &print.ShadowColor, 0);
+  IniColor(At, "PrintParameters", "HighlightColor", &print.HighlightColor, 0);
+  IniInt16Array(At, "PrintParameters", "Background Colors", print.BackgroundColors, 2, 0);
   EXPECT_EQ(RGB(44, 20, 10), print.ShadowColor);
   EXPECT_EQ(RGB(255, 255, 255), print.HighlightColor);
   EXPECT_EQ(1, print.BackgroundColors[0]);
@@ -171,17 +172,17 @@ TEST_F(SettingsFile, NumbersBeyondTheirFieldsRangeKeepTheField) {
     if (grid) {
       double* d = ParameterShadows.GridParameters.Direction;
       d[0] = d[1] = 9;
-      IniDoubleArray("GridParameters", c.key, d, 2, 0);
+      IniDoubleArray(At, "GridParameters", c.key, d, 2, 0);
       got[0] = d[0], got[1] = d[1], n = 2;
     } else if (!strcmp(c.key, "Height")) {
       float* f = ParameterShadows.FontParameters.Height;
       for (int i = 0; i < 4; ++i) f[i] = 9;
-      IniFloatArray("FontParameters", c.key, f, 4, 0);
+      IniFloatArray(At, "FontParameters", c.key, f, 4, 0);
       for (int i = 0; i < 4; ++i) got[i] = f[i];
     } else {
       int16_t* w = ParameterShadows.FontParameters.Weight;
       for (int i = 0; i < 4; ++i) w[i] = 9;
-      IniInt16Array("FontParameters", c.key, w, 4, 0);
+      IniInt16Array(At, "FontParameters", c.key, w, 4, 0);
       for (int i = 0; i < 4; ++i) got[i] = w[i];
     }
     for (int i = 0; i < n; ++i) EXPECT_DOUBLE_EQ(grid ? c.want[i] : (float)c.want[i], got[i]) << c.text << " value " << i;
@@ -201,28 +202,28 @@ TEST_F(SettingsFile, FontFormsKeepFacesWithBlanks) {
     return std::string(field + n, field + 32) == std::string(32 - n, '\0');
   };
   LOGFONTA font = FontParametersDefault.LogFontAtom1;
-  IniLogFont("F", "A", &font, 0);
+  IniLogFont(At, "F", "A", &font, 0);
   EXPECT_EQ(-20, font.lfHeight);
   EXPECT_EQ(1, font.lfItalic);
   EXPECT_EQ(18, font.lfPitchAndFamily);
   EXPECT_STREQ("Times New Roman", font.lfFaceName);
-  IniLogFont("F", "B", &font, 0);
+  IniLogFont(At, "F", "B", &font, 0);
   EXPECT_STREQ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcde", font.lfFaceName);
-  IniLogFont("F", "C", &font, 0);   // the fields after the last number read keep theirs
+  IniLogFont(At, "F", "C", &font, 0);   // the fields after the last number read keep theirs
   EXPECT_EQ(-16, font.lfHeight);
   EXPECT_EQ(5, font.lfWidth);
   EXPECT_EQ(400, font.lfWeight);
   EXPECT_STREQ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcde", font.lfFaceName);
   FontFaceRecord face = FontParametersDefault.FontNameAtom1;
-  IniFontName("F", "D", &face, 0);
+  IniFontName(At, "F", "D", &face, 0);
   EXPECT_EQ(34, face.PitchAndFamily);
   EXPECT_STREQ("Courier New", face.FaceName);
-  IniFontName("F", "E", &face, 0);
+  IniFontName(At, "F", "E", &face, 0);
   EXPECT_STREQ("Courier New", face.FaceName);
-  IniLogFont("F", "G", &font, 0);
+  IniLogFont(At, "F", "G", &font, 0);
   EXPECT_STREQ("Arial", font.lfFaceName);
   EXPECT_TRUE(zeros_behind(font.lfFaceName));
-  IniFontName("F", "H", &face, 0);
+  IniFontName(At, "F", "H", &face, 0);
   EXPECT_STREQ("Arial", face.FaceName);
   EXPECT_TRUE(zeros_behind(face.FaceName));
   EXPECT_EQ(0u, Signals());   // the font forms never signal

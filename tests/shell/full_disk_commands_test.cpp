@@ -1,8 +1,10 @@
 // The commands whose writes meet a full disk (the small disk S: of the test prefix, filled to the
 // room each case leaves), sent to the main frame as the menu sends them, with the file dialogs
-// answered by the test: Einstellungen speichern and the exit query's settings button keep the old
-// file and say so once, Drucken to a file port says so once; and Einstellungen laden of a file
-// that is no settings file, or one without directories, keeps the directories.
+// answered by the test: Einstellungen speichern, the exit query's settings button and the recent
+// list that Beenden writes keep the old file and say so once, Drucken to a file port says so
+// once; Einstellungen speichern into a file with a byte-order mark; and Einstellungen laden of a
+// file that is no settings file, or one that names none or some of the directories, keeps the
+// directories it does not name.
 #include "tests/shell/frame_fixture.h"
 #include "tests/files/temp_folder.h"
 #include "tests/shell/scripted_dialogs.h"
@@ -20,6 +22,8 @@
 #include "files/print/print_job.h"
 #include "files/print/printer_dc.h"
 #include "files/selection_from_path.h"
+#include "files/settings_format.h"
+#include "shell/startup.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "render/object_renderer.h"
@@ -32,6 +36,15 @@ int CancelFileDialog(int, const char*);
 namespace {
 
 std::deque<std::string> Chosen;   // what the next file dialogs answer; empty: cancelled
+
+// Gives file exactly these bytes; false when they could not all be written.
+bool FileWrite(const std::string& file, const std::string& bytes) {
+  HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD done = 0;
+  const bool written = WriteFile(h, bytes.data(), (DWORD)bytes.size(), &done, nullptr) && done == bytes.size();
+  return CloseHandle(h) && written;
+}
 
 int ChosenFile(int, const char*) {
   if (Chosen.empty()) return 0;
@@ -78,6 +91,21 @@ class FullDiskCommands : public FrameTest {
     StringLoad(id, text);
     return text;
   }
+  // Einstellungen laden of a settings file that holds Portrait=0: taken, without a word.
+  void LoadWithoutAWord(const std::string& file) {
+    PrintParameters.Portrait = 1;
+    UiFake.Boxes.clear();
+    Chosen.push_back(file);
+    Command(CmdSettingsLoad);
+    EXPECT_TRUE(UiFake.Boxes.empty());
+    EXPECT_EQ(PrintParameters.Portrait, 0);
+  }
+  // Beenden, as the menu sends it, and the frame's messages until it is gone.
+  void Exit() {
+    Command(CmdExit);   // posts the close
+    MSG msg;
+    while (IsWindow(Frame) && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  }
   PathsRecord kept_paths_;
   FileKindMemory kept_kind_;
 };
@@ -98,11 +126,7 @@ TEST_F(FullDiskCommands, ASettingsSaveThatDoesNotFitKeepsTheOldFileAndSaysSoOnce
     SCOPED_TRACE(c.Name);
     const std::string older = "[Header]\r\nComment=alt\r\n[PrintParameters]\r\nPortrait=0\r\n";
     disk.Empty();
-    HANDLE h = CreateFileA(ini.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE) << SmallDisk::Missing();
-    DWORD done = 0;
-    WriteFile(h, older.data(), (DWORD)older.size(), &done, nullptr);
-    CloseHandle(h);
+    ASSERT_TRUE(FileWrite(ini, older)) << SmallDisk::Missing();
     ASSERT_TRUE(disk.Leave(c.Room)) << SmallDisk::Missing();
     PrintParamsChanged = 1;
     UiFake.Boxes.clear();
@@ -135,6 +159,84 @@ TEST_F(FullDiskCommands, ASettingsSaveThatDoesNotFitKeepsTheOldFileAndSaysSoOnce
   EXPECT_NE(whole.find("Color[175]="), std::string::npos);
   EXPECT_NE(whole.find("GraphicPath=C:\\Zeichnungen"), std::string::npos);
   EXPECT_EQ(PrintParamsChanged, 0);
+}
+
+// The program's settings file on the small disk as the installer leaves it ([Paths]), with the
+// settings saved into it since, other entries and the recent list last (or no list yet): a
+// drawing opened, then Beenden with no room or room for no more than the file takes: the file
+// stays byte for byte, nothing temporary is left and one "Fehler beim Schreiben von: " names it.
+// With room the list is written.
+TEST_F(FullDiskCommands, ARecentListThatDoesNotFitKeepsTheProgramsSettingsFileAndSaysSoOnce) {
+  SmallDisk disk;
+  TempFolder folder;
+  const std::string drawing = folder.File("Benzol.qvz");
+  CopyFileA(QV_TEST_DATA "/../../resources/medium/samples/Benzol.qvz", drawing.c_str(), FALSE);
+  ASSERT_TRUE(TempFolder::Exists(drawing));
+  const std::string ini = disk.File("Qorvanta.ini");
+  const std::string installed = "[Paths]\r\nGraphicPath=" + disk.Path() + "\r\nLibraryPath=" + disk.Path() +
+                                "\r\nTemplatePath=" + disk.Path() + "\r\n";
+  const std::string list =
+      "[FileListe]\r\nFile1=C:\\Alt\\a.qvz\r\nFile2=\r\nFile3=\r\nFile4=\r\nTempl1=\r\nTempl2=\r\nTempl3=\r\nTempl4=\r\n";
+  // A frame of its own for each start, the program's directory on the small disk.
+  auto start = [&] {
+    if (IsWindow(Frame)) return;
+    ProgramStateClear(nullptr);
+    UiFakesReset();
+    ProgramStateReset();
+    Frame = MainFrameCreateAt(GetModuleHandleA(nullptr), 0, 0, 800, 600);
+    BuffersLock();
+  };
+  struct Case {
+    const char* Name;
+    bool List, RoomForACopy;
+  } cases[] = {{"the list last, no room", true, false},
+               {"the list last, room for a copy", true, true},
+               {"no list yet, no room", false, false},
+               {"no list yet, room for a copy", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    start();
+    ASSERT_NE(Frame, nullptr);
+    strcpy(Paths.ProgramPath, disk.Path().c_str());
+    disk.Empty();
+    ASSERT_TRUE(FileWrite(ini, installed)) << SmallDisk::Missing();
+    ASSERT_EQ(SettingsFileWrite(ini.c_str()), 1);   // a settings save into it
+    // Filled up to a few bytes short of its last 4 KB, so that no entry more fits into them.
+    std::string older = TempFolder::Read(ini) + "[Fremd]\r\nRest=";
+    const size_t tail = 2 + (c.List ? list.size() : 0);
+    const size_t pages = (older.size() + tail + 4095) / 4096 + 1;
+    older += std::string(pages * 4096 - 8 - older.size() - tail, 'x') + "\r\n" + (c.List ? list : "");
+    ASSERT_TRUE(FileWrite(ini, older));
+    ASSERT_NE(older.find("Color[175]="), std::string::npos);
+
+    Chosen.push_back(drawing);
+    Command(CmdOpen);
+    ASSERT_TRUE(disk.Leave(c.RoomForACopy ? pages * 4096 : 0)) << SmallDisk::Missing();
+    UiFake.Boxes.clear();
+    Exit();
+    ASSERT_FALSE(IsWindow(Frame));
+    const std::string after = TempFolder::Read(ini);   // (the whole file is too much for a message)
+    EXPECT_TRUE(after == older) << after.size() << " bytes, ending "
+                                << after.substr(after.size() > 40 ? after.size() - 40 : 0);
+    EXPECT_FALSE(TempFolder::Exists(ini + "~.tmp"));
+    EXPECT_EQ(BoxesStartingWith("Fehler beim Schreiben von: "), 1);
+    EXPECT_EQ(BoxesStartingWith("Fehler beim Schreiben von: " + ini), 1);
+  }
+
+  // With room: the list is written, the drawing first, and the rest stays.
+  disk.Empty();
+  start();
+  ASSERT_NE(Frame, nullptr);
+  strcpy(Paths.ProgramPath, disk.Path().c_str());
+  Chosen.push_back(drawing);
+  Command(CmdOpen);
+  UiFake.Boxes.clear();
+  Exit();
+  EXPECT_EQ(BoxesStartingWith("Fehler beim Schreiben von: "), 0);
+  char first[MAX_PATH] = "";
+  GetPrivateProfileStringA("FileListe", "File1", "", first, sizeof first, ini.c_str());
+  EXPECT_EQ(lstrcmpiA(first, drawing.c_str()), 0) << first;
+  EXPECT_NE(TempFolder::Read(ini).find("Color[175]="), std::string::npos);
 }
 
 // Drucken, with the print options dialog's "Drucken", to the test printer with its output in a
@@ -230,16 +332,91 @@ TEST_F(FullDiskCommands, LoadingNoSettingsFileOrOneWithoutDirectoriesKeepsTheDir
   EXPECT_NE(text.find("TemplatePath=C:\\Vorlagen\r\n"), std::string::npos);
   EXPECT_NE(text.find("CatalogPath=C:\\Kataloge\r\n"), std::string::npos);
 
-  const std::string without = folder.Write("ohne.ini", "[PrintParameters]\r\nPortrait=0\r\n");
-  PrintParameters.Portrait = 1;
-  UiFake.Boxes.clear();
-  Chosen.push_back(without);
-  Command(CmdSettingsLoad);
-  EXPECT_TRUE(UiFake.Boxes.empty());
-  EXPECT_EQ(PrintParameters.Portrait, 0);
+  LoadWithoutAWord(folder.Write("ohne.ini", "[PrintParameters]\r\nPortrait=0\r\n"));
   EXPECT_EQ(0, memcmp(&before, &Paths, sizeof Paths));
   EXPECT_STREQ(FileKinds[KindSettings].Name, "ohne.ini");
   ColorPalette[5] = palette;
+}
+
+// A settings file as an editor saves it with a byte-order mark (UTF-8, UTF-16), with a comment
+// and another program's entry in umlauts: Einstellungen laden takes it, Einstellungen speichern
+// into it ("Ja") writes it without a word, the mark and the other entry kept, and it holds what
+// was saved, umlauts in the directories included.
+TEST_F(FullDiskCommands, ASettingsFileWithAByteOrderMarkTakesASave) {
+  TempFolder folder;
+  const std::string ini = folder.File("editor.ini");
+  const std::string text = "[Header]\r\nComment=Gr\xFC\xDF" "e\r\n[PrintParameters]\r\nPortrait=0\r\n"
+                           "[Fremd]\r\nName=M\xFCller\r\n";
+  std::wstring wide(text.size(), L'\0');
+  wide.resize(MultiByteToWideChar(1252, 0, text.data(), (int)text.size(), &wide[0], (int)wide.size()));
+  std::string utf8(4 * wide.size(), '\0');
+  utf8.resize(
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), &utf8[0], (int)utf8.size(), nullptr, nullptr));
+  struct Case {
+    const char* Name;
+    std::string Mark, Bytes;
+  } cases[] = {{"UTF-8", "\xEF\xBB\xBF", utf8},
+               {"UTF-16", "\xFF\xFE", std::string((const char*)wide.data(), 2 * wide.size())}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_TRUE(FileWrite(ini, c.Mark + c.Bytes));
+    LoadWithoutAWord(ini);
+
+    strcpy(Paths.GraphicPath, "C:\\Zeichnungen\\\xDC" "bersicht");
+    PrintParameters.Portrait = 1;
+    PrintParamsChanged = 1;
+    Chosen.push_back(ini);
+    UiFake.Answers.push_back(IDYES);   // replace it
+    Command(CmdSettingsSave);
+    EXPECT_EQ(BoxesStartingWith("Fehler beim Schreiben von: "), 0);
+    EXPECT_EQ(PrintParamsChanged, 0);
+    EXPECT_EQ(TempFolder::Read(ini).compare(0, c.Mark.size(), c.Mark), 0);
+    char value[MAX_PATH] = "";
+    GetPrivateProfileStringA("Fremd", "Name", "", value, sizeof value, ini.c_str());
+    EXPECT_STREQ(value, "M\xFCller");
+    GetPrivateProfileStringA("Paths", "GraphicPath", "", value, sizeof value, ini.c_str());
+    EXPECT_STREQ(value, Paths.GraphicPath);
+    EXPECT_EQ(GetPrivateProfileIntA("PrintParameters", "Portrait", 0, ini.c_str()), 1);
+  }
+}
+
+// Einstellungen laden of a file whose [Paths] names some of the directories: no word, those
+// directories change, the others keep theirs, and the next save writes them as they are.
+TEST_F(FullDiskCommands, LoadingAFileThatNamesSomeDirectoriesChangesOnlyThose) {
+  TempFolder folder;
+  struct Case {
+    const char* Paths;
+    const char* Graphic; const char* Library; const char* Template; const char* Catalog;
+  } cases[] = {
+      {"TemplatePath=D:\\Vorlagen\\\r\n", "C:\\Zeichnungen", "C:\\Bibliothek", "D:\\Vorlagen", "C:\\Kataloge"},
+      {"GraphicPath=D:\\Bilder\r\nCatalogPath=D:\\K\r\n", "D:\\Bilder", "C:\\Bibliothek", "C:\\Vorlagen", "D:\\K"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Paths);
+    strcpy(Paths.GraphicPath, "C:\\Zeichnungen");
+    strcpy(Paths.LibraryPath, "C:\\Bibliothek");
+    strcpy(Paths.TemplatePath, "C:\\Vorlagen");
+    strcpy(Paths.CatalogPath, "C:\\Kataloge");
+    const PathsRecord before = Paths;
+    LoadWithoutAWord(
+        folder.Write("einige.ini", std::string("[PrintParameters]\r\nPortrait=0\r\n[Paths]\r\n") + c.Paths));
+    EXPECT_STREQ(Paths.GraphicPath, c.Graphic);
+    EXPECT_STREQ(Paths.LibraryPath, c.Library);
+    EXPECT_STREQ(Paths.TemplatePath, c.Template);
+    EXPECT_STREQ(Paths.CatalogPath, c.Catalog);
+    EXPECT_STREQ(Paths.SymbolPath, before.SymbolPath);
+    EXPECT_STREQ(Paths.SubstPath, before.SubstPath);
+    EXPECT_STREQ(Paths.ProgramPath, before.ProgramPath);
+
+    const std::string saved = folder.File("neu.ini");
+    DeleteFileA(saved.c_str());
+    Chosen.push_back(saved);
+    Command(CmdSettingsSave);
+    const std::string text = TempFolder::Read(saved);
+    for (const std::string& line : {"GraphicPath=" + std::string(c.Graphic), "LibraryPath=" + std::string(c.Library),
+                                   "TemplatePath=" + std::string(c.Template), "CatalogPath=" + std::string(c.Catalog)})
+      EXPECT_NE(text.find(line + "\r\n"), std::string::npos) << line;
+  }
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ struct LabelWalk {
       }
       AdvanceTextPos(&X, dx, &Y, dy, Escapement);
       if (Output) {
-        int px = (int)(X + 0.5f), py = (int)(Y + 0.5f);
+        int px = DeviceCoordinate(X + 0.5f), py = DeviceCoordinate(Y + 0.5f);
         TextOutA(Target, px, py, &c, 1);
         Trace(c, px, py);
       }
@@ -343,7 +343,7 @@ void DrawLabel(HDC hdc, const View* view, int index, COLORREF color, int mode) {
       ABC first;
       GetCharABC(metrics, (unsigned char)LabelCopy[0], &first);
       AdvanceTextPos(&walk.X, -first.abcA - (float)first.abcB / 2, &walk.Y, start_y, 0);
-      int px = (int)(walk.X + 0.5f), py = (int)(walk.Y + 0.5f);
+      int px = DeviceCoordinate(walk.X + 0.5f), py = DeviceCoordinate(walk.Y + 0.5f);
       TextOutA(hdc, px, py, LabelCopy.c_str(), (int)LabelCopy.size());
       if (LabelTraceOn) {
         char line[40];

@@ -185,10 +185,6 @@ static bool ScreenLabels(HDC dc) {
   return (kind == OBJ_DC || kind == OBJ_MEMDC) && GetDeviceCaps(dc, TECHNOLOGY) == DT_RASDISPLAY;
 }
 
-float LabelFontPixelLimit(HDC target) {
-  return GetDeviceCaps(target, TECHNOLOGY) == DT_METAFILE ? 32767.0f : 16384.0f;
-}
-
 int SelectLabelFont(HDC target, float height, float width, int escapement, int want_digit_advance,
                     int object, int role, int index_font) {
   HDC metrics = FontMetricsDc(target);
@@ -228,10 +224,8 @@ int SelectLabelFont(HDC target, float height, float width, int escapement, int w
     h *= r->Text.IndexSizePercent / 100.0f;
     w *= r->Text.IndexSizePercent / 100.0f;
   }
-  // A font larger than any device draws (a damaged or absurdly stretched label) is not made: the
-  // platform's text output needs seconds for one such character, and minutes or more beyond.
-  const float limit = LabelFontPixelLimit(target);
-  if (!(h <= limit) || !(w <= limit)) return -5;
+  // A font larger than any device draws (a damaged or absurdly stretched label) is not made.
+  if (!(h <= LabelFontPixelMax) || !(w <= LabelFontPixelMax)) return -5;
   int pixels = (int)(h + 0.5f);
   lf.lfHeight = -(pixels > 4 ? pixels : 4);   // never below 4 pixels
   if (r) {
@@ -302,7 +296,7 @@ int SelectLabelFont(HDC target, float height, float width, int escapement, int w
       }
     }
     // A tiny font stretched far enough is as wide as a large one.
-    if (!(width <= limit)) return -5;
+    if (!(width <= LabelFontPixelMax)) return -5;
     lf.lfWidth = (LONG)width;
   }
 

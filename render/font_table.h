@@ -75,14 +75,12 @@ HDC FontMetricsDc(HDC target);
 // font, finds it in the FontCache or creates it there, and makes it CurrentFont. Returns the slot
 // (0..15); the caller selects FontCache[slot].Font itself. Failures signal and return -1 (face
 // not lockable), -2 (creation), -3 or -4 (a font could not be deleted); -5, without a signal, for
-// a height or width past LabelFontPixelLimit or no finite number.
+// a height or width past LabelFontPixelMax or no finite number.
 int SelectLabelFont(HDC target, float height, float width, int escapement, int want_digit_advance,
                     int object, int role, int index_font);
-// The largest label font, in pixels of height or width, made for target: 16384 on the screen,
-// printers and bitmaps (the platform draws such a character in a fraction of a second, one of
-// 32000 pixels in seconds, and fails on fonts of 100000), 32767 in metafiles, whose records hold
-// 16-bit sizes and whose pictures are at most 32000 units wide.
-float LabelFontPixelLimit(HDC target);
+// The largest label font made, in pixels of height or width: metafile records hold 16-bit sizes,
+// and the platform fails on fonts of 100000 pixels.
+constexpr float LabelFontPixelMax = 32767.0f;
 // Deletes the font of every valid slot and empties the cache (at exit).
 void FontCacheFree();
 

@@ -139,6 +139,13 @@ class UndoKeptTest : public FrameTest {
     GlobalUnlock(s->Block);
     return out.append((const char*)&s->SavedView, sizeof s->SavedView);
   }
+  // The canvas painted: the bonds whose geometry a read or a put-back drawing left to compute have
+  // it.
+  void Painted() {
+    BuffersUnlock();
+    UpdateWindow(ShellWindows.Canvas);
+    BuffersLock();
+  }
   // The records with the slot after the last, and the labels.
   static std::string DrawingNow() {
     return std::string((const char*)&Rec(0), (ObjectBuffer.Count + 2) * sizeof(ObjectRecord)) +
@@ -449,6 +456,7 @@ TEST_F(UndoKeptTest, AnObjectWithANumberThatIsNotFiniteIsADamagedObject) {
   BenzolWithoutItsCircle();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
+    Painted();
     const WorkKept before = {DrawingNow(), UndoBytes(), DocumentTitle, DrawingChangedFlag, FontCount};
     UiFake.Boxes.clear();
     if (c.Open) {
@@ -486,9 +494,10 @@ TEST_F(UndoKeptTest, ADrawingDamagedTwiceSaysSoOnce) {
       Stream6(std::string("N\0", 2), ObjectSection('g', {StreamObject(ObjAtom, LabelPayload(ObjAtom, 10, 0)), StreamObject(ObjPlainBond, bond)}) +
                                           ObjectSection('b', {StreamObject(ObjText, LabelPayload(ObjText, 30, 5))}));
   BenzolWithoutItsCircle();
-  const std::string undo = UndoBytes(), before = DrawingNow();
   for (bool open : {true, false}) {
     SCOPED_TRACE(open ? "\xd6" "ffnen" : "Einf\xfcgen");
+    Painted();
+    const std::string undo = UndoBytes(), before = DrawingNow();
     UiFake.Boxes.clear();
     if (open) {
       UiFake.Answers = {IDNO};

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "core/message_ids.h"
 
 struct View;
 struct ObjectRecord;
@@ -35,6 +36,9 @@ struct DrawingInput {
   int ChunkFill = 0;
   int ChunkAt = 0;
   bool SourceEnded = false;
+
+  // The read has told the user that the stream is damaged: whatever else it finds is not told again.
+  bool DamageTold = false;
 };
 
 // Reads up to n bytes; returns the bytes obtained (fewer only at the end of the data).
@@ -45,12 +49,13 @@ bool InputU16(DrawingInput& in, uint16_t* value);
 // Passes over n bytes; false when the data ends first.
 bool InputSkip(DrawingInput& in, uint32_t n);
 
-// Message 931 for a stream that is cut short or names what it does not hold; returns 0.
-int InputDamaged();
+// Message 931 (or the message given) for a stream that is cut short or names what it does not
+// hold, unless the read has told its damage before; returns 0.
+int InputDamaged(DrawingInput& in, int message = MsgGraphicObjectDamaged);
 
 // Section readers after their tag: 1, or 0 after their message (931 for data that ends inside the
-// section or does not fit the drawing, 930 for an unknown object type, 923 and 933 from the
-// buffers). An object section appends its objects and, the first time, the labels.
+// section or does not fit the drawing, or for an object whose coordinates, sizes or matrix are no
+// finite numbers; 930 for an unknown object type; 923 and 933 from the buffers). An object section appends its objects and, the first time, the labels.
 int CommentSectionRead(DrawingInput& in);
 int FaceSectionRead(DrawingInput& in);
 int LabelSectionRead(DrawingInput& in);

@@ -20,7 +20,9 @@
 #include "core/messages.h"
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 uint32_t DrawingTimeStamp = 0;
@@ -73,9 +75,11 @@ bool InputSkip(DrawingInput& in, uint32_t n) {
   return true;
 }
 
-// A stream that is cut short or names what it does not hold.
-int InputDamaged() {
-  MsgBoxId(ShellWindows.Canvas, TitleStringId, MsgGraphicObjectDamaged);
+// A stream that is cut short or names what it does not hold. A stream damaged in several places is
+// told so once: the first damage found says why the read fails or drops an object.
+int InputDamaged(DrawingInput& in, int message) {
+  if (!in.DamageTold) MsgBoxId(ShellWindows.Canvas, TitleStringId, message);
+  in.DamageTold = true;
   return 0;
 }
 
@@ -83,9 +87,9 @@ int InputDamaged() {
 
 int CommentSectionRead(DrawingInput& in) {
   uint16_t n;
-  if (!InputU16(in, &n)) return InputDamaged();
+  if (!InputU16(in, &n)) return InputDamaged(in);
   std::vector<char> text(n + 1u, 0);
-  if (!InputExact(in, text.data(), n)) return InputDamaged();
+  if (!InputExact(in, text.data(), n)) return InputDamaged(in);
   // The header keeps 254 characters; the comment buffer of a file read gets the whole text.
   lstrcpynA(FileHeaderBlock.Comment, text.data(), sizeof FileHeaderBlock.Comment);
   if (IsFileSource(in.Source)) {
@@ -98,11 +102,11 @@ int CommentSectionRead(DrawingInput& in) {
 
 int FaceSectionRead(DrawingInput& in) {
   uint16_t count;
-  if (!InputU16(in, &count)) return InputDamaged();
+  if (!InputU16(in, &count)) return InputDamaged(in);
   uint8_t map[256] = {};
   for (uint32_t i = 0; i < count; ++i) {
     FontFaceRecord face;
-    if (!InputExact(in, &face, sizeof face)) return InputDamaged();
+    if (!InputExact(in, &face, sizeof face)) return InputDamaged(in);
     // Object face numbers are bytes: faces past 255 can be named by nothing and are passed over.
     if (i >= 256) continue;
     face.FaceName[sizeof face.FaceName - 1] = 0;
@@ -157,10 +161,10 @@ static void SetTextsTerminate(char letter) {
 // over), then into the current set when adoption is asked for.
 static int SetSectionRead(DrawingInput& in, const SetSection& s) {
   uint16_t n;
-  if (!InputU16(in, &n)) return InputDamaged();
+  if (!InputU16(in, &n)) return InputDamaged(in);
   uint8_t bytes[sizeof(FontParameterSet)];
   uint16_t take = std::min<uint16_t>(n, s.Bytes);
-  if (!InputExact(in, bytes, take) || !InputSkip(in, n - take)) return InputDamaged();
+  if (!InputExact(in, bytes, take) || !InputSkip(in, n - take)) return InputDamaged(in);
   if (!n) return 1;
   memcpy(s.Shadow, bytes, take);
   SetTextsTerminate(s.Letter);
@@ -180,9 +184,9 @@ static int SetSectionRead(DrawingInput& in, const SetSection& s) {
 
 int LabelSectionRead(DrawingInput& in) {
   uint16_t n;
-  if (!InputU16(in, &n)) return InputDamaged();
+  if (!InputU16(in, &n)) return InputDamaged(in);
   // One label block per drawing: the objects already read refer to the first one.
-  if (in.LabelsRead) return InputSkip(in, n) ? 1 : InputDamaged();
+  if (in.LabelsRead) return InputSkip(in, n) ? 1 : InputDamaged(in);
   const uint16_t used = TextBuffer.Used;
   // Room for the block and the zero byte that may have to close it, as far as 16-bit offsets
   // reach: a block that the writer made of a full text buffer reads back into an empty one.
@@ -192,9 +196,9 @@ int LabelSectionRead(DrawingInput& in) {
     TextBuffer.Used = used;
     return 0;
   }
-  if (!TextBuffer.Text || GlobalSize(TextBuffer.Handle) < end) return InputDamaged();
+  if (!TextBuffer.Text || GlobalSize(TextBuffer.Handle) < end) return InputDamaged(in);
   char* block = TextBuffer.Text + in.TextBase;
-  if (!InputExact(in, block, n)) return InputDamaged();
+  if (!InputExact(in, block, n)) return InputDamaged(in);
   in.LabelLength = n;
   in.LabelBytes = n;
   if (n && block[n - 1] != 0) {
@@ -303,6 +307,46 @@ static void RecordComplete(DrawingInput& in, ObjectRecord& r, int file_type) {
   }
 }
 
+// The f32 fields of a record by its type, as runs of consecutive fields: its matrix, coordinates and
+// sizes. Only damaged data hold one that is no finite number; every later computation with it (the
+// extents, the exchange writers' centring, the label fonts) would spread it over the whole drawing.
+struct FloatRun {
+  uint8_t At;      // offset in ObjectRecord
+  uint8_t Count;
+};
+
+static bool RunsFinite(const ObjectRecord& r, std::initializer_list<FloatRun> runs) {
+  const uint8_t* bytes = (const uint8_t*)&r;
+  for (const FloatRun& run : runs)
+    for (int i = 0; i < run.Count; ++i) {
+      float v;
+      memcpy(&v, bytes + run.At + 4 * i, 4);
+      if (!std::isfinite(v)) return false;
+    }
+  return true;
+}
+
+#define AT(field) (uint8_t)offsetof(ObjectRecord, field)
+static bool RecordFinite(const ObjectRecord& r) {
+  const FloatRun matrix = {AT(Matrix), 4};
+  switch (r.Type) {
+    case ObjLine: return RunsFinite(r, {matrix, {AT(Line.OriginX), 3}});
+    case ObjFrame: return RunsFinite(r, {matrix, {AT(Frame.OriginX), 4}});
+    case ObjArrow: return RunsFinite(r, {matrix, {AT(Arrow.OriginX), 3}, {AT(Arrow.HeadWidth), 3}});
+    case ObjText: return RunsFinite(r, {matrix, {AT(Text.OriginX), 2}});
+    case ObjAtom: return RunsFinite(r, {matrix, {AT(Atom.OriginX), 2}, {AT(Atom.Z), 1}});
+    case ObjCircle: return RunsFinite(r, {matrix, {AT(Circle.OriginX), 3}});
+    case ObjBezier: return RunsFinite(r, {matrix, {AT(Bezier.PointX), 8}});
+    case ObjAnchor: return RunsFinite(r, {matrix, {AT(Anchor.OriginX), 2}});
+    case ObjArcArrow: return RunsFinite(r, {matrix, {AT(ArcArrow.OriginX), 3}, {AT(ArcArrow.HeadWidth), 2}});
+    case ObjBezierArrow: return RunsFinite(r, {matrix, {AT(BezierArrow.PointX), 8}});
+    case ObjBond: return RunsFinite(r, {{AT(Bond.BondWidth1), 2}});
+    case ObjAromaticCircle: return RunsFinite(r, {matrix, {AT(Aromatic.OriginX), 3}, {AT(Aromatic.Z), 1}});
+  }
+  return true;
+}
+#undef AT
+
 // An ordinal of the section turned into the record index of the atom it became; 0 when it names
 // no atom of the section. made holds the record of each ordinal (a file object can become no
 // record or several, so ordinals and records part after the first one).
@@ -313,9 +357,8 @@ static uint16_t AtomOfSection(const std::vector<uint16_t>& made, uint32_t ordina
 }
 
 // Bonds and aromatic circles whose atoms are not atoms of the section become empty records; the
-// first one shows message 931 and the read goes on.
+// first one shows message 931 (unless the read told its damage before) and the read goes on.
 static void ReferencesResolve(DrawingInput& in, const std::vector<uint16_t>& made, uint32_t records) {
-  bool reported = false;
   for (uint32_t i = 1; i <= records; ++i) {
     ObjectRecord& r = Rec((int)(in.Base + i));
     bool broken = false;
@@ -340,14 +383,13 @@ static void ReferencesResolve(DrawingInput& in, const std::vector<uint16_t>& mad
     }
     if (!broken) continue;
     r = ObjectRecord{};
-    if (!reported) MsgBoxId(ShellWindows.Canvas, TitleStringId, MsgGraphicObjectDamaged);
-    reported = true;
+    InputDamaged(in);
   }
 }
 
 int ObjectSectionRead(DrawingInput& in) {
   uint16_t k;
-  if (!InputU16(in, &k)) return InputDamaged();
+  if (!InputU16(in, &k)) return InputDamaged(in);
   uint32_t room = (uint32_t)in.Base + k;
   if (!ObjBufRoomFor(room > ObjectBuffer.Count ? room - ObjectBuffer.Count : 0)) return 0;
   const bool progress = in.Source == StreamFileChosen;
@@ -357,7 +399,7 @@ int ObjectSectionRead(DrawingInput& in) {
   for (uint32_t i = 1; i <= k; ++i) {
     if (progress) ProgressStep(1);
     uint8_t header[ObjectHeaderBytes];
-    if (!InputExact(in, header, sizeof header)) return InputDamaged();
+    if (!InputExact(in, header, sizeof header)) return InputDamaged(in);
     ObjectRecord& r = Rec((int)at);
     r = ObjectRecord{};
     int file_type = header[0];
@@ -366,17 +408,14 @@ int ObjectSectionRead(DrawingInput& in) {
       r.ObjectFlags = FlagSelected;
     }
     const int length = in.Version >= 5 ? PayloadBytes(file_type, in.Version) : OlderPayloadBytes(file_type, in.Version);
-    if (!length) {
-      MsgBoxId(ShellWindows.Canvas, TitleStringId, MsgUnknownGraphicObject);
-      return 0;
-    }
+    if (!length) return InputDamaged(in, MsgUnknownGraphicObject);
     r.Type = (uint8_t)file_type;
     r.Color = header[1];
     memcpy(&r.WidthWord, header + 2, 2);
     r.ForegroundLevel = header[4];
     r.Group = header[5];
     uint8_t payload[PayloadMaxBytes];
-    if (!InputExact(in, payload, length)) return InputDamaged();
+    if (!InputExact(in, payload, length)) return InputDamaged(in);
     int lines = 1;
     if (file_type == ObjFileObject) {
       // Up to five lines in place of one record: room for them and for the objects still to come.
@@ -389,14 +428,12 @@ int ObjectSectionRead(DrawingInput& in) {
     } else {
       const int older = OlderPayloadTake(in, r, file_type, payload);
       const PayloadLayout* layout = PayloadLayoutOf(file_type);
-      if (!older || (older < 0 && layout && !PayloadTake(in, r, layout, payload))) return InputDamaged();
+      if (!older || (older < 0 && layout && !PayloadTake(in, r, layout, payload))) return InputDamaged(in);
       RecordComplete(in, r, file_type);
     }
     for (int j = 0; j < lines; ++j) {
-      if (in.Version == 2 && !ObjectConvertV2((int)at + j, in.Target)) {
-        MsgBoxId(ShellWindows.Canvas, TitleStringId, MsgDosConversionDamaged);
-        return 0;
-      }
+      if (in.Version == 2 && !ObjectConvertV2((int)at + j, in.Target)) return InputDamaged(in, MsgDosConversionDamaged);
+      if (!RecordFinite(Rec((int)at + j))) return InputDamaged(in);
       AtomTemplateTake((int)at + j);
     }
     if (lines) made[i] = (uint16_t)at;
@@ -430,7 +467,7 @@ static int SectionsRead(DrawingInput& in) {
       case 'c': ok = CommentSectionRead(in); break;
       case 'T': {
         uint8_t b[4];
-        if (!InputExact(in, b, 4)) return InputDamaged();
+        if (!InputExact(in, b, 4)) return InputDamaged(in);
         DrawingTimeStamp = (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
         break;
       }
@@ -445,7 +482,7 @@ static int SectionsRead(DrawingInput& in) {
           ok = SetSectionRead(in, *set);
         } else {
           uint16_t n;
-          ok = InputU16(in, &n) && InputSkip(in, n) ? 1 : InputDamaged();
+          ok = InputU16(in, &n) && InputSkip(in, n) ? 1 : InputDamaged(in);
         }
       }
     }

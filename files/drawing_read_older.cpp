@@ -264,10 +264,10 @@ int ObjectConvertV2(int index, View* view) {
 // over beyond its end.
 static int HeaderBlockRead(DrawingInput& in) {
   uint16_t n;
-  if (!InputU16(in, &n)) return InputDamaged();
+  if (!InputU16(in, &n)) return InputDamaged(in);
   FileHeaderRecord header = {};
   const uint16_t take = std::min<uint16_t>(n, sizeof header);
-  if (!InputExact(in, &header, take) || !InputSkip(in, n - take)) return InputDamaged();
+  if (!InputExact(in, &header, take) || !InputSkip(in, n - take)) return InputDamaged(in);
   header.Identification[sizeof header.Identification - 1] = 0;
   header.CreationDate[sizeof header.CreationDate - 1] = 0;
   header.CreationTime[sizeof header.CreationTime - 1] = 0;
@@ -286,12 +286,12 @@ static int HeaderBlockRead(DrawingInput& in) {
 int DrawingReadOlder(DrawingInput& in) {
   if (in.Version == 4) {
     if (!CommentSectionRead(in)) return 0;
-    if (!InputSkip(in, 8)) return InputDamaged();
+    if (!InputSkip(in, 8)) return InputDamaged(in);
     if (!FaceSectionRead(in)) return 0;
   } else {
     if (!HeaderBlockRead(in)) return 0;
     uint8_t switches[8];   // keep switch, a byte and three words that are not used
-    if (!InputExact(in, switches, sizeof switches)) return InputDamaged();
+    if (!InputExact(in, switches, sizeof switches)) return InputDamaged(in);
     in.KeepArcArrows = switches[0] != 0;
   }
   return LabelSectionRead(in) && ObjectSectionRead(in) ? 1 : 0;

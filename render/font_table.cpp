@@ -224,6 +224,8 @@ int SelectLabelFont(HDC target, float height, float width, int escapement, int w
     h *= r->Text.IndexSizePercent / 100.0f;
     w *= r->Text.IndexSizePercent / 100.0f;
   }
+  // A font larger than any device draws (a damaged or absurdly stretched label) is not made.
+  if (!(h <= LabelFontPixelMax) || !(w <= LabelFontPixelMax)) return -5;
   int pixels = (int)(h + 0.5f);
   lf.lfHeight = -(pixels > 4 ? pixels : 4);   // never below 4 pixels
   if (r) {
@@ -285,7 +287,7 @@ int SelectLabelFont(HDC target, float height, float width, int escapement, int w
     if (!created) SelectObject(metrics, CurrentFont.Font);
     TEXTMETRICA tm = {};
     GetTextMetricsA(metrics, &tm);
-    lf.lfWidth = (LONG)(w / h * tm.tmAveCharWidth + 0.5f);
+    const float width = w / h * tm.tmAveCharWidth + 0.5f;
     if (created) {
       SystemFontSelect(target, metrics);
       if (!DeleteObject(CurrentFont.Font)) {
@@ -293,6 +295,9 @@ int SelectLabelFont(HDC target, float height, float width, int escapement, int w
         return -3;
       }
     }
+    // A tiny font stretched far enough is as wide as a large one.
+    if (!(width <= LabelFontPixelMax)) return -5;
+    lf.lfWidth = (LONG)width;
   }
 
   if (found >= 0) {

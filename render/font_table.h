@@ -74,9 +74,13 @@ HDC FontMetricsDc(HDC target);
 // height and width in pixels, escapement in tenths of a degree, optionally as the smaller index
 // font, finds it in the FontCache or creates it there, and makes it CurrentFont. Returns the slot
 // (0..15); the caller selects FontCache[slot].Font itself. Failures signal and return -1 (face
-// not lockable), -2 (creation), -3 or -4 (a font could not be deleted).
+// not lockable), -2 (creation), -3 or -4 (a font could not be deleted); -5, without a signal, for
+// a height or width past LabelFontPixelMax or no finite number.
 int SelectLabelFont(HDC target, float height, float width, int escapement, int want_digit_advance,
                     int object, int role, int index_font);
+// The largest label font made, in pixels of height or width: metafile records hold 16-bit sizes,
+// and the platform fails on fonts of 100000 pixels.
+constexpr float LabelFontPixelMax = 32767.0f;
 // Deletes the font of every valid slot and empties the cache (at exit).
 void FontCacheFree();
 

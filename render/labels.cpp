@@ -65,6 +65,7 @@ struct LabelWalk {
   int WantDigitAdvance;
   bool Output;
   bool CharHeights;
+  float Limit;               // the largest font, in pixels, of the output device
 
   float X = 0, Y = 0;        // the pen
   float X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;   // box in pixels, measuring only
@@ -76,6 +77,11 @@ struct LabelWalk {
     if (role == 1) {
       hf = R->Text.Font2HeightPercent / 100.0f;
       wf = R->Text.Font2WidthPercent / 100.0f;
+    }
+    const float index = index_font ? R->Text.IndexSizePercent / 100.0f : 1.0f;
+    if (!(HeightPx * hf * index <= Limit) || !(WidthPx * wf * index <= Limit)) {
+      Failed = true;
+      return false;
     }
     int slot = SelectLabelFont(Target, HeightPx * hf, WidthPx * wf, Escapement, WantDigitAdvance, Index, role,
                                index_font);
@@ -166,7 +172,7 @@ struct LabelWalk {
       }
       AdvanceTextPos(&X, dx, &Y, dy, Escapement);
       if (Output) {
-        int px = (int)(X + 0.5f), py = (int)(Y + 0.5f);
+        int px = DeviceCoordinate(X + 0.5f), py = DeviceCoordinate(Y + 0.5f);
         TextOutA(Target, px, py, &c, 1);
         Trace(c, px, py);
       }
@@ -209,6 +215,14 @@ static bool LabelPrepare(const ObjectRecord& r) {
 
 static bool LabelWantsDigitAdvance(const ObjectRecord& r) { return r.Text.Proportional == 0 || r.Text.Kerning != 0; }
 
+// The largest label font, in pixels of height or width, for the output device: measuring and
+// drawing for one device take the same. A raster device draws a character of 16384 pixels in a
+// fraction of a second, one of 32000 in seconds, and one stretched far beyond held the program
+// for minutes; a metafile only records its text, and its pictures are at most 32000 units wide.
+static float LabelFontLimit(HDC output) {
+  return GetDeviceCaps(output, TECHNOLOGY) == DT_METAFILE ? LabelFontPixelMax : 16384.0f;
+}
+
 int MeasureLabel(HDC dc, const View* view, int index, float box[4], int clearance, int char_heights) {
   box[0] = box[1] = box[2] = box[3] = 0;
   CentreOffset = 0;
@@ -221,7 +235,8 @@ int MeasureLabel(HDC dc, const View* view, int index, float box[4], int clearanc
 
   HDC metrics = FontMetricsDc(dc);
   LabelWalk walk{metrics, metrics, index, &r, std::fabs(h_mm) * view->PixelsPerMmY,
-                 std::fabs(w_mm) * view->PixelsPerMmX, 0, LabelWantsDigitAdvance(r), false, char_heights != 0};
+                 std::fabs(w_mm) * view->PixelsPerMmX, 0, LabelWantsDigitAdvance(r), false, char_heights != 0,
+                 LabelFontLimit(dc)};
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool ok = walk.Select(0, 0);
   if (ok) {
@@ -334,7 +349,8 @@ void DrawLabel(HDC hdc, const View* view, int index, COLORREF color, int mode) {
   LabelSize(r, &w_mm, &h_mm);
   HDC metrics = FontMetricsDc(hdc);
   LabelWalk walk{hdc, metrics, index, &r, std::fabs(h_mm) * view->PixelsPerMmY,
-                 std::fabs(w_mm) * view->PixelsPerMmX, escapement, LabelWantsDigitAdvance(r), true, false};
+                 std::fabs(w_mm) * view->PixelsPerMmX, escapement, LabelWantsDigitAdvance(r), true, false,
+                 LabelFontLimit(hdc)};
   if (walk.Select(0, 0)) {
     walk.X = (r.Text.OriginX - view->ViewOriginX) * view->PixelsPerMmX;
     walk.Y = (r.Text.OriginY - view->ViewOriginY) * view->PixelsPerMmY;
@@ -343,7 +359,7 @@ void DrawLabel(HDC hdc, const View* view, int index, COLORREF color, int mode) {
       ABC first;
       GetCharABC(metrics, (unsigned char)LabelCopy[0], &first);
       AdvanceTextPos(&walk.X, -first.abcA - (float)first.abcB / 2, &walk.Y, start_y, 0);
-      int px = (int)(walk.X + 0.5f), py = (int)(walk.Y + 0.5f);
+      int px = DeviceCoordinate(walk.X + 0.5f), py = DeviceCoordinate(walk.Y + 0.5f);
       TextOutA(hdc, px, py, LabelCopy.c_str(), (int)LabelCopy.size());
       if (LabelTraceOn) {
         char line[40];

@@ -320,6 +320,8 @@ void LineInt(LineBuild& line, int value, int width) {
 // in 32 bits, where a division by ten is a multiplication.
 __attribute__((optimize("no-tree-loop-distribute-patterns")))
 void LineFixed(LineBuild& line, float value, int width, int decimals) {
+  // The molecule formats know no infinite coordinate: no peer reads "inf" or "nan" as a number.
+  if (!std::isfinite(value)) value = 0;
   char digits[64];
   const float magnitude = std::fabs(value);
   if (!(magnitude < 1e9f) || decimals < 0 || decimals > 6) {

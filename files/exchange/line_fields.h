@@ -39,5 +39,6 @@ inline void LineChar(LineBuild& line, char c) {
 }
 // "%*d": value right-aligned in width (0: as wide as it is).
 void LineInt(LineBuild& line, int value, int width);
-// "%*.*f": value with decimals (0 to 6) places, right-aligned in width.
+// "%*.*f": value with decimals (0 to 6) places, right-aligned in width; a value that is no finite
+// number is written as 0.
 void LineFixed(LineBuild& line, float value, int width, int decimals);

@@ -1,5 +1,6 @@
-// Records as a damaged or crafted drawing file brings them: every routine of the hit tests,
-// screen cells, extents and fragments answers, stays in bounds and keeps the extents finite.
+// Records as a damaged or crafted drawing file brings them, and numbers that are not finite: every
+// routine of the hit tests, screen cells, extents and fragments answers, stays in bounds and keeps
+// the extents finite.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
@@ -24,8 +25,6 @@ class HostileRecordsTest : public CanvasTest {};
 TEST_F(HostileRecordsTest, EveryRoutineAnswersAndTheExtentsStayFinite) {
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
   Add(ObjAnchor, 10, 20);   // the one sound object
-  AddLine(nan, 5, 10);
-  AddLine(5, inf, inf);
   const int singular = MolRecordAdd(ObjText);
   Rec(singular).Text.OriginX = Rec(singular).Text.OriginY = 30;
   for (float& m : Rec(singular).Matrix) m = 0;
@@ -34,13 +33,6 @@ TEST_F(HostileRecordsTest, EveryRoutineAnswersAndTheExtentsStayFinite) {
   const int huge = Add(ObjCircle, 40, 40);
   Rec(huge).Circle.Radius = 1e30f;
   Rec(huge).Circle.Step = 3;
-  const int arc_arrow = Add(ObjArcArrow, 40, 40);
-  Rec(arc_arrow).ArcArrow.Radius = nan;
-  Rec(arc_arrow).ArcArrow.Step = 3;
-  Rec(arc_arrow).ArcArrow.HeadLength = -1;
-  const int curve = Add(ObjBezierArrow, 0, 0);
-  for (int k = 0; k < 4; ++k) Rec(curve).BezierArrow.PointX[k] = k ? inf : nan;
-  Rec(curve).BezierArrow.ArrowHeadWord = ArrowHeadWordMake(5, 2, 2);
   const int centre = MolAtom(60, 60, "C");
   for (int k = 0; k < 20; ++k) {
     const int other = MolAtom(60 + (float)k, 70);
@@ -51,10 +43,6 @@ TEST_F(HostileRecordsTest, EveryRoutineAnswersAndTheExtentsStayFinite) {
   Rec(giant).Bond.BondWidth2 = 1e-30f;
   const int bad_ends = MolBond(centre, centre);
   Rec(bad_ends).Bond.Atom1 = 60000;   // names no record
-  const int frame = Add(ObjFrame, 0, 0);
-  Rec(frame).Frame.FrameWidth = inf;
-  Rec(frame).WidthWord = WidthWordFromWidth(1.0f, true);
-  ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
 
   // Through the drawing file in memory, as a crafted file would bring them.
   if (!CommentBuffer.Handle) {
@@ -66,6 +54,20 @@ TEST_F(HostileRecordsTest, EveryRoutineAnswersAndTheExtentsStayFinite) {
   ASSERT_EQ(1, SnapshotRestore(StreamKept, 0, 1));
   SnapshotFree(StreamKept);
   ASSERT_GT(ObjectBuffer.Count, 20);
+  // Numbers that are not finite the reader refuses as damaged; the routines meet them all the same.
+  AddLine(nan, 5, 10);
+  AddLine(5, inf, inf);
+  const int arc_arrow = Add(ObjArcArrow, 40, 40);
+  Rec(arc_arrow).ArcArrow.Radius = nan;
+  Rec(arc_arrow).ArcArrow.Step = 3;
+  Rec(arc_arrow).ArcArrow.HeadLength = -1;
+  const int curve = Add(ObjBezierArrow, 0, 0);
+  for (int k = 0; k < 4; ++k) Rec(curve).BezierArrow.PointX[k] = k ? inf : nan;
+  Rec(curve).BezierArrow.ArrowHeadWord = ArrowHeadWordMake(5, 2, 2);
+  const int frame = Add(ObjFrame, 0, 0);
+  Rec(frame).Frame.FrameWidth = inf;
+  Rec(frame).WidthWord = WidthWordFromWidth(1.0f, true);
+  ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
 
   const float rect[4] = {0, 0, 100, 100};
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {

@@ -99,19 +99,21 @@ TEST_F(DrawingOutput, SavedDrawingComesOutAlikeInTheDibAndTheMetafile) {
 
 TEST_F(DrawingOutput, DamagedRecordsAndAZeroFactorFromASettingsFileFinish) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const int a = AtomAdd(nan, 5, "C"), b = AtomAdd(1e30f, -1e30f, "O"), c = AtomAdd(10, 10, "");
+  const int a = AtomAdd(5, 5, "C"), b = AtomAdd(1e30f, -1e30f, "O"), c = AtomAdd(10, 10, "");
   for (int bond : {BondAdd(a, b, BondWedge), BondAdd(b, c, BondAsymDouble), BondAdd(a, c, BondDouble)}) {
     Rec(bond).ForegroundLevel = 255;
     Rec(bond).WidthWord = 0xFFFF;
     Rec(bond).Bond.BondWidth1 = -1e25f;
   }
   const int line = LineAdd();
-  Rec(line).Line.OriginX = nan;
   Rec(line).Line.Length = 1e35f;
   Rec(line).ForegroundLevel = 255;
   const Bytes saved = WriteMemory();
   Empty();
   ASSERT_EQ(1, ReadMemory(saved, 0, 0));
+  // Numbers that are not finite the reader refuses as damaged; the output meets them all the same.
+  Rec(a).Atom.OriginX = nan;
+  Rec(line).Line.OriginX = nan;
 
   SelectFile("kaputt.ini");
   FileWrite(PathOf("kaputt.ini"),

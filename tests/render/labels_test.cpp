@@ -453,6 +453,43 @@ TEST_F(Labels, MetricsComeFromTheScreenWhileAMetafileIsRecorded) {
   EXPECT_EQ(GetStockObject(SYSTEM_FONT), GetCurrentObject(screen.Dc, OBJ_FONT));
 }
 
+// A label whose font would be larger than the output device draws (16384 pixels on a raster
+// device, 32767 units in a metafile, a width as a height) is laid out as an empty box and puts out
+// nothing, without a signal; below the limit it is measured as any label.
+TEST_F(Labels, AFontPastTheDevicesLimitIsNotMade) {
+  TestDib screen(8, 8);
+  ShellGdiObjects.CanvasDC = screen.Dc;
+  struct Case {
+    float HeightPx, WidthPx;
+    bool Metafile;
+    bool Made;
+  } cases[] = {
+      {16000, 16000, false, true},  {17000, 17000, false, false}, {Px, 17000, false, false},
+      {17000, 17000, true, true},   {33000, Px, true, false},     {Px, 1e12f, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.HeightPx << " x " << c.WidthPx << (c.Metafile ? " in a metafile" : ""));
+    ObjectBuffer.Count = 0;
+    TextBuffer.Used = 0;
+    const int n = AddText("H");
+    Rec(n).Matrix[0] = c.WidthPx / Ppm;
+    Rec(n).Matrix[3] = c.HeightPx / Ppm;
+    HDC metafile = c.Metafile ? CreateMetaFileA(nullptr) : nullptr;
+    MetricsFromScreen = c.Metafile ? 1 : 0;
+    UiFake.Beeps.clear();
+    const BoxPx b = Measure(n, 0, 0, metafile);
+    DrawLabel(metafile ? metafile : dib_.Dc, &view_, n, RGB(0, 0, 0), metafile ? 16 : 2);
+    MetricsFromScreen = 0;
+    if (metafile) DeleteMetaFile(CloseMetaFile(metafile));
+    EXPECT_EQ(c.Made, b.Y1 - b.Y0 > 0);
+    EXPECT_TRUE(UiFake.Beeps.empty());
+    if (!c.Metafile) {
+      EXPECT_EQ(c.Made, InkIn(dib_).Count > 0);
+    }
+    dib_.Fill(RGB(255, 255, 255));
+  }
+}
+
 TEST_F(Labels, SubstituteTextReplacesVariablesFromTheTable) {
   TableSet("$A$ \"alpha\"\r\n$AB$ \"x\" $B$ \"$A$\"\r\n$Gr\xF6\xDF\x65$ \"M\xFChle\"\r\n$Open$ \"never closed");
   struct Case {

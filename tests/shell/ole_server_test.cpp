@@ -29,6 +29,7 @@
 #include "tests/shell/frame_fixture.h"
 #include "tests/support/molecule_builder.h"
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -482,12 +483,24 @@ TEST_F(OleHarness, NativeDataThatCannotBeReadLeaveTheDrawing) {
   std::vector<uint8_t> valid(bytes, bytes + size);
   GlobalUnlock(good);
   GlobalFree(good);
+  // The same drawing with its first atom at an infinite x.
+  for (int i = 1; i <= ObjectBuffer.Count; ++i)
+    if (Rec(i).Type == ObjAtom) {
+      Rec(i).Atom.OriginX = std::numeric_limits<float>::infinity();
+      break;
+    }
+  HGLOBAL far_out = NativeOfDrawing();
+  const uint8_t* far_bytes = static_cast<const uint8_t*>(GlobalLock(far_out));
+  const std::vector<uint8_t> infinite(far_bytes, far_bytes + GlobalSize(far_out));
+  GlobalUnlock(far_out);
+  GlobalFree(far_out);
   std::vector<uint8_t> garbage(400);
   for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = (uint8_t)(i * 37 + 11);
   struct Case { const char* Name; std::vector<uint8_t> Data; } cases[] = {
       {"empty", {}},
       {"cut short", std::vector<uint8_t>(valid.begin(), valid.begin() + valid.size() / 2)},
       {"garbage", garbage},
+      {"an atom at an infinite x", infinite},
   };
   ObjectBuffer.Count = 0;
   TextBuffer.Used = 0;

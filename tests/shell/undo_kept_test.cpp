@@ -11,16 +11,22 @@
 #include "files/named_open.h"
 #include "files/selection_from_path.h"
 #include "files/document_state.h"
+#include "files/drawing_layout.h"
 #include "files/drawing_stream.h"
 #include "files/file_dialog_state.h"
 #include "files/paths.h"
 #include "files/snapshots.h"
 #include "model/object_buffer.h"
 #include "model/statistics.h"
+#include "render/font_table.h"
 #include "shell/own_buttons.h"
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,7 +37,8 @@ namespace {
 
 const std::string Samples = QV_TEST_DATA "\\..\\..\\resources\\medium\\samples\\";
 
-// What the next file dialogs answer: a path, with "Einfügen" off, from the file or the clipboard.
+// What the next file dialogs answer: a path, with "Einfügen" off, from the file or the clipboard,
+// and the row of the format list chosen.
 struct Answer {
   std::string Path;
   int Format;
@@ -46,6 +53,7 @@ int AnswerDialog(int, const char*) {
   if (!FileSelectionSet(a.Path.c_str(), nullptr)) return 0;
   FileSelection.InsertIntoDrawing = 0;
   FileSelection.ImportFormat = a.Format;
+  FileSelection.ExportFormat = a.Format;
   FileSelection.ClipboardImport = a.Clipboard ? 1 : 0;
   return 1;
 }
@@ -130,6 +138,13 @@ class UndoKeptTest : public FrameTest {
     std::string out((const char*)GlobalLock(s->Block), s->ByteCount);
     GlobalUnlock(s->Block);
     return out.append((const char*)&s->SavedView, sizeof s->SavedView);
+  }
+  // The canvas painted: the bonds whose geometry a read or a put-back drawing left to compute have
+  // it.
+  void Painted() {
+    BuffersUnlock();
+    UpdateWindow(ShellWindows.Canvas);
+    BuffersLock();
   }
   // The records with the slot after the last, and the labels.
   static std::string DrawingNow() {
@@ -322,6 +337,274 @@ TEST_F(UndoKeptTest, ATestSizeThatIsNoFiniteNumberChangesNoSize) {
       for (float m : Rec(i).Matrix) EXPECT_TRUE(std::isfinite(m)) << i;
     EXPECT_EQ(std::string(RecLabel(Rec(1))), std::string(size) + " x");
     EXPECT_FLOAT_EQ(Rec(1).Matrix[3], Rec(2).Matrix[3]);
+  }
+}
+
+
+// ---- damaged records -----------------------------------------------------------------------------
+
+// A drawing stream's object as the writer puts it: the 6-byte header (colour 0, width 0.1 mm)
+// and the payload.
+std::string StreamObject(int type, const std::string& payload) {
+  return std::string{(char)type, 0, 10, 0, 0, 0} + payload;
+}
+
+void FloatPut(std::string& bytes, size_t at, float value) { memcpy(&bytes[at], &value, 4); }
+
+std::string U16Bytes(size_t n) { return std::string{(char)(n & 255), (char)(n >> 8)}; }
+
+// An object section ("/g/" or "/b/") of these objects.
+std::string ObjectSection(char letter, const std::vector<std::string>& objects) {
+  std::string s = std::string("/") + letter + "/" + U16Bytes(objects.size());
+  for (const std::string& o : objects) s += o;
+  return s;
+}
+
+// A drawing stream of version 6: the label block (its labels with their zero bytes), then the
+// object sections, then the end.
+std::string Stream6(const std::string& labels, const std::string& sections) {
+  return std::string("#!6x\0/t/", 8) + U16Bytes(labels.size()) + labels + sections + "/e/";
+}
+
+// The payload of a text (43 bytes) or an atom (49) at (x, 20), 4 mm wide and high, its label at
+// offset label of the label block, in font 1 of the face list.
+std::string LabelPayload(int type, float x, uint16_t label) {
+  std::string p(PayloadBytes(type, 6), '\0');
+  const float placement[6] = {4, 0, 0, 4, x, 20};
+  memcpy(&p[0], placement, sizeof placement);
+  memcpy(&p[24], &label, 2);
+  p[28] = 1;   // proportional
+  const int weights = type == ObjAtom ? 34 : 33;
+  const uint16_t values[4] = {400, 400, 100, 100};   // weights, font-2 height and width in percent
+  memcpy(&p[weights], values, sizeof values);
+  return p;
+}
+
+// The offset of the first object of type in a stream of version 6, at its header; npos for none.
+size_t FirstObject(const std::string& bytes, int type) {
+  size_t at = 5;
+  auto u16 = [&](size_t i) { return (size_t)(uint8_t)bytes[i] | (size_t)(uint8_t)bytes[i + 1] << 8; };
+  while (at + 5 <= bytes.size()) {
+    const char letter = bytes[at + 1];
+    at += 3;
+    if (letter == 'T') {
+      at += 4;
+    } else if (letter == 'f') {
+      at += 2 + 33 * u16(at);
+    } else if (letter == 'g') {
+      size_t k = u16(at);
+      at += 2;
+      for (; k && at < bytes.size(); --k) {
+        if ((uint8_t)bytes[at] == type) return at;
+        at += ObjectHeaderBytes + PayloadBytes((uint8_t)bytes[at], 6);
+      }
+      return std::string::npos;
+    } else {
+      at += 2 + u16(at);
+    }
+  }
+  return std::string::npos;
+}
+
+// A stream with the f32 at offset of the payload of its first object of type set to value.
+std::string WithFloat(std::string bytes, int type, size_t offset, float value) {
+  const size_t at = FirstObject(bytes, type);
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos) FloatPut(bytes, at + ObjectHeaderBytes + offset, value);
+  return bytes;
+}
+
+// What a failed read must leave: the drawing, the undo state, the name, the changed state and the
+// face table.
+struct WorkKept {
+  std::string Drawing, Undo, Title;
+  uint16_t Changed;
+  int32_t Faces;
+};
+
+// Datei > Öffnen and Bearbeiten > Einfügen of a drawing (the current version and the older one
+// of fixed layouts) whose one object holds a coordinate, a depth or a matrix entry that is no
+// finite number: that object is damaged as any other, so the read fails with the one message,
+// and the drawing, its undo, name, changed state and faces stay as they were. The same bytes with
+// the number finite are pasted whole.
+TEST_F(UndoKeptTest, AnObjectWithANumberThatIsNotFiniteIsADamagedObject) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const std::string benzol = TempFolder::Read(Samples + "Benzol.qvz");
+  // Version 4: no comment, eight bytes, no faces, the label block, one atom.
+  auto older = [](float x) {
+    return std::string("#!4x\0\0\0" "12345678" "\0\0" "\x02\0N\0" "\x01\0", 23) +
+           StreamObject(ObjAtom, LabelPayload(ObjAtom, x, 0));
+  };
+  // Atoms 1 and 2, bond type 1, widths infinite and 0.
+  std::string bond("\x01\0\x02\0\x01", 5);
+  bond += std::string(8, '\0');
+  FloatPut(bond, 5, inf);
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    bool Open;   // Öffnen, else Einfügen
+  } cases[] = {
+      {"an atom at x infinite", WithFloat(benzol, ObjAtom, 16, inf), true},
+      {"an atom at y not a number", WithFloat(benzol, ObjAtom, 20, nan), false},
+      {"an atom at the depth -infinite", WithFloat(benzol, ObjAtom, 45, -inf), false},
+      {"a bond of an infinite width", Stream6(std::string("N\0O\0", 4), ObjectSection('g', {StreamObject(ObjAtom, LabelPayload(ObjAtom, 10, 0)), StreamObject(ObjAtom, LabelPayload(ObjAtom, 20, 2)), StreamObject(ObjBond, bond)})), true},
+      {"an aromatic circle whose matrix is not a number", WithFloat(benzol, ObjAromaticCircle, 0, nan), true},
+      {"an aromatic circle of an infinite radius", WithFloat(benzol, ObjAromaticCircle, 24, inf), false},
+      {"version 4: an atom at x infinite", older(inf), true},
+      {"version 4: an atom at x not a number", older(nan), false},
+  };
+  BenzolWithoutItsCircle();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Painted();
+    const WorkKept before = {DrawingNow(), UndoBytes(), DocumentTitle, DrawingChangedFlag, FontCount};
+    UiFake.Boxes.clear();
+    if (c.Open) {
+      UiFake.Answers = {IDNO};   // not saved first
+      Answers.push_back({folder_.Write("beschaedigt.qvz", c.Bytes), 0, false});
+      Command(CmdOpen);
+    } else {
+      ClipboardPut(AppState.ClipFormat, c.Bytes);
+      Command(CmdPaste);
+    }
+    std::vector<std::string> boxes = Boxes();
+    if (c.Open && !boxes.empty()) boxes.erase(boxes.begin());   // the save question
+    EXPECT_EQ(boxes, std::vector<std::string>{"Fehler bei Grafikobjekt, QVZ-Datei ist fehlerhaft"});
+    EXPECT_TRUE(DrawingNow() == before.Drawing);
+    EXPECT_TRUE(UndoBytes() == before.Undo);
+    EXPECT_EQ(DocumentTitle, before.Title);
+    EXPECT_EQ(DrawingChangedFlag, before.Changed);
+    EXPECT_EQ(FontCount, before.Faces);
+  }
+  for (const std::string& good : {older(30), WithFloat(benzol, ObjAtom, 16, 300)}) {
+    const int live = Live();
+    ClipboardPut(AppState.ClipFormat, good);
+    Command(CmdPaste);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+    EXPECT_GT(Live(), live);
+  }
+}
+
+// A drawing whose first object section holds a bond to an atom it does not hold and whose second
+// one holds a text whose label lies past the label block: Öffnen and Einfügen say once that the
+// drawing is damaged, and the drawing stays.
+TEST_F(UndoKeptTest, ADrawingDamagedTwiceSaysSoOnce) {
+  const std::string bond("\x01\0\x09\0", 4);   // ordinals 1 and 9 of a section of two
+  const std::string bytes =
+      Stream6(std::string("N\0", 2), ObjectSection('g', {StreamObject(ObjAtom, LabelPayload(ObjAtom, 10, 0)), StreamObject(ObjPlainBond, bond)}) +
+                                          ObjectSection('b', {StreamObject(ObjText, LabelPayload(ObjText, 30, 5))}));
+  BenzolWithoutItsCircle();
+  for (bool open : {true, false}) {
+    SCOPED_TRACE(open ? "\xd6" "ffnen" : "Einf\xfcgen");
+    Painted();
+    const std::string undo = UndoBytes(), before = DrawingNow();
+    UiFake.Boxes.clear();
+    if (open) {
+      UiFake.Answers = {IDNO};
+      Answers.push_back({folder_.Write("zweimal.qvz", bytes), 0, false});
+      Command(CmdOpen);
+    } else {
+      ClipboardPut(AppState.ClipFormat, bytes);
+      Command(CmdPaste);
+    }
+    std::vector<std::string> boxes = Boxes();
+    if (open && !boxes.empty()) boxes.erase(boxes.begin());
+    EXPECT_EQ(boxes, std::vector<std::string>{"Fehler bei Grafikobjekt, QVZ-Datei ist fehlerhaft"});
+    EXPECT_TRUE(DrawingNow() == before);
+    EXPECT_TRUE(UndoBytes() == undo);
+  }
+}
+
+// A bound on a step that may hang in a platform call, which no test can leave: past it the test
+// ends as a fault under its name (the tests after it run on in a new process).
+class HangBound {
+ public:
+  HangBound(DWORD seconds, const char* step) : Seconds(seconds), Step(step) {
+    Done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    Thread = CreateThread(nullptr, 0, Watch, this, 0, nullptr);
+  }
+  ~HangBound() {
+    SetEvent(Done);
+    WaitForSingleObject(Thread, INFINITE);
+    CloseHandle(Thread);
+    CloseHandle(Done);
+  }
+
+ private:
+  static DWORD WINAPI Watch(void* self) {
+    const HangBound& b = *static_cast<HangBound*>(self);
+    if (WaitForSingleObject(b.Done, b.Seconds * 1000) == WAIT_OBJECT_0) return 0;
+    fprintf(stdout, "\n[  HANG    ] %s did not end within %lu s\n", b.Step, b.Seconds);
+    fflush(stdout);
+    RaiseException(0xE0000001, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+    return 1;
+  }
+  DWORD Seconds;
+  const char* Step;
+  HANDLE Done, Thread;
+};
+
+// Einfügen of a drawing whose text is stretched a thousand million times, or is 3e38 mm wide or
+// high, then Selektieren > Alles deselektieren and the canvas painted: the program answers at once
+// (no font that large is made), and the text is in the drawing.
+TEST_F(UndoKeptTest, ATextStretchedPastAnyDevicePastesAndDrawsAtOnce) {
+  struct Case {
+    const char* Name;
+    size_t Entry;   // of the placement block
+    float Value;
+  } cases[] = {
+      {"a width factor of 1e9", 0, 4e9f},
+      {"3e38 mm wide", 0, 3e38f},
+      {"3e38 mm high", 12, 3e38f},
+      {"stretched and turned", 4, 4e9f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    UiFake.Answers = {IDNO};
+    Command(CmdNew);
+    std::string text = LabelPayload(ObjText, 30, 0);
+    FloatPut(text, c.Entry, c.Value);
+    ClipboardPut(AppState.ClipFormat, Stream6(std::string("Probe\0", 6), ObjectSection('g', {StreamObject(ObjText, text)})));
+    UiFake.Boxes.clear();
+    {
+      HangBound bound(60, "The paste, Alles deselektieren and the painting");
+      Command(CmdPaste);
+      Command(CmdDeselectAll);
+      BuffersUnlock();
+      InvalidateRect(ShellWindows.Canvas, nullptr, TRUE);
+      UpdateWindow(ShellWindows.Canvas);
+      BuffersLock();
+    }
+    EXPECT_TRUE(Boxes().empty());
+    ASSERT_EQ(ObjectBuffer.Count, 1);
+    EXPECT_EQ(Rec(1).Type, ObjText);
+    EXPECT_STREQ(RecLabel(Rec(1)), "Probe");
+  }
+}
+
+// Exportieren of a drawing that holds an atom at an infinite x or a depth that is no number
+// nonetheless (the readers refuse them), in every molecule format: the numbers of every line are
+// numbers, none "inf" or "nan".
+TEST_F(UndoKeptTest, NoMoleculeWriterWritesANumberThatIsNotFinite) {
+  BenzolWithoutItsCircle();
+  int first = 0;
+  for (int i = 1; i <= ObjectBuffer.Count && !first; ++i)
+    if (Rec(i).Type == ObjAtom) first = i;
+  ASSERT_NE(first, 0);
+  Rec(first).Atom.OriginX = std::numeric_limits<float>::infinity();
+  Rec(first).Atom.Z = std::numeric_limits<float>::quiet_NaN();
+  for (int row = 1; row <= 5; ++row) {
+    SCOPED_TRACE(row);
+    const std::string path = folder_.File("export" + std::to_string(row) + ".mol");
+    Answers.push_back({path, row, false});
+    UiFake.Boxes.clear();
+    Command(CmdExport);
+    EXPECT_TRUE(Boxes().empty());
+    std::string written = TempFolder::Read(path);
+    ASSERT_FALSE(written.empty());
+    std::transform(written.begin(), written.end(), written.begin(), [](char ch) { return (char)tolower((unsigned char)ch); });
+    EXPECT_EQ(written.find("inf"), std::string::npos) << written;
+    EXPECT_EQ(written.find("nan"), std::string::npos) << written;
   }
 }
 

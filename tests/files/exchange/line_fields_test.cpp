@@ -37,7 +37,7 @@ TEST(LineFields, FixedDecimalsAreWhatPrintfWrites) {
   // Halves at the last place round to even; negative values that round to zero keep their sign.
   const float table[] = {0.0f,     -0.0f,     0.03125f,  0.09375f,   -0.03125f, 2.5f,       3.5f,       0.5f,
                          -0.00001f, 0.00005f, 1.00005f,  12.00015f,  999.99995f, -9999.9999f, 123456.789f,
-                         999999999.0f, 1e9f, -1e9f, 3.4028235e38f, FLT_MIN, FLT_TRUE_MIN, INFINITY, -INFINITY, NAN,
+                         999999999.0f, 1e9f, -1e9f, 3.4028235e38f, FLT_MIN, FLT_TRUE_MIN,
                          0.1f, 0.2f, 0.3f, 1.0f / 3,
                          // Around the 32-bit limits of the scaled value, and the largest below 1e9.
                          2147.4836f, 2147.4837f, 4294.9673f, 4294.9672f, -4294.9673f, 214748.36f, 429496.73f,
@@ -53,8 +53,12 @@ TEST(LineFields, FixedDecimalsAreWhatPrintfWrites) {
     const float any = FromBits((uint32_t)random());
     const int decimals = k % 2 ? 4 : 6;
     ASSERT_EQ(Printed(coordinate, 10, decimals), Fixed(coordinate, 10, decimals)) << coordinate;
-    ASSERT_EQ(Printed(any, 9, decimals), Fixed(any, 9, decimals)) << any;
+    ASSERT_EQ(Printed(std::isfinite(any) ? any : 0.0f, 9, decimals), Fixed(any, 9, decimals)) << any;
   }
+  // No molecule format knows an infinite number: what is none is written as 0.
+  for (float v : {INFINITY, -INFINITY, NAN, -NAN})
+    for (int width : {0, 9, 10})
+      for (int decimals : {0, 4, 6}) EXPECT_EQ(Printed(0, width, decimals), Fixed(v, width, decimals)) << v;
 }
 
 TEST(LineFields, FixedDecimalsAtHalvesAndLimitsAreWhatPrintfWrites) {

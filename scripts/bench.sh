@@ -33,4 +33,7 @@ qv_test_prefix_prepare
 wineserver -k 2>/dev/null || true   # a server of this prefix left running would not be pinned
 trap 'wineserver -k 2>/dev/null || true' EXIT
 # (The processes of the run hold no lock: the locks end with this script.)
-taskset -c "$cpu" wine "$here/../build/bench/qv_bench.exe" "$@" 7>&- 8>&-
+# The platform's notes on the run's error output (the file dialogs look for the volume of Z:, whose
+# device only root may read) are no results.
+taskset -c "$cpu" wine "$here/../build/bench/qv_bench.exe" "$@" 7>&- 8>&- \
+  2> >(grep -v --line-buffered '^wine: Read access denied for device ' >&2)

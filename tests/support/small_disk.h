@@ -1,12 +1,26 @@
-// The small disk of the test prefix, drive S: (a few MB of its own, made by scripts/wine-prefix.sh),
-// for the tests of a full disk: a folder of the test's own on it, and a filler file in it that
-// leaves just the free room the test asks for, so that the platform gives its own disk-full
-// answers. The folder goes with the object, and all in it.
+// The small disk of the test prefix, drive S: (16 MB of its own, which the test scripts mount for
+// the time of their run, scripts/wine-prefix.sh), for the tests of a full disk: a folder of the
+// test's own on it, and a filler file in it that leaves just the free room the test asks for, so
+// that the platform gives its own disk-full answers. The folder goes with the object, and all in
+// it. Nothing is written unless S: is that disk: a file system of Bytes with the mark the mount
+// leaves at its root; a drive S: on another disk (a folder where the mount failed) would take the
+// filler up to its own free room. A test begins with SMALL_DISK_REQUIRED(disk), which fails it
+// when S: is not that disk, or skips it where the machine gives the run no way to mount one.
 #pragma once
 #include <windows.h>
+#include <gtest/gtest.h>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#define SMALL_DISK_REQUIRED(disk)                                               \
+  do {                                                                          \
+    if (const char* small_disk_missing = std::getenv("QV_SMALL_DISK_MISSING")) \
+      GTEST_SKIP() << small_disk_missing;                                       \
+    ASSERT_TRUE((disk).Ready()) << SmallDisk::Missing();                        \
+  } while (0)
 
 class SmallDisk {
  public:
@@ -15,7 +29,7 @@ class SmallDisk {
     char name[MAX_PATH];
     snprintf(name, sizeof name, "%sqvsd%lu_%d", Root, GetCurrentProcessId(), ++serial);
     path_ = name;
-    made_ = CreateDirectoryA(path_.c_str(), nullptr) != 0;
+    made_ = Ours() && CreateDirectoryA(path_.c_str(), nullptr) != 0;
     filler_ = path_ + "\\filler.bin";
   }
   // Writes the filler anew so that free_bytes stay free (whole pages of 4 KB are exact); false
@@ -58,8 +72,27 @@ class SmallDisk {
   SmallDisk(const SmallDisk&) = delete;
   SmallDisk& operator=(const SmallDisk&) = delete;
 
-  // What to tell when Leave fails.
-  static const char* Missing() { return "no small disk S: with room for the filler (scripts/setup.sh makes it)"; }
+  // Whether the test's folder is made on the run's own small disk.
+  bool Ready() const { return made_; }
+  // Whether S: is the run's own small disk: a file system of Bytes whose root holds the mark.
+  static bool Ours() {
+    ULARGE_INTEGER available = {}, total = {};
+    if (!GetDiskFreeSpaceExA(Root, &available, &total, nullptr) || total.QuadPart != Bytes) return false;
+    HANDLE h = CreateFileA(Mark, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    char text[64] = "";
+    DWORD done = 0;
+    const BOOL read = ReadFile(h, text, sizeof text - 1, &done, nullptr);
+    CloseHandle(h);
+    char expected[64];
+    snprintf(expected, sizeof expected, "qorvanta small disk %llu\n", Bytes);
+    return read && strcmp(text, expected) == 0;
+  }
+  // What to tell when S: is not the run's own small disk, or Leave fails.
+  static const char* Missing() {
+    return "no small disk S: of the run's own (a 16 MB file system with its mark) with room for the filler: "
+           "scripts/test.sh mounts it, and says at its start when it cannot";
+  }
   // The folder, without a trailing backslash, and a file in it.
   const std::string& Path() const { return path_; }
   std::string File(const std::string& name) const { return path_ + "\\" + name; }
@@ -72,6 +105,8 @@ class SmallDisk {
   }
 
   static constexpr const char* Root = "S:\\";
+  static constexpr const char* Mark = "S:\\.qorvanta-small-disk";
+  static constexpr ULONGLONG Bytes = 16ull << 20;   // the size scripts/wine-prefix.sh mounts
 
  private:
   std::string path_, filler_;

@@ -24,21 +24,22 @@
 
 class SmallDisk {
  public:
-  SmallDisk() {
+  // (Another root than S:\ only for the test of the check itself.)
+  explicit SmallDisk(const char* root = Root) : root_(root) {
     static int serial = 0;
     char name[MAX_PATH];
-    snprintf(name, sizeof name, "%sqvsd%lu_%d", Root, GetCurrentProcessId(), ++serial);
+    snprintf(name, sizeof name, "%sqvsd%lu_%d", root, GetCurrentProcessId(), ++serial);
     path_ = name;
-    made_ = Ours() && CreateDirectoryA(path_.c_str(), nullptr) != 0;
+    made_ = Ours(root) && CreateDirectoryA(path_.c_str(), nullptr) != 0;
     filler_ = path_ + "\\filler.bin";
   }
   // Writes the filler anew so that free_bytes stay free (whole pages of 4 KB are exact); false
   // when the disk is missing or has not that much room.
   bool Leave(ULONGLONG free_bytes) {
     Empty();
-    if (!made_) return false;
+    if (!made_ || !Ours(root_)) return false;
     ULARGE_INTEGER available = {};
-    if (!GetDiskFreeSpaceExA(Root, &available, nullptr, nullptr) || available.QuadPart < free_bytes) return false;
+    if (!GetDiskFreeSpaceExA(root_, &available, nullptr, nullptr) || available.QuadPart < free_bytes) return false;
     ULONGLONG rest = available.QuadPart - free_bytes;
     HANDLE h = CreateFileA(filler_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
@@ -74,11 +75,13 @@ class SmallDisk {
 
   // Whether the test's folder is made on the run's own small disk.
   bool Ready() const { return made_; }
-  // Whether S: is the run's own small disk: a file system of Bytes whose root holds the mark.
-  static bool Ours() {
+  // Whether the drive of root (S:\) is the run's own small disk: a file system of Bytes whose root
+  // holds the mark.
+  static bool Ours(const char* root = Root) {
     ULARGE_INTEGER available = {}, total = {};
-    if (!GetDiskFreeSpaceExA(Root, &available, &total, nullptr) || total.QuadPart != Bytes) return false;
-    HANDLE h = CreateFileA(Mark, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (!GetDiskFreeSpaceExA(root, &available, &total, nullptr) || total.QuadPart != Bytes) return false;
+    const std::string mark = std::string(root) + Mark;
+    HANDLE h = CreateFileA(mark.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     char text[64] = "";
     DWORD done = 0;
@@ -98,17 +101,18 @@ class SmallDisk {
   std::string File(const std::string& name) const { return path_ + "\\" + name; }
   // Gives the room back: the disk is then as empty as the other tests left it.
   void Empty() { DeleteFileA(filler_.c_str()); }
-  static ULONGLONG Free() {
+  ULONGLONG Free() const {
     ULARGE_INTEGER available = {};
-    GetDiskFreeSpaceExA(Root, &available, nullptr, nullptr);
+    GetDiskFreeSpaceExA(root_, &available, nullptr, nullptr);
     return available.QuadPart;
   }
 
   static constexpr const char* Root = "S:\\";
-  static constexpr const char* Mark = "S:\\.qorvanta-small-disk";
+  static constexpr const char* Mark = ".qorvanta-small-disk";   // at the disk's root
   static constexpr ULONGLONG Bytes = 16ull << 20;   // the size scripts/wine-prefix.sh mounts
 
  private:
+  const char* root_;
   std::string path_, filler_;
   bool made_ = false;
 };

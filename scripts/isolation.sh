@@ -69,7 +69,7 @@ suite_run() {
   local names
   names=$(wine "$exe" --gtest_list_tests 2>/dev/null | tr -d '\r' |
     awk '/^[^ ]/ { s = $1 } /^  / { print s $1 }')
-  [ -n "$names" ] || { echo "$suite: no tests listed" >>"$logs/failed"; wineserver -k; return; }
+  [ -n "$names" ] || { echo "$suite: no tests listed" >>"$logs/failed"; wineserver -k; qv_small_disk_unlink; return; }
   local n=0 bad=0 name incomplete total
   total=$(wc -w <<<"$names")
   if [ "${QV_ISOLATION_ALONE:-}" != no ]; then
@@ -105,6 +105,7 @@ suite_run() {
   done
   echo "$suite: $n tests alone, shuffled with seeds $seeds: $([ "$bad" = 0 ] && echo passed || echo "$bad failed")"
   wineserver -k 2>/dev/null || true
+  qv_small_disk_unlink
 }
 
 jobs=${QV_TEST_JOBS:-$(nproc)}

@@ -33,6 +33,7 @@ keeper=$!
 cleanup() {
   kill "$keeper" 2>/dev/null || true
   wineserver -k 2>/dev/null || true
+  qv_small_disk_unlink
 }
 trap cleanup EXIT
 # Wait until the desktop process of this prefix runs, so that no test starts it with its own output.

@@ -17,5 +17,5 @@ shift
 qv_test_prefix_prepare
 # (A wineserver of this prefix started outside would see none of the mounts.)
 wineserver -k 2>/dev/null || true
-trap 'wineserver -k 2>/dev/null || true' EXIT
+trap 'wineserver -k 2>/dev/null || true; qv_small_disk_unlink' EXIT
 wine "$@"

@@ -186,7 +186,7 @@ qv_drive_a_add() {
 # folder beside the prefix that the run has just made in its own build folder: nobody else sees
 # the mount or can put anything in the folder's place, and the mount ends with the run's last
 # process, however the run ends. Outside such a run the folder is empty and closed (mode 000) and
-# the prefix has no drive S:. The tests fill S: only when it is a file system of this size with
+# the prefix has no drive S: (the run takes it away at its end, qv_small_disk_unlink). The tests fill S: only when it is a file system of this size with
 # the mark the mount leaves (.qorvanta-small-disk, tests/support/small_disk.h).
 QV_SMALL_DISK_BYTES=16777216
 
@@ -321,4 +321,9 @@ qv_small_disk_link() {
   else
     rm -f "$link"
   fi
+}
+
+# Takes the drive S: of $WINEPREFIX away, at the end of the run that gave it.
+qv_small_disk_unlink() {
+  rm -f "$WINEPREFIX/dosdevices/s:"
 }

@@ -23,7 +23,11 @@ take() {
   echo "bench: $what is taken by another benchmark run: waiting until it has ended" >&2
   flock "$fd"
 }
-exec 7>"${TMPDIR:-/tmp}/qorvanta-bench-cpu$cpu.lock"
+# The processor's lock is the processor's own folder in /sys, which every user shares and nobody
+# can replace (a lock file in the shared temporary folder could be a link that another user put
+# there first); the lock is read-only and writes nothing.
+[ -d "/sys/devices/system/cpu/cpu$cpu" ] || { echo "bench: this machine has no processor $cpu (QV_BENCH_CPU)" >&2; exit 1; }
+exec 7</sys/devices/system/cpu/cpu"$cpu"
 take 7 "processor $cpu"
 mkdir -p "$(dirname "$WINEPREFIX")"
 exec 8>"$WINEPREFIX.run-lock"

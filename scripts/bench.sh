@@ -23,7 +23,11 @@ take() {
   echo "bench: $what is taken by another benchmark run: waiting until it has ended" >&2
   flock "$fd"
 }
-exec 7>"${TMPDIR:-/tmp}/qorvanta-bench-cpu$cpu.lock"
+# The processor's lock is the processor's own folder in /sys, which every user shares and nobody
+# can replace (a lock file in the shared temporary folder could be a link that another user put
+# there first); the lock is read-only and writes nothing.
+[ -d "/sys/devices/system/cpu/cpu$cpu" ] || { echo "bench: this machine has no processor $cpu (QV_BENCH_CPU)" >&2; exit 1; }
+exec 7</sys/devices/system/cpu/cpu"$cpu"
 take 7 "processor $cpu"
 mkdir -p "$(dirname "$WINEPREFIX")"
 exec 8>"$WINEPREFIX.run-lock"
@@ -33,4 +37,7 @@ qv_test_prefix_prepare
 wineserver -k 2>/dev/null || true   # a server of this prefix left running would not be pinned
 trap 'wineserver -k 2>/dev/null || true' EXIT
 # (The processes of the run hold no lock: the locks end with this script.)
-taskset -c "$cpu" wine "$here/../build/bench/qv_bench.exe" "$@" 7>&- 8>&-
+# The platform's notes on the run's error output (the file dialogs look for the volume of Z:, whose
+# device only root may read) are no results.
+taskset -c "$cpu" wine "$here/../build/bench/qv_bench.exe" "$@" 7>&- 8>&- \
+  2> >(grep -v --line-buffered '^wine: Read access denied for device ' >&2)

@@ -15,7 +15,7 @@ if [ "${1:-}" = start ]; then
   start=yes
   shift
 else
-  bash "$here/setup.sh"
+  bash "$here/setup.sh" packages   # the test prefix is the test scripts' own
   bash "$here/build.sh" Qorvanta InstallProgram chemistry_font >/dev/null   # what the medium holds
   bash "$here/medium.sh" "$top/build" >/dev/null
 fi

@@ -12,11 +12,19 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/.." && pwd)
-bash "$here/setup.sh" || exit 1
-bash "$here/build.sh" >/dev/null || exit 1
+source "$here/wine-prefix.sh"
 
 suites=("$@")
 [ ${#suites[@]} -gt 0 ] || suites=(core model render files canvas shell installer)
+# The run works in a mount namespace of its own, with the small disk S: of each suite's prefix
+# mounted there (qv_small_disk_run in wine-prefix.sh).
+prefixes=()
+for suite in "${suites[@]}"; do prefixes+=("$top/build/wineprefix-alone-$suite"); done
+if ! qv_small_disk_inside "${prefixes[0]}"; then
+  bash "$here/setup.sh" || exit 1
+  bash "$here/build.sh" >/dev/null || exit 1
+  qv_small_disk_run "${prefixes[@]}" -- bash "$0" "$@"
+fi
 seeds=${QV_SHUFFLE_SEEDS:-"7 20261219 $((RANDOM % 99999 + 1))"}
 out="$top/build/isolation"
 
@@ -53,6 +61,7 @@ suite_run() {
   source "$here/wine-prefix.sh"
   qv_test_prefix_prepare >/dev/null
   qv_prefix_fonts
+  wineserver -k 2>/dev/null || true   # one started outside the run would see none of its mounts
   wineserver -p 2>/dev/null || true
   wine cmd.exe /c ver >/dev/null 2>&1 </dev/null || true
   # (The test data and artefact paths are built in; the tests run from the build folder.)
@@ -60,7 +69,7 @@ suite_run() {
   local names
   names=$(wine "$exe" --gtest_list_tests 2>/dev/null | tr -d '\r' |
     awk '/^[^ ]/ { s = $1 } /^  / { print s $1 }')
-  [ -n "$names" ] || { echo "$suite: no tests listed" >>"$logs/failed"; wineserver -k; return; }
+  [ -n "$names" ] || { echo "$suite: no tests listed" >>"$logs/failed"; wineserver -k; qv_small_disk_unlink; return; }
   local n=0 bad=0 name incomplete total
   total=$(wc -w <<<"$names")
   if [ "${QV_ISOLATION_ALONE:-}" != no ]; then
@@ -96,6 +105,7 @@ suite_run() {
   done
   echo "$suite: $n tests alone, shuffled with seeds $seeds: $([ "$bad" = 0 ] && echo passed || echo "$bad failed")"
   wineserver -k 2>/dev/null || true
+  qv_small_disk_unlink
 }
 
 jobs=${QV_TEST_JOBS:-$(nproc)}

@@ -9,7 +9,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/.." && pwd)
-bash "$here/setup.sh"
+bash "$here/setup.sh" packages   # the test prefix is the test scripts' own
 bash "$here/build.sh" Qorvanta chemistry_font >/dev/null
 display=${DISPLAY:-}
 wayland=${WAYLAND_DISPLAY:-}

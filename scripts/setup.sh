@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the toolchain, Wine and the test tools on Debian 12, and prepares the private Wine
 # prefix the tests run in. Safe to run again: it only does what is not done yet.
+#   scripts/setup.sh [packages]     (with "packages": the packages and the locale alone)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/.." && pwd)
@@ -36,9 +37,12 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   $SUDO locale-gen >/dev/null
 fi
 
+[ "${1:-}" = packages ] && exit 0
+
 # The test prefix: private, 32-bit, null graphics driver, quiet.
 source "$here/wine-env.sh"
 source "$here/wine-prefix.sh"
 # With a PostScript printer of Wine's own driver for the output tests, "Qorvanta PS" (the tests
 # name the file in StartDoc), and drive A: a folder of its own (the installer's distribution disks).
+# (Its small disk S: is mounted by the test scripts, for the time of their run.)
 qv_test_prefix_prepare

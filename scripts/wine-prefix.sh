@@ -101,8 +101,8 @@ qv_prefix_prepare() {
 
 _qv_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-# The prefix as the tests have it: null graphics driver, the test printer, drive A: and the small
-# disk S:. Under a lock of the prefix's own, so that runs which share the prefix prepare it once.
+# The prefix as the tests have it: null graphics driver, the test printer, drive A: and, in a run
+# that mounted it (qv_small_disk_run), the small disk S:. Under a lock of the prefix's own, so that runs which share the prefix prepare it once.
 qv_test_prefix_prepare() {
   mkdir -p "$(dirname "$WINEPREFIX")"
   (
@@ -110,7 +110,7 @@ qv_test_prefix_prepare() {
     qv_prefix_prepare null
     qv_printer_add
     qv_drive_a_add
-    qv_small_disk_add
+    qv_small_disk_link
     qv_debugger_off
   ) 9>"$WINEPREFIX.lock"
 }
@@ -179,23 +179,151 @@ qv_drive_a_add() {
   [ -e "$WINEPREFIX/dosdevices/a:" ] || ln -s ../drive_a "$WINEPREFIX/dosdevices/a:"
 }
 
-# Drive S: of $WINEPREFIX is a small disk of its own (a tmpfs of QV_SMALL_DISK_SIZE, 16 MB unless
-# set), so that the tests of a full disk can fill it to the free room they want and see the
-# platform's own disk-full answers. Each prefix has its own, so suites in prefixes side by side do
-# not share it. The mount lies outside the build folder, under a name made from the prefix's path:
-# removing the build folder removes only the drive's link, and the next preparation links it again
-# (the mount itself, empty once its tests have removed their files, holds no memory to speak of).
-qv_small_disk_add() {
-  local sudo="" disk
-  [ "$(id -u)" = 0 ] || sudo="sudo"
-  disk="${TMPDIR:-/tmp}/qorvanta-small-disk-$(printf '%s' "$WINEPREFIX" | md5sum | cut -c1-16)"
-  mkdir -p "$disk"
-  if ! mountpoint -q "$disk"; then
-    if ! $sudo mount -t tmpfs -o "size=${QV_SMALL_DISK_SIZE:-16m},mode=1777" qorvanta-small-disk "$disk"; then
-      echo "setup: no small disk for $WINEPREFIX (mount of a tmpfs failed): the tests of a full disk fail" >&2
-      return 0
-    fi
+# Drive S: of a test prefix is a small disk of its own, a tmpfs of QV_SMALL_DISK_BYTES (16 MB),
+# which the tests of a full disk fill to the free room they want, so that they meet the platform's
+# own disk-full answers; each prefix has its own, so that suites side by side do not share it. It
+# is mounted only inside a private mount namespace of the test run (qv_small_disk_run), on a
+# folder beside the prefix that the run has just made in its own build folder: nobody else sees
+# the mount or can put anything in the folder's place, and the mount ends with the run's last
+# process, however the run ends. Outside such a run the folder is empty and closed (mode 000) and
+# the prefix has no drive S: (the run takes it away at its end, qv_small_disk_unlink). The tests fill S: only when it is a file system of this size with
+# the mark the mount leaves (.qorvanta-small-disk, tests/support/small_disk.h).
+QV_SMALL_DISK_BYTES=16777216
+
+# The mount point of the small disk of the prefix $1.
+_qv_small_disk_folder() { printf '%s.small-disk' "$1"; }
+
+# Makes the folder $1 anew and mounts the small disk on it for $2:$3 (owner and group as this
+# process sees them), or says why not and fails: the folder must lie in a folder of that owner
+# that no one else may write in, and be no link and no mount already; an empty folder that an
+# earlier run left is made anew.
+_qv_small_disk_mount() {
+  local disk=$1 uid=$2 gid=$3 parent mode why=""
+  parent=$(dirname "$disk")
+  mode=$(stat -c %a "$parent" 2>/dev/null) || mode=""
+  if [ -L "$parent" ] || [ ! -d "$parent" ] || [ -z "$mode" ]; then
+    why="$parent is no folder"
+  elif [ "$(stat -c %u "$parent")" != "$uid" ]; then
+    why="$parent belongs to another user"
+  elif (( 8#$mode & 8#002 )) || { (( 8#$mode & 8#020 )) && [ "$(stat -c %g "$parent")" != "$gid" ]; }; then
+    why="others may write in $parent"
+  elif [ -L "$disk" ]; then
+    why="it is a link (to $(readlink "$disk")), not a folder of the run's own"
+  elif mountpoint -q "$disk" 2>/dev/null; then
+    why="something is mounted there already"
+  elif [ -e "$disk" ] && ! { [ -d "$disk" ] && [ "$(stat -c %u "$disk")" = "$uid" ] && rmdir "$disk" 2>/dev/null; }; then
+    why="it is there already and is no empty folder of the run's own"
+  elif ! mkdir -m 000 "$disk" || ! chown "$uid:$gid" "$disk"; then
+    why="the folder cannot be made"
+  elif ! mount -t tmpfs -o "size=$QV_SMALL_DISK_BYTES,mode=0700,uid=$uid,gid=$gid" qorvanta-small-disk "$disk"; then
+    why="the mount of a tmpfs failed"
+  elif ! printf 'qorvanta small disk %s\n' "$QV_SMALL_DISK_BYTES" >"$disk/.qorvanta-small-disk" ||
+       ! chown "$uid:$gid" "$disk/.qorvanta-small-disk"; then
+    umount "$disk"
+    why="the mount cannot be marked"
   fi
+  [ -z "$why" ] && return 0
+  echo "test: no small disk S: at $disk: $why; the tests of a full disk fail" >&2
+  return 1
+}
+
+# True when this process runs in the mount namespace that qv_small_disk_run made for the prefix $1.
+qv_small_disk_inside() {
+  [ -n "${QV_SMALL_DISK_RUN:-}" ] && [ "$QV_SMALL_DISK_RUN" = "$(readlink /proc/self/ns/mnt)" ] &&
+    grep -qxF -- "$1" <<<"${QV_SMALL_DISK_PREFIXES:-}"
+}
+
+# Runs <command> in a private mount namespace of its own in which the small disk of each prefix is
+# mounted (qv_test_prefix_prepare there gives the prefix its S:): as root in a mount namespace
+# alone; otherwise in a user namespace of the user's own, where the user is root for the mounts
+# and then the user again; or else through sudo, if it asks for no password. Where none of them
+# is to be had it says so once and runs the command without small disks, with
+# QV_SMALL_DISK_MISSING saying what is missing (the tests of a full disk then skip).
+# QV_SMALL_DISK_WAYS names the ways to try (default "root userns sudo").
+#   qv_small_disk_run <prefix>... -- <command>...
+qv_small_disk_run() {
+  local disks=() prefixes="" way uid gid
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    disks+=("$(_qv_small_disk_folder "$1")")
+    prefixes+="$1"$'\n'
+    shift
+  done
+  shift
+  export QV_SMALL_DISK_PREFIXES=$prefixes
+  uid=$(id -u)
+  gid=$(id -g)
+  local enter=("$_qv_scripts/wine-prefix.sh" "$uid" "$gid" "${#disks[@]}" "${disks[@]}")
+  local script='source "$0" && _qv_small_disk_enter "$@"'
+  if [ -z "${QV_SMALL_DISK_MISSING:-}" ]; then
+    for way in ${QV_SMALL_DISK_WAYS:-root userns sudo}; do
+      case $way in
+        root)
+          [ "$uid" = 0 ] && unshare --mount true 2>/dev/null &&
+            exec unshare --mount --propagation private -- bash -c "$script" "${enter[@]}" root "$@" ;;
+        userns)
+          unshare --user --map-root-user --mount true 2>/dev/null &&
+            exec unshare --user --map-root-user --mount --propagation private -- \
+              bash -c "$script" "${enter[@]}" userns "$@" ;;
+        sudo)
+          # (sudo clears the environment: the command gets it back from its arguments.)
+          if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+            local env=()
+            while IFS= read -r -d '' line; do env+=("$line"); done < <(env -0)
+            exec sudo -n unshare --mount --propagation private -- \
+              bash -c "$script" "${enter[@]}" sudo "${#env[@]}" "${env[@]}" "$@"
+          fi ;;
+      esac
+    done
+    export QV_SMALL_DISK_MISSING="no small disk S: for the tests of a full disk: a mount of its own takes root, sudo without a password or user namespaces, and this user has none of them"
+    echo "test: $QV_SMALL_DISK_MISSING" >&2
+  fi
+  export QV_SMALL_DISK_RUN
+  QV_SMALL_DISK_RUN=$(readlink /proc/self/ns/mnt)
+  exec "$@"
+}
+
+# The inside of qv_small_disk_run, in the new mount namespace:
+#   <uid> <gid> <n> <disk>... <way> [<m> <NAME=value>...] <command>...
+_qv_small_disk_enter() {
+  local uid=$1 gid=$2 n=$3 owner=0 group=0
+  shift 3
+  local disks=("${@:1:n}")
+  shift "$n"
+  local way=$1
+  shift
+  [ "$way" = sudo ] && { owner=$uid; group=$gid; }
+  local disk
+  for disk in "${disks[@]}"; do _qv_small_disk_mount "$disk" "$owner" "$group" || true; done
+  export QV_SMALL_DISK_RUN
+  QV_SMALL_DISK_RUN=$(readlink /proc/self/ns/mnt)
+  case $way in
+    root) exec "$@" ;;
+    userns) exec unshare --user --map-user="$uid" --map-group="$gid" -- "$@" ;;
+    sudo)
+      local m=$1
+      shift
+      local env=("${@:1:m}")
+      shift "$m"
+      exec setpriv --reuid="$uid" --regid="$gid" --init-groups -- env -i "${env[@]}" QV_SMALL_DISK_RUN="$QV_SMALL_DISK_RUN" "$@" ;;
+  esac
+}
+
+# Gives $WINEPREFIX its drive S: when this run mounted the prefix's small disk, and takes the
+# drive away otherwise, so that no test fills a folder of another disk in its place.
+qv_small_disk_link() {
+  local disk link="$WINEPREFIX/dosdevices/s:"
+  disk=$(_qv_small_disk_folder "$WINEPREFIX")
   mkdir -p "$WINEPREFIX/dosdevices"
-  [ "$(readlink "$WINEPREFIX/dosdevices/s:" 2>/dev/null)" = "$disk" ] || ln -sfn "$disk" "$WINEPREFIX/dosdevices/s:"
+  if qv_small_disk_inside "$WINEPREFIX" && [ ! -L "$disk" ] && mountpoint -q "$disk" &&
+     [ "$(stat -f -c '%T %b %S' "$disk")" = "tmpfs $((QV_SMALL_DISK_BYTES / 4096)) 4096" ] &&
+     [ -f "$disk/.qorvanta-small-disk" ]; then
+    [ "$(readlink "$link")" = "$disk" ] || ln -sfn "$disk" "$link"
+  else
+    rm -f "$link"
+  fi
+}
+
+# Takes the drive S: of $WINEPREFIX away, at the end of the run that gave it.
+qv_small_disk_unlink() {
+  rm -f "$WINEPREFIX/dosdevices/s:"
 }

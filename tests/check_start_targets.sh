@@ -4,7 +4,8 @@
 # benchmark, which only scripts/test.sh needs. Each script runs from a copy of the scripts folder
 # whose build step only writes down the targets it is given and stops there; Ninja then lists
 # every command those targets take (built or not), which must make the programs and the font and
-# link nothing of the tests or the benchmarks.
+# link nothing of the tests or the benchmarks. Their set-up is the packages' alone: the test
+# prefix (its printer, its small disk) is the test scripts' own.
 #   check_start_targets.sh <source dir> <build dir>
 set -u
 src=$1
@@ -20,9 +21,9 @@ ninja -C "$build" -t commands all | grep -q 'tests_shell\.exe' ||
 targets() {
   rm -rf "$work/scripts"
   cp -r "$src/scripts" "$work/scripts"
-  printf '#!/usr/bin/env bash\nexit 0\n' >"$work/scripts/setup.sh"
+  printf '#!/usr/bin/env bash\necho "$*" >"%s/setup"\nexit 0\n' "$work" >"$work/scripts/setup.sh"
   printf '#!/usr/bin/env bash\necho "$*" >"%s/targets"\nexit 3\n' "$work" >"$work/scripts/build.sh"
-  rm -f "$work/targets"
+  rm -f "$work/targets" "$work/setup"
   bash "$work/scripts/$1" >/dev/null 2>&1 </dev/null
   [ -f "$work/targets" ] && cat "$work/targets"
 }
@@ -32,6 +33,8 @@ check() {
   shift
   asked=$(targets "$script")
   if [ -z "$asked" ]; then echo "$script: builds everything (no targets named)"; fail=1; return; fi
+  [ "$(cat "$work/setup" 2>/dev/null)" = packages ] ||
+    { echo "$script: its set-up is not the packages' alone (scripts/setup.sh $(cat "$work/setup" 2>/dev/null))"; fail=1; }
   commands=$(ninja -C "$build" -t commands $asked 2>&1) ||
     { echo "$script: Ninja knows no targets \"$asked\": $commands"; fail=1; return; }
   for out in "$@"; do
@@ -43,5 +46,5 @@ check() {
 }
 check run.sh Qorvanta.exe Chemistry.ttf
 check install.sh Qorvanta.exe install.exe Chemistry.ttf
-[ "$fail" = 0 ] && echo "run.sh and install.sh build the programs and the font alone"
+[ "$fail" = 0 ] && echo "run.sh and install.sh set up the packages and build the programs and the font alone"
 exit "$fail"

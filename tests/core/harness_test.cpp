@@ -1,8 +1,9 @@
-// The seams every GUI test relies on: answered boxes, the keyboard and clock doubles, and pixels
-// read back from a memory DIB section.
+// The seams every GUI test relies on: answered boxes, the keyboard and clock doubles, pixels
+// read back from a memory DIB section, and the small disk of the tests of a full disk.
 #include <gtest/gtest.h>
 #include "core/seams.h"
 #include "tests/support/dib.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/ui_fakes.h"
 
 class Harness : public UiTest {};
@@ -57,4 +58,20 @@ TEST_F(Harness, DibPixelsAndXorAreExact) {
   SelectObject(dib.Dc, old);
   DeleteObject(pen);
   EXPECT_TRUE(dib.SaveBmp(ArtefactPath("harness_line.bmp")));
+}
+
+// The tests of a full disk fill only the run's own small disk: a drive that is another file system
+// (C:, a folder of the main disk, as S: is where its mount failed) gets no folder of the test's,
+// and so no filler; drive S: of the run is taken.
+TEST(SmallDiskCheck, OnlyTheRunsOwnSmallDiskIsTaken) {
+  EXPECT_FALSE(SmallDisk::Ours("C:\\"));
+  {
+    SmallDisk elsewhere("C:\\");
+    EXPECT_FALSE(elsewhere.Ready());
+    EXPECT_EQ(GetFileAttributesA(elsewhere.Path().c_str()), INVALID_FILE_ATTRIBUTES) << elsewhere.Path();
+  }
+  SmallDisk disk;
+  SMALL_DISK_REQUIRED(disk);
+  EXPECT_TRUE(SmallDisk::Ours());
+  EXPECT_NE(GetFileAttributesA(disk.Path().c_str()), INVALID_FILE_ATTRIBUTES);
 }

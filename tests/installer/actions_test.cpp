@@ -272,6 +272,7 @@ TEST_F(ActionsTest, AFileThatDoesNotFitTheDiskLeavesTheOlderFileAndEndsTheInstal
   DeleteFileA((dist_ / "qorvanta.exe").c_str());
   ASSERT_TRUE(FileWrite(dist_ / "kurzdoku.rtf", doc));
   SmallDisk disk;
+  SMALL_DISK_REQUIRED(disk);
   ASSERT_TRUE(disk.Leave(3 << 20)) << SmallDisk::Missing();
   const std::string dir = disk.Path() + "\\";
   ASSERT_TRUE(FileWrite(dir + "Qorvanta.exe", older));
@@ -304,6 +305,7 @@ TEST_F(ActionsTest, AFileThatDoesNotFitTheDiskLeavesTheOlderFileAndEndsTheInstal
 // nor does the drawing extension change, each is said once, and the run ends as aborted.
 TEST_F(ActionsTest, TheIniAndTheRegistrationOnAFullDiskAreNotLeftCutAndEndTheInstallationAborted) {
   SmallDisk disk;
+  SMALL_DISK_REQUIRED(disk);
   const std::string dir = disk.Path() + "\\";
   const std::string older = "[Paths]\r\nGraphicPath=D:\\Alt\\\r\n[FileListe]\r\nFile1=D:\\Alt\\a.qvz\r\n";
   ASSERT_TRUE(FileWrite(dir + "Qorvanta.ini", older)) << SmallDisk::Missing();

@@ -117,6 +117,7 @@ class FullDiskCommands : public FrameTest {
 // room the same save writes the whole file.
 TEST_F(FullDiskCommands, ASettingsSaveThatDoesNotFitKeepsTheOldFileAndSaysSoOnce) {
   SmallDisk disk;
+  SMALL_DISK_REQUIRED(disk);
   const std::string ini = disk.File("mine.ini");
   struct Case {
     const char* Name;
@@ -243,12 +244,13 @@ TEST_F(FullDiskCommands, ARecentListThatDoesNotFitKeepsTheProgramsSettingsFileAn
 // file on a disk with 60 KB free: the job cannot be ended, and the print error says so once; with
 // room the same print ends its document without a word.
 TEST_F(FullDiskCommands, APrintThatCannotBeEndedOnAFullDiskSaysSoOnce) {
+  SmallDisk disk;
+  SMALL_DISK_REQUIRED(disk);
   char device[256] = "";
   GetProfileStringA("windows", "Device", "", device, sizeof device);
   WriteProfileStringA("windows", "Device", "Qorvanta PS,WINEPS.DRV,FILE:");
   PrinterSelection = PrinterNames{};
   PrinterDefaultNames = PrinterNames{};
-  SmallDisk disk;
   const std::string ps = disk.File("druck.ps");
   const char* kept_output = PrintOutputFile;
   PrintOutputFile = ps.c_str();

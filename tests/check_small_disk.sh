@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The small disk S: of a test prefix (scripts/wine-prefix.sh) is mounted only inside a mount
+# namespace of the run's own, on a folder the run has just made in a folder of its own: a link
+# planted where the mount point goes and a folder that others may write in are refused (no mount
+# anywhere, no drive S:), and a prefix outside such a run loses its drive S:. A sound run gets a
+# tmpfs of the size the tests expect, with its mark and the drive on it, which the process that
+# started the run does not see and which is gone when the run has ended. Skips (77) where the
+# machine gives no way to mount one.
+#   check_small_disk.sh <build dir>
+#   check_small_disk.sh --state <prefix>     (inside a run: what the prefix has)
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../scripts/wine-prefix.sh"
+
+# What the prefix $1 has after its set-up, one word a line: "drive" (S: on its disk), "mounted"
+# (a tmpfs of the tests' size there, with the mark), "mounted-through-link" (a mount at the target
+# of a link in its place), "missing" (no way to mount one), and "outside-sees" when the process $3
+# (outside the run) sees the mount.
+if [ "${1:-}" = --state ]; then
+  export WINEPREFIX=$2
+  qv_small_disk_link
+  disk=$(_qv_small_disk_folder "$WINEPREFIX")
+  [ "$(readlink "$WINEPREFIX/dosdevices/s:")" = "$disk" ] && echo drive
+  if [ ! -L "$disk" ] && mountpoint -q "$disk" &&
+     [ "$(stat -f -c '%T %b' "$disk")" = "tmpfs $((QV_SMALL_DISK_BYTES / 4096))" ] &&
+     [ "$(cat "$disk/.qorvanta-small-disk")" = "qorvanta small disk $QV_SMALL_DISK_BYTES" ]; then
+    echo mounted
+    touch "$disk/written"
+  fi
+  [ -L "$disk" ] && mountpoint -q "$disk" && echo mounted-through-link
+  [ -n "${QV_SMALL_DISK_MISSING:-}" ] && echo missing
+  grep -qF " $disk " "/proc/$3/mountinfo" 2>/dev/null && echo outside-sees
+  exit 0
+fi
+
+build=$(cd "$1" && pwd)
+work=$(mktemp -d "$build/small-disk-check.XXXXXX")
+trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
+fail=0
+
+# state <prefix>: the state words of the prefix in a run of its own, on one line; the run's
+# messages in $work/said.
+state() {
+  (qv_small_disk_run "$1" -- bash "$here/check_small_disk.sh" --state "$1" "$$") 2>"$work/said" | tr '\n' ' '
+}
+
+# Outside a run the drive goes, even one that points at a folder of the prefix's disk's name.
+mkdir -p "$work/outside/dosdevices" "$work/outside.small-disk"
+ln -s "$work/outside.small-disk" "$work/outside/dosdevices/s:"
+WINEPREFIX="$work/outside" qv_small_disk_link
+[ -L "$work/outside/dosdevices/s:" ] && { echo "outside a run: the prefix keeps its drive S:"; fail=1; }
+
+now=$(state "$work/sound")
+if [ "$now" = "missing " ]; then
+  echo "skipped: $(cat "$work/said")"
+  exit 77
+fi
+[ "$now" = "drive mounted " ] || { echo "a sound run: \"$now\" instead of \"drive mounted\" ($(cat "$work/said"))"; fail=1; }
+disk="$work/sound.small-disk"
+if mountpoint -q "$disk" || [ -e "$disk/written" ] || [ "$(stat -c %a "$disk")" != 0 ]; then
+  echo "after the run its disk is still mounted, or its folder is not empty and closed"
+  fail=1
+fi
+# A second run makes the folder that the first left anew.
+now=$(state "$work/sound")
+[ "$now" = "drive mounted " ] || { echo "a second run: \"$now\" instead of \"drive mounted\""; fail=1; }
+
+# A link planted where the mount point goes: refused, nothing mounted at its target.
+mkdir "$work/elsewhere"
+ln -s "$work/elsewhere" "$work/planted.small-disk"
+now=$(state "$work/planted")
+[ -z "$now" ] || { echo "a planted link: \"$now\" instead of nothing"; fail=1; }
+grep -q "is a link" "$work/said" || { echo "a planted link: the run does not say it is a link ($(cat "$work/said"))"; fail=1; }
+if [ ! -L "$work/planted.small-disk" ] || mountpoint -q "$work/elsewhere" || [ -n "$(ls -A "$work/elsewhere")" ]; then
+  echo "a planted link: it is gone, or its target was mounted or written"
+  fail=1
+fi
+
+# A prefix in a folder that others may write in: refused.
+mkdir -m 777 "$work/open"
+chmod 777 "$work/open"
+now=$(state "$work/open/prefix")
+[ -z "$now" ] || { echo "a folder others may write in: \"$now\" instead of nothing"; fail=1; }
+grep -q "others may write" "$work/said" || { echo "a folder others may write in: the run does not say so ($(cat "$work/said"))"; fail=1; }
+mountpoint -q "$work/open/prefix.small-disk" && { echo "a folder others may write in: mounted"; fail=1; }
+
+[ "$fail" = 0 ] && echo "the small disk is mounted in a run's own namespace alone, on a folder of its own"
+exit "$fail"

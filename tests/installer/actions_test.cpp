@@ -365,6 +365,7 @@ TEST_F(ActionsTest, AFailedRegistrationOrAMissingProgramRegistersNothingAndEndsT
     SCOPED_TRACE(c.Name);
     RegistrationKept kept;
     SmallDisk disk;
+    SMALL_DISK_REQUIRED(disk);
     const std::string dir = disk.Path() + "\\";
     snprintf(InstallDirs.Program, sizeof InstallDirs.Program, "%s", dir.c_str());
     ASSERT_TRUE(FileWrite(dist_ / "qorvanta.exe", Pattern(c.Program)));

@@ -169,6 +169,7 @@ TEST_F(FullDiskCommands, ASettingsSaveThatDoesNotFitKeepsTheOldFileAndSaysSoOnce
 // With room the list is written.
 TEST_F(FullDiskCommands, ARecentListThatDoesNotFitKeepsTheProgramsSettingsFileAndSaysSoOnce) {
   SmallDisk disk;
+  SMALL_DISK_REQUIRED(disk);
   TempFolder folder;
   const std::string drawing = folder.File("Benzol.qvz");
   CopyFileA(QV_TEST_DATA "/../../resources/medium/samples/Benzol.qvz", drawing.c_str(), FALSE);

@@ -190,4 +190,39 @@ TEST_F(LeavingKeepsWorkTest, EveryWayOutAsksAboutWhatTheOpenModeMoved) {
   }
 }
 
+// Benzol with its bonds deleted (the loose atoms go with them): Ctrl+C, Ctrl alone or E twice
+// switch the point-move mode on and off without moving anything, and Rückgängig still brings back
+// all 13 objects. A ring dragged in the mode is put back by Rückgängig.
+TEST_F(LeavingKeepsWorkTest, AModeKeyThatMovesNothingKeepsTheUndoOfTheCommandBefore) {
+  struct Press {
+    const char* Name;
+    std::function<void()> Run;
+  } presses[] = {
+      {"Ctrl+C", [&] { Key('C', true); }},
+      {"Ctrl", [&] { Key(0, true); }},
+      {"E, E", [&] { Key('E'); Key('E'); }},
+  };
+  for (const Press& p : presses) {
+    SCOPED_TRACE(p.Name);
+    BenzolOpen();
+    Command(CmdSelectBonds);
+    Command(CmdDelete);
+    ASSERT_EQ(Live(), 1);   // the aromatic circle alone
+    p.Run();
+    EXPECT_EQ(ToolState.PointMoveMode, 0);
+    ASSERT_EQ(Live(), 1);
+    Command(CmdUndo);
+    EXPECT_EQ(Live(), 13);
+  }
+  const std::vector<float> before = AtomPlaces();
+  Key('E');
+  AtomDrag(60);
+  Key('E');
+  ASSERT_EQ(ToolState.PointMoveMode, 0);
+  ASSERT_NE(AtomPlaces(), before);
+  Command(CmdUndo);
+  EXPECT_EQ(Live(), 13);
+  EXPECT_EQ(AtomPlaces(), before);
+}
+
 }  // namespace

@@ -45,6 +45,14 @@ int AnswerDialog(int, const char*) {
   return 1;
 }
 
+// The comment section of a drawing file as written: "#!6x", NUL, "/c/", u16 length, the text.
+std::string DrawingComment(const std::string& path) {
+  const std::string bytes = TempFolder::Read(path);
+  if (bytes.size() < 10 || bytes.compare(5, 3, "/c/") != 0) return "(no comment section)";
+  const size_t n = (uint8_t)bytes[8] | (uint8_t)bytes[9] << 8;
+  return std::string(bytes.c_str() + 10, strnlen(bytes.c_str() + 10, std::min(n, bytes.size() - 10)));
+}
+
 class LeavingKeepsWorkTest : public FrameTest {
  protected:
   void SetUp() override {
@@ -223,6 +231,67 @@ TEST_F(LeavingKeepsWorkTest, AModeKeyThatMovesNothingKeepsTheUndoOfTheCommandBef
   Command(CmdUndo);
   EXPECT_EQ(Live(), 13);
   EXPECT_EQ(AtomPlaces(), before);
+}
+
+// A drawing whose comment is "Probe\nzweite Zeile", all of it deleted, and a MOLfile dropped onto
+// the empty drawing: the drop replaces the drawing, which takes the MOLfile's line 3 as its
+// comment in the header that Speichern unter offers and in the file it writes, whatever file
+// dialog ran before; a drop onto a drawing with objects inserts, and the drawing keeps its own.
+TEST_F(LeavingKeepsWorkTest, AReplacingDropGivesTheDrawingTheDroppedFilesComment) {
+  const char* const own = "Probe\nzweite Zeile";
+  const std::string probe = folder_.File("probe.qvz");
+  BenzolOpen();
+  CommentBufferSet(own);
+  ASSERT_TRUE(FileSelectionSet(probe.c_str(), nullptr));
+  uint32_t size = 0;
+  ASSERT_EQ(FDrawingWrite(StreamFileKnown, 0, 1, &size), 1);
+  const std::string molfile = folder_.Write(
+      "drop.mol",
+      "Drop\r\n  Programm\r\nDrop-Kommentar\r\n"
+      "  2  1  0  0  0  0  0  0  0  0999 V2000\r\n"
+      "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+      "    1.2000    0.0000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+      "  1  2  1  0  0  0  0\r\nM  END\r\n");
+  struct Case {
+    const char* Name;
+    std::function<void()> Before;   // after the drawing was opened
+    bool Emptied;                   // all of it deleted before the drop
+    const char* Comment;            // the drawing's comment after the drop
+  } cases[] = {
+      {"Öffnen", [] {}, true, "Drop-Kommentar\r\n"},
+      {"Öffnen, Importieren cancelled", [&] { Command(CmdImport); }, true, "Drop-Kommentar\r\n"},
+      {"Öffnen, Einstellungen laden cancelled", [&] { Command(CmdSettingsLoad); }, true, "Drop-Kommentar\r\n"},
+      {"Öffnen, Neu", [&] { Command(CmdNew); }, false, "Drop-Kommentar\r\n"},
+      {"Öffnen, a drop that inserts", [] {}, false, own},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    UiFake.Answers = {IDNO};
+    Answers = {probe};
+    Command(CmdOpen);
+    ASSERT_EQ(Live(), 13);
+    UiFake.Answers = {IDNO};
+    c.Before();
+    if (c.Emptied) {
+      Command(CmdSelectAll);
+      Command(CmdDelete);
+      ASSERT_EQ(Live(), 0);
+    }
+    const int before = Live();
+    UiFake.Answers.clear();
+    UiFake.Boxes.clear();
+    FilesDrop(Frame, {molfile}, {300, 200});
+    BuffersLock();
+    ASSERT_TRUE(UiFake.Boxes.empty()) << UiFake.Boxes[0].Text;
+    ASSERT_EQ(Live(), before + 3);
+    EXPECT_STREQ(FileHeaderCopies[HeaderOfDrawing].Comment, c.Comment);
+    const std::string saved = folder_.File("ziel.qvz");
+    DeleteFileA(saved.c_str());
+    Answers = {saved};
+    Command(CmdSaveAs);
+    EXPECT_EQ(DrawingComment(saved), c.Comment);
+    EXPECT_TRUE(UiFake.Boxes.empty()) << UiFake.Boxes[0].Text;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "tests/files/temp_folder.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
+#include "core/messages.h"
 #include "core/tool_state.h"
 #include "files/document_record.h"
 #include "files/document_state.h"
@@ -200,7 +201,8 @@ TEST_F(LeavingKeepsWorkTest, EveryWayOutAsksAboutWhatTheOpenModeMoved) {
 
 // Benzol with its bonds deleted (the loose atoms go with them): Ctrl+C, Ctrl alone or E twice
 // switch the point-move mode on and off without moving anything, and Rückgängig still brings back
-// all 13 objects. A ring dragged in the mode is put back by Rückgängig.
+// all 13 objects. A ring dragged in the mode, and a label edited by a Shift click (which runs the
+// mode for the edit), are put back by Rückgängig.
 TEST_F(LeavingKeepsWorkTest, AModeKeyThatMovesNothingKeepsTheUndoOfTheCommandBefore) {
   struct Press {
     const char* Name;
@@ -231,6 +233,28 @@ TEST_F(LeavingKeepsWorkTest, AModeKeyThatMovesNothingKeepsTheUndoOfTheCommandBef
   Command(CmdUndo);
   EXPECT_EQ(Live(), 13);
   EXPECT_EQ(AtomPlaces(), before);
+
+  int atom = 1;
+  while (Rec(atom).Type != ObjAtom) ++atom;
+  const std::string label = RecLabel(Rec(atom));
+  UiFake.DialogDriver = [](LPCSTR, HWND, DLGPROC, LPARAM) -> INT_PTR {
+    strcpy(TextScratch, "N");
+    return IDOK;
+  };
+  AppActive = 1;
+  const int x = ViewDeviceX(&CanvasView, Rec(atom).Atom.OriginX), y = ViewDeviceY(&CanvasView, Rec(atom).Atom.OriginY);
+  UiFakeKey(VK_SHIFT, true);
+  SendMessageA(ShellWindows.Canvas, WM_MOUSEMOVE, MK_SHIFT, MAKELPARAM(x, y));
+  SendMessageA(ShellWindows.Canvas, WM_LBUTTONDOWN, MK_SHIFT | MK_LBUTTON, MAKELPARAM(x, y));
+  SendMessageA(ShellWindows.Canvas, WM_LBUTTONUP, MK_SHIFT, MAKELPARAM(x, y));
+  UiFakeKey(VK_SHIFT, false);
+  AppActive = 0;
+  UiFake.DialogDriver = nullptr;
+  BuffersLock();
+  ASSERT_EQ(ToolState.PointMoveMode, 0);
+  ASSERT_STREQ(RecLabel(Rec(atom)), "N");
+  Command(CmdUndo);
+  EXPECT_EQ(RecLabel(Rec(atom)), label);
 }
 
 // A drawing whose comment is "Probe\nzweite Zeile", all of it deleted, and a MOLfile dropped onto

@@ -17,6 +17,7 @@
 #include "files/selection_from_path.h"
 #include "files/snapshots.h"
 #include "model/object_buffer.h"
+#include "model/parameter_sets.h"
 #include "model/statistics.h"
 #include "render/view.h"
 #include <algorithm>
@@ -58,6 +59,10 @@ class LeavingKeepsWorkTest : public FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
+    // The tests deliver what the program posts to itself, the AutoChem start after the first
+    // paint too: it stays off, as the user may have set it.
+    auto_chem_at_start_ = SystemParameters.AutoMode_at_Start;
+    SystemParameters.AutoMode_at_Start = 0;
     ShowWindow(Frame, SW_SHOWNOACTIVATE);
     Answers.clear();
     FileDialogAnswer = AnswerDialog;
@@ -71,6 +76,7 @@ class LeavingKeepsWorkTest : public FrameTest {
     FileDialogAnswer = CancelFileDialog;
     BuffersUnlock();
     FrameTest::TearDown();
+    SystemParameters.AutoMode_at_Start = auto_chem_at_start_;
   }
   void Command(uint16_t id) {
     SendMessageA(Frame, WM_COMMAND, id, 0);
@@ -138,6 +144,7 @@ class LeavingKeepsWorkTest : public FrameTest {
     BuffersLock();
   }
   TempFolder folder_;
+  decltype(SystemParameters.AutoMode_at_Start) auto_chem_at_start_ = 0;
 };
 
 // Benzol opened, the point-move mode switched on by E and the ring dragged 60 pixels to the right:

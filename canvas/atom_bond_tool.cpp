@@ -165,7 +165,7 @@ bool HandleTake(UINT message, float point[3], const float found[3]) {
 
 void BondRecordRestart(uint16_t atom) {
   const uint16_t slot = T().ConstructionIndex;
-  ObjectParamsSet(slot, ParamsNewRecord);
+  ObjectRecordStart(slot);
   Rec(slot).Bond.Atom1 = atom;
   Rec(slot).Bond.Atom2 = 0;
 }
@@ -235,6 +235,8 @@ void BondToolStart(const float point[3]) {
       if (std::strcmp(RecLabel(Rec(atom)), t.CurrentAtomText) != 0) AtomRelabel(atom);
       return;
     }
+    // The bond begins here, in a cleared slot.
+    Rec(t.ConstructionIndex) = ObjectRecord{};
     ObjectRecord& b = Rec(t.ConstructionIndex);
     b.Bond.Atom1 = atom;
     b.Bond.Atom2 = 0;
@@ -248,6 +250,7 @@ void BondToolStart(const float point[3]) {
       Rec(left_over).Type = ObjEmpty;
       Rec(left_over).DeletionGeneration = ObjAtom;
     }
+    Rec(t.ConstructionIndex) = ObjectRecord{};
     Rec(t.ConstructionIndex).Bond.Atom1 = t.ConstructionIndex;
     const uint16_t atom = AtomMake(point[0], point[1], point[2]);
     ++ObjectBuffer.Count;

@@ -54,7 +54,7 @@ void Commit() {
   ++t.ConstructionIndex;
   SnapshotFree(StreamUndo);
   FDirtySet(1);
-  ObjectParamsSet(t.ConstructionIndex, ParamsNewRecord);
+  ObjectRecordStart(t.ConstructionIndex);
   t.ConstructionStep = 1;
   ElementRegions(index, &CanvasView);
 }
@@ -127,7 +127,7 @@ void BezierControlsDefault(ObjectRecord& r) {
 void BezierStart(const float point[3]) {
   ToolStateRecord& t = T();
   t.ConstructionStep = 1;
-  ObjectParamsSet(t.ConstructionIndex, ParamsNewRecord);
+  ObjectRecordStart(t.ConstructionIndex);
   t.Constructing = 1;
   BezierBody& b = Open().Bezier;
   std::fill(b.PointX, b.PointX + 4, point[0]);
@@ -148,7 +148,7 @@ void CircleStart(const float point[3]) {
     Draw(t.ConstructionIndex, DrawEraseOutput);
     t.Constructing = 1;
   }
-  ObjectParamsSet(t.ConstructionIndex, ParamsNewRecord);
+  ObjectRecordStart(t.ConstructionIndex);
   ObjectRecord& r = Open();
   r.Circle.OriginX = point[0];
   r.Circle.OriginY = point[1];
@@ -166,7 +166,7 @@ void TextStart(const float point[3]) {
   InfoLineMessage(PromptTextEdit);
   TextScratch[0] = 0;
   if (TextEditRun(ShellWindows.Canvas, 0)) {
-    ObjectParamsSet(t.ConstructionIndex, ParamsNewRecord);
+    ObjectRecordStart(t.ConstructionIndex);
     ObjectRecord& r = Open();
     r.Text.OriginX = point[0];
     r.Text.OriginY = point[1];
@@ -184,7 +184,7 @@ void TextStart(const float point[3]) {
 void AnchorStart(const float point[3]) {
   ToolStateRecord& t = T();
   if (t.HitType != ObjAnchor) {
-    ObjectParamsSet(t.ConstructionIndex, ParamsNewRecord);
+    ObjectRecordStart(t.ConstructionIndex);
     ObjectRecord& r = Open();
     r.Anchor.OriginX = point[0];
     r.Anchor.OriginY = point[1];
@@ -271,10 +271,10 @@ void GraphicToolStart(const float point[3]) {
   } else if (t.ToolIsAnchor) {
     AnchorStart(point);
   } else {
+    ObjectRecordStart(t.ConstructionIndex);
     ObjectRecord& r = Open();
     r.Line.OriginX = point[0];
     r.Line.OriginY = point[1];
-    ObjectParamsSet(t.ConstructionIndex, ParamsNewRecord);
     t.ConstructionStep = 1;
   }
 }

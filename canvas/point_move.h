@@ -29,6 +29,7 @@ void TrackMovePoint(UINT message, float point[3], uint32_t pos, uint32_t keys, u
 void ObjectPointMove(const float point[3], uint32_t pointer, uint16_t kind);
 
 // The point-move button's action: switches the mode on (ConstructionIndex kept and set to 0 with
-// ConstructionStep, the move cursor, the undo snapshot of the drawing), or, when on, ends it with
+// ConstructionStep, the move cursor, the undo snapshot of the drawing, which replaces the undo
+// state of the command before only when the mode changes something), or, when on, ends it with
 // the other edit modes.
 void PointMoveButtonAction();

@@ -85,7 +85,7 @@ uint16_t AromaticCircleAdd(const std::vector<uint16_t>& ring) {
   const uint16_t index = t.ConstructionIndex;
   t.CurrentTool = ToolAromaticCircle;
   t.ConstructionStep = 3;
-  ObjectParamsSet(index, ParamsNewRecord);
+  ObjectRecordStart(index);
   for (int i = 0; i < RingAtomSlots; ++i) Rec(index).Aromatic.RingAtoms[i] = i < (int)ring.size() ? ring[i] : 0;
   Draw(index, DrawNormal);
   ++t.ConstructionIndex;

@@ -78,6 +78,11 @@ void CircleSet(ObjectRecord& r, bool fresh, uint16_t dash) {
 
 }  // namespace
 
+void ObjectRecordStart(uint16_t index) {
+  Rec(index) = ObjectRecord{};
+  ObjectParamsSet(index, ParamsNewRecord);
+}
+
 void ObjectParamsSet(uint16_t index, uint16_t mode) {
   ObjectRecord& r = Rec(index);
   const GraphicParameterSet& g = GraphicParameters;

@@ -423,6 +423,10 @@ void OpenFlow(HWND, const char* kind, uint16_t id, View* view) {
     const uint16_t adopt = (!insert && FileSelection.ReadParameterSets) || AppState.Embedded || drop;
     ok = DrawingFileRead(view, ObjectBuffer.Count, TextBuffer.Used, adopt);
   } else {
+    // The import reads the file's description as the comment of a drawing it replaces by the
+    // kind of the file command running: a drop, which shows no dialog, names it here as the
+    // import dialog does, whatever dialog ran last.
+    strcpy(CurrentFileKind, "iex");
     const int format = FileSelection.ImportFormat;
     const char* name = ImportFormatName(format);
     ok = name ? ImportRun(name) : 0;

@@ -229,13 +229,24 @@ bool CloseAllowed(HWND window) {
   return DialogRun("QUERYALL", window, QueryAllDlgProc, 0) > 0;
 }
 
+// Every way out (Beenden, Alt+F4, the close button and the system menu, the end of the session)
+// first ends the modes still open, so that what they changed is in the drawing and marks it
+// changed before the question is asked.
+void LeavingModesEnd() {
+  BuffersLock();
+  EndPendingModes(PendingAll);
+  BuffersUnlock();
+}
+
 void OnClose(HWND window) {
   if (BrowsingMode && ShellWindows.Canvas) SendMessageA(ShellWindows.Canvas, WM_RBUTTONDOWN, 0, 1);
+  LeavingModesEnd();
   bool close = AppState.Embedded ? FFileExit(&AppState) != 0 : CloseAllowed(window);
   if (close) DestroyWindow(window);
 }
 
 LRESULT OnQueryEndSession(HWND window) {
+  LeavingModesEnd();
   BuffersLock();
   bool allow = AppState.Embedded ? (FFileExit(&AppState), true) : CloseAllowed(window);
   BuffersUnlock();

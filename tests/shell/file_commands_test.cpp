@@ -1200,9 +1200,7 @@ TEST_F(FileCommandTest, ADrawingHandedBackKeepsTheShadesOfItsDepth) {
     EXPECT_STREQ(DocumentTitle, "tief");
     TestDib back(client.right, client.bottom);
     CanvasShot(&back);
-    int differ = 0;
-    for (int y = 0; y < back.Height; ++y)
-      for (int x = 0; x < back.Width; ++x) differ += back.Pixel(x, y) != opened.Pixel(x, y);
+    const int differ = back.Differing(opened);
     EXPECT_EQ(differ, 0);
     if (differ) back.SaveBmp(ArtefactPath(std::string("handed_back_") + c.What + ".bmp"));
   }
@@ -1244,10 +1242,7 @@ TEST_F(FileCommandTest, LoadedScreenColoursShowAtOnceAndEndTheModes) {
   InvalidateRect(canvas, nullptr, TRUE);
   CanvasShot(&fresh);
   EXPECT_GT(loaded.Count(blue), loaded.Width * loaded.Height / 2);
-  int differ = 0;
-  for (int y = 0; y < loaded.Height; ++y)
-    for (int x = 0; x < loaded.Width; ++x) differ += loaded.Pixel(x, y) != fresh.Pixel(x, y);
-  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(loaded.Differing(fresh), 0);
   EXPECT_EQ(ToolState.ZoomBoxMode, 0);
   EXPECT_EQ(OwnButtonState(OwnButtonHandles.Shortcut[ShortcutZoomBox]), ButtonReleased);
   FileKinds[KindSettings] = kept;
@@ -1286,10 +1281,7 @@ TEST_F(FileCommandTest, LoadedGridSettingsShowTheLoadedGrid) {
     RegionBitsValidTo = 0;
     InvalidateRect(canvas, nullptr, TRUE);
     CanvasShot(&fresh);
-    int differ = 0;
-    for (int y = 0; y < loaded.Height; ++y)
-      for (int x = 0; x < loaded.Width; ++x) differ += loaded.Pixel(x, y) != fresh.Pixel(x, y);
-    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(loaded.Differing(fresh), 0);
     EXPECT_EQ(button(ShortcutGridHexLying), ButtonPressed);
     EXPECT_EQ(button(ShortcutGridSquare), ButtonReleased);
   }
@@ -1325,14 +1317,8 @@ TEST_F(FileCommandTest, NewShowsTheEmptyPageFromItsCorner) {
   RegionBitsValidTo = 0;
   InvalidateRect(canvas, nullptr, TRUE);
   CanvasShot(&fresh);
-  int differ = 0, background = 0;
-  for (int y = 0; y < shown.Height; ++y)
-    for (int x = 0; x < shown.Width; ++x) {
-      differ += shown.Pixel(x, y) != fresh.Pixel(x, y);
-      background += shown.Pixel(x, y) == shown.Pixel(0, 0);
-    }
-  EXPECT_EQ(differ, 0);
-  EXPECT_LT(drawn.Count(drawn.Pixel(0, 0)), background) << "the bond went from the screen";
+  EXPECT_EQ(shown.Differing(fresh), 0);
+  EXPECT_LT(drawn.Count(drawn.Pixel(0, 0)), shown.Count(shown.Pixel(0, 0))) << "the bond went from the screen";
   AppActive = 0;
 }
 }  // namespace

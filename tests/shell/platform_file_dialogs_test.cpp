@@ -337,7 +337,8 @@ TEST_F(PlatformDialogTest, SaveInTheTemplateViewProposesTheTemplateNotTheDrawing
 
 // A drawing with a comment, Datei > Neu, one bond drawn, Speichern unter: the save dialog offers
 // no comment and the file is written with none. Likewise when the new drawing is made by a
-// replacing import after Neu (a plot, whose description is empty).
+// replacing import after Neu (a plot, whose description is empty), and after Dateien drucken,
+// which leaves an empty untitled drawing however its dialog ends.
 TEST_F(PlatformDialogTest, NewLeavesTheNextSaveNoComment) {
   const std::string probe = folder_.File("probe.qvz");
   MolBond(MolAtom(10, 10), MolAtom(20, 10));
@@ -348,14 +349,19 @@ TEST_F(PlatformDialogTest, NewLeavesTheNextSaveNoComment) {
   folder_.Write("plot.hpg", "IN;PD400,0,400,400;");
   struct Case {
     const char* Name;
+    uint16_t Emptying;   // the command that empties the drawing
     bool Import;
-  } cases[] = {{"a bond drawn", false}, {"a plot imported", true}};
+  } cases[] = {{"a bond drawn", CmdNew, false}, {"a plot imported", CmdNew, true},
+               {"Dateien drucken cancelled, a bond drawn", CmdPrintFiles, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Open("probe.qvz");
     ASSERT_STREQ(DocumentTitle, "probe");
-    Command(CmdNew);
+    Steps.push_back(Cancelled());   // the catalog's dialog of Dateien drucken
+    Command(c.Emptying);
+    Steps.clear();
     ASSERT_STREQ(DocumentTitle, "");
+    ASSERT_EQ(Live(), 0);
     if (c.Import) {
       FileSelection.ImportFormat = 2;   // HP-GL
       Steps.push_back(Ok("plot.hpg"));

@@ -59,6 +59,7 @@ class PrintBoxShown : public FrameTest {
     PrinterSelection = PrinterNames{};
     PrinterDefaultNames = PrinterNames{};
     Seen = BoxSeen{};
+    saved_print_ = PrintParameters;
     hooks_[0] = SetWindowsHookExA(WH_CALLWNDPROC, NameShown, nullptr, GetCurrentThreadId());
     hooks_[1] = SetWindowsHookExA(WH_CBT, BoxGoes, nullptr, GetCurrentThreadId());
     BuffersLock();
@@ -73,8 +74,10 @@ class PrintBoxShown : public FrameTest {
     WriteProfileStringA("windows", "Device", device_[0] ? device_ : nullptr);
     PrinterSelection = PrinterNames{};
     PrinterDefaultNames = PrinterNames{};
+    PrintParameters = saved_print_;
   }
   char device_[256] = "";
+  PrintParameterSet saved_print_;
   HHOOK hooks_[2] = {};
 };
 

@@ -36,6 +36,7 @@ class ProgressCount : public FrameTest {
     ShowWindow(Frame, SW_SHOWNOACTIVATE);
     RedrawWindow(ShellWindows.InfoLine, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     saved_paths_ = Paths;
+    saved_exchange_ = ImportExportParameters;
     FileDialogAnswer = AnswerPath;
     DialogPath.clear();
     BuffersLock();
@@ -46,6 +47,7 @@ class ProgressCount : public FrameTest {
     DialogPath.clear();
     FrameTest::TearDown();
     Paths = saved_paths_;
+    ImportExportParameters = saved_exchange_;
   }
   void Command(uint16_t id) {
     SendMessageA(Frame, WM_COMMAND, id, 0);
@@ -69,6 +71,7 @@ class ProgressCount : public FrameTest {
   }
   TempFolder folder_;
   PathsRecord saved_paths_;
+  ImportExportParameterSet saved_exchange_;
 };
 
 // A chain of bonds going back in depth, the drawing changed.

@@ -12,16 +12,18 @@ namespace {
 class Splash : public FrameTest {
  protected:
   void SetUp() override {
-    FrameTest::SetUp();
     active_ = AppActive;
+    countdown_ = SplashCountdown;   // as before the frame, which starts the countdown
+    FrameTest::SetUp();
     AppActive = 1;   // the canvas paints the drawing, and the splash first, in the active program
   }
   void TearDown() override {
     UiFake.DialogDriver = nullptr;
     FrameTest::TearDown();
     AppActive = active_;
+    SplashCountdown = countdown_;
   }
-  uint16_t active_ = 0;
+  uint16_t active_ = 0, countdown_ = 0;
 };
 
 TEST_F(Splash, TheFirstPaintShowsTheAboutBoxWithTheTitleAndWithoutOk) {

@@ -2,7 +2,8 @@
 // the program's thread waits for each dialog, notes the name and folder it proposes, does there
 // what the user does (types a name or a comment, ticks a box) and presses OK or Abbrechen. What
 // the commands and their dialogs leave of the drawing's comment, what Save proposes while a
-// template is shown, and how a file that is not there is told.
+// template is shown, how a file that is not there is told, where the dialogs open, and what
+// Optionen and the pointer over their boxes show.
 #include "tests/shell/frame_fixture.h"
 #include "tests/files/temp_folder.h"
 #include "tests/support/molecule_builder.h"
@@ -45,7 +46,7 @@ struct DialogStep {
   int Tick = 0;          // a box of the panel clicked first (5007 "Einfügen")
   std::string Comment;   // typed into the panel's comment field first
   // What the user does in the dialog before the name, the comment and the end (the Options
-  // button, the pointer over a box, the help button).
+  // button, the pointer over a box).
   std::function<void(HWND dialog, HWND panel)> Do;
 };
 DialogStep Ok(const std::string& name = "", int tick = 0, const std::string& comment = "") {

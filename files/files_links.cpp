@@ -23,9 +23,7 @@ static int LinkDrawingRead(int base_index, int text_base, View* view, int source
   return FDrawingRead(HFILE_ERROR, (uint16_t)base_index, (uint16_t)text_base, view, source, 0);
 }
 
-// The name, the title and the comment (everywhere the drawing's comment is kept) cleared, the
-// caption shown untitled (through the shell's caption hook), the canvas's current atom depth 0.
-static void LinkDocumentUntitled() {
+void DocumentUntitled() {
   AppState.DocumentName[0] = 0;
   DocumentTitle[0] = 0;
   DrawingFileHeld = 0;
@@ -47,7 +45,7 @@ void FilesLinksInstall() {
   OutputPassLinks.PrintProgress = PrintProgressStep;
   ModelDocumentLinks.DrawingWrite = LinkDrawingWrite;
   ModelDocumentLinks.DrawingRead = LinkDrawingRead;
-  ModelDocumentLinks.DocumentUntitled = LinkDocumentUntitled;
+  ModelDocumentLinks.DocumentUntitled = DocumentUntitled;
   UndoSlotLinks.Held = LinkUndoHeld;
   UndoSlotLinks.Free = LinkUndoFree;
 }

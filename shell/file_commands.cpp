@@ -19,6 +19,7 @@
 #include "files/drawing_file_steps.h"
 #include "files/selection_from_path.h"
 #include "files/document_state.h"
+#include "files/files_links.h"
 #include "files/drawing_file.h"
 #include "files/drawing_stream.h"
 #include "files/file_names.h"
@@ -77,13 +78,6 @@ HWND Canvas() { return ShellWindows.Canvas; }
 
 void Caption() { CaptionSet(ShellWindows.Main, MainCaptionStringId, DocumentTitle); }
 
-void Untitled() {
-  DocumentTitle[0] = 0;
-  DrawingFileHeld = 0;
-  DrawingReadOnly = 0;
-  Caption();
-}
-
 void CursorDefault() { CursorSwitch(nullptr); }
 
 void ZoomToAll(View* view) {
@@ -107,18 +101,14 @@ void NextSlotInit() {
 void DrawingNew(View* view) {
   EndPendingModes(PendingAll);
   if (AppState.Embedded ? !FFileNew(&AppState) : !SaveChangesQuery(Canvas())) return;
-  DrawingClear(view, 2);
-  Untitled();
+  DrawingClear(view, 2);   // the drawing untitled, without a comment
   FontTableCompact();
-  CommentBufferSet("");
-  DrawingCommentAdopt();
   CursorDefault();
 }
 
 void PrintFiles(View* view) {
   EndPendingModes(PendingAll);
   if (!SaveChangesQuery(Canvas())) return;
-  Untitled();
   DrawingClear(view, 2);
   MyOpenLoadFile("kat");   // the catalog is printed from within the dialog
   DrawingClear(view, 2);
@@ -409,7 +399,6 @@ void OpenFlow(HWND, const char* kind, uint16_t id, View* view) {
       lstrcpynA(DocumentTitle, FileSelection.FileTitle, sizeof DocumentTitle);
     } else {
       DrawingClear(view, 2);
-      Untitled();
     }
   } else {
     Activate(nullptr, view, 0, ActivateSaveSelection, 0);
@@ -439,7 +428,7 @@ void OpenFlow(HWND, const char* kind, uint16_t id, View* view) {
     if (!DocumentPutBack(&kept) && !insert) {
       ObjectBuffer.Count = 0;
       TextBuffer.Used = 0;
-      Untitled();
+      DocumentUntitled();
     }
     if (Canvas()) InvalidateRect(Canvas(), nullptr, TRUE);
     CursorSwitch(previous);

@@ -301,6 +301,7 @@ void Paint(HWND window, HDC dc) {
 LRESULT CALLBACK ShowParWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_CREATE: {
+      WidthNeeded = 0;   // a new display shows no object yet: the frame's layout gives its width
       char text[StringLimit + 1];
       if (!StringLoad(OkStringId, text)) strcpy(text, "OK");
       CreateWindowA("button", text, WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, window, (HMENU)1,

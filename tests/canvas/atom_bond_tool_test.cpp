@@ -83,9 +83,8 @@ class BondToolTest : public CanvasTest {
     TestDib fresh(Feedback->Width, Feedback->Height, RealizedColors.BackgroundColor);
     for (int i = 1; i <= ObjectBuffer.Count; ++i)
       if (IsLive(Rec(i))) DrawObject(fresh.Dc, i, &CanvasView, DrawNormal);
-    int differing = 0, live = 0;
-    for (int y = 0; y < fresh.Height; ++y)
-      for (int x = 0; x < fresh.Width; ++x) differing += fresh.Pixel(x, y) != Feedback->Pixel(x, y);
+    const int differing = fresh.Differing(*Feedback);
+    int live = 0;
     // Unlabelled atoms show only through their bonds.
     for (int i = 1; i <= ObjectBuffer.Count; ++i)
       live += IsLive(Rec(i)) && !(Rec(i).Type == ObjAtom && !RecLabel(Rec(i))[0]);

@@ -138,9 +138,7 @@ class FeedbackTest : public DrawToolTest {
     EndPendingModes(PendingAll);
     TestDib repaint(600, 400, RealizedColors.BackgroundColor);
     CanvasDrawingPaint(Canvas, repaint.Dc);
-    int differ = 0;
-    for (int i = 0; i < 600 * 400; ++i) differ += repaint.Bits[i] != Feedback->Bits[i];
-    EXPECT_EQ(0, differ) << gesture;
+    EXPECT_EQ(0, repaint.Differing(*Feedback)) << gesture;
     EXPECT_GT(repaint.CountNot(RealizedColors.BackgroundColor), 50) << gesture;
   }
   void SetUp() override {

@@ -94,7 +94,7 @@ TEST(GeometryTestsTest, RubberRectangleDrawnTwiceInXorLeavesTheDibAsItWas) {
   RECT block = {20, 20, 70, 60};
   FillRect(dib.Dc, &block, brush);
   DeleteObject(brush);
-  std::vector<uint32_t> before(dib.Bits, dib.Bits + dib.Width * dib.Height);
+  const std::vector<uint32_t> before = dib.Pixels();
   View view = {};
   view.PixelsPerMmX = view.PixelsPerMmY = 4;
   view.MmPerPixelX = view.MmPerPixelY = 0.25f;
@@ -103,15 +103,11 @@ TEST(GeometryTestsTest, RubberRectangleDrawnTwiceInXorLeavesTheDibAsItWas) {
   const float rect[4] = {1.1f, 2.2f, 20.6f, 15.4f};
   const int old_rop = GetROP2(dib.Dc), old_mode = GetBkMode(dib.Dc);
   RubberRectDraw(dib.Dc, rect, &view, RGB(255, 255, 255), PS_DOT, R2_XORPEN);
-  GdiFlush();
-  int changed = 0;
-  for (int i = 0; i < dib.Width * dib.Height; ++i) changed += dib.Bits[i] != before[i];
-  EXPECT_GT(changed, 100);
+  EXPECT_GT(dib.Differing(before), 100);
   // The corner (1.1, 2.2) lies at pixel floor((1.1 + 2) * 4 + 0.5) = 12, floor(3.2 * 4 + 0.5) = 13.
   EXPECT_NE(before[13 * dib.Width + 12], dib.Bits[13 * dib.Width + 12]);
   RubberRectDraw(dib.Dc, rect, &view, RGB(255, 255, 255), PS_DOT, R2_XORPEN);
-  GdiFlush();
-  EXPECT_TRUE(std::equal(before.begin(), before.end(), dib.Bits));
+  EXPECT_EQ(0, dib.Differing(before));
   EXPECT_EQ(old_rop, GetROP2(dib.Dc));
   EXPECT_EQ(old_mode, GetBkMode(dib.Dc));
 }

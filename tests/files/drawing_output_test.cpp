@@ -86,11 +86,8 @@ TEST_F(DrawingOutput, SavedDrawingComesOutAlikeInTheDibAndTheMetafile) {
   PlayEnhMetaFile(played.Dc, emf, &target);
   DeleteEnhMetaFile(emf);
   direct.SaveBmp(ArtefactPath("saved_drawing_output.bmp"));
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x) {
-      differ += direct.Pixel(x, y) != played.Pixel(x, y);
-      ink += direct.Pixel(x, y) == RGB(0, 0, 0);
-    }
+  differ = direct.Differing(played);
+  ink = direct.Count(RGB(0, 0, 0));
   }
   EXPECT_EQ(0, differ);
   EXPECT_GT(ink, 200) << "the drawing is there";

@@ -161,10 +161,7 @@ TEST_F(HelpersTest, ErrorLineFlashBlinksFiveTimesAndLeavesTheErrorShown) {
   ReleaseDC(icon, dc);
   FillRect(expect.Dc, &r, (HBRUSH)GetStockObject(LTGRAY_BRUSH));
   DrawIcon(expect.Dc, 0, 0, LoadIconA(nullptr, (LPCSTR)IDI_EXCLAMATION));
-  int differ = 0;
-  for (int y = 0; y < r.bottom; ++y)
-    for (int x = 0; x < r.right; ++x) differ += shown.Pixel(x, y) != expect.Pixel(x, y);
-  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(shown.Differing(expect), 0);
   EXPECT_GT(expect.CountNot(RGB(192, 192, 192)), 50) << "the icon draws something";
   DestroyWindow(d);
 }

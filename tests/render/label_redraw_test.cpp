@@ -60,17 +60,13 @@ class LabelRedraw : public DrawTest {
   std::vector<uint32_t> FreshPicture() {
     TestDib fresh(dib_.Width, dib_.Height);
     for (int i = 1; i <= ObjectBuffer.Count; ++i) DrawObject(fresh.Dc, i, &Map, 2);
-    return std::vector<uint32_t>(fresh.Bits, fresh.Bits + fresh.Width * fresh.Height);
+    return fresh.Pixels();
   }
   void DrawAll() {
     for (int i = 1; i <= ObjectBuffer.Count; ++i) DrawObject(dib_.Dc, i, &Map, 2);
   }
   // Pixels of the canvas that differ from the picture.
-  int Differing(const std::vector<uint32_t>& picture) const {
-    int n = 0;
-    for (size_t k = 0; k < picture.size(); ++k) n += dib_.Bits[k] != picture[k];
-    return n;
-  }
+  int Differing(const std::vector<uint32_t>& picture) const { return dib_.Differing(picture); }
 
   TestDib dib_{400, 400};
   HDC saved_canvas_ = nullptr;

@@ -280,10 +280,7 @@ TEST_F(OutputDevices, DibMetafileAndPlaceableMetafileShowOnePicture) {
   const RECT target = {0, 0, W, H};
   PlayEnhMetaFile(played.Dc, emf, &target);
   played.SaveBmp(ArtefactPath("output_every_type_emf.bmp"));
-  int differ = 0;
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x) differ += direct.Pixel(x, y) != played.Pixel(x, y);
-  EXPECT_EQ(0, differ) << "pixels that differ between the DIB and the played-back metafile";
+  EXPECT_EQ(0, direct.Differing(played)) << "pixels that differ between the DIB and the played-back metafile";
 
   // The placeable Windows metafile: a 22-byte header before the metafile's records.
   const UINT size = GetWinMetaFileBits(emf, 0, nullptr, MM_ANISOTROPIC, screen);

@@ -95,6 +95,12 @@ class FileCommandTest : public FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
+    // What the tests change of the program's globals comes back in TearDown, whatever the outcome.
+    saved_paths_ = Paths;
+    memcpy(saved_kinds_, FileKinds, sizeof saved_kinds_);
+    saved_active_ = AppActive;
+    saved_splash_ = SplashCountdown;
+    saved_groups_ = ParameterGroupMask;
     ShowWindow(Frame, SW_SHOWNOACTIVATE);
     Answers.clear();
     AskedKinds.clear();
@@ -111,6 +117,12 @@ class FileCommandTest : public FrameTest {
     BuffersUnlock();
     FileDialogAnswer = CancelFileDialog;
     FrameTest::TearDown();
+    Paths = saved_paths_;
+    memcpy(FileKinds, saved_kinds_, sizeof saved_kinds_);
+    AppActive = saved_active_;
+    SplashCountdown = saved_splash_;
+    ParameterGroupMask = saved_groups_;
+    SymbolsChangedFlag = 0;
   }
   void Command(uint16_t id, LPARAM lparam = 0) {
     SendMessageA(Frame, WM_COMMAND, id, lparam);
@@ -132,6 +144,10 @@ class FileCommandTest : public FrameTest {
     return ObjectStatistics.Live;
   }
   TempFolder folder_;
+  PathsRecord saved_paths_;
+  FileKindMemory saved_kinds_[FileKindCount];
+  uint16_t saved_active_ = 0, saved_splash_ = 0;
+  uint8_t saved_groups_ = 0;
 };
 
 TEST_F(FileCommandTest, SaveAsNamesTheDrawingAndStartDateiFindsItAsLeft) {
@@ -230,7 +246,6 @@ TEST_F(FileCommandTest, SaveWritesTheKnownFileOrAsksForAName) {
 
 TEST_F(FileCommandTest, SettingsAreSavedAndLoadedByCommand) {
   const std::string ini = folder_.File("mine.ini");
-  const FileKindMemory kept = FileKinds[KindSettings];
   PrintParameters.Portrait = 1;
   PrintParamsChanged = 1;
   Answers.push_back({ini});
@@ -243,7 +258,6 @@ TEST_F(FileCommandTest, SettingsAreSavedAndLoadedByCommand) {
   Command(CmdSettingsLoad);
   EXPECT_EQ(PrintParameters.Portrait, 1);
   EXPECT_STREQ(FileKinds[KindSettings].Name, "mine.ini");
-  FileKinds[KindSettings] = kept;
 }
 
 TEST_F(FileCommandTest, ARecentFileItemOpensWithoutADialog) {
@@ -402,7 +416,6 @@ TEST_F(FileCommandTest, TheTemplateViewKeepsTheDrawingAndGivesItBack) {
   EXPECT_EQ(Live(), 3);
   Command(CmdTemplateLeave);
   EXPECT_EQ(Live(), 6);
-  FileKinds[KindTemplate].Name[0] = 0;
 }
 
 TEST_F(FileCommandTest, DropsReplaceFirstThenInsertAndPickTheReaderByEnding) {
@@ -595,15 +608,12 @@ TEST_F(FileCommandTest, ExitQueryShowsTheChangedKindsAndDropsEachAfterItsSave) {
   EXPECT_TRUE(TempFolder::Exists(folder_.File("s.ini")));
 
   // The symbols go into the symbol file the program holds.
-  const FileKindMemory kept = FileKinds[KindSymbols];
   strcpy(FileKinds[KindSymbols].Name, "t.sym");
   strcpy(Paths.SymbolPath, folder_.Path().c_str());
   SendMessageA(query, WM_COMMAND, QuerySymbolsButton, 0);
   EXPECT_FALSE(shown(QuerySymbolsButton));
   EXPECT_TRUE(TempFolder::Exists(folder_.File("t.sym")));
-  FileKinds[KindSymbols] = kept;
   DestroyWindow(query);
-  SymbolsChangedFlag = 0;
 }
 
 }  // namespace
@@ -1010,7 +1020,6 @@ TEST_F(FileCommandTest, TheTemplateViewNeverSavesOverTheDrawingNorForgetsItsChan
   EXPECT_EQ(ToolState.TemplateChooserMode, 0);
   EXPECT_EQ(Live(), 9);
   EXPECT_EQ(DrawingChangedFlag, 2);
-  FileKinds[KindTemplate].Name[0] = 0;
 }
 
 // The types and labels of the live records, in order: what a drawing that comes back must have.
@@ -1067,7 +1076,6 @@ TEST_F(FileCommandTest, ADrawingOverTheFullTextBufferIsSavedCopiedAndKeptWhole) 
   Command(CmdTemplateDefault);
   ASSERT_EQ(ToolState.TemplateChooserMode, 1);
   Command(CmdTemplateLeave);
-  FileKinds[KindTemplate].Name[0] = 0;
   EXPECT_EQ(LiveLabels(), held);
   // Through the undo slot: everything deleted, then Rückgängig.
   Command(CmdSelectAll);
@@ -1200,14 +1208,10 @@ TEST_F(FileCommandTest, ADrawingHandedBackKeepsTheShadesOfItsDepth) {
     EXPECT_STREQ(DocumentTitle, "tief");
     TestDib back(client.right, client.bottom);
     CanvasShot(&back);
-    int differ = 0;
-    for (int y = 0; y < back.Height; ++y)
-      for (int x = 0; x < back.Width; ++x) differ += back.Pixel(x, y) != opened.Pixel(x, y);
+    const int differ = back.Differing(opened);
     EXPECT_EQ(differ, 0);
     if (differ) back.SaveBmp(ArtefactPath(std::string("handed_back_") + c.What + ".bmp"));
   }
-  FileKinds[KindTemplate].Name[0] = 0;
-  AppActive = 0;
 }
 
 // Einstellungen laden of settings with another canvas colour while the zoom box waits for its
@@ -1216,7 +1220,6 @@ TEST_F(FileCommandTest, ADrawingHandedBackKeepsTheShadesOfItsDepth) {
 TEST_F(FileCommandTest, LoadedScreenColoursShowAtOnceAndEndTheModes) {
   SplashCountdown = 0;
   AppActive = 1;
-  const FileKindMemory kept = FileKinds[KindSettings];
   const COLORREF blue = RGB(40, 90, 150), white = RGB(255, 255, 255);
   DrawBond();
   ColorParameters.DrawBackground = blue;
@@ -1244,14 +1247,9 @@ TEST_F(FileCommandTest, LoadedScreenColoursShowAtOnceAndEndTheModes) {
   InvalidateRect(canvas, nullptr, TRUE);
   CanvasShot(&fresh);
   EXPECT_GT(loaded.Count(blue), loaded.Width * loaded.Height / 2);
-  int differ = 0;
-  for (int y = 0; y < loaded.Height; ++y)
-    for (int x = 0; x < loaded.Width; ++x) differ += loaded.Pixel(x, y) != fresh.Pixel(x, y);
-  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(loaded.Differing(fresh), 0);
   EXPECT_EQ(ToolState.ZoomBoxMode, 0);
   EXPECT_EQ(OwnButtonState(OwnButtonHandles.Shortcut[ShortcutZoomBox]), ButtonReleased);
-  FileKinds[KindSettings] = kept;
-  AppActive = 0;
 }
 
 // Einstellungen laden with grid 1 shown, of settings whose grid 1 is hexagonal: the loaded grid
@@ -1260,7 +1258,6 @@ TEST_F(FileCommandTest, LoadedScreenColoursShowAtOnceAndEndTheModes) {
 TEST_F(FileCommandTest, LoadedGridSettingsShowTheLoadedGrid) {
   SplashCountdown = 0;
   AppActive = 1;
-  const FileKindMemory kept = FileKinds[KindSettings];
   DrawBond();
   ShortcutClick(ShortcutGrid1);   // the bar's button shows grid 1
   ASSERT_EQ(ToolState.GridShown, 1);
@@ -1286,15 +1283,10 @@ TEST_F(FileCommandTest, LoadedGridSettingsShowTheLoadedGrid) {
     RegionBitsValidTo = 0;
     InvalidateRect(canvas, nullptr, TRUE);
     CanvasShot(&fresh);
-    int differ = 0;
-    for (int y = 0; y < loaded.Height; ++y)
-      for (int x = 0; x < loaded.Width; ++x) differ += loaded.Pixel(x, y) != fresh.Pixel(x, y);
-    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(loaded.Differing(fresh), 0);
     EXPECT_EQ(button(ShortcutGridHexLying), ButtonPressed);
     EXPECT_EQ(button(ShortcutGridSquare), ButtonReleased);
   }
-  FileKinds[KindSettings] = kept;
-  AppActive = 0;
 }
 
 // Datei > Neu on a drawing scrolled away from the page's corner: the canvas shows the empty page at
@@ -1325,15 +1317,8 @@ TEST_F(FileCommandTest, NewShowsTheEmptyPageFromItsCorner) {
   RegionBitsValidTo = 0;
   InvalidateRect(canvas, nullptr, TRUE);
   CanvasShot(&fresh);
-  int differ = 0, background = 0;
-  for (int y = 0; y < shown.Height; ++y)
-    for (int x = 0; x < shown.Width; ++x) {
-      differ += shown.Pixel(x, y) != fresh.Pixel(x, y);
-      background += shown.Pixel(x, y) == shown.Pixel(0, 0);
-    }
-  EXPECT_EQ(differ, 0);
-  EXPECT_LT(drawn.Count(drawn.Pixel(0, 0)), background) << "the bond went from the screen";
-  AppActive = 0;
+  EXPECT_EQ(shown.Differing(fresh), 0);
+  EXPECT_LT(drawn.Count(drawn.Pixel(0, 0)), shown.Count(shown.Pixel(0, 0))) << "the bond went from the screen";
 }
 }  // namespace
 

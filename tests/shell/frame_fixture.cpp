@@ -17,6 +17,7 @@
 #include "files/app_init.h"
 #include "render/view.h"
 #include "shell/dialogs/font_dialogs.h"
+#include "canvas/template_place.h"
 #include <cstring>
 
 std::vector<RoutedCommand> RoutedCommands;
@@ -53,6 +54,7 @@ void ProgramStateReset() {
   DrawingChangedFlag = SymbolsChangedFlag = 0;
   PaletteShown = 0;   // the chemistry palette, as at the program's start
   RecentFiles.PendingEntry = 0;   // no recent-file item waiting to be opened
+  TemplatePicked = 0;   // no template picked from a template view: its button chooses one
   FileSelection = FileSelectionRecord{};   // no file chosen yet: start-up reads the program's own settings
   ToolStateInit();
   ParamsChangedClear(ParamGroupsAll);

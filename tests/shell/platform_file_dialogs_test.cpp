@@ -2,11 +2,13 @@
 // the program's thread waits for each dialog, notes the name and folder it proposes, does there
 // what the user does (types a name or a comment, ticks a box) and presses OK or Abbrechen. What
 // the commands and their dialogs leave of the drawing's comment, what Save proposes while a
-// template is shown, and how a file that is not there is told.
+// template is shown, how a file that is not there is told, where the dialogs open, and what
+// Optionen and the pointer over their boxes show.
 #include "tests/shell/frame_fixture.h"
 #include "tests/files/temp_folder.h"
 #include "tests/support/molecule_builder.h"
 #include "tests/support/pump.h"
+#include "core/app_state.h"
 #include "core/command_ids.h"
 #include "core/own_button_ids.h"
 #include "core/tool_state.h"
@@ -20,6 +22,8 @@
 #include "files/file_dialog_state.h"
 #include "files/paths.h"
 #include "files/recent_files.h"
+#include "core/prompt_ids.h"
+#include "shell/info_line.h"
 #include "model/object_buffer.h"
 #include "model/statistics.h"
 #include "shell/own_buttons.h"
@@ -41,6 +45,9 @@ struct DialogStep {
   bool Cancel = false;
   int Tick = 0;          // a box of the panel clicked first (5007 "Einfügen")
   std::string Comment;   // typed into the panel's comment field first
+  // What the user does in the dialog before the name, the comment and the end (the Options
+  // button, the pointer over a box).
+  std::function<void(HWND dialog, HWND panel)> Do;
 };
 DialogStep Ok(const std::string& name = "", int tick = 0, const std::string& comment = "") {
   DialogStep step;
@@ -58,6 +65,7 @@ DialogStep Cancelled(const std::string& comment = "") {
 struct DialogSeen {
   std::string Title, Name, Folder;
   std::string Comment;   // what the panel's comment field offered
+  RECT Place = {};       // where it stood on the screen
 };
 
 std::deque<DialogStep> Steps;
@@ -77,6 +85,13 @@ BOOL CALLBACK DialogFind(HWND window, LPARAM found) {
     return TRUE;
   *(HWND*)found = window;
   return FALSE;
+}
+
+// The pointer moved over a control of the panel, as the system asks for the cursor of the window
+// under the pointer: the control first, which leaves the question to its parent, the panel.
+void PointerOver(HWND panel, int id) {
+  HWND control = GetDlgItem(panel, id);
+  SendMessageA(control, WM_SETCURSOR, (WPARAM)control, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
 }
 
 // A dialog the test did not expect is cancelled (and seen), so that no test waits for ever.
@@ -99,6 +114,7 @@ void CALLBACK DialogWatch(HWND, UINT, UINT_PTR, DWORD) {
   text[0] = 0;
   if (panel) GetDlgItemTextA(panel, comment_field, text, sizeof text);
   seen.Comment = text;
+  GetWindowRect(dialog, &seen.Place);
   Seen.push_back(seen);
   DialogStep step;
   step.Cancel = true;
@@ -107,6 +123,7 @@ void CALLBACK DialogWatch(HWND, UINT, UINT_PTR, DWORD) {
     Steps.pop_front();
   }
   Answered = dialog;
+  if (step.Do) step.Do(dialog, panel);
   if (panel && step.Tick) SendDlgItemMessageA(panel, step.Tick, BM_CLICK, 0, 0);
   if (panel && !step.Comment.empty()) {
     // Typed into whichever comment field the kind shows.
@@ -337,7 +354,8 @@ TEST_F(PlatformDialogTest, SaveInTheTemplateViewProposesTheTemplateNotTheDrawing
 
 // A drawing with a comment, Datei > Neu, one bond drawn, Speichern unter: the save dialog offers
 // no comment and the file is written with none. Likewise when the new drawing is made by a
-// replacing import after Neu (a plot, whose description is empty).
+// replacing import after Neu (a plot, whose description is empty), and after Dateien drucken,
+// which leaves an empty untitled drawing however its dialog ends.
 TEST_F(PlatformDialogTest, NewLeavesTheNextSaveNoComment) {
   const std::string probe = folder_.File("probe.qvz");
   MolBond(MolAtom(10, 10), MolAtom(20, 10));
@@ -348,14 +366,19 @@ TEST_F(PlatformDialogTest, NewLeavesTheNextSaveNoComment) {
   folder_.Write("plot.hpg", "IN;PD400,0,400,400;");
   struct Case {
     const char* Name;
+    uint16_t Emptying;   // the command that empties the drawing
     bool Import;
-  } cases[] = {{"a bond drawn", false}, {"a plot imported", true}};
+  } cases[] = {{"a bond drawn", CmdNew, false}, {"a plot imported", CmdNew, true},
+               {"Dateien drucken cancelled, a bond drawn", CmdPrintFiles, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Open("probe.qvz");
     ASSERT_STREQ(DocumentTitle, "probe");
-    Command(CmdNew);
+    Steps.push_back(Cancelled());   // the catalog's dialog of Dateien drucken
+    Command(c.Emptying);
+    Steps.clear();
     ASSERT_STREQ(DocumentTitle, "");
+    ASSERT_EQ(Live(), 0);
     if (c.Import) {
       FileSelection.ImportFormat = 2;   // HP-GL
       Steps.push_back(Ok("plot.hpg"));
@@ -475,6 +498,72 @@ TEST_F(PlatformDialogTest, AFileThatIsNotThereIsToldByItsNameOnce) {
     EXPECT_EQ(Live(), 13);
     EXPECT_STREQ(DocumentTitle, "Benzol");
   }
+}
+
+// Each file dialog opens centred on the canvas (as far as the screen allows), wherever the
+// platform would have put it.
+TEST_F(PlatformDialogTest, TheFileDialogsOpenCentredOnTheCanvas) {
+  MolBond(MolAtom(10, 10), MolAtom(20, 10));
+  RECT canvas;
+  GetWindowRect(ShellWindows.Canvas, &canvas);
+  const uint16_t commands[] = {CmdOpen, CmdImport, CmdLibrary, CmdSaveAs, CmdExport, CmdSettingsSave};
+  for (uint16_t command : commands) {
+    SCOPED_TRACE(testing::Message() << "command " << command);
+    Seen.clear();
+    Steps.push_back(Cancelled());
+    Command(command);
+    ASSERT_EQ(Seen.size(), 1u);
+    const RECT& r = Seen[0].Place;
+    EXPECT_NEAR(r.left + r.right, canvas.left + canvas.right, 3) << r.left << " " << r.right;
+    if (r.bottom - r.top < canvas.bottom - canvas.top) {
+      EXPECT_NEAR(r.top + r.bottom, canvas.top + canvas.bottom, 3) << r.top << " " << r.bottom;
+    }
+  }
+}
+
+// Optionen in the dialogs opens the option page of their kind: the import and export options of
+// the exchange formats, the choice of parameter sets for a library.
+TEST_F(PlatformDialogTest, OptionenOpensTheOptionPageOfTheDialogsKind) {
+  MolBond(MolAtom(10, 10), MolAtom(20, 10));
+  strcpy(Paths.LibraryPath, folder_.Path().c_str());
+  struct Case {
+    const char* Name;
+    uint16_t Command;
+    const char* Page;
+  } cases[] = {{"Importieren", CmdImport, "HYPERCHEM"}, {"Exportieren", CmdExport, "HYPERCHEM"},
+               {"Bibliothek", CmdLibrary, "SELPAR"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    UiFake.Dialogs.clear();
+    DialogStep step = Cancelled();
+    step.Do = [](HWND, HWND panel) {
+      PointerOver(panel, 5005);
+      SendDlgItemMessageA(panel, 5005, BM_CLICK, 0, 0);
+    };
+    Steps.push_back(step);
+    Command(c.Command);
+    ASSERT_EQ(Seen.size(), 1u);
+    Seen.clear();
+    EXPECT_EQ(std::count(UiFake.Dialogs.begin(), UiFake.Dialogs.end(), c.Page), 1);
+  }
+}
+
+// The pointer over a box of the open dialog's panel shows the box's hint in the info line, over a
+// field without one it clears the line.
+TEST_F(PlatformDialogTest, ThePointerOverTheOpenDialogsBoxesShowsTheirHints) {
+  int32_t over_insert = 0, over_comment = 0;
+  DialogStep step = Cancelled();
+  step.Do = [&](HWND, HWND panel) {
+    PointerOver(panel, 5007);
+    over_insert = InfoMessageCurrent;
+    PointerOver(panel, 5014);
+    over_comment = InfoMessageCurrent;
+  };
+  Steps.push_back(step);
+  Command(CmdOpen);
+  ASSERT_EQ(Seen.size(), 1u);
+  EXPECT_EQ(over_insert, PromptOpenInsert);
+  EXPECT_EQ(over_comment, InfoClear);
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ void InfoWindowTest::SetUp() {
   // Frame tests register and unregister the program's classes: register these when missing.
   WNDCLASSA known;
   if (!GetClassInfoA(GetModuleHandleA(nullptr), "QorvantaInfoWClass", &known)) {
+    registered_ = true;
     ASSERT_TRUE(InfoLineRegisterClasses(GetModuleHandleA(nullptr)));
   }
   Frame = TestWindowCreate(0, 700, 640, 60);
@@ -57,6 +58,9 @@ void InfoWindowTest::SetUp() {
 
 void InfoWindowTest::TearDown() {
   DestroyWindow(Frame);
+  // The program's start-up registers these classes itself and fails on one left registered.
+  if (registered_)
+    for (const char* name : {"QorvantaInfoWClass", "Frame_WClass"}) UnregisterClassA(name, GetModuleHandleA(nullptr));
   ShellTest::TearDown();
 }
 

@@ -25,6 +25,7 @@ class InfoWindowTest : public ShellTest {
   void SetUp() override;
   void TearDown() override;
   HWND Frame = nullptr, Info = nullptr;
+  bool registered_ = false;   // the info line's classes registered here, unregistered at the end
 };
 
 // A visible top-level window of a plain class of the tests, at a screen position and size.

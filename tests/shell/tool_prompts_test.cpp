@@ -27,6 +27,8 @@ class ToolPrompts : public DrawToolTest {
   }
   // The program's start-up registers these classes itself: leave none of them behind.
   void TearDown() override {
+    if (info_) DestroyWindow(info_);
+    for (HWND& pane : InfoPanes) pane = nullptr;
     DrawToolTest::TearDown();
     InfoLineLinks = installed_;
     for (const char* name : {"QorvantaDrawWClass", "QorvantaInfoWClass", "Frame_WClass"})
@@ -35,15 +37,16 @@ class ToolPrompts : public DrawToolTest {
   void Symbol(const char* text) { std::strcpy(ToolState.CurrentAtomText, text); }
   WNDCLASSA info_class_ = {};
   InfoLineHooks installed_ = {};
+  HWND info_ = nullptr;   // the info line, with its panes
 };
 
 TEST_F(ToolPrompts, DrawingABondShowsItsPromptsInTheInfoLine) {
   if (!GetClassInfoA(GetModuleHandleA(nullptr), "QorvantaInfoWClass", &info_class_)) {
     ASSERT_TRUE(InfoLineRegisterClasses(GetModuleHandleA(nullptr)));
   }
-  HWND info = CreateWindowA("QorvantaInfoWClass", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 640, 30, Main, nullptr,
-                            GetModuleHandleA(nullptr), nullptr);
-  ASSERT_TRUE(info);
+  info_ = CreateWindowA("QorvantaInfoWClass", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 640, 30, Main, nullptr,
+                        GetModuleHandleA(nullptr), nullptr);
+  ASSERT_TRUE(info_);
   ErrorFlags = 0;
   InfoMessageCurrent = InfoMessagePrevious = 0;
   struct Step { const char* what; int id; const char* text; } steps[] = {
@@ -87,8 +90,6 @@ TEST_F(ToolPrompts, DrawingABondShowsItsPromptsInTheInfoLine) {
   Move(P(70), P(60), MK_LBUTTON);
   shown(steps[5]);
   EXPECT_EQ(0u, ErrorFlags & ErrorString) << "every prompt the tool asks for is in the string table";
-  DestroyWindow(info);
-  for (HWND& pane : InfoPanes) pane = nullptr;
 }
 
 

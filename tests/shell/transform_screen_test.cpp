@@ -106,9 +106,7 @@ class TransformScreen : public FrameTest {
     RegionBitsValidTo = 0;
     InvalidateRect(Canvas, nullptr, TRUE);
     Shot(&fresh);
-    int differ = 0;
-    for (int y = 0; y < Client.bottom; ++y)
-      for (int x = 0; x < Client.right; ++x) differ += left.Pixel(x, y) != fresh.Pixel(x, y);
+    const int differ = left.Differing(fresh);
     if (differ) left.SaveBmp(ArtefactPath(std::string("transform_ghosts_") + name + ".bmp"));
     return differ;
   }

@@ -48,6 +48,29 @@ int TestDib::Count(COLORREF color) const {
 
 int TestDib::CountNot(COLORREF color) const { return Width * Height - Count(color); }
 
+std::vector<uint32_t> TestDib::Pixels() const {
+  GdiFlush();
+  return std::vector<uint32_t>(Bits, Bits + Width * Height);
+}
+
+// The fourth byte of a pixel is only partly set by GDI: only the colour counts.
+static int PixelsDiffering(const uint32_t* a, const uint32_t* b, int n) {
+  GdiFlush();
+  int differ = 0;
+  for (int i = 0; i < n; ++i) differ += ((a[i] ^ b[i]) & 0xFFFFFF) != 0;
+  return differ;
+}
+
+int TestDib::Differing(const TestDib& other) const {
+  if (other.Width != Width || other.Height != Height) return Width * Height;
+  return PixelsDiffering(Bits, other.Bits, Width * Height);
+}
+
+int TestDib::Differing(const std::vector<uint32_t>& kept) const {
+  if (kept.size() != (size_t)Width * Height) return Width * Height;
+  return PixelsDiffering(Bits, kept.data(), Width * Height);
+}
+
 bool TestDib::SaveBmp(const std::string& path) const {
   // Written with 24 bits per pixel: the fourth byte of a 32-bit pixel is only partly set by GDI,
   // and viewers would take it for transparency.

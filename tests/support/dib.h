@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct TestDib {
   HDC Dc = nullptr;
@@ -22,6 +23,13 @@ struct TestDib {
   // Number of pixels that differ from color.
   int CountNot(COLORREF color) const;
   int Count(COLORREF color) const;
+  // The pixels as they are now, to compare the picture with later.
+  std::vector<uint32_t> Pixels() const;
+  // Number of pixels that differ from those of another picture or of pixels kept before, place for
+  // place (every pixel when the sizes differ). A test that compares two pictures saves both with
+  // SaveBmp when they differ.
+  int Differing(const TestDib& other) const;
+  int Differing(const std::vector<uint32_t>& kept) const;
   // Saves the picture as a BMP file (a test artefact for a person to look at).
   bool SaveBmp(const std::string& path) const;
 };

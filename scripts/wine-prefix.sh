@@ -318,6 +318,9 @@ qv_small_disk_link() {
      [ "$(stat -f -c '%T %b %S' "$disk")" = "tmpfs $((QV_SMALL_DISK_BYTES / 4096)) 4096" ] &&
      [ -f "$disk/.qorvanta-small-disk" ]; then
     [ "$(readlink "$link")" = "$disk" ] || ln -sfn "$disk" "$link"
+  elif ! qv_small_disk_inside "$WINEPREFIX" && [ -e "$WINEPREFIX.run-lock" ] &&
+       ! flock -n "$WINEPREFIX.run-lock" true; then
+    :   # a test run of this prefix is going on (set-up called beside it): its drive is its own
   else
     rm -f "$link"
   fi

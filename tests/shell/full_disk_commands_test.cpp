@@ -62,6 +62,8 @@ class FullDiskCommands : public FrameTest {
     FileDialogAnswer = ChosenFile;
     kept_paths_ = Paths;
     kept_kind_ = FileKinds[KindSettings];
+    kept_active_ = AppActive;
+    AppActive = 0;   // the program in the background: the canvas's repaints show no splash
     strcpy(Paths.GraphicPath, "C:\\Zeichnungen");
     strcpy(Paths.LibraryPath, "C:\\Bibliothek");
     strcpy(Paths.TemplatePath, "C:\\Vorlagen");
@@ -75,6 +77,7 @@ class FullDiskCommands : public FrameTest {
     Paths = kept_paths_;
     FileKinds[KindSettings] = kept_kind_;
     FrameTest::TearDown();
+    AppActive = kept_active_;
   }
   void Command(uint16_t id) {
     SendMessageA(Frame, WM_COMMAND, id, 0);
@@ -108,6 +111,7 @@ class FullDiskCommands : public FrameTest {
   }
   PathsRecord kept_paths_;
   FileKindMemory kept_kind_;
+  uint16_t kept_active_ = 0;
 };
 
 // An older settings file on the disk, then Einstellungen speichern over it ("Ja") with only the

@@ -24,6 +24,11 @@ class EffectsDialogTest : public ShellTest {
     ShellTest::SetUp();
     ASSERT_EQ(1, BuffersCreate());
     ASSERT_EQ(1, BuffersLock());
+    // The dialogs change the program's import and export options: they come back in TearDown.
+    kept_exchange_ = ImportExportParameters;
+    kept_changed_ = ImportExportParamsChanged;
+    kept_perspective_ = TestParameters.Perspective;
+    kept_settings_ = PerspectiveSettings;
     ImportExportParameters = ImportExportParametersAtStart;
     ImportExportParamsChanged = 0;
     TestParameters.Perspective = 0;
@@ -33,6 +38,10 @@ class EffectsDialogTest : public ShellTest {
     SnapshotFree(StreamUndo);
     BuffersUnlock();
     BuffersFree();
+    ImportExportParameters = kept_exchange_;
+    ImportExportParamsChanged = kept_changed_;
+    TestParameters.Perspective = kept_perspective_;
+    PerspectiveSettings = kept_settings_;
     ShellTest::TearDown();
   }
   INT_PTR Run(const char* name, DLGPROC proc, DialogSteps script, LPARAM param = 0) {
@@ -41,6 +50,9 @@ class EffectsDialogTest : public ShellTest {
   }
   std::string LastBox() const { return UiFake.Boxes.empty() ? "" : UiFake.Boxes.back().Text; }
   static void Select(int i) { Rec(i).ObjectFlags |= FlagSelected; }
+  ImportExportParameterSet kept_exchange_ = {};
+  int16_t kept_changed_ = 0, kept_perspective_ = 0;
+  PerspectiveSettingsRecord kept_settings_ = {};
 };
 
 // --- HYPERCHEM ------------------------------------------------------------------------------

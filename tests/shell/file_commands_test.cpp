@@ -101,6 +101,8 @@ class FileCommandTest : public FrameTest {
     saved_active_ = AppActive;
     saved_splash_ = SplashCountdown;
     saved_groups_ = ParameterGroupMask;
+    saved_exchange_ = ImportExportParameters;
+    ImportExportParameters = ImportExportParametersAtStart;   // the import and export options as the program starts
     ShowWindow(Frame, SW_SHOWNOACTIVATE);
     Answers.clear();
     AskedKinds.clear();
@@ -122,6 +124,7 @@ class FileCommandTest : public FrameTest {
     AppActive = saved_active_;
     SplashCountdown = saved_splash_;
     ParameterGroupMask = saved_groups_;
+    ImportExportParameters = saved_exchange_;
     SymbolsChangedFlag = 0;
   }
   void Command(uint16_t id, LPARAM lparam = 0) {
@@ -148,6 +151,7 @@ class FileCommandTest : public FrameTest {
   FileKindMemory saved_kinds_[FileKindCount];
   uint16_t saved_active_ = 0, saved_splash_ = 0;
   uint8_t saved_groups_ = 0;
+  ImportExportParameterSet saved_exchange_ = {};
 };
 
 TEST_F(FileCommandTest, SaveAsNamesTheDrawingAndStartDateiFindsItAsLeft) {

@@ -62,6 +62,12 @@ class FullDiskCommands : public FrameTest {
     FileDialogAnswer = ChosenFile;
     kept_paths_ = Paths;
     kept_kind_ = FileKinds[KindSettings];
+    // The program in the background and its splash shown: no repaint of the canvas shows the
+    // about box, whichever window the platform activates for the dialogs.
+    kept_active_ = AppActive;
+    kept_splash_ = SplashCountdown;
+    AppActive = 0;
+    SplashCountdown = 0;
     strcpy(Paths.GraphicPath, "C:\\Zeichnungen");
     strcpy(Paths.LibraryPath, "C:\\Bibliothek");
     strcpy(Paths.TemplatePath, "C:\\Vorlagen");
@@ -75,6 +81,8 @@ class FullDiskCommands : public FrameTest {
     Paths = kept_paths_;
     FileKinds[KindSettings] = kept_kind_;
     FrameTest::TearDown();
+    AppActive = kept_active_;
+    SplashCountdown = kept_splash_;
   }
   void Command(uint16_t id) {
     SendMessageA(Frame, WM_COMMAND, id, 0);
@@ -108,6 +116,7 @@ class FullDiskCommands : public FrameTest {
   }
   PathsRecord kept_paths_;
   FileKindMemory kept_kind_;
+  uint16_t kept_active_ = 0, kept_splash_ = 0;
 };
 
 // An older settings file on the disk, then Einstellungen speichern over it ("Ja") with only the

@@ -194,6 +194,11 @@ TEST_F(FrameTest, MinimisedCaptionIsTitleAndDocument) {
 }
 
 TEST_F(FrameTest, ActivationClearsErrorsAndAsksForRedraw) {
+  // The activation stays with the process, not the window: it goes back whatever the outcome.
+  struct ActiveKept {
+    uint16_t Before = AppActive;
+    ~ActiveKept() { AppActive = Before; }
+  } active_kept;
   ObjectBuffer.Count = 7;
   ErrorFlags = ErrorCursor | ErrorString;
   SendMessageA(Frame, WM_ACTIVATEAPP, TRUE, 0);

@@ -17,16 +17,25 @@ class BuffCheckTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
+    // The summary shows the construction slot, which a tool of an earlier test may have moved on.
+    kept_index_ = ToolState.ConstructionIndex;
+    kept_checkpoint_ = ToolState.ConstructionCheckpoint;
+    ToolState.ConstructionIndex = 1;
+    ToolState.ConstructionCheckpoint = 0;
     ASSERT_EQ(1, BuffersCreate());
     ASSERT_EQ(1, BuffersLock());
   }
   void TearDown() override {
     UiFake.DialogDriver = nullptr;
     for (uint16_t& s : TraceSwitches) s = 0;
+    ToolState.ConstructionIndex = kept_index_;
+    ToolState.ConstructionCheckpoint = kept_checkpoint_;
     BuffersUnlock();
     BuffersFree();
     ShellTest::TearDown();
   }
+  decltype(ToolState.ConstructionIndex) kept_index_ = 1;
+  decltype(ToolState.ConstructionCheckpoint) kept_checkpoint_ = 0;
 };
 
 TEST_F(BuffCheckTest, AnEmptyDrawingListsRecordsZeroAndOne) {

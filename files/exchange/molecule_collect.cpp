@@ -37,11 +37,12 @@ bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 bool IsSign(char c) { return c == '-' || c == '+'; }
 
 // A superscript number directly before a charge sign is that charge's magnitude, wherever the
-// label goes on: "SO_4^2^-" is sulphate with -2, "Fe^3^+Cl_3" iron with +3. So is one that stands
-// after the symbol with its sign before it ("Ca^+^2", calcium with +2). Such a number is taken out
-// of the text with its sign, and the charges they make are returned; one after the symbol with no
-// sign beside it goes too, for there it is no mass number either. A number that stands before an
-// element symbol (^1^3C, H_2^1^8O) stays for the isotope.
+// label goes on: "SO_4^2^-" is sulphate with -2, "Fe^3^+Cl_3" iron with +3. So is one directly
+// after its sign, also wherever the label goes on ("Ca^+^2", calcium with +2, "Fe^+^3Cl_3" iron
+// with +3). Such a number is taken out of the text with its sign, and the charges they make are
+// returned. A number that stands right before an element symbol (^1^3C, H_2^1^8O) stays for the
+// isotope; any other (after the symbol with no sign beside it, "O^1^8" or "Fe^2+Cl") goes too,
+// for it is no mass number either.
 int ChargeNumbersTake(char* text) {
   int charge = 0;
   int sign_at = -1;   // where the superscript sign just before position i begins, or -1
@@ -62,9 +63,7 @@ int ChargeNumbersTake(char* text) {
       end += 2;
     }
     const bool sign_after = text[end] == '^' && IsSign(text[end + 1]);
-    bool letter_after = false;
-    for (int k = end; text[k] && !letter_after && !sign_after; ++k) letter_after = IsLetter(text[k]);
-    if (letter_after) {
+    if (!sign_after && sign_at < 0 && IsLetter(text[end])) {
       sign_at = -1;
       i = end;
       continue;

@@ -1,9 +1,9 @@
 // Atoms labelled with a charge whose number stands before its sign ("SO_4^2^-", sulphate) leave
 // in the molecule exports with that charge and no isotope: the MOLfile's charge properties as
 // Open Babel and RDKit read them, the HyperChem charges as Open Babel reads them, and the charge
-// column of the Alchemy file; also where more of the label follows the charge ("Fe^3^+Cl_3"). What
-// the MOLfile cannot hold (charges beyond -15 to 15, mass numbers of four digits) is left out and
-// said once.
+// column of the Alchemy file; also where more of the label follows the charge ("Fe^3^+Cl_3",
+// "Fe^+^3Cl_3"). What the MOLfile cannot hold (charges beyond -15 to 15, mass numbers of four
+// digits) is left out and said once.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <sstream>
@@ -142,6 +142,31 @@ TEST_F(LabelChargeExportTest, AChargesNumberIsItsMagnitudeWhereMoreOfTheLabelFol
   const std::string want = Smiles(PeerRun("/usr/bin/obabel '-:[O-2].[Fe+3].[Cu+2]' -ocan"));
   ASSERT_FALSE(want.empty());
   EXPECT_EQ(want, Smiles(PeerRun("/usr/bin/obabel -imol " + PeerUnixPath(mol) + " -ocan")));
+}
+
+// The same salts written with the sign first, and iron(II) chloride with a plain "+" after the
+// raised number: a number directly after its sign is the charge's magnitude wherever the label goes
+// on, in the MOLfile as the peers read it, in the HyperChem charges and the Alchemy charge column;
+// no digit that stands before anything but an element symbol is a mass number.
+TEST_F(LabelChargeExportTest, AChargesNumberAfterItsSignIsItsMagnitudeWhereMoreOfTheLabelFollows) {
+  const char* const labels[] = {"O^-^2H", "Fe^+^3Cl_3", "Cu^+^2Cl", "Fe^2+Cl_2"};
+  float x = 20;
+  for (const char* label : labels) {
+    AtomPut(label, x, 30);
+    x += 30;
+  }
+  ASSERT_EQ(4, Count(ObjAtom));
+  const std::string mol = Export("MDLMol", "vorzeichen.mol");
+  const std::string text = TempFolder::Read(mol);
+  EXPECT_NE(std::string::npos, text.find("\r\nM  CHG  3   1  -2   2   3   3   2\r\n")) << text;
+  EXPECT_EQ(std::string::npos, text.find("M  ISO")) << text;
+  EXPECT_EQ((std::vector<std::string>{"O -2 0", "Fe 3 0", "Cu 2 0", "Fe 0 0"}), RdkitAtoms(mol));
+  const std::string want = Smiles(PeerRun("/usr/bin/obabel '-:[O-2].[Fe+3].[Cu+2].[Fe]' -ocan"));
+  ASSERT_FALSE(want.empty());
+  EXPECT_EQ(want, Smiles(PeerRun("/usr/bin/obabel -imol " + PeerUnixPath(mol) + " -ocan")));
+  const std::vector<double> charges = {-2, 3, 2, 0};
+  EXPECT_EQ(charges, ObabelCharges("hin", PeerUnixPath(Export("HyperChem", "vorzeichen.hin"))));
+  EXPECT_EQ(charges, AlchemyCharges(TempFolder::Read(Export("ALCHEMY", "vorzeichen.alc"))));
 }
 
 // Charges beyond -15 to 15 (16, and -9999 of a long superscript run) and a mass number of four

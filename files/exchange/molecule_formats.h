@@ -1,8 +1,10 @@
 // The SYBYL MOL, SYBYL MOL2, Alchemy and HyperChem molecule files: each reader fills the exchange
 // tables from the import source and has them built into atoms and bonds; each writer formats the
 // atoms and bonds collected from the drawing. Results: 0 done; 1 the source ended before a needed
-// line; 2 a format error; 97 aborted; 99 no memory; a writer's 1 is a failed write. Each format
-// has its file: sybyl_mol.cpp, sybyl_mol2.cpp, alchemy.cpp and hyperchem.cpp; what they share is in
+// line; 2 a format error; 97 aborted; 99 no memory; a writer's 1 is a failed write, its -2 a
+// refusal said with a message before anything was written (a coordinate, or Alchemy's charge,
+// wider than its columns, or one that is no finite number). Each format has its file:
+// sybyl_mol.cpp, sybyl_mol2.cpp, alchemy.cpp and hyperchem.cpp; what they share is in
 // molecule_formats.cpp.
 #pragma once
 

@@ -32,15 +32,9 @@ const char* BondWord(int drawing_type) {
   }
 }
 
-// The atom line's x, y, z and charge, each in nine columns. Other programs split the line at its
-// blanks, so y and z, which follow the number before them directly, keep a blank of their columns:
-// eight characters at most; x and the charge stand after blanks of their own.
-void AlchemyNumbers(const ImportAtom& a, float* v) {
-  v[0] = a.X - ExchangeState.CentreX;
-  v[1] = a.Y - ExchangeState.CentreY;
-  v[2] = a.Z;
-  v[3] = a.ChargeValue;
-}
+// The atom line's x, y, z and charge (CentredNumbers), each in nine columns. Other programs split
+// the line at its blanks, so y and z, which follow the number before them directly, keep a blank
+// of their columns: eight characters at most; x and the charge stand after blanks of their own.
 const int NumberWidths[4] = {9, 8, 8, 9};
 enum { NumberDecimals = 4, NumberColumns = 9 };
 
@@ -86,7 +80,7 @@ int ExportAlchemy() {
   const int collected = ExportCollect();
   if (collected != 0) return collected;
   const ExchangeStateRecord& s = ExchangeState;
-  if (!ExportFieldsFit(4, NumberWidths, NumberDecimals, AlchemyNumbers)) return ExportRefused;
+  if (!ExportFieldsFit(4, NumberWidths, NumberDecimals, CentredNumbers)) return ExportRefused;
   char comment[40], line[ExchangeLineSize];
   LineBuild out;
   CommentLineRead(comment, 32);
@@ -104,7 +98,7 @@ int ExportAlchemy() {
     LineText(out, type);
     LineChar(out, ' ');
     float v[4];
-    AlchemyNumbers(a, v);
+    CentredNumbers(a, v);
     for (int k = 0; k < 3; ++k) LineFixed(out, v[k], NumberColumns, NumberDecimals);
     static const char zero_column[] = "     0.0000  ";
     LineText(out, zero_column, sizeof zero_column - 1);

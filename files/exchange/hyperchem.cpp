@@ -33,13 +33,7 @@ struct Block {
   int Records = 0;
 };
 
-// An atom record's x, y, z and charge, each as wide as its number.
-void HyperChemNumbers(const ImportAtom& a, float* v) {
-  v[0] = a.X - ExchangeState.CentreX;
-  v[1] = a.Y - ExchangeState.CentreY;
-  v[2] = a.Z;
-  v[3] = a.ChargeValue;
-}
+// An atom record's x, y, z and charge (CentredNumbers), each as wide as its number.
 const int FreeWidths[4] = {0, 0, 0, 0};
 
 int BondCode(const char* letter) {
@@ -193,7 +187,7 @@ int ExportHyperChem() {
   const int collected = ExportCollect();
   if (collected != 0) return collected;
   ExchangeStateRecord& s = ExchangeState;
-  if (!ExportFieldsFit(4, FreeWidths, 6, HyperChemNumbers)) return ExportRefused;
+  if (!ExportFieldsFit(4, FreeWidths, 6, CentredNumbers)) return ExportRefused;
   if (CommentLinesWrite(';')) return ExportWriteFailed;
   // The view keeps -depth .. depth: wide enough for every exported atom.
   float deepest = 0;
@@ -246,7 +240,7 @@ int ExportHyperChem() {
       LineText(out, a.Symbol);
       LineText(out, " ** - ");
       float numbers[4];
-      HyperChemNumbers(a, numbers);
+      CentredNumbers(a, numbers);
       for (float v : {numbers[3], numbers[0], numbers[1], numbers[2]}) {
         LineFixed(out, v, 0, 6);
         LineChar(out, ' ');

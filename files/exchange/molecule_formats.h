@@ -8,6 +8,8 @@
 // molecule_formats.cpp.
 #pragma once
 
+struct ImportAtom;
+
 // One molecule: atom count line, atoms with SYBYL type codes, bond count line, bonds. The writer
 // refuses more than 9,999 atoms or bonds with a message (-2), as its fields hold no more.
 int ImportSybylMol();
@@ -29,6 +31,8 @@ namespace molecule_format {
 void TypeSymbol(const char* type, int mode, char* symbol);
 // The comment lines of the drawing, each written behind prefix, up to the first empty one.
 int CommentLinesWrite(char prefix);
+// The numbers of an atom's line: x and y about the centre of the atoms' box, z, and the charge.
+void CentredNumbers(const ImportAtom& atom, float* v);
 // Sets the z range to every finite float and builds the tables.
 int TablesBuild();
 }  // namespace molecule_format

@@ -35,13 +35,8 @@ int SybylBondType(int drawing_type) {
   }
 }
 
-// The atom line's x, y and z, each in nine columns (9-17, 18-26, 27-35): a wider number would run
-// into the field after it.
-void SybylPlace(const ImportAtom& a, float* v) {
-  v[0] = a.X - ExchangeState.CentreX;
-  v[1] = a.Y - ExchangeState.CentreY;
-  v[2] = a.Z;
-}
+// The atom line's x, y and z (the first three of CentredNumbers), each in nine columns (9-17,
+// 18-26, 27-35): a wider number would run into the field after it.
 const int PlaceWidths[3] = {9, 9, 9};
 enum { PlaceDecimals = 4 };
 
@@ -98,7 +93,7 @@ int ExportSybylMol() {
     MsgBoxRangeInt(GetFocus(), TitleStringId, MsgValueOutOfRange, 0, FieldLimit);
     return ExportRefused;
   }
-  if (!ExportFieldsFit(3, PlaceWidths, PlaceDecimals, SybylPlace)) return ExportRefused;
+  if (!ExportFieldsFit(3, PlaceWidths, PlaceDecimals, CentredNumbers)) return ExportRefused;
   char comment[48], line[ExchangeLineSize];
   LineBuild out;
   CommentLineRead(comment, 34);
@@ -114,8 +109,8 @@ int ExportSybylMol() {
     LineStart(out);
     LineInt(out, i, 4);
     LineInt(out, code, 4);
-    float place[3];
-    SybylPlace(a, place);
+    float place[4];
+    CentredNumbers(a, place);
     for (int k = 0; k < 3; ++k) LineFixed(out, place[k], PlaceWidths[k], PlaceDecimals);
     LineText(out, a.Symbol);
     if (ExportLineWrite(out.Text, out.Length)) return ExportWriteFailed;

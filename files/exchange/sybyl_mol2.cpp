@@ -74,13 +74,7 @@ void ByMolecule(int count, int molecules, int (*molecule_of)(int), std::vector<i
   for (int i = 1; i <= count; ++i) rows[next[molecule_of(i)]++] = i;
 }
 
-// An atom line's x, y, z and charge, each as wide as its number.
-void Mol2Numbers(const ImportAtom& a, float* v) {
-  v[0] = a.X - ExchangeState.CentreX;
-  v[1] = a.Y - ExchangeState.CentreY;
-  v[2] = a.Z;
-  v[3] = a.ChargeValue;
-}
+// An atom line's x, y, z and charge (CentredNumbers), each as wide as its number.
 const int FreeWidths[4] = {0, 0, 0, 0};
 
 int AtomMolecule(int i) { return ExchangeState.AtomTable[i].Number; }
@@ -166,7 +160,7 @@ int ExportSybylMol2() {
   const int collected = ExportCollect();
   if (collected != 0) return collected;
   ExchangeStateRecord& s = ExchangeState;
-  if (!ExportFieldsFit(4, FreeWidths, 6, Mol2Numbers)) return ExportRefused;
+  if (!ExportFieldsFit(4, FreeWidths, 6, CentredNumbers)) return ExportRefused;
   if (CommentLinesWrite('#')) return ExportWriteFailed;
   std::vector<int>& atom_first = Lists.AtomFirst;
   std::vector<int>& atom_rows = Lists.AtomRows;
@@ -199,7 +193,7 @@ int ExportSybylMol2() {
       LineText(out, a.Symbol);
       LineInt(out, k + 1, 0);
       float numbers[4];
-      Mol2Numbers(a, numbers);
+      CentredNumbers(a, numbers);
       for (int n = 0; n < 3; ++n) {
         LineChar(out, ' ');
         LineFixed(out, numbers[n], 0, 6);

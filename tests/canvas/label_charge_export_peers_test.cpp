@@ -35,6 +35,15 @@ class LabelChargeExportTest : public DrawToolTest {
     strcpy(ToolState.CurrentAtomText, label);
     Click(x, y);
   }
+  // Each label as an atom of its own, in a row from the left, step millimetres apart.
+  template <size_t n>
+  void AtomsPut(const char* const (&labels)[n], float step) {
+    float x = 20;
+    for (const char* label : labels) {
+      AtomPut(label, x, 30);
+      x += step;
+    }
+  }
   std::string Export(const char* format, const std::string& name) {
     snprintf(FileSelection.Directory, sizeof FileSelection.Directory, "%s\\", folder_.Path().c_str());
     snprintf(FileSelection.FileName, sizeof FileSelection.FileName, "%s", name.c_str());
@@ -102,11 +111,7 @@ std::vector<std::string> RdkitAtoms(const std::string& mol) {
 // carbon 13 an isotope.
 TEST_F(LabelChargeExportTest, AChargesNumberIsItsMagnitudeAndNoMassNumber) {
   const char* const labels[] = {"SO_4^2^-", "Ba^2^+", "Fe^3^+", "Ca^+^2", "^1^3&C&", "O^-^-", "NH_4^+"};
-  float x = 20;
-  for (const char* label : labels) {
-    AtomPut(label, x, 30);
-    x += 20;
-  }
+  AtomsPut(labels, 20);
   ASSERT_EQ(7, Count(ObjAtom));
   const std::string mol = Export("MDLMol", "ionen.mol");
   const std::string text = TempFolder::Read(mol);
@@ -128,11 +133,7 @@ TEST_F(LabelChargeExportTest, AChargesNumberIsItsMagnitudeAndNoMassNumber) {
 // mass number.
 TEST_F(LabelChargeExportTest, AChargesNumberIsItsMagnitudeWhereMoreOfTheLabelFollows) {
   const char* const labels[] = {"O^2^-H", "Fe^3^+Cl_3", "Cu^2^+Cl"};
-  float x = 20;
-  for (const char* label : labels) {
-    AtomPut(label, x, 30);
-    x += 30;
-  }
+  AtomsPut(labels, 30);
   ASSERT_EQ(3, Count(ObjAtom));
   const std::string mol = Export("MDLMol", "salze.mol");
   const std::string text = TempFolder::Read(mol);
@@ -150,11 +151,7 @@ TEST_F(LabelChargeExportTest, AChargesNumberIsItsMagnitudeWhereMoreOfTheLabelFol
 // no digit that stands before anything but an element symbol is a mass number.
 TEST_F(LabelChargeExportTest, AChargesNumberAfterItsSignIsItsMagnitudeWhereMoreOfTheLabelFollows) {
   const char* const labels[] = {"O^-^2H", "Fe^+^3Cl_3", "Cu^+^2Cl", "Fe^2+Cl_2"};
-  float x = 20;
-  for (const char* label : labels) {
-    AtomPut(label, x, 30);
-    x += 30;
-  }
+  AtomsPut(labels, 30);
   ASSERT_EQ(4, Count(ObjAtom));
   const std::string mol = Export("MDLMol", "vorzeichen.mol");
   const std::string text = TempFolder::Read(mol);
@@ -174,11 +171,7 @@ TEST_F(LabelChargeExportTest, AChargesNumberAfterItsSignIsItsMagnitudeWhereMoreO
 // a mass number whose difference does not fit the atom line stays in the isotope property.
 TEST_F(LabelChargeExportTest, WhatTheMolfileCannotHoldIsLeftOutAndSaidOnce) {
   const char* const labels[] = {"N^1^6^+", "N^1^5^+", "^1^5^0&C&", "^1^2^3^4&C&", "S^9^9^9^9^-"};
-  float x = 20;
-  for (const char* label : labels) {
-    AtomPut(label, x, 30);
-    x += 30;
-  }
+  AtomsPut(labels, 30);
   ASSERT_EQ(5, Count(ObjAtom));
   UiFake.Boxes.clear();
   const std::string mol = Export("MDLMol", "grenzen.mol");

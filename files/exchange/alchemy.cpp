@@ -32,6 +32,12 @@ const char* BondWord(int drawing_type) {
   }
 }
 
+// The atom line's x, y, z and charge (CentredNumbers), each in nine columns. Other programs split
+// the line at its blanks, so y and z, which follow the number before them directly, keep a blank
+// of their columns: eight characters at most; x and the charge stand after blanks of their own.
+const int NumberWidths[4] = {9, 8, 8, 9};
+enum { NumberDecimals = 4, NumberColumns = 9 };
+
 }  // namespace
 
 int ImportAlchemy() {
@@ -74,6 +80,7 @@ int ExportAlchemy() {
   const int collected = ExportCollect();
   if (collected != 0) return collected;
   const ExchangeStateRecord& s = ExchangeState;
+  if (!ExportFieldsFit(4, NumberWidths, NumberDecimals, CentredNumbers)) return ExportRefused;
   char comment[40], line[ExchangeLineSize];
   LineBuild out;
   CommentLineRead(comment, 32);
@@ -90,12 +97,12 @@ int ExportAlchemy() {
     LineChar(out, ' ');
     LineText(out, type);
     LineChar(out, ' ');
-    LineFixed(out, a.X - s.CentreX, 9, 4);
-    LineFixed(out, a.Y - s.CentreY, 9, 4);
-    LineFixed(out, a.Z, 9, 4);
+    float v[4];
+    CentredNumbers(a, v);
+    for (int k = 0; k < 3; ++k) LineFixed(out, v[k], NumberColumns, NumberDecimals);
     static const char zero_column[] = "     0.0000  ";
     LineText(out, zero_column, sizeof zero_column - 1);
-    LineFixed(out, a.ChargeValue, 9, 4);
+    LineFixed(out, v[3], NumberColumns, NumberDecimals);
     if (ExportLineWrite(out.Text, out.Length)) return ExportWriteFailed;
   }
   for (int j = 1; j <= s.BondCount; ++j) {

@@ -248,11 +248,6 @@ int ExportRun(const char* format_name) {
       MsgBoxId(Owner(), TitleStringId, MsgClipboardOpenFailed);
       return 0;
     }
-    if (!EmptyClipboard()) {
-      MsgBoxId(Owner(), TitleStringId, MsgClipboardEmptyFailed);
-      CloseClipboard();
-      return 0;
-    }
     Target.Clip = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, 1);
     if (!Target.Clip) {
       MsgBoxId(Owner(), TitleStringId, MsgClipboardWriteFailed);
@@ -295,8 +290,26 @@ int ExportRun(const char* format_name) {
     }
   } else if (Target.Failed) {
     r = ExportRefused;   // the clipboard failure has been shown
+  } else if (r == ExportRefused) {
+    // The writer refused before it wrote anything, and has said why: the clipboard keeps what it
+    // held, as a file target does.
+    GlobalFree(Target.Clip);
+    Target = TargetState{};
+    if (!CloseClipboard()) {
+      MsgBoxId(Owner(), TitleStringId, MsgClipboardCloseFailed);
+      return 0;
+    }
+    return 1;
   }
   if (r != ExchangeOk && r != ExportRefused) MsgBoxRangeInt(Owner(), TitleStringId, MsgValueOutOfRange, r, r);
+  // The clipboard is emptied only now, when there is something to put on it.
+  if (to_clipboard && !EmptyClipboard()) {
+    MsgBoxId(Owner(), TitleStringId, MsgClipboardEmptyFailed);
+    GlobalFree(Target.Clip);
+    Target = TargetState{};
+    CloseClipboard();
+    return 0;
+  }
   if (to_clipboard) {
     // The block is cut to the text and its NUL and belongs to the clipboard from here on.
     HGLOBAL block = GlobalReAlloc(Target.Clip, Target.ClipLength + 1, GMEM_MOVEABLE);

@@ -11,7 +11,8 @@
 #include "model/parameter_sets.h"
 
 // Writer results beyond the shared codes: a character could not be written (the driver reports
-// it), and a refusal the writer has already explained to the user.
+// it), and a refusal the writer has already explained to the user, before it wrote anything (the
+// target then stays as it was: an older file, or what the clipboard held).
 enum { ExportWriteFailed = 1, ExportRefused = -2 };
 
 // Exports to Directory + FileName of FileSelection (asking before an existing file is replaced),

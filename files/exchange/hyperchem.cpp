@@ -33,6 +33,9 @@ struct Block {
   int Records = 0;
 };
 
+// An atom record's x, y, z and charge (CentredNumbers), each as wide as its number.
+const int FreeWidths[4] = {0, 0, 0, 0};
+
 int BondCode(const char* letter) {
   switch (letter[1] ? 0 : letter[0]) {
     case 'd': case 'D': return ExchangeDouble;
@@ -184,6 +187,7 @@ int ExportHyperChem() {
   const int collected = ExportCollect();
   if (collected != 0) return collected;
   ExchangeStateRecord& s = ExchangeState;
+  if (!ExportFieldsFit(4, FreeWidths, 6, CentredNumbers)) return ExportRefused;
   if (CommentLinesWrite(';')) return ExportWriteFailed;
   // The view keeps -depth .. depth: wide enough for every exported atom.
   float deepest = 0;
@@ -235,7 +239,9 @@ int ExportHyperChem() {
       LineText(out, " - ");
       LineText(out, a.Symbol);
       LineText(out, " ** - ");
-      for (float v : {a.ChargeValue, a.X - s.CentreX, a.Y - s.CentreY, a.Z}) {
+      float numbers[4];
+      CentredNumbers(a, numbers);
+      for (float v : {numbers[3], numbers[0], numbers[1], numbers[2]}) {
         LineFixed(out, v, 0, 6);
         LineChar(out, ' ');
       }

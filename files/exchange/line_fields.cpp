@@ -358,3 +358,20 @@ void LineFixed(LineBuild& line, float value, int width, int decimals) {
   char* end = digits + sizeof digits;
   Padded(line, FixedBack(end, u, decimals, negative), end, width);
 }
+
+// The digits of the whole part are as many as the width leaves beside the sign, the point and the
+// decimals. Below 10^9 the value times 10^decimals is exact in a double, as is 10^places - 0.5
+// below 10^15: the number fits exactly when that product lies below it, for at 10^places - 0.5
+// itself LineFixed rounds half to even, up to the first number that does not fit.
+bool FixedFits(float value, int width, int decimals) {
+  if (!std::isfinite(value) || decimals < 0 || decimals > 6) return false;
+  const int places = width - decimals - (decimals > 0) - (std::signbit(value) ? 1 : 0);
+  if (places < 1) return false;
+  const double magnitude = std::fabs((double)value);
+  if (magnitude < 1e9 && places + decimals <= 15)
+    return magnitude * Tens[decimals] < Tens[places + decimals] - 0.5;
+  LineBuild line;
+  LineStart(line);
+  LineFixed(line, value, 0, decimals);
+  return (int)line.Length <= width;
+}

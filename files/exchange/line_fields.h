@@ -42,3 +42,6 @@ void LineInt(LineBuild& line, int value, int width);
 // "%*.*f": value with decimals (0 to 6) places, right-aligned in width; a value that is no finite
 // number is written as 0.
 void LineFixed(LineBuild& line, float value, int width, int decimals);
+// Whether LineFixed writes value with decimals places in at most width characters; a value that
+// is no finite number never fits.
+bool FixedFits(float value, int width, int decimals);

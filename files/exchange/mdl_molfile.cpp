@@ -188,6 +188,17 @@ int EntryCount(int kind) {
   return n;
 }
 
+// The atom line's x, y and z: the upper left corner of the atoms' box at (-5, 3).
+void MolfilePlace(const ImportAtom& a, float* v) {
+  v[0] = a.X - ExchangeState.XMin - 5.0f;
+  v[1] = a.Y - ExchangeState.YMax + 3.0f;
+  v[2] = a.Z;
+}
+
+// The atom line's ten columns for each coordinate: wider numbers would run into the next field.
+const int PlaceWidths[3] = {10, 10, 10};
+enum { PlaceDecimals = 4 };
+
 // "%02d".
 void TwoDigits(LineBuild& line, int value) {
   if (value >= 0 && value < 10) LineChar(line, '0');
@@ -360,6 +371,7 @@ int ExportMdlMol() {
     MsgBoxRangeInt(GetFocus(), TitleStringId, MsgValueOutOfRange, 0, FieldLimit);
     return ExportRefused;
   }
+  if (!ExportFieldsFit(3, PlaceWidths, PlaceDecimals, MolfilePlace)) return ExportRefused;
   LeftOutSay();
   char line[ExchangeLineSize];
   LineBuild out;
@@ -391,9 +403,9 @@ int ExportMdlMol() {
     const int charge = PropertyValue(a, 0);
     const int code = charge != 0 ? (charge >= -3 && charge <= 3 ? 4 - charge : 0) : (a.Radical == 1 ? 4 : 0);
     LineStart(out);
-    LineFixed(out, a.X - s.XMin - 5.0f, 10, 4);
-    LineFixed(out, a.Y - s.YMax + 3.0f, 10, 4);
-    LineFixed(out, a.Z, 10, 4);
+    float place[3];
+    MolfilePlace(a, place);
+    for (int k = 0; k < 3; ++k) LineFixed(out, place[k], PlaceWidths[k], PlaceDecimals);
     LineChar(out, ' ');
     // "%-3s": the symbol, three characters at least.
     const size_t symbol_start = out.Length;

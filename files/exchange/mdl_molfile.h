@@ -11,8 +11,9 @@
 // that fit the drawing's record limit built, the others left with message 933; 97 aborted;
 // 99 no memory.
 int ImportMdlMol();
-// 0 written; 1 a write failed; 97 aborted; 99 no memory; -2 refused with a message (more atoms or
-// bonds than the format's fields hold).
+// 0 written; 1 a write failed; 97 aborted; 99 no memory; -2 refused with a message before anything
+// was written (more atoms or bonds than the format's fields hold, a coordinate wider than its ten
+// columns or no finite number).
 int ExportMdlMol();
 
 // The clock of the header line (tests fix it).

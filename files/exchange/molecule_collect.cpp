@@ -5,11 +5,14 @@
 #include <cstring>
 #include <vector>
 #include "files/exchange/element_table.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/prompt_ids.h"
+#include "core/string_ids.h"
 #include "files/exchange/exchange_record.h"
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/import_driver.h"
+#include "files/exchange/line_fields.h"
 #include "files/exchange/molecule_exchange.h"
 #include "files/progress.h"
 #include "model/object_record.h"
@@ -37,11 +40,12 @@ bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 bool IsSign(char c) { return c == '-' || c == '+'; }
 
 // A superscript number directly before a charge sign is that charge's magnitude, wherever the
-// label goes on: "SO_4^2^-" is sulphate with -2, "Fe^3^+Cl_3" iron with +3. So is one that stands
-// after the symbol with its sign before it ("Ca^+^2", calcium with +2). Such a number is taken out
-// of the text with its sign, and the charges they make are returned; one after the symbol with no
-// sign beside it goes too, for there it is no mass number either. A number that stands before an
-// element symbol (^1^3C, H_2^1^8O) stays for the isotope.
+// label goes on: "SO_4^2^-" is sulphate with -2, "Fe^3^+Cl_3" iron with +3. So is one directly
+// after its sign, also wherever the label goes on ("Ca^+^2", calcium with +2, "Fe^+^3Cl_3" iron
+// with +3). Such a number is taken out of the text with its sign, and the charges they make are
+// returned. A number that stands right before an element symbol (^1^3C, H_2^1^8O) stays for the
+// isotope; any other (after the symbol with no sign beside it, "O^1^8" or "Fe^2+Cl") goes too,
+// for it is no mass number either.
 int ChargeNumbersTake(char* text) {
   int charge = 0;
   int sign_at = -1;   // where the superscript sign just before position i begins, or -1
@@ -62,9 +66,7 @@ int ChargeNumbersTake(char* text) {
       end += 2;
     }
     const bool sign_after = text[end] == '^' && IsSign(text[end + 1]);
-    bool letter_after = false;
-    for (int k = end; text[k] && !letter_after && !sign_after; ++k) letter_after = IsLetter(text[k]);
-    if (letter_after) {
+    if (!sign_after && sign_at < 0 && IsLetter(text[end])) {
       sign_at = -1;
       i = end;
       continue;
@@ -111,6 +113,10 @@ struct CollectLists {
   std::vector<int> First, Next, Other, BondOf, Queue;
 };
 CollectLists Lists;
+
+// The axis (0 x, 1 y, 2 z) of the first coordinate of the last collection that was no finite
+// number in Angstrom, or -1: the filter leaves such an atom out of the tables.
+int NotFiniteAxis = -1;
 
 // Every pair of exported atoms that lie in the ring of one aromatic circle, sorted: a single bond
 // drawn between them is an aromatic bond for the other programs, which know no circles.
@@ -256,6 +262,7 @@ int ExportCollect() {
   s.XMin = s.YMin = s.ZMin = FloatMax;
   s.XMax = s.YMax = s.ZMax = -FloatMax;
   s.AtomCount = s.BondCount = 0;
+  NotFiniteAxis = -1;
   ProgressStep(0);
   InfoLineMessage(PromptCollecting);
   const ImportExportParameterSet& p = ExchangeParameters;
@@ -281,6 +288,8 @@ int ExportCollect() {
       a.Y = y;
       a.Z = z;
       s.AtomCount = i;
+      if (NotFiniteAxis < 0 && !(std::isfinite(x) && std::isfinite(y) && std::isfinite(z)))
+        NotFiniteAxis = !std::isfinite(x) ? 0 : !std::isfinite(y) ? 1 : 2;
       // As fmin and fmax take them (a call each here): a coordinate that is not a number, or
       // equal to the bound so far, leaves the bound.
       if (x < s.XMin) s.XMin = x;
@@ -392,4 +401,35 @@ int ExportCollect() {
   ProgressStep(0);
   InfoLineMessage(PromptWriting);
   return ExchangeOk;
+}
+
+namespace {
+
+// "(lower <-> upper)" of a field: the whole numbers that fit it, or every finite float for a
+// field as wide as its number.
+void FieldBoundsSay(int width, int decimals) {
+  if (width <= 0) {
+    MsgBoxRangeFloat(GetFocus(), TitleStringId, MsgValueOutOfRange, -FloatMax, FloatMax, 0);
+    return;
+  }
+  int upper = 0, lower = 0;
+  for (int k = width - decimals - (decimals > 0); k > 0; --k) upper = upper * 10 + 9;
+  for (int k = width - decimals - (decimals > 0) - 1; k > 0; --k) lower = lower * 10 + 9;
+  MsgBoxRangeInt(GetFocus(), TitleStringId, MsgValueOutOfRange, -lower, upper);
+}
+
+}  // namespace
+
+bool ExportFieldsFit(int count, const int* widths, int decimals, void (*values)(const ImportAtom& atom, float* out)) {
+  const ExchangeStateRecord& s = ExchangeState;
+  int failed = NotFiniteAxis >= 0 && NotFiniteAxis < count ? NotFiniteAxis : -1;
+  float v[8];
+  for (int i = 1; failed < 0 && i <= s.AtomCount; ++i) {
+    values(s.AtomTable[i], v);
+    for (int k = 0; k < count && failed < 0; ++k)
+      if (widths[k] > 0 ? !FixedFits(v[k], widths[k], decimals) : !std::isfinite(v[k])) failed = k;
+  }
+  if (failed < 0) return true;
+  FieldBoundsSay(widths[failed], decimals);
+  return false;
 }

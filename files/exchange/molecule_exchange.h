@@ -18,6 +18,13 @@ int ImportMoleculeBuild();
 // Fills the tables from the objects ObjectToRecord delivers, a single bond between two ring atoms
 // of an aromatic circle as an aromatic bond: 0, 97 aborted, 99 no memory.
 int ExportCollect();
+// Whether the numbers a writer puts on each collected atom's line fit their fields: values gives
+// the count (at most 8) numbers of an atom, field k widths[k] characters wide with decimals places
+// (a width of 0: as wide as its number, which then only has to be finite). A number that does
+// not fit, or an atom of the collection whose place in Angstrom was no finite number (and which
+// the tables therefore lack), is said once with the range message and the bounds of its field:
+// the writer then writes nothing.
+bool ExportFieldsFit(int count, const int* widths, int decimals, void (*values)(const ImportAtom& atom, float* out));
 
 // ElementTypeLookup (mode 5, 6 or 7) for an export row's symbol and highest bond order, with the
 // name it writes (the symbol itself when no row answers), name holding 8 bytes. The answers of the

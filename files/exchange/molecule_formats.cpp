@@ -30,6 +30,13 @@ int CommentLinesWrite(char prefix) {
   }
 }
 
+void CentredNumbers(const ImportAtom& a, float* v) {
+  v[0] = a.X - ExchangeState.CentreX;
+  v[1] = a.Y - ExchangeState.CentreY;
+  v[2] = a.Z;
+  v[3] = a.ChargeValue;
+}
+
 int TablesBuild() {
   ExchangeState.ZKeepMin = -FloatMax;
   ExchangeState.ZKeepMax = FloatMax;

@@ -1,10 +1,14 @@
 // The SYBYL MOL, SYBYL MOL2, Alchemy and HyperChem molecule files: each reader fills the exchange
 // tables from the import source and has them built into atoms and bonds; each writer formats the
 // atoms and bonds collected from the drawing. Results: 0 done; 1 the source ended before a needed
-// line; 2 a format error; 97 aborted; 99 no memory; a writer's 1 is a failed write. Each format
-// has its file: sybyl_mol.cpp, sybyl_mol2.cpp, alchemy.cpp and hyperchem.cpp; what they share is in
+// line; 2 a format error; 97 aborted; 99 no memory; a writer's 1 is a failed write, its -2 a
+// refusal said with a message before anything was written (a coordinate, or Alchemy's charge,
+// wider than its columns, or one that is no finite number). Each format has its file:
+// sybyl_mol.cpp, sybyl_mol2.cpp, alchemy.cpp and hyperchem.cpp; what they share is in
 // molecule_formats.cpp.
 #pragma once
+
+struct ImportAtom;
 
 // One molecule: atom count line, atoms with SYBYL type codes, bond count line, bonds. The writer
 // refuses more than 9,999 atoms or bonds with a message (-2), as its fields hold no more.
@@ -27,6 +31,8 @@ namespace molecule_format {
 void TypeSymbol(const char* type, int mode, char* symbol);
 // The comment lines of the drawing, each written behind prefix, up to the first empty one.
 int CommentLinesWrite(char prefix);
+// The numbers of an atom's line: x and y about the centre of the atoms' box, z, and the charge.
+void CentredNumbers(const ImportAtom& atom, float* v);
 // Sets the z range to every finite float and builds the tables.
 int TablesBuild();
 }  // namespace molecule_format

@@ -35,6 +35,11 @@ int SybylBondType(int drawing_type) {
   }
 }
 
+// The atom line's x, y and z (the first three of CentredNumbers), each in nine columns (9-17,
+// 18-26, 27-35): a wider number would run into the field after it.
+const int PlaceWidths[3] = {9, 9, 9};
+enum { PlaceDecimals = 4 };
+
 }  // namespace
 
 int ImportSybylMol() {
@@ -88,6 +93,7 @@ int ExportSybylMol() {
     MsgBoxRangeInt(GetFocus(), TitleStringId, MsgValueOutOfRange, 0, FieldLimit);
     return ExportRefused;
   }
+  if (!ExportFieldsFit(3, PlaceWidths, PlaceDecimals, CentredNumbers)) return ExportRefused;
   char comment[48], line[ExchangeLineSize];
   LineBuild out;
   CommentLineRead(comment, 34);
@@ -103,9 +109,9 @@ int ExportSybylMol() {
     LineStart(out);
     LineInt(out, i, 4);
     LineInt(out, code, 4);
-    LineFixed(out, a.X - s.CentreX, 9, 4);
-    LineFixed(out, a.Y - s.CentreY, 9, 4);
-    LineFixed(out, a.Z, 9, 4);
+    float place[4];
+    CentredNumbers(a, place);
+    for (int k = 0; k < 3; ++k) LineFixed(out, place[k], PlaceWidths[k], PlaceDecimals);
     LineText(out, a.Symbol);
     if (ExportLineWrite(out.Text, out.Length)) return ExportWriteFailed;
   }

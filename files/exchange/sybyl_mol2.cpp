@@ -74,6 +74,9 @@ void ByMolecule(int count, int molecules, int (*molecule_of)(int), std::vector<i
   for (int i = 1; i <= count; ++i) rows[next[molecule_of(i)]++] = i;
 }
 
+// An atom line's x, y, z and charge (CentredNumbers), each as wide as its number.
+const int FreeWidths[4] = {0, 0, 0, 0};
+
 int AtomMolecule(int i) { return ExchangeState.AtomTable[i].Number; }
 int BondMolecule(int j) { return ExchangeState.BondTable[j].Flags; }
 
@@ -157,6 +160,7 @@ int ExportSybylMol2() {
   const int collected = ExportCollect();
   if (collected != 0) return collected;
   ExchangeStateRecord& s = ExchangeState;
+  if (!ExportFieldsFit(4, FreeWidths, 6, CentredNumbers)) return ExportRefused;
   if (CommentLinesWrite('#')) return ExportWriteFailed;
   std::vector<int>& atom_first = Lists.AtomFirst;
   std::vector<int>& atom_rows = Lists.AtomRows;
@@ -188,14 +192,16 @@ int ExportSybylMol2() {
       LineChar(out, ' ');
       LineText(out, a.Symbol);
       LineInt(out, k + 1, 0);
-      for (float v : {a.X - s.CentreX, a.Y - s.CentreY, a.Z}) {
+      float numbers[4];
+      CentredNumbers(a, numbers);
+      for (int n = 0; n < 3; ++n) {
         LineChar(out, ' ');
-        LineFixed(out, v, 0, 6);
+        LineFixed(out, numbers[n], 0, 6);
       }
       LineChar(out, ' ');
       LineText(out, type);
       LineText(out, " 1 <1> ");
-      LineFixed(out, a.ChargeValue, 0, 6);
+      LineFixed(out, numbers[3], 0, 6);
       if (ExportLineWrite(out.Text, out.Length)) return ExportWriteFailed;
     }
     if (ExportLineWrite(BondSection)) return ExportWriteFailed;

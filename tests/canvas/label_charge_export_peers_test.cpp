@@ -1,9 +1,9 @@
 // Atoms labelled with a charge whose number stands before its sign ("SO_4^2^-", sulphate) leave
 // in the molecule exports with that charge and no isotope: the MOLfile's charge properties as
 // Open Babel and RDKit read them, the HyperChem charges as Open Babel reads them, and the charge
-// column of the Alchemy file; also where more of the label follows the charge ("Fe^3^+Cl_3"). What
-// the MOLfile cannot hold (charges beyond -15 to 15, mass numbers of four digits) is left out and
-// said once.
+// column of the Alchemy file; also where more of the label follows the charge ("Fe^3^+Cl_3",
+// "Fe^+^3Cl_3"). What the MOLfile cannot hold (charges beyond -15 to 15, mass numbers of four
+// digits) is left out and said once.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <sstream>
@@ -34,6 +34,15 @@ class LabelChargeExportTest : public DrawToolTest {
     Tool(11);
     strcpy(ToolState.CurrentAtomText, label);
     Click(x, y);
+  }
+  // Each label as an atom of its own, in a row from the left, step millimetres apart.
+  template <size_t n>
+  void AtomsPut(const char* const (&labels)[n], float step) {
+    float x = 20;
+    for (const char* label : labels) {
+      AtomPut(label, x, 30);
+      x += step;
+    }
   }
   std::string Export(const char* format, const std::string& name) {
     snprintf(FileSelection.Directory, sizeof FileSelection.Directory, "%s\\", folder_.Path().c_str());
@@ -102,11 +111,7 @@ std::vector<std::string> RdkitAtoms(const std::string& mol) {
 // carbon 13 an isotope.
 TEST_F(LabelChargeExportTest, AChargesNumberIsItsMagnitudeAndNoMassNumber) {
   const char* const labels[] = {"SO_4^2^-", "Ba^2^+", "Fe^3^+", "Ca^+^2", "^1^3&C&", "O^-^-", "NH_4^+"};
-  float x = 20;
-  for (const char* label : labels) {
-    AtomPut(label, x, 30);
-    x += 20;
-  }
+  AtomsPut(labels, 20);
   ASSERT_EQ(7, Count(ObjAtom));
   const std::string mol = Export("MDLMol", "ionen.mol");
   const std::string text = TempFolder::Read(mol);
@@ -128,11 +133,7 @@ TEST_F(LabelChargeExportTest, AChargesNumberIsItsMagnitudeAndNoMassNumber) {
 // mass number.
 TEST_F(LabelChargeExportTest, AChargesNumberIsItsMagnitudeWhereMoreOfTheLabelFollows) {
   const char* const labels[] = {"O^2^-H", "Fe^3^+Cl_3", "Cu^2^+Cl"};
-  float x = 20;
-  for (const char* label : labels) {
-    AtomPut(label, x, 30);
-    x += 30;
-  }
+  AtomsPut(labels, 30);
   ASSERT_EQ(3, Count(ObjAtom));
   const std::string mol = Export("MDLMol", "salze.mol");
   const std::string text = TempFolder::Read(mol);
@@ -144,16 +145,33 @@ TEST_F(LabelChargeExportTest, AChargesNumberIsItsMagnitudeWhereMoreOfTheLabelFol
   EXPECT_EQ(want, Smiles(PeerRun("/usr/bin/obabel -imol " + PeerUnixPath(mol) + " -ocan")));
 }
 
+// The same salts written with the sign first, and iron(II) chloride with a plain "+" after the
+// raised number: a number directly after its sign is the charge's magnitude wherever the label goes
+// on, in the MOLfile as the peers read it, in the HyperChem charges and the Alchemy charge column;
+// no digit that stands before anything but an element symbol is a mass number.
+TEST_F(LabelChargeExportTest, AChargesNumberAfterItsSignIsItsMagnitudeWhereMoreOfTheLabelFollows) {
+  const char* const labels[] = {"O^-^2H", "Fe^+^3Cl_3", "Cu^+^2Cl", "Fe^2+Cl_2"};
+  AtomsPut(labels, 30);
+  ASSERT_EQ(4, Count(ObjAtom));
+  const std::string mol = Export("MDLMol", "vorzeichen.mol");
+  const std::string text = TempFolder::Read(mol);
+  EXPECT_NE(std::string::npos, text.find("\r\nM  CHG  3   1  -2   2   3   3   2\r\n")) << text;
+  EXPECT_EQ(std::string::npos, text.find("M  ISO")) << text;
+  EXPECT_EQ((std::vector<std::string>{"O -2 0", "Fe 3 0", "Cu 2 0", "Fe 0 0"}), RdkitAtoms(mol));
+  const std::string want = Smiles(PeerRun("/usr/bin/obabel '-:[O-2].[Fe+3].[Cu+2].[Fe]' -ocan"));
+  ASSERT_FALSE(want.empty());
+  EXPECT_EQ(want, Smiles(PeerRun("/usr/bin/obabel -imol " + PeerUnixPath(mol) + " -ocan")));
+  const std::vector<double> charges = {-2, 3, 2, 0};
+  EXPECT_EQ(charges, ObabelCharges("hin", PeerUnixPath(Export("HyperChem", "vorzeichen.hin"))));
+  EXPECT_EQ(charges, AlchemyCharges(TempFolder::Read(Export("ALCHEMY", "vorzeichen.alc"))));
+}
+
 // Charges beyond -15 to 15 (16, and -9999 of a long superscript run) and a mass number of four
 // digits do not fit the MOLfile: they are left out, said once, and every line keeps its columns;
 // a mass number whose difference does not fit the atom line stays in the isotope property.
 TEST_F(LabelChargeExportTest, WhatTheMolfileCannotHoldIsLeftOutAndSaidOnce) {
   const char* const labels[] = {"N^1^6^+", "N^1^5^+", "^1^5^0&C&", "^1^2^3^4&C&", "S^9^9^9^9^-"};
-  float x = 20;
-  for (const char* label : labels) {
-    AtomPut(label, x, 30);
-    x += 30;
-  }
+  AtomsPut(labels, 30);
   ASSERT_EQ(5, Count(ObjAtom));
   UiFake.Boxes.clear();
   const std::string mol = Export("MDLMol", "grenzen.mol");

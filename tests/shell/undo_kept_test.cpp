@@ -593,18 +593,21 @@ TEST_F(UndoKeptTest, NoMoleculeWriterWritesANumberThatIsNotFinite) {
   ASSERT_NE(first, 0);
   Rec(first).Atom.OriginX = std::numeric_limits<float>::infinity();
   Rec(first).Atom.Z = std::numeric_limits<float>::quiet_NaN();
+  // Such an atom fits no field: each export says so once, with the bounds of the format's x, and
+  // writes nothing (the other atoms would have been written without it, or, where the writer
+  // centres x, all at x = 0).
+  const char* const bounds[] = {"", "(-9999 <-> 99999)", "340282346638528859811704183484516925440.00)",
+                                "(-999 <-> 9999)", "(-999 <-> 9999)", "340282346638528859811704183484516925440.00)"};
   for (int row = 1; row <= 5; ++row) {
     SCOPED_TRACE(row);
     const std::string path = folder_.File("export" + std::to_string(row) + ".mol");
     Answers.push_back({path, row, false});
     UiFake.Boxes.clear();
     Command(CmdExport);
-    EXPECT_TRUE(Boxes().empty());
-    std::string written = TempFolder::Read(path);
-    ASSERT_FALSE(written.empty());
-    std::transform(written.begin(), written.end(), written.begin(), [](char ch) { return (char)tolower((unsigned char)ch); });
-    EXPECT_EQ(written.find("inf"), std::string::npos) << written;
-    EXPECT_EQ(written.find("nan"), std::string::npos) << written;
+    const std::vector<std::string> said = Boxes();
+    ASSERT_EQ(1u, said.size());
+    EXPECT_NE(std::string::npos, said[0].find(bounds[row])) << said[0];
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path.c_str()));
   }
 }
 

@@ -206,3 +206,38 @@ TEST(LineFields, ScanningReadsWhatSscanfReads) {
     ASSERT_EQ(0, memcmp(a, b, sizeof a)) << text;
   }
 }
+
+// A number fits its field when printf writes it in at most the field's width: around the bounds of
+// the molecule writers' fields (ten, nine and eight columns with four decimals), where the last
+// place rounds up to one more digit, with either sign, for any float at all; what is no finite
+// number never fits.
+TEST(LineFields, ANumberFitsItsFieldWhenPrintfWritesItInTheFieldsWidth) {
+  auto fits = [](float v, int width, int decimals) { return (int)Printed(v, 0, decimals).size() <= width; };
+  for (int width : {6, 8, 9, 10, 12})
+    for (int decimals : {0, 2, 4, 6}) {
+      for (double bound : {1.0, 10.0, 100.0, 1000.0, 10000.0, 100000.0, 1e6, 1e7, 1e8, 1e9, 1e10}) {
+        float v = (float)(bound - 0.5 / std::pow(10.0, decimals));
+        for (int k = 0; k < 4; ++k) v = std::nextafter(v, 0.0f);
+        for (int k = 0; k < 9; ++k, v = std::nextafter(v, INFINITY))
+          for (float w : {v, -v})
+            EXPECT_EQ(fits(w, width, decimals), FixedFits(w, width, decimals)) << w << " " << width << " " << decimals;
+      }
+      for (float v : {0.0f, -0.0f, -0.00001f, 99999.9999f, -9999.9999f, 99999.99995f, -9999.99995f, 3.4028235e38f})
+        EXPECT_EQ(fits(v, width, decimals), FixedFits(v, width, decimals)) << v << " " << width << " " << decimals;
+    }
+  EXPECT_TRUE(FixedFits(99999.99f, 10, 4));
+  EXPECT_FALSE(FixedFits(100000.0f, 10, 4));
+  EXPECT_TRUE(FixedFits(-9999.999f, 10, 4));
+  EXPECT_FALSE(FixedFits(-10000.0f, 10, 4));
+  EXPECT_TRUE(FixedFits(-999.9999f, 9, 4));
+  EXPECT_FALSE(FixedFits(-1000.0f, 9, 4));
+  std::mt19937 random(54);
+  for (int k = 0; k < 100000; ++k) {
+    const float any = FromBits((uint32_t)random());
+    if (!std::isfinite(any)) continue;
+    const int width = 6 + k % 7, decimals = k % 3 ? 4 : 6;
+    ASSERT_EQ(fits(any, width, decimals), FixedFits(any, width, decimals)) << any << " " << width;
+  }
+  for (float v : {INFINITY, -INFINITY, NAN})
+    for (int width : {9, 10, 60}) EXPECT_FALSE(FixedFits(v, width, 4)) << v;
+}

@@ -225,6 +225,11 @@ TEST_F(TablesTest, LabelReading) {
       {"^1^8&O&^2^-", 1, "O", -2, 0, 18}, {"H_2^1^8O", 1, "O", 0, 0, 18}, {"C^^^2^+", 1, "C", 2, 2, 0},
       // A number before a charge sign is the charge's also where more of the label follows.
       {"O^2^-H", 1, "O", -2, 0, 0},   {"Fe^3^+Cl_3", 1, "Fe", 3, 0, 0}, {"Cu^2^+Cl", 1, "Cu", 2, 0, 0},
+      // So is one directly after the sign; only digits right before an element symbol are a mass.
+      {"Fe^+^3Cl_3", 1, "Fe", 3, 0, 0}, {"O^-^2H", 1, "O", -2, 0, 0},  {"Cu^+^2Cl", 1, "Cu", 2, 0, 0},
+      {"Fe^+^3(CN)_6", 1, "Fe", 3, 0, 0}, {"Ca^+^2^", 1, "Ca", 2, 0, 0}, {"Fe^2+Cl_3", 1, "Fe", 0, 0, 0},
+      {"Fe^+2Cl_3", 1, "Fe", 1, 0, 0}, {"^1^3CH_3^+", 1, "C", 1, 0, 13}, {"^1^5N^+^2O", 1, "N", 2, 0, 15},
+      {"O^1^8H", 1, "O", 0, 0, 18},
   };
   for (const Case& c : cases) {
     ExchangeParameters.Unknown_to_C = (int16_t)c.unknown_to_c;

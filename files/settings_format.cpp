@@ -53,6 +53,31 @@ static void ValueRead(const SettingsTarget& at, const char* section, const char*
 
 static bool IsNumberChar(char c) { return c && strchr("0123456789.-+", c) != nullptr; }
 
+bool SettingsRealHeld(double value, int kind) {
+  return std::isfinite(value) && (kind != NumbersFloat || std::isfinite((float)value));
+}
+
+bool ParameterSetHeld(uint8_t group_bit, const void* set) {
+  const ParameterSetInfo* info = ParameterSetFor(group_bit);
+  if (!info) return true;
+  const uint8_t* bytes = static_cast<const uint8_t*>(set);
+  for (int i = 0; i < info->FieldCount; ++i) {
+    const ParameterField& f = info->Fields[i];
+    for (int k = 0; k < f.Count; ++k) {
+      if (f.Form == FormFloatArray) {
+        float v;
+        memcpy(&v, bytes + f.Offset + 4 * k, 4);
+        if (!SettingsRealHeld(v, NumbersFloat)) return false;
+      } else if (f.Form == FormDoubleArray) {
+        double v;
+        memcpy(&v, bytes + f.Offset + 8 * k, 8);
+        if (!SettingsRealHeld(v, NumbersReal)) return false;
+      }
+    }
+  }
+  return true;
+}
+
 int SettingsNumbersParse(const char* text, int n, int integers, int stop_at_failure, double* values,
                          bool* present) {
   int signals = 0;
@@ -74,7 +99,7 @@ int SettingsNumbersParse(const char* text, int n, int integers, int stop_at_fail
     bool foreign = false;
     if (end != p && integers == NumbersInteger) foreign = errno == ERANGE;
     else if (end != p)
-      foreign = !std::isfinite(value) || (integers == NumbersFloat && !std::isfinite((float)value)) ||
+      foreign = !SettingsRealHeld(value, integers) ||
                 std::string(p, (const char*)end).find_first_of("xXpPiInN") != std::string::npos;
     const char* passed = foreign ? end : p;
     if (end == p || foreign) {

@@ -545,7 +545,11 @@ int SettingsFileChecked(const char* file, void (*writer)(const SettingsTarget& a
   // The new file starts as the old one, so that what the writer does not write (other sections,
   // keys of other programs) stays in it.
   std::string older;
-  if (GetFileAttributesA(file) != INVALID_FILE_ATTRIBUTES && !FileBytes(file, &older)) return 0;
+  const DWORD attributes = GetFileAttributesA(file);
+  // A read-only file is not replaced behind the user's back (the platform may let a rename
+  // replace it where writing into it would fail).
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return 0;
+  if (attributes != INVALID_FILE_ATTRIBUTES && !FileBytes(file, &older)) return 0;
   char temporary[MAX_PATH];
   HFILE copy = TemporaryCreate(file, temporary);
   if (copy == HFILE_ERROR) return 0;

@@ -25,6 +25,7 @@
 #include "model/object_buffer.h"
 #include "model/object_moves.h"
 #include "model/parameter_sets.h"
+#include "model/record_finite.h"
 #include "model/ring_search.h"
 #include "render/object_renderer.h"
 #include "render/view.h"
@@ -124,9 +125,16 @@ void FirstPress(int draw, uint16_t atom) {
 void FirstDrag(const float point[3]) {
   float s[3];
   AtomCoordsGet(JoinAtoms.source1, s);
+  RecordsKept kept;
+  RecordsKeep(&kept);
   ActiveObjectsDraw(DrawXor, 0);
   ObjectsMove(0, 0, point[0] - s[0], point[1] - s[1], MoveFilterActive);
+  const bool held = RecordsChangeHolds(kept);
   ActiveObjectsDraw(DrawXor, 0);
+  if (!held) {
+    CoordinatesRefused();
+    return;
+  }
   FDirtySet(1);
   T().DuplicatePending = 0;
 }
@@ -292,6 +300,8 @@ void SecondDrag(const float point[3]) {
   const float wx = q[0] - s[0], wy = q[1] - s[1];
   const float v = std::sqrt(vx * vx + vy * vy), w = std::sqrt(wx * wx + wy * wy);
   if (v < Degenerate || w < Degenerate) return;
+  RecordsKept kept;
+  RecordsKeep(&kept);
   ActiveObjectsDraw(DrawXor, 0);
   const float f = v / w;
   const float a = (float)(SafeAtan2(vy, vx) - SafeAtan2(wy, wx));
@@ -313,9 +323,14 @@ void SecondDrag(const float point[3]) {
     r.Atom.Z = (r.Atom.Z - s[2]) * f + s[2];
   }
   MarkedBondsRecompute();
-  AtomZRange(0);
   InsideBondsUpdate(1);
+  const bool held = RecordsChangeHolds(kept);
+  AtomZRange(0);
   ActiveObjectsDraw(DrawXor, 0);
+  if (!held) {
+    CoordinatesRefused();
+    return;
+  }
   FDirtySet(1);
   T().DuplicatePending = 0;
 }
@@ -439,12 +454,48 @@ int AtomCandidatesCompute(uint16_t atom, int filter, int compass_type) {
   return AutoChemCandidates.Count;
 }
 
+namespace {
+
+// A join, second join or turn whose result would not be finite is taken back whole, and with it
+// the mode ends: the drawing is as it was before that step, drawn afresh.
+void JoinStepCheck(const RecordsKept& kept) {
+  if (RecordsChangeHolds(kept)) return;
+  if (T().JoinMode > 0) {
+    T().JoinMode = StateEnding;   // its feedback goes with the redraw
+    End();
+  }
+  MarksClear();
+  RegionBitsValidTo = 0;
+  BackgroundRedrawIndex = ObjectBuffer.Count;
+  if (HWND canvas = CanvasWindow()) InvalidateRect(canvas, nullptr, TRUE);
+  CursorSwitch(nullptr);
+  CoordinatesRefused();
+}
+
+void JoinStep(int draw, int code, float point[3], const View* v, uint16_t atom);
+
+}  // namespace
+
 void TrackJoinMolecules(int draw, int code, LPARAM, float point[3], View* view, const RECT*, uint16_t atom) {
-  ToolStateRecord& t = T();
-  t.Dragged = 1;
+  T().Dragged = 1;
   if (!ObjectBuffer.Records) return;
   const View* v = view ? view : &CanvasView;
   if (atom && !IsAtom(atom)) atom = 0;
+  // The drags check each of their steps themselves.
+  if (code == WM_MOUSEMOVE || code == WM_LBUTTONDOWN) {
+    JoinStep(draw, code, point, v, atom);
+    return;
+  }
+  RecordsKept kept;
+  RecordsKeep(&kept);
+  JoinStep(draw, code, point, v, atom);
+  JoinStepCheck(kept);
+}
+
+namespace {
+
+void JoinStep(int draw, int code, float point[3], const View* v, uint16_t atom) {
+  ToolStateRecord& t = T();
   const int state = t.JoinMode;
   switch (code) {
     case JoinCodeFirstDirection:
@@ -493,6 +544,8 @@ void TrackJoinMolecules(int draw, int code, LPARAM, float point[3], View* view, 
     default: return;
   }
 }
+
+}  // namespace
 
 void TrackJoinPointerMove(uint32_t pos, float point[3], View* view, const RECT* client) {
   TrackJoinMolecules(1, WM_MOUSEMOVE, (LPARAM)pos, point, view, client, 0);

@@ -14,6 +14,7 @@
 #include "model/fragments.h"
 #include "model/geometry.h"
 #include "model/object_buffer.h"
+#include "model/record_finite.h"
 #include "render/object_renderer.h"
 #include "render/primitives.h"
 #include "render/view.h"
@@ -88,6 +89,8 @@ void Rechoose(uint16_t atom, const View* view) {
 
 void TurnInto(uint16_t atom, const View* view) {
   PlaneAlignRecord& a = A();
+  RecordsKept kept;
+  RecordsKeep(&kept);
   float p[3];
   AtomPosition(atom, p);
   const float z = a.AxisEnd[2];
@@ -118,6 +121,14 @@ void TurnInto(uint16_t atom, const View* view) {
       ActiveObjectsDraw(DrawXorMode, 0);
       DelayMs(3);
     }
+  }
+  if (!RecordsChangeHolds(kept)) {
+    // A turn whose result would not be finite is taken back: the molecule and its axis stay.
+    AtomZRange(0);
+    MarkerDraw(DrawNormalMode, view);
+    ActiveObjectsDraw(DrawXorMode, 0);
+    CoordinatesRefused();
+    return;
   }
   a.PrevAtom = a.LastAtom;
   a.LastAtom = atom;

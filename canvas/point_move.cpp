@@ -28,6 +28,7 @@
 #include "model/label_box_cache.h"
 #include "model/object_buffer.h"
 #include "model/object_moves.h"
+#include "model/record_finite.h"
 #include "model/fragments.h"
 #include "render/bond_junctions.h"
 #include "render/object_renderer.h"
@@ -58,11 +59,18 @@ bool PointMoveMoved = false;
 // its own there: a mode that changes nothing gives it back, so that undo still undoes that command;
 // one that changes something lets it go, and undo undoes the mode.
 SnapshotSlot PointMoveUndoBefore = {};
+// Set when ObjectPointMove left a point where it was because the object would not be finite.
+bool PointRefused = false;
 
-// The dragged whole objects moved by delta (mm, x y z).
-void WholeMove(const float delta[3]) {
+// The dragged whole objects moved by delta (mm, x y z); false, with nothing moved, when the result
+// would not be finite (the caller tells it once its feedback is drawn again).
+bool WholeMove(const float delta[3]) {
+  RecordsKept kept;
+  RecordsKeep(&kept);
   ObjectsMove3D(1, ObjectBuffer.Count, delta, MoveFilterActive);
+  if (!RecordsChangeHolds(kept)) return false;
   if (delta[0] != 0 || delta[1] != 0 || delta[2] != 0) PointMoveMoved = true;
+  return true;
 }
 
 void Draw(uint16_t index, int mode) {
@@ -334,17 +342,22 @@ void Move(float point[3], uint32_t pointer, uint32_t keys) {
     Prompt(shift ? PromptPointMoveDragPoint : PromptPointMoveDrag);
     ActiveObjectsDraw(DrawXor, 0);
     const float delta[3] = {point[0] - PointMoveLast[0], point[1] - PointMoveLast[1], point[2] - PointMoveLast[2]};
-    WholeMove(delta);
+    const bool moved = WholeMove(delta);
     ActiveObjectsDraw(DrawXor, 0);
-    Copy3(PointMoveLast, point);
+    if (moved)
+      Copy3(PointMoveLast, point);
+    else
+      CoordinatesRefused();
     return;
   }
   if (!t.ConstructionStep) return;
   Bonds(PointMoveObject, DrawXor);
   Draw(PointMoveObject, DrawXor);
+  PointRefused = false;
   ObjectPointMove(point, pointer, 1);
   Draw(PointMoveObject, DrawXor);
   Bonds(PointMoveObject, DrawXor);
+  if (PointRefused) CoordinatesRefused();
 }
 
 void Release(float point[3], uint32_t pointer, uint32_t keys) {
@@ -361,7 +374,7 @@ void Release(float point[3], uint32_t pointer, uint32_t keys) {
     CursorTo(point);
     ActiveObjectsDraw(DrawXor, 0);
     const float delta[3] = {point[0] - PointMoveLast[0], point[1] - PointMoveLast[1], point[2] - PointMoveLast[2]};
-    WholeMove(delta);
+    const bool moved = WholeMove(delta);
     PointMoveDragging = 0;
     ActiveObjectsDraw(0, DrawNormal);
     MarksClear();
@@ -369,6 +382,7 @@ void Release(float point[3], uint32_t pointer, uint32_t keys) {
     t.ConstructionStep = 0;
     RegionBitsValidTo = 0;
     BackgroundRedrawIndex = ObjectBuffer.Count;
+    if (!moved) CoordinatesRefused();
     return;
   }
   if (!t.ConstructionStep) return;
@@ -390,11 +404,13 @@ void Release(float point[3], uint32_t pointer, uint32_t keys) {
     NeighbourBondsMark(object, 0);
   }
   Draw(object, DrawXor);
+  PointRefused = false;
   ObjectPointMove(point, pointer, 1);
   Draw(object, DrawXor);
   Bonds(object, DrawXor);
   t.ConstructionStep = 0;
   if (IsAtomTextAnchor(type)) LetGo();
+  if (PointRefused) CoordinatesRefused();
 }
 
 void ModeEnd() {
@@ -607,6 +623,12 @@ void ObjectPointMove(const float point[3], uint32_t, uint16_t kind) {
       }
       break;
     default: break;
+  }
+  if (!RecordFinite(r)) {
+    // A point whose object would no longer be finite (a line end beyond the float range) stays.
+    r = before;
+    PointRefused = true;
+    return;
   }
   if (r.Type == ObjAtom) {
     uint16_t bond = 0;

@@ -8,6 +8,7 @@
 #include "core/command_ids.h"
 #include "core/own_button_ids.h"
 #include "canvas/dialog_links.h"
+#include "model/record_finite.h"
 #include "model/bond_length_align.h"
 #include "canvas/autochem_placement.h"
 #include "canvas/ring_tool.h"
@@ -541,6 +542,7 @@ LRESULT CanvasPointerMove(HWND window, UINT message, WPARAM wparam, LPARAM lpara
 
 LRESULT CanvasLeftPress(HWND window, WPARAM wparam, LPARAM lparam) {
   ToolStateRecord& t = T();
+  CoordinatesRefusalRearm();   // each press may tell its own refusal
   t.Dragged = 0;
   TransformRefIndex = 0;
   RingJoinPlacing = 0;
@@ -634,6 +636,7 @@ LRESULT CanvasLeftRelease(HWND window, WPARAM wparam, LPARAM lparam) {
 
 LRESULT CanvasRightPress(HWND window, WPARAM wparam, LPARAM lparam) {
   ToolStateRecord& t = T();
+  CoordinatesRefusalRearm();
   TransformRefIndex = 0;
   if (!AppActive) return 0;
   if (t.SwallowNextClick) {

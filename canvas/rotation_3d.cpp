@@ -17,6 +17,7 @@
 #include "model/object_buffer.h"
 #include "model/object_moves.h"
 #include "model/parameter_sets.h"
+#include "model/record_finite.h"
 #include "model/ring_search.h"
 #include "render/primitives.h"
 #include "render/view.h"
@@ -94,6 +95,8 @@ void PressFree(UINT message, float point[3]) {
 
 void MoveFree(float point[3]) {
   RotationDragRecord& d = D();
+  const RotationDragRecord before = d;
+  const float lock_before = AxisLockAngle;
   if (!ButtonDown()) {
     InfoLineMessage(Key('X') ? PromptRotateAboutX : Key('Y') ? PromptRotateAboutY : PromptRotateChoose);
     return;
@@ -155,13 +158,23 @@ void MoveFree(float point[3]) {
   if (std::fabs(turn) < Tiny) return;
   d.PrevPoint[0] = point[0];
   d.PrevPoint[1] = point[1];
+  RecordsKept kept;
+  RecordsKeep(&kept);
   ActiveObjectsDraw(DrawXorMode, 0);
   BondsAtMarkedAtomsRecompute();
   for (int i = 1; i <= ObjectBuffer.Count; ++i)
     if (Marked(Rec(i))) ObjectRotate((uint16_t)i, centre, axis_point, turn);
-  AtomZRange(0);
   if (!z) InsideBondsUpdate(1);
+  // A turn whose result would not be finite is taken back, the angles with it.
+  const bool held = RecordsChangeHolds(kept);
+  AtomZRange(0);
   ActiveObjectsDraw(DrawXorMode, 0);
+  if (!held) {
+    d = before;
+    AxisLockAngle = lock_before;
+    CoordinatesRefused();
+    return;
+  }
   d.Changed = 1;
 }
 
@@ -269,8 +282,11 @@ void BondMove(float point[3]) {
   if (!AngleSnap(d.BondAngle, &new_angle)) return;
   const float turn = new_angle - d.BondAngle;
   if (std::fabs(turn) < Tiny) return;
+  const RotationDragRecord before = d;
   d.BondAngle = new_angle;
   AngleShow(AngleToDegrees(d.BondAngle));
+  RecordsKept kept;
+  RecordsKeep(&kept);
   ActiveObjectsDraw(DrawXorMode, 0);
   BondsAtMarkedAtomsRecompute();
   const ObjectRecord& a = Rec(d.AtomA);
@@ -281,9 +297,15 @@ void BondMove(float point[3]) {
     const ObjectRecord& r = Rec(i);
     if (Marked(r) && (r.Type == ObjAtom || r.Type == ObjAromaticCircle)) ObjectRotate((uint16_t)i, centre, axis, turn);
   }
-  AtomZRange(0);
   InsideBondsUpdate(1);
+  const bool held = RecordsChangeHolds(kept);
+  AtomZRange(0);
   ActiveObjectsDraw(DrawXorMode, 0);
+  if (!held) {
+    d = before;
+    CoordinatesRefused();
+    return;
+  }
   d.BondChanged = 1;
 }
 

@@ -24,6 +24,7 @@
 #include "model/groups.h"
 #include "model/object_buffer.h"
 #include "model/object_moves.h"
+#include "model/record_finite.h"
 #include "model/record_init.h"
 #include "model/selection.h"
 #include "model/statistics.h"
@@ -142,6 +143,7 @@ void TemplatePlace(float point[3]) {
   if (!point) return;
   t.Constructing = 0;
   const uint16_t first = (uint16_t)(ObjectBuffer.Count + 1);
+  const uint16_t used = TextBuffer.Used;
   const uint16_t hit_atom = t.HitType == ObjAtom ? t.HitIndex : 0;
   if (!SnapshotRestore(StreamLibrary, 0, 1)) return;
   const uint16_t last = ObjectBuffer.Count;
@@ -152,6 +154,16 @@ void TemplatePlace(float point[3]) {
   const uint32_t ref = first - 1u + TemplateRefIndex;
   for (int i = first; i <= last; ++i)
     if (Rec(i).Type == ObjBond) Rec(i).Bond.Recompute = 1;
+  ObjectsMove3D(first, last, d, MoveFilterAll);
+  // A copy that would not be finite at the point is not placed.
+  bool finite = true;
+  for (int i = first; i <= last && finite; ++i) finite = RecordFinite(Rec(i));
+  if (!finite) {
+    ObjectBuffer.Count = (uint16_t)(first - 1);
+    TextBuffer.Used = used;
+    CoordinatesRefused();
+    return;
+  }
   const bool join = ref <= last && Rec(ref).Type == ObjAtom && TemplateGraphicsCount == 0 && hit_atom &&
                     hit_atom < first && Rec(hit_atom).Type == ObjAtom;
   if (join) {
@@ -160,7 +172,6 @@ void TemplatePlace(float point[3]) {
     TrackJoinMolecules(0, WM_LBUTTONDOWN, 0, point, &CanvasView, &CanvasClientRect, (uint16_t)ref);
     const int saved_type = t.CompassType;
     if (!(t.AutoChemFlags & AutoAngleBit)) t.CompassType = 0;
-    ObjectsMove3D(first, last, d, MoveFilterAll);
     TrackJoinMolecules(0, WM_RBUTTONDOWN, 0, point, &CanvasView, &CanvasClientRect, hit_atom);
     t.CompassType = saved_type;
     // The join mode stays on, with its button shown pressed, for turning the copy further.
@@ -169,7 +180,6 @@ void TemplatePlace(float point[3]) {
       ShortcutClick(ShortcutJoin);
     }
   } else {
-    ObjectsMove3D(first, last, d, MoveFilterAll);
     HDC dc = CanvasFeedbackDc();
     if (dc)
       for (int i = first; i <= last; ++i)

@@ -10,12 +10,18 @@
 #include "model/object_buffer.h"
 #include "model/object_record.h"
 #include "model/parameter_sets.h"
+#include "model/record_finite.h"
 #include "render/object_renderer.h"
 #include "render/view.h"
 
 namespace {
 
 const float Epsilon = 1e-6f;
+
+// The drawing and the change note as the right press found them: a mirror whose result would
+// hold a number that is not finite is taken back whole.
+RecordsKept MirrorKept;
+uint16_t MirrorChangedBefore = 0;
 
 bool MatrixTakesPart(const ObjectRecord& r) {
   return r.Type != ObjFileObject && r.Type != ObjBezierArrow &&
@@ -40,6 +46,14 @@ void RecordPoints(ObjectRecord& r, F map) {
 
 void MirrorEnd(bool whole_redraw) {
   ToolStateRecord& t = ToolState;
+  const bool refused = !RecordsChangeHolds(MirrorKept);
+  MirrorKept = RecordsKept{};
+  if (refused) {
+    t.TransformChanged = MirrorChangedBefore;
+    t.DuplicatePending = 0;
+    whole_redraw = true;
+    CoordinatesRefused();
+  }
   if (t.TransformChanged) FDirtySet(1);
   EndPendingModes(PendingTransforms);
   RegionBitsValidTo = 0;
@@ -151,6 +165,8 @@ void TrackMirror(int, UINT message, float point[3], View* view) {
     return;
   }
   if (message != WM_RBUTTONDOWN) return;
+  RecordsKeep(&MirrorKept);
+  MirrorChangedBefore = t.TransformChanged;
   switch (t.MirrorMode) {
     case 1: PointMirror(point, view); break;
     case 2: {

@@ -148,10 +148,12 @@ int TrackRotate(int show_start, UINT message, float point[3], View* view) {
     case 6: step = point[0] / 180.0f * Pi - s.RotateTotal; break;
     default: return 1;
   }
-  s.RotateTotal += step;
-  AngleShow();
   const float* c = s.RotateCentre;
-  TransformStepApply(view, t.RotateMode != 6, [&](ObjectRecord& r) { TurnRecord(r, c, step, 1.0f, false); });
+  // A refused step keeps the total the objects show.
+  if (TransformStepApply(view, t.RotateMode != 6, [&](ObjectRecord& r) { TurnRecord(r, c, step, 1.0f, false); })) {
+    s.RotateTotal += step;
+    AngleShow();
+  }
   return AfterStep(message, 6, view);
 }
 
@@ -191,11 +193,12 @@ int TrackRotateFix(int show_start, UINT message, float point[3], View* view) {
       break;
     default: return 1;
   }
-  s.ZoomTotal *= factor;
-  PanelFieldShow(1, s.ZoomTotal, false);
-  s.RotateTotal += step;
-  AngleShow();
   const float* c = s.RotateCentre;
-  TransformStepApply(view, t.RotateMode != 16, [&](ObjectRecord& r) { TurnRecord(r, c, step, factor, true); });
+  if (TransformStepApply(view, t.RotateMode != 16, [&](ObjectRecord& r) { TurnRecord(r, c, step, factor, true); })) {
+    s.ZoomTotal *= factor;
+    PanelFieldShow(1, s.ZoomTotal, false);
+    s.RotateTotal += step;
+    AngleShow();
+  }
   return AfterStep(message, 16, view);
 }

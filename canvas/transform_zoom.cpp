@@ -110,11 +110,13 @@ int ZoomVariant(int axis, int show_start, UINT message, float point[3], View* vi
     case 6: f = point[0] / s.ZoomTotal; break;
     default: return 1;
   }
-  s.ZoomTotal *= f;
-  PanelFieldShow(0, s.ZoomTotal, false);
   if (axis == 0) AtomZRange(0);
   const float* c = s.ZoomCentre;
-  TransformStepApply(view, t.ZoomMode != base + 6, [&](ObjectRecord& r) { ScaleRecord(r, c, f, axis); });
+  // A refused step keeps the total the objects show.
+  if (TransformStepApply(view, t.ZoomMode != base + 6, [&](ObjectRecord& r) { ScaleRecord(r, c, f, axis); })) {
+    s.ZoomTotal *= f;
+    PanelFieldShow(0, s.ZoomTotal, false);
+  }
   if (message == WM_LBUTTONUP && TransformPressCount == 1 && t.ZoomMode != base + 6) {
     t.ZoomMode = base + 6;
     SelectionRedraw(8, view);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <utility>
+#include <vector>
 #include "canvas/canvas_context.h"
 #include "canvas/end_modes.h"
 #include "core/app_state.h"
@@ -17,6 +19,7 @@
 #include "model/object_record.h"
 #include "model/parameter_sets.h"
 #include "model/record_init.h"
+#include "model/record_finite.h"
 #include "render/object_renderer.h"
 #include "render/view.h"
 
@@ -95,8 +98,9 @@ void StepRedrawBefore(const View* view) {
 }
 
 // A move step by StepDelta; feedback drawn unless the mode is finishing.
-void MoveStep(const View* view, bool with_z, bool feedback) {
-  TransformStepApply(view, feedback, [&](ObjectRecord& r) { MoveRecord(r, TransformState.StepDelta, with_z); });
+bool MoveStep(const View* view, bool with_z, bool feedback) {
+  return TransformStepApply(view, feedback,
+                            [&](ObjectRecord& r) { MoveRecord(r, TransformState.StepDelta, with_z); });
 }
 
 void TransformEnd() { TransformFinish(); }
@@ -107,15 +111,30 @@ bool StepTooSmall() {
 
 }  // namespace
 
-void TransformStepApply(const View* view, bool feedback, const std::function<void(ObjectRecord&)>& change) {
+bool TransformStepApply(const View* view, bool feedback, const std::function<void(ObjectRecord&)>& change) {
+  // The step's result first, on copies: a step that would leave a number that is not finite is
+  // refused whole, before anything is drawn.
+  std::vector<std::pair<int, ObjectRecord>> stepped;
+  bool finite = true;
+  MovingSetVisit([&](int i) {
+    ObjectRecord r = Rec(i);
+    change(r);
+    if (r.Type == ObjBond) r.Bond.Recompute = 1;
+    finite = finite && RecordFinite(r);
+    stepped.push_back({i, r});
+  });
+  if (!finite) {
+    CoordinatesRefused();
+    return false;
+  }
   StepRedrawBefore(view);
   HDC dc = CanvasFeedbackDc();
   AtomBondIndexScope bond_index;
-  MovingSetVisit([&](int i) {
-    change(Rec(i));
-    if (Rec(i).Type == ObjBond) Rec(i).Bond.Recompute = 1;
-    if (feedback && dc) DrawObject(dc, i, view, DrawXorTransform);
-  });
+  for (const auto& s : stepped) {
+    Rec(s.first) = s.second;
+    if (feedback && dc) DrawObject(dc, s.first, view, DrawXorTransform);
+  }
+  return true;
 }
 
 void TransformFinish() {
@@ -285,9 +304,11 @@ int TrackMove(int value, UINT message, float point[3], View* view) {
         }
         break;
       }
-      PanelOffsetsShow();
-      memcpy(s.LastPoint, s.CurrentPoint, sizeof s.LastPoint);
-      MoveStep(view, false, t.MoveMode != 4);
+      // A refused step leaves the objects where they were: the next one starts from there.
+      if (MoveStep(view, false, t.MoveMode != 4)) {
+        memcpy(s.LastPoint, s.CurrentPoint, sizeof s.LastPoint);
+        PanelOffsetsShow();
+      }
       if (finishing_release) {
         t.MoveMode = 4;
         SelectionRedraw(8, view);
@@ -328,13 +349,14 @@ int TrackMoveFix(int, UINT message, float point[3], View* view) {
         if (t.MoveMode == 13) return 0;
         break;
       }
-      PanelOffsetsShow();
-      memcpy(s.LastPoint, s.CurrentPoint, sizeof s.LastPoint);
       if (NumInputFields[0]) {
         PanelFocusEdit = NumInputFields[0];
         SetFocus(PanelFocusEdit);
       }
-      MoveStep(view, true, t.MoveMode != 14);
+      if (MoveStep(view, true, t.MoveMode != 14)) {
+        memcpy(s.LastPoint, s.CurrentPoint, sizeof s.LastPoint);
+        PanelOffsetsShow();
+      }
       break;
     default: break;
   }

@@ -95,8 +95,9 @@ void AtomZRange(int active_only);
 // The common step of the move, zoom and rotations: the redraw before the change (the solid
 // selection erased the first time, the previous feedback afterwards), the duplicates flag cleared
 // and the change noted, then change on every record of the moving set in the two passes, each
-// drawn as XOR feedback when feedback is set.
-void TransformStepApply(const View* view, bool feedback, const std::function<void(ObjectRecord&)>& change);
+// drawn as XOR feedback when feedback is set. A step whose result would hold a number that is not
+// finite changes and draws nothing, is told (CoordinatesRefused) and gives false.
+bool TransformStepApply(const View* view, bool feedback, const std::function<void(ObjectRecord&)>& change);
 // The end of a handler that finishes by itself: the selection shown solid, the document marked
 // changed when a step changed it, the duplicate warning, and all transform state ended.
 void TransformFinish();

@@ -12,8 +12,10 @@
 #include "files/drawing_stream.h"
 #include "files/file_names.h"
 #include "files/progress.h"
+#include "files/settings_format.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
+#include "model/record_finite.h"
 #include "render/font_table.h"
 #include "core/cursors.h"
 #include "core/message_ids.h"
@@ -22,7 +24,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <initializer_list>
 #include <vector>
 
 uint32_t DrawingTimeStamp = 0;
@@ -127,17 +128,23 @@ struct SetSection {
   void* Current;
   uint16_t Bytes;
   uint8_t ClearedGroup;   // change flag cleared on adoption; 0 none
+  uint8_t GroupBit;       // the set's group, whose keyed reals are checked
 };
 
 static const SetSection* SetSectionOf(char letter) {
   static const SetSection sections[] = {
-      {'F', &ParameterShadows.FontParameters, &FontParameters, sizeof(FontParameterSet), 0},
-      {'B', &ParameterShadows.BondParameters, &BondParameters, sizeof(BondParameterSet), ParamGroupGraphic},
-      {'G', &ParameterShadows.GraphicParameters, &GraphicParameters, sizeof(GraphicParameterSet), ParamGroupGraphic},
-      {'D', &ParameterShadows.PrintParameters, &PrintParameters, sizeof(PrintParameterSet), ParamGroupPrint},
-      {'S', &ParameterShadows.SystemParameters, &SystemParameters, sizeof(SystemParameterSet), ParamGroupSystem},
-      {'R', &ParameterShadows.GridParameters, &GridParameters, sizeof(GridParameterSet), ParamGroupGrid},
-      {'O', &ParameterShadows.ImportExportParameters, &ImportExportParameters, sizeof(ImportExportParameterSet), 0},
+      {'F', &ParameterShadows.FontParameters, &FontParameters, sizeof(FontParameterSet), 0, ParamGroupFont},
+      {'B', &ParameterShadows.BondParameters, &BondParameters, sizeof(BondParameterSet), ParamGroupGraphic,
+       ParamGroupBond},
+      {'G', &ParameterShadows.GraphicParameters, &GraphicParameters, sizeof(GraphicParameterSet), ParamGroupGraphic,
+       ParamGroupGraphic},
+      {'D', &ParameterShadows.PrintParameters, &PrintParameters, sizeof(PrintParameterSet), ParamGroupPrint,
+       ParamGroupPrint},
+      {'S', &ParameterShadows.SystemParameters, &SystemParameters, sizeof(SystemParameterSet), ParamGroupSystem,
+       ParamGroupSystem},
+      {'R', &ParameterShadows.GridParameters, &GridParameters, sizeof(GridParameterSet), ParamGroupGrid, ParamGroupGrid},
+      {'O', &ParameterShadows.ImportExportParameters, &ImportExportParameters, sizeof(ImportExportParameterSet), 0,
+       ParamGroupImportExport},
   };
   for (const SetSection& s : sections)
     if (s.Letter == letter) return &s;
@@ -158,7 +165,9 @@ static void SetTextsTerminate(char letter) {
 }
 
 // A set section: up to the set's size into its file copy (the rest of a longer section is passed
-// over), then into the current set when adoption is asked for.
+// over), then into the current set when adoption is asked for. A set holding a real that a
+// settings file could not give it (not finite, or no float) is damage: the read fails and the
+// caller puts the copies back.
 static int SetSectionRead(DrawingInput& in, const SetSection& s) {
   uint16_t n;
   if (!InputU16(in, &n)) return InputDamaged(in);
@@ -173,6 +182,7 @@ static int SetSectionRead(DrawingInput& in, const SetSection& s) {
     ParameterShadows.GraphicParameters.FillColor = ColorInvisible;
     ParameterShadows.GraphicParameters.RoundRad = 0;
   }
+  if (!ParameterSetHeld(s.GroupBit, s.Shadow)) return InputDamaged(in);
   if (!in.Adopt || (s.Letter == 'F' && in.Version != 6)) return 1;
   memcpy(s.Current, s.Shadow, s.Bytes);
   if (s.Letter == 'F') FontParametersFaceIndexDerive(&FontParameters);
@@ -307,45 +317,6 @@ static void RecordComplete(DrawingInput& in, ObjectRecord& r, int file_type) {
   }
 }
 
-// The f32 fields of a record by its type, as runs of consecutive fields: its matrix, coordinates and
-// sizes. Only damaged data hold one that is no finite number; every later computation with it (the
-// extents, the exchange writers' centring, the label fonts) would spread it over the whole drawing.
-struct FloatRun {
-  uint8_t At;      // offset in ObjectRecord
-  uint8_t Count;
-};
-
-static bool RunsFinite(const ObjectRecord& r, std::initializer_list<FloatRun> runs) {
-  const uint8_t* bytes = (const uint8_t*)&r;
-  for (const FloatRun& run : runs)
-    for (int i = 0; i < run.Count; ++i) {
-      float v;
-      memcpy(&v, bytes + run.At + 4 * i, 4);
-      if (!std::isfinite(v)) return false;
-    }
-  return true;
-}
-
-#define AT(field) (uint8_t)offsetof(ObjectRecord, field)
-static bool RecordFinite(const ObjectRecord& r) {
-  const FloatRun matrix = {AT(Matrix), 4};
-  switch (r.Type) {
-    case ObjLine: return RunsFinite(r, {matrix, {AT(Line.OriginX), 3}});
-    case ObjFrame: return RunsFinite(r, {matrix, {AT(Frame.OriginX), 4}});
-    case ObjArrow: return RunsFinite(r, {matrix, {AT(Arrow.OriginX), 3}, {AT(Arrow.HeadWidth), 3}});
-    case ObjText: return RunsFinite(r, {matrix, {AT(Text.OriginX), 2}});
-    case ObjAtom: return RunsFinite(r, {matrix, {AT(Atom.OriginX), 2}, {AT(Atom.Z), 1}});
-    case ObjCircle: return RunsFinite(r, {matrix, {AT(Circle.OriginX), 3}});
-    case ObjBezier: return RunsFinite(r, {matrix, {AT(Bezier.PointX), 8}});
-    case ObjAnchor: return RunsFinite(r, {matrix, {AT(Anchor.OriginX), 2}});
-    case ObjArcArrow: return RunsFinite(r, {matrix, {AT(ArcArrow.OriginX), 3}, {AT(ArcArrow.HeadWidth), 2}});
-    case ObjBezierArrow: return RunsFinite(r, {matrix, {AT(BezierArrow.PointX), 8}});
-    case ObjBond: return RunsFinite(r, {{AT(Bond.BondWidth1), 2}});
-    case ObjAromaticCircle: return RunsFinite(r, {matrix, {AT(Aromatic.OriginX), 3}, {AT(Aromatic.Z), 1}});
-  }
-  return true;
-}
-#undef AT
 
 // An ordinal of the section turned into the record index of the atom it became; 0 when it names
 // no atom of the section. made holds the record of each ordinal (a file object can become no
@@ -490,11 +461,12 @@ static int SectionsRead(DrawingInput& in) {
   }
 }
 
-// The parameter sets and their change flags as they were before a read that may adopt those of
-// the file: a read that fails puts them back, so a damaged drawing changes none of the settings.
+// The parameter sets, their file copies and their change flags as they were before a read: a read
+// that fails puts them back, so a damaged drawing changes none of the settings (the current sets
+// change only when the read adopts those of the file).
 namespace {
 struct ParameterSetsKept {
-  std::vector<uint8_t> Bytes[8];
+  std::vector<uint8_t> Bytes[8], Shadows[8];
   int16_t Changed[8];
 };
 
@@ -502,14 +474,18 @@ void ParameterSetsKeep(ParameterSetsKept& kept) {
   for (int i = 0; i < 8; ++i) {
     const ParameterSetInfo& info = ParameterSetTable[i];
     const uint8_t* current = static_cast<const uint8_t*>(info.Current);
+    const uint8_t* shadow = static_cast<const uint8_t*>(info.Shadow);
     kept.Bytes[i].assign(current, current + info.Size);
+    kept.Shadows[i].assign(shadow, shadow + info.Size);
     kept.Changed[i] = info.ChangeFlag ? *info.ChangeFlag : 0;
   }
 }
 
-void ParameterSetsPutBack(const ParameterSetsKept& kept) {
+void ParameterSetsPutBack(const ParameterSetsKept& kept, bool adopted) {
   for (int i = 0; i < 8; ++i) {
     const ParameterSetInfo& info = ParameterSetTable[i];
+    memcpy(info.Shadow, kept.Shadows[i].data(), info.Size);
+    if (!adopted) continue;
     memcpy(info.Current, kept.Bytes[i].data(), info.Size);
     if (info.ChangeFlag) *info.ChangeFlag = kept.Changed[i];
   }
@@ -555,13 +531,13 @@ int FDrawingRead(HFILE file, uint16_t base, uint16_t text_base, View* view, int 
   const uint16_t count = ObjectBuffer.Count, used = TextBuffer.Used;
   const int32_t faces = FontCount;
   ParameterSetsKept kept;
-  if (adopt) ParameterSetsKeep(kept);
+  ParameterSetsKeep(kept);
   AtomTemplateReset();
   int ok = in.Version >= 5 ? SectionsRead(in) : DrawingReadOlder(in);
   if (!ok) {
     ObjectBuffer.Count = count;
     TextBuffer.Used = used;
-    if (adopt) ParameterSetsPutBack(kept);
+    ParameterSetsPutBack(kept, adopt != 0);
     // The faces the stream named are added behind those the drawing had; nothing that stays
     // names them.
     if (FontCount > faces) FontCount = faces;

@@ -13,6 +13,8 @@
 #include "core/memory.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
+#include "model/record_finite.h"
+#include "files/settings_format.h"
 #include "files/snapshots.h"
 #include "render/font_table.h"
 #include "core/app_state.h"
@@ -316,6 +318,17 @@ bool ObjectsPut(Output& out, bool only_selected, uint32_t written, bool keep_sel
   return true;
 }
 
+// What the reader would take back: every written record and the four written sets hold finite
+// numbers (a file that holds any other would not open again).
+bool DrawingReadable(bool only_selected) {
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) {
+    const ObjectRecord& r = Rec(i);
+    if (ObjectWritten(r, only_selected) && !RecordFinite(r)) return false;
+  }
+  return ParameterSetHeld(ParamGroupFont, &FontParameters) && ParameterSetHeld(ParamGroupBond, &BondParameters) &&
+         ParameterSetHeld(ParamGroupGraphic, &GraphicParameters) && ParameterSetHeld(ParamGroupPrint, &PrintParameters);
+}
+
 bool StreamPut(Output& out, int target, bool only_selected, bool to_file) {
   static const uint8_t magic[5] = {'#', '!', '6', 'x', 0};
   uint32_t written = 0;
@@ -343,6 +356,12 @@ int FDrawingWrite(int target, uint16_t only_selected, uint16_t write, uint32_t* 
   const bool to_file = IsFileTarget(target) && write;
   char path[2 * MAX_PATH] = "", temporary[MAX_PATH] = "";
   HFILE file = HFILE_ERROR;
+  if (to_file && !DrawingReadable(only_selected != 0)) {
+    // Written, it would be a damaged drawing: the file on disk stays as it is.
+    MsgBoxId(GetFocus(), TitleStringId, MsgGraphicObjectDamaged);
+    FileSelection.SelectedOnly = 0;
+    return 0;
+  }
   if (to_file) {
     if (target == StreamFileChosen && FileOverwriteQuery(FileSelection.Directory, FileSelection.FileName, 1) == 0)
       return 0;

@@ -8,6 +8,7 @@
 #include "files/settings_format.h"
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 HGLOBAL RecentFileBlocks[RecentFileLists][RecentFilesPerList] = {};
 RecentFileListsRecord RecentFiles = {};
@@ -16,6 +17,11 @@ namespace {
 
 const char* const KeyPrefix[RecentFileLists] = {"File", "Templ"};
 const char Section[] = "FileListe";
+
+// The entries as the settings file holds them, since they were loaded or last written: the lists
+// are written only when they differ. (A file that cannot be written would otherwise be reported at
+// every end of the program, whether or not a list changed.)
+std::string Stored[RecentFileLists][RecentFilesPerList];
 
 int CurrentList() { return ToolState.TemplateChooserMode ? 1 : 0; }
 
@@ -89,6 +95,7 @@ void Load() {
       GetPrivateProfileStringA(Section, key, "", entry, RecentFileBytes, file);
       entry[RecentFileBytes - 1] = 0;
       if (entry[0]) ++RecentFiles.Counts[list];
+      Stored[list][i] = entry;
       EntryUnlock(list, i);
     }
   }
@@ -108,10 +115,28 @@ void ListsWrite(const SettingsTarget& at, void*) {
     }
 }
 
+// The entry's text; empty for a block that cannot be locked (written as an empty value).
+std::string EntryText(int list, int i) {
+  char* entry = EntryLock(list, i);
+  if (!entry) return "";
+  std::string text(entry, strnlen(entry, RecentFileBytes));
+  EntryUnlock(list, i);
+  return text;
+}
+
 void Save() {
+  bool changed = false;
+  for (int list = 0; list < RecentFileLists; ++list)
+    for (int i = 0; i < RecentFilesPerList; ++i) changed = changed || EntryText(list, i) != Stored[list][i];
+  if (!changed) return;
   char file[2 * PathLength];
   ProgramSettingsFile(file);
-  if (!SettingsFileChecked(file, ListsWrite, nullptr)) SettingsWriteFailedShow(file);
+  if (!SettingsFileChecked(file, ListsWrite, nullptr)) {
+    SettingsWriteFailedShow(file);
+    return;
+  }
+  for (int list = 0; list < RecentFileLists; ++list)
+    for (int i = 0; i < RecentFilesPerList; ++i) Stored[list][i] = EntryText(list, i);
 }
 
 void Fetch(char* path, int n) {

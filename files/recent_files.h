@@ -17,7 +17,8 @@ extern RecentFileListsRecord RecentFiles;
 
 // Operation 0 puts path at the top of the current list (the template list while the template
 // chooser mode is on) and rebuilds the menu items; -1 loads both lists and rebuilds; -2 saves
-// both lists (a write that cannot be completed keeps the file as it was and says so once); -3
+// both lists when they differ from what the file held when they were loaded or last saved (a
+// write that cannot be completed keeps the file as it was and says so once); -3
 // rebuilds the menu items only; 1..4 copies that entry of the chosen list into path (260
 // characters).
 void RecentFilesUpdate(char* path, int operation);

@@ -53,6 +53,31 @@ static void ValueRead(const SettingsTarget& at, const char* section, const char*
 
 static bool IsNumberChar(char c) { return c && strchr("0123456789.-+", c) != nullptr; }
 
+bool SettingsRealHeld(double value, int kind) {
+  return std::isfinite(value) && (kind != NumbersFloat || std::isfinite((float)value));
+}
+
+bool ParameterSetHeld(uint8_t group_bit, const void* set) {
+  const ParameterSetInfo* info = ParameterSetFor(group_bit);
+  if (!info) return true;
+  const uint8_t* bytes = static_cast<const uint8_t*>(set);
+  for (int i = 0; i < info->FieldCount; ++i) {
+    const ParameterField& f = info->Fields[i];
+    for (int k = 0; k < f.Count; ++k) {
+      if (f.Form == FormFloatArray) {
+        float v;
+        memcpy(&v, bytes + f.Offset + 4 * k, 4);
+        if (!SettingsRealHeld(v, NumbersFloat)) return false;
+      } else if (f.Form == FormDoubleArray) {
+        double v;
+        memcpy(&v, bytes + f.Offset + 8 * k, 8);
+        if (!SettingsRealHeld(v, NumbersReal)) return false;
+      }
+    }
+  }
+  return true;
+}
+
 int SettingsNumbersParse(const char* text, int n, int integers, int stop_at_failure, double* values,
                          bool* present) {
   int signals = 0;
@@ -74,7 +99,7 @@ int SettingsNumbersParse(const char* text, int n, int integers, int stop_at_fail
     bool foreign = false;
     if (end != p && integers == NumbersInteger) foreign = errno == ERANGE;
     else if (end != p)
-      foreign = !std::isfinite(value) || (integers == NumbersFloat && !std::isfinite((float)value)) ||
+      foreign = !SettingsRealHeld(value, integers) ||
                 std::string(p, (const char*)end).find_first_of("xXpPiInN") != std::string::npos;
     const char* passed = foreign ? end : p;
     if (end == p || foreign) {
@@ -520,7 +545,11 @@ int SettingsFileChecked(const char* file, void (*writer)(const SettingsTarget& a
   // The new file starts as the old one, so that what the writer does not write (other sections,
   // keys of other programs) stays in it.
   std::string older;
-  if (GetFileAttributesA(file) != INVALID_FILE_ATTRIBUTES && !FileBytes(file, &older)) return 0;
+  const DWORD attributes = GetFileAttributesA(file);
+  // A read-only file is not replaced behind the user's back (the platform may let a rename
+  // replace it where writing into it would fail).
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return 0;
+  if (attributes != INVALID_FILE_ATTRIBUTES && !FileBytes(file, &older)) return 0;
   char temporary[MAX_PATH];
   HFILE copy = TemporaryCreate(file, temporary);
   if (copy == HFILE_ERROR) return 0;

@@ -74,3 +74,10 @@ void SettingsFloatText(double value, char* text, size_t size);
 enum { NumbersReal = 0, NumbersInteger = 1, NumbersFloat = 2 };
 int SettingsNumbersParse(const char* text, int n, int integers, int stop_at_failure, double* values,
                          bool* present);
+// A real that a settings file may give a field of kind NumbersReal or NumbersFloat: a finite
+// number that the field can hold (a float field a finite float). Reading refuses any other.
+bool SettingsRealHeld(double value, int kind);
+// Whether every keyed real field of a set (group bit, the set's bytes in its packed layout) holds
+// a real that reading a settings file would take. The parameter sets that drawings carry are
+// checked with it before anything of them is taken.
+bool ParameterSetHeld(uint8_t group_bit, const void* set);

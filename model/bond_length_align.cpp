@@ -9,6 +9,7 @@
 #include "model/geometry.h"
 #include "model/model_ops_links.h"
 #include "model/object_buffer.h"
+#include "model/record_finite.h"
 #include "model/object_moves.h"
 #include "model/parameter_sets.h"
 
@@ -240,7 +241,7 @@ class MoleculeScaler {
 
 }  // namespace
 
-int BondLengthNormalize(uint16_t bond) {
+static int BondLengthScale(uint16_t bond) {
   float target;
   if (bond == 0) {
     target = GridParameters.PointDistance[ToolState.CurrentGrid & 1];
@@ -266,6 +267,11 @@ int BondLengthNormalize(uint16_t bond) {
   return 1;
 }
 
+int BondLengthNormalize(uint16_t bond) {
+  int scaled = 0;
+  return RecordsChangeGuarded([&] { scaled = BondLengthScale(bond); }) ? scaled : 0;
+}
+
 void BondAlign(uint16_t bond, uint16_t vertical, const float point[2]) {
   if (bond < 1 || bond > ObjectBuffer.Count || Rec(bond).Type != ObjBond) return;
   const uint16_t a1 = Rec(bond).Bond.Atom1, a2 = Rec(bond).Bond.Atom2;
@@ -288,6 +294,9 @@ void BondAlign(uint16_t bond, uint16_t vertical, const float point[2]) {
   const float d2x = p2.Atom.OriginX - point[0], d2y = p2.Atom.OriginY - point[1];
   const uint16_t pivot = d1x * d1x + d1y * d1y < d2x * d2x + d2y * d2y ? a1 : a2;
   const float px = Rec(pivot).Atom.OriginX, py = Rec(pivot).Atom.OriginY;
+  // A turn whose result would not be finite is taken back at its end.
+  RecordsKept kept;
+  RecordsKeep(&kept);
   OpsActiveObjectsDraw(DrawErase, 0);
   int steps = (int)(std::fabs(theta) / 0.261799414952596);
   if (steps < 3) steps = 3;
@@ -318,6 +327,8 @@ void BondAlign(uint16_t bond, uint16_t vertical, const float point[2]) {
     DelayMs(40);
     OpsActiveObjectsDraw(DrawXor, 0);
   }
+  const bool held = RecordsChangeHolds(kept);
   BondsRecomputeSet(1);
   OpsActiveObjectsDraw(DrawNormal, 0);
+  if (!held) CoordinatesRefused();
 }

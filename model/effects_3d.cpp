@@ -8,6 +8,7 @@
 #include "model/geometry.h"
 #include "model/model_ops_links.h"
 #include "model/object_buffer.h"
+#include "model/record_finite.h"
 #include "model/parameter_sets.h"
 #include "model/parameter_transfer.h"
 
@@ -40,7 +41,13 @@ static uint16_t WidthBits(float hundredths) {
   return (uint16_t)(int)hundredths;
 }
 
+static void DepthScale(uint16_t selected_only);
+
 void Effects3DDepthScale(uint16_t selected_only) {
+  RecordsChangeGuarded([&] { DepthScale(selected_only); });
+}
+
+static void DepthScale(uint16_t selected_only) {
   const ImportExportParameterSet& p = ImportExportParameters;
   if (!p.Persp_SS && !p.Persp_BG && !p.Persp_BP) return;
   ParamGroupsSelect(&WorkSelection, "0000");
@@ -224,7 +231,13 @@ void PairSort(const CrossingBond& a, const CrossingBond& b) {
 
 }  // namespace
 
+static void Crossings(uint16_t selected_only);
+
 void Effects3DCrossings(uint16_t selected_only) {
+  RecordsChangeGuarded([&] { Crossings(selected_only); });
+}
+
+static void Crossings(uint16_t selected_only) {
   if (!ImportExportParameters.Persp_H) return;
   const int count = ObjectBuffer.Count;
   std::vector<CrossingBond> bonds;

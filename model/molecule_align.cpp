@@ -4,6 +4,7 @@
 #include "model/fragments.h"
 #include "model/model_ops_links.h"
 #include "model/object_buffer.h"
+#include "model/record_finite.h"
 #include "model/object_moves.h"
 
 const AlignParameterSet AlignParametersDefault = {10.0f, 20.0f, 0, 2, 2, 0, 0, 0};
@@ -36,7 +37,14 @@ float Pick(int code, float lo, float hi) {
 
 }  // namespace
 
+static int MoleculesAlign(int mode);
+
 int AlignMolecules(int mode) {
+  int found = 0;
+  return RecordsChangeGuarded([&] { found = MoleculesAlign(mode); }) ? found : 0;
+}
+
+static int MoleculesAlign(int mode) {
   const int n_records = ObjectBuffer.Count;
   // The undo clears the numbers of every live object too: an unselected object whose region bits
   // happen to read as a molecule number would otherwise move with it.

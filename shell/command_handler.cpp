@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/tool_state.h"
 #include "core/prompt_ids.h"
+#include "model/record_finite.h"
 #include "model/object_buffer.h"
 #include "files/drawing_stream.h"
 #include "files/snapshots.h"
@@ -155,6 +156,7 @@ int MenuCommand(HWND window, UINT message, WPARAM wparam, LPARAM lparam, View* v
       CommandHandler handler = CommandHandlerFor(id);
       if (!handler || RefusedWhileTemplateShown(id, handler)) break;
       if (CommandObserver) CommandObserver(id, wparam, lparam);
+      CoordinatesRefusalRearm();   // each command may tell its own refusal
       handler(window, id, wparam, lparam, view);
       break;
     }

@@ -24,6 +24,7 @@
 #include "model/groups.h"
 #include "model/object_buffer.h"
 #include "model/object_moves.h"
+#include "model/record_finite.h"
 #include "model/parameter_sets.h"
 #include "model/parameter_transfer.h"
 #include "model/record_init.h"
@@ -116,10 +117,11 @@ void Copy(View* view) {
 void PlaceNew(uint16_t id, View* view) {
   int first = 1;
   HCURSOR previous = nullptr;
+  DocumentRecord kept;
+  SnapshotSlot undo_before = {};
   if (id == CmdPaste) {
     if (!ModeGuardPasses()) return;
     // Data that cannot be read leave the drawing as it was, its selection too.
-    DocumentRecord kept;
     if (!DocumentKeep(&kept)) return;
     Activate(nullptr, view, 0, ActivateSaveSelection, 0);
     HDC dc = Canvas() ? GetDC(Canvas()) : nullptr;
@@ -129,7 +131,7 @@ void PlaceNew(uint16_t id, View* view) {
     previous = CursorSwitch(WaitCursor);
     // The undo point is taken before the clipboard is read; a paste that adds nothing gives back
     // the undo state it found, so that Undo still undoes the change before it.
-    SnapshotSlot undo_before = SnapshotTakeOut(StreamUndo);
+    undo_before = SnapshotTakeOut(StreamUndo);
     UndoPoint();
     if (!ClipPaste()) {
       SnapshotPutBack(StreamUndo, &undo_before);
@@ -138,8 +140,6 @@ void PlaceNew(uint16_t id, View* view) {
       CursorSwitch(previous);
       return;
     }
-    SnapshotLetGo(&undo_before);
-    DocumentKeepEnd(&kept);
     GroupsRenumber(first);
     Activate(nullptr, view, (uint16_t)first, ActivateFromIndex, 0);
   } else {
@@ -155,7 +155,25 @@ void PlaceNew(uint16_t id, View* view) {
   const float dx = view->ViewOriginX - DrawingExtents[0] + 5 * view->MmPerPixelX;
   const float dy = view->ViewOriginY - DrawingExtents[1] + 5 * view->MmPerPixelX;
   RegionBitsValidTo = 0;
+  RecordsKept placed;
+  RecordsKeep(&placed);
   if (first <= ObjectBuffer.Count) ObjectsMove((uint16_t)first, ObjectBuffer.Count, dx, dy, MoveFilterAll);
+  const bool finite = RecordsChangeHolds(placed);
+  if (id == CmdPaste) {
+    if (!finite) {
+      // Objects that would not be finite in the view are not pasted: the drawing, its selection
+      // and its undo stay as they were.
+      SnapshotPutBack(StreamUndo, &undo_before);
+      DocumentPutBack(&kept);
+      DrawingRedraw(1);
+      CursorSwitch(previous);
+      CoordinatesRefused();
+      return;
+    }
+    SnapshotLetGo(&undo_before);
+    DocumentKeepEnd(&kept);
+  }
+  // Objects handed over whole that would not be finite in the view stay where they came.
   ExtentsCompute(0, 0, 1, &PrintParameters, 0);
   ViewZoomToRect(DrawingExtents, view, 0);
   DrawingRedraw(1);

@@ -34,6 +34,7 @@
 #include "model/groups.h"
 #include "model/object_buffer.h"
 #include "model/object_moves.h"
+#include "model/record_finite.h"
 #include "model/parameter_sets.h"
 #include "model/parameter_transfer.h"
 #include "model/record_init.h"
@@ -85,12 +86,17 @@ void ZoomToAll(View* view) {
   if (ViewZoomToRect(DrawingExtents, view, 0) && Canvas()) InvalidateRect(Canvas(), nullptr, TRUE);
 }
 
-// Moves objects first..count so that the centre of their extents lies on the drop point.
+// Moves objects first..count so that the centre of their extents lies on the drop point. Objects
+// that would not be finite there stay where the file put them, as Öffnen leaves them, and the
+// view shows the whole drawing.
 void CentreOnDropPoint(View* view, int first) {
   ExtentsCompute(0, 0, 1, &PrintParameters, first);
   const float cx = (DrawingExtents[0] + DrawingExtents[2]) / 2, cy = (DrawingExtents[1] + DrawingExtents[3]) / 2;
   const float x = ViewWorldX(view, (float)DropPoint.x), y = ViewWorldY(view, (float)DropPoint.y);
+  RecordsKept kept;
+  RecordsKeep(&kept);
   ObjectsMove((uint16_t)first, 0, x - cx, y - cy, MoveFilterAll);
+  if (!RecordsChangeHolds(kept)) ZoomToAll(view);
 }
 
 void NextSlotInit() {

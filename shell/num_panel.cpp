@@ -11,6 +11,7 @@
 #include "core/own_button_ids.h"
 #include "core/string_ids.h"
 #include "core/tool_state.h"
+#include "model/record_finite.h"
 #include "model/object_moves.h"
 #include "render/view.h"
 #include "shell/dialog_helpers.h"
@@ -104,6 +105,7 @@ void EndUnchanged(HWND panel) {
 
 void Apply(HWND panel) {
   ToolStateRecord& t = ToolState;
+  CoordinatesRefusalRearm();   // the typed values may tell their own refusal
   if (t.MoveMode) {
     float x = 0, y = 0;
     if (DlgItemGetFloat(panel, IdField1, -MoveLimit, MoveLimit, &x, 1, 1) == FieldError) return;

@@ -9,6 +9,7 @@
 #include "core/seams.h"
 #include "files/drawing_stream.h"
 #include "files/snapshots.h"
+#include "model/record_finite.h"
 #include "model/buffer_maintenance.h"
 #include "model/drawing_copy.h"
 #include "model/object_buffer.h"
@@ -205,7 +206,7 @@ int PerspectiveProject(const PerspectiveFrame& fr, const PerspectiveSettingsReco
 int PerspectiveRelease(const PerspectiveFrame& frame, const PerspectiveSettingsRecord& settings) {
   if (!DrawingFromUndoSlot()) return 0;
   SnapshotSave(StreamUndo);
-  PerspectiveProject(frame, settings);
+  RecordsChangeGuarded([&] { PerspectiveProject(frame, settings); });
   return 1;
 }
 

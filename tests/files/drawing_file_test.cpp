@@ -534,7 +534,7 @@ TEST_F(Reading, ARefusedStreamLeavesTheCurrentSetsAsTheyWereEvenWhenAdopting) {
   const FontParameterSet font = FontParameters;
   Empty();
   ASSERT_EQ(0, ReadMemory(cut, 0, 0, StreamMemory, 1));
-  EXPECT_EQ(9.5f, ParameterShadows.BondParameters.Double) << "the file's sets were read";
+  EXPECT_EQ(BondParametersDefault.Double, ParameterShadows.BondParameters.Double) << "the file copies back too";
   EXPECT_EQ(BondParametersDefault.Double, BondParameters.Double);
   EXPECT_EQ(PrintParametersDefault.Faktor, PrintParameters.Faktor);
   EXPECT_EQ(0, memcmp(&font, &FontParameters, sizeof font));

@@ -250,6 +250,74 @@ TEST_F(FullDiskCommands, ARecentListThatDoesNotFitKeepsTheProgramsSettingsFileAn
   EXPECT_NE(TempFolder::Read(ini).find("Color[175]="), std::string::npos);
 }
 
+// The program's own settings file read-only (an installation the user may not write to), with a
+// recent list: Beenden after a start that opened nothing, and after one that opened the drawing
+// already first in the list, writes nothing and says nothing; Beenden after opening another
+// drawing says once that the file could not be written. The file stays byte for byte. The same on
+// the small disk with no room: a start that opens nothing ends without a word.
+TEST_F(FullDiskCommands, ASettingsFileThatCannotBeWrittenIsToldOnlyWhenTheRecentListChanged) {
+  TempFolder folder;
+  const std::string benzol = folder.File("Benzol.qvz"), chinolin = folder.File("Chinolin.qvz");
+  CopyFileA(QV_TEST_DATA "/../../resources/medium/samples/Benzol.qvz", benzol.c_str(), FALSE);
+  CopyFileA(QV_TEST_DATA "/../../resources/medium/samples/Chinolin.qvz", chinolin.c_str(), FALSE);
+  char module[MAX_PATH] = "";
+  GetModuleFileNameA(nullptr, module, sizeof module);
+  std::string ini = module;
+  ini = ini.substr(0, ini.rfind('\\') + 1) + "Qorvanta.ini";
+  struct Writable {   // given back whatever the outcome: the next start removes the file
+    std::string File;
+    ~Writable() { SetFileAttributesA(File.c_str(), FILE_ATTRIBUTE_NORMAL); }
+  } writable{ini};
+  const std::string older = "[Paths]\r\nGraphicPath=" + folder.Path() + "\r\nLibraryPath=" + folder.Path() +
+                            "\r\nTemplatePath=" + folder.Path() + "\r\n[FileListe]\r\nFile1=" + benzol +
+                            "\r\nFile2=\r\nFile3=\r\nFile4=\r\nTempl1=\r\nTempl2=\r\nTempl3=\r\nTempl4=\r\n";
+  auto start = [&] {
+    ProgramStateClear(IsWindow(Frame) ? Frame : nullptr);   // the fixture's start read no such file
+    UiFakesReset();
+    ProgramStateReset();
+    SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_TRUE(FileWrite(ini, older));
+    SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_READONLY);
+    Frame = MainFrameCreateAt(GetModuleHandleA(nullptr), 0, 0, 800, 600);
+    ASSERT_NE(Frame, nullptr);
+    BuffersLock();
+  };
+  struct Case {
+    const char* Name;
+    const std::string* Opened;   // null: nothing
+    int Told;
+  } cases[] = {{"nothing opened", nullptr, 0}, {"the first of the list opened", &benzol, 0}, {"another opened", &chinolin, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    start();
+    if (c.Opened) {
+      Chosen.push_back(*c.Opened);
+      Command(CmdOpen);
+    }
+    UiFake.Boxes.clear();
+    Exit();
+    ASSERT_FALSE(IsWindow(Frame));
+    EXPECT_EQ(BoxesStartingWith("Fehler beim Schreiben von: "), c.Told);
+    EXPECT_EQ(BoxesStartingWith("Fehler beim Schreiben von: " + ini), c.Told);
+    EXPECT_TRUE(TempFolder::Read(ini) == older);
+    EXPECT_FALSE(TempFolder::Exists(ini + "~.tmp"));
+  }
+  SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+  SmallDisk disk;
+  SMALL_DISK_REQUIRED(disk);
+  start();
+  strcpy(Paths.ProgramPath, disk.Path().c_str());
+  disk.Empty();
+  const std::string full = disk.File("Qorvanta.ini");
+  ASSERT_TRUE(FileWrite(full, older)) << SmallDisk::Missing();
+  ASSERT_TRUE(disk.Leave(0)) << SmallDisk::Missing();
+  UiFake.Boxes.clear();
+  Exit();
+  EXPECT_EQ(BoxesStartingWith("Fehler beim Schreiben von: "), 0);
+  EXPECT_TRUE(TempFolder::Read(full) == older);
+}
+
 // Drucken, with the print options dialog's "Drucken", to the test printer with its output in a
 // file on a disk with 60 KB free: the job cannot be ended, and the print error says so once; with
 // room the same print ends its document without a word.

@@ -3,6 +3,7 @@
 // tool palette, out of use while the transform was open, takes the tools again.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "core/app_state.h"
@@ -152,6 +153,64 @@ TEST_F(TransformScreen, EveryTransformByMouseLeavesTheCanvasAsAFreshRepaint) {
       EXPECT_NE(before, Rec(1).Atom.OriginX + Rec(1).Atom.OriginY) << "the drawing changed";
       EXPECT_EQ(0, Ghosts(c.Name));
     }
+}
+
+// The same transforms of a selection that reaches far out: two atoms at 2.5e38 mm, which a zoom
+// or a stretch by two or by one and a half, a turn of some 50 degrees or a mirror at an axis beside them
+// would put past the float range. Each such step is refused: the one range message, every atom where it was, the mode ended
+// by its gesture as always, and the canvas as a fresh repaint shows it.
+TEST_F(TransformScreen, ATransformWhoseResultWouldNotBeFiniteIsRefusedWithOneMessage) {
+  struct Case {
+    const char* Name;
+    uint16_t Command;
+    void (*Mouse)(TransformScreen*);
+  } cases[] = {
+      {"zoom", CmdZoom, [](TransformScreen* t) { t->Click(40, 30), t->Drag(50, 30, 60, 30); }},
+      {"stretch", CmdStretchHorizontal, [](TransformScreen* t) { t->Click(40, 30), t->Drag(50, 30, 60, 30); }},
+      {"vertical_stretch", CmdStretchVertical, [](TransformScreen* t) { t->Click(40, 30), t->Drag(40, 40, 40, 60); }},
+      {"rotation", CmdRotate,
+       [](TransformScreen* t) {
+         t->Click(40, 30);
+         t->Mouse(WM_MOUSEMOVE, 50, 30);
+         t->Mouse(WM_LBUTTONDOWN, 50, 30, MK_LBUTTON);
+         t->Mouse(WM_MOUSEMOVE, 50, 30, MK_LBUTTON);   // (a first move where the press was)
+         t->Mouse(WM_MOUSEMOVE, 45, 36, MK_LBUTTON);   // some 50 degrees at once
+         t->Mouse(WM_LBUTTONUP, 45, 36);
+       }},
+      {"axis_mirror", CmdMirror, [](TransformScreen* t) { t->Click(60, 10), t->Mouse(WM_RBUTTONDOWN, 60, 60); }},
+  };
+  struct Place {
+    float X, Y, Z, M[4];
+  };
+  auto places = [] {
+    std::vector<Place> p;
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) {
+      const ObjectRecord& r = Rec(i);
+      if (r.Type == ObjAtom) p.push_back({r.Atom.OriginX, r.Atom.OriginY, r.Atom.Z, {r.Matrix[0], r.Matrix[1], r.Matrix[2], r.Matrix[3]}});
+    }
+    return p;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ObjectBuffer.Count = 0;
+    Drawing();
+    for (float x : {2.5e38f, -2.5e38f}) Rec(MolAtom(x, 2.5e38f, "C")).ObjectFlags |= FlagSelected;
+    ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
+    InvalidateRect(Canvas, nullptr, TRUE);
+    ASSERT_EQ(0, Ghosts("far_before"));
+    const std::vector<Place> before = places();
+    UiFake.Boxes.clear();
+    Command(c.Command);
+    c.Mouse(this);
+    EXPECT_EQ(0, ToolState.MoveMode | ToolState.ZoomMode | ToolState.RotateMode | ToolState.MirrorMode);
+    ASSERT_EQ(UiFake.Boxes.size(), 1u);
+    EXPECT_EQ(UiFake.Boxes[0].Text.rfind("Wert liegt au\xdf" "erhalb zul\xe4ssiger Grenzen: ", 0), 0u)
+        << UiFake.Boxes[0].Text;
+    const std::vector<Place> after = places();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(0, memcmp(after.data(), before.data(), after.size() * sizeof(Place)));
+    EXPECT_EQ(0, Ghosts((std::string("far_") + c.Name).c_str()));
+  }
 }
 
 // The z rotation by its button in the shortcut bar and the mouse: while the drag turns the ring, the

@@ -3,6 +3,7 @@
 // The medium's Benzol with its aromatic circle deleted is the drawing; Undo brings the circle back.
 #include "tests/shell/frame_fixture.h"
 #include "tests/files/temp_folder.h"
+#include "tests/support/molecule_builder.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "core/own_button_ids.h"
@@ -17,6 +18,7 @@
 #include "files/paths.h"
 #include "files/snapshots.h"
 #include "model/object_buffer.h"
+#include "model/parameter_sets.h"
 #include "model/statistics.h"
 #include "render/font_table.h"
 #include "shell/own_buttons.h"
@@ -43,6 +45,7 @@ struct Answer {
   std::string Path;
   int Format;
   bool Clipboard;
+  bool Sets = false;   // "Parametersatz mit einlesen"
 };
 std::deque<Answer> Answers;
 
@@ -55,6 +58,7 @@ int AnswerDialog(int, const char*) {
   FileSelection.ImportFormat = a.Format;
   FileSelection.ExportFormat = a.Format;
   FileSelection.ClipboardImport = a.Clipboard ? 1 : 0;
+  FileSelection.ReadParameterSets = a.Sets ? 1 : 0;
   return 1;
 }
 
@@ -74,6 +78,7 @@ class UndoKeptTest : public FrameTest {
   }
   void TearDown() override {
     FileSelection.ClipboardImport = 0;
+    FileSelection.ReadParameterSets = 0;
     FileDialogAnswer = CancelFileDialog;
     BuffersUnlock();
     FrameTest::TearDown();
@@ -580,6 +585,158 @@ TEST_F(UndoKeptTest, ATextStretchedPastAnyDevicePastesAndDrawsAtOnce) {
     EXPECT_EQ(Rec(1).Type, ObjText);
     EXPECT_STREQ(RecLabel(Rec(1)), "Probe");
   }
+}
+
+// ---- numbers that are not finite: no command makes one, no save writes one ------------------------
+
+const char RangeLead[] = "Wert liegt au\xdf" "erhalb zul\xe4ssiger Grenzen: ";
+const char DamagedText[] = "Fehler bei Grafikobjekt, QVZ-Datei ist fehlerhaft";
+
+// Three C atoms at x = +3e38, -3e38 and 0 mm: finite, the whole float range between them.
+std::string FarApart() {
+  return Stream6(std::string("C\0C\0C\0", 6), ObjectSection('g', {StreamObject(ObjAtom, LabelPayload(ObjAtom, 3e38f, 0)),
+                                                                  StreamObject(ObjAtom, LabelPayload(ObjAtom, -3e38f, 2)),
+                                                                  StreamObject(ObjAtom, LabelPayload(ObjAtom, 0, 4))}));
+}
+
+// Öffnen of that drawing, Alles selektieren, Ctrl+C and Bearbeiten > Einfügen through the real
+// clipboard: placed in the view, the copy would have an atom at +infinity, so the paste is refused
+// with the range message and the drawing, its undo and its changed state stay. Speichern unter and
+// Öffnen of the saved file then bring the three atoms back without a word of damage.
+TEST_F(UndoKeptTest, APasteThatWouldNotBeFiniteIsRefusedAndTheSavedDrawingOpensAgain) {
+  Answers.push_back({folder_.Write("weit.qvz", FarApart()), 0, false});
+  Command(CmdOpen);
+  ASSERT_EQ(Live(), 3);
+  Key(VK_F11, true, true);   // Ctrl+Shift+F11: all selected
+  Key('C', true);
+  Painted();
+  Boxes();   // the zoom that cannot show it all (910), the picture too large for the clipboard (922)
+  const std::string undo = UndoBytes(), before = DrawingNow();
+  const uint16_t changed = DrawingChangedFlag;
+  Command(CmdPaste);
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
+  EXPECT_EQ(boxes[0].rfind(RangeLead, 0), 0u) << boxes[0];
+  EXPECT_TRUE(DrawingNow() == before);
+  EXPECT_TRUE(UndoBytes() == undo);
+  EXPECT_EQ(DrawingChangedFlag, changed);
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) EXPECT_TRUE(std::isfinite(Rec(i).Atom.OriginX)) << i;
+
+  const std::string saved = folder_.File("gespeichert.qvz");
+  Answers.push_back({saved, 0, false});
+  Command(CmdSaveAs);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  Answers.push_back({saved, 0, false});
+  Command(CmdOpen);
+  for (const std::string& b : Boxes()) EXPECT_NE(b, DamagedText);
+  EXPECT_EQ(Live(), 3);
+}
+
+// A drawing that holds a number that is not finite all the same (planted in memory: an atom's x,
+// then a double-bond spacing of the current sets): Speichern into its file and Speichern unter a
+// new name say once that the drawing is damaged and write nothing, the old file stays byte for
+// byte and the drawing still counts as changed. Put right, Speichern writes it.
+TEST_F(UndoKeptTest, NoSaveWritesADrawingThatOeffnenWouldRefuse) {
+  BenzolWithoutItsCircle();
+  const std::string file = folder_.File("Benzol.qvz"), older = TempFolder::Read(file);
+  const std::string other = folder_.File("anders.qvz");
+  int atom = 0;
+  for (int i = 1; i <= ObjectBuffer.Count && !atom; ++i)
+    if (Rec(i).Type == ObjAtom) atom = i;
+  ASSERT_NE(atom, 0);
+  const float x = Rec(atom).Atom.OriginX, spacing = BondParameters.Double;
+  for (int planted = 0; planted < 2; ++planted) {
+    SCOPED_TRACE(planted ? "the double-bond spacing not a number" : "an atom at x infinite");
+    if (planted) BondParameters.Double = std::numeric_limits<float>::quiet_NaN();
+    else Rec(atom).Atom.OriginX = std::numeric_limits<float>::infinity();
+    UiFake.Boxes.clear();
+    Command(CmdSave);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{DamagedText});
+    EXPECT_TRUE(TempFolder::Read(file) == older);
+    EXPECT_NE(DrawingChangedFlag, 0);
+    Answers.push_back({other, 0, false});
+    Command(CmdSaveAs);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{DamagedText});
+    EXPECT_FALSE(TempFolder::Exists(other));
+    Rec(atom).Atom.OriginX = x;
+    BondParameters.Double = spacing;
+  }
+  Command(CmdSave);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  EXPECT_FALSE(TempFolder::Read(file) == older);
+  EXPECT_EQ(DrawingChangedFlag, 0);
+}
+
+// The stream with the f32 at offset of its parameter set section tag ("/F/", "/B/" ...) set.
+std::string WithSetFloat(std::string bytes, const char* tag, size_t offset, float value) {
+  const size_t at = bytes.find(tag, 5);
+  EXPECT_NE(at, std::string::npos) << tag;
+  if (at != std::string::npos) FloatPut(bytes, at + 3 + 2 + offset, value);
+  return bytes;
+}
+
+// Benzol whose stored font set has an infinite atom font height, or whose bond set a double-bond
+// spacing that is not a number, dropped on the window, opened with "Parametersatz mit einlesen",
+// opened after Neu and pasted: one message of a damaged drawing, the drawing on screen stays, and
+// neither the current parameter sets nor their file copies take anything of it. What is drawn
+// and saved afterwards opens again.
+TEST_F(UndoKeptTest, ADrawingWhoseParameterSetIsDamagedIsADamagedDrawing) {
+  const std::string benzol = TempFolder::Read(Samples + "Benzol.qvz");
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  struct Damage {
+    const char* Name;
+    std::string Bytes;
+  } damages[] = {{"font height infinite", WithSetFloat(benzol, "/F/", 380, inf)},
+                 {"double-bond spacing not a number", WithSetFloat(benzol, "/B/", 8, nan)}};
+  enum Path { Dropped, OpenedWithSets, OpenedAfterNew, Pasted };
+  BenzolWithoutItsCircle();
+  for (const Damage& d : damages)
+    for (Path path : {Dropped, OpenedWithSets, OpenedAfterNew, Pasted}) {
+      SCOPED_TRACE(testing::Message() << d.Name << ", path " << path);
+      if (path == OpenedAfterNew) {
+        UiFake.Answers = {IDNO};
+        Command(CmdNew);
+      }
+      Painted();
+      const std::string before = DrawingNow();
+      const FontParameterSet font = FontParameters;
+      const BondParameterSet bond = BondParameters;
+      const ParameterShadowSets shadows = ParameterShadows;
+      const std::string file = folder_.Write("beschaedigt.qvz", d.Bytes);
+      UiFake.Boxes.clear();
+      UiFake.Answers = {IDNO};   // not saved first
+      if (path == Dropped) {
+        BuffersUnlock();
+        FilesDrop(Frame, {file}, {300, 200});
+        BuffersLock();
+      } else if (path == Pasted) {
+        ClipboardPut(AppState.ClipFormat, d.Bytes);
+        Command(CmdPaste);
+      } else {
+        Answers.push_back({file, 0, false, true});
+        Command(CmdOpen);
+      }
+      std::vector<std::string> boxes = Boxes();
+      boxes.erase(std::remove_if(boxes.begin(), boxes.end(),
+                                 [](const std::string& b) { return b.rfind("Ge\xe4nderte Zeichnung", 0) == 0; }),
+                  boxes.end());   // the save question
+      for (std::string& b : boxes) b = b.substr(0, strlen(DamagedText));
+      EXPECT_EQ(boxes, std::vector<std::string>{DamagedText});
+      EXPECT_TRUE(DrawingNow() == before);
+      EXPECT_EQ(memcmp(&font, &FontParameters, sizeof font), 0);
+      EXPECT_EQ(memcmp(&bond, &BondParameters, sizeof bond), 0);
+      EXPECT_EQ(memcmp(&shadows, &ParameterShadows, sizeof shadows), 0);
+    }
+  // A double bond added now, Speichern unter and Öffnen: the drawing opens.
+  MolBond(MolAtom(20, 20, "C"), MolAtom(30, 20, "C"), BondDouble);
+  const std::string saved = folder_.File("danach.qvz");
+  Answers.push_back({saved, 0, false});
+  Command(CmdSaveAs);
+  UiFake.Answers = {IDNO};
+  Answers.push_back({saved, 0, false, true});
+  Command(CmdOpen);
+  for (const std::string& b : Boxes()) EXPECT_NE(b, DamagedText);
+  EXPECT_EQ(Live(), 3);
 }
 
 // Exportieren of a drawing that holds an atom at an infinite x or a depth that is no number

@@ -1,0 +1,41 @@
+// Records whose coordinates and sizes are finite numbers. The drawing reader refuses a record
+// that holds any other (a damaged object), the writer writes none, and every command that moves,
+// turns or scales records keeps what it found and takes its change back whole when the result
+// would hold one: such a change is refused with one message, and the drawing stays as it was.
+#pragma once
+#include <cstdint>
+#include <vector>
+#include "model/object_record.h"
+
+// Whether the matrix, coordinates, lengths, radii, depth, head sizes and bond widths of the record
+// (by its type) are all finite. Empty records and the other types have none to check.
+bool RecordFinite(const ObjectRecord& r);
+
+// The records 1..count and the count as they were before a change.
+struct RecordsKept {
+  std::vector<ObjectRecord> Records;
+  uint16_t Count = 0;
+};
+void RecordsKeep(RecordsKept* kept);
+// True when every record that the change made or altered since RecordsKeep is finite. Otherwise
+// every record and the count are put back as kept and the result is false; the caller tells the
+// refusal (CoordinatesRefused) once its screen is in order.
+bool RecordsChangeHolds(const RecordsKept& kept);
+
+// The refusal of a change whose result would not be finite: the range message with the bounds of
+// a coordinate, shown once until the next press on the canvas or the next command (a drag whose
+// every step is refused says it once).
+void CoordinatesRefused();
+void CoordinatesRefusalRearm();
+
+// Runs change under the guard: a change whose result would not be finite is taken back whole and
+// told. Returns whether the change holds. (For changes that draw nothing while they run.)
+template <typename Change>
+bool RecordsChangeGuarded(Change change) {
+  RecordsKept kept;
+  RecordsKeep(&kept);
+  change();
+  if (RecordsChangeHolds(kept)) return true;
+  CoordinatesRefused();
+  return false;
+}

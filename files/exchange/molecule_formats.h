@@ -5,6 +5,7 @@
 // has its file: sybyl_mol.cpp, sybyl_mol2.cpp, alchemy.cpp and hyperchem.cpp; what they share is in
 // molecule_formats.cpp.
 #pragma once
+#include <vector>
 
 // One molecule: atom count line, atoms with SYBYL type codes, bond count line, bonds. The writer
 // refuses more than 9,999 atoms or bonds with a message (-2), as its fields hold no more.
@@ -29,4 +30,7 @@ void TypeSymbol(const char* type, int mode, char* symbol);
 int CommentLinesWrite(char prefix);
 // Sets the z range to every finite float and builds the tables.
 int TablesBuild();
+// The same for the molecules whose rows begin at first (the row after the last at its end): those
+// that fit the drawing whole (ImportMoleculesBuild), rest_left when molecules were not read.
+int MoleculesBuild(std::vector<int>& first, bool rest_left);
 }  // namespace molecule_format

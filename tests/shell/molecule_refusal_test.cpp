@@ -132,7 +132,7 @@ TEST_F(MoleculeRefusalTest, ACoordinateThatIsNoNumberRefusesTheMoleculeWithTheFo
 
 // A text that is no molecule, and molecule files cut off before their end, imported in every
 // format of the dialog, from a file and from the clipboard, and dropped: the file was read, so the
-// format error. A file that cannot be opened, or not read, says the access error.
+// format error. A file that cannot be opened says the access error.
 TEST_F(MoleculeRefusalTest, AFileThatWasReadButIsNotInTheFormatSaysTheFormatError) {
   const std::string note = "Nur eine Notiz, kein Molekül.\r\n";
   const std::vector<std::string> format_error = {FormatErrorText}, access_error = {AccessErrorText};
@@ -161,14 +161,16 @@ TEST_F(MoleculeRefusalTest, AFileThatWasReadButIsNotInTheFormatSaysTheFormatErro
   }
   // A molecule file another program holds open without sharing it.
   const std::string held = folder_.Write("gesperrt.mol", Molecule(RowMolfile, "1.5000", "0.0000", "0.0000"));
-  HANDLE h = CreateFileA(held.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(INVALID_HANDLE_VALUE, h);
+  struct Held {
+    HANDLE Handle;
+    ~Held() { CloseHandle(Handle); }
+  } h = {CreateFileA(held.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)};
+  ASSERT_NE(INVALID_HANDLE_VALUE, h.Handle);
   Command(CmdImport, held, RowMolfile);
   EXPECT_EQ(access_error, Said());
   FilesDrop(Frame, {held}, {300, 200});
   EXPECT_EQ(access_error, Said());
   EXPECT_TRUE(Drawing().Atoms.empty());
-  CloseHandle(h);
 }
 
 // Files of many chains in the formats that hold several molecules, dropped on an empty drawing:

@@ -247,8 +247,7 @@ void ObjectCopy(int source, int target) {
 // A failed append: message 923 once. With an empty string of its own the offset the caller
 // recorded (the used size) names an empty string inside the used text.
 static int TextBufAppendFailed(bool own_empty) {
-  if (!TextBuffer.FullMessageShown) MsgBoxId(ShellWindows.Canvas, TitleStringId, MsgTextBufferFull);
-  TextBuffer.FullMessageShown = 1;
+  if (!TextBuffer.FullMessageShown) TextBufFullSay();
   const SIZE_T size = GlobalSize(TextBuffer.Handle);
   if (own_empty && TextBuffer.Used < size) {
     TextBuffer.Text[TextBuffer.Used] = 0;
@@ -263,7 +262,7 @@ static int TextAppend(const char* text, int n, bool own_empty) {
   const uint32_t length = text ? (uint32_t)strlen(text) : (uint32_t)std::max(n, 0);
   const uint32_t used = TextBuffer.Used;
   // A string takes its zero byte as well; room asked for is the bytes asked for.
-  if (used >= TextBufLimit || used + length + (text ? 1 : 0) > 0xFFFF) return TextBufAppendFailed(own_empty);
+  if (!TextBufFits(used, length + (text ? 1 : 0))) return TextBufAppendFailed(own_empty);
   const SIZE_T size = TextBlockSize();
   // The block keeps 4000 to 9000 bytes of slack. Resized to the middle of that range, it lasts
   // for 2500 bytes of labels; resized to its lower end, the next label would resize it again,
@@ -288,6 +287,13 @@ static int TextAppend(const char* text, int n, bool own_empty) {
   }
   TextBuffer.FullMessageShown = 0;
   return 1;
+}
+
+bool TextBufFits(uint32_t used, uint32_t bytes) { return used < TextBufLimit && used + bytes <= 0xFFFF; }
+
+void TextBufFullSay() {
+  MsgBoxId(ShellWindows.Canvas, TitleStringId, MsgTextBufferFull);
+  TextBuffer.FullMessageShown = 1;
 }
 
 int TextBufAppend(const char* text, int n) { return TextAppend(text, n, true); }

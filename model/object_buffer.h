@@ -71,6 +71,11 @@ void ObjectCopy(int source, int target);
 // generation byte keeps the old type until compaction removes the label).
 bool OwnsLabel(const ObjectRecord& r);
 int TextBufAppend(const char* text, int n);
+// Whether bytes more (a label and its zero byte) fit the text buffer's limits when used bytes are
+// in use, as every append asks before it grows the block.
+bool TextBufFits(uint32_t used, uint32_t bytes);
+// Message 923 for text that does not fit, marked as shown until the next append that succeeds.
+void TextBufFullSay();
 // Appends text as the label of the record and gives the record its offset: 1. When it does not
 // fit (message 923, once until the next append that succeeds) the record gets an empty string
 // that it may share with other such records, and 0.

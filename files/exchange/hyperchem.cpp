@@ -11,6 +11,7 @@
 #include "files/exchange/line_fields.h"
 #include "files/exchange/molecule_exchange.h"
 #include "files/exchange/molecule_formats.h"
+#include "model/object_buffer.h"
 #include "model/object_record.h"
 
 using namespace molecule_format;
@@ -45,15 +46,32 @@ int BondCode(const char* letter) {
   }
 }
 
+// The reader's molecules: the first row of each, and whether one was left for the record limit
+// (it and every block after it are then not stored). Kept from one import to the next.
+std::vector<int> MoleculeFirst;
+bool MoleculesLeft = false;
+
 // Moves a finished block into the tables: its ids must run 1 .. records, its neighbours name
 // atoms of the block. Each pair listed at the lower id becomes one bond.
 int BlockStore(Block& b) {
   ExchangeStateRecord& s = ExchangeState;
   const int n = b.Records;
-  if (!n) return ExchangeOk;
+  if (!n || MoleculesLeft) {
+    b = Block{};
+    return ExchangeOk;
+  }
   if ((int)b.Seen.size() != n + 1) return ExchangeFormatError;   // an id above the records
   const int base = s.AtomCount;
+  int bonds = 0;
+  for (const Neighbour& e : b.Neighbours) bonds += e.Own < e.Other;
+  // A molecule that would take the drawing past its record limit is left, with the rest.
+  if (!MoleculeFirst.empty() && (int64_t)ObjectBuffer.Count + base + n + s.BondCount + bonds + 2 > ObjBufMaxRequest) {
+    MoleculesLeft = true;
+    b = Block{};
+    return ExchangeOk;
+  }
   if (n > ExchangeRowLimit - base) return ExchangeNoMemory;
+  MoleculeFirst.push_back(base + 1);
   if (!PImportAtomsAlloc(base + n)) return ExchangeNoMemory;
   for (int id = 1; id <= n; ++id) s.AtomTable[base + id] = b.Atoms[id];
   s.AtomCount = base + n;
@@ -153,6 +171,8 @@ int ImportHyperChem() {
   s.ZKeepMax = FloatMax;
   Block block;
   int records = 0;
+  MoleculeFirst.clear();
+  MoleculesLeft = false;
   while (ImportTokenRead(line) == 0) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     if (_strnicmp(line, "mol", 3) == 0) {
@@ -180,7 +200,8 @@ int ImportHyperChem() {
     a.Y = x * view[0][1] + y * view[1][1] + z * view[2][1];
     a.Z = x * view[0][2] + y * view[1][2] + z * view[2][2];
   }
-  return ImportMoleculeBuild();
+  MoleculeFirst.push_back(s.AtomCount + 1);
+  return ImportMoleculesBuild(MoleculeFirst.data(), (int)MoleculeFirst.size() - 1, MoleculesLeft, nullptr);
 }
 
 int ExportHyperChem() {

@@ -35,6 +35,7 @@ struct SourceState {
   // Where the file's own pointer stands after the last read, -1 when not known: a block that
   // follows the one before needs no seek.
   long FilePointer = -1;
+  bool Failed = false;            // a read or seek of the file failed: the source ended there
 };
 SourceState Source;
 
@@ -47,7 +48,9 @@ void ResultReport(int r) {
     case ExchangeAborted:
     case ExchangeFull:   // the object buffer has said so, once
       break;
-    case ExchangeEnded: MsgBoxId(Owner(), TitleStringId, MsgExternalAccessFailed); break;
+    // A source that was read whole but ended before the reader had what it needed is no file of
+    // the format; the access error is for a file that could not be read.
+    case ExchangeEnded:
     case ExchangeFormatError: MsgBoxId(Owner(), TitleStringId, MsgExternalFormatError); break;
     case ExchangeSkipped: MsgBoxId(Owner(), TitleStringId, MsgHpglCommandsSkipped); break;
     default:
@@ -73,6 +76,7 @@ int ImportRowForExtension(const char* ext) {
 }
 
 void ImportSourceMemory(const char* data, size_t size) {
+  Source.Failed = false;
   Source.File = HFILE_ERROR;
   Source.Memory = data;
   Source.MemorySize = data ? size : 0;
@@ -88,9 +92,12 @@ void ImportSourceFileSet(HFILE file) {
   Source.BlockLength = 0;
   Source.FileEnded = false;
   Source.FilePointer = -1;
+  Source.Failed = false;
 }
 
 HFILE ImportSourceFile() { return Source.File; }
+
+bool ImportSourceFailed() { return Source.Failed; }
 
 void ImportSourceClose() {
   Source.Memory = nullptr;
@@ -135,10 +142,16 @@ int ImportCharGet(char* c) {
     if (s.Position == s.BlockStart + s.BlockLength && s.FileEnded) return -1;
     if (s.FilePointer != (long)s.Position) {
       s.FilePointer = -1;
-      if (_llseek(s.File, (LONG)s.Position, FILE_BEGIN) != (LONG)s.Position) return -1;
+      if (_llseek(s.File, (LONG)s.Position, FILE_BEGIN) != (LONG)s.Position) {
+        s.Failed = true;
+        return -1;
+      }
     }
     UINT n = _lread(s.File, s.Block, SourceBlock);
-    if (n == (UINT)HFILE_ERROR) n = 0;
+    if (n == (UINT)HFILE_ERROR) {
+      s.Failed = true;
+      n = 0;
+    }
     s.FilePointer = n ? (long)(s.Position + n) : -1;
     s.BlockStart = s.Position;
     s.BlockLength = n;
@@ -162,7 +175,10 @@ int ImportSeek(int n) {
       // A block that holds the start serves it again without positioning the file.
       if (Source.Memory || Source.File == HFILE_ERROR || (Source.BlockStart == 0 && Source.BlockLength)) return 0;
       Source.FilePointer = -1;
-      if (_llseek(Source.File, 0, FILE_BEGIN) != 0) return 1;
+      if (_llseek(Source.File, 0, FILE_BEGIN) != 0) {
+        Source.Failed = true;
+        return 1;
+      }
       Source.FilePointer = 0;
       return 0;
     default:
@@ -274,7 +290,10 @@ int ImportRun(const char* format_name) {
   bool imported = false;
   if (!from_clipboard) {
     HFILE file = _lopen(FileSelection.FullPath, OF_READ);
-    if (file == HFILE_ERROR) return 0;
+    if (file == HFILE_ERROR) {
+      MsgBoxId(Owner(), TitleStringId, MsgExternalAccessFailed);
+      return 0;
+    }
     ImportSourceFileSet(file);
   } else {
     if (!OpenClipboard(AppState.MainWindow)) {
@@ -303,8 +322,14 @@ int ImportRun(const char* format_name) {
     ImportBase = count;
     ProgressStep(0);
     const ParameterSetRefs refs = {&FontParameters, &BondParameters, &GraphicParameters};
-    const int r = ImportByFormat(&ImportExportParameters, &refs);
-    ResultReport(r);
+    int r = ImportByFormat(&ImportExportParameters, &refs);
+    // Whatever the reader made of a file that could not be read whole, it is not the file.
+    if (Source.Failed && r != ExchangeAborted) {
+      MsgBoxId(Owner(), TitleStringId, MsgExternalAccessFailed);
+      r = ExchangeEnded;
+    } else {
+      ResultReport(r);
+    }
     // A reading stopped by the full object buffer keeps what it read, as one with skipped
     // commands does; one that stopped before its first object has imported nothing. Nor has a
     // reading that found nothing to make (an empty file, a text without one plot command): the

@@ -16,9 +16,10 @@ extern ImportExportParameterSet ExchangeParameters;
 // Imports FullPath of FileSelection, or the clipboard text while ClipboardImport is set, with the
 // reader of the format name ("MDLMol", "HyperChem", "HPGL", "ALCHEMY", "SYBYL", "SYBYL2",
 // "TEST"). 1 when the reader's objects are in the drawing (also after its message 911), 0 when
-// nothing was imported: the source could not be opened, the clipboard held no text or could not be
-// closed, the reader refused the file (the user has been told), found no object in it (message
-// 907) or the user aborted; the drawing then holds what it held. The buffers must be locked.
+// nothing was imported: the source could not be opened or read (message 920), the clipboard held
+// no text or could not be closed, the reader refused the file (the user has been told: a source
+// that ended before the reader had what it needed is a format error, 907), found no object in it
+// (907) or the user aborted; the drawing then holds what it held. The buffers must be locked.
 int ImportRun(const char* format_name);
 // Runs the reader of ExchangeState.FormatName over the open source with a copy of parameters:
 // the reader's result, 99 without exchange tables, -1 for a name no reader has.
@@ -53,6 +54,8 @@ void ExchangeAbortCheckNext();
 void ImportSourceMemory(const char* data, size_t size);
 // The file the import reads from, or HFILE_ERROR.
 HFILE ImportSourceFile();
+// Whether a read or seek of the source's file failed since it became the source.
+bool ImportSourceFailed();
 // A file source is read in blocks of this size (a molecule file is one block).
 enum { ImportSourceBlock = 65536 };
 // Makes an open file the source (reading from its start).

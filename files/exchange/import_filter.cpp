@@ -5,7 +5,7 @@
 #include "files/exchange/import_driver.h"
 #include "files/exchange/molecule_exchange.h"
 
-void ImportAtomsFilter() {
+void ImportAtomsFilter(int* first, int count) {
   ExchangeStateRecord& s = ExchangeState;
   ImportAtom* atoms = s.AtomTable;
   ImportBond* bonds = s.BondTable;
@@ -35,11 +35,15 @@ void ImportAtomsFilter() {
       if (is(a1, "H") && !is(a2, "C") && !is(a2, "H")) mark(a1);
       if (is(a2, "H") && !is(a1, "C") && !is(a1, "H")) mark(a2);
     }
-  int d = 0;
-  for (int i = 1; i <= n; ++i) {
+  int d = 0, k = 0;
+  for (int i = 1; i <= n + 1; ++i) {
+    // A molecule's first row becomes the new row of its first kept atom, or of the next kept one.
+    for (; k < count && first[k] <= i; ++k) first[k] = first[k] - d;
+    if (i > n) break;
     if (atoms[i].Flags & 1) ++d;
     else atoms[i].Number = (uint16_t)(i - d);
   }
+  for (; k < count; ++k) first[k] -= d;
   int e = 0;
   for (int b = 1; b <= m; ++b) {
     const int a1 = bonds[b].Atom1, a2 = bonds[b].Atom2;

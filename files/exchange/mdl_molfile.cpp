@@ -1,6 +1,7 @@
 // The MDL MOLfile reader and writer.
 #include "files/exchange/mdl_molfile.h"
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -212,11 +213,6 @@ namespace {
 // The line that ends each record of an SD file.
 bool RecordEnd(const char* line) { return strncmp(line, "$$$$", 4) == 0; }
 
-bool Blank(const char* line) {
-  while (*line == ' ') ++line;
-  return !*line;
-}
-
 // One record from the line after its counts line on: its atoms after the rows read so far, its
 // bonds and its property lines. *ended tells whether its "$$$$" line was read with them.
 int RecordRead(char* line, int atoms, int bonds, int properties, bool* ended) {
@@ -272,9 +268,40 @@ int RecordRead(char* line, int atoms, int bonds, int properties, bool* ended) {
   return ExchangeOk;
 }
 
+// Reads the lines up to the next "$$$$" line: whether there was one.
+bool RecordSkip(char* line) {
+  while (ImportTokenRead(line) == 0)
+    if (RecordEnd(line)) return true;
+  return false;
+}
+
+// Whether every atom from row from on has coordinates and a charge that are numbers.
+bool RecordFinite(int from) {
+  const ExchangeStateRecord& s = ExchangeState;
+  for (int i = from; i <= s.AtomCount; ++i) {
+    const ImportAtom& a = s.AtomTable[i];
+    if (!std::isfinite(a.X) || !std::isfinite(a.Y) || !std::isfinite(a.Z) || !std::isfinite(a.ChargeValue))
+      return false;
+  }
+  return true;
+}
+
+// A record of an SD file in the tables: its first atom and bond rows and its place in the file
+// among all records, those that could not be taken counted too.
+struct Record {
+  int Atom, Bond, Ordinal;
+  bool Kept;
+};
+
+// How far from the drawing's origin a molecule of several may reach in x and y, in Angstrom,
+// where it stands and where the layout puts it: up to there a float keeps an atom's place to a
+// hundredth of an Angstrom, so a molecule moved there keeps its shape.
+const float RecordReach = 65536.0f;
+
 // The box of the rows [from, to) in x and y.
 struct Box {
   float XMin = FloatMax, XMax = -FloatMax, YMin = FloatMax, YMax = -FloatMax;
+  bool Within() const { return XMin >= -RecordReach && XMax <= RecordReach && YMin >= -RecordReach && YMax <= RecordReach; }
 };
 
 Box RowsBox(int from, int to) {
@@ -287,57 +314,134 @@ Box RowsBox(int from, int to) {
   return b;
 }
 
-// The molecules of an SD file, whose records mostly share one place, side by side: the first
-// where it is, the others in rows of as many as the square root of their number asks for, left
-// to right and then downwards (y is upward), each a gap from its neighbours. first holds the
-// first row of each molecule and the row after the last.
-void RecordsLayOut(const std::vector<int>& first) {
-  const float Gap = 2.0f;   // Angstrom
-  const int records = (int)first.size() - 1;
-  const int columns = (int)std::ceil(std::sqrt((double)records));
-  const Box home = RowsBox(first[0], first[1]);
-  float left = home.XMin, top = home.YMax, bottom = home.YMax;
-  for (int r = 0; r < records; ++r) {
-    if (r && r % columns == 0) {
-      left = home.XMin;
-      top = bottom - Gap;
-    }
-    const Box b = RowsBox(first[r], first[r + 1]);
-    const float dx = left - b.XMin, dy = top - b.YMax;
-    for (int i = first[r]; r && i < first[r + 1]; ++i) {
-      ExchangeState.AtomTable[i].X += dx;
-      ExchangeState.AtomTable[i].Y += dy;
-    }
-    left += b.XMax - b.XMin + Gap;
-    bottom = std::min(bottom, top - (b.YMax - b.YMin));
-  }
+int AtomEnd(const std::vector<Record>& records, size_t r) {
+  return r + 1 < records.size() ? records[r + 1].Atom : ExchangeState.AtomCount + 1;
 }
 
-std::vector<int> RecordFirst;   // kept from one import to the next
+int BondEnd(const std::vector<Record>& records, size_t r) {
+  return r + 1 < records.size() ? records[r + 1].Bond : ExchangeState.BondCount + 1;
+}
+
+// Takes the records that are not kept out of the tables, their ordinals into left: the atoms and
+// bonds of the others move up, their bonds to the rows their atoms moved to.
+void RecordsCompact(std::vector<Record>& records, std::vector<int>& left) {
+  ExchangeStateRecord& s = ExchangeState;
+  int atom_to = 1, bond_to = 1;
+  size_t kept = 0;
+  for (size_t r = 0; r < records.size(); ++r) {
+    const Record record = records[r];
+    const int atom_end = AtomEnd(records, r), bond_end = BondEnd(records, r);
+    if (!record.Kept) {
+      left.push_back(record.Ordinal);
+      continue;
+    }
+    const int shift = record.Atom - atom_to;
+    records[kept++] = {atom_to, bond_to, record.Ordinal, true};
+    for (int i = record.Atom; i < atom_end; ++i) s.AtomTable[atom_to++] = s.AtomTable[i];
+    for (int j = record.Bond; j < bond_end; ++j) {
+      ImportBond bond = s.BondTable[j];
+      bond.Atom1 = (uint16_t)(bond.Atom1 - shift);
+      bond.Atom2 = (uint16_t)(bond.Atom2 - shift);
+      s.BondTable[bond_to++] = bond;
+    }
+  }
+  s.AtomCount = atom_to - 1;
+  s.BondCount = bond_to - 1;
+  records.resize(kept);
+}
+
+// The molecules of an SD file, whose records mostly share one place, side by side: the first
+// where it is, the others in rows of as many as the square root of their number asks for, left
+// to right and then downwards (y is upward), each a gap from its neighbours. A record that
+// reaches past RecordReach where it stands, or would where the layout puts it, is left out as
+// damaged, and the others are laid out as if it were not in the file.
+void RecordsLayOut(std::vector<Record>& records, std::vector<int>& left) {
+  const float Gap = 2.0f;   // Angstrom
+  std::vector<float> dx, dy;
+  for (bool beyond = true; beyond;) {
+    for (size_t r = 0; r < records.size(); ++r)
+      if (!RowsBox(records[r].Atom, AtomEnd(records, r)).Within()) records[r].Kept = false;
+    RecordsCompact(records, left);
+    const int count = (int)records.size();
+    if (count < 2) return;
+    const int columns = (int)std::ceil(std::sqrt((double)count));
+    const Box home = RowsBox(records[0].Atom, AtomEnd(records, 0));
+    float left_edge = home.XMin, top = home.YMax, bottom = home.YMax;
+    dx.assign(count, 0.0f);
+    dy.assign(count, 0.0f);
+    beyond = false;
+    for (int r = 0; r < count; ++r) {
+      if (r && r % columns == 0) {
+        left_edge = home.XMin;
+        top = bottom - Gap;
+      }
+      const Box b = RowsBox(records[r].Atom, AtomEnd(records, r));
+      if (r) {
+        dx[r] = left_edge - b.XMin;
+        dy[r] = top - b.YMax;
+        Box moved = b;
+        moved.XMin += dx[r], moved.XMax += dx[r], moved.YMin += dy[r], moved.YMax += dy[r];
+        if (!moved.Within()) records[r].Kept = false, beyond = true;
+      }
+      left_edge += b.XMax - b.XMin + Gap;
+      bottom = std::min(bottom, top - (b.YMax - b.YMin));
+    }
+  }
+  for (size_t r = 1; r < records.size(); ++r)
+    for (int i = records[r].Atom; i < AtomEnd(records, r); ++i) {
+      ExchangeState.AtomTable[i].X += dx[r];
+      ExchangeState.AtomTable[i].Y += dy[r];
+    }
+}
+
+// Kept from one import to the next.
+std::vector<Record> Records;
+std::vector<int> RecordFirst, RecordsLeft;
 
 }  // namespace
 
+// Every record of the source that the reader can take: a record without atoms brings nothing,
+// and a record it cannot take (no usable counts line, one of the version-stamped dialect's
+// "V3000" records, a line that names an atom outside it, a coordinate that is no number, a place
+// past what the layout holds, its end missing) is left out whole, the file's other records coming
+// in as if it were not there; the import then says so once, with the format error. Lines after
+// the last record that make no record of their own end the file.
 int ImportMdlMol() {
   ExchangeStateRecord& s = ExchangeState;
   char* line = s.ExchangeLine;
-  std::vector<int>& first = RecordFirst;
-  first.clear();
+  std::vector<Record>& records = Records;
+  std::vector<int>& left = RecordsLeft;
+  records.clear();
+  left.clear();
   bool full = false;   // a record was left for the record limit
-  for (bool more = true; more;) {
-    // The header block and the counts line. After the first record the end of the source, or
-    // blank lines up to it, end the file.
-    bool blank = true;
+  int refusal = ExchangeFormatError;   // why the last record left out could not be taken
+  for (int ordinal = 0;; ++ordinal) {
+    // The header block and the counts line. After a record the end of the source, or a few lines
+    // up to it, end the file.
     int k = 0;
-    for (; k < 4 && ImportTokenRead(line) == 0; ++k) blank = blank && Blank(line);
+    while (k < 4 && ImportTokenRead(line) == 0) ++k;
     if (k < 4) {
-      if (!first.empty() && blank) break;
+      if (ordinal) break;
       return ExchangeEnded;
     }
     int counts[2] = {0, 0};
-    if (IntegerFields(line, 2, counts) < 2 || counts[0] <= 0 || counts[1] < 0) return ExchangeFormatError;
+    const bool stamped = strstr(line, "V3000") != nullptr;
+    if (stamped || IntegerFields(line, 2, counts) < 2 || counts[0] < 0 || counts[1] < 0) {
+      const bool ended = RecordSkip(line);
+      // Lines after the last record that are no record of their own.
+      if (!ended && ordinal && !stamped) break;
+      left.push_back(ordinal);
+      refusal = ExchangeFormatError;
+      if (!ended) break;
+      continue;
+    }
     const int atoms = counts[0], bonds = counts[1];
+    if (!atoms) {
+      if (!RecordSkip(line)) break;
+      continue;
+    }
     // A record that would take the drawing past its record limit is left, with the rest.
-    if (!first.empty() && ObjectBuffer.Count + s.AtomCount + atoms + s.BondCount + bonds + 2 > ObjBufMaxRequest) {
+    if (!records.empty() && ObjectBuffer.Count + s.AtomCount + atoms + s.BondCount + bonds + 2 > ObjBufMaxRequest) {
       full = true;
       break;
     }
@@ -346,21 +450,43 @@ int ImportMdlMol() {
     int properties = -1;
     if (strlen(line) >= 31 && LineScan(line + 30, "%3d", &properties) < 1) properties = -1;
     if (properties == FieldLimit || strstr(line, "V2000")) properties = -1;
-    first.push_back(s.AtomCount + 1);
+    const int atom_base = s.AtomCount, bond_base = s.BondCount;
     bool ended = false;
-    if (const int r = RecordRead(line, atoms, bonds, properties, &ended)) return r;
-    // The record's data items up to its "$$$$" line; without one the molecule was the file's only.
-    while (!ended && ImportTokenRead(line) == 0) ended = RecordEnd(line);
-    more = ended;
+    int r = RecordRead(line, atoms, bonds, properties, &ended);
+    if (r == ExchangeAborted || r == ExchangeNoMemory) return r;
+    if (r == ExchangeOk && !RecordFinite(atom_base + 1)) r = ExchangeFormatError;
+    if (r != ExchangeOk) {
+      s.AtomCount = atom_base;
+      s.BondCount = bond_base;
+      left.push_back(ordinal);
+      refusal = r;
+      if (r == ExchangeEnded || (!ended && !RecordSkip(line))) break;
+      continue;
+    }
+    records.push_back({atom_base + 1, bond_base + 1, ordinal, true});
+    // The record's data items up to its "$$$$" line; without one the molecule was the file's last.
+    if (!ended && !RecordSkip(line)) break;
   }
+  if (records.empty()) return left.empty() ? (int)ExchangeOk : refusal;
+  if (records.size() > 1) RecordsLayOut(records, left);
+  if (records.empty()) return ExchangeFormatError;
+  std::vector<int>& first = RecordFirst;
+  first.clear();
+  for (const Record& record : records) first.push_back(record.Atom);
   first.push_back(s.AtomCount + 1);
-  if (first.size() > 2) RecordsLayOut(first);
   s.ZKeepMin = -FloatMax;
   s.ZKeepMax = FloatMax;
-  const int built = ImportMoleculeBuild();
-  if (built != ExchangeOk || !full) return built;
-  MsgBoxId(GetFocus(), TitleStringId, MsgGraphicMemory);
-  return ExchangeFull;
+  int built = 0;
+  const int r = ImportMoleculesBuild(first.data(), (int)records.size(), full, &built);
+  if (r != ExchangeOk && r != ExchangeFull) return r;
+  // The records left out before the place where the import stopped are told, once.
+  const int stop = built < (int)records.size() ? records[built].Ordinal : INT_MAX;
+  for (int ordinal : left)
+    if (ordinal < stop) {
+      MsgBoxId(GetFocus(), TitleStringId, MsgExternalFormatError);
+      break;
+    }
+  return r;
 }
 
 int ExportMdlMol() {

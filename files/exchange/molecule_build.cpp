@@ -2,8 +2,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <initializer_list>
+#include <string>
+#include <vector>
+#include "core/message_ids.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "core/prompt_ids.h"
 #include "files/exchange/exchange_record.h"
 #include "files/exchange/exchange_tables.h"
@@ -129,9 +134,40 @@ void AtomLabelBuild(int row, bool with_charge, char* label, size_t size) {
   }
 }
 
-int ImportMoleculeBuild() {
-  ImportAtomsFilter();
+namespace {
+
+// The labels of the atoms as the build makes them, one after the other, each with its zero byte:
+// atom i's at LabelStart[i]. Kept from one import to the next.
+std::string Labels;
+std::vector<uint32_t> LabelStart;
+
+bool AtomFinite(const ImportAtom& a) {
+  return std::isfinite(a.X) && std::isfinite(a.Y) && std::isfinite(a.Z) && std::isfinite(a.ChargeValue);
+}
+
+// The label of atom i, with the options that turn bonded atoms into points.
+void LabelFinal(int i, char* label, size_t size) {
+  const ImportAtom& a = ExchangeState.AtomTable[i];
+  const ImportExportParameterSet& p = ExchangeParameters;
+  AtomLabelBuild(i, p.Charge != 0, label, size);
+  if (a.Flags & 2) return;
+  const int marks = p.Charge ? ChargeMarks(a.ChargeValue) : 0;
+  if (p.C_to_Point && strcmp(label, "C") == 0) label[0] = 0;
+  if (p.H_to_Point && strcmp(label, "H") == 0) label[0] = 0;
+  if (p.He_to_Point && strcmp(label, "C") != 0 && strcmp(label, "H") != 0 && a.Radical == 0 && marks == 0) label[0] = 0;
+}
+
+}  // namespace
+
+int ImportMoleculesBuild(int* first, int molecules, bool rest_left, int* built) {
+  if (built) *built = 0;
+  // A source that failed to read gave the reader less than the file holds.
+  if (ImportSourceFailed()) return ExchangeEnded;
   ExchangeStateRecord& s = ExchangeState;
+  // A coordinate or charge that is no number is damage, not an atom to leave out in silence.
+  for (int i = 1; i <= s.AtomCount; ++i)
+    if (!AtomFinite(s.AtomTable[i])) return ExchangeFormatError;
+  ImportAtomsFilter(first, molecules + 1);
   ImportAtom* atoms = s.AtomTable;
   ImportBond* bonds = s.BondTable;
   const int n = s.AtomCount, m = s.BondCount;
@@ -148,12 +184,55 @@ int ImportMoleculeBuild() {
   }
   ProgressStep(0);
   InfoLineMessage(PromptAddingObjects);
+  ObjectDescription& d = Description;
+  Labels.clear();
+  LabelStart.assign((size_t)n + 2, 0);
+  for (int i = 1; i <= n; ++i) {
+    LabelStart[i] = (uint32_t)Labels.size();
+    LabelFinal(i, d.Label, sizeof d.Label);
+    Labels.append(d.Label, strlen(d.Label) + 1);
+  }
+  LabelStart[n + 1] = (uint32_t)Labels.size();
+  // The molecules that fit whole, in their order: each takes its atoms' and bonds' records and its
+  // labels' bytes. A molecule comes in with every atom's label or not at all, and nothing after it.
+  // The bonds of each molecule follow those of the one before, as the readers store them.
+  uint32_t records = ObjectBuffer.Count, text = TextBuffer.Used;
+  int fit = 0, bond_end = 1, stop = 0;
+  for (; fit < molecules; ++fit) {
+    const int atom_end = first[fit + 1];
+    int b = bond_end;
+    while (b <= m && std::min(bonds[b].Atom1, bonds[b].Atom2) < atom_end) ++b;
+    const uint32_t objects = (uint32_t)(atom_end - first[fit]) + (uint32_t)(b - bond_end);
+    if (records + objects + 2 > ObjBufMaxRequest) {
+      stop = MsgGraphicMemory;
+      break;
+    }
+    const uint32_t bytes = LabelStart[atom_end] - LabelStart[first[fit]];
+    // The last label of the molecule needs only room for itself once the others are in.
+    const uint32_t last = atom_end > first[fit] ? LabelStart[atom_end] - LabelStart[atom_end - 1] : 0;
+    if (bytes && (!TextBufFits(text, bytes) || !TextBufFits(text + bytes - last, last))) {
+      stop = MsgTextBufferFull;
+      break;
+    }
+    records += objects;
+    text += bytes;
+    bond_end = b;
+  }
+  if (!stop && rest_left) stop = MsgGraphicMemory;
+  s.AtomCount = fit ? first[fit] - 1 : 0;
+  s.BondCount = bond_end - 1;
+  const int made_atoms = s.AtomCount, made_bonds = s.BondCount;
+  auto said = [&]() {
+    if (stop == MsgTextBufferFull) TextBufFullSay();
+    else if (stop) MsgBoxId(GetFocus(), TitleStringId, MsgGraphicMemory);
+    return stop ? (int)ExchangeFull : (int)ExchangeOk;
+  };
+  if (!fit) return said();
   // Room for every object at once; a molecule the buffer cannot take creates nothing.
-  if (!ObjBufRoomFor((uint32_t)(n + m + 2))) return ExchangeFull;
+  if (!ObjBufRoomFor((uint32_t)(made_atoms + made_bonds + 2))) return ExchangeFull;
   const ImportExportParameterSet& p = ExchangeParameters;
   const float scale = p.Ang_to_mm > 0 && std::isfinite(p.Ang_to_mm) ? p.Ang_to_mm : 12.0f;
-  ObjectDescription& d = Description;
-  for (int i = 1; i <= n; ++i) {
+  for (int i = 1; i <= made_atoms; ++i) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     const ImportAtom& a = atoms[i];
     d.Kind = ObjAtom;
@@ -162,14 +241,7 @@ int ImportMoleculeBuild() {
     d.Y1 = a.Y * scale;
     d.X2 = a.Z * scale;
     d.Foreground = (a.Flags & 4) ? 1 : 0;
-    AtomLabelBuild(i, p.Charge != 0, d.Label, sizeof d.Label);
-    if (!(a.Flags & 2)) {
-      const int marks = p.Charge ? ChargeMarks(a.ChargeValue) : 0;
-      if (p.C_to_Point && strcmp(d.Label, "C") == 0) d.Label[0] = 0;
-      if (p.H_to_Point && strcmp(d.Label, "H") == 0) d.Label[0] = 0;
-      if (p.He_to_Point && strcmp(d.Label, "C") != 0 && strcmp(d.Label, "H") != 0 && a.Radical == 0 && marks == 0)
-        d.Label[0] = 0;
-    }
+    memcpy(d.Label, Labels.data() + LabelStart[i], LabelStart[i + 1] - LabelStart[i]);
     const uint16_t before = ObjectBuffer.Count;
     if (ObjectFromRecord(&d, &ExchangeRefs) != 0) return ExchangeNoMemory;
     // An atom beyond the drawing's range is not made; the bonds would then find the wrong atoms.
@@ -177,7 +249,7 @@ int ImportMoleculeBuild() {
     ++s.ObjectCount;
   }
   AromaticBondsOrient();
-  for (int b = 1; b <= m; ++b) {
+  for (int b = 1; b <= made_bonds; ++b) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     d.Kind = ObjBond;
     d.Atom1 = bonds[b].Atom1;
@@ -187,5 +259,11 @@ int ImportMoleculeBuild() {
     if (ObjectFromRecord(&d, &ExchangeRefs) != 0) return ExchangeNoMemory;
     ++s.ObjectCount;
   }
-  return ExchangeOk;
+  if (built) *built = fit;
+  return said();
+}
+
+int ImportMoleculeBuild() {
+  int first[2] = {1, ExchangeState.AtomCount + 1};
+  return ImportMoleculesBuild(first, 1, false, nullptr);
 }

@@ -10,11 +10,20 @@ struct ImportAtom;
 
 // Drops atoms outside ZKeepMin..ZKeepMax, atoms whose coordinates or charge are not finite, and
 // hydrogens on carbon (H_C 0) or on other elements (H_Hetero 0); renumbers, drops their bonds and
-// compacts both tables.
-void ImportAtomsFilter();
-// Filters the tables and creates one atom object per atom and one bond object per bond: 0, 97
-// aborted, 99 the object buffer has no room (the objects made so far are the driver's to remove).
+// compacts both tables. The count rows of first (rising, molecules' first rows and the row after
+// the last) become the rows they begin at after the compaction.
+void ImportAtomsFilter(int* first = nullptr, int count = 0);
+// Filters the tables and creates one atom object per atom and one bond object per bond: 0, 2 a
+// coordinate or charge that is no finite number or an atom beyond the drawing's range, 97 aborted,
+// 99 the object buffer has no room (the objects made so far are the driver's to remove).
 int ImportMoleculeBuild();
+// The same for the molecules whose rows begin at first[0 .. molecules - 1] (first[molecules] the
+// row after the last; first is changed to the filtered rows), their bonds stored in their order:
+// the molecules that fit whole into the object and text buffers are made, the first that does
+// not fit and those after it are not, and then message 923 or 933 (the limit met first) is shown
+// once, also for rest_left (the reader left molecules for the record limit), with result 4.
+// *built (when given) is the number of molecules made.
+int ImportMoleculesBuild(int* first, int molecules, bool rest_left, int* built);
 // Fills the tables from the objects ObjectToRecord delivers, a single bond between two ring atoms
 // of an aromatic circle as an aromatic bond: 0, 97 aborted, 99 no memory.
 int ExportCollect();

@@ -43,4 +43,10 @@ int TablesBuild() {
   return ImportMoleculeBuild();
 }
 
+int MoleculesBuild(std::vector<int>& first, bool rest_left) {
+  ExchangeState.ZKeepMin = -FloatMax;
+  ExchangeState.ZKeepMax = FloatMax;
+  return ImportMoleculesBuild(first.data(), (int)first.size() - 1, rest_left, nullptr);
+}
+
 }  // namespace molecule_format

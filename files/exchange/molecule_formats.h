@@ -7,6 +7,7 @@
 // sybyl_mol.cpp, sybyl_mol2.cpp, alchemy.cpp and hyperchem.cpp; what they share is in
 // molecule_formats.cpp.
 #pragma once
+#include <vector>
 
 struct ImportAtom;
 
@@ -35,4 +36,7 @@ int CommentLinesWrite(char prefix);
 void CentredNumbers(const ImportAtom& atom, float* v);
 // Sets the z range to every finite float and builds the tables.
 int TablesBuild();
+// The same for the molecules whose rows begin at first (the row after the last at its end): those
+// that fit the drawing whole (ImportMoleculesBuild), rest_left when molecules were not read.
+int MoleculesBuild(std::vector<int>& first, bool rest_left);
 }  // namespace molecule_format

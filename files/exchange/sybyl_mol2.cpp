@@ -9,6 +9,7 @@
 #include "files/exchange/line_fields.h"
 #include "files/exchange/molecule_exchange.h"
 #include "files/exchange/molecule_formats.h"
+#include "model/object_buffer.h"
 #include "model/object_record.h"
 
 using namespace molecule_format;
@@ -63,6 +64,8 @@ struct WriterLists {
 };
 WriterLists Lists;
 
+std::vector<int> MoleculeFirst;   // the reader's, kept from one import to the next
+
 // The rows of each molecule in table order: rows[first[m] .. first[m + 1]).
 void ByMolecule(int count, int molecules, int (*molecule_of)(int), std::vector<int>& first, std::vector<int>& rows) {
   first.assign(molecules + 2, 0);
@@ -88,6 +91,9 @@ int ImportSybylMol2() {
   s.AtomCount = s.BondCount = 0;
   int rows = 0;                  // atom rows the table holds
   bool at_molecule = false;      // the line just read is the next molecule's section line
+  bool full = false;             // a molecule was left for the record limit
+  std::vector<int>& first = MoleculeFirst;
+  first.clear();
   for (;;) {
     if (!at_molecule && SectionFind(line, MoleculeSection) != 1) {
       if (s.AtomCount == 0) return ExchangeFormatError;
@@ -97,7 +103,13 @@ int ImportSybylMol2() {
     if (ImportTokenRead(line) != 0 || ImportTokenRead(line) != 0) return ExchangeFormatError;
     int n = 0, b = 0;
     if (LineScan(line, "%d%d", &n, &b) < 2 || n <= 0 || b < 0) return ExchangeFormatError;
+    // A molecule that would take the drawing past its record limit is left, with the rest.
+    if (!first.empty() && (int64_t)ObjectBuffer.Count + s.AtomCount + n + s.BondCount + b + 2 > ObjBufMaxRequest) {
+      full = true;
+      break;
+    }
     const int base = s.AtomCount;
+    first.push_back(base + 1);
     if (!SectionFind(line, AtomSection)) return ExchangeEnded;
     // Atoms go to the rows of their ids, which must name each atom of the molecule once. The list
     // keeps its room from one molecule and file to the next.
@@ -153,7 +165,8 @@ int ImportSybylMol2() {
       bond.Type = BondCode(type);
     }
   }
-  return TablesBuild();
+  first.push_back(s.AtomCount + 1);
+  return MoleculesBuild(first, full);
 }
 
 int ExportSybylMol2() {

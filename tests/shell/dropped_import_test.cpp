@@ -52,12 +52,12 @@ TEST_F(DroppedImportTest, AGnuplotPlotDroppedOnTheWindowShowsThePlot) {
   for (auto& b : UiFake.Boxes) ADD_FAILURE() << b.Text;
   UiFake.Boxes.clear();
 
-  // The same plot cut off inside its last label.
+  // The same plot cut off inside its last label: the file was read, but it is no whole plot.
   const uint16_t before = ObjectBuffer.Count;
   Drop(Frame, folder.Write("kaputt.hpg", plot.substr(0, plot.rfind("LBSinus") + 4)));
   EXPECT_EQ(before, ObjectBuffer.Count);
   ASSERT_EQ(1u, UiFake.Boxes.size());
-  EXPECT_EQ("Fehler bei Zugriff auf externe Datei/Clipboard!", UiFake.Boxes[0].Text);
+  EXPECT_EQ("Formatfehler bei externer Datei (evtl. falscher Dateityp?)", UiFake.Boxes[0].Text);
   // A ligand saved as a MOLfile, with the charge option on.
   struct ChargeKept {
     const int16_t Before = ImportExportParameters.Charge;

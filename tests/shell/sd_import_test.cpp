@@ -15,56 +15,22 @@
 #include "model/parameter_sets.h"
 #include "tests/files/peer_fixture.h"
 #include "tests/files/temp_folder.h"
-#include "tests/shell/frame_fixture.h"
-
-int CancelFileDialog(int, const char*);
+#include "tests/shell/molecule_import_fixture.h"
 
 namespace {
-
-// The path the next file dialog is left with, as the dialog leaves its choice.
-std::string Chosen;
-int ChosenAnswer(int, const char*) { return FileSelectionSet(Chosen.c_str(), nullptr); }
 
 struct AtomAt {
   float X, Y;
 };
 
-class SdImportTest : public FrameTest {
+class SdImportTest : public MoleculeImportTest {
  protected:
-  TempFolder folder_;
-  FileSelectionRecord selection_ = {};   // the choices of the dialogs, put back afterwards
-  void SetUp() override {
-    FrameTest::SetUp();
-    selection_ = FileSelection;
-    ShowWindow(Frame, SW_SHOWNOACTIVATE);
-    FileDialogAnswer = ChosenAnswer;
-    UiFake.Boxes.clear();   // what the frame's creation had to say
-  }
-  void TearDown() override {
-    FileDialogAnswer = CancelFileDialog;
-    Chosen.clear();
-    FrameTest::TearDown();
-    FileSelection = selection_;
-  }
-  // The menu command with the file the dialog gives back.
-  void Command(uint16_t id, const std::string& path, int format_row) {
-    Chosen = path;
-    if (id == CmdImport) FileSelection.ImportFormat = (uint16_t)format_row;
-    else FileSelection.ExportFormat = (uint16_t)format_row;
-    SendMessageA(Frame, WM_COMMAND, id, 0);
-  }
   // The places of the live atoms, in creation order, and the number of live bonds.
   std::vector<AtomAt> Atoms(int* bonds = nullptr) {
-    BuffersLock();
     std::vector<AtomAt> atoms;
-    int n = 0;
-    for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-      if (!IsLive(Rec(i))) continue;
-      if (Rec(i).Type == ObjAtom) atoms.push_back({Rec(i).Atom.OriginX, Rec(i).Atom.OriginY});
-      n += Rec(i).Type == ObjBond;
-    }
-    BuffersUnlock();
-    if (bonds) *bonds = n;
+    const Drawn d = Drawing();
+    for (const DrawnAtom& a : d.Atoms) atoms.push_back({a.X, a.Y});
+    if (bonds) *bonds = (int)d.Bonds.size();
     return atoms;
   }
 };
@@ -162,4 +128,119 @@ TEST_F(SdImportTest, AFilePastTheRecordLimitBringsTheRecordsThatFitWithOneMessag
   for (auto& b : UiFake.Boxes) said += b.Text + "\n";
   ASSERT_EQ(1u, UiFake.Boxes.size()) << said;
   EXPECT_EQ("Nicht genügend Speicher für Grafikpuffer", UiFake.Boxes[0].Text);
+}
+
+namespace {
+
+// A record of an SD file: the atom lines (x, y and z as their ten-column fields hold them), the
+// bonds, the property lines.
+struct SdAtom {
+  std::string X, Y, Z, Symbol;
+};
+
+std::string Field(double v) {
+  char text[16];
+  snprintf(text, sizeof text, "%10.4f", v);
+  return text;
+}
+
+std::string SdRecord(const std::string& name, const std::vector<SdAtom>& atoms,
+                     const std::vector<std::pair<int, int>>& bonds, const std::vector<std::string>& properties = {}) {
+  char line[128];
+  std::string text = name + "\r\n  Probe\r\n\r\n";
+  snprintf(line, sizeof line, "%3d%3d  0  0  0  0  0  0  0  0999 V2000\r\n", (int)atoms.size(), (int)bonds.size());
+  text += line;
+  for (const SdAtom& a : atoms) {
+    snprintf(line, sizeof line, "%10s%10s%10s %-3s 0  0  0  0  0  0  0  0  0  0  0  0\r\n", a.X.c_str(), a.Y.c_str(),
+             a.Z.c_str(), a.Symbol.c_str());
+    text += line;
+  }
+  for (const auto& b : bonds) {
+    snprintf(line, sizeof line, "%3d%3d  1  0\r\n", b.first, b.second);
+    text += line;
+  }
+  for (const std::string& p : properties) text += p + "\r\n";
+  return text + "M  END\r\n> <Name>\r\n" + name + "\r\n\r\n$$$$\r\n";
+}
+
+// A chain of n atoms of one element, as a toolkit places it.
+std::string SdChain(const std::string& name, int n, const std::string& symbol = "C") {
+  std::vector<SdAtom> atoms;
+  std::vector<std::pair<int, int>> bonds;
+  for (int i = 0; i < n; ++i) {
+    atoms.push_back({Field(1.299 * i), Field(i % 2 ? 0.75 : 0.0), Field(0), symbol});
+    if (i) bonds.push_back({i, i + 1});
+  }
+  return SdRecord(name, atoms, bonds);
+}
+
+// Two atoms with their bond, the second atom's fields as given.
+std::string SdPair(const std::string& x, const std::string& y, const std::string& z) {
+  return SdRecord("Paar", {{Field(0), Field(0), Field(0), "C"}, {x, y, z, "O"}}, {{1, 2}});
+}
+
+}  // namespace
+
+// Ethane, butane, ethane and propane with one more record among them that the reader cannot take
+// (or that holds no atoms), first or second in the file: the others come in exactly as from the
+// file without it, and the import says once that the file has a fault; a record without atoms is
+// no fault. A coordinate that is no number, or a place that no drawing holds, is such a fault.
+TEST_F(SdImportTest, ARecordThatCannotBeTakenIsLeftOutAndTheOthersComeInAsWithoutIt) {
+  const std::string ethane = SdChain("Ethan", 2), butane = SdChain("Butan", 4), propane = SdChain("Propan", 3);
+  const std::string v3000 =
+      "V3000\r\n  Probe\r\n\r\n  0  0  0     0  0            999 V3000\r\nM  V30 BEGIN CTAB\r\n"
+      "M  V30 COUNTS 2 1 0 0 0\r\nM  V30 BEGIN ATOM\r\nM  V30 1 C 0 0 0 0\r\nM  V30 2 O 1.5 0 0 0\r\n"
+      "M  V30 END ATOM\r\nM  V30 BEGIN BOND\r\nM  V30 1 1 1 2\r\nM  V30 END BOND\r\nM  V30 END CTAB\r\nM  END\r\n$$$$\r\n";
+  const std::string empty = "Leer\r\n  Probe\r\n\r\n  0  0  0  0  0  0  0  0  0  0999 V2000\r\nM  END\r\n$$$$\r\n";
+  struct Case {
+    const char* Name;
+    std::string Record;
+    bool Told;
+  } cases[] = {
+      {"ohne Atome", empty, false},
+      {"V3000", v3000, true},
+      {"Ladung ausserhalb", SdRecord("Ladung", {{Field(0), Field(0), Field(0), "N"}}, {}, {"M  CHG  1   2   1"}), true},
+      {"Bindung ausserhalb", SdRecord("Bindung", {{Field(0), Field(0), Field(0), "N"}}, {{1, 2}}), true},
+      {"nan in x", SdPair("       nan", Field(0), Field(0)), true},
+      {"inf in y", SdPair(Field(1.5), "       inf", Field(0)), true},
+      {"-inf in z", SdPair(Field(1.5), Field(0), "      -inf"), true},
+      {"1.0e39 in x", SdPair("    1.0e39", Field(0), Field(0)), true},
+      {"63.1E60 in y", SdPair(Field(1.5), "   63.1E60", Field(0)), true},
+      {"3.0e38 in x", SdPair("    3.0e38", Field(0), Field(0)), true},
+      {"1e9 entfernt", SdPair("1000000000", Field(0), Field(0)), true},
+  };
+  const std::string rest = butane + ethane + propane;
+  Import("ohne.sdf", ethane + rest, 0);
+  const Drawn without = Drawing();
+  ASSERT_EQ(2u + 4u + 2u + 3u, without.Atoms.size());
+  ASSERT_EQ(1u + 3u + 1u + 2u, without.Bonds.size());
+  EXPECT_TRUE(Said().empty());
+  Import("ohne_erstes.sdf", rest, 0);
+  const Drawn without_first = Drawing();
+  EXPECT_TRUE(Said().empty());
+  const std::vector<std::string> told = {FormatErrorText}, silent;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Import("mit.sdf", ethane + c.Record + rest, 0);
+    EXPECT_TRUE(Drawing() == without);
+    EXPECT_EQ(c.Told ? told : silent, Said());
+    Import("mit_erstem.sdf", c.Record + rest, 0);
+    EXPECT_TRUE(Drawing() == without_first);
+    EXPECT_EQ(c.Told ? told : silent, Said());
+  }
+  // The last record broken off in its atoms is left out; lines of text or blank lines after the
+  // last record are no record.
+  const std::string cut = SdChain("Abgebrochen", 3).substr(0, 160);
+  Import("abgebrochen.sdf", ethane + rest + cut, 0);
+  EXPECT_TRUE(Drawing() == without);
+  EXPECT_EQ(told, Said());
+  for (const std::string& after : {std::string("Ende der Liste\r\n"), std::string("\r\n\r\n\r\n"), std::string("\r\n")}) {
+    Import("danach.sdf", ethane + rest + after, 0);
+    EXPECT_TRUE(Drawing() == without);
+    EXPECT_EQ(silent, Said());
+  }
+  // A file none of whose records can be taken changes nothing.
+  Import("nichts.sdf", SdPair("       nan", Field(0), Field(0)) + v3000 + empty, 0);
+  EXPECT_TRUE(Drawing() == without);
+  EXPECT_EQ(told, Said());
 }

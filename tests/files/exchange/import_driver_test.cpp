@@ -157,7 +157,7 @@ TEST_F(ImportRunTest, FailedReadingsLeaveTheDrawingAsItWas) {
     const char* message;
   } cases[] = {
       {"Qorvanta 1.0", "HPGL", "Formatfehler"},
-      {"IN;PD400,0;LBabc", "HPGL", "Fehler bei Zugriff"},
+      {"IN;PD400,0;LBabc", "HPGL", "Formatfehler"},   // read whole, but a label without its end
       {"IN;PD400,0;", "PLOTXY", "Interner Filterfehler! Fehlernr.:  -1"},   // a name no reader has
   };
   for (const Case& c : cases) {
@@ -176,10 +176,10 @@ TEST_F(ImportRunTest, FailedReadingsLeaveTheDrawingAsItWas) {
   UiFakeKey('S', false);
   EXPECT_EQ(count, ObjectBuffer.Count);
   EXPECT_TRUE(BoxTexts().empty());
-  // A file that cannot be opened: 0, nothing said.
+  // A file that cannot be opened: 0, and the access error.
   strcpy(FileSelection.FullPath, folder_.File("fehlt.hpg").c_str());
   EXPECT_EQ(0, ImportRun("HPGL"));
-  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(std::vector<std::string>{"Fehler bei Zugriff auf externe Datei/Clipboard!"}, BoxTexts());
 }
 
 TEST_F(ImportRunTest, SkippedCommandsKeepTheObjectsAndSayS0) {

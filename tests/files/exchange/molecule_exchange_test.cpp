@@ -88,6 +88,36 @@ TEST_F(TablesTest, TheFilterDropsHydrogensAsTheOptionsSay) {
   EXPECT_EQ((Pairs{{1, 2}, {4, 5}, {1, 6}, {1, 7}}), Bonds());
 }
 
+// The molecules' first rows follow their atoms: a molecule that loses its first atoms begins at
+// its next kept one, one that loses every atom begins where the next begins.
+TEST_F(TablesTest, TheFilterMovesTheMoleculesFirstRowsWithTheirAtoms) {
+  const int c1 = Atom("C");
+  Bond(c1, Atom("H"));                 // rows 1, 2
+  const int h = Atom("H"), c2 = Atom("C");
+  Bond(h, c2);                         // rows 3, 4: the second molecule begins with its hydrogen
+  Bond(Atom("C"), Atom("H"));          // rows 5, 6
+  const int h3 = Atom("H"), c3 = Atom("C");   // rows 7, 8
+  Bond(c3, h3);
+  ExchangeParameters.H_C = 0;
+  ExchangeParameters.H_Hetero = 1;
+  int first[] = {1, 3, 5, 7, 9};
+  ImportAtomsFilter(first, 5);
+  EXPECT_EQ((Texts{"C", "C", "C", "C"}), Symbols());
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5}), std::vector<int>(first, first + 5));
+  // Every atom of a molecule dropped: it begins where the next does.
+  ExchangeState.AtomCount = ExchangeState.BondCount = 0;
+  Atom("C");
+  const int lone = Atom("H"), carbon = Atom("C");
+  Bond(lone, carbon);
+  ExchangeState.ZKeepMin = -1;
+  ExchangeState.ZKeepMax = 1;
+  ExchangeState.AtomTable[carbon].Z = 5;   // outside the kept range, and its hydrogen with it
+  int two[] = {1, 2, 4};
+  ImportAtomsFilter(two, 3);
+  EXPECT_EQ((Texts{"C"}), Symbols());
+  EXPECT_EQ((std::vector<int>{1, 2, 2}), std::vector<int>(two, two + 3));
+}
+
 TEST_F(TablesTest, TheFilterKeepsTheZRangeAndDropsWhatIsNotFinite) {
   ExchangeState.ZKeepMin = -15;
   ExchangeState.ZKeepMax = 15;

@@ -59,9 +59,13 @@ TEST_F(MoleculeFormatsHostileTest, MutatedFilesAreReadWithinTheirBlock) {
       DWORD took = 0;
       const int result = ImportGuarded(r.Format, input, &took);
       slowest = std::max(slowest, took);
-      ASSERT_TRUE(result == 0 || result == 1 || result == 2) << r.Format << " run " << run << " result " << result;
-      ASSERT_TRUE(UiFake.Boxes.empty()) << r.Format << " run " << run;
-      if (result != 0) continue;
+      // A molecule that claims more atoms than the drawing takes stops the reading: the molecules
+      // before it come in, with one message.
+      ASSERT_TRUE(result == 0 || result == 1 || result == 2 || result == 4)
+          << r.Format << " run " << run << " result " << result;
+      ASSERT_EQ(result == 4 ? 1u : 0u, UiFake.Boxes.size()) << r.Format << " run " << run;
+      UiFake.Boxes.clear();
+      if (result != 0 && result != 4) continue;
       ++accepted;
       for (int i = 1; i <= ObjectBuffer.Count; ++i) {
         const ObjectRecord& o = Rec(i);

@@ -36,9 +36,19 @@ TEST_F(MolfileHostileTest, MutatedMolfilesAreReadWithinTheirBlock) {
     DWORD took = 0;
     const int r = ImportGuarded("MDLMol", input, &took);
     slowest = std::max(slowest, took);
-    ASSERT_TRUE(r == 0 || r == 1 || r == 2) << "run " << run << " result " << r;
-    ASSERT_TRUE(UiFake.Boxes.empty()) << "run " << run << ": " << UiFake.Boxes[0].Text;
-    if (r != 0) continue;
+    // The reader itself says only that records were left out (with objects in) or that the
+    // drawing is full, once.
+    ASSERT_TRUE(r == 0 || r == 1 || r == 2 || r == 4) << "run " << run << " result " << r;
+    ASSERT_LE(UiFake.Boxes.size(), r == 0 || r == 4 ? 1u : 0u) << "run " << run << ": " << UiFake.Boxes[0].Text;
+    if (r == 4) {
+      ASSERT_EQ(1u, UiFake.Boxes.size()) << "run " << run;
+    }
+    for (const auto& box : UiFake.Boxes)
+      ASSERT_TRUE(box.Text.find(r == 0 ? "Formatfehler" : "Speicher") != std::string::npos ||
+                  (r == 4 && box.Text == "Kein Platz im Textpuffer!"))
+          << "run " << run << ": " << box.Text;
+    UiFake.Boxes.clear();
+    if (r != 0 && r != 4) continue;
     ++accepted;
     for (int i = 1; i <= ObjectBuffer.Count; ++i) {
       const ObjectRecord& o = Rec(i);

@@ -153,12 +153,12 @@ TEST_F(MolfileTest, PropertiesUntilTheirEndOrTheirCount) {
       // The end of the source or "$$$$" end the properties as well.
       {Molfile({"N 0 0", "C 0 0"}, {"1 2 1 0"}, {"M  CHG  1   1   1"}), 0, {"N^+", "C"}},
       {Molfile({"N 0 0", "C 0 0"}, {"1 2 1 0"}, {"$$$$", "\r\n"}), 0, {"N", "C"}},
-      // Each record of an SD file has its own properties, by its own atom numbers; one that breaks
-      // off after its "$$$$" line is an error of the file.
+      // Each record of an SD file has its own properties, by its own atom numbers; a line of text
+      // after the last "$$$$" line is no record and no error.
       {Molfile({"N 0 0", "C 0 0"}, {"1 2 1 0"}, {"M  CHG  1   2  -1", "M  END", "> <Name>", "Ethyl", "", "$$$$"}) +
            Molfile({"O 0 0", "N 0 3"}, {"1 2 2 0"}, {"M  CHG  1   1   1", "$$$$"}),
        0, {"N", "C^-", "O^+", "N"}},
-      {Molfile({"N 0 0", "C 0 0"}, {"1 2 1 0"}, {"$$$$", "M  CHG  1   1   1"}), 1, {}},
+      {Molfile({"N 0 0", "C 0 0"}, {"1 2 1 0"}, {"$$$$", "M  CHG  1   1   1"}), 0, {"N", "C"}},
       // The program's own files count their property lines and carry no "M  END".
       {Molfile({"N 0 0", "C 0 0"}, {"1 2 1 0"}, {"M  CHG  1   1   1", "M  CHG  1   2   1"}, "  1"), 0, {"N^+", "C"}},
       {Molfile({"N 0 0", "C 0 0"}, {"1 2 1 0"}, {"M  CHG  1   1   1"}, "  2"), 1, {}},
@@ -177,8 +177,9 @@ TEST_F(MolfileTest, PropertiesUntilTheirEndOrTheirCount) {
        "    0.0000    0.0000    0.0000 N   0  0\r\n    1.0000    0.0000    0.0000 C   0  0\r\n"
        "  1100  1  0\r\nM  END\r\n",
        2, {}},
-      // Counts line unusable; source ends in the atom block.
-      {"a\r\nb\r\nc\r\n  0  0  0  0  0  0            999 V2000\r\nM  END\r\n", 2, {}},
+      // A record without atoms brings nothing and is no error (the driver says that nothing came
+      // in); counts line unusable; source ends in the atom block.
+      {"a\r\nb\r\nc\r\n  0  0  0  0  0  0            999 V2000\r\nM  END\r\n", 0, {}},
       {"a\r\nb\r\nc\r\nxx\r\n", 2, {}},
       {Molfile({"N 0 0", "C 0 0"}, {}, {}).substr(0, 120), 1, {}},
   };

@@ -1,0 +1,110 @@
+#include "tests/shell/molecule_import_fixture.h"
+#include <cstring>
+#include "core/command_ids.h"
+#include "files/document_state.h"
+#include "files/selection_from_path.h"
+#include "model/object_buffer.h"
+#include "model/parameter_sets.h"
+
+int CancelFileDialog(int, const char*);
+
+const char* const FormatErrorText = "Formatfehler bei externer Datei (evtl. falscher Dateityp?)";
+const char* const AccessErrorText = "Fehler bei Zugriff auf externe Datei/Clipboard!";
+
+namespace {
+
+// The path the next file dialog is left with, as the dialog leaves its choice.
+std::string Chosen;
+bool ChosenClipboard = false;
+int ChosenAnswer(int, const char*) {
+  if (!FileSelectionSet(Chosen.c_str(), nullptr)) return 0;
+  FileSelection.InsertIntoDrawing = 0;
+  FileSelection.ClipboardImport = ChosenClipboard ? 1 : 0;
+  return 1;
+}
+
+ImportExportParameterSet OptionsBefore;
+
+}  // namespace
+
+void MoleculeImportTest::SetUp() {
+  FrameTest::SetUp();
+  selection_ = FileSelection;
+  OptionsBefore = ImportExportParameters;
+  ShowWindow(Frame, SW_SHOWNOACTIVATE);
+  FileDialogAnswer = ChosenAnswer;
+  UiFake.Boxes.clear();   // what the frame's creation had to say
+}
+
+void MoleculeImportTest::TearDown() {
+  FileDialogAnswer = CancelFileDialog;
+  Chosen.clear();
+  ChosenClipboard = false;
+  FrameTest::TearDown();
+  FileSelection = selection_;
+  ImportExportParameters = OptionsBefore;
+}
+
+void MoleculeImportTest::Command(uint16_t id, const std::string& path, int format_row, bool clipboard) {
+  Chosen = path;
+  ChosenClipboard = clipboard;
+  if (id == CmdImport) FileSelection.ImportFormat = (uint16_t)format_row;
+  else FileSelection.ExportFormat = (uint16_t)format_row;
+  UiFake.Answers = {IDNO};   // not saved first, when asked
+  SendMessageA(Frame, WM_COMMAND, id, 0);
+  UiFake.Answers.clear();
+  FileSelection.ClipboardImport = 0;
+}
+
+void MoleculeImportTest::Import(const std::string& name, const std::string& text, int format_row) {
+  Command(CmdImport, folder_.Write(name, text), format_row);
+}
+
+void MoleculeImportTest::ImportClipboard(const std::string& text, int format_row) {
+  if (!OpenClipboard(nullptr)) {
+    ADD_FAILURE() << "clipboard";
+    return;
+  }
+  EmptyClipboard();
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+  GlobalUnlock(block);
+  SetClipboardData(CF_TEXT, block);
+  CloseClipboard();
+  Command(CmdImport, folder_.File("clipboard.mol"), format_row, true);
+}
+
+void MoleculeImportTest::New() {
+  UiFake.Answers = {IDNO};
+  SendMessageA(Frame, WM_COMMAND, CmdNew, 0);
+  UiFake.Answers.clear();
+}
+
+Drawn MoleculeImportTest::Drawing() {
+  BuffersLock();
+  Drawn d;
+  std::vector<int> atom_at(ObjectBuffer.Count + 2, -1);
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) {
+    const ObjectRecord& r = Rec(i);
+    if (!IsLive(r) || r.Type != ObjAtom) continue;
+    atom_at[i] = (int)d.Atoms.size();
+    d.Atoms.push_back({RecLabel(r), r.Atom.OriginX, r.Atom.OriginY, r.Atom.Z});
+  }
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) {
+    const ObjectRecord& r = Rec(i);
+    if (!IsLive(r) || r.Type != ObjBond) continue;
+    const int a1 = r.Bond.Atom1 <= ObjectBuffer.Count ? atom_at[r.Bond.Atom1] : -1;
+    const int a2 = r.Bond.Atom2 <= ObjectBuffer.Count ? atom_at[r.Bond.Atom2] : -1;
+    d.Bonds.push_back({a1, a2, r.Bond.BondType});
+  }
+  BuffersUnlock();
+  return d;
+}
+
+std::vector<std::string> MoleculeImportTest::Said() {
+  std::vector<std::string> said;
+  for (const ShownBox& b : UiFake.Boxes)
+    if ((b.Style & MB_TYPEMASK) != MB_YESNOCANCEL) said.push_back(b.Text);
+  UiFake.Boxes.clear();
+  return said;
+}

@@ -1,0 +1,52 @@
+// Molecule files brought in as the user brings them: Importieren with the file the dialog gives
+// back (or its clipboard choice), a drop on the window; what the drawing then holds, and what the
+// program said.
+#pragma once
+#include <windows.h>
+#include <string>
+#include <vector>
+#include "files/document_state.h"
+#include "files/file_dialog_state.h"
+#include "tests/files/temp_folder.h"
+#include "tests/shell/frame_fixture.h"
+
+// An atom of the drawing: its label and place; a bond: its atoms (as the atoms' positions among
+// the drawing's atoms) and type.
+struct DrawnAtom {
+  std::string Label;
+  float X, Y, Z;
+  bool operator==(const DrawnAtom& o) const { return Label == o.Label && X == o.X && Y == o.Y && Z == o.Z; }
+};
+struct DrawnBond {
+  int Atom1, Atom2, Type;
+  bool operator==(const DrawnBond& o) const { return Atom1 == o.Atom1 && Atom2 == o.Atom2 && Type == o.Type; }
+};
+struct Drawn {
+  std::vector<DrawnAtom> Atoms;
+  std::vector<DrawnBond> Bonds;
+  bool operator==(const Drawn& o) const { return Atoms == o.Atoms && Bonds == o.Bonds; }
+};
+
+class MoleculeImportTest : public FrameTest {
+ protected:
+  TempFolder folder_;
+  FileSelectionRecord selection_ = {};   // the choices of the dialogs, put back afterwards
+  void SetUp() override;
+  void TearDown() override;
+  // The menu command with the file the dialog gives back (a replacing import; with clipboard
+  // set, the dialog's clipboard choice). A drawing with changes is not saved first.
+  void Command(uint16_t id, const std::string& path, int format_row, bool clipboard = false);
+  // Importieren of text written into a file of that name, in the format of the dialog's row.
+  void Import(const std::string& name, const std::string& text, int format_row);
+  // Importieren of text put on the clipboard, in the format of the row.
+  void ImportClipboard(const std::string& text, int format_row);
+  // Neu, the drawing not saved first.
+  void New();
+  // The live atoms and bonds, in creation order.
+  static Drawn Drawing();
+  // The texts the program showed since the last call, the question whether to save left out.
+  static std::vector<std::string> Said();
+};
+
+extern const char* const FormatErrorText;   // "Formatfehler bei externer Datei (evtl. falscher Dateityp?)"
+extern const char* const AccessErrorText;   // "Fehler bei Zugriff auf externe Datei/Clipboard!"

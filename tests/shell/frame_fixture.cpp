@@ -96,6 +96,11 @@ void FrameTest::SetUp() {
 
 void FrameTest::TearDown() { ProgramStateClear(Frame); }
 
+void FrameTest::Command(uint16_t id) {
+  SendMessageA(Frame, WM_COMMAND, id, 0);
+  BuffersLock();
+}
+
 RECT FrameTest::ChildRect(HWND child) const {
   RECT r;
   GetWindowRect(child, &r);

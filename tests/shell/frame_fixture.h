@@ -27,6 +27,9 @@ class FrameTest : public UiTest {
   void SetUp() override;
   void TearDown() override;
   HWND Frame = nullptr;
+  // A command sent to the frame as a menu, key or button sends it; the frame unlocks the buffers
+  // after each command, and the test holds them again.
+  void Command(uint16_t id);
   // Client rectangle of a child in the frame's client coordinates.
   RECT ChildRect(HWND child) const;
 };

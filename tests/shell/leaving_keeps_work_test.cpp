@@ -86,10 +86,6 @@ class LeavingKeepsWorkTest : public FrameTest {
     FrameTest::TearDown();
     SystemParameters.AutoMode_at_Start = auto_chem_at_start_;
   }
-  void Command(uint16_t id) {
-    SendMessageA(Frame, WM_COMMAND, id, 0);
-    BuffersLock();   // the frame unlocks after each command
-  }
   // A key pressed and let go, with Ctrl held around it when asked (Ctrl alone: key 0).
   void Key(int key, bool ctrl = false) {
     if (ctrl) {

@@ -49,10 +49,6 @@ class ProgressCount : public FrameTest {
     Paths = saved_paths_;
     ImportExportParameters = saved_exchange_;
   }
-  void Command(uint16_t id) {
-    SendMessageA(Frame, WM_COMMAND, id, 0);
-    BuffersLock();   // the frame unlocks after each command
-  }
   // The value pane as the user sees it (the info line painted once the frame is shown).
   static std::vector<uint32_t> ValuePane() {
     HWND pane = InfoPanes[InfoPaneValue];

@@ -78,10 +78,6 @@ class UndoKeptTest : public FrameTest {
     BuffersUnlock();
     FrameTest::TearDown();
   }
-  void Command(uint16_t id) {
-    SendMessageA(Frame, WM_COMMAND, id, 0);
-    BuffersLock();   // the frame unlocks after each command
-  }
   // A key as the user presses it, with the modifiers held.
   void Key(int key, bool ctrl = false, bool shift = false, bool alt = false) {
     UiFakeKey(VK_CONTROL, ctrl);

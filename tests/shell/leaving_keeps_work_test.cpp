@@ -63,27 +63,19 @@ std::string DrawingComment(const std::string& path) {
   return std::string(bytes.c_str() + 10, strnlen(bytes.c_str() + 10, std::min(n, bytes.size() - 10)));
 }
 
-class LeavingKeepsWorkTest : public FrameTest {
+class LeavingKeepsWorkTest : public FrameSessionTest {
  protected:
   void SetUp() override {
-    FrameTest::SetUp();
+    FrameSessionTest::SetUp();
     // The tests deliver what the program posts to itself, the AutoChem start after the first
     // paint too: it stays off, as the user may have set it.
     auto_chem_at_start_ = SystemParameters.AutoMode_at_Start;
     SystemParameters.AutoMode_at_Start = 0;
-    ShowWindow(Frame, SW_SHOWNOACTIVATE);
     Answers.clear();
-    FileDialogAnswer = AnswerDialog;
-    strcpy(Paths.GraphicPath, folder_.Path().c_str());
-    DocumentTitle[0] = 0;
-    UiFake.Boxes.clear();
-    BuffersLock();
-    SnapshotFree(StreamUndo);
+    SessionStart(AnswerDialog);
   }
   void TearDown() override {
-    FileDialogAnswer = CancelFileDialog;
-    BuffersUnlock();
-    FrameTest::TearDown();
+    FrameSessionTest::TearDown();
     SystemParameters.AutoMode_at_Start = auto_chem_at_start_;
   }
   // A key pressed and let go, with Ctrl held around it when asked (Ctrl alone: key 0).
@@ -226,7 +218,6 @@ class LeavingKeepsWorkTest : public FrameTest {
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     BuffersLock();
   }
-  TempFolder folder_;
   decltype(SystemParameters.AutoMode_at_Start) auto_chem_at_start_ = 0;
 };
 

@@ -58,25 +58,17 @@ int AnswerDialog(int, const char*) {
   return 1;
 }
 
-class UndoKeptTest : public FrameTest {
+class UndoKeptTest : public FrameSessionTest {
  protected:
   void SetUp() override {
-    FrameTest::SetUp();
-    ShowWindow(Frame, SW_SHOWNOACTIVATE);
+    FrameSessionTest::SetUp();
     if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
     Answers.clear();
-    FileDialogAnswer = AnswerDialog;
-    strcpy(Paths.GraphicPath, folder_.Path().c_str());
-    DocumentTitle[0] = 0;
-    UiFake.Boxes.clear();
-    BuffersLock();
-    SnapshotFree(StreamUndo);
+    SessionStart(AnswerDialog);
   }
   void TearDown() override {
     FileSelection.ClipboardImport = 0;
-    FileDialogAnswer = CancelFileDialog;
-    BuffersUnlock();
-    FrameTest::TearDown();
+    FrameSessionTest::TearDown();
   }
   // A key as the user presses it, with the modifiers held.
   void Key(int key, bool ctrl = false, bool shift = false, bool alt = false) {
@@ -153,7 +145,6 @@ class UndoKeptTest : public FrameTest {
     UiFake.Boxes.clear();
     return texts;
   }
-  TempFolder folder_;
 };
 
 // Bearbeiten > Einfügen of what is no drawing of this program, of damaged data, of five bytes of

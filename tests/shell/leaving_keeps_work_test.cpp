@@ -170,6 +170,16 @@ class LeavingKeepsWorkTest : public FrameSessionTest {
     AppActive = 0;
     BuffersLock();
   }
+  // A click on the canvas at p (client pixels) with the left or the right button.
+  void CanvasClick(POINT p, bool right) {
+    const LPARAM at = MAKELPARAM(p.x, p.y);
+    AppActive = 1;
+    SendMessageA(ShellWindows.Canvas, WM_MOUSEMOVE, 0, at);
+    SendMessageA(ShellWindows.Canvas, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, right ? MK_RBUTTON : MK_LBUTTON, at);
+    SendMessageA(ShellWindows.Canvas, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, at);
+    AppActive = 0;
+    BuffersLock();
+  }
   // A shortcut button clicked as the mouse clicks it.
   void ButtonClick(int button) {
     ButtonClickSend(button);
@@ -373,16 +383,8 @@ TEST_F(LeavingKeepsWorkTest, AReplacingDropGivesTheDrawingTheDroppedFilesComment
 // The platform's own font dialog (the program's template on ChooseFont), answered by the button
 // once it shows.
 int FontDialogButton = 0;
-BOOL CALLBACK ThreadDialog(HWND window, LPARAM found) {
-  char name[16] = {};
-  GetClassNameA(window, name, sizeof name);
-  if (std::string(name) != "#32770" || !IsWindowVisible(window)) return TRUE;
-  *(HWND*)found = window;
-  return FALSE;
-}
 void CALLBACK FontDialogAnswer(HWND, UINT, UINT_PTR id, DWORD) {
-  HWND dialog = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), ThreadDialog, (LPARAM)&dialog);
+  HWND dialog = ThreadDialogShown();
   if (!dialog) return;
   KillTimer(nullptr, id);
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(FontDialogButton, BN_CLICKED), (LPARAM)GetDlgItem(dialog, FontDialogButton));
@@ -486,11 +488,7 @@ TEST_F(LeavingKeepsWorkTest, WhatADialogChangedBeforeItsCancelIsUndone) {
 TEST_F(LeavingKeepsWorkTest, AModeThatChangesNothingKeepsTheUndoOfTheMoveBefore) {
   auto right_click = [&] {
     const POINT p = AtomPixel();
-    AppActive = 1;
-    SendMessageA(ShellWindows.Canvas, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(p.x + 300, p.y + 200));
-    SendMessageA(ShellWindows.Canvas, WM_RBUTTONUP, 0, MAKELPARAM(p.x + 300, p.y + 200));
-    AppActive = 0;
-    BuffersLock();
+    CanvasClick({p.x + 300, p.y + 200}, true);
   };
   struct Run {
     const char* Name;
@@ -565,31 +563,19 @@ TEST_F(LeavingKeepsWorkTest, WhatAModeChangedIsUndone) {
 // release would, the drawing is changed and the exit query asks; cancelled, the program stays
 // with the molecule where the user sees it.
 TEST_F(LeavingKeepsWorkTest, EveryWayOutDuringADragAsksAboutWhatTheDragDid) {
+  // Drehen and Zoomen take their centre by a click first, then the drag.
+  auto centred = [&](uint16_t command) {
+    Command(command);
+    const POINT p = AtomPixel();
+    CanvasClick({p.x - 40, p.y - 40}, false);
+  };
   struct Mode {
     const char* Name;
     std::function<void()> Start;
   } modes[] = {
       {"Verschieben", [&] { Command(CmdMove); }},
-      {"Drehen", [&] {
-         Command(CmdRotate);   // the centre first, then the drag
-         const POINT p = AtomPixel();
-         AppActive = 1;
-         SendMessageA(ShellWindows.Canvas, WM_MOUSEMOVE, 0, MAKELPARAM(p.x - 40, p.y - 40));
-         SendMessageA(ShellWindows.Canvas, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x - 40, p.y - 40));
-         SendMessageA(ShellWindows.Canvas, WM_LBUTTONUP, 0, MAKELPARAM(p.x - 40, p.y - 40));
-         AppActive = 0;
-         BuffersLock();
-       }},
-      {"Zoomen", [&] {
-         Command(CmdZoom);
-         const POINT p = AtomPixel();
-         AppActive = 1;
-         SendMessageA(ShellWindows.Canvas, WM_MOUSEMOVE, 0, MAKELPARAM(p.x - 40, p.y - 40));
-         SendMessageA(ShellWindows.Canvas, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x - 40, p.y - 40));
-         SendMessageA(ShellWindows.Canvas, WM_LBUTTONUP, 0, MAKELPARAM(p.x - 40, p.y - 40));
-         AppActive = 0;
-         BuffersLock();
-       }},
+      {"Drehen", [&] { centred(CmdRotate); }},
+      {"Zoomen", [&] { centred(CmdZoom); }},
       {"3D rotation", [&] { ButtonClick(ShortcutRotate3D); }},
   };
   const std::vector<Way> ways = WaysOut();

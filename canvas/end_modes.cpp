@@ -20,6 +20,7 @@
 #include "render/view.h"
 #include "core/cursors.h"
 #include "core/messages.h"
+#include "files/snapshots.h"
 
 namespace {
 
@@ -113,6 +114,8 @@ void EndTransforms() {
   ShortcutRelease(ButtonRotate);
   NumPanelHide();
   ToolPaletteEnableLink();
+  // The transform's undo point counts when it changed the selection.
+  ModeUndoEnd();
 }
 
 void EndParamDisplay() {

@@ -51,14 +51,10 @@ constexpr uint16_t FragmentWholeGroups = FragmentWithGroups | FragmentGroupsAllT
 
 ToolStateRecord& T() { return ToolState; }
 
-// Whether the mode has changed anything since it began (moved objects or points, edited a
-// label): only then does its end mark the drawing changed (an edited label marks it at once too)
-// and its undo state replace the one of the command before.
+// Whether the mode has moved anything since it began: only then does its end mark the drawing
+// changed (an edited label marks it at once). Its undo point is the modes' held one: a mode that
+// changed nothing gives the undo of the command before back.
 bool PointMoveMoved = false;
-// The undo state of the command before the mode, taken out of the undo slot while the mode holds
-// its own there: a mode that changes nothing gives it back, so that undo still undoes that command;
-// one that changes something lets it go, and undo undoes the mode.
-SnapshotSlot PointMoveUndoBefore = {};
 // Set when ObjectPointMove left a point where it was because the object would not be finite.
 bool PointRefused = false;
 
@@ -425,12 +421,8 @@ void ModeEnd() {
   RegionBitsValidTo = 0;
   BackgroundRedrawIndex = ObjectBuffer.Count;
   CursorSwitch(nullptr);
-  if (PointMoveMoved) {
-    FDirtySet(1);
-    SnapshotLetGo(&PointMoveUndoBefore);
-  } else {
-    SnapshotPutBack(StreamUndo, &PointMoveUndoBefore);
-  }
+  if (PointMoveMoved) FDirtySet(1);
+  ModeUndoEnd();
   PointMoveMoved = false;
 }
 
@@ -661,7 +653,5 @@ void PointMoveButtonAction() {
   t.ConstructionStep = 0;
   CursorSwitch(Move2DxyCursor);
   // The drawing as the mode found it, for undo once the mode has changed it.
-  SnapshotLetGo(&PointMoveUndoBefore);
-  PointMoveUndoBefore = SnapshotTakeOut(StreamUndo);
-  SnapshotSave(StreamUndo);
+  ModeUndoBegin();
 }

@@ -180,8 +180,10 @@ void ShowParameters() {
 uint16_t BondAlignAtPointer(uint16_t direction) {
   uint16_t n = ObjectUnderPointer(ObjBond);
   if (!n) return 0;
-  SnapshotSave(StreamUndo);
+  HeldUndo undo = {};
+  UndoPointTentative(&undo);
   BondAlign(n, direction, T().WorldPoint);
+  UndoPointSettle(&undo);
   FDirtySet(1);
   RegionBitsValidTo = 0;
   BackgroundRedrawIndex = ObjectBuffer.Count;
@@ -191,8 +193,10 @@ uint16_t BondAlignAtPointer(uint16_t direction) {
 void BondLengthTake() {
   uint16_t n = ObjectUnderPointer(ObjBond);
   if (!n) return;
-  SnapshotSave(StreamUndo);
+  HeldUndo undo = {};
+  UndoPointTentative(&undo);
   if (BondLengthNormalize(n)) FDirtySet(1);
+  UndoPointSettle(&undo);
   T().BondMode = 0;
   RegionBitsValidTo = 0;
   ViewDrawingRedraw(1);
@@ -540,6 +544,10 @@ LRESULT CanvasPointerMove(HWND window, UINT message, WPARAM wparam, LPARAM lpara
   return 0;
 }
 
+// The buttons pressed on the canvas and not yet let go.
+enum : uint16_t { HeldLeft = 1, HeldRight = 2 };
+static uint16_t CanvasButtonsHeld = 0;
+
 LRESULT CanvasLeftPress(HWND window, WPARAM wparam, LPARAM lparam) {
   ToolStateRecord& t = T();
   CoordinatesRefusalRearm();   // each press may tell its own refusal
@@ -552,6 +560,7 @@ LRESULT CanvasLeftPress(HWND window, WPARAM wparam, LPARAM lparam) {
     t.SwallowNextClick = 0;
     return 0;
   }
+  CanvasButtonsHeld |= HeldLeft;
   BuffersHeld held(false);
   WorldFromPacked((uint32_t)lparam);
   // Every press starts the drag measure; the tools' branch below replaces it by the snapped point.
@@ -599,6 +608,7 @@ LRESULT CanvasLeftPress(HWND window, WPARAM wparam, LPARAM lparam) {
 
 LRESULT CanvasLeftRelease(HWND window, WPARAM wparam, LPARAM lparam) {
   ToolStateRecord& t = T();
+  CanvasButtonsHeld &= (uint16_t)~HeldLeft;
   {
     BuffersHeld held(false);
     AutoscrollZone = AutoscrollStickyZone = 0;
@@ -644,11 +654,13 @@ LRESULT CanvasRightPress(HWND window, WPARAM wparam, LPARAM lparam) {
     return 0;
   }
   BuffersHeld held(false);
+  CanvasButtonsHeld |= HeldRight;
   CompletionDispatch(window, WM_RBUTTONDOWN, wparam, lparam);
   return 0;
 }
 
 LRESULT CanvasRightRelease(HWND, WPARAM, LPARAM) {
+  CanvasButtonsHeld &= (uint16_t)~HeldRight;
   if (!AppActive) return 0;
   BuffersHeld held(false);
   T().SwallowNextClick = 0;
@@ -657,6 +669,19 @@ LRESULT CanvasRightRelease(HWND, WPARAM, LPARAM) {
     RotateMouseDispatch(WM_RBUTTONUP, T().WorldPoint);
   }
   return 0;
+}
+
+void CanvasButtonsLetGo() {
+  HWND canvas = ShellWindows.Canvas;
+  const uint16_t held = CanvasButtonsHeld;
+  CanvasButtonsHeld = 0;
+  if (!canvas || !IsWindow(canvas)) return;
+  // The release as the platform would send it once the button goes up: the keys still held, the
+  // button no longer.
+  const LPARAM at = (LPARAM)LastPointerPos;
+  if (held & HeldLeft) SendMessageA(canvas, WM_LBUTTONUP, (held & HeldRight) ? MK_RBUTTON : 0, at);
+  if (held & HeldRight) SendMessageA(canvas, WM_RBUTTONUP, 0, at);
+  if (held && GetCapture() == canvas) ReleaseCapture();
 }
 
 int AutoscrollKey(uint16_t code) {

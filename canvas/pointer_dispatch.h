@@ -60,6 +60,10 @@ LRESULT CanvasLeftPress(HWND window, WPARAM wparam, LPARAM lparam);
 LRESULT CanvasLeftRelease(HWND window, WPARAM wparam, LPARAM lparam);
 LRESULT CanvasRightPress(HWND window, WPARAM wparam, LPARAM lparam);
 LRESULT CanvasRightRelease(HWND window, WPARAM wparam, LPARAM lparam);
+// A drag still in progress (a button pressed on the canvas and not let go) ends as the button's
+// release would end it, at the last pointer position: before the program is left, what the drag
+// did is in the drawing and marks it changed. Nothing happens when no button is held.
+void CanvasButtonsLetGo();
 
 // Prompt of the info line for the current tool and mode when no handler takes the move.
 int IdlePromptId();

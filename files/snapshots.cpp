@@ -9,10 +9,14 @@
 #include "core/memory.h"
 #include "model/model_ops_links.h"
 #include "model/object_buffer.h"
+#include "model/parameter_sets.h"
 #include "core/message_ids.h"
 #include "core/messages.h"
 
 static SnapshotSlot Slots[3];
+// Counts what fills the undo slot (saves and states put back), so that a held undo point knows
+// whether the slot still holds its own save.
+static uint32_t UndoFills = 0;
 HGLOBAL SavedComment = nullptr;
 
 SnapshotSlot* SnapshotSlotGet(int slot) {
@@ -56,6 +60,7 @@ SnapshotSlot SnapshotTakeOut(int slot) {
 void SnapshotPutBack(int slot, SnapshotSlot* taken) {
   SnapshotSlot* s = SnapshotSlotGet(slot);
   if (!s) return SnapshotLetGo(taken);
+  if (slot == 4) ++UndoFills;
   SnapshotFree(slot);
   *s = *taken;
   *taken = SnapshotSlot{};
@@ -66,11 +71,125 @@ void SnapshotLetGo(SnapshotSlot* taken) {
   *taken = SnapshotSlot{};
 }
 
+// ---- held undo points ---------------------------------------------------------------------------
+
+namespace {
+
+// The drawing as it stands into the empty slot, without compaction (which would renumber the
+// objects) and without a message: false when it cannot be written.
+bool SlotWriteQuiet(int slot) {
+  SnapshotSlot* s = SnapshotSlotGet(slot);
+  uint32_t measured = 0;
+  if (!s || s->Block || !OpsDrawingWrite(slot, 0, 0, &measured) || measured > 0xFFFFFFFFu - 16) return false;
+  HGLOBAL block = MemAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, measured + 16);
+  uint8_t* base = block ? (uint8_t*)MemLock(block) : nullptr;
+  if (!base) {
+    if (block) GlobalFree(block);
+    return false;
+  }
+  s->Block = block;
+  s->Position = base;
+  s->ByteCount = 0;
+  uint32_t written = 0;
+  const bool ok = OpsDrawingWrite(slot, 0, 1, &written) != 0;
+  s->Valid = 1;
+  MemUnlockAll(block);
+  s->Position = nullptr;
+  if (!ok) SnapshotFree(slot);
+  return ok;
+}
+
+// The parts of a drawing stream that Undo takes back: the comment section, and the labels and
+// objects to the end. Between them lie the time stamp, the face list and the parameter sets. A
+// stream of another layout is taken whole.
+struct UndoParts {
+  const uint8_t* Comment;
+  uint32_t CommentBytes;
+  const uint8_t* Rest;
+  uint32_t RestBytes;
+};
+UndoParts UndoPartsOf(const uint8_t* bytes, uint32_t n) {
+  UndoParts whole = {bytes, n, nullptr, 0};
+  auto u16 = [&](uint32_t at) { return (uint32_t)bytes[at] | (uint32_t)bytes[at + 1] << 8; };
+  auto tag = [&](uint32_t at, char letter) {
+    return at + 5 <= n && bytes[at] == '/' && bytes[at + 1] == (uint8_t)letter && bytes[at + 2] == '/';
+  };
+  if (n < 10 || memcmp(bytes, "#!6x", 5) != 0 || !tag(5, 'c')) return whole;
+  uint32_t at = 10 + u16(8);
+  const uint32_t comment_end = at;
+  if (!tag(at, 'T')) return whole;
+  at += 3 + 4;
+  if (!tag(at, 'f')) return whole;
+  at += 5 + u16(at + 3) * (uint32_t)sizeof(FontFaceRecord);
+  for (char letter : {'F', 'B', 'G', 'D'}) {
+    if (!tag(at, letter)) return whole;
+    at += 5 + u16(at + 3);
+  }
+  if (!tag(at, 't')) return whole;
+  return {bytes + 5, comment_end - 5, bytes + at, n - at};
+}
+
+bool UndoPartsSame(const SnapshotSlot& a, const SnapshotSlot& b) {
+  const uint8_t* x = a.Block ? (const uint8_t*)MemLock(a.Block) : nullptr;
+  const uint8_t* y = b.Block ? (const uint8_t*)MemLock(b.Block) : nullptr;
+  bool same = false;
+  if (x && y) {
+    const UndoParts p = UndoPartsOf(x, a.ByteCount), q = UndoPartsOf(y, b.ByteCount);
+    same = p.CommentBytes == q.CommentBytes && p.RestBytes == q.RestBytes &&
+           memcmp(p.Comment, q.Comment, p.CommentBytes) == 0 && (!p.RestBytes || memcmp(p.Rest, q.Rest, p.RestBytes) == 0);
+  }
+  if (x) MemUnlockAll(a.Block);
+  if (y) MemUnlockAll(b.Block);
+  return same;
+}
+
+HeldUndo ModeUndo = {};
+
+}  // namespace
+
+void UndoPointTentative(HeldUndo* held) {
+  UndoPointSettle(held);
+  held->Before = SnapshotTakeOut(StreamUndo);
+  held->Held = 1;
+  held->GaveBack = 0;
+  held->Taken = SnapshotSave(StreamUndo) ? UndoFills : 0;
+}
+
+void UndoPointSettle(HeldUndo* held) {
+  held->GaveBack = 0;
+  if (!held->Held) return;
+  held->Held = 0;
+  SnapshotSlot* s = SnapshotSlotGet(StreamUndo);
+  const bool own = held->Taken && held->Taken == UndoFills && s->Valid && s->ByteCount;
+  held->Taken = 0;
+  if (!own) {
+    // Replaced or freed meanwhile (or never saved): what the slot holds stays.
+    SnapshotLetGo(&held->Before);
+    return;
+  }
+  SnapshotSlot taken = SnapshotTakeOut(StreamUndo);
+  const bool same = SlotWriteQuiet(StreamUndo) && UndoPartsSame(taken, *s);
+  SnapshotFree(StreamUndo);
+  held->GaveBack = same ? 1 : 0;
+  if (same) {
+    SnapshotLetGo(&taken);
+    SnapshotPutBack(StreamUndo, &held->Before);
+  } else {
+    SnapshotPutBack(StreamUndo, &taken);
+    SnapshotLetGo(&held->Before);
+  }
+}
+
+void ModeUndoBegin() { UndoPointTentative(&ModeUndo); }
+void ModeUndoEnd() { UndoPointSettle(&ModeUndo); }
+bool ModeUndoGaveBack() { return ModeUndo.GaveBack != 0; }
+
 int SnapshotSave(int slot) {
   SnapshotSlot* s = SnapshotSlotGet(slot);
   if (!s) return 0;
   ObjBufCompact(CompactLooseAtoms | CompactEmpty);
   SnapshotFree(slot);
+  if (slot == 4) ++UndoFills;
   uint32_t measured = 0;
   if (!OpsDrawingWrite(slot, 0, 0, &measured)) return 0;
   HGLOBAL block = DrawingBlockAlloc(measured);   // message 933 itself when memory is short

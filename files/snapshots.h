@@ -36,6 +36,32 @@ SnapshotSlot SnapshotTakeOut(int slot);
 void SnapshotPutBack(int slot, SnapshotSlot* taken);
 void SnapshotLetGo(SnapshotSlot* taken);
 
+// An undo point taken before it is known whether the drawing will change: a dialog that may be
+// cancelled or confirmed unchanged, a command that may find nothing to act on, a mode that may be
+// left without a change. UndoPointTentative keeps the undo state of the command before aside and
+// saves the drawing as it stands as the undo state; UndoPointSettle, once the command or mode is
+// over, gives the undo state before back when Undo would bring back the drawing as it now is (its
+// objects, labels, selection and comment: the parameter sets, the face list and the time stamp,
+// which Undo does not take back, are not compared), and lets it go otherwise. When something else
+// has replaced or freed the undo state meanwhile, the held state is let go and the slot left as
+// it is. Settling a point that is not held does nothing.
+struct HeldUndo {
+  SnapshotSlot Before;   // the undo state of the command before
+  uint32_t Taken;        // which save of the undo slot this point made, 0 none
+  uint16_t Held;
+  uint16_t GaveBack;     // the last settling gave the undo state before back
+};
+void UndoPointTentative(HeldUndo* held);
+void UndoPointSettle(HeldUndo* held);
+// The one held undo point of the canvas modes that change the drawing under the pointer (point
+// move, the rotations, plane alignment, joining, the transforms of the selection): each mode begins
+// it when it starts (settling one still held first) and ends it when it ends.
+void ModeUndoBegin();
+void ModeUndoEnd();
+// Whether the last end of the modes' undo point found the drawing unchanged and gave the undo
+// state before back.
+bool ModeUndoGaveBack();
+
 // The saved comment: created empty at start-up, freed at exit with the slots.
 int SnapshotsCreate();
 void SnapshotsFree();

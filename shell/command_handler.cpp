@@ -1,5 +1,6 @@
 // The command handler: routing of command ids, menu greying and check marks, menu help.
 #include "canvas/end_modes.h"
+#include "canvas/pointer_dispatch.h"
 #include "shell/command_handler.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
@@ -110,7 +111,11 @@ void OnInitMenuPopup(HWND window, LPARAM lparam) {
   }
   HMENU bar = window ? GetMenu(window) : nullptr;
   switch (position) {
-    case MenuFile: case MenuEdit: case MenuSelect: EndPendingModes(PendingAll); break;
+    case MenuFile: case MenuEdit: case MenuSelect:
+      // A drag still in progress ends as its release would before the modes end.
+      CanvasButtonsLetGo();
+      EndPendingModes(PendingAll);
+      break;
     case MenuParameters: EndPendingModes(PendingSelect); break;
     case MenuGrid: GridMenuChecksSet(bar); break;
     case MenuModes: ModeMenuChecksSet(bar); break;

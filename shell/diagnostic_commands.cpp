@@ -27,7 +27,10 @@ uint16_t LabelTraceSwitch = 0;
 namespace {
 
 void MinMaxShow() {
-  SnapshotSave(StreamUndo);
+  // Showing the extents changes nothing: the undo of the command before stays.
+  HeldUndo undo = {};
+  UndoPointTentative(&undo);
+  UndoPointSettle(&undo);
   ToolState.SwallowNextClick = 0;
   ExtentsCompute(1, 0, 0, nullptr, 0);
   ExtentsCompute(PrintParameters.SelectedOnly ? 1 : 0, 0, 1, &PrintParameters, 0);

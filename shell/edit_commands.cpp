@@ -68,7 +68,11 @@ void NextSlotInit() {
 
 void Undo() {
   if (!ModeGuardPasses() || !SnapshotHasData(StreamUndo)) return;
+  // Undo in a transform (Esc, the panel's Abbrechen) takes the transform back; one that has
+  // changed nothing yet has nothing to take back, and the undo of the command before stays.
+  const bool transform = IsTransformModeActive();
   EndPendingModes(PendingAll);
+  if (transform && ModeUndoGaveBack()) return;
   ObjectBuffer.Count = 0;
   ToolState.ConstructionCheckpoint = 0;
   TextBuffer.Used = 0;
@@ -209,11 +213,10 @@ bool TransformFactsOf(uint16_t id, TransformFacts* f) {
   return false;
 }
 
-void Foreground(uint16_t id) {
+// The selected objects' foreground level set on (from the hidden-line spacing) or off.
+void ForegroundSet(uint16_t id) {
   const uint8_t level =
       id == CmdForegroundOn ? (uint8_t)((int)std::trunc(GraphicParameters.HiddenSpacing * 10.0f) + 1) : (uint8_t)0;
-  EndPendingModes(PendingAll);
-  UndoPoint();
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
     ObjectRecord& r = Rec(i);
     if (IsLive(r) && (r.ObjectFlags & FlagSelected)) r.ForegroundLevel = level;
@@ -221,22 +224,31 @@ void Foreground(uint16_t id) {
   if (ToolState.PreviewSwitch) DrawingRedraw(1);
 }
 
+void Foreground(uint16_t id) {
+  EndPendingModes(PendingAll);
+  HeldUndo undo = {};
+  UndoPointTentative(&undo);
+  ForegroundSet(id);
+  UndoPointSettle(&undo);
+}
+
 void Effects(View*) {
   for (;;) {
     const INT_PTR r = DialogRun("EFFECTS", Canvas(), EffectsDlgProc, 0);
     if (r <= 0) return;
-    UndoPoint();
-    if (r & 1) Effects3DDepthScale(1);
-    if (r & 2) Effects3DCrossings(1);
-    if ((r & 3) && !(r >= 4 && ToolState.PreviewSwitch)) DrawingRedraw(1);
-    if (r & 4) {
-      Foreground(CmdForegroundOn);
-    } else if (r & 8) {
-      Foreground(CmdForegroundOff);
-    } else if (r == 16) {
+    if (r == 16) {
       DialogRun("PERSPECTIVE", Canvas(), PerspectiveDlgProc, 0);
       continue;
     }
+    HeldUndo undo = {};
+    if (r & 12) EndPendingModes(PendingAll);
+    UndoPointTentative(&undo);
+    if (r & 1) Effects3DDepthScale(1);
+    if (r & 2) Effects3DCrossings(1);
+    if ((r & 3) && !(r >= 4 && ToolState.PreviewSwitch)) DrawingRedraw(1);
+    if (r & 4) ForegroundSet(CmdForegroundOn);
+    else if (r & 8) ForegroundSet(CmdForegroundOff);
+    UndoPointSettle(&undo);
     return;
   }
 }
@@ -247,7 +259,8 @@ void Effects(View*) {
 // record order.
 void SubstituteTexts() {
   EndPendingModes(PendingAll);
-  UndoPoint();
+  HeldUndo undo = {};
+  UndoPointTentative(&undo);
   const int count = ObjectBuffer.Count;
   std::vector<std::pair<uint16_t, int>> kept;   // offset, record
   std::vector<int> substituted;
@@ -301,6 +314,7 @@ void SubstituteTexts() {
   }
   BondsRecomputeSet(1);
   DrawingRedraw(1);
+  UndoPointSettle(&undo);
 }
 
 void Duplicate(View* view) {
@@ -324,9 +338,11 @@ void Duplicate(View* view) {
 
 void Delete(View* view) {
   EndPendingModes(PendingAll);
-  UndoPoint();
+  HeldUndo undo = {};
+  UndoPointTentative(&undo);
   SelectedDelete(view);
   ToolState.DuplicatePending = 0;
+  UndoPointSettle(&undo);
 }
 
 void ParametersApplyCommand() {
@@ -336,10 +352,12 @@ void ParametersApplyCommand() {
   InfoMessage(InfoClear);
   ReleaseCapture();
   if (r <= 0) return;
-  UndoPoint();
+  HeldUndo undo = {};
+  UndoPointTentative(&undo);
   ParametersApply(&CommandSelection, 1);
   FDirtySet(1);
   DrawingRedraw(1);
+  UndoPointSettle(&undo);
 }
 
 void DeleteSinceCheckpoint(View* view) {
@@ -379,7 +397,10 @@ int TransformModeEnter(uint16_t id, View* view) {
     if (!ObjectsCentroid(reference, MoveFilterSelected)) return 0;
   }
   EndPendingModes(PendingAll);
-  UndoPoint();
+  // The transform's undo point counts once it has changed the selection; the copies of a
+  // duplicate, made before it, count at once.
+  if (ToolState.DuplicatePending) UndoPoint();
+  else ModeUndoBegin();
   const bool tracked = id == CmdMove || id == CmdCentreFrame || id == CmdCentreCentroid;
   if (tracked) TrackMove(0, WM_LBUTTONDOWN, nullptr, view);
   *f.Mode = f.Start;
@@ -449,10 +470,13 @@ void EditCommand(HWND, uint16_t id, WPARAM, LPARAM, View* view) {
       break;
     case CmdForegroundOn: case CmdForegroundOff: Foreground(id); break;
     case CmdEffects3D: Effects(view); break;
-    case CmdToBack: case CmdToFront:
-      UndoPoint();
+    case CmdToBack: case CmdToFront: {
+      HeldUndo undo = {};
+      UndoPointTentative(&undo);
       SelectionReorder(id == CmdToFront);
+      UndoPointSettle(&undo);
       break;
+    }
     case CmdSubstituteTexts: SubstituteTexts(); break;
     case CmdDuplicate: Duplicate(view); break;
     case CmdDelete: Delete(view); break;
@@ -473,13 +497,16 @@ void EditCommand(HWND, uint16_t id, WPARAM, LPARAM, View* view) {
         FDirtySet(1);
       }
       break;
-    case CmdBondLengthNormalize:
-      UndoPoint();
+    case CmdBondLengthNormalize: {
+      HeldUndo undo = {};
+      UndoPointTentative(&undo);
       if (BondLengthNormalize(0)) {
         FDirtySet(1);
         DrawingRedraw(1);
       }
+      UndoPointSettle(&undo);
       break;
+    }
     case CmdBondLengthTake: BondMode(2, BondEditCursor); break;
     case CmdBondAlign: BondMode(1, BondHVCursor); break;
     case CmdAlign: AlignDlgOpen(); break;

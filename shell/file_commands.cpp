@@ -573,7 +573,7 @@ void FileCommand(HWND window, uint16_t id, WPARAM, LPARAM lparam, View* view) {
     case CmdSettingsLoad: SettingsLoadCommand(); break;
     case CmdSettingsSave: SettingsSaveCommand(); break;
     case CmdExit:
-      EndPendingModes(PendingAll);
+      // The close ends the drag and the modes still open and asks, as every other way out does.
       PostMessageA(AppState.MainWindow, WM_CLOSE, 0, 0);
       break;
     case CmdDroppedFile: DroppedFile(window, lparam, view); break;

@@ -1,6 +1,7 @@
 // The main frame window procedure: creation of everything that lives as long as the program, the
 // layout of the children, closing, destruction, activation and the routing of input.
 #include "canvas/end_modes.h"
+#include "canvas/pointer_dispatch.h"
 #include "shell/main_frame.h"
 #include "render/font_table.h"
 #include "core/app_state.h"
@@ -229,28 +230,29 @@ bool CloseAllowed(HWND window) {
   return DialogRun("QUERYALL", window, QueryAllDlgProc, 0) > 0;
 }
 
-// Every way out (Beenden, Alt+F4, the close button and the system menu, the end of the session)
-// first ends the modes still open, so that what they changed is in the drawing and marks it
-// changed before the question is asked.
-void LeavingModesEnd() {
+// Every way out of the program (Beenden, Alt+F4, the close button and the system menu, the
+// window's close, the end of the session) comes here: a drag still in progress ends as its
+// button's release would, a browsing view and every mode still open end, so that what they
+// changed is in the drawing and marks it changed, and then the exit query asks (for an embedded
+// drawing the container is told). True when the program may end.
+bool LeavingAllowed(HWND window) {
+  CanvasButtonsLetGo();
+  if (BrowsingMode && ShellWindows.Canvas) SendMessageA(ShellWindows.Canvas, WM_RBUTTONDOWN, 0, 1);
   BuffersLock();
   EndPendingModes(PendingAll);
+  const bool allow = AppState.Embedded ? FFileExit(&AppState) != 0 : CloseAllowed(window);
   BuffersUnlock();
+  return allow;
 }
 
 void OnClose(HWND window) {
-  if (BrowsingMode && ShellWindows.Canvas) SendMessageA(ShellWindows.Canvas, WM_RBUTTONDOWN, 0, 1);
-  LeavingModesEnd();
-  bool close = AppState.Embedded ? FFileExit(&AppState) != 0 : CloseAllowed(window);
-  if (close) DestroyWindow(window);
+  if (LeavingAllowed(window)) DestroyWindow(window);
 }
 
+// The session ends whatever an embedded drawing's container answers.
 LRESULT OnQueryEndSession(HWND window) {
-  LeavingModesEnd();
-  BuffersLock();
-  bool allow = AppState.Embedded ? (FFileExit(&AppState), true) : CloseAllowed(window);
-  BuffersUnlock();
-  return allow ? TRUE : FALSE;
+  const bool allow = LeavingAllowed(window);
+  return allow || AppState.Embedded ? TRUE : FALSE;
 }
 
 void OnDestroy() {

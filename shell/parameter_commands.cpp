@@ -111,13 +111,19 @@ void HelpFilePath(char* path) {
 }
 
 void ParameterCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
+  // The dialogs' undo point counts only when they changed the drawing (a cancelled dialog, or one
+  // confirmed unchanged, keeps the undo of the command before).
+  HeldUndo undo = {};
   switch (id) {
     case CmdFonts:
       EndPendingModes(PendingAll);
       InfoMessage(FontsCaptionStringId);
       BackgroundRedrawIndex = 0;
-      SnapshotSave(StreamUndo);
+      UndoPointTentative(&undo);
       FontParametersDialog(AppState.MainWindow);
+      // Settled before the face list is compacted: a list that loses faces no object uses is no
+      // change of the drawing.
+      UndoPointSettle(&undo);
       ConstructionRefresh4();
       InfoMessage(InfoClear);
       BackgroundRedrawIndex = ObjectBuffer.Count;
@@ -127,8 +133,9 @@ void ParameterCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
     case CmdBondParameters:
       EndPendingModes(PendingAll);
       InfoMessage(BondParamsCaptionStringId);
-      SnapshotSave(StreamUndo);
+      UndoPointTentative(&undo);
       BondParametersDialog(ShellWindows.Canvas);
+      UndoPointSettle(&undo);
       ConstructionRefresh4();
       InfoMessage(InfoClear);
       ReleaseCapture();
@@ -136,8 +143,9 @@ void ParameterCommand(HWND, uint16_t id, WPARAM, LPARAM, View*) {
     case CmdGraphicParameters:
       EndPendingModes(PendingAll);
       InfoMessage(GraphicParamsCaptionStringId);
-      SnapshotSave(StreamUndo);
+      UndoPointTentative(&undo);
       GraphicParametersDialog(ShellWindows.Canvas);
+      UndoPointSettle(&undo);
       ConstructionRefresh4();
       InfoMessage(InfoClear);
       ReleaseCapture();

@@ -155,6 +155,7 @@ void Rotate3D() {
     CursorSwitch(nullptr);
     t.Rotate3DMode = 0;
     Release(ShortcutRotate3D);
+    ModeUndoEnd();
     return;
   }
   ModesEnd({EndMode::PointMove, EndMode::BondAlign});
@@ -170,7 +171,7 @@ void Rotate3D() {
   EndPendingModes(PendingBeforeEditMode);
   t.Rotate3DMode = 1;
   InsideBondsCount(0);
-  SnapshotSave(StreamUndo);
+  ModeUndoBegin();
   CursorSwitch(Rot3DxyCursor);
   Press(ShortcutRotate3D);
 }
@@ -181,6 +182,7 @@ void RotateZ() {
     CursorSwitch(nullptr);
     Release(ShortcutRotateZ);
     t.RotateZMode = 0;
+    ModeUndoEnd();
     return;
   }
   ModesEnd({EndMode::PointMove, EndMode::BondAlign, EndMode::Rotate3D, EndMode::Plane, EndMode::Join});
@@ -188,7 +190,7 @@ void RotateZ() {
   MarksErase();
   EndPendingModes(PendingBeforeEditMode);
   t.RotateZMode = 1;
-  SnapshotSave(StreamUndo);
+  ModeUndoBegin();
   CursorSwitch(Rot3DzCursor);
   Press(ShortcutRotateZ);
   if (ObjectStatistics.Atoms) InsideBondsCount(0);
@@ -205,6 +207,7 @@ void Plane() {
     RegionBitsValidTo = 0;
     t.PlaneMode = 0;
     RefPointMarker(nullptr, nullptr, &CanvasView, 0);
+    ModeUndoEnd();
     return;
   }
   ModesEnd({EndMode::Select, EndMode::PointMove, EndMode::BondAlign, EndMode::Rotate3D, EndMode::RotateZ,
@@ -215,7 +218,7 @@ void Plane() {
   Press(ShortcutPlane);
   t.PlaneMode = 1;
   InsideBondsCount(0);
-  SnapshotSave(StreamUndo);
+  ModeUndoBegin();
   RefPointMarker(nullptr, nullptr, &CanvasView, 4);
   // The guide line shows only once the mode has an axis.
   if (ObjectBuffer.Count && Rec(ObjectBuffer.Count).Type == ObjMarker) Rec(ObjectBuffer.Count).Marker.MarkerFlag = 0;
@@ -236,6 +239,7 @@ void Join() {
     RedrawProgressive();
     RegionBitsValidTo = 0;
     t.JoinMode = 0;
+    ModeUndoEnd();
     return;
   }
   ModesEnd({EndMode::Select, EndMode::PointMove, EndMode::BondAlign, EndMode::Rotate3D, EndMode::RotateZ,
@@ -244,7 +248,7 @@ void Join() {
   if (t.JoinMode == 0) {
     MarksErase();
     EndPendingModes(PendingAll);
-    SnapshotSave(StreamUndo);
+    ModeUndoBegin();
     JoinAtoms = {};
     t.JoinMode = 1;
   } else {

@@ -50,3 +50,17 @@ std::string DlgText(HWND dialog, int id) {
   return text;
 }
 bool DlgEnabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
+
+static BOOL CALLBACK ShownDialogFind(HWND window, LPARAM found) {
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (std::string(name) != "#32770" || !IsWindowVisible(window)) return TRUE;
+  *(HWND*)found = window;
+  return FALSE;
+}
+
+HWND ThreadDialogShown() {
+  HWND dialog = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), ShownDialogFind, (LPARAM)&dialog);
+  return dialog;
+}

@@ -16,3 +16,6 @@ void DlgClick(HWND dialog, int id);                           // the button's BN
 void DlgRadio(HWND dialog, int id);                           // checks and clicks a radio button
 std::string DlgText(HWND dialog, int id);
 bool DlgEnabled(HWND dialog, int id);
+// The dialog box the test's thread shows, whatever its caption (the platform's own dialogs too),
+// or null.
+HWND ThreadDialogShown();

@@ -10,6 +10,7 @@
 #include <cstring>
 #include "tests/files/temp_folder.h"
 #include "tests/shell/frame_fixture.h"
+#include "tests/support/value_kept.h"
 #include "canvas/extents.h"
 #include "shell/main_frame.h"
 
@@ -59,10 +60,7 @@ TEST_F(DroppedImportTest, AGnuplotPlotDroppedOnTheWindowShowsThePlot) {
   ASSERT_EQ(1u, UiFake.Boxes.size());
   EXPECT_EQ("Formatfehler bei externer Datei (evtl. falscher Dateityp?)", UiFake.Boxes[0].Text);
   // A ligand saved as a MOLfile, with the charge option on.
-  struct ChargeKept {
-    const int16_t Before = ImportExportParameters.Charge;
-    ~ChargeKept() { ImportExportParameters.Charge = Before; }
-  } charge_kept;
+  const ValueKept<int16_t> charge_kept(ImportExportParameters.Charge);
   ImportExportParameters.Charge = 1;
   const std::string ligand = TempFolder::Read(std::string(QV_TEST_DATA) + "\\..\\files\\exchange\\corpus\\1aeg_4ap.sdf");
   ASSERT_FALSE(ligand.empty());

@@ -38,10 +38,6 @@ class EditCommandTest : public FrameTest {
     BuffersUnlock();
     FrameTest::TearDown();
   }
-  void Command(uint16_t id) {
-    SendMessageA(Frame, WM_COMMAND, id, 0);
-    BuffersLock();
-  }
   // Three molecules of a bond each: atoms 1, 2, bond 3; atoms 4, 5, bond 6; atoms 7, 8, bond 9.
   void ThreeBonds() {
     for (int k = 0; k < 3; ++k) {

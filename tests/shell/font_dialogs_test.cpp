@@ -24,6 +24,7 @@
 #include "shell/main_frame.h"
 #include "shell/palettes.h"
 #include "tests/shell/frame_fixture.h"
+#include "tests/shell/dialog_driver.h"
 #include "tests/support/dib.h"
 #include "tests/support/drawing_fixture.h"
 #include "tests/support/pump.h"
@@ -527,17 +528,8 @@ TEST_F(FontLoopTest, FontSpecsChecksEveryFieldAndStoresTheDirection) {
 // The platform's own font dialog with the program's template: "&Zeichensatz..." shows the picker
 // with the face being chosen, and the picker follows when the user picks another face.
 std::function<void(HWND)> RealDialogStep;
-// The dialog the test's thread shows, whatever its caption.
-BOOL CALLBACK ShownDialog(HWND window, LPARAM found) {
-  char name[16] = {};
-  GetClassNameA(window, name, sizeof name);
-  if (std::string(name) != "#32770" || !IsWindowVisible(window)) return TRUE;
-  *(HWND*)found = window;
-  return FALSE;
-}
 void CALLBACK RealDialogTimer(HWND, UINT, UINT_PTR id, DWORD) {
-  HWND dialog = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), ShownDialog, (LPARAM)&dialog);
+  HWND dialog = ThreadDialogShown();
   if (!dialog || !RealDialogStep) return;
   KillTimer(nullptr, id);
   auto step = RealDialogStep;

@@ -10,6 +10,11 @@
 #include "shell/startup.h"
 #include "shell/shell_links.h"
 #include "files/document_state.h"
+#include "files/document_record.h"
+#include "files/drawing_stream.h"
+#include "files/file_dialog_state.h"
+#include "files/paths.h"
+#include "files/snapshots.h"
 #include "core/memory.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
@@ -96,6 +101,11 @@ void FrameTest::SetUp() {
 
 void FrameTest::TearDown() { ProgramStateClear(Frame); }
 
+void FrameTest::Command(uint16_t id) {
+  SendMessageA(Frame, WM_COMMAND, id, 0);
+  BuffersLock();
+}
+
 RECT FrameTest::ChildRect(HWND child) const {
   RECT r;
   GetWindowRect(child, &r);
@@ -124,4 +134,22 @@ void FilesDrop(HWND frame, const std::vector<std::string>& files, POINT point) {
   for (const std::string& f : files) p += strlen(strcpy(p, f.c_str())) + 1;
   GlobalUnlock(drop);
   SendMessageA(frame, WM_DROPFILES, (WPARAM)drop, 0);
+}
+
+int CancelFileDialog(int, const char*);
+
+void FrameSessionTest::SessionStart(int (*answer)(int save, const char* kind)) {
+  ShowWindow(Frame, SW_SHOWNOACTIVATE);
+  FileDialogAnswer = answer;
+  strcpy(Paths.GraphicPath, folder_.Path().c_str());
+  DocumentTitle[0] = 0;
+  UiFake.Boxes.clear();
+  BuffersLock();
+  SnapshotFree(StreamUndo);
+}
+
+void FrameSessionTest::TearDown() {
+  FileDialogAnswer = CancelFileDialog;
+  BuffersUnlock();
+  FrameTest::TearDown();
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "tests/support/ui_fakes.h"
+#include "tests/files/temp_folder.h"
 
 struct RoutedCommand {
   uint16_t Id;
@@ -27,6 +28,20 @@ class FrameTest : public UiTest {
   void SetUp() override;
   void TearDown() override;
   HWND Frame = nullptr;
+  // A command sent to the frame as a menu, key or button sends it; the frame unlocks the buffers
+  // after each command, and the test holds them again.
+  void Command(uint16_t id);
   // Client rectangle of a child in the frame's client coordinates.
   RECT ChildRect(HWND child) const;
+};
+
+// A frame shown for a session of the user's: its file dialogs answered by answer, the drawing
+// directory a folder of the test's own, no document title, no boxes shown yet, no undo state, and
+// the buffers held. The end gives the file dialogs back to the canned cancel and lets the
+// buffers go.
+class FrameSessionTest : public FrameTest {
+ protected:
+  void SessionStart(int (*answer)(int save, const char* kind));
+  void TearDown() override;
+  TempFolder folder_;
 };

@@ -84,10 +84,6 @@ class FullDiskCommands : public FrameTest {
     AppActive = kept_active_;
     SplashCountdown = kept_splash_;
   }
-  void Command(uint16_t id) {
-    SendMessageA(Frame, WM_COMMAND, id, 0);
-    BuffersLock();   // the frame unlocks after each command
-  }
   // The boxes shown whose text begins with lead.
   static int BoxesStartingWith(const std::string& lead) {
     int n = 0;

@@ -14,6 +14,7 @@
 #include "core/own_button_ids.h"
 #include "core/messages.h"
 #include "tests/shell/frame_fixture.h"
+#include "tests/shell/pane_pixels.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/dib.h"
 
@@ -73,15 +74,8 @@ class InfoPanesTest : public InfoWindowTest {
   }
   // Pixels of the pane's inner area (one pixel in from its frame) in colour c.
   int Count(int pane, COLORREF c) {
-    RECT r;
-    GetClientRect(InfoPanes[pane], &r);
-    TestDib dib(r.right, r.bottom);
-    HDC dc = GetDC(InfoPanes[pane]);
-    BitBlt(dib.Dc, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
-    ReleaseDC(InfoPanes[pane], dc);
     int n = 0;
-    for (int y = 1; y < r.bottom - 1; ++y)
-      for (int x = 1; x < r.right - 1; ++x) n += dib.Pixel(x, y) == c;
+    for (COLORREF p : PanePixels(InfoPanes[pane])) n += p == c;
     return n;
   }
 };

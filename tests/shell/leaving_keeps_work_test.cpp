@@ -3,8 +3,12 @@
 // the command before it, and a drop that replaces the drawing gives it the dropped file's comment.
 #include "tests/shell/frame_fixture.h"
 #include "tests/files/temp_folder.h"
+#include "tests/shell/dialog_driver.h"
+#include "tests/shell/scripted_dialogs.h"
+#include "shell/startup.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
+#include "core/own_button_ids.h"
 #include "core/messages.h"
 #include "core/tool_state.h"
 #include "files/document_record.h"
@@ -19,6 +23,10 @@
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "model/statistics.h"
+#include "render/font_table.h"
+#include "shell/dialogs/font_dialogs.h"
+#include "shell/dialogs/parameter_dialogs.h"
+#include "shell/own_buttons.h"
 #include "render/view.h"
 #include <algorithm>
 #include <cstring>
@@ -55,32 +63,20 @@ std::string DrawingComment(const std::string& path) {
   return std::string(bytes.c_str() + 10, strnlen(bytes.c_str() + 10, std::min(n, bytes.size() - 10)));
 }
 
-class LeavingKeepsWorkTest : public FrameTest {
+class LeavingKeepsWorkTest : public FrameSessionTest {
  protected:
   void SetUp() override {
-    FrameTest::SetUp();
+    FrameSessionTest::SetUp();
     // The tests deliver what the program posts to itself, the AutoChem start after the first
     // paint too: it stays off, as the user may have set it.
     auto_chem_at_start_ = SystemParameters.AutoMode_at_Start;
     SystemParameters.AutoMode_at_Start = 0;
-    ShowWindow(Frame, SW_SHOWNOACTIVATE);
     Answers.clear();
-    FileDialogAnswer = AnswerDialog;
-    strcpy(Paths.GraphicPath, folder_.Path().c_str());
-    DocumentTitle[0] = 0;
-    UiFake.Boxes.clear();
-    BuffersLock();
-    SnapshotFree(StreamUndo);
+    SessionStart(AnswerDialog);
   }
   void TearDown() override {
-    FileDialogAnswer = CancelFileDialog;
-    BuffersUnlock();
-    FrameTest::TearDown();
+    FrameSessionTest::TearDown();
     SystemParameters.AutoMode_at_Start = auto_chem_at_start_;
-  }
-  void Command(uint16_t id) {
-    SendMessageA(Frame, WM_COMMAND, id, 0);
-    BuffersLock();   // the frame unlocks after each command
   }
   // A key pressed and let go, with Ctrl held around it when asked (Ctrl alone: key 0).
   void Key(int key, bool ctrl = false) {
@@ -137,13 +133,101 @@ class LeavingKeepsWorkTest : public FrameTest {
     ASSERT_EQ(Live(), 13);
     ASSERT_EQ(DrawingChangedFlag, 0);
   }
+  // A sample of the medium opened by Öffnen (a changed drawing before it is not saved).
+  void SampleOpen(const char* name) {
+    const std::string path = folder_.Write(name, TempFolder::Read(Samples + name));
+    UiFake.Answers = {IDNO};
+    Answers.push_back(path);
+    Command(CmdOpen);
+    Pump();
+    UiFake.Answers.clear();
+    UiFake.Boxes.clear();
+    ASSERT_GT(Live(), 20);
+    ASSERT_EQ(DrawingChangedFlag, 0);
+  }
+  // The first atom's place on the canvas (client pixels).
+  static POINT AtomPixel() {
+    int atom = 1;
+    while (atom < ObjectBuffer.Count && Rec(atom).Type != ObjAtom) ++atom;
+    return {ViewDeviceX(&CanvasView, Rec(atom).Atom.OriginX), ViewDeviceY(&CanvasView, Rec(atom).Atom.OriginY)};
+  }
+  // The left button pressed on the first atom and the pointer moved by (dx, dy) in steps, the
+  // button still held (the platform's key state says so too).
+  void AtomDragHeld(int dx, int dy) {
+    const POINT p = AtomPixel();
+    AppActive = 1;   // the canvas takes presses only in the active program
+    SendMessageA(ShellWindows.Canvas, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+    UiFakeKey(VK_LBUTTON, true);
+    SendMessageA(ShellWindows.Canvas, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    for (int step = 1; step <= 6; ++step)
+      SendMessageA(ShellWindows.Canvas, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x + dx * step / 6, p.y + dy * step / 6));
+    BuffersLock();
+  }
+  // ... and let go where the pointer is.
+  void ButtonLetGo() {
+    UiFakeKey(VK_LBUTTON, false);
+    SendMessageA(ShellWindows.Canvas, WM_LBUTTONUP, 0, (LPARAM)LastPointerPos);
+    AppActive = 0;
+    BuffersLock();
+  }
+  // A click on the canvas at p (client pixels) with the left or the right button.
+  void CanvasClick(POINT p, bool right) {
+    const LPARAM at = MAKELPARAM(p.x, p.y);
+    AppActive = 1;
+    SendMessageA(ShellWindows.Canvas, WM_MOUSEMOVE, 0, at);
+    SendMessageA(ShellWindows.Canvas, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, right ? MK_RBUTTON : MK_LBUTTON, at);
+    SendMessageA(ShellWindows.Canvas, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, at);
+    AppActive = 0;
+    BuffersLock();
+  }
+  // A shortcut button clicked as the mouse clicks it.
+  void ButtonClick(int button) {
+    ButtonClickSend(button);
+    BuffersLock();
+  }
+  // Every way out of the program, each telling whether the program may end as far as it tells:
+  // Alt+F4, the close button and the system menu's Schließen, the window's close, the end of the
+  // Windows session, Beenden.
+  struct Way {
+    const char* Name;
+    std::function<bool()> Leave;
+  };
+  std::vector<Way> WaysOut() {
+    return {
+        {"Alt+F4", [this] {
+           SendMessageA(Frame, WM_SYSKEYDOWN, VK_F4, 0x20000001);
+           SendMessageA(Frame, WM_SYSKEYUP, VK_F4, 0xE0000001);
+           Pump();
+           return IsWindow(Frame) == FALSE;
+         }},
+        {"the close button and the system menu", [this] {
+           SendMessageA(Frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+           Pump();
+           return IsWindow(Frame) == FALSE;
+         }},
+        {"the window's close", [this] {
+           SendMessageA(Frame, WM_CLOSE, 0, 0);
+           BuffersLock();
+           return IsWindow(Frame) == FALSE;
+         }},
+        {"the end of the session", [this] {
+           const LRESULT allowed = SendMessageA(Frame, WM_QUERYENDSESSION, 0, 0);
+           BuffersLock();
+           return allowed != FALSE;
+         }},
+        {"Beenden", [this] {
+           Command(CmdExit);
+           Pump();
+           return IsWindow(Frame) == FALSE;
+         }},
+    };
+  }
   // Delivers what was posted to the program until nothing more waits.
   static void Pump() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     BuffersLock();
   }
-  TempFolder folder_;
   decltype(SystemParameters.AutoMode_at_Start) auto_chem_at_start_ = 0;
 };
 
@@ -152,37 +236,7 @@ class LeavingKeepsWorkTest : public FrameTest {
 // window's close, the end of the Windows session, Beenden), the mode ends first, the drawing is
 // changed and the exit query asks; cancelled, the program stays with the moved ring.
 TEST_F(LeavingKeepsWorkTest, EveryWayOutAsksAboutWhatTheOpenModeMoved) {
-  struct Way {
-    const char* Name;
-    std::function<bool()> Leave;   // whether the program may end, as far as the way tells
-  } ways[] = {
-      {"Alt+F4", [&] {
-         SendMessageA(Frame, WM_SYSKEYDOWN, VK_F4, 0x20000001);
-         SendMessageA(Frame, WM_SYSKEYUP, VK_F4, 0xE0000001);
-         Pump();
-         return IsWindow(Frame) == FALSE;
-       }},
-      {"the close button and the system menu", [&] {
-         SendMessageA(Frame, WM_SYSCOMMAND, SC_CLOSE, 0);
-         Pump();
-         return IsWindow(Frame) == FALSE;
-       }},
-      {"the window's close", [&] {
-         SendMessageA(Frame, WM_CLOSE, 0, 0);
-         BuffersLock();
-         return IsWindow(Frame) == FALSE;
-       }},
-      {"the end of the session", [&] {
-         const LRESULT allowed = SendMessageA(Frame, WM_QUERYENDSESSION, 0, 0);
-         BuffersLock();
-         return allowed != FALSE;
-       }},
-      {"Beenden", [&] {
-         Command(CmdExit);
-         Pump();
-         return IsWindow(Frame) == FALSE;
-       }},
-  };
+  const std::vector<Way> ways = WaysOut();
   for (const Way& way : ways) {
     SCOPED_TRACE(way.Name);
     BenzolOpen();
@@ -323,6 +377,311 @@ TEST_F(LeavingKeepsWorkTest, AReplacingDropGivesTheDrawingTheDroppedFilesComment
     EXPECT_EQ(DrawingComment(saved), c.Comment);
     EXPECT_TRUE(UiFake.Boxes.empty()) << UiFake.Boxes[0].Text;
   }
+}
+
+
+// The platform's own font dialog (the program's template on ChooseFont), answered by the button
+// once it shows.
+int FontDialogButton = 0;
+void CALLBACK FontDialogAnswer(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND dialog = ThreadDialogShown();
+  if (!dialog) return;
+  KillTimer(nullptr, id);
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(FontDialogButton, BN_CLICKED), (LPARAM)GetDlgItem(dialog, FontDialogButton));
+}
+BOOL FontChooseReal(CHOOSEFONTA* description) { return ChooseFontA(description); }
+
+// Benzol with its bonds deleted (the aromatic circle is left) or with its circle deleted (atoms
+// and bonds are left): Parameter > Bindungen..., Grafik... or Fonts... cancelled or confirmed
+// with nothing changed, and the commands that find nothing selected to act on (Texte ersetzen,
+// Löschen, In den Vordergrund, Vordergrund ein, Bindungslängen normieren), change nothing, and
+// Rückgängig still brings back all 13 objects.
+TEST_F(LeavingKeepsWorkTest, ADialogOrCommandThatChangesNothingKeepsTheUndoOfTheCommandBefore) {
+  FontDialogLinks.Choose = FontChooseReal;
+  struct Run {
+    const char* Name;
+    std::function<void()> Do;
+  } runs[] = {
+      {"Bindungen..., Abbrechen", [&] { DialogScriptSet([](HWND d) { DlgClick(d, IDCANCEL); }); Command(CmdBondParameters); }},
+      {"Bindungen..., OK", [&] { DialogScriptSet([](HWND d) { DlgClick(d, IDOK); }); Command(CmdBondParameters); }},
+      {"Grafik..., Abbrechen", [&] { DialogScriptSet([](HWND d) { DlgClick(d, IDCANCEL); }); Command(CmdGraphicParameters); }},
+      {"Grafik..., OK", [&] { DialogScriptSet([](HWND d) { DlgClick(d, IDOK); }); Command(CmdGraphicParameters); }},
+      {"Fonts..., Abbrechen", [&] {
+         FontDialogButton = IDCANCEL;
+         SetTimer(nullptr, 0, 50, FontDialogAnswer);
+         Command(CmdFonts);
+       }},
+      {"Fonts..., OK", [&] {
+         FontDialogButton = IDOK;
+         SetTimer(nullptr, 0, 50, FontDialogAnswer);
+         Command(CmdFonts);
+       }},
+      {"Texte ersetzen", [&] { Command(CmdDeselectAll); Command(CmdSubstituteTexts); }},
+      {"L\xf6schen", [&] { Command(CmdDeselectAll); Command(CmdDelete); }},
+      {"In den Vordergrund", [&] { Command(CmdDeselectAll); Command(CmdToFront); }},
+      {"Vordergrund ein", [&] { Command(CmdDeselectAll); Command(CmdForegroundOn); }},
+      {"Bindungsl\xe4ngen normieren", [&] { Command(CmdDeselectAll); Command(CmdBondLengthNormalize); }},
+  };
+  struct Before {
+    const char* Name;
+    uint16_t Select;   // what is selected and deleted
+    int Left;
+  } befores[] = {{"bonds deleted", CmdSelectBonds, 1}, {"circle deleted", 0, 12}};
+  for (const Before& b : befores) {
+    for (const Run& r : runs) {
+      SCOPED_TRACE(std::string(b.Name) + ", " + r.Name);
+      BenzolOpen();
+      if (b.Select) {
+        Command(b.Select);
+      } else {
+        for (int i = 1; i <= ObjectBuffer.Count; ++i)
+          if (Rec(i).Type == ObjAromaticCircle) Rec(i).ObjectFlags |= FlagSelected;
+      }
+      Command(CmdDelete);
+      ASSERT_EQ(Live(), b.Left);
+      UiFake.Boxes.clear();
+      r.Do();
+      UiFake.DialogDriver = nullptr;
+      EXPECT_TRUE(UiFake.Boxes.empty()) << UiFake.Boxes[0].Text;
+      ASSERT_EQ(Live(), b.Left);
+      Command(CmdUndo);
+      EXPECT_EQ(Live(), 13);
+    }
+  }
+  FontDialogLinks.Choose = [](CHOOSEFONTA*) { return FALSE; };
+}
+
+// Benzol selected, Parameter > Bindungen..., an aromatic circle size applied by Anwenden and the
+// dialog left by Abbrechen: the circle keeps the size, and Rückgängig gives it back the one it
+// had.
+TEST_F(LeavingKeepsWorkTest, WhatADialogChangedBeforeItsCancelIsUndone) {
+  BenzolOpen();
+  Command(CmdSelectAll);
+  auto records = [] {   // the circle's size and matrix
+    std::vector<float> size;
+    for (int i = 1; i <= ObjectBuffer.Count; ++i)
+      if (Rec(i).Type == ObjAromaticCircle) {
+        size.push_back(Rec(i).Aromatic.SizePercent);
+        size.insert(size.end(), Rec(i).Matrix, Rec(i).Matrix + 4);
+      }
+    return size;
+  };
+  const std::vector<float> opened = records();
+  ASSERT_EQ(opened.size(), 5u);
+  DialogScriptSet([](HWND d) {
+    DlgFocus(d, BondFieldFirst + 10);
+    DlgType(d, BondFieldFirst + 10, "40");
+    DlgClick(d, DlgApply);
+    DlgClick(d, IDCANCEL);
+  });
+  Command(CmdBondParameters);
+  UiFake.DialogDriver = nullptr;
+  ASSERT_NE(records(), opened);
+  Command(CmdUndo);
+  EXPECT_EQ(records(), opened);
+}
+
+// Chinolin, Alles selektieren, Verschieben and the molecule dragged: a mode switched on and off
+// without a change (Z twice, Ctrl+Z twice, the shortcut bar's 3D rotation, rotation about z,
+// plane alignment or join on and off, Verschieben or Drehen left by Esc or a right click) keeps
+// the undo of the move, and Rückgängig puts the molecule back where it was opened.
+TEST_F(LeavingKeepsWorkTest, AModeThatChangesNothingKeepsTheUndoOfTheMoveBefore) {
+  auto right_click = [&] {
+    const POINT p = AtomPixel();
+    CanvasClick({p.x + 300, p.y + 200}, true);
+  };
+  struct Run {
+    const char* Name;
+    std::function<void()> Do;
+  } runs[] = {
+      {"Z, Z", [&] { Key('Z'); Key('Z'); }},
+      {"Ctrl+Z, Ctrl+Z", [&] { Key('Z', true); Key('Z', true); }},
+      {"3D rotation on and off", [&] { ButtonClick(ShortcutRotate3D); ButtonClick(ShortcutRotate3D); }},
+      {"rotation about z on and off", [&] { ButtonClick(ShortcutRotateZ); ButtonClick(ShortcutRotateZ); }},
+      {"3D rotation, X held, off", [&] {
+         ButtonClick(ShortcutRotate3D);
+         UiFakeKey('X', true);
+         SendMessageA(Frame, WM_KEYDOWN, 'X', 1);
+         UiFakeKey('X', false);
+         SendMessageA(Frame, WM_KEYUP, 'X', 0xC0000001);
+         BuffersLock();
+         ButtonClick(ShortcutRotate3D);
+       }},
+      {"plane alignment on and off", [&] { ButtonClick(ShortcutPlane); ButtonClick(ShortcutPlane); }},
+      {"join on and off", [&] { ButtonClick(ShortcutJoin); ButtonClick(ShortcutJoin); }},
+      {"Verschieben, Esc", [&] { Command(CmdMove); Key(VK_ESCAPE); }},
+      {"Drehen, right click", [&] { Command(CmdRotate); right_click(); }},
+      {"Zoomen, Esc", [&] { Command(CmdZoom); Key(VK_ESCAPE); }},
+  };
+  for (const Run& r : runs) {
+    SCOPED_TRACE(r.Name);
+    SampleOpen("Chinolin.qvz");
+    const std::vector<float> opened = AtomPlaces();
+    Command(CmdSelectAll);
+    Command(CmdMove);
+    AtomDragHeld(60, 30);
+    ButtonLetGo();
+    ASSERT_FALSE(IsTransformModeActive());
+    const std::vector<float> moved = AtomPlaces();
+    ASSERT_NE(moved, opened);
+    r.Do();
+    EXPECT_FALSE(IsEditModeActive());
+    EXPECT_FALSE(IsTransformModeActive());
+    ASSERT_EQ(AtomPlaces(), moved);
+    Command(CmdUndo);
+    EXPECT_EQ(AtomPlaces(), opened);
+  }
+}
+
+
+// Chinolin, Alles selektieren, Verschieben and the molecule dragged, then the molecule turned by
+// a drag in the 3D rotation or the rotation about z: with the mode off, Rückgängig takes back the
+// turn and leaves the move.
+TEST_F(LeavingKeepsWorkTest, WhatAModeChangedIsUndone) {
+  for (int button : {ShortcutRotate3D, ShortcutRotateZ}) {
+    SCOPED_TRACE(button);
+    SampleOpen("Chinolin.qvz");
+    Command(CmdSelectAll);
+    Command(CmdMove);
+    AtomDragHeld(60, 30);
+    ButtonLetGo();
+    const std::vector<float> moved = AtomPlaces();
+    ButtonClick(button);
+    AtomDragHeld(40, 80);
+    ButtonLetGo();
+    ButtonClick(button);
+    ASSERT_FALSE(IsEditModeActive());
+    ASSERT_NE(AtomPlaces(), moved);
+    Command(CmdUndo);
+    EXPECT_EQ(AtomPlaces(), moved);
+  }
+}
+
+// Chinolin, Alles selektieren, and the molecule dragged with the button still held in
+// Verschieben, Drehen, Zoomen or the 3D rotation: whichever way the user leaves (Alt+F4, the
+// close button, the window's close, the end of the session, Beenden), the drag ends as the
+// release would, the drawing is changed and the exit query asks; cancelled, the program stays
+// with the molecule where the user sees it.
+TEST_F(LeavingKeepsWorkTest, EveryWayOutDuringADragAsksAboutWhatTheDragDid) {
+  // Drehen and Zoomen take their centre by a click first, then the drag.
+  auto centred = [&](uint16_t command) {
+    Command(command);
+    const POINT p = AtomPixel();
+    CanvasClick({p.x - 40, p.y - 40}, false);
+  };
+  struct Mode {
+    const char* Name;
+    std::function<void()> Start;
+  } modes[] = {
+      {"Verschieben", [&] { Command(CmdMove); }},
+      {"Drehen", [&] { centred(CmdRotate); }},
+      {"Zoomen", [&] { centred(CmdZoom); }},
+      {"3D rotation", [&] { ButtonClick(ShortcutRotate3D); }},
+  };
+  const std::vector<Way> ways = WaysOut();
+  for (const Mode& m : modes) {
+    for (const Way& way : ways) {
+      SCOPED_TRACE(std::string(m.Name) + ", " + way.Name);
+      SampleOpen("Chinolin.qvz");
+      const std::vector<float> opened = AtomPlaces();
+      Command(CmdSelectAll);
+      m.Start();
+      AtomDragHeld(60, 30);
+      const std::vector<float> dragged = AtomPlaces();
+      ASSERT_NE(dragged, opened);
+      EXPECT_EQ(DrawingChangedFlag, 0);
+      UiFake.Dialogs.clear();
+      UiFake.DialogResults = {0};   // the exit query cancelled
+      EXPECT_FALSE(way.Leave());
+      UiFakeKey(VK_LBUTTON, false);
+      AppActive = 0;
+      EXPECT_EQ(UiFake.Dialogs, std::vector<std::string>{"QUERYALL"});
+      ASSERT_TRUE(IsWindow(Frame));
+      EXPECT_FALSE(IsTransformModeActive());
+      EXPECT_FALSE(IsEditModeActive());
+      EXPECT_EQ(DrawingChangedFlag, 2);
+      EXPECT_EQ(AtomPlaces(), dragged);
+      UiFake.DialogResults.clear();
+    }
+  }
+}
+
+// The same drags answered "Ja" in the exit query (the drawing saved under a name of the save
+// dialog) at the end of the session and by Alt+F4: the file written opens with the molecule
+// where the user saw it.
+TEST_F(LeavingKeepsWorkTest, YesAtTheWayOutDuringADragSavesWhatTheUserSees) {
+  for (bool session : {true, false}) {
+    SCOPED_TRACE(session ? "the end of the session" : "Alt+F4");
+    SampleOpen("Chinolin.qvz");
+    Command(CmdSelectAll);
+    ButtonClick(ShortcutRotate3D);
+    AtomDragHeld(60, 30);
+    const std::vector<float> dragged = AtomPlaces();
+    const std::string saved = folder_.File(session ? "ende.qvz" : "altf4.qvz");
+    DeleteFileA(saved.c_str());
+    Answers = {saved};
+    DialogScriptsInstall({{"QUERYALL", [](HWND d) {
+                             DlgPress(d, QueryDrawingButton);
+                             DlgPress(d, IDOK);
+                           }}});
+    if (session) {
+      EXPECT_NE(SendMessageA(Frame, WM_QUERYENDSESSION, 0, 0), FALSE);
+    } else {
+      SendMessageA(Frame, WM_SYSKEYDOWN, VK_F4, 0x20000001);
+      SendMessageA(Frame, WM_SYSKEYUP, VK_F4, 0xE0000001);
+      Pump();   // the close the key posted
+    }
+    UiFake.DialogDriver = nullptr;
+    UiFakeKey(VK_LBUTTON, false);
+    AppActive = 0;
+    BuffersLock();
+    if (!session) {
+      // The program ended; it is started again to open the file.
+      ASSERT_FALSE(IsWindow(Frame));
+      BuffersUnlock();
+      ProgramStateClear(Frame);
+      ProgramStateReset();
+      Frame = MainFrameCreateAt(GetModuleHandleA(nullptr), 0, 0, 800, 600);
+      ASSERT_NE(Frame, nullptr);
+      SystemParameters.AutoMode_at_Start = 0;
+      ShowWindow(Frame, SW_SHOWNOACTIVATE);
+      FileDialogAnswer = AnswerDialog;
+      BuffersLock();
+      Pump();
+    }
+    ASSERT_TRUE(IsWindow(Frame));
+    UiFake.Answers = {IDNO};
+    Answers = {saved};
+    Command(CmdOpen);
+    EXPECT_EQ(DocumentTitle, std::string(session ? "ende" : "altf4"));
+    EXPECT_EQ(AtomPlaces(), dragged);
+  }
+}
+
+
+
+// Chinolin, Alles selektieren, the 3D rotation and the molecule turned with the button held, then
+// the Datei menu opened from the keyboard (which ends the modes): the turn ends as its release
+// would, and leaving asks about it.
+TEST_F(LeavingKeepsWorkTest, AMenuOpenedDuringADragEndsItAsItsRelease) {
+  SampleOpen("Chinolin.qvz");
+  Command(CmdSelectAll);
+  ButtonClick(ShortcutRotate3D);
+  AtomDragHeld(60, 30);
+  const std::vector<float> dragged = AtomPlaces();
+  SendMessageA(Frame, WM_INITMENUPOPUP, (WPARAM)GetSubMenu(GetMenu(Frame), 0), MAKELPARAM(0, FALSE));
+  BuffersLock();
+  UiFakeKey(VK_LBUTTON, false);
+  AppActive = 0;
+  EXPECT_FALSE(IsEditModeActive());
+  EXPECT_EQ(AtomPlaces(), dragged);
+  EXPECT_EQ(DrawingChangedFlag, 2);
+  UiFake.Dialogs.clear();
+  UiFake.DialogResults = {0};
+  SendMessageA(Frame, WM_CLOSE, 0, 0);
+  BuffersLock();
+  EXPECT_EQ(UiFake.Dialogs, std::vector<std::string>{"QUERYALL"});
+  UiFake.DialogResults.clear();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "render/font_table.h"
 #include "tests/shell/frame_fixture.h"
 #include "tests/support/dib.h"
+#include "tests/support/value_kept.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "shell/dialog_helpers.h"
@@ -195,10 +196,7 @@ TEST_F(FrameTest, MinimisedCaptionIsTitleAndDocument) {
 
 TEST_F(FrameTest, ActivationClearsErrorsAndAsksForRedraw) {
   // The activation stays with the process, not the window: it goes back whatever the outcome.
-  struct ActiveKept {
-    uint16_t Before = AppActive;
-    ~ActiveKept() { AppActive = Before; }
-  } active_kept;
+  const ValueKept<uint16_t> active_kept(AppActive);
   ObjectBuffer.Count = 7;
   ErrorFlags = ErrorCursor | ErrorString;
   SendMessageA(Frame, WM_ACTIVATEAPP, TRUE, 0);

@@ -39,10 +39,6 @@ class NumPanelTest : public FrameTest {
     BuffersUnlock();
     FrameTest::TearDown();
   }
-  void Command(uint16_t id) {
-    SendMessageA(Frame, WM_COMMAND, id, 0);
-    BuffersLock();
-  }
   void Type(const char* x, const char* y) {
     SetWindowTextA(NumInputFields[0], x);
     SetWindowTextA(NumInputFields[1], y);

@@ -12,13 +12,19 @@ inline std::vector<COLORREF> PaneInner(const TestDib& dib) {
   return inner;
 }
 
-// The pane as it is drawn now.
-inline std::vector<COLORREF> PanePixels(HWND pane) {
+// The pane as it is drawn now: with inner, the pixels one pixel in from its frame, otherwise all
+// of its client area, row by row.
+inline std::vector<COLORREF> PaneShown(HWND pane, bool inner) {
   RECT r;
   GetClientRect(pane, &r);
   TestDib dib(r.right, r.bottom);
   HDC dc = GetDC(pane);
   BitBlt(dib.Dc, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
   ReleaseDC(pane, dc);
-  return PaneInner(dib);
+  if (inner) return PaneInner(dib);
+  std::vector<COLORREF> all;
+  for (int y = 0; y < dib.Height; ++y)
+    for (int x = 0; x < dib.Width; ++x) all.push_back(dib.Pixel(x, y));
+  return all;
 }
+inline std::vector<COLORREF> PanePixels(HWND pane) { return PaneShown(pane, true); }

@@ -2,6 +2,7 @@
 // objects written by Speichern unter, the objects drawn by a metafile export, the bonds looked at
 // by the crossings of the 3D effects. Each is left in the pane when the operation ends.
 #include "tests/shell/frame_fixture.h"
+#include "tests/shell/pane_pixels.h"
 #include "tests/files/temp_folder.h"
 #include "tests/support/dib.h"
 #include "tests/support/molecule_builder.h"
@@ -49,24 +50,11 @@ class ProgressCount : public FrameTest {
     Paths = saved_paths_;
     ImportExportParameters = saved_exchange_;
   }
-  void Command(uint16_t id) {
-    SendMessageA(Frame, WM_COMMAND, id, 0);
-    BuffersLock();   // the frame unlocks after each command
-  }
   // The value pane as the user sees it (the info line painted once the frame is shown).
-  static std::vector<uint32_t> ValuePane() {
-    HWND pane = InfoPanes[InfoPaneValue];
-    RECT r;
-    GetClientRect(pane, &r);
-    TestDib dib(r.right, r.bottom);
-    HDC dc = GetDC(pane);
-    BitBlt(dib.Dc, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
-    ReleaseDC(pane, dc);
-    return dib.Pixels();
-  }
-  static int Ink(const std::vector<uint32_t>& pane) {
+  static std::vector<COLORREF> ValuePane() { return PaneShown(InfoPanes[InfoPaneValue], false); }
+  static int Ink(const std::vector<COLORREF>& pane) {
     int n = 0;
-    for (uint32_t p : pane) n += (p & 0xFFFFFF) == 0;
+    for (COLORREF p : pane) n += (p & 0xFFFFFF) == 0;
     return n;
   }
   TempFolder folder_;

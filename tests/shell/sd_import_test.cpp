@@ -16,6 +16,7 @@
 #include "tests/files/peer_fixture.h"
 #include "tests/files/temp_folder.h"
 #include "tests/shell/molecule_import_fixture.h"
+#include "tests/support/value_kept.h"
 
 namespace {
 
@@ -97,10 +98,7 @@ TEST_F(SdImportTest, EveryRecordComesInBesideTheOthers) {
 // The carbons come as points (the option "Symbole -> Punktatome: C"), so that their labels do not
 // fill the text buffer first.
 TEST_F(SdImportTest, AFilePastTheRecordLimitBringsTheRecordsThatFitWithOneMessage) {
-  struct PointsKept {
-    const int16_t Before = ImportExportParameters.C_to_Point;
-    ~PointsKept() { ImportExportParameters.C_to_Point = Before; }
-  } kept;
+  const ValueKept<int16_t> kept(ImportExportParameters.C_to_Point);
   ImportExportParameters.C_to_Point = 1;
   const int chain = 999, records = 40;
   std::string record = "Kette\r\n\r\n\r\n";

@@ -63,10 +63,6 @@ class TemplateTest : public FrameTest {
     TemplatePicked = 0;
     FrameTest::TearDown();
   }
-  void Command(uint16_t id) {
-    SendMessageA(Frame, WM_COMMAND, id, 0);
-    BuffersLock();
-  }
   void Group(int first, int last) {
     Activate(nullptr, nullptr, 0, ActivateDeselectAll, 0);
     for (int i = first; i <= last; ++i) Rec(i).ObjectFlags |= FlagSelected;

@@ -1,5 +1,6 @@
 // The prompts of the chemistry tool as the user sees them: the canvas driven by mouse messages,
 // the info line of the shell showing each prompt from the string table.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <cstring>
 #include "core/messages.h"
@@ -9,6 +10,7 @@
 #include "model/parameter_sets.h"
 #include "render/view.h"
 #include "shell/info_line.h"
+#include "tests/shell/pane_pixels.h"
 #include "tests/canvas/draw_tool_fixture.h"
 #include "tests/support/dib.h"
 
@@ -64,11 +66,8 @@ TEST_F(ToolPrompts, DrawingABondShowsItsPromptsInTheInfoLine) {
     EXPECT_STREQ(s.text, text) << s.what;
     EXPECT_EQ(s.id < 240 ? 7 : 14, HelpContext) << s.what;
     // The pane carries the text: it is no longer plain grey.
-    TestDib pane(300, 20);
-    HDC dc = GetDC(InfoPanes[InfoPaneMessage]);
-    BitBlt(pane.Dc, 0, 0, pane.Width, pane.Height, dc, 0, 0, SRCCOPY);
-    ReleaseDC(InfoPanes[InfoPaneMessage], dc);
-    EXPECT_LT(pane.Count(RGB(192, 192, 192)), pane.Width * pane.Height) << s.what;
+    const std::vector<COLORREF> pane = PaneShown(InfoPanes[InfoPaneMessage], false);
+    EXPECT_LT(std::count(pane.begin(), pane.end(), RGB(192, 192, 192)), (std::ptrdiff_t)pane.size()) << s.what;
   };
   Move(P(30), P(30));
   shown(steps[0]);

@@ -21,6 +21,7 @@
 #include "tests/shell/pane_pixels.h"
 #include "tests/support/dib.h"
 #include "tests/support/molecule_builder.h"
+#include "tests/support/value_kept.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ class TransformScreen : public FrameTest {
     BuffersUnlock();
     FrameTest::TearDown();
   }
+  // The program's activation, which SetUp sets, goes back whatever the outcome.
+  const ValueKept<uint16_t> active_kept_{AppActive};
   float X(float dx) const { return CanvasView.ViewOriginX + dx; }
   float Y(float dy) const { return CanvasView.ViewOriginY + dy; }
   // A ring with a labelled substituent and a text, selected, and a line across the ring that is

@@ -62,30 +62,18 @@ int AnswerDialog(int, const char*) {
   return 1;
 }
 
-class UndoKeptTest : public FrameTest {
+class UndoKeptTest : public FrameSessionTest {
  protected:
   void SetUp() override {
-    FrameTest::SetUp();
-    ShowWindow(Frame, SW_SHOWNOACTIVATE);
+    FrameSessionTest::SetUp();
     if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
     Answers.clear();
-    FileDialogAnswer = AnswerDialog;
-    strcpy(Paths.GraphicPath, folder_.Path().c_str());
-    DocumentTitle[0] = 0;
-    UiFake.Boxes.clear();
-    BuffersLock();
-    SnapshotFree(StreamUndo);
+    SessionStart(AnswerDialog);
   }
   void TearDown() override {
     FileSelection.ClipboardImport = 0;
     FileSelection.ReadParameterSets = 0;
-    FileDialogAnswer = CancelFileDialog;
-    BuffersUnlock();
-    FrameTest::TearDown();
-  }
-  void Command(uint16_t id) {
-    SendMessageA(Frame, WM_COMMAND, id, 0);
-    BuffersLock();   // the frame unlocks after each command
+    FrameSessionTest::TearDown();
   }
   // A key as the user presses it, with the modifiers held.
   void Key(int key, bool ctrl = false, bool shift = false, bool alt = false) {
@@ -162,7 +150,6 @@ class UndoKeptTest : public FrameTest {
     UiFake.Boxes.clear();
     return texts;
   }
-  TempFolder folder_;
 };
 
 // Bearbeiten > Einfügen of what is no drawing of this program, of damaged data, of five bytes of

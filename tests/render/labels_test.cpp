@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -468,6 +469,9 @@ TEST_F(Labels, AFontPastTheDevicesLimitIsNotMade) {
   } cases[] = {
       {16000, 16000, false, true},  {17000, 17000, false, false}, {Px, 17000, false, false},
       {17000, 17000, true, true},   {33000, Px, true, false},     {Px, 1e12f, true, false},
+      // A tiny font stretched within the limit is made at the smallest height, whose width then
+      // passes it.
+      {0.05f, 16000, false, false}, {0.05f, 30000, true, false},  {2, 300, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.HeightPx << " x " << c.WidthPx << (c.Metafile ? " in a metafile" : ""));
@@ -640,6 +644,68 @@ TEST_F(Labels, CharactersLeftOutChangeNoPixelOfTheDrawnArea) {
     EXPECT_GE(fewer, 3) << "characters were left out";
   }
   LabelTraceText = nullptr;
+}
+
+// The index font counts against the device's limit at its own size: with an index size above
+// 100 % a label whose first font is made may have superscripts past the limit, and then the
+// label is not made at all.
+TEST_F(Labels, AnIndexFontPastTheDevicesLimitIsNotMade) {
+  TestDib screen(8, 8);
+  ShellGdiObjects.CanvasDC = screen.Dc;
+  struct Case {
+    float HeightPx;
+    int IndexPercent;
+    bool Metafile;
+    bool Made;
+  } cases[] = {
+      {10000, 150, false, true}, {10000, 200, false, false}, {20000, 150, true, true}, {20000, 200, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.HeightPx << " at " << c.IndexPercent << " %" << (c.Metafile ? " in a metafile" : ""));
+    ObjectBuffer.Count = 0;
+    TextBuffer.Used = 0;
+    const int n = AddText("H^2");
+    Rec(n).Matrix[0] = Rec(n).Matrix[3] = c.HeightPx / Ppm;
+    Rec(n).Text.IndexSizePercent = (uint8_t)c.IndexPercent;
+    HDC metafile = c.Metafile ? CreateMetaFileA(nullptr) : nullptr;
+    MetricsFromScreen = c.Metafile ? 1 : 0;
+    const BoxPx b = Measure(n, 0, 0, metafile);
+    MetricsFromScreen = 0;
+    if (metafile) DeleteMetaFile(CloseMetaFile(metafile));
+    EXPECT_EQ(c.Made, b.Y1 - b.Y0 > 0);
+    EXPECT_TRUE(UiFake.Beeps.empty());
+  }
+}
+
+// Characters are put out at device positions within +-2^21 pixels, also where the label lies
+// beyond any number (a record far outside the view): in a metafile, which records every
+// character, the traced positions are the limits, for a plain label put out at once and for a
+// turned one put out character by character.
+TEST_F(Labels, CharacterPositionsStayWithinTheDeviceRange) {
+  TestDib screen(8, 8);
+  ShellGdiObjects.CanvasDC = screen.Dc;
+  LabelTraceOn = 1;
+  LabelTraceText = TraceKeep;
+  for (const bool turned : {false, true})
+    for (const float x : {3e38f, -3e38f, 1e7f}) {
+      SCOPED_TRACE(testing::Message() << x << (turned ? " turned" : ""));
+      ObjectBuffer.Count = 0;
+      TextBuffer.Used = 0;
+      const int n = AddText(turned ? "NH_2" : "NH", x, 25);
+      if (turned) Rec(n).Matrix[1] = 0.001f;
+      HDC metafile = CreateMetaFileA(nullptr);
+      MetricsFromScreen = 1;
+      Traced.clear();
+      DrawLabel(metafile, &view_, n, RGB(0, 0, 0), 16);
+      MetricsFromScreen = 0;
+      DeleteMetaFile(CloseMetaFile(metafile));
+      ASSERT_EQ(turned ? 3u : 1u, Traced.size());
+      for (const std::string& line : Traced) {
+        int px = 0;
+        ASSERT_EQ(1, std::sscanf(line.c_str() + 3, turned ? " x+,y+, k: %d," : " x+ %d", &px)) << line;
+        EXPECT_EQ(x > 0 ? 2097152 : -2097152, px) << line;
+      }
+    }
 }
 
 TEST_F(Labels, SubstituteTextReplacesVariablesFromTheTable) {

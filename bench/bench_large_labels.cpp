@@ -16,33 +16,26 @@
 #include "render/font_table.h"
 #include "render/screen_colors.h"
 #include "render/view.h"
+#include "tests/support/molecule_builder.h"
 
 namespace {
 
 const int CanvasWidth = 800, CanvasHeight = 600;
 const float PointMm = 25.4f / 72;
 
-// A drawing of one text object at (100, 100) mm with characters size_mm high and wide.
+// A drawing of one text object at (100, 100) mm, made as the text tool makes one from the font
+// parameters, with characters size_mm high and wide.
 void TextPlace(const char* label, float size_mm) {
   ObjectBuffer.Count = 0;
   TextBuffer.Used = 0;
-  const uint16_t offset = TextBuffer.Used;
-  TextBufAppend(label, 0);
-  ObjBufEnsure(3, 0);
-  ObjectRecord& r = Rec(1);
-  r = ObjectRecord{};
-  r.Type = ObjText;
+  const int i = MolRecordAdd(ObjText);
+  ObjectRecord& r = Rec(i);
   r.Matrix[0] = r.Matrix[3] = size_mm;
+  r.Matrix[1] = r.Matrix[2] = 0;
   r.Text.OriginX = r.Text.OriginY = 100;
-  r.Text.LabelOffset = offset;
-  r.Text.Weight1 = r.Text.Weight2 = 400;
-  r.Text.Font2HeightPercent = r.Text.Font2WidthPercent = 100;
-  r.Text.Proportional = 1;
-  r.Text.IndexSizePercent = 66;
-  r.Text.SuperShiftPercent = r.Text.SubShiftPercent = 50;
-  r.Text.ClearancePercent = 50;
-  ObjectBuffer.Count = 1;
-  ToolState.ConstructionIndex = 2;
+  r.Text.LabelOffset = TextBuffer.Used;
+  TextBufAppend(label, 0);
+  ToolState.ConstructionIndex = (uint16_t)(i + 1);
 }
 
 // The canvas at the zoom, its middle a tenth of the character height below the label's reference

@@ -224,8 +224,6 @@ int SelectLabelFont(HDC target, float height, float width, int escapement, int w
     h *= r->Text.IndexSizePercent / 100.0f;
     w *= r->Text.IndexSizePercent / 100.0f;
   }
-  // A font larger than any device draws (a damaged or absurdly stretched label) is not made.
-  if (!(h <= LabelFontPixelMax) || !(w <= LabelFontPixelMax)) return -5;
   int pixels = (int)(h + 0.5f);
   lf.lfHeight = -(pixels > 4 ? pixels : 4);   // never below 4 pixels
   if (r) {
@@ -295,7 +293,7 @@ int SelectLabelFont(HDC target, float height, float width, int escapement, int w
         return -3;
       }
     }
-    // A tiny font stretched far enough is as wide as a large one.
+    // A tiny font stretched far enough is as wide as a large one: such a font is not made.
     if (!(width <= LabelFontPixelMax)) return -5;
     lf.lfWidth = (LONG)width;
   }

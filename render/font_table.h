@@ -75,7 +75,9 @@ HDC FontMetricsDc(HDC target);
 // font, finds it in the FontCache or creates it there, and makes it CurrentFont. Returns the slot
 // (0..15); the caller selects FontCache[slot].Font itself. Failures signal and return -1 (face
 // not lockable), -2 (creation), -3 or -4 (a font could not be deleted); -5, without a signal, for
-// a height or width past LabelFontPixelMax or no finite number.
+// a font whose stretched width would pass LabelFontPixelMax. Height and width, index size
+// applied, are finite and within the output device's limit: the label code refuses other labels
+// before it asks for their fonts.
 int SelectLabelFont(HDC target, float height, float width, int escapement, int want_digit_advance,
                     int object, int role, int index_font);
 // The largest label font made, in pixels of height or width: metafile records hold 16-bit sizes,

@@ -66,6 +66,7 @@ struct LabelWalk {
   bool Output;
   bool CharHeights;
   float Limit;               // the largest font, in pixels, of the output device
+  const RECT* Drawn = nullptr;   // drawing only: the part of the target that output reaches
 
   float X = 0, Y = 0;        // the pen
   float X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;   // box in pixels, measuring only
@@ -93,6 +94,45 @@ struct LabelWalk {
     if (Metrics != Target) SelectObject(Metrics, FontCache[slot].Font);
     return true;
   }
+
+  // Whether characters of the selected font put out at (px, py), their ink spread over `spread`
+  // pixels along the text, lie far inside the drawn area: then no glyph box is asked for (the ink
+  // of a glyph stays near its cell).
+  bool FarInside(int px, int py, float spread) const {
+    const float reach = 3 * CurrentFont.Ascent + spread + 2;
+    return px - reach >= Drawn->left && px + reach <= Drawn->right && py - reach >= Drawn->top &&
+           py + reach <= Drawn->bottom;
+  }
+
+  // Whether character c of the selected font, put out with its cell's top left corner at (px, py)
+  // give or take `slack` pixels, can leave ink in the drawn area. The platform makes the whole
+  // glyph of every character it is given, and at a large zoom one glyph is larger than the
+  // screen, so characters wholly outside are left out. The ink is taken from the glyph bitmaps the
+  // platform draws from (their boxes only: asking for the size makes no bitmap), both the plain
+  // and the smoothed form; a character whose box cannot be had, or a raster font (which is not
+  // turned), is always put out.
+  bool Shows(unsigned char c, int px, int py, float spread, int slack = 0) const {
+    if (!Drawn || FarInside(px, py, spread + slack)) return true;
+    TEXTMETRICA tm;
+    if (!GetTextMetricsA(Target, &tm) || !(tm.tmPitchAndFamily & TMPF_VECTOR)) return true;
+    // The bitmap hangs from the baseline point, the cell's top moved down by the ascent across
+    // the direction of the text.
+    const double turn = Escapement * 3.14159265358979323846 / 1800.0;
+    const double base_x = px + tm.tmAscent * std::sin(turn), base_y = py + tm.tmAscent * std::cos(turn);
+    // Rounding of the baseline point, and the filters of other smoothing.
+    const double margin = 2 + tm.tmHeight / 64.0 + slack;
+    for (UINT format : {(UINT)GGO_BITMAP, (UINT)GGO_GRAY8_BITMAP}) {
+      GLYPHMETRICS gm;
+      if (GetGlyphOutlineA(Target, c, format, &gm, 0, nullptr, &Unturned) == GDI_ERROR) return true;
+      const double x0 = base_x + gm.gmptGlyphOrigin.x, y0 = base_y - gm.gmptGlyphOrigin.y;
+      if (x0 - margin < Drawn->right && x0 + gm.gmBlackBoxX + margin > Drawn->left && y0 - margin < Drawn->bottom &&
+          y0 + gm.gmBlackBoxY + margin > Drawn->top)
+        return true;
+    }
+    return false;
+  }
+
+  static constexpr MAT2 Unturned = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
 
   void Trace(char c, int px, int py) {
     if (!LabelTraceOn) return;
@@ -173,8 +213,10 @@ struct LabelWalk {
       AdvanceTextPos(&X, dx, &Y, dy, Escapement);
       if (Output) {
         int px = DeviceCoordinate(X + 0.5f), py = DeviceCoordinate(Y + 0.5f);
-        TextOutA(Target, px, py, &c, 1);
-        Trace(c, px, py);
+        if (Shows((unsigned char)c, px, py, std::fabs(a) + b + std::fabs(cw))) {
+          TextOutA(Target, px, py, &c, 1);
+          Trace(c, px, py);
+        }
       }
       if (first) X0 = -b / 2;
       X1 = X + a + b;   // the right end of the black part; a later character always decides
@@ -304,6 +346,63 @@ int MeasureLabel(HDC dc, const View* view, int index, float box[4], int clearanc
   return 1;
 }
 
+// The characters [*from, *to) of a plain label put out at (*px, py) in one output that can leave
+// ink in the walk's drawn area; *px moves to the first of them. The platform places each character
+// of one output at the sum of the advances before it. Of a font drawn without smoothing these are
+// the advances of its glyph bitmaps, so that the output can begin at a later character. Otherwise
+// they may differ from the measured advances by a pixel or so, depending on the smoothing the
+// platform chooses: then only the characters after the last one that shows are left out, and
+// each position is allowed two pixels per character before it.
+static void PlainRunShown(const LabelWalk& walk, const std::string& text, int* px, int py, size_t* from,
+                          size_t* to) {
+  const int n = (int)text.size();
+  SIZE size;
+  if (!GetTextExtentPoint32A(walk.Target, text.c_str(), n, &size) || walk.FarInside(*px, py, (float)size.cx)) return;
+  const bool exact = CurrentFont.LogFont.lfQuality == NONANTIALIASED_QUALITY;
+  int x = *px, first = -1, last = -1, first_x = *px;
+  for (int i = 0; i < n; ++i) {
+    const unsigned char c = (unsigned char)text[i];
+    ABC abc;
+    GetCharABC(walk.Target, c, &abc);
+    int advance = abc.abcA + (int)abc.abcB + abc.abcC;
+    if (exact) {
+      GLYPHMETRICS gm;
+      if (GetGlyphOutlineA(walk.Target, c, GGO_BITMAP, &gm, 0, nullptr, &LabelWalk::Unturned) == GDI_ERROR) return;
+      advance = gm.gmCellIncX;
+    }
+    if (walk.Shows(c, x, py, std::fabs((float)abc.abcA) + abc.abcB + std::fabs((float)abc.abcC), exact ? 0 : 2 * i)) {
+      if (first < 0) {
+        first = i;
+        first_x = x;
+      }
+      last = i;
+    }
+    x += advance;
+  }
+  if (first < 0) {
+    *from = *to = 0;
+    return;
+  }
+  if (!exact) {
+    first = 0;
+    first_x = *px;
+  }
+  *px = first_x;
+  *from = (size_t)first;
+  *to = (size_t)last + 1;
+}
+
+// The part of hdc that drawing reaches (its clip box, logical units), where characters can be
+// left out: not in metafiles, which record every character for any later size, nor while the
+// characters are measured on another device.
+static bool DrawnArea(HDC hdc, HDC metrics, RECT* area) {
+  if (metrics != hdc) return false;
+  const DWORD kind = GetObjectType(hdc);
+  if (kind != OBJ_DC && kind != OBJ_MEMDC) return false;
+  const int clip = GetClipBox(hdc, area);
+  return clip == SIMPLEREGION || clip == COMPLEXREGION;
+}
+
 // 1 when a corner of the box, through the record's matrix, lies in the view's visible rectangle.
 static bool BoxVisible(const ObjectRecord& r, const float box[4], const View* view) {
   const float* m = r.Matrix;
@@ -351,6 +450,8 @@ void DrawLabel(HDC hdc, const View* view, int index, COLORREF color, int mode) {
   LabelWalk walk{hdc, metrics, index, &r, std::fabs(h_mm) * view->PixelsPerMmY,
                  std::fabs(w_mm) * view->PixelsPerMmX, escapement, LabelWantsDigitAdvance(r), true, false,
                  LabelFontLimit(hdc)};
+  RECT drawn;
+  if (DrawnArea(hdc, metrics, &drawn)) walk.Drawn = &drawn;
   if (walk.Select(0, 0)) {
     walk.X = (r.Text.OriginX - view->ViewOriginX) * view->PixelsPerMmX;
     walk.Y = (r.Text.OriginY - view->ViewOriginY) * view->PixelsPerMmY;
@@ -360,11 +461,17 @@ void DrawLabel(HDC hdc, const View* view, int index, COLORREF color, int mode) {
       GetCharABC(metrics, (unsigned char)LabelCopy[0], &first);
       AdvanceTextPos(&walk.X, -first.abcA - (float)first.abcB / 2, &walk.Y, start_y, 0);
       int px = DeviceCoordinate(walk.X + 0.5f), py = DeviceCoordinate(walk.Y + 0.5f);
-      TextOutA(hdc, px, py, LabelCopy.c_str(), (int)LabelCopy.size());
-      if (LabelTraceOn) {
-        char line[40];
-        std::snprintf(line, sizeof line, "<%c> x+ %4d        ", LabelCopy[0], px);
-        TraceLine(line);
+      // One output of the characters from the first to the last that show, at the place where
+      // the whole label's output would put the first of them.
+      size_t from = 0, to = LabelCopy.size();
+      if (walk.Drawn) PlainRunShown(walk, LabelCopy, &px, py, &from, &to);
+      if (from < to) {
+        TextOutA(hdc, px, py, LabelCopy.c_str() + from, (int)(to - from));
+        if (LabelTraceOn) {
+          char line[40];
+          std::snprintf(line, sizeof line, "<%c> x+ %4d        ", LabelCopy[from], px);
+          TraceLine(line);
+        }
       }
     } else {
       AdvanceTextPos(&walk.X, CentreOffset, &walk.Y, start_y, escapement);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -84,6 +85,8 @@ class Labels : public UiTest {
     ShellGdiObjects.CanvasDC = nullptr;
     ToolState.QuickDisplay = 0;
     MetricsFromScreen = 0;
+    LabelTraceOn = 0;
+    LabelTraceText = nullptr;
     if (SubstitutionTable.Handle) GlobalFree(SubstitutionTable.Handle);
     SubstitutionTable = {};
     FontCacheFree();
@@ -466,6 +469,9 @@ TEST_F(Labels, AFontPastTheDevicesLimitIsNotMade) {
   } cases[] = {
       {16000, 16000, false, true},  {17000, 17000, false, false}, {Px, 17000, false, false},
       {17000, 17000, true, true},   {33000, Px, true, false},     {Px, 1e12f, true, false},
+      // A tiny font stretched within the limit is made at the smallest height, whose width then
+      // passes it.
+      {0.05f, 16000, false, false}, {0.05f, 30000, true, false},  {2, 300, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.HeightPx << " x " << c.WidthPx << (c.Metafile ? " in a metafile" : ""));
@@ -488,6 +494,218 @@ TEST_F(Labels, AFontPastTheDevicesLimitIsNotMade) {
     }
     dib_.Fill(RGB(255, 255, 255));
   }
+}
+
+// The lines the label trace gives, and the points that an output adds to a path: a path takes
+// the outline of every glyph it is given, whatever the clip box lets through.
+std::vector<std::string> Traced;
+void TraceKeep(const char* text) { Traced.emplace_back(text); }
+
+template <typename Output>
+int PathPoints(HDC dc, Output output) {
+  BeginPath(dc);
+  output();
+  EndPath(dc);
+  const int points = GetPath(dc, nullptr, nullptr, 0);
+  AbortPath(dc);
+  return points;
+}
+
+const char* const Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// At a large zoom one glyph of a label covers the screen: only the characters whose glyphs reach
+// the drawn area are given to the platform, which makes the whole glyph of every character it is
+// given. The view shows the middle of the "M" of the alphabet with 2000-pixel glyphs; the plain
+// label (one output), the same label walked character by character ("#" before the first
+// character only makes it literal) and that label turned up the screen each put out the "M" alone.
+TEST_F(Labels, OnlyTheCharactersThatReachTheDrawnAreaArePutOut) {
+  const float size_mm = 500, glyph = size_mm * Ppm;
+  struct Case {
+    const char* Label;
+    bool Turned;
+  } cases[] = {{Alphabet, false}, {"#ABCDEFGHIJKLMNOPQRSTUVWXYZ", false}, {"#ABCDEFGHIJKLMNOPQRSTUVWXYZ", true}};
+  LabelTraceOn = 1;
+  LabelTraceText = TraceKeep;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Label << (c.Turned ? " turned" : ""));
+    ObjectBuffer.Count = 0;
+    TextBuffer.Used = 0;
+    const int n = AddText(c.Label, 1000, 1000);
+    float* m = Rec(n).Matrix;
+    m[0] = m[3] = size_mm;
+    // Where the middle of the M lies from the reference point (the middle of the A), along the text.
+    const int slot = SelectLabelFont(dib_.Dc, glyph, glyph, 0, 0, n, 0, 0);
+    ASSERT_GE(slot, 0);
+    SelectObject(dib_.Dc, FontCache[slot].Font);
+    INT ends[26];
+    SIZE size;
+    ASSERT_TRUE(GetTextExtentExPointA(dib_.Dc, Alphabet, 26, 0, nullptr, ends, &size));
+    const ABC a = Abc('A'), mm = Abc('M');
+    const int single = PathPoints(dib_.Dc, [&] { TextOutA(dib_.Dc, 0, 0, "M", 1); });
+    SelectObject(dib_.Dc, GetStockObject(SYSTEM_FONT));
+    const float along = (ends[11] + mm.abcA + mm.abcB / 2.0f - (a.abcA + a.abcB / 2.0f)) / Ppm;
+    float centre_x = 1000 + along, centre_y = 1000;
+    if (c.Turned) {   // the x axis up the screen, the y axis to the right
+      m[0] = m[3] = 0;
+      m[1] = -size_mm;
+      m[2] = size_mm;
+      centre_x = 1000;
+      centre_y = 1000 - along;
+    }
+    view_.ViewOriginX = centre_x - dib_.Width / 2 / Ppm;
+    view_.ViewOriginY = centre_y - dib_.Height / 2 / Ppm;
+    Traced.clear();
+    DrawLabel(dib_.Dc, &view_, n, RGB(0, 0, 0), 2);
+    ASSERT_EQ(1u, Traced.size());
+    EXPECT_EQ(0u, Traced[0].find("<M>")) << Traced[0];
+    if (!c.Turned) {
+      EXPECT_GT(InkIn(dib_).Count, 0);
+      EXPECT_EQ(single, PathPoints(dib_.Dc, [&] { DrawLabel(dib_.Dc, &view_, n, RGB(0, 0, 0), 2); }));
+    }
+    dib_.Fill(White);
+  }
+  LabelTraceOn = 0;
+  LabelTraceText = nullptr;
+}
+
+// Characters left out change no pixel of the drawn area: each label is drawn whole into the DIB
+// (all of it inside, nothing left out) and again with the drawn area cut down to parts of it
+// through the glyphs, beside them and across raised and lowered characters; the pixels in each part
+// are those of the whole drawing, and none outside it is touched. Plain and walked labels,
+// subscripts and superscripts, the second font, italic and bold, fixed spacing, a turned label.
+TEST_F(Labels, CharactersLeftOutChangeNoPixelOfTheDrawnArea) {
+  struct Case {
+    const char* Label;
+    float TurnDegrees;
+    bool ItalicBold, Fixed;
+    float X, Y;
+  } cases[] = {
+      {"Wasserstoff", 0, false, false, 15, 25},          {"#Wasserstoff", 0, false, false, 15, 25},
+      {"C_6H_5^+CH_2@OH@Cl^-", 0, false, false, 15, 25}, {"Amino\xE4ure^2", 30, false, false, 15, 40},
+      {"Chinolin_3", 0, true, true, 15, 25},             {"WWWW", -120, true, false, 60, 8},
+  };
+  LabelTraceText = TraceKeep;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Label);
+    ObjectBuffer.Count = 0;
+    TextBuffer.Used = 0;
+    const int n = AddText(c.Label, c.X, c.Y);
+    ObjectRecord& r = Rec(n);
+    const float size_mm = 8, turn = c.TurnDegrees * 3.14159265f / 180;
+    r.Matrix[0] = size_mm * std::cos(turn);
+    r.Matrix[1] = -size_mm * std::sin(turn);
+    r.Matrix[2] = size_mm * std::sin(turn);
+    r.Matrix[3] = size_mm * std::cos(turn);
+    if (c.ItalicBold) {
+      r.Text.Italic1 = 1;
+      r.Text.Weight1 = 700;
+    }
+    r.Text.Proportional = c.Fixed ? 0 : 1;
+    TestDib whole(dib_.Width, dib_.Height);
+    SetTextColor(whole.Dc, RGB(0, 0, 0));
+    DrawLabel(whole.Dc, &view_, n, RGB(0, 0, 0), 2);
+    const Ink ink = InkIn(whole);
+    ASSERT_GT(ink.Count, 0);
+    ASSERT_TRUE(ink.X0 > 0 && ink.Y0 > 0 && ink.X1 < whole.Width - 1 && ink.Y1 < whole.Height - 1) << "all inside";
+    const int w = ink.X1 - ink.X0, h = ink.Y1 - ink.Y0;
+    const RECT parts[] = {
+        {ink.X0, ink.Y0, ink.X0 + w / 3, ink.Y1 + 1},               // the start, cut through a glyph
+        {ink.X0 + w / 2, ink.Y0, ink.X0 + w / 2 + 3, ink.Y1 + 1},   // a sliver of one glyph
+        {ink.X1 - w / 4, ink.Y0, ink.X1 + 1, ink.Y1 + 1},           // the end
+        {ink.X0, ink.Y0, ink.X1 + 1, ink.Y0 + h / 4},               // the tops, raised characters
+        {ink.X0, ink.Y1 - h / 4, ink.X1 + 1, ink.Y1 + 1},           // the bottoms, lowered ones
+        {ink.X0 + w / 3, ink.Y0 + h / 3, ink.X0 + w / 3 + 5, ink.Y0 + h / 3 + 5},
+        {ink.X1 + 1, 0, whole.Width, whole.Height},                 // beside the label
+    };
+    const int all = PathPoints(dib_.Dc, [&] { DrawLabel(dib_.Dc, &view_, n, RGB(0, 0, 0), 2); });
+    int fewer = 0;
+    for (const RECT& part : parts) {
+      SCOPED_TRACE(testing::Message() << "part " << part.left << "," << part.top << " - " << part.right << ","
+                                      << part.bottom);
+      TestDib cut(dib_.Width, dib_.Height);
+      SetTextColor(cut.Dc, RGB(0, 0, 0));
+      IntersectClipRect(cut.Dc, part.left, part.top, part.right, part.bottom);
+      DrawLabel(cut.Dc, &view_, n, RGB(0, 0, 0), 2);
+      int differing = 0, outside = 0;
+      for (int y = 0; y < cut.Height; ++y)
+        for (int x = 0; x < cut.Width; ++x) {
+          const bool in = x >= part.left && x < part.right && y >= part.top && y < part.bottom;
+          if (in && cut.Pixel(x, y) != whole.Pixel(x, y)) ++differing;
+          if (!in && cut.Pixel(x, y) != White) ++outside;
+        }
+      EXPECT_EQ(0, differing);
+      EXPECT_EQ(0, outside);
+      if (differing) {
+        whole.SaveBmp(ArtefactPath("label_cut_whole.bmp"));
+        cut.SaveBmp(ArtefactPath("label_cut_part.bmp"));
+      }
+      if (PathPoints(cut.Dc, [&] { DrawLabel(cut.Dc, &view_, n, RGB(0, 0, 0), 2); }) < all) ++fewer;
+    }
+    EXPECT_GE(fewer, 3) << "characters were left out";
+  }
+  LabelTraceText = nullptr;
+}
+
+// The index font counts against the device's limit at its own size: with an index size above
+// 100 % a label whose first font is made may have superscripts past the limit, and then the
+// label is not made at all.
+TEST_F(Labels, AnIndexFontPastTheDevicesLimitIsNotMade) {
+  TestDib screen(8, 8);
+  ShellGdiObjects.CanvasDC = screen.Dc;
+  struct Case {
+    float HeightPx;
+    int IndexPercent;
+    bool Metafile;
+    bool Made;
+  } cases[] = {
+      {10000, 150, false, true}, {10000, 200, false, false}, {20000, 150, true, true}, {20000, 200, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.HeightPx << " at " << c.IndexPercent << " %" << (c.Metafile ? " in a metafile" : ""));
+    ObjectBuffer.Count = 0;
+    TextBuffer.Used = 0;
+    const int n = AddText("H^2");
+    Rec(n).Matrix[0] = Rec(n).Matrix[3] = c.HeightPx / Ppm;
+    Rec(n).Text.IndexSizePercent = (uint8_t)c.IndexPercent;
+    HDC metafile = c.Metafile ? CreateMetaFileA(nullptr) : nullptr;
+    MetricsFromScreen = c.Metafile ? 1 : 0;
+    const BoxPx b = Measure(n, 0, 0, metafile);
+    MetricsFromScreen = 0;
+    if (metafile) DeleteMetaFile(CloseMetaFile(metafile));
+    EXPECT_EQ(c.Made, b.Y1 - b.Y0 > 0);
+    EXPECT_TRUE(UiFake.Beeps.empty());
+  }
+}
+
+// Characters are put out at device positions within +-2^21 pixels, also where the label lies
+// beyond any number (a record far outside the view): in a metafile, which records every
+// character, the traced positions are the limits, for a plain label put out at once and for a
+// turned one put out character by character.
+TEST_F(Labels, CharacterPositionsStayWithinTheDeviceRange) {
+  TestDib screen(8, 8);
+  ShellGdiObjects.CanvasDC = screen.Dc;
+  LabelTraceOn = 1;
+  LabelTraceText = TraceKeep;
+  for (const bool turned : {false, true})
+    for (const float x : {3e38f, -3e38f, 1e7f}) {
+      SCOPED_TRACE(testing::Message() << x << (turned ? " turned" : ""));
+      ObjectBuffer.Count = 0;
+      TextBuffer.Used = 0;
+      const int n = AddText(turned ? "NH_2" : "NH", x, 25);
+      if (turned) Rec(n).Matrix[1] = 0.001f;
+      HDC metafile = CreateMetaFileA(nullptr);
+      MetricsFromScreen = 1;
+      Traced.clear();
+      DrawLabel(metafile, &view_, n, RGB(0, 0, 0), 16);
+      MetricsFromScreen = 0;
+      DeleteMetaFile(CloseMetaFile(metafile));
+      ASSERT_EQ(turned ? 3u : 1u, Traced.size());
+      for (const std::string& line : Traced) {
+        int px = 0;
+        ASSERT_EQ(1, std::sscanf(line.c_str() + 3, turned ? " x+,y+, k: %d," : " x+ %d", &px)) << line;
+        EXPECT_EQ(x > 0 ? 2097152 : -2097152, px) << line;
+      }
+    }
 }
 
 TEST_F(Labels, SubstituteTextReplacesVariablesFromTheTable) {

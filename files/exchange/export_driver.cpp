@@ -295,11 +295,8 @@ int ExportRun(const char* format_name) {
     // held, as a file target does.
     GlobalFree(Target.Clip);
     Target = TargetState{};
-    if (!CloseClipboard()) {
-      MsgBoxId(Owner(), TitleStringId, MsgClipboardCloseFailed);
-      return 0;
-    }
-    return 1;
+    if (!CloseClipboard()) MsgBoxId(Owner(), TitleStringId, MsgClipboardCloseFailed);
+    return 0;
   }
   if (r != ExchangeOk && r != ExportRefused) MsgBoxRangeInt(Owner(), TitleStringId, MsgValueOutOfRange, r, r);
   // The clipboard is emptied only now, when there is something to put on it.
@@ -322,5 +319,7 @@ int ExportRun(const char* format_name) {
     }
   }
   Target = TargetState{};
-  return 1;
+  // Only an export that was written whole counts as done: a refused or failed one leaves the
+  // export's file name and the caption as they were.
+  return r == ExchangeOk ? 1 : 0;
 }

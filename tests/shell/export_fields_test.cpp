@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "core/command_ids.h"
+#include "files/document_record.h"
 #include "files/document_state.h"
 #include "files/file_dialog_state.h"
 #include "files/selection_from_path.h"
@@ -67,8 +68,10 @@ class ExportFieldsTest : public FrameTest {
   TempFolder folder_;
   FileSelectionRecord selection_ = {};
   ImportExportParameterSet options_ = {};
+  std::string title_;
   void SetUp() override {
     FrameTest::SetUp();
+    title_ = DocumentTitle;
     selection_ = FileSelection;
     options_ = ImportExportParameters;
     ImportExportParameters = ImportExportParametersAtStart;
@@ -85,6 +88,7 @@ class ExportFieldsTest : public FrameTest {
     FrameTest::TearDown();
     FileSelection = selection_;
     ImportExportParameters = options_;
+    lstrcpynA(DocumentTitle, title_.c_str(), sizeof DocumentTitle);
   }
   void Command(uint16_t id, const std::string& path, int format_row) {
     Chosen = path;
@@ -160,9 +164,11 @@ TEST_F(ExportFieldsTest, CoordinatesBeyondTheColumnsWriteNothingAndSaySoOnce) {
     ImportExportParameters.Ang_to_mm = c.Factor;
     const std::string target = folder_.File(c.Name);
     DeleteFileA(target.c_str());
+    strcpy(DocumentTitle, "vorher");
     Command(CmdExport, target, c.Row);
     if (!c.Bounds) {
       EXPECT_TRUE(RangeMessages().empty());
+      EXPECT_NE(std::string::npos, std::string(DocumentTitle).find("drei")) << DocumentTitle;
       ASSERT_FALSE(TempFolder::Read(target).empty());
       if (!c.Babel) continue;
       // Oxygen 1.5 Angstrom right of carbon, nitrogen 1 above it and 0.5 nearer, at the factor.
@@ -175,7 +181,9 @@ TEST_F(ExportFieldsTest, CoordinatesBeyondTheColumnsWriteNothingAndSaySoOnce) {
       EXPECT_NEAR(0.5 * scale, p[2].Z - p[0].Z, within);
       continue;
     }
-    // A new target is not made, an older file stays as it was; each time one message.
+    // A new target is not made, an older file stays as it was; each time one message, and the
+    // caption does not name a file that was not written.
+    EXPECT_STREQ("vorher", DocumentTitle);
     std::vector<std::string> said = RangeMessages();
     EXPECT_EQ(1u, said.size());
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(target.c_str()));
@@ -187,6 +195,7 @@ TEST_F(ExportFieldsTest, CoordinatesBeyondTheColumnsWriteNothingAndSaySoOnce) {
     EXPECT_EQ(2u, said.size());
     for (const std::string& text : said) EXPECT_NE(std::string::npos, text.find(c.Bounds)) << text;
     EXPECT_EQ(old_text, TempFolder::Read(target));
+    EXPECT_STREQ("vorher", DocumentTitle);
     DeleteFileA(target.c_str());
   }
   // Nothing else is left in the folder: no temporary beside a target.

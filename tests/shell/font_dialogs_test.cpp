@@ -23,6 +23,7 @@
 #include "shell/dialogs/text_edit.h"
 #include "shell/main_frame.h"
 #include "shell/palettes.h"
+#include "shell/startup.h"
 #include "tests/shell/frame_fixture.h"
 #include "tests/shell/dialog_driver.h"
 #include "tests/support/dib.h"
@@ -779,6 +780,18 @@ TEST_F(FontDialogsTest, TheDisplayShowsEveryLabelWholeBesideItsValue) {
   picture.SaveBmp(ArtefactPath("param_display_atom.bmp"));
   DeleteObject(font);
   SendMessageA(display, WM_COMMAND, 1, 0);
+  // The next main window's display starts at the palette's width, where its frame's layout puts
+  // it, whatever the display before it showed.
+  ProgramStateClear(Frame);
+  ProgramStateReset();
+  Frame = MainFrameCreateAt(GetModuleHandleA(nullptr), 0, 0, 800, 600);
+  ASSERT_NE(nullptr, Frame);
+  SendMessageA(Frame, WM_SIZE, SIZE_RESTORED, MAKELPARAM(800, 600));
+  const FrameLayoutRecord l =
+      FrameLayoutCompute(800, 600, GetSystemMetrics(SM_CYCAPTION), ShortcutRows, SystemParameters.InfoLine != 0);
+  const RECT placed = ChildRect(ShellWindows.ParamDisplay);
+  EXPECT_EQ(l.ParamDisplay.Width, placed.right - placed.left);
+  EXPECT_EQ(l.ParamDisplay.X, placed.left);
 }
 
 TEST_F(FontDialogsTest, TheDisplayOpensShowsAClickedObjectAndOkHidesIt) {

@@ -30,14 +30,17 @@ take() {
 exec 7</sys/devices/system/cpu/cpu"$cpu"
 take 7 "processor $cpu"
 mkdir -p "$(dirname "$WINEPREFIX")"
-exec 8>"$WINEPREFIX.run-lock"
-take 8 "the prefix $WINEPREFIX"
 source "$here/wine-prefix.sh"
+# (The prefix's lock is opened read-only, and never through a link: qv_lock_ready.)
+qv_lock_ready "$WINEPREFIX.run-lock" bench || exit 1
+exec 8<"$WINEPREFIX.run-lock"
+take 8 "the prefix $WINEPREFIX"
 qv_test_prefix_prepare
 wineserver -k 2>/dev/null || true   # a server of this prefix left running would not be pinned
 trap 'wineserver -k 2>/dev/null || true' EXIT
 # (The processes of the run hold no lock: the locks end with this script.)
 # The platform's notes on the run's error output (the file dialogs look for the volume of Z:, whose
 # device only root may read) are no results.
+source "$here/display.sh"   # (qv_wine_chatter_out)
 taskset -c "$cpu" wine "$here/../build/bench/qv_bench.exe" "$@" 7>&- 8>&- \
-  2> >(grep -v --line-buffered '^wine: Read access denied for device ' >&2)
+  2> >(qv_wine_chatter_out >&2)

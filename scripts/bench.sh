@@ -17,6 +17,10 @@ export QV_BENCH_CORPUS="Z:$(cd "$here/.." && pwd | sed 's#/#\\#g')\\bench\\corpu
 export QV_WINEPREFIX="$here/../build/wineprefix-bench"
 cpu=${QV_BENCH_CPU:-$(($(nproc) - 1))}
 source "$here/wine-env.sh"
+source "$here/wine-prefix.sh"
+# (The prefix's lock is opened read-only, and never through a link.)
+mkdir -p "$(dirname "$WINEPREFIX")"
+qv_lock_ready "$WINEPREFIX.run-lock" bench || exit 1
 take() {
   local fd=$1 what=$2
   flock -n "$fd" && return 0
@@ -29,10 +33,6 @@ take() {
 [ -d "/sys/devices/system/cpu/cpu$cpu" ] || { echo "bench: this machine has no processor $cpu (QV_BENCH_CPU)" >&2; exit 1; }
 exec 7</sys/devices/system/cpu/cpu"$cpu"
 take 7 "processor $cpu"
-mkdir -p "$(dirname "$WINEPREFIX")"
-source "$here/wine-prefix.sh"
-# (The prefix's lock is opened read-only, and never through a link: qv_lock_ready.)
-qv_lock_ready "$WINEPREFIX.run-lock" bench || exit 1
 exec 8<"$WINEPREFIX.run-lock"
 take 8 "the prefix $WINEPREFIX"
 qv_test_prefix_prepare

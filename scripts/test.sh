@@ -14,7 +14,7 @@ if ! qv_small_disk_inside "$WINEPREFIX"; then
   # (below, in the namespace, by this same process, or through sudo by this one outside). What a
   # run that was killed left running goes first.
   qv_run_lock_take "$WINEPREFIX" test
-  qv_run_end "$QV_RUN_LOCK" test "an earlier test run that was stopped left"
+  qv_run_end "$WINEPREFIX" others test "an earlier test run that was stopped left"
   bash "$here/setup.sh" 8<&-
   bash "$here/build.sh" 8<&-
   qv_small_disk_run "$WINEPREFIX" -- bash "$0" "$@"
@@ -31,7 +31,7 @@ cleanup() {
 stopped() {
   trap '' TERM INT HUP
   echo "test: stopped ($1): ending the run's tests and its Wine processes" >&2
-  qv_run_end "$QV_RUN_LOCK" test ""
+  qv_run_end "$WINEPREFIX" own test ""
   exit "$2"
 }
 trap cleanup EXIT

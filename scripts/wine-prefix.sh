@@ -275,7 +275,9 @@ qv_small_disk_run() {
       fi
       export QV_SMALL_DISK_WAY=$way
       [ "$way" = sudo ] || exec "${namespace[@]}" bash -c "$script" "${enter[@]}" "$way" "$@"
-      _qv_sudo_run "${namespace[@]}" bash -c "$script" "${enter[@]}" "$way" -- "$@"
+      local handed
+      handed=$(mktemp) && _qv_handed_write >"$handed" || exit 1
+      _qv_sudo_run "$handed" "${namespace[@]}" bash -c "$script" "${enter[@]}" "$way" "$handed" "$@"
     done
     export QV_SMALL_DISK_MISSING="no small disk S: for the tests of a full disk: a mount of its own takes root, sudo without a password or a user namespace, and none of them works here${tried:+ (${tried#; })}"
     echo "test: $QV_SMALL_DISK_MISSING" >&2
@@ -295,26 +297,38 @@ _qv_handed_over() {
   return 1
 }
 
-# Runs <sudo command> as a child and waits for it, ending it when this process is stopped; the
-# environment it needs goes in a file only the user may read (never on a command line, which every
-# user sees), which the run reads, as the user again, and removes. This process keeps what it
-# holds (the run's lock) for the time of the run, which sudo would close.
-#   _qv_sudo_run <sudo command>... -- <command>...
-_qv_sudo_run() {
-  local sudo=() handed line child status=0
-  while [ "$1" != -- ]; do sudo+=("$1"); shift; done
-  shift
-  handed=$(mktemp) || exit 1
+# The environment that a run through sudo takes along, NUL-separated.
+_qv_handed_write() {
+  local line
   while IFS= read -r -d '' line; do
     _qv_handed_over "$line" && printf '%s\0' "$line"
-  done < <(env -0) >"$handed"
-  "${sudo[@]}" "$handed" "$@" &
+  done < <(env -0)
+  return 0
+}
+
+# Runs <sudo command> as a child and waits for it, ending it when this process is stopped, and
+# removes the file <handed> (the environment the run takes along, which goes in a file only the
+# user may read, never on a command line, which every user sees; the run reads it as the user
+# again). This process keeps what it holds (the run's lock, which sudo would close) for the time
+# of the run; the lock's descriptor (8, qv_run_lock_take) is not handed on.
+#   _qv_sudo_run <handed> <sudo command>...
+_qv_sudo_run() {
+  local handed=$1 child status=0
+  shift
+  # (Without the run lock's descriptor: sudo, which lives as long as the run, would hold the lock
+  # after this process was killed, and the next run could not end what the killed one left.)
+  "$@" 8<&- &
   child=$!
-  trap 'kill -TERM "$child" 2>/dev/null' TERM INT HUP
+  # (A child in the background starts with INT ignored: it is told TERM, and this process ends
+  # with the status of the signal it was stopped with.)
+  local stopped=""
+  trap 'stopped=143; kill -TERM "$child" 2>/dev/null' TERM
+  trap 'stopped=130; kill -TERM "$child" 2>/dev/null' INT
+  trap 'stopped=129; kill -TERM "$child" 2>/dev/null' HUP
   wait "$child" || status=$?
   while kill -0 "$child" 2>/dev/null; do status=0; wait "$child" || status=$?; done
   rm -f "$handed"
-  exit "$status"
+  exit "${stopped:-$status}"
 }
 
 # The inside of qv_small_disk_run, in the new mount namespace:
@@ -374,10 +388,11 @@ qv_small_disk_unlink() {
   rm -f "$WINEPREFIX/dosdevices/s:"
 }
 
-# A test run of a prefix (scripts/test.sh, scripts/bench.sh) holds the prefix's run lock
-# (<prefix>.run-lock) from before anything touches the prefix, its small-disk folder or its drive
-# S: until its end, and marks every process it starts with QV_RUN_LOCK, the lock's name, so that
-# what it started can be found and ended: when it is stopped, and after it was killed.
+# A test run of a prefix (scripts/test.sh) holds the prefix's run lock (<prefix>.run-lock) from
+# before anything touches the prefix, its small-disk folder or its drive S: until its end, and marks
+# every process it starts with QV_RUN_MARK, the lock's name and the run's own number, so that what
+# it started can be found and ended: when it is stopped (its own), and after it was killed (by the
+# next run, which ends every other run's).
 
 # True when a run holds the run lock of the prefix $1.
 qv_run_going() {
@@ -387,7 +402,7 @@ qv_run_going() {
 }
 
 # Takes the run lock of the prefix $1 on file descriptor 8, for the script named $2: a second run
-# waits for the first, saying so once. Marks this process and what it starts.
+# waits for the first, saying so once. Marks this process's run.
 qv_run_lock_take() {
   local lock="$1.run-lock"
   qv_lock_ready "$lock" "$2" || return 1
@@ -396,19 +411,26 @@ qv_run_lock_take() {
     echo "$2: the prefix $1 is taken by another test run: waiting until it has ended" >&2
     flock 8
   fi
-  export QV_RUN_LOCK=$lock
+  export QV_RUN_MARK="$lock $$-$RANDOM$RANDOM"
 }
 
-# The processes that carry the mark of the run lock $1, other than this shell and those it runs in.
+# The processes of runs of the prefix $1, other than this shell and those it runs in: with "own"
+# as $2 those of this process's run, with "others" those of every other run.
 _qv_run_processes() {
-  local lock=$1 p q=$BASHPID skip=" "
+  local lock="$1.run-lock" which=$2 p q=$BASHPID skip=" " mark
   while [ -n "$q" ] && [ "$q" != 0 ]; do
     skip+="$q "
     q=$(sed -n 's/^PPid:[[:space:]]*//p' "/proc/$q/status" 2>/dev/null) || break
   done
-  for p in $(grep -lzxF "QV_RUN_LOCK=$lock" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3); do
-    [[ $skip == *" $p "* ]] || ! _qv_alive "$p" || echo "$p"
+  for p in $(grep -lzF "QV_RUN_MARK=$lock " /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3); do
+    [[ $skip == *" $p "* ]] && continue
+    _qv_alive "$p" || continue
+    mark=$(tr '\0' '\n' 2>/dev/null <"/proc/$p/environ" | sed -n 's/^QV_RUN_MARK=//p')
+    [ -n "$mark" ] || continue
+    if [ "$which" = own ]; then [ "$mark" = "${QV_RUN_MARK:-}" ] && echo "$p"
+    else [ "$mark" != "${QV_RUN_MARK:-}" ] && [ "${mark% *}" = "$lock" ] && echo "$p"; fi
   done
+  return 0
 }
 
 # True while the process $1 runs (a process that has ended but is not waited for yet does not).
@@ -419,12 +441,12 @@ _qv_alive() {
   [ "${stat%% *}" != Z ]
 }
 
-# Ends every process that carries the mark of the run lock $1 (other than this shell and those it
-# runs in): its tests, its Wine processes and with the last of them its mount namespace. Says what
-# it ended, for the script named $2, with the words $3 ("an earlier run that was stopped left").
+# Ends the processes of runs of the prefix $1 ($2: "own" or "others", as _qv_run_processes takes
+# them): their tests, their Wine processes and with the last of them their mount namespace. Says
+# what it ended, for the script named $3, with the words $4 ("an earlier run that was stopped left").
 qv_run_end() {
-  local lock=$1 who=$2 what=$3 pids p n left
-  pids=$(_qv_run_processes "$lock")
+  local prefix=$1 which=$2 who=$3 what=$4 pids p n left=""
+  pids=$(_qv_run_processes "$prefix" "$which")
   [ -n "$pids" ] || return 0
   n=$(wc -w <<<"$pids")
   kill -TERM $pids 2>/dev/null || true
@@ -435,17 +457,17 @@ qv_run_end() {
     sleep 0.1
   done
   [ -z "$left" ] || kill -KILL $left 2>/dev/null || true
-  [ -n "$what" ] && echo "$who: $what $n processes of the prefix ${lock%.run-lock} running (its tests, its Wine processes, its small disk): ended them" >&2
+  [ -n "$what" ] && echo "$who: $what $n processes of the prefix $prefix running (its tests, its Wine processes, its small disk): ended them" >&2
   return 0
 }
 
-# After a run of the prefix $1 that was killed (kill -9, or its machine's session ended), ends what
-# it left running, unless a run holds the prefix now; for the script named $2.
+# After a run of the prefix $1 that was killed (kill -9, or its session ended), ends what it left
+# running, unless a run holds the prefix now; for the script named $2.
 qv_run_leftovers_end() {
   local lock="$1.run-lock"
   [ -f "$lock" ] && [ ! -L "$lock" ] || return 0
   {
     flock -n 9 || return 0
-    qv_run_end "$lock" "$2" "an earlier test run that was stopped left"
+    qv_run_end "$1" others "$2" "an earlier test run that was stopped left"
   } 9<"$lock"
 }

@@ -15,7 +15,7 @@ fake_checkout "$work"
 printf '#!/usr/bin/env bash\nexit 0\n' >"$bin/xdotool"   # (a display that answers)
 chmod +x "$bin/xdotool"
 export QV_CHECK_DIR=$work PATH="$bin:$PATH" DISPLAY=:qv-check
-unset QV_WINEPREFIX QV_RUN_LOCK
+unset QV_WINEPREFIX QV_RUN_MARK
 b=$co/build
 fail=0
 victim=$work/victim

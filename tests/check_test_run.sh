@@ -13,7 +13,7 @@ source "$here/support/fake_checkout.sh"
 work=$(mktemp -d "$build/test-run-check.XXXXXX")
 fake_checkout "$work"
 export QV_CHECK_DIR=$work PATH="$bin:$PATH"
-unset QV_WINEPREFIX QV_RUN_LOCK
+unset QV_WINEPREFIX QV_RUN_MARK
 lock=$co/build/wineprefix.run-lock
 pids=()
 cleanup() {
@@ -43,7 +43,7 @@ started() { [ -s "$work/$1.ns" ]; }
 started_or_ended() { started "$1" || gone "$2"; }
 gone() { ! kill -0 "$1" 2>/dev/null; }
 # The processes that carry the checkout's run mark, one a line.
-marked() { grep -lzxF "QV_RUN_LOCK=$lock" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 | while read -r p; do
+marked() { grep -lzF "QV_RUN_MARK=$lock " /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 | while read -r p; do
   [ -r "/proc/$p/stat" ] && [ "$(cut -d' ' -f3 "/proc/$p/stat" 2>/dev/null)" != Z ] && echo "$p"; done; }
 # In the mount namespace $1 (another than this check's): the processes there.
 in_namespace() { [ "$1" = "$(readlink /proc/self/ns/mnt)" ] && return 0

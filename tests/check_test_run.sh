@@ -75,7 +75,7 @@ wait "$b"; code_b=$?
 [ -f "$work/A.after" ] && [ "$(cat "$work/A.after")" = "$(cat "$work/A.before")" ] ||
   { echo "the first run's drive S: was \"$(cat "$work/A.before")\" and became \"$(cat "$work/A.after" 2>/dev/null)\" while the second waited"; fail=1; }
 [ "$(grep -c "waiting" "$work/B.said")" = 1 ] || { echo "the second run says it waits $(grep -c "waiting" "$work/B.said") times"; fail=1; }
-[ -z "${QV_SMALL_DISK_MISSING:-}" ] && ! grep -q " mounted$" "$work/A.before" &&
+! grep -q "no small disk" "$work/A.said" && ! grep -q " mounted$" "$work/A.before" &&
   { echo "the first run had no small disk: \"$(cat "$work/A.before")\" ($(cat "$work/A.said"))"; fail=1; }
 
 # stop <name> <signal> <status> <how>: a run stopped so ends everything at once, with that status.

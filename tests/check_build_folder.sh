@@ -9,13 +9,9 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 source "$here/support/fake_checkout.sh"
-work=$(mktemp -d "$build/build-folder-check.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-fake_checkout "$work"
-printf '#!/usr/bin/env bash\nexit 0\n' >"$bin/xdotool"   # (a display that answers)
-chmod +x "$bin/xdotool"
-export QV_CHECK_DIR=$work PATH="$bin:$PATH" DISPLAY=:qv-check
-unset QV_WINEPREFIX QV_RUN_MARK
+fake_checkout "$build" build-folder-check
+fake_done "$bin/xdotool"   # (a display that answers)
+export DISPLAY=:qv-check
 b=$co/build
 fail=0
 victim=$work/victim
@@ -38,7 +34,7 @@ refused() {
     fi
     [ "$(ls -A "$b")" = "$before" ] || { echo "$1: $script: wrote into the build folder: $(ls -A "$b" | tr '\n' ' ')"; fail=1; }
   done
-  printf '#!/usr/bin/env bash\nexit 0\n' >"$co/scripts/build.sh"
+  fake_done "$co/scripts/build.sh"
 }
 
 # A build folder that others may write in, with a lock planted as a link.

@@ -10,14 +10,10 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 source "$here/support/fake_checkout.sh"
-work=$(mktemp -d "$build/run-display-check.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-fake_checkout "$work"
-printf '#!/usr/bin/env bash\nexit 0\n' >"$co/scripts/setup.sh"
+fake_checkout "$build" run-display-check
+fake_done "$co/scripts/setup.sh"
 printf '#!/usr/bin/env bash\nmkdir -p "$1/medium"\n' >"$co/scripts/medium.sh"
 touch "$co/build/Qorvanta.exe"
-export QV_CHECK_DIR=$work PATH="$bin:$PATH"
-unset QV_WINEPREFIX
 fail=0
 
 # start <name> <display or "none"> <script...>: runs the script, sets $code, $said, $out.

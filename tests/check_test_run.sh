@@ -10,10 +10,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 source "$here/support/fake_checkout.sh"
-work=$(mktemp -d "$build/test-run-check.XXXXXX")
-fake_checkout "$work"
-export QV_CHECK_DIR=$work PATH="$bin:$PATH"
-unset QV_WINEPREFIX QV_RUN_MARK
+fake_checkout "$build" test-run-check
 lock=$co/build/wineprefix.run-lock
 pids=()
 cleanup() {

@@ -2,7 +2,9 @@
 # own, whose Wine, wineboot, wineserver and ctest are stand-ins on PATH, so that the scripts run
 # whole in seconds. Its build step does nothing; set-up is the real one (with the packages there it
 # only looks).
-#   fake_checkout <folder>     sets $co (the checkout, with build/) and $bin (the stand-ins)
+#   fake_checkout <build dir> <name>   sets $work (a folder of the check's own in the build dir,
+#                                      removed at the check's end), $co (the checkout, with
+#                                      build/) and $bin (the stand-ins, first on PATH)
 # The stand-in wine writes its arguments to $QV_CHECK_DIR/<name>.wine when QV_CHECK_NAME is set,
 # prints what a program and Wine say (a line each on standard output and error, and Wine's note
 # on a volume it may not read) and ends with status 7; its "notepad.exe" is a desktop process
@@ -13,12 +15,14 @@
 fake_checkout() {
   local here
   here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-  co=$1/checkout
-  bin=$1/bin
+  work=$(mktemp -d "$1/$2.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+  co=$work/checkout
+  bin=$work/bin
   mkdir -p "$co/build" "$bin"
   cp -r "$here/scripts" "$co/scripts"
   ln -s "$here/resources" "$co/resources"
-  printf '#!/usr/bin/env bash\nexit 0\n' >"$co/scripts/build.sh"
+  fake_done "$co/scripts/build.sh"
   cat >"$bin/wine" <<'EOF'
 #!/usr/bin/env bash
 case "$*" in
@@ -33,7 +37,7 @@ echo "the program on standard error" >&2
 exit 7
 EOF
   printf '#!/usr/bin/env bash\nmkdir -p "$WINEPREFIX/dosdevices" "$WINEPREFIX/drive_c/windows/Fonts"\n' >"$bin/wineboot"
-  printf '#!/usr/bin/env bash\nexit 0\n' >"$bin/wineserver"
+  fake_done "$bin/wineserver"
   cat >"$bin/ctest" <<'EOF'
 #!/usr/bin/env bash
 at=$QV_CHECK_DIR/$QV_CHECK_NAME
@@ -48,6 +52,14 @@ drive >"$at.after"
 kill "$!"
 EOF
   chmod +x "$bin"/*
+  export QV_CHECK_DIR=$work PATH="$bin:$PATH"
+  unset QV_WINEPREFIX QV_RUN_MARK
+}
+
+# Makes <path> a script that ends with status 0 (a display that answers, a step left out).
+fake_done() {
+  printf '#!/usr/bin/env bash\nexit 0\n' >"$1"
+  chmod +x "$1"
 }
 
 # Waits until the command given is true, at most $1 seconds; fails when it never is.

@@ -276,7 +276,8 @@ qv_small_disk_run() {
       export QV_SMALL_DISK_WAY=$way
       [ "$way" = sudo ] || exec "${namespace[@]}" bash -c "$script" "${enter[@]}" "$way" "$@"
       local handed
-      handed=$(mktemp) && _qv_handed_write >"$handed" || exit 1
+      handed=$(mktemp) || exit 1
+      _qv_handed_write >"$handed" || { rm -f "$handed"; exit 1; }
       _qv_sudo_run "$handed" "${namespace[@]}" bash -c "$script" "${enter[@]}" "$way" "$handed" "$@"
     done
     export QV_SMALL_DISK_MISSING="no small disk S: for the tests of a full disk: a mount of its own takes root, sudo without a password or a user namespace, and none of them works here${tried:+ (${tried#; })}"

@@ -17,6 +17,10 @@ export QV_BENCH_CORPUS="Z:$(cd "$here/.." && pwd | sed 's#/#\\#g')\\bench\\corpu
 export QV_WINEPREFIX="$here/../build/wineprefix-bench"
 cpu=${QV_BENCH_CPU:-$(($(nproc) - 1))}
 source "$here/wine-env.sh"
+source "$here/wine-prefix.sh"
+# (The prefix's lock is opened read-only, and never through a link.)
+mkdir -p "$(dirname "$WINEPREFIX")"
+qv_lock_ready "$WINEPREFIX.run-lock" bench || exit 1
 take() {
   local fd=$1 what=$2
   flock -n "$fd" && return 0
@@ -29,15 +33,14 @@ take() {
 [ -d "/sys/devices/system/cpu/cpu$cpu" ] || { echo "bench: this machine has no processor $cpu (QV_BENCH_CPU)" >&2; exit 1; }
 exec 7</sys/devices/system/cpu/cpu"$cpu"
 take 7 "processor $cpu"
-mkdir -p "$(dirname "$WINEPREFIX")"
-exec 8>"$WINEPREFIX.run-lock"
+exec 8<"$WINEPREFIX.run-lock"
 take 8 "the prefix $WINEPREFIX"
-source "$here/wine-prefix.sh"
 qv_test_prefix_prepare
 wineserver -k 2>/dev/null || true   # a server of this prefix left running would not be pinned
 trap 'wineserver -k 2>/dev/null || true' EXIT
 # (The processes of the run hold no lock: the locks end with this script.)
 # The platform's notes on the run's error output (the file dialogs look for the volume of Z:, whose
 # device only root may read) are no results.
+source "$here/display.sh"   # (qv_wine_chatter_out)
 taskset -c "$cpu" wine "$here/../build/bench/qv_bench.exe" "$@" 7>&- 8>&- \
-  2> >(grep -v --line-buffered '^wine: Read access denied for device ' >&2)
+  2> >(qv_wine_chatter_out >&2)

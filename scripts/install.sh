@@ -4,23 +4,27 @@
 # prefix of its own (build/install-prefix, or $QV_INSTALL_PREFIX) that gets no font from the
 # build: the installer brings the symbol font "Chemistry" itself. With "start", starts the
 # program installed there (where the installer registered it for drawings), with the arguments
-# that follow.
+# that follow. Without a display that answers it says so and starts nothing; Wine's own notes are
+# kept off the terminal.
 #   scripts/install.sh                   runs the installer
 #   scripts/install.sh start [args]      starts the installed Qorvanta.exe
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/.." && pwd)
+display=${DISPLAY:-}
+wayland=${WAYLAND_DISPLAY:-}
+source "$here/display.sh"
 start=no
 if [ "${1:-}" = start ]; then
   start=yes
   shift
+  qv_display_check "$display" install || exit 1
 else
   bash "$here/setup.sh" packages   # the test prefix is the test scripts' own
+  qv_display_check "$display" install || exit 1
   bash "$here/build.sh" Qorvanta InstallProgram chemistry_font >/dev/null   # what the medium holds
   bash "$here/medium.sh" "$top/build" >/dev/null
 fi
-display=${DISPLAY:-}
-wayland=${WAYLAND_DISPLAY:-}
 export QV_WINEPREFIX=${QV_INSTALL_PREFIX:-$top/build/install-prefix}
 export QV_PREFIX_BUILD_FONTS=no
 source "$here/wine-env.sh"
@@ -33,8 +37,8 @@ if [ "$start" = yes ]; then
     sed -n 's/^ *([^)]*) *REG_SZ *//p')
   program=${command% %1}
   [ -n "$program" ] || { echo "install: nothing is installed in $WINEPREFIX (run scripts/install.sh)"; exit 1; }
-  exec wine "$program" "$@"
+  exec wine "$program" "$@" 2> >(qv_wine_chatter_out >&2)
 fi
 medium=$top/build/medium
 cd "$medium"
-exec wine INSTALL.EXE "Z:$(echo "$medium" | tr / '\\')\\"
+exec wine INSTALL.EXE "Z:$(echo "$medium" | tr / '\\')\\" 2> >(qv_wine_chatter_out >&2)

@@ -10,6 +10,8 @@ top=$(cd "$here/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
 medium=${2:-$build/medium}
 source_dir=$top/resources/medium
+source "$here/folders.sh"   # (only in a folder of the user's own)
+qv_folder_check "$medium" medium || exit 1
 for f in "$build/Qorvanta.exe" "$build/install.exe" "$build/fonts/Chemistry.ttf"; do
   [ -f "$f" ] || { echo "medium: $f is missing (build first: scripts/build.sh)"; exit 1; }
 done

@@ -5,14 +5,17 @@
 # Arial, Times New Roman and Courier New by their metric-compatible replacements, and the symbol
 # font "Chemistry" of the second label fonts. The program starts from C:\Programme\Qorvanta of
 # that prefix, laid out as an installation leaves it (see program-folder.sh), so that it finds
-# its working directories.
+# its working directories. Without a display that answers it says so and starts nothing; Wine's own
+# notes are kept off the terminal.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/.." && pwd)
 bash "$here/setup.sh" packages   # the test prefix is the test scripts' own
-bash "$here/build.sh" Qorvanta chemistry_font >/dev/null
 display=${DISPLAY:-}
 wayland=${WAYLAND_DISPLAY:-}
+source "$here/display.sh"
+qv_display_check "$display" run || exit 1
+bash "$here/build.sh" Qorvanta chemistry_font >/dev/null
 export QV_WINEPREFIX=${QV_RUN_PREFIX:-$top/build/run-prefix}
 source "$here/wine-env.sh"
 source "$here/wine-prefix.sh"
@@ -21,4 +24,4 @@ source "$here/program-folder.sh"
 qv_program_folder "$top/build"
 [ -n "$display" ] && export DISPLAY=$display
 [ -n "$wayland" ] && export WAYLAND_DISPLAY=$wayland
-exec wine "$qv_program/Qorvanta.exe" "$@"
+exec wine "$qv_program/Qorvanta.exe" "$@" 2> >(qv_wine_chatter_out >&2)

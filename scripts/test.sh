@@ -6,43 +6,62 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/.." && pwd)
-source "$here/wine-env.sh"
+source "$here/wine-env.sh"   # (which refuses a build folder that others may write in)
 source "$here/wine-prefix.sh"
 if ! qv_small_disk_inside "$WINEPREFIX"; then
-  bash "$here/setup.sh"
-  bash "$here/build.sh"
+  # Two runs of one checkout would share its prefix: a second one waits for the first before it
+  # touches the prefix, its small-disk folder or its drive S:, and the lock is held to the run's end
+  # (below, in the namespace, by this same process, or through sudo by this one outside). What a
+  # run that was killed left running goes first.
+  qv_run_lock_take "$WINEPREFIX" test
+  qv_run_end "$WINEPREFIX" others test "an earlier test run that was stopped left"
+  bash "$here/setup.sh" 8<&-
+  bash "$here/build.sh" 8<&-
   qv_small_disk_run "$WINEPREFIX" -- bash "$0" "$@"
 fi
-qv_test_prefix_prepare
-qv_prefix_fonts   # the fonts the build made
 
-# Two runs of one checkout would share its prefix: a second one waits for the first.
-exec 8>"$WINEPREFIX.run-lock"
-if ! flock -n 8; then
-  echo "test: the prefix $WINEPREFIX is taken by another test run: waiting until it has ended" >&2
-  flock 8
-fi
-# A wineserver of this prefix started outside the run would see none of its mounts.
-wineserver -k 2>/dev/null || true
-# One wineserver for the whole run keeps process start cheap. The services that the first Wine
-# call starts, and a long-lived GUI process, would otherwise hold ctest's output pipe open.
-wineserver -p 2>/dev/null 8>&- || true
-wine cmd.exe /c ver >/dev/null 2>&1 </dev/null 8>&- || true
-wine notepad.exe >/dev/null 2>&1 </dev/null 8>&- &
-keeper=$!
+keeper=""
 cleanup() {
-  kill "$keeper" 2>/dev/null || true
+  [ -z "$keeper" ] || kill "$keeper" 2>/dev/null || true
   wineserver -k 2>/dev/null || true
   qv_small_disk_unlink
 }
+# A run stopped (kill, Ctrl+C, its terminal closed) ends its tests and its Wine processes at once,
+# and with them its mount namespace and its small disk.
+stopped() {
+  trap '' TERM INT HUP
+  echo "test: stopped ($1): ending the run's tests and its Wine processes" >&2
+  qv_run_end "$WINEPREFIX" own test ""
+  exit "$2"
+}
 trap cleanup EXIT
-# Wait until the desktop process of this prefix runs, so that no test starts it with its own output.
-for _ in $(seq 200); do
-  for p in $(pgrep -u "$(id -u)" -f 'explorer.exe /desktop'); do
-    if { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then break 2; fi
-  done
-  sleep 0.1
-done
+trap 'stopped TERM 143' TERM
+trap 'stopped INT 130' INT
+trap 'stopped HUP 129' HUP
 
-cd "$top/build"
-ctest --output-on-failure -j "${QV_TEST_JOBS:-$(nproc)}" "$@" 8>&-
+# The run, without the lock's descriptor: nothing it starts holds the lock after the run.
+run() {
+  qv_test_prefix_prepare
+  qv_prefix_fonts   # the fonts the build made
+  # A wineserver of this prefix started outside the run would see none of its mounts.
+  wineserver -k 2>/dev/null || true
+  # One wineserver for the whole run keeps process start cheap. The services that the first Wine
+  # call starts, and a long-lived GUI process, would otherwise hold ctest's output pipe open.
+  wineserver -p 2>/dev/null || true
+  wine cmd.exe /c ver >/dev/null 2>&1 </dev/null || true
+  wine notepad.exe >/dev/null 2>&1 </dev/null &
+  keeper=$!
+  # Wait until the desktop process of this prefix runs, so that no test starts it with its own output.
+  for _ in $(seq 200); do
+    for p in $(pgrep -u "$(id -u)" -f 'explorer.exe /desktop'); do
+      if { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then break 2; fi
+    done
+    sleep 0.1
+  done
+
+  cd "$top/build"
+  # (In the background, so that a stop is taken at once, not when ctest's list has ended.)
+  ctest --output-on-failure -j "${QV_TEST_JOBS:-$(nproc)}" "$@" &
+  wait "$!"
+}
+run "$@" 8<&-

@@ -2,6 +2,9 @@
 # German locale, null graphics driver (no DISPLAY), a pinned font set for repeatable metrics.
 _qv_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export WINEPREFIX="${QV_WINEPREFIX:-$_qv_top/build/wineprefix}"
+# The prefix lies in a folder of the user's own that nobody else may write in, or nothing is done.
+source "$_qv_top/scripts/folders.sh"
+qv_folder_check "$(dirname "$WINEPREFIX")" "$(basename "$0" .sh)" || exit 1
 export WINEARCH=win32
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"

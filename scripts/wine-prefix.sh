@@ -7,6 +7,8 @@
 # only ever reads; every other file (registry, ini files) is a copy of the prefix's own. So the
 # ten prefixes of a run take the room of one, and only the template pays for wineboot.
 
+source "$(dirname "${BASH_SOURCE[0]}")/folders.sh"
+
 # The registry settings every test prefix shares.
 _qv_prefix_settings() {
   printf 'REGEDIT4\n\n'
@@ -38,7 +40,7 @@ _qv_template_make() {
     wineboot -i >/dev/null 2>&1 || true
     wineserver -w || true
     cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-    _qv_prefix_settings > "$WINEPREFIX/qv-setup.reg"
+    _qv_prefix_settings | qv_scratch "$WINEPREFIX/qv-setup.reg"
     wine regedit /S "$WINEPREFIX/qv-setup.reg" >/dev/null 2>&1
     wineserver -w || true
   )
@@ -73,10 +75,11 @@ qv_prefix_prepare() {
   local template
   template="$(dirname "$WINEPREFIX")/wine-template"
   mkdir -p "$(dirname "$WINEPREFIX")"
+  qv_lock_ready "$template.lock" || return 1
   (
     flock 9
     _qv_template_make "$template"
-  ) 9>"$template.lock"
+  ) 9<"$template.lock"
   echo "setup: preparing Wine prefix $WINEPREFIX"
   rm -rf "$WINEPREFIX"
   if ! cp -al "$template" "$WINEPREFIX" 2>/dev/null; then
@@ -90,8 +93,8 @@ qv_prefix_prepare() {
     -exec sh -c 'for f; do cp -p "$f" "$f.qvcopy" && mv -f "$f.qvcopy" "$f"; done' sh {} +
   mkdir -p "$QV_FC_CACHE"
   if [ -n "$graphics" ]; then
-    printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]\n"Graphics"="%s"\n\n' "$graphics" \
-      > "$WINEPREFIX/qv-graphics.reg"
+    printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]\n"Graphics"="%s"\n\n' "$graphics" |
+      qv_scratch "$WINEPREFIX/qv-graphics.reg"
     wine regedit /S "$WINEPREFIX/qv-graphics.reg" >/dev/null 2>&1
     wineserver -w || true
   fi
@@ -105,6 +108,7 @@ _qv_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # that mounted it (qv_small_disk_run), the small disk S:. Under a lock of the prefix's own, so that runs which share the prefix prepare it once.
 qv_test_prefix_prepare() {
   mkdir -p "$(dirname "$WINEPREFIX")"
+  qv_lock_ready "$WINEPREFIX.lock" || return 1
   (
     flock 9
     qv_prefix_prepare null
@@ -112,7 +116,7 @@ qv_test_prefix_prepare() {
     qv_drive_a_add
     qv_small_disk_link
     qv_debugger_off
-  ) 9>"$WINEPREFIX.lock"
+  ) 9<"$WINEPREFIX.lock"
 }
 
 # A program that faults in $WINEPREFIX ends at once: by default Wine starts its debugger on the
@@ -120,8 +124,8 @@ qv_test_prefix_prepare() {
 # null driver). With an empty debugger command none starts and the process ends with the fault.
 qv_debugger_off() {
   [ -f "$WINEPREFIX/.qorvanta-nodebugger" ] && return 0
-  printf 'REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug]\n"Debugger"=""\n\n' \
-    > "$WINEPREFIX/qv-debugger.reg"
+  printf 'REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug]\n"Debugger"=""\n\n' |
+    qv_scratch "$WINEPREFIX/qv-debugger.reg"
   wine regedit /S "$WINEPREFIX/qv-debugger.reg" >/dev/null 2>&1
   wineserver -w || true
   touch "$WINEPREFIX/.qorvanta-nodebugger"
@@ -136,7 +140,8 @@ qv_printer_add() {
   local drivers="$WINEPREFIX/drive_c/windows/system32/spool/drivers/w32x86/3"
   mkdir -p "$drivers"
   cp "$_qv_scripts/printer/qvps.ppd" "$drivers/QVPS.PPD"
-  cat > "$WINEPREFIX/qv-printer.reg" <<'REG'
+  {
+    cat <<'REG'
 REGEDIT4
 
 [HKEY_LOCAL_MACHINE\System\CurrentControlSet\Control\Print\Environments\Windows NT x86\Drivers\Version-3\Qorvanta PS]
@@ -164,9 +169,10 @@ REGEDIT4
 [HKEY_CURRENT_USER\Software\Microsoft\Windows NT\CurrentVersion\PrinterPorts]
 "Qorvanta PS"="WINEPS.DRV,FILE:,15,45"
 REG
-  if [ "${1:-}" = default ]; then
-    printf '\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows]\n"Device"="Qorvanta PS,WINEPS.DRV,FILE:"\n' >> "$WINEPREFIX/qv-printer.reg"
-  fi
+    if [ "${1:-}" = default ]; then
+      printf '\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows]\n"Device"="Qorvanta PS,WINEPS.DRV,FILE:"\n'
+    fi
+  } | qv_scratch "$WINEPREFIX/qv-printer.reg"
   wine regedit /S "$WINEPREFIX/qv-printer.reg" >/dev/null 2>&1
   wineserver -w || true
   touch "$WINEPREFIX/.qorvanta-printer"
@@ -198,15 +204,10 @@ _qv_small_disk_folder() { printf '%s.small-disk' "$1"; }
 # that no one else may write in, and be no link and no mount already; an empty folder that an
 # earlier run left is made anew.
 _qv_small_disk_mount() {
-  local disk=$1 uid=$2 gid=$3 parent mode why=""
-  parent=$(dirname "$disk")
-  mode=$(stat -c %a "$parent" 2>/dev/null) || mode=""
-  if [ -L "$parent" ] || [ ! -d "$parent" ] || [ -z "$mode" ]; then
-    why="$parent is no folder"
-  elif [ "$(stat -c %u "$parent")" != "$uid" ]; then
-    why="$parent belongs to another user"
-  elif (( 8#$mode & 8#002 )) || { (( 8#$mode & 8#020 )) && [ "$(stat -c %g "$parent")" != "$gid" ]; }; then
-    why="others may write in $parent"
+  local disk=$1 uid=$2 gid=$3 why
+  why=$(_qv_folder_unsafe "$(dirname "$disk")" "$uid" "$gid")
+  if [ -n "$why" ]; then
+    :
   elif [ -L "$disk" ]; then
     why="it is a link (to $(readlink "$disk")), not a folder of the run's own"
   elif mountpoint -q "$disk" 2>/dev/null; then
@@ -236,13 +237,16 @@ qv_small_disk_inside() {
 # Runs <command> in a private mount namespace of its own in which the small disk of each prefix is
 # mounted (qv_test_prefix_prepare there gives the prefix its S:): as root in a mount namespace
 # alone; otherwise in a user namespace of the user's own, where the user is root for the mounts
-# and then the user again; or else through sudo, if it asks for no password. Where none of them
-# is to be had it says so once and runs the command without small disks, with
+# and then the user again; or else through sudo, if it asks for no password. Each way is tried
+# with the very command the run is to use (in a chroot, for one, a mount namespace cannot be made
+# private where the root is no mount point, and a user namespace cannot be made at all). Where none
+# of them works it says so once and runs the command without small disks, with
 # QV_SMALL_DISK_MISSING saying what is missing (the tests of a full disk then skip).
-# QV_SMALL_DISK_WAYS names the ways to try (default "root userns sudo").
+# QV_SMALL_DISK_WAYS names the ways to try (default "root userns sudo"); QV_SMALL_DISK_WAY tells
+# the command the way taken.
 #   qv_small_disk_run <prefix>... -- <command>...
 qv_small_disk_run() {
-  local disks=() prefixes="" way uid gid
+  local disks=() prefixes="" way uid gid tried=""
   while [ $# -gt 0 ] && [ "$1" != -- ]; do
     disks+=("$(_qv_small_disk_folder "$1")")
     prefixes+="$1"$'\n'
@@ -256,34 +260,80 @@ qv_small_disk_run() {
   local script='source "$0" && _qv_small_disk_enter "$@"'
   if [ -z "${QV_SMALL_DISK_MISSING:-}" ]; then
     for way in ${QV_SMALL_DISK_WAYS:-root userns sudo}; do
+      local namespace=() said=""
       case $way in
-        root)
-          [ "$uid" = 0 ] && unshare --mount true 2>/dev/null &&
-            exec unshare --mount --propagation private -- bash -c "$script" "${enter[@]}" root "$@" ;;
-        userns)
-          unshare --user --map-root-user --mount true 2>/dev/null &&
-            exec unshare --user --map-root-user --mount --propagation private -- \
-              bash -c "$script" "${enter[@]}" userns "$@" ;;
-        sudo)
-          # (sudo clears the environment: the command gets it back from its arguments.)
-          if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
-            local env=()
-            while IFS= read -r -d '' line; do env+=("$line"); done < <(env -0)
-            exec sudo -n unshare --mount --propagation private -- \
-              bash -c "$script" "${enter[@]}" sudo "${#env[@]}" "${env[@]}" "$@"
-          fi ;;
+        root) [ "$uid" = 0 ] || continue
+              namespace=(unshare --mount --propagation private --) ;;
+        userns) namespace=(unshare --user --map-root-user --mount --propagation private --) ;;
+        sudo) command -v sudo >/dev/null || { tried+="; sudo: there is none"; continue; }
+              namespace=(sudo -n unshare --mount --propagation private --) ;;
+        *) continue ;;
       esac
+      if ! said=$("${namespace[@]}" true 2>&1 </dev/null); then
+        tried+="; $way: $(head -n 1 <<<"${said:-it fails}")"
+        continue
+      fi
+      export QV_SMALL_DISK_WAY=$way
+      [ "$way" = sudo ] || exec "${namespace[@]}" bash -c "$script" "${enter[@]}" "$way" "$@"
+      local handed
+      handed=$(mktemp) || exit 1
+      _qv_handed_write >"$handed" || { rm -f "$handed"; exit 1; }
+      _qv_sudo_run "$handed" "${namespace[@]}" bash -c "$script" "${enter[@]}" "$way" "$handed" "$@"
     done
-    export QV_SMALL_DISK_MISSING="no small disk S: for the tests of a full disk: a mount of its own takes root, sudo without a password or user namespaces, and this user has none of them"
+    export QV_SMALL_DISK_MISSING="no small disk S: for the tests of a full disk: a mount of its own takes root, sudo without a password or a user namespace, and none of them works here${tried:+ (${tried#; })}"
     echo "test: $QV_SMALL_DISK_MISSING" >&2
   fi
-  export QV_SMALL_DISK_RUN
+  export QV_SMALL_DISK_WAY=none QV_SMALL_DISK_RUN
   QV_SMALL_DISK_RUN=$(readlink /proc/self/ns/mnt)
   exec "$@"
 }
 
+# The environment that a run through sudo takes along (sudo clears it): what the scripts, the
+# build's tools and the tests read, and nothing else of the user's (no token, no password).
+_qv_handed_over() {
+  case ${1%%=*} in
+    QV_SMALL_DISK_RUN) return 1 ;;   # (the namespace's own, set inside)
+    PATH|HOME|USER|LOGNAME|SHELL|TERM|TZ|TMPDIR|LANG|LANGUAGE|LC_*|CI|QV_*|CTEST_*|GTEST_*|WINE*) return 0 ;;
+  esac
+  return 1
+}
+
+# The environment that a run through sudo takes along, NUL-separated.
+_qv_handed_write() {
+  local line
+  while IFS= read -r -d '' line; do
+    _qv_handed_over "$line" && printf '%s\0' "$line"
+  done < <(env -0)
+  return 0
+}
+
+# Runs <sudo command> as a child and waits for it, ending it when this process is stopped, and
+# removes the file <handed> (the environment the run takes along, which goes in a file only the
+# user may read, never on a command line, which every user sees; the run reads it as the user
+# again). This process keeps what it holds (the run's lock, which sudo would close) for the time
+# of the run; the lock's descriptor (8, qv_run_lock_take) is not handed on.
+#   _qv_sudo_run <handed> <sudo command>...
+_qv_sudo_run() {
+  local handed=$1 child status=0
+  shift
+  # (Without the run lock's descriptor: sudo, which lives as long as the run, would hold the lock
+  # after this process was killed, and the next run could not end what the killed one left.)
+  "$@" 8<&- &
+  child=$!
+  # (A child in the background starts with INT ignored: it is told TERM, and this process ends
+  # with the status of the signal it was stopped with.)
+  local stopped=""
+  trap 'stopped=143; kill -TERM "$child" 2>/dev/null' TERM
+  trap 'stopped=130; kill -TERM "$child" 2>/dev/null' INT
+  trap 'stopped=129; kill -TERM "$child" 2>/dev/null' HUP
+  wait "$child" || status=$?
+  while kill -0 "$child" 2>/dev/null; do status=0; wait "$child" || status=$?; done
+  rm -f "$handed"
+  exit "${stopped:-$status}"
+}
+
 # The inside of qv_small_disk_run, in the new mount namespace:
-#   <uid> <gid> <n> <disk>... <way> [<m> <NAME=value>...] <command>...
+#   <uid> <gid> <n> <disk>... <way> [<environment file>] <command>...
 _qv_small_disk_enter() {
   local uid=$1 gid=$2 n=$3 owner=0 group=0
   shift 3
@@ -300,12 +350,21 @@ _qv_small_disk_enter() {
     root) exec "$@" ;;
     userns) exec unshare --user --map-user="$uid" --map-group="$gid" -- "$@" ;;
     sudo)
-      local m=$1
-      shift
-      local env=("${@:1:m}")
-      shift "$m"
-      exec setpriv --reuid="$uid" --regid="$gid" --init-groups -- env -i "${env[@]}" QV_SMALL_DISK_RUN="$QV_SMALL_DISK_RUN" "$@" ;;
+      exec setpriv --reuid="$uid" --regid="$gid" --init-groups -- env -i QV_SMALL_DISK_RUN="$QV_SMALL_DISK_RUN" \
+        bash -c 'source "$0" && _qv_handed_take "$@"' "$_qv_scripts/wine-prefix.sh" "$@" ;;
   esac
+}
+
+# As the user again: takes the environment handed over in the file $1 (the names the run takes
+# along, nothing else), removes the file and runs the command.
+_qv_handed_take() {
+  local handed=$1 line
+  shift
+  while IFS= read -r -d '' line; do
+    _qv_handed_over "$line" && export "${line?}"
+  done <"$handed"
+  rm -f "$handed"
+  exec "$@"
 }
 
 # Gives $WINEPREFIX its drive S: when this run mounted the prefix's small disk, and takes the
@@ -318,8 +377,7 @@ qv_small_disk_link() {
      [ "$(stat -f -c '%T %b %S' "$disk")" = "tmpfs $((QV_SMALL_DISK_BYTES / 4096)) 4096" ] &&
      [ -f "$disk/.qorvanta-small-disk" ]; then
     [ "$(readlink "$link")" = "$disk" ] || ln -sfn "$disk" "$link"
-  elif ! qv_small_disk_inside "$WINEPREFIX" && [ -e "$WINEPREFIX.run-lock" ] &&
-       ! flock -n "$WINEPREFIX.run-lock" true; then
+  elif ! qv_small_disk_inside "$WINEPREFIX" && qv_run_going "$WINEPREFIX"; then
     :   # a test run of this prefix is going on (set-up called beside it): its drive is its own
   else
     rm -f "$link"
@@ -329,4 +387,88 @@ qv_small_disk_link() {
 # Takes the drive S: of $WINEPREFIX away, at the end of the run that gave it.
 qv_small_disk_unlink() {
   rm -f "$WINEPREFIX/dosdevices/s:"
+}
+
+# A test run of a prefix (scripts/test.sh) holds the prefix's run lock (<prefix>.run-lock) from
+# before anything touches the prefix, its small-disk folder or its drive S: until its end, and marks
+# every process it starts with QV_RUN_MARK, the lock's name and the run's own number, so that what
+# it started can be found and ended: when it is stopped (its own), and after it was killed (by the
+# next run, which ends every other run's).
+
+# True when a run holds the run lock of the prefix $1.
+qv_run_going() {
+  local lock="$1.run-lock"
+  [ -f "$lock" ] && [ ! -L "$lock" ] || return 1
+  { ! flock -n 9; } 9<"$lock"
+}
+
+# Takes the run lock of the prefix $1 on file descriptor 8, for the script named $2: a second run
+# waits for the first, saying so once. Marks this process's run.
+qv_run_lock_take() {
+  local lock="$1.run-lock"
+  qv_lock_ready "$lock" "$2" || return 1
+  exec 8<"$lock"
+  if ! flock -n 8; then
+    echo "$2: the prefix $1 is taken by another test run: waiting until it has ended" >&2
+    flock 8
+  fi
+  export QV_RUN_MARK="$lock $$-$RANDOM$RANDOM"
+}
+
+# The processes of runs of the prefix $1, other than this shell and those it runs in: with "own"
+# as $2 those of this process's run, with "others" those of every other run.
+_qv_run_processes() {
+  local lock="$1.run-lock" which=$2 p q=$BASHPID skip=" " mark
+  while [ -n "$q" ] && [ "$q" != 0 ]; do
+    skip+="$q "
+    q=$(sed -n 's/^PPid:[[:space:]]*//p' "/proc/$q/status" 2>/dev/null) || break
+  done
+  for p in $(grep -lzF "QV_RUN_MARK=$lock " /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3); do
+    [[ $skip == *" $p "* ]] && continue
+    _qv_alive "$p" || continue
+    mark=$(tr '\0' '\n' 2>/dev/null <"/proc/$p/environ" | sed -n 's/^QV_RUN_MARK=//p')
+    [ -n "$mark" ] || continue
+    if [ "$which" = own ]; then [ "$mark" = "${QV_RUN_MARK:-}" ] && echo "$p"
+    else [ "$mark" != "${QV_RUN_MARK:-}" ] && [ "${mark% *}" = "$lock" ] && echo "$p"; fi
+  done
+  return 0
+}
+
+# True while the process $1 runs (a process that has ended but is not waited for yet does not).
+_qv_alive() {
+  local stat
+  { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
+  stat=${stat##*) }
+  [ "${stat%% *}" != Z ]
+}
+
+# Ends the processes of runs of the prefix $1 ($2: "own" or "others", as _qv_run_processes takes
+# them): their tests, their Wine processes and with the last of them their mount namespace. Says
+# what it ended, for the script named $3, with the words $4 ("an earlier run that was stopped left").
+qv_run_end() {
+  local prefix=$1 which=$2 who=$3 what=$4 pids p n left=""
+  pids=$(_qv_run_processes "$prefix" "$which")
+  [ -n "$pids" ] || return 0
+  n=$(wc -w <<<"$pids")
+  kill -TERM $pids 2>/dev/null || true
+  for _ in $(seq 100); do
+    left=""
+    for p in $pids; do _qv_alive "$p" && left+=" $p"; done
+    [ -z "$left" ] && break
+    sleep 0.1
+  done
+  [ -z "$left" ] || kill -KILL $left 2>/dev/null || true
+  [ -n "$what" ] && echo "$who: $what $n processes of the prefix $prefix running (its tests, its Wine processes, its small disk): ended them" >&2
+  return 0
+}
+
+# After a run of the prefix $1 that was killed (kill -9, or its session ended), ends what it left
+# running, unless a run holds the prefix now; for the script named $2.
+qv_run_leftovers_end() {
+  local lock="$1.run-lock"
+  [ -f "$lock" ] && [ ! -L "$lock" ] || return 0
+  {
+    flock -n 9 || return 0
+    qv_run_end "$1" others "$2" "an earlier test run that was stopped left"
+  } 9<"$lock"
 }

@@ -30,6 +30,15 @@ if [ "${1:-}" = --state ]; then
   [ -L "$disk" ] && mountpoint -q "$disk" && echo mounted-through-link
   [ -n "${QV_SMALL_DISK_MISSING:-}" ] && echo missing
   grep -qF " $disk " "/proc/$3/mountinfo" 2>/dev/null && echo outside-sees
+  # (With the file of a secret as $4: whether any command line, or this run's environment, has it.)
+  if [ -n "${4:-}" ]; then
+    secret=$(cat "$4")
+    for p in /proc/[0-9]*; do
+      grep -qaF "$secret" "$p/cmdline" 2>/dev/null && { echo "secret-on-a-command-line"; break; }
+    done
+    env | grep -qF "$secret" && echo "secret-handed-over"
+  fi
+  echo "way:${QV_SMALL_DISK_WAY:-}"
   exit 0
 fi
 
@@ -38,10 +47,12 @@ work=$(mktemp -d "$build/small-disk-check.XXXXXX")
 trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
 fail=0
 
-# state <prefix>: the state words of the prefix in a run of its own, on one line; the run's
-# messages in $work/said.
+# state <prefix> [secret file]: the state words of the prefix in a run of its own, on one line; the
+# run's messages in $work/said, the way it took in $work/way.
 state() {
-  (qv_small_disk_run "$1" -- bash "$here/check_small_disk.sh" --state "$1" "$$") 2>"$work/said" | tr '\n' ' '
+  (qv_small_disk_run "$1" -- bash "$here/check_small_disk.sh" --state "$1" "$$" "${2:-}") 2>"$work/said" >"$work/words"
+  sed -n 's/^way://p' "$work/words" >"$work/way"
+  grep -v '^way:' "$work/words" | tr '\n' ' '
 }
 
 # Outside a run the drive goes, even one that points at a folder of the prefix's disk's name.
@@ -83,6 +94,32 @@ now=$(state "$work/open/prefix")
 [ -z "$now" ] || { echo "a folder others may write in: \"$now\" instead of nothing"; fail=1; }
 grep -q "others may write" "$work/said" || { echo "a folder others may write in: the run does not say so ($(cat "$work/said"))"; fail=1; }
 mountpoint -q "$work/open/prefix.small-disk" && { echo "a folder others may write in: mounted"; fail=1; }
+
+# Each way is tried with the very command the run is to use, and one that fails is not taken: in a
+# chroot, for one, a mount namespace cannot be made private (its root is no mount point), and a
+# user namespace cannot be made at all. An unshare that refuses such namespaces stands in.
+mkdir "$work/bin"
+printf '%s\n' '#!/usr/bin/env bash' \
+  'case " $* " in' \
+  '  *" --propagation private "*) { [ -n "${QV_CHECK_REFUSE_USER:-}" ] || [[ " $* " != *" --user "* ]]; } &&' \
+  '    { echo "unshare: cannot change root filesystem propagation: Invalid argument" >&2; exit 1; } ;;' \
+  'esac' \
+  "exec $(command -v unshare) \"\$@\"" >"$work/bin/unshare"
+chmod +x "$work/bin/unshare"
+now=$(PATH="$work/bin:$PATH" QV_SMALL_DISK_WAYS="root userns" state "$work/fallthrough")
+[ "$now" = "drive mounted " ] && [ "$(cat "$work/way")" = userns ] ||
+  { echo "the root way refused: \"$now\" by the way \"$(cat "$work/way")\" instead of \"drive mounted\" by the user namespace ($(cat "$work/said"))"; fail=1; }
+now=$(PATH="$work/bin:$PATH" QV_CHECK_REFUSE_USER=1 QV_SMALL_DISK_WAYS="root userns" state "$work/chroot")
+[ "$now" = "missing " ] && [ "$(wc -l <"$work/said")" = 1 ] && grep -q "none of them works here" "$work/said" ||
+  { echo "no way works: \"$now\" instead of \"missing\", said: \"$(cat "$work/said")\""; fail=1; }
+
+# Through sudo only what the run needs is handed over, and nothing of it on a command line.
+if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+  head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$work/secret"
+  now=$(CHECK_SECRET_TOKEN=$(cat "$work/secret") QV_SMALL_DISK_WAYS=sudo state "$work/sudo" "$work/secret")
+  [ "$now" = "drive mounted " ] && [ "$(cat "$work/way")" = sudo ] ||
+    { echo "the sudo way: \"$now\" by \"$(cat "$work/way")\" instead of \"drive mounted\" by sudo ($(cat "$work/said"))"; fail=1; }
+fi
 
 [ "$fail" = 0 ] && echo "the small disk is mounted in a run's own namespace alone, on a folder of its own"
 exit "$fail"

@@ -24,7 +24,11 @@ targets() {
   printf '#!/usr/bin/env bash\necho "$*" >"%s/setup"\nexit 0\n' "$work" >"$work/scripts/setup.sh"
   printf '#!/usr/bin/env bash\necho "$*" >"%s/targets"\nexit 3\n' "$work" >"$work/scripts/build.sh"
   rm -f "$work/targets" "$work/setup"
-  bash "$work/scripts/$1" >/dev/null 2>&1 </dev/null
+  # (On a display that answers: a stand-in xdotool says so.)
+  mkdir -p "$work/bin"
+  printf '#!/usr/bin/env bash\nexit 0\n' >"$work/bin/xdotool"
+  chmod +x "$work/bin/xdotool"
+  PATH="$work/bin:$PATH" DISPLAY=:qv-check bash "$work/scripts/$1" >/dev/null 2>&1 </dev/null
   [ -f "$work/targets" ] && cat "$work/targets"
 }
 # check <script> <output that must be made>...: its targets make those and nothing of the tests.

@@ -395,6 +395,28 @@ TEST_F(ActionsTest, AFailedRegistrationOrAMissingProgramRegistersNothingAndEndsT
   }
 }
 
+// The same registration that failed on an ordinary disk, where every run has one: the older file
+// that another program holds open is neither imported nor does the drawing extension change,
+// though the program is there.
+TEST_F(ActionsTest, ARegistrationFileThatCannotBeWrittenIsNeitherImportedNorAssociatedOnAnyDisk) {
+  const std::string script = std::string(kRegistrationLines) + "ENDE\r\n";
+  RegistrationKept kept;
+  const std::string dir = target_.Path();
+  ASSERT_TRUE(FileWrite(dir + "Qorvanta.exe", "MZ"));
+  ASSERT_TRUE(FileWrite(dir + "Qorvanta.reg",
+                        "REGEDIT\r\nHKEY_CLASSES_ROOT\\QvTest.Zeichnung\\shell\\open\\command = C:\\ALT\\Qorvanta.exe %1\r\n"));
+  HeldOpen held(dir + "Qorvanta.reg");
+  ASSERT_NE(held.Handle, INVALID_HANDLE_VALUE);
+  WriteProfileStringA("Extensions", "qvz", "vorher ^.qvz");
+  std::vector<std::string> errors;
+  ScriptRun r = run_.Run(script, ErrorsContinued(&errors));
+  EXPECT_EQ(errors, std::vector<std::string>{"Fehler bei Registrationsdatei"});
+  EXPECT_EQ(r.Result, 0);   // (not complete)
+  EXPECT_TRUE(PumpUntil(NoRegistryEditorRuns, 30000));
+  EXPECT_EQ(RegistrationKept::OpenCommand(), "");
+  EXPECT_EQ(RegistrationKept::Extension(), "vorher ^.qvz");
+}
+
 // A temporary that an earlier run left and that another program holds open cannot be replaced:
 // the file it was for is said to have failed, no other temporary is left in its place, and the
 // leftover stays as it was.
@@ -422,6 +444,34 @@ TEST_F(ActionsTest, ALeftoverTemporaryThatCannotBeReplacedLeavesNoOtherTemporary
     EXPECT_EQ(r.Result, 0);
     EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{c.Leftover});
     EXPECT_EQ(FileRead(dir / c.Leftover), "alt");
+  }
+}
+
+// A temporary that an earlier run left behind (cut off by a full disk, or a longer file of an older
+// version) is made anew: none of its bytes stays behind the new file's end, in a compressed or a
+// plain copy, and nothing of it is left beside the target.
+TEST_F(ActionsTest, ALeftoverTemporaryLongerThanTheNewFileLeavesNothingOfItInTheInstalledFile) {
+  const std::string text = "{\\rtf1 Kurzdokumentation}";
+  ASSERT_TRUE(FileWrite(dist_ / "kurzdoku.rt_", SzddOf(text)));
+  ASSERT_TRUE(FileWrite(dist_ / "liesmich.txt", "neu"));
+  struct Case {
+    const char* Line;
+    const char* Target;
+    std::string Expected;
+  } cases[] = {
+      {"COPY %SetupPath%kurzdoku.rt_ %SystemPath%KurzDoku.rtf", "KurzDoku.rtf", text},
+      {"COPY %SetupPath%liesmich.txt %SystemPath%LiesMich.txt", "LiesMich.txt", "neu"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Line);
+    TempDir dir;
+    snprintf(InstallDirs.Program, sizeof InstallDirs.Program, "%s", dir.Path().c_str());
+    ASSERT_TRUE(FileWrite(dir / (std::string(c.Target) + "~.tmp"), std::string(200, 'X')));
+    InstallRun = {};
+    ScriptRun r = run_.Run(std::string(c.Line) + "\r\nENDE\r\n");
+    EXPECT_EQ(r.Result, 1);
+    EXPECT_EQ(FileRead(dir / c.Target), c.Expected);
+    EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{c.Target});
   }
 }
 

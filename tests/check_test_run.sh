@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# scripts/test.sh as a run is stopped and as two runs meet, in a checkout of the scripts whose
+# Wine and ctest are stand-ins (tests/support/fake_checkout.sh): a second run of the checkout waits
+# for the first, saying so once, and leaves the first run's drive S: and small disk as they were;
+# a run stopped with TERM, or with INT sent to its process group as Ctrl+C sends it, ends its tests
+# and everything it started at once; what a run killed with KILL left running is ended, with a
+# word, by the next scripts/setup.sh and by the next run.
+#   check_test_run.sh <build dir>
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "$1" && pwd)
+source "$here/support/fake_checkout.sh"
+fake_checkout "$build" test-run-check
+lock=$co/build/wineprefix.run-lock
+pids=()
+cleanup() {
+  touch "$work"/{A,B,C,D,E,F,G}.release
+  local p
+  for p in "${pids[@]}" $(cat "$work"/*.ctest "$work"/*.test 2>/dev/null) $(marked); do kill -KILL "$p" 2>/dev/null; done
+  for ns in $(cat "$work"/*.ns 2>/dev/null | sort -u); do
+    for p in $(in_namespace "$ns"); do [ "$p" = "$$" ] || kill -KILL "$p" 2>/dev/null; done
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail=0
+mounts_before=$(findmnt -l -n -o TARGET,SOURCE | sort)
+
+# run <name>: starts a test run of the checkout in a process group of its own, as a terminal starts
+# a command (with job control, so that it does not start with INT ignored), sets $pid.
+run() {
+  set -m
+  QV_CHECK_NAME=$1 bash "$co/scripts/test.sh" >"$work/$1.out" 2>"$work/$1.said" </dev/null &
+  pid=$!
+  set +m
+  pids+=("$pid")
+}
+started() { [ -s "$work/$1.ns" ]; }
+# (Or the run $2 has ended before.)
+started_or_ended() { started "$1" || gone "$2"; }
+gone() { ! kill -0 "$1" 2>/dev/null; }
+# The processes that carry the checkout's run mark, one a line.
+marked() { grep -lzF "QV_RUN_MARK=$lock " /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 | while read -r p; do
+  [ -r "/proc/$p/stat" ] && [ "$(cut -d' ' -f3 "/proc/$p/stat" 2>/dev/null)" != Z ] && echo "$p"; done; }
+# In the mount namespace $1 (another than this check's): the processes there.
+in_namespace() { [ "$1" = "$(readlink /proc/self/ns/mnt)" ] && return 0
+  for p in /proc/[0-9]*; do [ "$(readlink "$p/ns/mnt" 2>/dev/null)" = "$1" ] && echo "${p#/proc/}"; done; }
+# nothing_left <name>: the run's tests, its ctest, its namespace and every marked process are gone.
+nothing_left() {
+  local name=$1 ns left
+  ns=$(cat "$work/$name.ns")
+  fake_wait 20 gone "$(cat "$work/$name.ctest")" && fake_wait 20 gone "$(cat "$work/$name.test")" &&
+    fake_wait 20 eval '[ -z "$(marked)" ] && [ -z "$(in_namespace "$ns")" ]' && return 0
+  left=$(marked)
+  echo "$name: left running: its ctest $(gone "$(cat "$work/$name.ctest")" && echo ended || echo runs), its test $(gone "$(cat "$work/$name.test")" && echo ended || echo runs), marked: ${left:-none}, in its namespace: $(in_namespace "$ns" | wc -l)"
+  return 1
+}
+
+# Two runs: the second waits, saying so once, and the first keeps its drive and its small disk.
+run A
+a=$pid
+fake_wait 60 started_or_ended A "$a"; started A || { echo "the first run did not reach its tests: $(cat "$work/A.said")"; exit 1; }
+touch "$work/B.release"
+run B
+b=$pid
+fake_wait 60 grep -q "waiting" "$work/B.said" || { echo "the second run does not say that it waits: $(cat "$work/B.said")"; fail=1; }
+started B && { echo "the second run ran its tests beside the first"; fail=1; }
+touch "$work/A.release"
+wait "$a"; code_a=$?
+wait "$b"; code_b=$?
+[ "$code_a" = 0 ] && [ "$code_b" = 0 ] || { echo "two runs: status $code_a and $code_b instead of 0 ($(cat "$work/A.said" "$work/B.said"))"; fail=1; }
+[ -f "$work/A.after" ] && [ "$(cat "$work/A.after")" = "$(cat "$work/A.before")" ] ||
+  { echo "the first run's drive S: was \"$(cat "$work/A.before")\" and became \"$(cat "$work/A.after" 2>/dev/null)\" while the second waited"; fail=1; }
+[ "$(grep -c "waiting" "$work/B.said")" = 1 ] || { echo "the second run says it waits $(grep -c "waiting" "$work/B.said") times"; fail=1; }
+! grep -q "no small disk" "$work/A.said" && ! grep -q " mounted$" "$work/A.before" &&
+  { echo "the first run had no small disk: \"$(cat "$work/A.before")\" ($(cat "$work/A.said"))"; fail=1; }
+
+# stop <name> <signal> <status> <how>: a run stopped so ends everything at once, with that status.
+stop() {
+  local name=$1 signal=$2 status=$3 code
+  run "$name"
+  local p=$pid
+  fake_wait 60 started_or_ended "$name" "$p"; started "$name" || { echo "$name: the run did not reach its tests: $(cat "$work/$name.said")"; fail=1; return; }
+  if [ "$4" = group ]; then kill "-$signal" -- "-$p"; else kill "-$signal" "$p"; fi
+  fake_wait 30 gone "$p" || { echo "$name: the run goes on after $signal"; fail=1; return; }
+  wait "$p"
+  code=$?
+  [ "$code" = "$status" ] || { echo "$name: stopped with $signal, status $code instead of $status"; fail=1; }
+  nothing_left "$name" || fail=1
+  [ -L "$co/build/wineprefix/dosdevices/s:" ] && { echo "$name: the drive S: stays after $signal"; fail=1; }
+}
+stop C TERM 143 process
+stop D INT 130 group   # (Ctrl+C)
+
+# killed <name>: a run killed with KILL leaves its tests running (what the next one ends).
+killed() {
+  run "$1"
+  local p=$pid
+  fake_wait 60 started_or_ended "$1" "$p"; started "$1" || { echo "$1: the run did not reach its tests"; fail=1; return 1; }
+  kill -KILL "$p"
+  wait "$p" 2>/dev/null
+  gone "$(cat "$work/$1.ctest")" && { echo "$1: after KILL nothing was left to end (the check shows nothing)"; fail=1; return 1; }
+  return 0
+}
+if killed E; then
+  bash "$co/scripts/setup.sh" >/dev/null 2>"$work/setup.said"
+  nothing_left E || { echo "  scripts/setup.sh after a killed run: $(cat "$work/setup.said")"; fail=1; }
+  grep -q "ended them" "$work/setup.said" || { echo "scripts/setup.sh after a killed run does not say what it ended: $(cat "$work/setup.said")"; fail=1; }
+fi
+if killed F; then
+  touch "$work/G.release"
+  run G
+  wait "$pid"
+  nothing_left F || { echo "  the next run after a killed run: $(cat "$work/G.said")"; fail=1; }
+  grep -q "ended them" "$work/G.said" || { echo "the next run after a killed run does not say what it ended: $(cat "$work/G.said")"; fail=1; }
+fi
+
+[ "$(findmnt -l -n -o TARGET,SOURCE | sort)" = "$mounts_before" ] || { echo "the runs left mounts behind"; fail=1; }
+[ "$fail" = 0 ] && echo "a second run waits for the first, a stopped run ends what it started, and what a killed one left is ended"
+exit "$fail"

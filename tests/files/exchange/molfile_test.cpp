@@ -300,7 +300,7 @@ TEST_F(MolfileRunTest, ANewTargetIsWrittenItselfAndRemovedWhenTheExportFails) {
   DeleteFileA(folder_.File("new.mol~.tmp").c_str());
   for (int k = 0; k < 1000; ++k) AtomAt((float)(k % 40), (float)(k / 40), "C");
   Target("big.mol");
-  ASSERT_EQ(1, ExportRun("MDLMol"));
+  ASSERT_EQ(0, ExportRun("MDLMol"));   // refused: nothing was written
   ASSERT_EQ(1u, BoxTexts().size());   // the refusal, no question
   EXPECT_EQ((std::vector<std::string>{"new.mol"}), FilesLeft());
 }
@@ -310,7 +310,7 @@ TEST_F(MolfileRunTest, MoreThan999AtomsAreRefusedAndTheOldFileStays) {
   Target("big.mol");
   folder_.Write("big.mol", "alt");
   UiFake.Answers = {IDYES};
-  ASSERT_EQ(1, ExportRun("MDLMol"));
+  ASSERT_EQ(0, ExportRun("MDLMol"));
   auto boxes = BoxTexts();
   ASSERT_EQ(2u, boxes.size());   // the overwrite question, then the refusal
   EXPECT_NE(std::string::npos, boxes[1].find("(0 <-> 999)"));

@@ -12,28 +12,13 @@
 #include "core/command_ids.h"
 #include "files/document_record.h"
 #include "files/document_state.h"
-#include "files/file_dialog_state.h"
-#include "files/selection_from_path.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "tests/files/peer_fixture.h"
 #include "tests/files/temp_folder.h"
-#include "tests/shell/frame_fixture.h"
-
-int CancelFileDialog(int, const char*);
+#include "tests/shell/molecule_import_fixture.h"
 
 namespace {
-
-// The path the next file dialog is left with, and whether its clipboard box is ticked.
-std::string Chosen;
-bool ChosenClipboard = false;
-int ChosenAnswer(int, const char*) {
-  if (!FileSelectionSet(Chosen.c_str(), nullptr)) return 0;
-  FileSelection.ClipboardExport = ChosenClipboard ? 1 : 0;
-  FileSelection.ClipboardImport = 0;
-  FileSelection.InsertIntoDrawing = 0;
-  return 1;
-}
 
 // Carbon at the origin, oxygen 1.5 Angstrom to its right, nitrogen 1 Angstrom above it and half
 // an Angstrom towards the viewer.
@@ -63,38 +48,19 @@ std::vector<Place> PeerPlaces(const char* format, const std::string& path) {
   return places;
 }
 
-class ExportFieldsTest : public FrameTest {
+class ExportFieldsTest : public MoleculeImportTest {
  protected:
-  TempFolder folder_;
-  FileSelectionRecord selection_ = {};
-  ImportExportParameterSet options_ = {};
   std::string title_;
   void SetUp() override {
-    FrameTest::SetUp();
+    MoleculeImportTest::SetUp();
     title_ = DocumentTitle;
-    selection_ = FileSelection;
-    options_ = ImportExportParameters;
     ImportExportParameters = ImportExportParametersAtStart;
-    ShowWindow(Frame, SW_SHOWNOACTIVATE);
-    FileDialogAnswer = ChosenAnswer;
-    ChosenClipboard = false;
-    Command(CmdImport, folder_.Write("quelle.mol", Molecule), 0);   // "MDL MOLfile(*.mol;*.sdf)"
+    Import("quelle.mol", Molecule, 0);   // "MDL MOLfile(*.mol;*.sdf)"
     UiFake.Boxes.clear();
   }
   void TearDown() override {
-    FileDialogAnswer = CancelFileDialog;
-    Chosen.clear();
-    ChosenClipboard = false;
-    FrameTest::TearDown();
-    FileSelection = selection_;
-    ImportExportParameters = options_;
+    MoleculeImportTest::TearDown();
     lstrcpynA(DocumentTitle, title_.c_str(), sizeof DocumentTitle);
-  }
-  void Command(uint16_t id, const std::string& path, int format_row) {
-    Chosen = path;
-    if (id == CmdImport) FileSelection.ImportFormat = (uint16_t)format_row;
-    else FileSelection.ExportFormat = (uint16_t)format_row;
-    SendMessageA(Frame, WM_COMMAND, id, 0);
   }
   // The range messages shown since the last look.
   std::vector<std::string> RangeMessages() {
@@ -188,8 +154,7 @@ TEST_F(ExportFieldsTest, CoordinatesBeyondTheColumnsWriteNothingAndSaySoOnce) {
     EXPECT_EQ(1u, said.size());
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(target.c_str()));
     folder_.Write(c.Name, old_text);
-    UiFake.Answers.push_back(IDYES);   // "Datei existiert bereits. Überschreiben?"
-    Command(CmdExport, target, c.Row);
+    CommandAnswered(CmdExport, target, c.Row, false, {IDYES});   // "Datei existiert bereits. Überschreiben?"
     std::vector<std::string> again = RangeMessages();
     said.insert(said.end(), again.begin(), again.end());
     EXPECT_EQ(2u, said.size());
@@ -210,16 +175,15 @@ TEST_F(ExportFieldsTest, CoordinatesBeyondTheColumnsWriteNothingAndSaySoOnce) {
 // that fits replaces it.
 TEST_F(ExportFieldsTest, ARefusedExportToTheClipboardLeavesWhatTheClipboardHeld) {
   ClipboardTextPut("alter Text");
-  ChosenClipboard = true;
   const std::string target = folder_.File("ablage.mol");
   ImportExportParameters.Ang_to_mm = 0.001f;
-  Command(CmdExport, target, 1);
+  Command(CmdExport, target, 1, true);
   const std::vector<std::string> said = RangeMessages();
   ASSERT_EQ(1u, said.size());
   EXPECT_NE(std::string::npos, said[0].find("(-9999 <-> 99999)")) << said[0];
   EXPECT_EQ("alter Text", ClipboardText());
   ImportExportParameters.Ang_to_mm = 12.0f;
-  Command(CmdExport, target, 1);
+  Command(CmdExport, target, 1, true);
   EXPECT_TRUE(RangeMessages().empty());
   EXPECT_NE(std::string::npos, ClipboardText().find("\r\nM  END")) << ClipboardText();
   EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(target.c_str()));

@@ -16,10 +16,11 @@ namespace {
 // The path the next file dialog is left with, as the dialog leaves its choice.
 std::string Chosen;
 bool ChosenClipboard = false;
-int ChosenAnswer(int, const char*) {
+int ChosenAnswer(int save, const char*) {
   if (!FileSelectionSet(Chosen.c_str(), nullptr)) return 0;
   FileSelection.InsertIntoDrawing = 0;
-  FileSelection.ClipboardImport = ChosenClipboard ? 1 : 0;
+  FileSelection.ClipboardImport = !save && ChosenClipboard ? 1 : 0;
+  FileSelection.ClipboardExport = save && ChosenClipboard ? 1 : 0;
   return 1;
 }
 
@@ -46,14 +47,19 @@ void MoleculeImportTest::TearDown() {
 }
 
 void MoleculeImportTest::Command(uint16_t id, const std::string& path, int format_row, bool clipboard) {
+  CommandAnswered(id, path, format_row, clipboard, {IDNO});   // not saved first, when asked
+}
+
+void MoleculeImportTest::CommandAnswered(uint16_t id, const std::string& path, int format_row, bool clipboard,
+                                         std::deque<int> answers) {
   Chosen = path;
   ChosenClipboard = clipboard;
   if (id == CmdImport) FileSelection.ImportFormat = (uint16_t)format_row;
   else FileSelection.ExportFormat = (uint16_t)format_row;
-  UiFake.Answers = {IDNO};   // not saved first, when asked
+  UiFake.Answers = std::move(answers);
   SendMessageA(Frame, WM_COMMAND, id, 0);
   UiFake.Answers.clear();
-  FileSelection.ClipboardImport = 0;
+  FileSelection.ClipboardImport = FileSelection.ClipboardExport = 0;
 }
 
 void MoleculeImportTest::Import(const std::string& name, const std::string& text, int format_row) {

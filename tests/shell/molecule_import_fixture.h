@@ -1,8 +1,9 @@
-// Molecule files brought in as the user brings them: Importieren with the file the dialog gives
-// back (or its clipboard choice), a drop on the window; what the drawing then holds, and what the
-// program said.
+// Molecule files brought in and taken out as the user does it: Importieren and Exportieren with
+// the file the dialog gives back (or its clipboard choice), a drop on the window; what the drawing
+// then holds, and what the program said.
 #pragma once
 #include <windows.h>
+#include <deque>
 #include <string>
 #include <vector>
 #include "files/document_state.h"
@@ -36,6 +37,8 @@ class MoleculeImportTest : public FrameTest {
   // The menu command with the file the dialog gives back (a replacing import; with clipboard
   // set, the dialog's clipboard choice). A drawing with changes is not saved first.
   void Command(uint16_t id, const std::string& path, int format_row, bool clipboard = false);
+  // The same with the answers given to the questions the command asks.
+  void CommandAnswered(uint16_t id, const std::string& path, int format_row, bool clipboard, std::deque<int> answers);
   // Importieren of text written into a file of that name, in the format of the dialog's row.
   void Import(const std::string& name, const std::string& text, int format_row);
   // Importieren of text put on the clipboard, in the format of the row.

@@ -17,6 +17,7 @@
 #include "tests/files/peer_fixture.h"
 #include "tests/files/temp_folder.h"
 #include "tests/shell/molecule_import_fixture.h"
+#include "tests/support/clipboard_text.h"
 
 namespace {
 
@@ -80,25 +81,6 @@ class ExportFieldsTest : public MoleculeImportTest {
     while (FindNextFileA(h, &found));
     FindClose(h);
     return names;
-  }
-  static std::string ClipboardText() {
-    std::string text;
-    if (!OpenClipboard(nullptr)) return text;
-    if (HANDLE h = GetClipboardData(CF_TEXT)) {
-      text = (const char*)GlobalLock(h);
-      GlobalUnlock(h);
-    }
-    CloseClipboard();
-    return text;
-  }
-  static void ClipboardTextPut(const std::string& text) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
-    GlobalUnlock(block);
-    SetClipboardData(CF_TEXT, block);
-    CloseClipboard();
   }
 };
 
@@ -174,7 +156,7 @@ TEST_F(ExportFieldsTest, CoordinatesBeyondTheColumnsWriteNothingAndSaySoOnce) {
 // Exported to the clipboard, a drawing that does not fit leaves the text the clipboard held; one
 // that fits replaces it.
 TEST_F(ExportFieldsTest, ARefusedExportToTheClipboardLeavesWhatTheClipboardHeld) {
-  ClipboardTextPut("alter Text");
+  ASSERT_TRUE(ClipboardTextPut("alter Text"));
   const std::string target = folder_.File("ablage.mol");
   ImportExportParameters.Ang_to_mm = 0.001f;
   Command(CmdExport, target, 1, true);

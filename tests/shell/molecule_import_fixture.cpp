@@ -5,6 +5,7 @@
 #include "files/selection_from_path.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
+#include "tests/support/clipboard_text.h"
 
 int CancelFileDialog(int, const char*);
 
@@ -67,16 +68,10 @@ void MoleculeImportTest::Import(const std::string& name, const std::string& text
 }
 
 void MoleculeImportTest::ImportClipboard(const std::string& text, int format_row) {
-  if (!OpenClipboard(nullptr)) {
+  if (!ClipboardTextPut(text)) {
     ADD_FAILURE() << "clipboard";
     return;
   }
-  EmptyClipboard();
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-  memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
-  GlobalUnlock(block);
-  SetClipboardData(CF_TEXT, block);
-  CloseClipboard();
   Command(CmdImport, folder_.File("clipboard.mol"), format_row, true);
 }
 

@@ -75,28 +75,41 @@ void SnapshotLetGo(SnapshotSlot* taken) {
 
 namespace {
 
-// The drawing as it stands into the empty slot, without compaction (which would renumber the
-// objects) and without a message: false when it cannot be written.
-bool SlotWriteQuiet(int slot) {
-  SnapshotSlot* s = SnapshotSlotGet(slot);
+// The drawing as it stands into the empty slot s, without compaction: false when it cannot be
+// measured, given a block or written. Quiet, a block that cannot be had says nothing (a held undo
+// point that cannot compare keeps the undo state it saved).
+bool SlotWrite(int slot, SnapshotSlot* s, bool quiet) {
   uint32_t measured = 0;
-  if (!s || s->Block || !OpsDrawingWrite(slot, 0, 0, &measured) || measured > 0xFFFFFFFFu - 16) return false;
-  HGLOBAL block = MemAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, measured + 16);
-  uint8_t* base = block ? (uint8_t*)MemLock(block) : nullptr;
+  if (!OpsDrawingWrite(slot, 0, 0, &measured)) return false;
+  HGLOBAL block = nullptr;
+  if (!quiet) block = DrawingBlockAlloc(measured);   // message 933 itself when memory is short
+  else if (measured <= 0xFFFFFFFFu - 16) block = MemAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, measured + 16);
+  if (!block) return false;
+  uint8_t* base = (uint8_t*)MemLock(block);
   if (!base) {
-    if (block) GlobalFree(block);
+    GlobalFree(block);
+    if (!quiet) MsgBoxId(GetFocus(), TitleStringId, MsgGraphicMemory);
     return false;
   }
   s->Block = block;
   s->Position = base;
   s->ByteCount = 0;
   uint32_t written = 0;
-  const bool ok = OpsDrawingWrite(slot, 0, 1, &written) != 0;
+  if (!OpsDrawingWrite(slot, 0, 1, &written)) {
+    SnapshotFree(slot);
+    return false;
+  }
   s->Valid = 1;
   MemUnlockAll(block);
   s->Position = nullptr;
-  if (!ok) SnapshotFree(slot);
-  return ok;
+  return true;
+}
+
+// The drawing as it stands into the empty slot, without compaction (which would renumber the
+// objects) and without a message: false when it cannot be written.
+bool SlotWriteQuiet(int slot) {
+  SnapshotSlot* s = SnapshotSlotGet(slot);
+  return s && !s->Block && SlotWrite(slot, s, true);
 }
 
 // The parts of a drawing stream that Undo takes back: the comment section, and the labels and
@@ -190,28 +203,8 @@ int SnapshotSave(int slot) {
   ObjBufCompact(CompactLooseAtoms | CompactEmpty);
   SnapshotFree(slot);
   if (slot == 4) ++UndoFills;
-  uint32_t measured = 0;
-  if (!OpsDrawingWrite(slot, 0, 0, &measured)) return 0;
-  HGLOBAL block = DrawingBlockAlloc(measured);   // message 933 itself when memory is short
-  if (!block) return 0;
-  uint8_t* base = (uint8_t*)MemLock(block);
-  if (!base) {
-    GlobalFree(block);
-    MsgBoxId(GetFocus(), TitleStringId, MsgGraphicMemory);
-    return 0;
-  }
-  s->Block = block;
-  s->Position = base;
-  s->ByteCount = 0;
-  uint32_t written = 0;
-  if (!OpsDrawingWrite(slot, 0, 1, &written)) {
-    SnapshotFree(slot);
-    return 0;
-  }
+  if (!SlotWrite(slot, s, false)) return 0;
   s->SavedView = CanvasView;
-  s->Valid = 1;
-  MemUnlockAll(block);
-  s->Position = nullptr;
   return 1;
 }
 

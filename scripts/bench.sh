@@ -19,7 +19,6 @@ cpu=${QV_BENCH_CPU:-$(($(nproc) - 1))}
 source "$here/wine-env.sh"
 source "$here/wine-prefix.sh"
 # (The prefix's lock is opened read-only, and never through a link.)
-mkdir -p "$(dirname "$WINEPREFIX")"
 qv_lock_ready "$WINEPREFIX.run-lock" bench || exit 1
 take() {
   local fd=$1 what=$2

@@ -38,10 +38,12 @@ qv_folder_check() {
   return 1
 }
 
-# Makes the lock file $1 unless it is there, and fails, saying why, when it is a link or no plain
-# file of this user. A lock is opened read-only (<"$1"), so that it is never written.
+# Makes the lock file $1 unless it is there (and the folder that holds it, in a fresh checkout), and
+# fails, saying why, when it is a link or no plain file of this user. A lock is opened read-only
+# (<"$1"), so that it is never written.
 qv_lock_ready() {
   local lock=$1
+  mkdir -p "$(dirname "$lock")" || return 1
   # (With noclobber the shell creates the name exclusively: a link in its place is not followed.)
   [ -e "$lock" ] || [ -L "$lock" ] || ( set -C; : >"$lock" ) 2>/dev/null || true
   if [ -L "$lock" ] || [ ! -f "$lock" ] || [ ! -O "$lock" ]; then

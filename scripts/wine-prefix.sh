@@ -74,7 +74,6 @@ qv_prefix_prepare() {
   fi
   local template
   template="$(dirname "$WINEPREFIX")/wine-template"
-  mkdir -p "$(dirname "$WINEPREFIX")"
   qv_lock_ready "$template.lock" || return 1
   (
     flock 9
@@ -107,7 +106,6 @@ _qv_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # The prefix as the tests have it: null graphics driver, the test printer, drive A: and, in a run
 # that mounted it (qv_small_disk_run), the small disk S:. Under a lock of the prefix's own, so that runs which share the prefix prepare it once.
 qv_test_prefix_prepare() {
-  mkdir -p "$(dirname "$WINEPREFIX")"
   qv_lock_ready "$WINEPREFIX.lock" || return 1
   (
     flock 9

@@ -57,6 +57,8 @@ nothing_left() {
 }
 
 # Two runs: the second waits, saying so once, and the first keeps its drive and its small disk.
+# The first is the run of a fresh clone, which has no build folder yet.
+rm -rf "$co/build"
 run A
 a=$pid
 fake_wait 60 started_or_ended A "$a"; started A || { echo "the first run did not reach its tests: $(cat "$work/A.said")"; exit 1; }

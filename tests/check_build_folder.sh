@@ -3,7 +3,8 @@
 # scripts whose Wine is a stand-in (tests/support/fake_checkout.sh): in a build folder that others
 # may write in, or (as root) one that belongs to another user, every script refuses in one line and
 # writes nothing; a lock planted as a link to a file of the user's is refused and the file stays
-# as it was; a scratch file planted as a link is replaced, its target untouched.
+# as it was; a scratch file planted as a link is replaced, its target untouched; set-up in a
+# checkout without a build folder, as a fresh clone is, makes the folder.
 #   check_build_folder.sh <build dir>
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -70,8 +71,11 @@ planted wineprefix.lock setup.sh
 planted wineprefix.run-lock test.sh
 planted wineprefix-bench.run-lock bench.sh
 
+# Set-up in a fresh clone, which has no build folder yet, makes it with its locks and prefixes.
+rm -rf "$b"
+bash "$co/scripts/setup.sh" >/dev/null 2>&1 </dev/null && [ -f "$b/wineprefix/.qorvanta-ready" ] ||
+  { echo "set-up in a checkout without a build folder fails"; fail=1; }
 # A scratch file planted as a link in a prefix: replaced, its target untouched.
-bash "$co/scripts/setup.sh" >/dev/null 2>&1 </dev/null || { echo "set-up in a sound build folder fails"; fail=1; }
 printf '%s' "$keep" >"$victim"
 rm -f "$b/wineprefix/.qorvanta-nodebugger"
 ln -sfn "$victim" "$b/wineprefix/qv-debugger.reg"

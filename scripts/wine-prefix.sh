@@ -321,7 +321,7 @@ _qv_sudo_run() {
   shift
   # (Without the run lock's descriptor: sudo, which lives as long as the run, would hold the lock
   # after this process was killed, and the next run could not end what the killed one left.)
-  qv_run_unlocked "$@" &
+  (qv_run_locks_close; exec "$@") &
   child=$!
   # (A child in the background starts with INT ignored: it is told TERM, and this process ends
   # with the status of the signal it was stopped with.)

@@ -151,7 +151,7 @@ for p in "${!pinned[@]}"; do unpin "$p"; done
 way=(unshare --mount --propagation unchanged)
 [ "$(id -u)" = 0 ] || way=(unshare --user --map-root-user --mount --propagation unchanged)
 if "${way[@]}" -- true 2>/dev/null; then
-  for _ in $(seq 24); do
+  for _ in $(seq 64); do
     "${way[@]}" -- sleep 300 </dev/null >/dev/null 2>&1 &
     bystanders+=("$!")
     disown "$!"

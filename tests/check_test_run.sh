@@ -3,8 +3,10 @@
 # Wine and ctest are stand-ins (tests/support/fake_checkout.sh): a second run of the checkout waits
 # for the first, saying so once, and leaves the first run's drive S: and small disk as they were;
 # a run stopped with TERM, or with INT sent to its process group as Ctrl+C sends it, ends its tests
-# and everything it started at once; what a run killed with KILL left running is ended, with a
-# word, by the next scripts/setup.sh and by the next run.
+# and everything it started at once (a run stopped during its build, the build too); what a run
+# killed with KILL left running is ended, with a word, by the next scripts/setup.sh and by the
+# next run; and the check's own end ends only what it started, not the processes of other runs that
+# have been given the numbers of its runs' namespaces.
 #   check_test_run.sh <build dir>
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,7 +20,7 @@ bystanders=()
 # the processes that carry its checkout's run mark; never a process by the number of a namespace,
 # which the system gives to the next namespace made as soon as the last one with it has ended.
 cleanup() {
-  touch "$work"/{A,B,C,D,E,F,G}.release
+  touch "$work"/{A,B,C,D,E,F,G,H}.release
   local p
   for p in "${pids[@]}"; do
     [ "$(sed -n 's/^PPid:[[:space:]]*//p' "/proc/$p/status" 2>/dev/null)" = "$$" ] && kill -KILL "$p" 2>/dev/null
@@ -142,6 +144,23 @@ if killed F; then
   wait "$pid"
   nothing_left F || { echo "  the next run after a killed run: $(cat "$work/G.said")"; fail=1; }
   grep -q "ended them" "$work/G.said" || { echo "the next run after a killed run does not say what it ended: $(cat "$work/G.said")"; fail=1; }
+fi
+
+# A run stopped during its build ends the build too.
+printf '#!/usr/bin/env bash\necho "$$" >"$QV_CHECK_DIR/$QV_CHECK_NAME.build"\nexec sleep 300\n' >"$co/scripts/build.sh.new"
+chmod +x "$co/scripts/build.sh.new"
+mv "$co/scripts/build.sh.new" "$co/scripts/build.sh"
+run H
+fake_wait 60 eval '[ -s "$work/H.build" ] || gone "$pid"'
+if [ -s "$work/H.build" ]; then
+  kill -TERM "$pid"
+  fake_wait 30 gone "$pid" || { echo "H: the run goes on after TERM during its build"; fail=1; }
+  wait "$pid"
+  code=$?
+  [ "$code" = 143 ] || { echo "H: stopped with TERM during its build, status $code instead of 143"; fail=1; }
+  fake_wait 20 gone "$(cat "$work/H.build")" || { echo "H: the build goes on after the run was stopped with TERM"; fail=1; }
+else
+  echo "H: the run did not reach its build: $(cat "$work/H.said")"; fail=1
 fi
 
 # Processes of other runs on the machine, each in a mount namespace of its own made after the runs'

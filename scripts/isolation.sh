@@ -8,7 +8,9 @@
 # Each suite runs in a Wine prefix and server of its own (build/wineprefix-alone-<suite>), so that
 # the suites run side by side without sharing the clipboard, the printer or DDE names, the tests
 # of one suite one after another; at most QV_TEST_JOBS suites at once (unset, one per core). It takes some minutes (one Wine process per test): a manual
-# check, not part of scripts/test.sh. Logs of the failures: build/isolation/<suite>/.
+# check, not part of scripts/test.sh. Logs of the failures: build/isolation/<suite>/. It holds the
+# run lock of each suite's prefix (a second run of a suite waits), and a stopped run ends its suites
+# and everything they started (by the run's mark), as does every run at its end.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/.." && pwd)
@@ -21,10 +23,28 @@ suites=("$@")
 prefixes=()
 for suite in "${suites[@]}"; do prefixes+=("$top/build/wineprefix-alone-$suite"); done
 if ! qv_small_disk_inside "${prefixes[0]}"; then
-  bash "$here/setup.sh" || exit 1
-  bash "$here/build.sh" >/dev/null || exit 1
+  qv_folder_check "$top/build" isolation || exit 1
+  qv_run_locks_take isolation "${prefixes[@]}" || exit 1
+  for prefix in "${prefixes[@]}"; do
+    qv_run_end "$prefix" others isolation "an earlier run that was stopped left"
+  done
+  qv_run_unlocked bash "$here/setup.sh" || exit 1
+  qv_run_unlocked bash "$here/build.sh" >/dev/null || exit 1
   qv_small_disk_run "${prefixes[@]}" -- bash "$0" "$@"
+  exit 1
 fi
+# At its end, and when it is stopped (kill, Ctrl+C, its terminal closed), the run ends every
+# process it started: its suites, their Wine processes and services, and with them its namespace.
+finish() {
+  trap '' TERM INT HUP
+  qv_run_end "${prefixes[0]}" own isolation ""
+  local prefix
+  for prefix in "${prefixes[@]}"; do WINEPREFIX=$prefix qv_small_disk_unlink; done
+}
+trap finish EXIT
+trap 'echo "isolation: stopped: ending the suites" >&2; exit 143' TERM
+trap 'echo "isolation: stopped: ending the suites" >&2; exit 130' INT
+trap 'echo "isolation: stopped: ending the suites" >&2; exit 129' HUP
 seeds=${QV_SHUFFLE_SEEDS:-"7 20261219 $((RANDOM % 99999 + 1))"}
 out="$top/build/isolation"
 
@@ -116,7 +136,8 @@ for suite in "${suites[@]}"; do
     wait -n
     running=$((running - 1))
   fi
-  suite_run "$suite" &
+  # (Without the locks' descriptors: nothing the suite starts holds them after the run.)
+  (qv_run_locks_close; suite_run "$suite") &
   running=$((running + 1))
 done
 wait

@@ -8,6 +8,15 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/.." && pwd)
 source "$here/wine-env.sh"   # (which refuses a build folder that others may write in)
 source "$here/wine-prefix.sh"
+# A run stopped (kill, Ctrl+C, its terminal closed) ends what it started at once: its set-up and
+# its build, or its tests and its Wine processes, and with them its mount namespace and its small
+# disk.
+stopped() {
+  trap '' TERM INT HUP
+  echo "test: stopped ($1): ending the run's set-up, build, tests and Wine processes" >&2
+  qv_run_end "$WINEPREFIX" own test ""
+  exit "$2"
+}
 if ! qv_small_disk_inside "$WINEPREFIX"; then
   # Two runs of one checkout would share its prefix: a second one waits for the first before it
   # touches the prefix, its small-disk folder or its drive S:, and the lock is held to the run's end
@@ -15,8 +24,15 @@ if ! qv_small_disk_inside "$WINEPREFIX"; then
   # run that was killed left running goes first.
   qv_run_lock_take "$WINEPREFIX" test
   qv_run_end "$WINEPREFIX" others test "an earlier test run that was stopped left"
-  bash "$here/setup.sh" 8<&-
-  bash "$here/build.sh" 8<&-
+  # (In the background, so that a stop is taken at once; with the script's own input.)
+  trap 'stopped TERM 143' TERM
+  trap 'stopped INT 130' INT
+  trap 'stopped HUP 129' HUP
+  bash "$here/setup.sh" 8<&- <&0 &
+  wait "$!"
+  bash "$here/build.sh" 8<&- <&0 &
+  wait "$!"
+  trap - TERM INT HUP
   qv_small_disk_run "$WINEPREFIX" -- bash "$0" "$@"
 fi
 
@@ -25,14 +41,6 @@ cleanup() {
   [ -z "$keeper" ] || kill "$keeper" 2>/dev/null || true
   wineserver -k 2>/dev/null || true
   qv_small_disk_unlink
-}
-# A run stopped (kill, Ctrl+C, its terminal closed) ends its tests and its Wine processes at once,
-# and with them its mount namespace and its small disk.
-stopped() {
-  trap '' TERM INT HUP
-  echo "test: stopped ($1): ending the run's tests and its Wine processes" >&2
-  qv_run_end "$WINEPREFIX" own test ""
-  exit "$2"
 }
 trap cleanup EXIT
 trap 'stopped TERM 143' TERM

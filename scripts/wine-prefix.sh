@@ -241,11 +241,16 @@ qv_small_disk_inside() {
 # of them works it says so once and runs the command without small disks, with
 # QV_SMALL_DISK_MISSING saying what is missing (the tests of a full disk then skip).
 # QV_SMALL_DISK_WAYS names the ways to try (default "root userns sudo"); QV_SMALL_DISK_WAY tells
-# the command the way taken.
+# the command the way taken. The caller holds the run lock of each prefix (qv_run_locks_take).
 #   qv_small_disk_run <prefix>... -- <command>...
 qv_small_disk_run() {
   local disks=() prefixes="" way uid gid tried=""
   while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    # (The folder is made anew and mounted on: only by the run that holds the prefix.)
+    if ! _qv_run_holds "$1"; then
+      echo "$(basename "$0" .sh): no small disk for $1 without its run lock: the run takes the prefix's run lock first (qv_run_lock_take)" >&2
+      exit 1
+    fi
     disks+=("$(_qv_small_disk_folder "$1")")
     prefixes+="$1"$'\n'
     shift
@@ -309,14 +314,14 @@ _qv_handed_write() {
 # removes the file <handed> (the environment the run takes along, which goes in a file only the
 # user may read, never on a command line, which every user sees; the run reads it as the user
 # again). This process keeps what it holds (the run's lock, which sudo would close) for the time
-# of the run; the lock's descriptor (8, qv_run_lock_take) is not handed on.
+# of the run; the locks' descriptors (qv_run_locks_take) are not handed on.
 #   _qv_sudo_run <handed> <sudo command>...
 _qv_sudo_run() {
   local handed=$1 child status=0
   shift
   # (Without the run lock's descriptor: sudo, which lives as long as the run, would hold the lock
   # after this process was killed, and the next run could not end what the killed one left.)
-  "$@" 8<&- &
+  (qv_run_locks_close; exec "$@") &
   child=$!
   # (A child in the background starts with INT ignored: it is told TERM, and this process ends
   # with the status of the signal it was stopped with.)
@@ -387,11 +392,14 @@ qv_small_disk_unlink() {
   rm -f "$WINEPREFIX/dosdevices/s:"
 }
 
-# A test run of a prefix (scripts/test.sh) holds the prefix's run lock (<prefix>.run-lock) from
-# before anything touches the prefix, its small-disk folder or its drive S: until its end, and marks
-# every process it starts with QV_RUN_MARK, the lock's name and the run's own number, so that what
-# it started can be found and ended: when it is stopped (its own), and after it was killed (by the
-# next run, which ends every other run's).
+# A test run of a prefix (scripts/test.sh, wine-own-prefix.sh, isolation.sh for each of its
+# suites' prefixes) holds the prefix's run lock (<prefix>.run-lock) from before anything touches
+# the prefix, its small-disk folder or its drive S: until its end, and marks every process it
+# starts with QV_RUN_MARK, so that what it started can be found and ended: when it is stopped or
+# ends (its own), and after it was killed (by the next run of the prefix, which ends every other
+# run's). A mark is a line per run, the run's locks (separated by tabs) and its own number: a run
+# started inside another (a check of the suite that runs a program in a prefix of its own) adds its
+# line to the mark it was given, so that a stop of the outer run reaches its processes too.
 
 # True when a run holds the run lock of the prefix $1.
 qv_run_going() {
@@ -400,34 +408,80 @@ qv_run_going() {
   { ! flock -n 9; } 9<"$lock"
 }
 
-# Takes the run lock of the prefix $1 on file descriptor 8, for the script named $2: a second run
-# waits for the first, saying so once. Marks this process's run.
-qv_run_lock_take() {
-  local lock="$1.run-lock"
-  qv_lock_ready "$lock" "$2" || return 1
-  exec 8<"$lock"
-  if ! flock -n 8; then
-    echo "$2: the prefix $1 is taken by another test run: waiting until it has ended" >&2
-    flock 8
-  fi
-  export QV_RUN_MARK="$lock $$-$RANDOM$RANDOM"
+# Takes the run lock of each prefix given, for the script named <who>, in one order for every run
+# (so that two runs that share some prefixes cannot wait for each other): a second run waits for the
+# first, saying so once. The first lock is on file descriptor 8, the others on descriptors of the
+# shell's choosing; QV_RUN_LOCK_FDS names them all (qv_run_locks_close). Marks this process's run.
+#   qv_run_locks_take <who> <prefix>...
+qv_run_locks_take() {
+  local who=$1 prefix lock locks="" fd sorted
+  shift
+  mapfile -t sorted < <(printf '%s\n' "$@" | LC_ALL=C sort -u)
+  QV_RUN_LOCK_FDS=""
+  for prefix in "${sorted[@]}"; do
+    lock="$prefix.run-lock"
+    qv_lock_ready "$lock" "$who" || return 1
+    if [ -z "$QV_RUN_LOCK_FDS" ]; then fd=8; exec 8<"$lock"; else exec {fd}<"$lock"; fi
+    if ! flock -n "$fd"; then
+      echo "$who: the prefix $prefix is taken by another test run: waiting until it has ended" >&2
+      flock "$fd"
+    fi
+    QV_RUN_LOCK_FDS+="${QV_RUN_LOCK_FDS:+ }$fd"
+    locks+="${locks:+$'\t'}$lock"
+  done
+  export QV_RUN_LOCK_FDS
+  export QV_RUN_MARK="${QV_RUN_MARK:+$QV_RUN_MARK$'\n'}$locks $$-$RANDOM$RANDOM"
+}
+
+# The same for the one prefix $1, for the script named $2.
+qv_run_lock_take() { qv_run_locks_take "$2" "$1"; }
+
+# Closes the run locks' descriptors in this shell (a process that is to run without them, so that
+# nothing it starts holds a lock after the run).
+qv_run_locks_close() {
+  local fd
+  for fd in ${QV_RUN_LOCK_FDS:-}; do exec {fd}<&-; done
+}
+
+# Runs <command> without the run locks' descriptors.
+qv_run_unlocked() { ( qv_run_locks_close; exec "$@" ); }
+
+# True when this process's run holds the run lock of the prefix $1.
+_qv_run_holds() {
+  local run=${QV_RUN_MARK:-}
+  run=${run##*$'\n'}
+  [ -n "$run" ] && [[ $'\t'"${run% *}"$'\t' == *$'\t'"$1.run-lock"$'\t'* ]] && qv_run_going "$1"
+}
+
+# The run mark of the process $1, empty when it has none.
+_qv_run_mark_of() {
+  { grep -azm 1 '^QV_RUN_MARK=' "/proc/$1/environ" | tr -d '\0'; } 2>/dev/null | sed '1s/^QV_RUN_MARK=//'
 }
 
 # The processes of runs of the prefix $1, other than this shell and those it runs in: with "own"
-# as $2 those of this process's run, with "others" those of every other run.
+# as $2 those of this process's run (and of the runs started inside it), with "others" those of
+# every run of the prefix that is not this one.
 _qv_run_processes() {
-  local lock="$1.run-lock" which=$2 p q=$BASHPID skip=" " mark
+  local lock="$1.run-lock" which=$2 p q=$BASHPID skip=" " mark line ours=$'\n'"${QV_RUN_MARK:-}"$'\n'
   while [ -n "$q" ] && [ "$q" != 0 ]; do
     skip+="$q "
     q=$(sed -n 's/^PPid:[[:space:]]*//p' "/proc/$q/status" 2>/dev/null) || break
   done
-  for p in $(grep -lzF "QV_RUN_MARK=$lock " /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3); do
+  for p in $(grep -lzF -- "$lock" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3); do
     [[ $skip == *" $p "* ]] && continue
     _qv_alive "$p" || continue
-    mark=$(tr '\0' '\n' 2>/dev/null <"/proc/$p/environ" | sed -n 's/^QV_RUN_MARK=//p')
+    mark=$(_qv_run_mark_of "$p")
     [ -n "$mark" ] || continue
-    if [ "$which" = own ]; then [ "$mark" = "${QV_RUN_MARK:-}" ] && echo "$p"
-    else [ "$mark" != "${QV_RUN_MARK:-}" ] && [ "${mark% *}" = "$lock" ] && echo "$p"; fi
+    if [ "$which" = own ]; then
+      [ -n "${QV_RUN_MARK:-}" ] && [[ $mark$'\n' == "$QV_RUN_MARK"$'\n'* ]] && echo "$p"
+    else
+      while IFS= read -r line; do
+        if [[ $'\t'"${line% *}"$'\t' == *$'\t'"$lock"$'\t'* ]] && [[ $ours != *$'\n'"$line"$'\n'* ]]; then
+          echo "$p"
+          break
+        fi
+      done <<<"$mark"
+    fi
   done
   return 0
 }

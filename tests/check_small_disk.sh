@@ -43,14 +43,16 @@ if [ "${1:-}" = --state ]; then
 fi
 
 build=$(cd "$1" && pwd)
+# (The check's runs find their own way to the small disk, whatever the run it is part of found.)
+unset QV_SMALL_DISK_MISSING QV_SMALL_DISK_WAY QV_SMALL_DISK_RUN QV_SMALL_DISK_PREFIXES
 work=$(mktemp -d "$build/small-disk-check.XXXXXX")
 trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
 fail=0
 
-# state <prefix> [secret file]: the state words of the prefix in a run of its own, on one line; the
-# run's messages in $work/said, the way it took in $work/way.
+# state <prefix> [secret file]: the state words of the prefix in a run of its own (which holds the
+# prefix's run lock), on one line; the run's messages in $work/said, the way it took in $work/way.
 state() {
-  (qv_small_disk_run "$1" -- bash "$here/check_small_disk.sh" --state "$1" "$$" "${2:-}") 2>"$work/said" >"$work/words"
+  (qv_run_lock_take "$1" small-disk && qv_small_disk_run "$1" -- bash "$here/check_small_disk.sh" --state "$1" "$$" "${2:-}") 2>"$work/said" >"$work/words"
   sed -n 's/^way://p' "$work/words" >"$work/way"
   grep -v '^way:' "$work/words" | tr '\n' ' '
 }
@@ -60,6 +62,11 @@ mkdir -p "$work/outside/dosdevices" "$work/outside.small-disk"
 ln -s "$work/outside.small-disk" "$work/outside/dosdevices/s:"
 WINEPREFIX="$work/outside" qv_small_disk_link
 [ -L "$work/outside/dosdevices/s:" ] && { echo "outside a run: the prefix keeps its drive S:"; fail=1; }
+
+# Without the prefix's run lock no run makes or mounts its small disk.
+now=$( (qv_small_disk_run "$work/unlocked" -- bash "$here/check_small_disk.sh" --state "$work/unlocked" "$$") 2>"$work/said")
+[ -z "$now" ] && [ ! -e "$work/unlocked.small-disk" ] && grep -q "without its run lock" "$work/said" ||
+  { echo "a run without the prefix's run lock: \"$now\" instead of nothing ($(cat "$work/said"))"; fail=1; }
 
 now=$(state "$work/sound")
 if [ "$now" = "missing " ]; then
@@ -106,9 +113,17 @@ printf '%s\n' '#!/usr/bin/env bash' \
   'esac' \
   "exec $(command -v unshare) \"\$@\"" >"$work/bin/unshare"
 chmod +x "$work/bin/unshare"
-now=$(PATH="$work/bin:$PATH" QV_SMALL_DISK_WAYS="root userns" state "$work/fallthrough")
-[ "$now" = "drive mounted " ] && [ "$(cat "$work/way")" = userns ] ||
-  { echo "the root way refused: \"$now\" by the way \"$(cat "$work/way")\" instead of \"drive mounted\" by the user namespace ($(cat "$work/said"))"; fail=1; }
+# (Where the machine refuses user namespaces, sudo without a password is the next way, if it has one.)
+next=none
+if unshare --user --map-root-user --mount --propagation private -- true 2>/dev/null; then next=userns
+elif command -v sudo >/dev/null && sudo -n unshare --mount --propagation private -- true 2>/dev/null; then next=sudo; fi
+now=$(PATH="$work/bin:$PATH" QV_SMALL_DISK_WAYS="root userns sudo" state "$work/fallthrough")
+if [ "$next" = none ]; then
+  [ "$now" = "missing " ] || { echo "the root way refused, and no other way here: \"$now\" instead of \"missing\" ($(cat "$work/said"))"; fail=1; }
+else
+  [ "$now" = "drive mounted " ] && [ "$(cat "$work/way")" = "$next" ] ||
+    { echo "the root way refused: \"$now\" by the way \"$(cat "$work/way")\" instead of \"drive mounted\" by the way $next ($(cat "$work/said"))"; fail=1; }
+fi
 now=$(PATH="$work/bin:$PATH" QV_CHECK_REFUSE_USER=1 QV_SMALL_DISK_WAYS="root userns" state "$work/chroot")
 [ "$now" = "missing " ] && [ "$(wc -l <"$work/said")" = 1 ] && grep -q "none of them works here" "$work/said" ||
   { echo "no way works: \"$now\" instead of \"missing\", said: \"$(cat "$work/said")\""; fail=1; }

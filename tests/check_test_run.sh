@@ -3,8 +3,10 @@
 # Wine and ctest are stand-ins (tests/support/fake_checkout.sh): a second run of the checkout waits
 # for the first, saying so once, and leaves the first run's drive S: and small disk as they were;
 # a run stopped with TERM, or with INT sent to its process group as Ctrl+C sends it, ends its tests
-# and everything it started at once; what a run killed with KILL left running is ended, with a
-# word, by the next scripts/setup.sh and by the next run.
+# and everything it started at once (a run stopped during its build, the build too); what a run
+# killed with KILL left running is ended, with a word, by the next scripts/setup.sh and by the
+# next run; and the check's own end ends only what it started, not the processes of other runs that
+# have been given the numbers of its runs' namespaces.
 #   check_test_run.sh <build dir>
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,16 +15,20 @@ source "$here/support/fake_checkout.sh"
 fake_checkout "$build" test-run-check
 lock=$co/build/wineprefix.run-lock
 pids=()
+bystanders=()
+# The check ends only what it started: its runs that it has not waited for (children of its own) and
+# the processes that carry its checkout's run mark; never a process by the number of a namespace,
+# which the system gives to the next namespace made as soon as the last one with it has ended.
 cleanup() {
-  touch "$work"/{A,B,C,D,E,F,G}.release
+  touch "$work"/{A,B,C,D,E,F,G,H}.release
   local p
-  for p in "${pids[@]}" $(cat "$work"/*.ctest "$work"/*.test 2>/dev/null) $(marked); do kill -KILL "$p" 2>/dev/null; done
-  for ns in $(cat "$work"/*.ns 2>/dev/null | sort -u); do
-    for p in $(in_namespace "$ns"); do [ "$p" = "$$" ] || kill -KILL "$p" 2>/dev/null; done
+  for p in "${pids[@]}"; do
+    [ "$(sed -n 's/^PPid:[[:space:]]*//p' "/proc/$p/status" 2>/dev/null)" = "$$" ] && kill -KILL "$p" 2>/dev/null
   done
-  rm -rf "$work"
+  for p in $(marked); do kill -KILL "$p" 2>/dev/null; done
+  return 0
 }
-trap cleanup EXIT
+trap 'cleanup; for p in "${bystanders[@]}"; do kill -KILL "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
 fail=0
 mounts_before=$(findmnt -l -n -o TARGET,SOURCE | sort)
 
@@ -39,20 +45,39 @@ started() { [ -s "$work/$1.ns" ]; }
 # (Or the run $2 has ended before.)
 started_or_ended() { started "$1" || gone "$2"; }
 gone() { ! kill -0 "$1" 2>/dev/null; }
-# The processes that carry the checkout's run mark, one a line.
-marked() { grep -lzF "QV_RUN_MARK=$lock " /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 | while read -r p; do
+# The processes that carry the checkout's run mark (which names its lock), one a line.
+marked() { grep -lzF -- "$lock" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 | while read -r p; do
   [ -r "/proc/$p/stat" ] && [ "$(cut -d' ' -f3 "/proc/$p/stat" 2>/dev/null)" != Z ] && echo "$p"; done; }
-# In the mount namespace $1 (another than this check's): the processes there.
-in_namespace() { [ "$1" = "$(readlink /proc/self/ns/mnt)" ] && return 0
-  for p in /proc/[0-9]*; do [ "$(readlink "$p/ns/mnt" 2>/dev/null)" = "$1" ] && echo "${p#/proc/}"; done; }
+# pin <name>: holds the mount namespace of the run's ctest open while the check looks at it, so that
+# its number stays the run's own after its last process has ended (none when the run has no
+# namespace of its own).
+declare -A pinned=()
+pin() {
+  local ns fd
+  ns=$(cat "$work/$1.ns")
+  [ "$ns" = "$(readlink /proc/self/ns/mnt)" ] && return 0
+  exec {fd}<"/proc/$(cat "$work/$1.ctest")/ns/mnt" || return 1
+  [ "$(readlink "/proc/self/fd/$fd")" = "$ns" ] || { exec {fd}<&-; return 1; }
+  pinned[$1]=$fd
+}
+unpin() { local fd=${pinned[$1]:-}; [ -z "$fd" ] || exec {fd}<&-; unset "pinned[$1]"; }
+# In the mount namespace of the run $1, held by pin: the processes there (none when the run had no
+# namespace of its own).
+in_namespace() { local ns p
+  [ -n "${pinned[$1]:-}" ] || return 0
+  ns=$(readlink "/proc/self/fd/${pinned[$1]}")
+  for p in /proc/[0-9]*; do [ "$(readlink "$p/ns/mnt" 2>/dev/null)" = "$ns" ] && echo "${p#/proc/}"; done; }
 # nothing_left <name>: the run's tests, its ctest, its namespace and every marked process are gone.
 nothing_left() {
-  local name=$1 ns left
-  ns=$(cat "$work/$name.ns")
-  fake_wait 20 gone "$(cat "$work/$name.ctest")" && fake_wait 20 gone "$(cat "$work/$name.test")" &&
-    fake_wait 20 eval '[ -z "$(marked)" ] && [ -z "$(in_namespace "$ns")" ]' && return 0
+  local name=$1 left
+  if fake_wait 20 gone "$(cat "$work/$name.ctest")" && fake_wait 20 gone "$(cat "$work/$name.test")" &&
+     fake_wait 20 eval '[ -z "$(marked)" ] && [ -z "$(in_namespace "$name")" ]'; then
+    unpin "$name"
+    return 0
+  fi
   left=$(marked)
-  echo "$name: left running: its ctest $(gone "$(cat "$work/$name.ctest")" && echo ended || echo runs), its test $(gone "$(cat "$work/$name.test")" && echo ended || echo runs), marked: ${left:-none}, in its namespace: $(in_namespace "$ns" | wc -l)"
+  echo "$name: left running: its ctest $(gone "$(cat "$work/$name.ctest")" && echo ended || echo runs), its test $(gone "$(cat "$work/$name.test")" && echo ended || echo runs), marked: ${left:-none}, in its namespace: $(in_namespace "$name" | wc -l)"
+  unpin "$name"
   return 1
 }
 
@@ -74,7 +99,9 @@ wait "$b"; code_b=$?
 [ -f "$work/A.after" ] && [ "$(cat "$work/A.after")" = "$(cat "$work/A.before")" ] ||
   { echo "the first run's drive S: was \"$(cat "$work/A.before")\" and became \"$(cat "$work/A.after" 2>/dev/null)\" while the second waited"; fail=1; }
 [ "$(grep -c "waiting" "$work/B.said")" = 1 ] || { echo "the second run says it waits $(grep -c "waiting" "$work/B.said") times"; fail=1; }
-! grep -q "no small disk" "$work/A.said" && ! grep -q " mounted$" "$work/A.before" &&
+# (Where the machine gives no small disk the run says so in one line, and the check says it too.)
+without=$(grep "no small disk" "$work/A.said")
+[ -z "$without" ] && ! grep -q " mounted$" "$work/A.before" &&
   { echo "the first run had no small disk: \"$(cat "$work/A.before")\" ($(cat "$work/A.said"))"; fail=1; }
 
 # stop <name> <signal> <status> <how>: a run stopped so ends everything at once, with that status.
@@ -83,6 +110,7 @@ stop() {
   run "$name"
   local p=$pid
   fake_wait 60 started_or_ended "$name" "$p"; started "$name" || { echo "$name: the run did not reach its tests: $(cat "$work/$name.said")"; fail=1; return; }
+  pin "$name" || { echo "$name: its namespace cannot be held"; fail=1; }
   if [ "$4" = group ]; then kill "-$signal" -- "-$p"; else kill "-$signal" "$p"; fi
   fake_wait 30 gone "$p" || { echo "$name: the run goes on after $signal"; fail=1; return; }
   wait "$p"
@@ -99,6 +127,7 @@ killed() {
   run "$1"
   local p=$pid
   fake_wait 60 started_or_ended "$1" "$p"; started "$1" || { echo "$1: the run did not reach its tests"; fail=1; return 1; }
+  pin "$1" || { echo "$1: its namespace cannot be held"; fail=1; }
   kill -KILL "$p"
   wait "$p" 2>/dev/null
   gone "$(cat "$work/$1.ctest")" && { echo "$1: after KILL nothing was left to end (the check shows nothing)"; fail=1; return 1; }
@@ -117,6 +146,45 @@ if killed F; then
   grep -q "ended them" "$work/G.said" || { echo "the next run after a killed run does not say what it ended: $(cat "$work/G.said")"; fail=1; }
 fi
 
+# A run stopped during its build ends the build too.
+printf '#!/usr/bin/env bash\necho "$$" >"$QV_CHECK_DIR/$QV_CHECK_NAME.build"\nexec sleep 300\n' >"$co/scripts/build.sh.new"
+chmod +x "$co/scripts/build.sh.new"
+mv "$co/scripts/build.sh.new" "$co/scripts/build.sh"
+run H
+fake_wait 60 eval '[ -s "$work/H.build" ] || gone "$pid"'
+if [ -s "$work/H.build" ]; then
+  kill -TERM "$pid"
+  fake_wait 30 gone "$pid" || { echo "H: the run goes on after TERM during its build"; fail=1; }
+  wait "$pid"
+  code=$?
+  [ "$code" = 143 ] || { echo "H: stopped with TERM during its build, status $code instead of 143"; fail=1; }
+  fake_wait 20 gone "$(cat "$work/H.build")" || { echo "H: the build goes on after the run was stopped with TERM"; fail=1; }
+else
+  echo "H: the run did not reach its build: $(cat "$work/H.said")"; fail=1
+fi
+
+# Processes of other runs on the machine, each in a mount namespace of its own made after the runs'
+# namespaces have gone (so that they are given those numbers), are no concern of the check: its end
+# leaves them running.
+for p in "${!pinned[@]}"; do unpin "$p"; done
+way=(unshare --mount --propagation unchanged)
+[ "$(id -u)" = 0 ] || way=(unshare --user --map-root-user --mount --propagation unchanged)
+if "${way[@]}" -- true 2>/dev/null; then
+  for _ in $(seq 64); do
+    "${way[@]}" -- sleep 300 </dev/null >/dev/null 2>&1 &
+    bystanders+=("$!")
+    disown "$!"
+  done
+  fake_wait 20 eval '[ "$(for p in "${bystanders[@]}"; do readlink "/proc/$p/ns/mnt"; done | sort -u | grep -vxc "$(readlink /proc/self/ns/mnt)")" = ${#bystanders[@]} ]' ||
+    echo "(the other runs' processes did not all reach namespaces of their own)"
+  cleanup
+  sleep 1
+  ended=0
+  for p in "${bystanders[@]}"; do gone "$p" && ended=$((ended + 1)); done
+  [ "$ended" = 0 ] || { echo "the check's end ended $ended of ${#bystanders[@]} processes of other runs in namespaces of their own"; fail=1; }
+fi
+
 [ "$(findmnt -l -n -o TARGET,SOURCE | sort)" = "$mounts_before" ] || { echo "the runs left mounts behind"; fail=1; }
+[ -n "$without" ] && echo "checked without a small disk, which this machine does not give: ${without#test: }"
 [ "$fail" = 0 ] && echo "a second run waits for the first, a stopped run ends what it started, and what a killed one left is ended"
 exit "$fail"

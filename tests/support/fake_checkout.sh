@@ -53,7 +53,9 @@ kill "$!"
 EOF
   chmod +x "$bin"/*
   export QV_CHECK_DIR=$work PATH="$bin:$PATH"
-  unset QV_WINEPREFIX QV_RUN_MARK
+  # (A run of the checkout finds its own way to the small disk; it is a run inside the one this
+  # check is part of, whose stop ends it too.)
+  unset QV_WINEPREFIX QV_RUN_LOCK_FDS QV_SMALL_DISK_MISSING QV_SMALL_DISK_WAY QV_SMALL_DISK_RUN QV_SMALL_DISK_PREFIXES
 }
 
 # Makes <path> a script that ends with status 0 (a display that answers, a step left out).

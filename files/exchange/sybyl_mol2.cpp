@@ -186,6 +186,7 @@ int ImportSybylMol2() {
   bool next = false;             // the line just read is the next molecule's section line
   bool full = false;             // a molecule was left for the record limit
   bool any = false;              // a molecule's section line was found
+  int refusal = ExchangeOk;      // why the last molecule left out could not be taken
   std::vector<ImportMolecule>& molecules = Molecules;
   std::vector<int>& left = MoleculesLeft;
   molecules.clear();
@@ -206,12 +207,14 @@ int ImportSybylMol2() {
       s.AtomCount = atom_base;
       s.BondCount = bond_base;
       left.push_back(ordinal);
+      refusal = r;
       if (r == ExchangeEnded) break;
       continue;
     }
     molecules.push_back({atom_base + 1, bond_base + 1, ordinal, true});
   }
   if (!any) return ExchangeFormatError;
+  if (molecules.empty()) return refusal;
   return MoleculesBuild(molecules, left, full);
 }
 

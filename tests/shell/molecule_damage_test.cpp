@@ -70,7 +70,7 @@ std::string Mol2Molecule(const std::vector<Atom>& atoms, const Bonds& bonds, int
                      " 1 0 0\r\nSMALL\r\nNO_CHARGES\r\n\r\n\r\n@<TRIPOS>ATOM\r\n";
   for (size_t i = 0; i < atoms.size(); ++i)
     text += std::to_string(i + 1) + " " + atoms[i].Symbol + std::to_string(i + 1) + " " + atoms[i].X + " " + atoms[i].Y +
-            " " + atoms[i].Z + " " + atoms[i].Symbol + ".3\r\n";
+            " " + atoms[i].Z + " " + (atoms[i].Symbol == "H" ? "H" : atoms[i].Symbol + ".3") + "\r\n";
   text += "@<TRIPOS>BOND\r\n";
   for (size_t j = 0; j < bonds.size(); ++j)
     text += std::to_string(j + 1) + " " + std::to_string(bonds[j].first) + " " + std::to_string(bonds[j].second) + " 1\r\n";
@@ -180,6 +180,24 @@ TEST_F(MoleculeDamageTest, ADamagedMoleculeIsLeftOutWholeAndTheOthersComeIn) {
       EXPECT_EQ(d.Told ? told : silent, Said());
     }
   }
+  // A MOL2 molecule without bonds that counts one atom too many ends where the next one's section
+  // line stands; a HyperChem block with an id twice is damaged as a whole.
+  const std::string mol2_ethane = Mol2Molecule(ChainAtoms(2), ChainBonds(2)), mol2_butane = Mol2Molecule(ChainAtoms(4), ChainBonds(4));
+  Import("gut.ml2", mol2_ethane + mol2_butane, RowSybyl2);
+  const Drawn mol2_good = Drawing();
+  Said();
+  std::string no_bonds = Mol2Molecule(Cco(), {}, 4);
+  no_bonds = no_bonds.substr(0, no_bonds.find("@<TRIPOS>BOND"));
+  Import("ohne.ml2", mol2_ethane + no_bonds + mol2_butane, RowSybyl2);
+  EXPECT_TRUE(Drawing() == mol2_good);
+  EXPECT_EQ(told, Said());
+  const std::string hin_ethane = HinMolecule(ChainAtoms(2), ChainBonds(2)), hin_butane = HinMolecule(ChainAtoms(4), ChainBonds(4));
+  Import("gut.hin", hin_ethane + hin_butane, RowHyperChem);
+  const Drawn hin_good = Drawing();
+  Said();
+  Import("doppelt.hin", hin_ethane + HinMolecule(Cco(), {}, {1, 2, 2}) + hin_butane, RowHyperChem);
+  EXPECT_TRUE(Drawing() == hin_good);
+  EXPECT_EQ(told, Said());
   // One molecule with such a bond, in every format that holds one: nothing, one format error.
   for (const Bonds& bonds : {Bonds{{1, 2}, {3, 3}}, Bonds{{1, 2}, {2, 3}, {2, 1}}}) {
     Import("gut.sdf", SdRecord(ChainAtoms(2), ChainBonds(2)), RowMolfile);
@@ -342,6 +360,14 @@ TEST_F(MoleculeDamageTest, EveryGuardOfTheImportHoldsItsCase) {
     for (int i = 0; i < 33000; ++i) atoms.push_back({"C", Number(0.001 * i), "0.0000", "0.0000"});
     alchemy_long = AlchemyMolecule(atoms, ChainBonds(33000));
   }
+  // 8,000 methanes: 72,000 records as the file has them, 8,000 once their hydrogens are left out.
+  std::string methanes;
+  {
+    std::vector<Atom> atoms = {{"C", "0.0000", "0.0000", "0.0000"}};
+    for (const char* p : {"0.6", "-0.6"}) atoms.push_back({"H", p, p, p}), atoms.push_back({"H", p, p[0] == '-' ? "0.6" : "-0.6", p});
+    const std::string one = Mol2Molecule(atoms, {{1, 2}, {1, 3}, {1, 4}, {1, 5}});
+    for (int m = 0; m < 8000; ++m) methanes += one;
+  }
   struct Row {
     const char* Guard;
     int Format;
@@ -352,6 +378,7 @@ TEST_F(MoleculeDamageTest, EveryGuardOfTheImportHoldsItsCase) {
     std::vector<std::string> Said;
     std::function<bool(const Drawn&)> Holds;
     bool Dropped = false;   // dropped on the window (which keeps the view), else Importieren
+    bool NoHydrogensOnCarbon = false;   // "Wasserstoff an C" off: hydrogens on carbon left out
   } rows[] = {
       {"the charge in the build's finite check", RowAlchemy, "ladung.alc", AlchemyMolecule(Cco(), ChainBonds(3), "nan"),
        false, 0, {FormatErrorText}, nullptr},
@@ -377,6 +404,8 @@ TEST_F(MoleculeDamageTest, EveryGuardOfTheImportHoldsItsCase) {
        {FormatErrorText}, nullptr},
       {"the record limit of MOL2", RowSybyl2, "ketten.ml2", Chains(RowSybyl2, 70, 999), true,
        (size_t)(ObjBufMaxRequest - 2) / 1997 * 999, {RecordsFullText}, nullptr},
+      {"the record limit of MOL2 before the hydrogens go", RowSybyl2, "methan.ml2", methanes, false,
+       (size_t)(ObjBufMaxRequest - 2) / 9, {RecordsFullText}, nullptr, false, true},
       {"the record limit of HyperChem", RowHyperChem, "ketten.hin", Chains(RowHyperChem, 70, 999), true,
        (size_t)(ObjBufMaxRequest - 2) / 1997 * 999, {RecordsFullText}, nullptr},
   };
@@ -384,6 +413,7 @@ TEST_F(MoleculeDamageTest, EveryGuardOfTheImportHoldsItsCase) {
     SCOPED_TRACE(r.Guard);
     ImportExportParameters.C_to_Point = r.Points ? 1 : 0;
     ImportExportParameters.Charge = 1;
+    ImportExportParameters.H_C = r.NoHydrogensOnCarbon ? 0 : 1;
     New();
     Said();
     const std::string path = r.Text.empty() ? r.Name : folder_.Write(r.Name, r.Text);

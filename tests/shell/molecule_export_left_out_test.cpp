@@ -72,6 +72,14 @@ TEST_F(MoleculeExportLeftOutTest, BondsNoFormatCarriesAreLeftOutWithOneMessage) 
     EXPECT_EQ("NC=O", PeerSmiles(said)) << said;
     EXPECT_NE(std::string::npos, said.find("1 molecule converted")) << said;
   }
+  // A charge beyond what the MOLfile holds as well: still one message.
+  New();
+  FilesDrop(Frame,
+            {folder_.Write("geladen.tst", "COMPOUND;ATOM 1 0 0 \"C\";ATOM 2 72 0 \"N^1^6^+\";BOND 1 2;BOND 2 1;")},
+            {300, 200});
+  Said();
+  Command(CmdExport, folder_.File("geladen.mol"), 1);
+  EXPECT_EQ(std::vector<std::string>{BondBoundsText}, Said());
   const std::string rdkit = PeerUnixPath(std::string(QV_TEST_DATA) + "\\..\\files\\exchange\\rdkit_read.py");
   const std::string read = PeerRun("/usr/bin/python3 " + rdkit + " " + PeerUnixPath(folder_.File("aus.mol")));
   EXPECT_NE(std::string::npos, read.find("smiles NC=O")) << read;

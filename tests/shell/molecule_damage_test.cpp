@@ -5,6 +5,7 @@
 // past the reach; the SD layout places every record that stands within it; one import says one
 // thing, the first it met in the file.
 #include <windows.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "core/command_ids.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
+#include "tests/files/peer_fixture.h"
 #include "tests/shell/molecule_import_fixture.h"
 
 namespace {
@@ -252,6 +254,21 @@ bool SameShape(const Drawn& a, const std::vector<Atom>& file, float mm_per_angst
   return true;
 }
 
+// Whether the boxes of two molecules' atoms meet.
+bool Meet(const Drawn& a, const Drawn& b) {
+  auto box = [](const Drawn& m, float* v) {
+    v[0] = v[2] = 1e30f, v[1] = v[3] = -1e30f;
+    for (const DrawnAtom& atom : m.Atoms) {
+      v[0] = std::min(v[0], atom.X), v[1] = std::max(v[1], atom.X);
+      v[2] = std::min(v[2], atom.Y), v[3] = std::max(v[3], atom.Y);
+    }
+  };
+  float p[4], q[4];
+  box(a, p);
+  box(b, q);
+  return !(p[1] < q[0] || q[1] < p[0] || p[3] < q[2] || q[3] < p[2]);
+}
+
 }  // namespace
 
 // Records that stand within the reach come in, wherever the layout would have put them, each with
@@ -297,6 +314,9 @@ TEST_F(MoleculeDamageTest, TheSdLayoutPlacesEveryRecordThatStandsWithinTheReach)
     for (size_t m = 0; m < molecules.size(); ++m)
       EXPECT_TRUE(SameShape(molecules[m], c.Records[c.Kept[m]], mm)) << m;
     for (const DrawnAtom& a : d.Atoms) EXPECT_TRUE(std::fabs(a.X) <= 65536.01 * mm) << a.X;
+    // Side by side: no two molecules' boxes meet.
+    for (size_t i = 0; i < molecules.size(); ++i)
+      for (size_t k = i + 1; k < molecules.size(); ++k) EXPECT_FALSE(Meet(molecules[i], molecules[k])) << i << " " << k;
     EXPECT_EQ(c.Told ? std::vector<std::string>{FormatErrorText} : std::vector<std::string>{}, Said());
   }
   // Where "$$$$" stands a record ends: a blank record, a doubled "$$$$", or one whose atoms end there.
@@ -368,11 +388,15 @@ TEST_F(MoleculeDamageTest, EveryGuardOfTheImportHoldsItsCase) {
     const std::string one = Mol2Molecule(atoms, {{1, 2}, {1, 3}, {1, 4}, {1, 5}});
     for (int m = 0; m < 8000; ++m) methanes += one;
   }
+  // Texts that leave the text buffer 1,710 bytes, then a molecule of 1,000 labelled atoms.
+  std::string test_texts, test_molecule = "COMPOUND;";
+  for (int i = 0; i < 290; ++i) test_texts += "TEXT 0 0 \"" + std::string(200, 't') + "\";";
+  for (int i = 1; i <= 1000; ++i) test_molecule += "ATOM " + std::to_string(i) + " " + std::to_string(i) + " 0 \"N\";";
   struct Row {
     const char* Guard;
     int Format;
     std::string Name;   // a file name, or a path as given
-    std::string Text;   // written into the file; empty: the path is read as it is
+    std::string Text;   // written into the file; empty: the file is a link to one that opens but cannot be read
     bool Points;        // "Symbole -> Punktatome: C"
     size_t Atoms;
     std::vector<std::string> Said;
@@ -382,7 +406,7 @@ TEST_F(MoleculeDamageTest, EveryGuardOfTheImportHoldsItsCase) {
   } rows[] = {
       {"the charge in the build's finite check", RowAlchemy, "ladung.alc", AlchemyMolecule(Cco(), ChainBonds(3), "nan"),
        false, 0, {FormatErrorText}, nullptr},
-      {"a source whose reading fails", RowMolfile, "Z:\\proc\\self\\mem", "", false, 0, {AccessErrorText}, nullptr},
+      {"a source whose reading fails", RowMolfile, "lesefehler.sdf", "", false, 0, {AccessErrorText}, nullptr},
       {"the record limit in the build", RowAlchemy, "lang.alc", alchemy_long, false, 0, {RecordsFullText}, nullptr},
       {"the last label's room in the build", RowHyperChem, "geladen.hin", ChargedAtoms(1430, 20), false, 0,
        {TextFullText}, nullptr},
@@ -399,9 +423,11 @@ TEST_F(MoleculeDamageTest, EveryGuardOfTheImportHoldsItsCase) {
       {"the layout of the sound records only", RowMolfile, "mitte.sdf", ethane + self_bond + butane, false, 6,
        {FormatErrorText}, [&](const Drawn& d) { return d == without; }},
       {"a damaged record after the place where the import stopped", RowMolfile, "voll.sdf",
-       Chains(RowMolfile, 700, 50) + self_bond, false, 600 * 50, {TextFullText}, nullptr},
-      {"a damaged record before it", RowMolfile, "voll.sdf", self_bond + Chains(RowMolfile, 700, 50), false, 600 * 50,
+       Chains(RowMolfile, 620, 50) + self_bond, false, 600 * 50, {TextFullText}, nullptr},
+      {"a damaged record before it", RowMolfile, "voll.sdf", self_bond + Chains(RowMolfile, 620, 50), false, 600 * 50,
        {FormatErrorText}, nullptr},
+      {"a TEST molecule past the full text buffer", 6, "voll.tst", test_texts + test_molecule, false, 0, {TextFullText},
+       nullptr},
       {"the record limit of MOL2", RowSybyl2, "ketten.ml2", Chains(RowSybyl2, 70, 999), true,
        (size_t)(ObjBufMaxRequest - 2) / 1997 * 999, {RecordsFullText}, nullptr},
       {"the record limit of MOL2 before the hydrogens go", RowSybyl2, "methan.ml2", methanes, false,
@@ -416,7 +442,10 @@ TEST_F(MoleculeDamageTest, EveryGuardOfTheImportHoldsItsCase) {
     ImportExportParameters.H_C = r.NoHydrogensOnCarbon ? 0 : 1;
     New();
     Said();
-    const std::string path = r.Text.empty() ? r.Name : folder_.Write(r.Name, r.Text);
+    const std::string path = folder_.File(r.Name);
+    // The process's own memory opens, and its first page cannot be read.
+    if (r.Text.empty()) PeerRun("/bin/ln -sf /proc/self/mem " + PeerUnixPath(path));
+    else folder_.Write(r.Name, r.Text);
     if (r.Dropped) FilesDrop(Frame, {path}, {300, 200});
     else Command(CmdImport, path, r.Format);
     const Drawn d = Drawing();

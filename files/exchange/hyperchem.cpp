@@ -32,6 +32,7 @@ struct Block {
   std::vector<char> Seen;
   std::vector<Neighbour> Neighbours;
   int Records = 0;
+  bool Damaged = false;   // a record of it could not be read
 };
 
 // An atom record's x, y, z and charge (CentredNumbers), each as wide as its number.
@@ -46,37 +47,46 @@ int BondCode(const char* letter) {
   }
 }
 
-// The reader's molecules: the first row of each, and whether one was left for the record limit
-// (it and every block after it are then not stored). Kept from one import to the next.
-std::vector<int> MoleculeFirst;
-bool MoleculesLeft = false;
+// The reader's molecules, those it left out as damaged, and whether one was left for the record
+// limit (it and every block after it are then not stored). Kept from one import to the next.
+std::vector<ImportMolecule> Molecules;
+std::vector<int> MoleculesLeft;
+bool MoleculesRest = false;
 
-// Moves a finished block into the tables: its ids must run 1 .. records, its neighbours name
-// atoms of the block. Each pair listed at the lower id becomes one bond.
-int BlockStore(Block& b) {
+// Moves a finished block, the ordinal-th of the file, into the tables: its ids must run
+// 1 .. records, its neighbours name other atoms of the block. Each pair listed at the lower id
+// becomes one bond. A block that is damaged is left out; one without atoms brings nothing.
+int BlockStore(Block& b, int ordinal) {
   ExchangeStateRecord& s = ExchangeState;
   const int n = b.Records;
-  if (!n || MoleculesLeft) {
+  bool sound = !b.Damaged && (int)b.Seen.size() == n + 1;   // no id above the records
+  int bonds = 0;
+  for (const Neighbour& e : b.Neighbours) {
+    sound = sound && e.Other >= 1 && e.Other <= n && e.Other != e.Own;
+    bonds += e.Own < e.Other;
+  }
+  if ((!n && !b.Damaged) || MoleculesRest) {
     b = Block{};
     return ExchangeOk;
   }
-  if ((int)b.Seen.size() != n + 1) return ExchangeFormatError;   // an id above the records
+  if (!sound) {
+    MoleculesLeft.push_back(ordinal);
+    b = Block{};
+    return ExchangeOk;
+  }
   const int base = s.AtomCount;
-  int bonds = 0;
-  for (const Neighbour& e : b.Neighbours) bonds += e.Own < e.Other;
   // A molecule that would take the drawing past its record limit is left, with the rest.
-  if (!MoleculeFirst.empty() && (int64_t)ObjectBuffer.Count + base + n + s.BondCount + bonds + 2 > ObjBufMaxRequest) {
-    MoleculesLeft = true;
+  if (!Molecules.empty() && (int64_t)ObjectBuffer.Count + base + n + s.BondCount + bonds + 2 > ObjBufMaxRequest) {
+    MoleculesRest = true;
     b = Block{};
     return ExchangeOk;
   }
   if (n > ExchangeRowLimit - base) return ExchangeNoMemory;
-  MoleculeFirst.push_back(base + 1);
+  Molecules.push_back({base + 1, s.BondCount + 1, ordinal, true});
   if (!PImportAtomsAlloc(base + n)) return ExchangeNoMemory;
   for (int id = 1; id <= n; ++id) s.AtomTable[base + id] = b.Atoms[id];
   s.AtomCount = base + n;
   for (const Neighbour& e : b.Neighbours) {
-    if (e.Other < 1 || e.Other > n) return ExchangeFormatError;
     if (e.Own >= e.Other) continue;
     if (!PImportBondsAlloc(s.BondCount + 1)) return ExchangeNoMemory;
     ImportBond& bond = s.BondTable[++s.BondCount];
@@ -161,6 +171,10 @@ char BondLetter(int drawing_type) {
 
 }  // namespace
 
+// Every "mol" block the reader can take comes in; one it cannot take (an atom record it cannot
+// read, an id twice or above the records, a neighbour outside the block or the atom itself, a
+// coordinate that is no number or past the reach, a pair bonded twice) is left out whole and told
+// once after the others; one without atoms brings nothing. A file without atom records is none.
 int ImportHyperChem() {
   ExchangeStateRecord& s = ExchangeState;
   char* line = s.ExchangeLine;
@@ -170,17 +184,17 @@ int ImportHyperChem() {
   s.ZKeepMin = -FloatMax;
   s.ZKeepMax = FloatMax;
   Block block;
-  int records = 0;
-  MoleculeFirst.clear();
-  MoleculesLeft = false;
+  int records = 0, ordinal = 0;
+  Molecules.clear();
+  MoleculesLeft.clear();
+  MoleculesRest = false;
   while (ImportTokenRead(line) == 0) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     if (_strnicmp(line, "mol", 3) == 0) {
-      const int r = BlockStore(block);
+      const int r = BlockStore(block, ordinal++);
       if (r) return r;
     } else if (_strnicmp(line, "atom", 4) == 0) {
-      const int r = AtomRecord(line, block);
-      if (r) return r;
+      if (AtomRecord(line, block) != ExchangeOk) block.Damaged = true;
       ++records;
     } else if (_strnicmp(line, "view", 4) == 0) {
       float a = 0, b = 0;
@@ -190,7 +204,7 @@ int ImportHyperChem() {
       }
     }
   }
-  const int r = BlockStore(block);
+  const int r = BlockStore(block, ordinal);
   if (r) return r;
   if (!records) return ExchangeFormatError;
   for (int i = 1; i <= s.AtomCount; ++i) {
@@ -200,8 +214,9 @@ int ImportHyperChem() {
     a.Y = x * view[0][1] + y * view[1][1] + z * view[2][1];
     a.Z = x * view[0][2] + y * view[1][2] + z * view[2][2];
   }
-  MoleculeFirst.push_back(s.AtomCount + 1);
-  return ImportMoleculesBuild(MoleculeFirst.data(), (int)MoleculeFirst.size() - 1, MoleculesLeft, nullptr);
+  // The places the view gives are checked with the rest of each molecule.
+  ImportMoleculesSift(Molecules, MoleculesLeft);
+  return ImportMoleculesTake(Molecules, MoleculesLeft, MoleculesRest);
 }
 
 int ExportHyperChem() {

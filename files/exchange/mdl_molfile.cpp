@@ -141,6 +141,7 @@ int MassDifference(const ImportAtom& a) {
 // Says once that charges or isotopes beyond what the file holds are left out: with the charges'
 // bounds when a charge is, else with the mass numbers'.
 void LeftOutSay() {
+  if (ExportBondsLeftOut()) return;   // said already: one message an export
   const ExchangeStateRecord& s = ExchangeState;
   bool isotope = false;
   for (int i = 1; i <= s.AtomCount; ++i) {
@@ -198,7 +199,7 @@ void MolfilePlace(const ImportAtom& a, float* v) {
 
 // The atom line's ten columns for each coordinate: wider numbers would run into the next field.
 const int PlaceWidths[3] = {10, 10, 10};
-enum { PlaceDecimals = 4 };
+enum { PlaceDecimals = 4, SymbolWidth = 3 };
 
 // "%02d".
 void TwoDigits(LineBuild& line, int value) {
@@ -213,6 +214,15 @@ namespace {
 // The line that ends each record of an SD file.
 bool RecordEnd(const char* line) { return strncmp(line, "$$$$", 4) == 0; }
 
+// The next line of a record's atoms or bonds: 0, ExchangeEnded at the end of the source, the
+// format error for the "$$$$" line that ends the record there (*ended then set).
+int RecordLineRead(char* line, bool* ended) {
+  if (ImportTokenRead(line) != 0) return ExchangeEnded;
+  if (!RecordEnd(line)) return ExchangeOk;
+  *ended = true;
+  return ExchangeFormatError;
+}
+
 // One record from the line after its counts line on: its atoms after the rows read so far, its
 // bonds and its property lines. *ended tells whether its "$$$$" line was read with them.
 int RecordRead(char* line, int atoms, int bonds, int properties, bool* ended) {
@@ -221,7 +231,7 @@ int RecordRead(char* line, int atoms, int bonds, int properties, bool* ended) {
   *ended = false;
   for (int i = 1; i <= atoms; ++i) {
     if (ExchangeStepAborted()) return ExchangeAborted;
-    if (ImportTokenRead(line) != 0) return ExchangeEnded;
+    if (const int r = RecordLineRead(line, ended)) return r;
     float x = 0, y = 0, z = 0;
     char symbol[4] = "";
     int mass = 0, charge = 0;
@@ -246,7 +256,7 @@ int RecordRead(char* line, int atoms, int bonds, int properties, bool* ended) {
   }
   for (int j = 1; j <= bonds; ++j) {
     if (ExchangeStepAborted()) return ExchangeAborted;
-    if (ImportTokenRead(line) != 0) return ExchangeEnded;
+    if (const int r = RecordLineRead(line, ended)) return r;
     int fields[4] = {0, 0, 0, 0};
     IntegerFields(line, 4, fields);
     const int a1 = fields[0], a2 = fields[1], type = fields[2], stereo = fields[3];
@@ -261,8 +271,8 @@ int RecordRead(char* line, int atoms, int bonds, int properties, bool* ended) {
       if (properties < 0) break;   // the end of the source also ends the properties
       return ExchangeEnded;
     }
-    if (properties < 0 && RecordEnd(line)) *ended = true;
-    if (properties < 0 && (Prefix(line, "M  END") || *ended)) break;
+    if (RecordEnd(line)) *ended = true;
+    if (*ended || (properties < 0 && Prefix(line, "M  END"))) break;
     if (PropertyLine(line, base, cleared) != 0) return ExchangeFormatError;
   }
   return ExchangeOk;
@@ -275,41 +285,22 @@ bool RecordSkip(char* line) {
   return false;
 }
 
-// Whether every atom from row from on has coordinates and a charge that are numbers.
-bool RecordFinite(int from) {
-  const ExchangeStateRecord& s = ExchangeState;
-  for (int i = from; i <= s.AtomCount; ++i) {
-    const ImportAtom& a = s.AtomTable[i];
-    if (!std::isfinite(a.X) || !std::isfinite(a.Y) || !std::isfinite(a.Z) || !std::isfinite(a.ChargeValue))
-      return false;
-  }
-  return true;
-}
-
-// A record of an SD file in the tables: its first atom and bond rows and its place in the file
-// among all records, those that could not be taken counted too.
-struct Record {
-  int Atom, Bond, Ordinal;
-  bool Kept;
-};
-
-// How far from the drawing's origin a molecule of several may reach in x and y, in Angstrom,
-// where it stands and where the layout puts it: up to there a float keeps an atom's place to a
-// hundredth of an Angstrom, so a molecule moved there keeps its shape.
-const float RecordReach = 65536.0f;
+// A record of an SD file in the tables.
+using Record = ImportMolecule;
 
 // The box of the rows [from, to) in x and y.
 struct Box {
-  float XMin = FloatMax, XMax = -FloatMax, YMin = FloatMax, YMax = -FloatMax;
-  bool Within() const { return XMin >= -RecordReach && XMax <= RecordReach && YMin >= -RecordReach && YMax <= RecordReach; }
+  double XMin = FloatMax, XMax = -FloatMax, YMin = FloatMax, YMax = -FloatMax;
+  bool Within() const { return XMin >= -ImportReach && XMax <= ImportReach && YMin >= -ImportReach && YMax <= ImportReach; }
+  Box Moved(double dx, double dy) const { return {XMin + dx, XMax + dx, YMin + dy, YMax + dy}; }
 };
 
 Box RowsBox(int from, int to) {
   Box b;
   for (int i = from; i < to; ++i) {
     const ImportAtom& a = ExchangeState.AtomTable[i];
-    b.XMin = std::min(b.XMin, a.X), b.XMax = std::max(b.XMax, a.X);
-    b.YMin = std::min(b.YMin, a.Y), b.YMax = std::max(b.YMax, a.Y);
+    b.XMin = std::min(b.XMin, (double)a.X), b.XMax = std::max(b.XMax, (double)a.X);
+    b.YMin = std::min(b.YMin, (double)a.Y), b.YMax = std::max(b.YMax, (double)a.Y);
   }
   return b;
 }
@@ -318,94 +309,79 @@ int AtomEnd(const std::vector<Record>& records, size_t r) {
   return r + 1 < records.size() ? records[r + 1].Atom : ExchangeState.AtomCount + 1;
 }
 
-int BondEnd(const std::vector<Record>& records, size_t r) {
-  return r + 1 < records.size() ? records[r + 1].Bond : ExchangeState.BondCount + 1;
-}
-
-// Takes the records that are not kept out of the tables, their ordinals into left: the atoms and
-// bonds of the others move up, their bonds to the rows their atoms moved to.
-void RecordsCompact(std::vector<Record>& records, std::vector<int>& left) {
-  ExchangeStateRecord& s = ExchangeState;
-  int atom_to = 1, bond_to = 1;
-  size_t kept = 0;
-  for (size_t r = 0; r < records.size(); ++r) {
-    const Record record = records[r];
-    const int atom_end = AtomEnd(records, r), bond_end = BondEnd(records, r);
-    if (!record.Kept) {
-      left.push_back(record.Ordinal);
-      continue;
-    }
-    const int shift = record.Atom - atom_to;
-    records[kept++] = {atom_to, bond_to, record.Ordinal, true};
-    for (int i = record.Atom; i < atom_end; ++i) s.AtomTable[atom_to++] = s.AtomTable[i];
-    for (int j = record.Bond; j < bond_end; ++j) {
-      ImportBond bond = s.BondTable[j];
-      bond.Atom1 = (uint16_t)(bond.Atom1 - shift);
-      bond.Atom2 = (uint16_t)(bond.Atom2 - shift);
-      s.BondTable[bond_to++] = bond;
-    }
-  }
-  s.AtomCount = atom_to - 1;
-  s.BondCount = bond_to - 1;
-  records.resize(kept);
+// How far the whole layout [low, high] must move along one axis to stand within the reach: not at
+// all when it does, or when it is wider than the reach (its records then stay where they are).
+double IntoReach(double low, double high) {
+  if (high - low > 2.0 * ImportReach) return 0;
+  if (high > ImportReach) return ImportReach - high;
+  if (low < -ImportReach) return -ImportReach - low;
+  return 0;
 }
 
 // The molecules of an SD file, whose records mostly share one place, side by side: the first
 // where it is, the others in rows of as many as the square root of their number asks for, left
-// to right and then downwards (y is upward), each a gap from its neighbours. A record that
-// reaches past RecordReach where it stands, or would where the layout puts it, is left out as
-// damaged, and the others are laid out as if it were not in the file.
-void RecordsLayOut(std::vector<Record>& records, std::vector<int>& left) {
-  const float Gap = 2.0f;   // Angstrom
-  std::vector<float> dx, dy;
-  for (bool beyond = true; beyond;) {
-    for (size_t r = 0; r < records.size(); ++r)
-      if (!RowsBox(records[r].Atom, AtomEnd(records, r)).Within()) records[r].Kept = false;
-    RecordsCompact(records, left);
-    const int count = (int)records.size();
-    if (count < 2) return;
-    const int columns = (int)std::ceil(std::sqrt((double)count));
-    const Box home = RowsBox(records[0].Atom, AtomEnd(records, 0));
-    float left_edge = home.XMin, top = home.YMax, bottom = home.YMax;
-    dx.assign(count, 0.0f);
-    dy.assign(count, 0.0f);
-    beyond = false;
-    for (int r = 0; r < count; ++r) {
-      if (r && r % columns == 0) {
-        left_edge = home.XMin;
-        top = bottom - Gap;
-      }
-      const Box b = RowsBox(records[r].Atom, AtomEnd(records, r));
-      if (r) {
-        dx[r] = left_edge - b.XMin;
-        dy[r] = top - b.YMax;
-        Box moved = b;
-        moved.XMin += dx[r], moved.XMax += dx[r], moved.YMin += dy[r], moved.YMax += dy[r];
-        if (!moved.Within()) records[r].Kept = false, beyond = true;
-      }
-      left_edge += b.XMax - b.XMin + Gap;
-      bottom = std::min(bottom, top - (b.YMax - b.YMin));
+// to right and then downwards (y is upward), each a gap from its neighbours. A layout that would
+// pass the reach moves as a whole to within it; a record that would still pass it stays where the
+// file puts it (every record stands within the reach there).
+void RecordsLayOut(const std::vector<Record>& records) {
+  const double Gap = 2.0;   // Angstrom
+  const int count = (int)records.size();
+  if (count < 2) return;
+  std::vector<double> dx(count, 0.0), dy(count, 0.0);
+  std::vector<Box> boxes(count);
+  const int columns = (int)std::ceil(std::sqrt((double)count));
+  for (int r = 0; r < count; ++r) boxes[r] = RowsBox(records[r].Atom, AtomEnd(records, r));
+  const Box& home = boxes[0];
+  double left_edge = home.XMin, top = home.YMax, bottom = home.YMax;
+  Box all = home;
+  for (int r = 0; r < count; ++r) {
+    if (r && r % columns == 0) {
+      left_edge = home.XMin;
+      top = bottom - Gap;
+    }
+    const Box& b = boxes[r];
+    if (r) {
+      dx[r] = left_edge - b.XMin;
+      dy[r] = top - b.YMax;
+    }
+    const Box moved = b.Moved(dx[r], dy[r]);
+    all.XMin = std::min(all.XMin, moved.XMin), all.XMax = std::max(all.XMax, moved.XMax);
+    all.YMin = std::min(all.YMin, moved.YMin), all.YMax = std::max(all.YMax, moved.YMax);
+    left_edge += b.XMax - b.XMin + Gap;
+    bottom = std::min(bottom, top - (b.YMax - b.YMin));
+  }
+  const double sx = IntoReach(all.XMin, all.XMax), sy = IntoReach(all.YMin, all.YMax);
+  for (int r = 0; r < count; ++r) {
+    dx[r] += sx, dy[r] += sy;
+    if (!boxes[r].Moved(dx[r], dy[r]).Within()) dx[r] = dy[r] = 0;
+    if (dx[r] == 0 && dy[r] == 0) continue;
+    for (int i = records[r].Atom; i < AtomEnd(records, r); ++i) {
+      ImportAtom& a = ExchangeState.AtomTable[i];
+      a.X = (float)(a.X + dx[r]);
+      a.Y = (float)(a.Y + dy[r]);
     }
   }
-  for (size_t r = 1; r < records.size(); ++r)
-    for (int i = records[r].Atom; i < AtomEnd(records, r); ++i) {
-      ExchangeState.AtomTable[i].X += dx[r];
-      ExchangeState.AtomTable[i].Y += dy[r];
-    }
 }
 
 // Kept from one import to the next.
 std::vector<Record> Records;
-std::vector<int> RecordFirst, RecordsLeft;
+std::vector<int> RecordsLeft;
+
+// Whether a line holds nothing but blanks.
+bool Blank(const char* line) {
+  while (*line == ' ') ++line;
+  return !*line;
+}
 
 }  // namespace
 
 // Every record of the source that the reader can take: a record without atoms brings nothing,
 // and a record it cannot take (no usable counts line, one of the version-stamped dialect's
 // "V3000" records, a line that names an atom outside it, a coordinate that is no number, a place
-// past what the layout holds, its end missing) is left out whole, the file's other records coming
-// in as if it were not there; the import then says so once, with the format error. Lines after
-// the last record that make no record of their own end the file.
+// past the reach, a bond it cannot have, its end missing) is left out whole, the file's other
+// records coming in as if it were not there; the import then says so once, with the format error.
+// A record ends where its "$$$$" line stands, whatever comes before it. Lines after the last
+// record that make no record of their own end the file.
 int ImportMdlMol() {
   ExchangeStateRecord& s = ExchangeState;
   char* line = s.ExchangeLine;
@@ -417,9 +393,19 @@ int ImportMdlMol() {
   int refusal = ExchangeFormatError;   // why the last record left out could not be taken
   for (int ordinal = 0;; ++ordinal) {
     // The header block and the counts line. After a record the end of the source, or a few lines
-    // up to it, end the file.
+    // up to it, end the file; a "$$$$" among them ends a record of fewer lines, which brings
+    // nothing when its lines are blank and is damaged otherwise.
     int k = 0;
-    while (k < 4 && ImportTokenRead(line) == 0) ++k;
+    bool ended = false, blank = true;
+    while (k < 4 && ImportTokenRead(line) == 0) {
+      if ((ended = RecordEnd(line))) break;
+      blank = blank && Blank(line);
+      ++k;
+    }
+    if (ended) {
+      if (!blank) left.push_back(ordinal), refusal = ExchangeFormatError;
+      continue;
+    }
     if (k < 4) {
       if (ordinal) break;
       return ExchangeEnded;
@@ -427,7 +413,7 @@ int ImportMdlMol() {
     int counts[2] = {0, 0};
     const bool stamped = strstr(line, "V3000") != nullptr;
     if (stamped || IntegerFields(line, 2, counts) < 2 || counts[0] < 0 || counts[1] < 0) {
-      const bool ended = RecordSkip(line);
+      ended = RecordSkip(line);
       // Lines after the last record that are no record of their own.
       if (!ended && ordinal && !stamped) break;
       left.push_back(ordinal);
@@ -451,10 +437,8 @@ int ImportMdlMol() {
     if (strlen(line) >= 31 && LineScan(line + 30, "%3d", &properties) < 1) properties = -1;
     if (properties == FieldLimit || strstr(line, "V2000")) properties = -1;
     const int atom_base = s.AtomCount, bond_base = s.BondCount;
-    bool ended = false;
-    int r = RecordRead(line, atoms, bonds, properties, &ended);
+    const int r = RecordRead(line, atoms, bonds, properties, &ended);
     if (r == ExchangeAborted || r == ExchangeNoMemory) return r;
-    if (r == ExchangeOk && !RecordFinite(atom_base + 1)) r = ExchangeFormatError;
     if (r != ExchangeOk) {
       s.AtomCount = atom_base;
       s.BondCount = bond_base;
@@ -467,26 +451,15 @@ int ImportMdlMol() {
     // The record's data items up to its "$$$$" line; without one the molecule was the file's last.
     if (!ended && !RecordSkip(line)) break;
   }
+  // A record that is not sound is left out before the others are laid out.
+  const size_t read = records.size();
+  ImportMoleculesSift(records, left);
+  if (records.size() < read) refusal = ExchangeFormatError;
   if (records.empty()) return left.empty() ? (int)ExchangeOk : refusal;
-  if (records.size() > 1) RecordsLayOut(records, left);
-  if (records.empty()) return ExchangeFormatError;
-  std::vector<int>& first = RecordFirst;
-  first.clear();
-  for (const Record& record : records) first.push_back(record.Atom);
-  first.push_back(s.AtomCount + 1);
+  RecordsLayOut(records);
   s.ZKeepMin = -FloatMax;
   s.ZKeepMax = FloatMax;
-  int built = 0;
-  const int r = ImportMoleculesBuild(first.data(), (int)records.size(), full, &built);
-  if (r != ExchangeOk && r != ExchangeFull) return r;
-  // The records left out before the place where the import stopped are told, once.
-  const int stop = built < (int)records.size() ? records[built].Ordinal : INT_MAX;
-  for (int ordinal : left)
-    if (ordinal < stop) {
-      MsgBoxId(GetFocus(), TitleStringId, MsgExternalFormatError);
-      break;
-    }
-  return r;
+  return ImportMoleculesTake(records, left, full);
 }
 
 int ExportMdlMol() {
@@ -497,6 +470,12 @@ int ExportMdlMol() {
     MsgBoxRangeInt(GetFocus(), TitleStringId, MsgValueOutOfRange, 0, FieldLimit);
     return ExportRefused;
   }
+  // A symbol wider than its three columns would push the mass difference and the charge out of theirs.
+  for (int k = 1; k <= s.AtomCount; ++k)
+    if (strlen(s.AtomTable[k].Symbol) > SymbolWidth) {
+      MsgBoxRangeInt(GetFocus(), TitleStringId, MsgValueOutOfRange, 1, SymbolWidth);
+      return ExportRefused;
+    }
   if (!ExportFieldsFit(3, PlaceWidths, PlaceDecimals, MolfilePlace)) return ExportRefused;
   LeftOutSay();
   char line[ExchangeLineSize];
@@ -536,7 +515,7 @@ int ExportMdlMol() {
     // "%-3s": the symbol, three characters at least.
     const size_t symbol_start = out.Length;
     LineText(out, a.Symbol);
-    while (out.Length < symbol_start + 3) LineChar(out, ' ');
+    while (out.Length < symbol_start + SymbolWidth) LineChar(out, ' ');
     LineInt(out, MassDifference(a), 2);
     LineInt(out, code, 3);
     static const char atom_rest[] = "  0  0  0  0  0  0  0  0  0  0";

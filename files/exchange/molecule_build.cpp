@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
+#include <climits>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -141,9 +142,7 @@ namespace {
 std::string Labels;
 std::vector<uint32_t> LabelStart;
 
-bool AtomFinite(const ImportAtom& a) {
-  return std::isfinite(a.X) && std::isfinite(a.Y) && std::isfinite(a.Z) && std::isfinite(a.ChargeValue);
-}
+std::vector<int> MoleculeFirst;   // the first rows the build takes, kept from one import to the next
 
 // The label of atom i, with the options that turn bonded atoms into points.
 void LabelFinal(int i, char* label, size_t size) {
@@ -159,14 +158,21 @@ void LabelFinal(int i, char* label, size_t size) {
 
 }  // namespace
 
-int ImportMoleculesBuild(int* first, int molecules, bool rest_left, int* built) {
-  if (built) *built = 0;
-  // A source that failed to read gave the reader less than the file holds.
-  if (ImportSourceFailed()) return ExchangeEnded;
+namespace {
+
+std::vector<uint32_t> BondPairs;   // the sound check's list, kept from one molecule to the next
+
+uint32_t PairKey(uint32_t a, uint32_t b) { return a < b ? a << 16 | b : b << 16 | a; }
+
+// Makes the molecules whose rows begin at first[0 .. molecules - 1] (first[molecules] the row
+// after the last; first is changed to the filtered rows), their bonds stored in their order: the
+// molecules that fit whole into the object and text buffers are made, the first that does not
+// fit and those after it are not. Says nothing of the limits: *stop is then the message that
+// tells the limit met first (923 or 933), else 0, and *built the number of molecules made.
+int MoleculesMake(int* first, int molecules, int* built, int* stop) {
+  *built = 0;
+  *stop = 0;
   ExchangeStateRecord& s = ExchangeState;
-  // A coordinate or charge that is no number is damage, not an atom to leave out in silence.
-  for (int i = 1; i <= s.AtomCount; ++i)
-    if (!AtomFinite(s.AtomTable[i])) return ExchangeFormatError;
   ImportAtomsFilter(first, molecules + 1);
   ImportAtom* atoms = s.AtomTable;
   ImportBond* bonds = s.BondTable;
@@ -197,37 +203,31 @@ int ImportMoleculesBuild(int* first, int molecules, bool rest_left, int* built) 
   // labels' bytes. A molecule comes in with every atom's label or not at all, and nothing after it.
   // The bonds of each molecule follow those of the one before, as the readers store them.
   uint32_t records = ObjectBuffer.Count, text = TextBuffer.Used;
-  int fit = 0, bond_end = 1, stop = 0;
+  int fit = 0, bond_end = 1;
   for (; fit < molecules; ++fit) {
     const int atom_end = first[fit + 1];
     int b = bond_end;
     while (b <= m && std::min(bonds[b].Atom1, bonds[b].Atom2) < atom_end) ++b;
     const uint32_t objects = (uint32_t)(atom_end - first[fit]) + (uint32_t)(b - bond_end);
     if (records + objects + 2 > ObjBufMaxRequest) {
-      stop = MsgGraphicMemory;
+      *stop = MsgGraphicMemory;
       break;
     }
     const uint32_t bytes = LabelStart[atom_end] - LabelStart[first[fit]];
     // The last label of the molecule needs only room for itself once the others are in.
     const uint32_t last = atom_end > first[fit] ? LabelStart[atom_end] - LabelStart[atom_end - 1] : 0;
     if (bytes && (!TextBufFits(text, bytes) || !TextBufFits(text + bytes - last, last))) {
-      stop = MsgTextBufferFull;
+      *stop = MsgTextBufferFull;
       break;
     }
     records += objects;
     text += bytes;
     bond_end = b;
   }
-  if (!stop && rest_left) stop = MsgGraphicMemory;
   s.AtomCount = fit ? first[fit] - 1 : 0;
   s.BondCount = bond_end - 1;
   const int made_atoms = s.AtomCount, made_bonds = s.BondCount;
-  auto said = [&]() {
-    if (stop == MsgTextBufferFull) TextBufFullSay();
-    else if (stop) MsgBoxId(GetFocus(), TitleStringId, MsgGraphicMemory);
-    return stop ? (int)ExchangeFull : (int)ExchangeOk;
-  };
-  if (!fit) return said();
+  if (!fit) return ExchangeOk;
   // Room for every object at once; a molecule the buffer cannot take creates nothing.
   if (!ObjBufRoomFor((uint32_t)(made_atoms + made_bonds + 2))) return ExchangeFull;
   const ImportExportParameterSet& p = ExchangeParameters;
@@ -259,11 +259,118 @@ int ImportMoleculesBuild(int* first, int molecules, bool rest_left, int* built) 
     if (ObjectFromRecord(&d, &ExchangeRefs) != 0) return ExchangeNoMemory;
     ++s.ObjectCount;
   }
-  if (built) *built = fit;
-  return said();
+  *built = fit;
+  return ExchangeOk;
+}
+
+// Says the limit the build met: 923 or 933.
+void LimitSay(int stop) {
+  if (stop == MsgTextBufferFull) TextBufFullSay();
+  else if (stop) MsgBoxId(GetFocus(), TitleStringId, MsgGraphicMemory);
+}
+
+}  // namespace
+
+bool ImportMoleculeSound(int atom_from, int atom_to, int bond_from, int bond_to) {
+  const ImportAtom* atoms = ExchangeState.AtomTable;
+  for (int i = atom_from; i < atom_to; ++i) {
+    const ImportAtom& a = atoms[i];
+    // Not a number compares false, so it fails the reach as well.
+    if (!(std::fabs(a.X) <= ImportReach && std::fabs(a.Y) <= ImportReach && std::fabs(a.Z) <= ImportReach))
+      return false;
+    if (!std::isfinite(a.ChargeValue)) return false;
+  }
+  if (bond_to <= bond_from) return true;
+  const ImportBond* bonds = ExchangeState.BondTable;
+  std::vector<uint32_t>& pairs = BondPairs;
+  pairs.clear();
+  for (int j = bond_from; j < bond_to; ++j) {
+    const int a1 = bonds[j].Atom1, a2 = bonds[j].Atom2;
+    if (a1 == a2 || a1 < atom_from || a1 >= atom_to || a2 < atom_from || a2 >= atom_to) return false;
+    pairs.push_back(PairKey((uint32_t)a1, (uint32_t)a2));
+  }
+  std::sort(pairs.begin(), pairs.end());
+  return std::adjacent_find(pairs.begin(), pairs.end()) == pairs.end();
+}
+
+void ImportMoleculesCompact(std::vector<ImportMolecule>& molecules, std::vector<int>& left) {
+  ExchangeStateRecord& s = ExchangeState;
+  int atom_to = 1, bond_to = 1;
+  size_t kept = 0;
+  const size_t count = molecules.size();
+  for (size_t r = 0; r < count; ++r) {
+    const ImportMolecule molecule = molecules[r];
+    const int atom_end = r + 1 < count ? molecules[r + 1].Atom : s.AtomCount + 1;
+    const int bond_end = r + 1 < count ? molecules[r + 1].Bond : s.BondCount + 1;
+    if (!molecule.Kept) {
+      left.push_back(molecule.Ordinal);
+      continue;
+    }
+    const int shift = molecule.Atom - atom_to;
+    molecules[kept++] = {atom_to, bond_to, molecule.Ordinal, true};
+    if (!shift && molecule.Bond == bond_to) {
+      atom_to = atom_end;
+      bond_to = bond_end;
+      continue;
+    }
+    for (int i = molecule.Atom; i < atom_end; ++i) s.AtomTable[atom_to++] = s.AtomTable[i];
+    for (int j = molecule.Bond; j < bond_end; ++j) {
+      ImportBond bond = s.BondTable[j];
+      bond.Atom1 = (uint16_t)(bond.Atom1 - shift);
+      bond.Atom2 = (uint16_t)(bond.Atom2 - shift);
+      s.BondTable[bond_to++] = bond;
+    }
+  }
+  s.AtomCount = atom_to - 1;
+  s.BondCount = bond_to - 1;
+  molecules.resize(kept);
+}
+
+void ImportMoleculesSift(std::vector<ImportMolecule>& molecules, std::vector<int>& left) {
+  const ExchangeStateRecord& s = ExchangeState;
+  const size_t count = molecules.size();
+  bool all = true;
+  for (size_t r = 0; r < count; ++r) {
+    const int atom_end = r + 1 < count ? molecules[r + 1].Atom : s.AtomCount + 1;
+    const int bond_end = r + 1 < count ? molecules[r + 1].Bond : s.BondCount + 1;
+    molecules[r].Kept = ImportMoleculeSound(molecules[r].Atom, atom_end, molecules[r].Bond, bond_end);
+    all = all && molecules[r].Kept;
+  }
+  if (!all) ImportMoleculesCompact(molecules, left);
+}
+
+int ImportMoleculesTake(std::vector<ImportMolecule>& molecules, const std::vector<int>& left, bool rest_left) {
+  // A source that failed to read gave the reader less than the file holds.
+  if (ImportSourceFailed()) return ExchangeEnded;
+  if (molecules.empty()) return left.empty() ? (int)ExchangeOk : (int)ExchangeFormatError;
+  std::vector<int>& first = MoleculeFirst;
+  first.clear();
+  for (const ImportMolecule& molecule : molecules) first.push_back(molecule.Atom);
+  first.push_back(ExchangeState.AtomCount + 1);
+  int built = 0, stop = 0;
+  const int r = MoleculesMake(first.data(), (int)molecules.size(), &built, &stop);
+  if (r != ExchangeOk) return r;
+  if (!stop && rest_left) stop = MsgGraphicMemory;
+  // One import says one thing: the first it met in the file. A molecule left out before the place
+  // where the import stopped is told; one after it is not.
+  const int stop_at = built < (int)molecules.size() ? molecules[built].Ordinal : INT_MAX;
+  bool damaged = false;
+  for (int ordinal : left) damaged = damaged || ordinal < stop_at;
+  if (damaged) MsgBoxId(GetFocus(), TitleStringId, MsgExternalFormatError);
+  else LimitSay(stop);
+  return stop ? (int)ExchangeFull : (int)ExchangeOk;
 }
 
 int ImportMoleculeBuild() {
-  int first[2] = {1, ExchangeState.AtomCount + 1};
-  return ImportMoleculesBuild(first, 1, false, nullptr);
+  if (ImportSourceFailed()) return ExchangeEnded;
+  ExchangeStateRecord& s = ExchangeState;
+  // A coordinate or charge that is no number, a place past the reach or a bond the molecule cannot
+  // have is damage, not an atom or bond to leave out in silence.
+  if (!ImportMoleculeSound(1, s.AtomCount + 1, 1, s.BondCount + 1)) return ExchangeFormatError;
+  int first[2] = {1, s.AtomCount + 1};
+  int built = 0, stop = 0;
+  const int r = MoleculesMake(first, 1, &built, &stop);
+  if (r != ExchangeOk) return r;
+  LimitSay(stop);
+  return stop ? (int)ExchangeFull : (int)ExchangeOk;
 }

@@ -111,8 +111,43 @@ struct CollectLists {
   std::vector<uint16_t> RowOf;      // atom row of each delivered ordinal (0: none)
   std::vector<uint32_t> Aromatic;   // the pairs of AromaticPairs
   std::vector<int> First, Next, Other, BondOf, Queue;
+  std::vector<uint64_t> Pairs;   // BondsSingle's pair keys with their rows
+  std::vector<char> Drop;
 };
 CollectLists Lists;
+
+// Whether the last collection left out a bond from an atom to itself or a second bond between two
+// atoms, which no format carries.
+bool BondsLeftOut = false;
+
+// Leaves out every bond from an atom to itself and every bond between two atoms that an earlier
+// bond of the table already joins, keeping the order of the others.
+void BondsSingle() {
+  ExchangeStateRecord& s = ExchangeState;
+  ImportBond* bonds = s.BondTable;
+  std::vector<uint64_t>& keys = Lists.Pairs;
+  keys.clear();
+  bool self = false;
+  for (int j = 1; j <= s.BondCount; ++j) {
+    self = self || bonds[j].Atom1 == bonds[j].Atom2;
+    keys.push_back((uint64_t)PairKey(bonds[j].Atom1, bonds[j].Atom2) << 32 | (uint32_t)j);
+  }
+  std::sort(keys.begin(), keys.end());
+  bool twice = false;
+  for (size_t k = 1; k < keys.size() && !twice; ++k) twice = keys[k] >> 32 == keys[k - 1] >> 32;
+  if (!self && !twice) return;
+  BondsLeftOut = true;
+  std::vector<char>& drop = Lists.Drop;
+  drop.assign((size_t)s.BondCount + 1, 0);
+  for (size_t k = 0; k < keys.size(); ++k) {
+    const int j = (int)(uint32_t)keys[k];
+    drop[j] = (k && keys[k] >> 32 == keys[k - 1] >> 32) || bonds[j].Atom1 == bonds[j].Atom2;
+  }
+  int kept = 0;
+  for (int j = 1; j <= s.BondCount; ++j)
+    if (!drop[j]) bonds[++kept] = bonds[j];
+  s.BondCount = kept;
+}
 
 // The axis (0 x, 1 y, 2 z) of the first coordinate of the last collection that was no finite
 // number in Angstrom, or -1: the filter leaves such an atom out of the tables.
@@ -263,6 +298,7 @@ int ExportCollect() {
   s.XMax = s.YMax = s.ZMax = -FloatMax;
   s.AtomCount = s.BondCount = 0;
   NotFiniteAxis = -1;
+  BondsLeftOut = false;
   ProgressStep(0);
   InfoLineMessage(PromptCollecting);
   const ImportExportParameterSet& p = ExchangeParameters;
@@ -340,6 +376,7 @@ int ExportCollect() {
   s.ZKeepMin = -FloatMax;
   s.ZKeepMax = FloatMax;
   ImportAtomsFilter();
+  BondsSingle();
   ImportAtom* atoms = s.AtomTable;
   ImportBond* bonds = s.BondTable;
   const bool flat = std::fabs((double)s.ZMax - s.ZMin) < 0.01 || s.AtomCount == 0;
@@ -429,7 +466,13 @@ bool ExportFieldsFit(int count, const int* widths, int decimals, void (*values)(
     for (int k = 0; k < count && failed < 0; ++k)
       if (widths[k] > 0 ? !FixedFits(v[k], widths[k], decimals) : !std::isfinite(v[k])) failed = k;
   }
-  if (failed < 0) return true;
+  if (failed < 0) {
+    // One bond between two different atoms: the bounds of the bonds a pair of atoms may have.
+    if (BondsLeftOut) MsgBoxRangeInt(GetFocus(), TitleStringId, MsgValueOutOfRange, 0, 1);
+    return true;
+  }
   FieldBoundsSay(widths[failed], decimals);
   return false;
 }
+
+bool ExportBondsLeftOut() { return BondsLeftOut; }

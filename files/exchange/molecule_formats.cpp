@@ -43,10 +43,11 @@ int TablesBuild() {
   return ImportMoleculeBuild();
 }
 
-int MoleculesBuild(std::vector<int>& first, bool rest_left) {
+int MoleculesBuild(std::vector<ImportMolecule>& molecules, std::vector<int>& left, bool rest_left) {
+  ImportMoleculesSift(molecules, left);
   ExchangeState.ZKeepMin = -FloatMax;
   ExchangeState.ZKeepMax = FloatMax;
-  return ImportMoleculesBuild(first.data(), (int)first.size() - 1, rest_left, nullptr);
+  return ImportMoleculesTake(molecules, left, rest_left);
 }
 
 }  // namespace molecule_format

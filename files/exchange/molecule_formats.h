@@ -10,6 +10,7 @@
 #include <vector>
 
 struct ImportAtom;
+struct ImportMolecule;
 
 // One molecule: atom count line, atoms with SYBYL type codes, bond count line, bonds. The writer
 // refuses more than 9,999 atoms or bonds with a message (-2), as its fields hold no more.
@@ -36,7 +37,7 @@ int CommentLinesWrite(char prefix);
 void CentredNumbers(const ImportAtom& atom, float* v);
 // Sets the z range to every finite float and builds the tables.
 int TablesBuild();
-// The same for the molecules whose rows begin at first (the row after the last at its end): those
-// that fit the drawing whole (ImportMoleculesBuild), rest_left when molecules were not read.
-int MoleculesBuild(std::vector<int>& first, bool rest_left);
+// The same for the molecules of a file of several: those that are not sound are left out, their
+// ordinals onto left (those the reader left out), and the others taken (ImportMoleculesTake).
+int MoleculesBuild(std::vector<ImportMolecule>& molecules, std::vector<int>& left, bool rest_left);
 }  // namespace molecule_format

@@ -64,8 +64,6 @@ struct WriterLists {
 };
 WriterLists Lists;
 
-std::vector<int> MoleculeFirst;   // the reader's, kept from one import to the next
-
 // The rows of each molecule in table order: rows[first[m] .. first[m + 1]).
 void ByMolecule(int count, int molecules, int (*molecule_of)(int), std::vector<int>& first, std::vector<int>& rows) {
   first.assign(molecules + 2, 0);
@@ -85,88 +83,139 @@ int BondMolecule(int j) { return ExchangeState.BondTable[j].Flags; }
 
 }  // namespace
 
+namespace {
+
+// The reader's molecules and those it left out, kept from one import to the next.
+std::vector<ImportMolecule> Molecules;
+std::vector<int> MoleculesLeft;
+
+// The next line of a molecule's atoms or bonds: 0; ExchangeEnded at the end of the source; the
+// format error for a section line, which a molecule of that many lines would not reach (*next set
+// when it is the next molecule's).
+int MoleculeLineRead(char* line, bool* next) {
+  if (ImportTokenRead(line) != 0) return ExchangeEnded;
+  if (line[0] != '@') return ExchangeOk;
+  *next = SectionIs(line, MoleculeSection);
+  return ExchangeFormatError;
+}
+
+// One molecule from the line after its section line on, its atoms and bonds after the rows the
+// tables hold: 0; 3 for a molecule without atoms (it brings nothing); 4 when it would take the
+// drawing past its record limit (nothing read of it); the format error, ExchangeEnded, 97 or 99.
+// *next: the line last read is the next molecule's section line.
+int MoleculeRead(char* line, int* rows, bool* next) {
+  ExchangeStateRecord& s = ExchangeState;
+  for (int k = 0; k < 2; ++k)
+    if (const int r = MoleculeLineRead(line, next)) return r;
+  int n = 0, b = 0;
+  if (LineScan(line, "%d%d", &n, &b) < 2 || n < 0 || b < 0) return ExchangeFormatError;
+  if (n == 0) return ExchangeSkipped;
+  // A molecule that would take the drawing past its record limit is left, with the rest.
+  if (s.AtomCount && (int64_t)ObjectBuffer.Count + s.AtomCount + n + s.BondCount + b + 2 > ObjBufMaxRequest)
+    return ExchangeFull;
+  const int base = s.AtomCount;
+  const int section = SectionFind(line, AtomSection, MoleculeSection);
+  if (section != 1) {
+    *next = section == 2;
+    return *next ? (int)ExchangeFormatError : (int)ExchangeEnded;
+  }
+  // Atoms go to the rows of their ids, which must name each atom of the molecule once. The list
+  // keeps its room from one molecule and file to the next.
+  static std::vector<char> seen;
+  seen.clear();
+  char type[ExchangeLineSize];
+  for (int k = 0; k < n; ++k) {
+    if (ExchangeStepAborted()) return ExchangeAborted;
+    if (const int r = MoleculeLineRead(line, next)) return r;
+    int id = 0;
+    float x = 0, y = 0, z = 0;
+    type[0] = 0;
+    LineScan(line, "%d%*s%f%f%f%255s", &id, &x, &y, &z, type);
+    if (id < 1 || id > n || id > ExchangeRowLimit - base) return ExchangeFormatError;
+    if ((int)seen.size() <= id) seen.resize(id + 1, 0);
+    if (seen[id]) return ExchangeFormatError;
+    seen[id] = 1;
+    const int row = base + id;
+    if (row > *rows) {
+      if (!PImportAtomsAlloc(row)) return ExchangeNoMemory;
+      *rows = row;
+    }
+    ImportAtom& a = s.AtomTable[row];
+    a = ImportAtom{};
+    TypeSymbol(type, 2, a.Symbol);
+    a.X = x;
+    a.Y = y;
+    a.Z = z;
+  }
+  s.AtomCount = base + n;
+  // A molecule without bonds may lack its bond section: the next molecule begins there.
+  const int found = SectionFind(line, BondSection, MoleculeSection);
+  if (found != 1) {
+    *next = found == 2;
+    if (b == 0) return ExchangeOk;
+    return *next ? (int)ExchangeFormatError : (int)ExchangeEnded;
+  }
+  for (int k = 0; k < b; ++k) {
+    if (ExchangeStepAborted()) return ExchangeAborted;
+    if (const int r = MoleculeLineRead(line, next)) return r;
+    int a1 = 0, a2 = 0;
+    type[0] = 0;
+    LineScan(line, "%*d%d%d%255s", &a1, &a2, type);
+    if (a1 < 1 || a1 > n || a2 < 1 || a2 > n) return ExchangeFormatError;
+    if (!PImportBondsAlloc(s.BondCount + 1)) return ExchangeNoMemory;
+    ImportBond& bond = s.BondTable[++s.BondCount];
+    bond = ImportBond{};
+    bond.Atom1 = (uint16_t)(base + a1);
+    bond.Atom2 = (uint16_t)(base + a2);
+    bond.Type = BondCode(type);
+  }
+  return ExchangeOk;
+}
+
+}  // namespace
+
+// Every molecule of the file that the reader can take comes in; one it cannot take (a line it
+// cannot read, an atom or bond outside it, fewer lines than it counts, a coordinate that is no
+// number or past the reach, a bond it cannot have) is left out whole and told once after the
+// others; one without atoms brings nothing. A molecule ends where the next one's section line stands.
 int ImportSybylMol2() {
   ExchangeStateRecord& s = ExchangeState;
   char* line = s.ExchangeLine;
   s.AtomCount = s.BondCount = 0;
   int rows = 0;                  // atom rows the table holds
-  bool at_molecule = false;      // the line just read is the next molecule's section line
+  bool next = false;             // the line just read is the next molecule's section line
   bool full = false;             // a molecule was left for the record limit
-  std::vector<int>& first = MoleculeFirst;
-  first.clear();
-  for (;;) {
-    if (!at_molecule && SectionFind(line, MoleculeSection) != 1) {
-      if (s.AtomCount == 0) return ExchangeFormatError;
-      break;
-    }
-    at_molecule = false;
-    if (ImportTokenRead(line) != 0 || ImportTokenRead(line) != 0) return ExchangeFormatError;
-    int n = 0, b = 0;
-    if (LineScan(line, "%d%d", &n, &b) < 2 || n <= 0 || b < 0) return ExchangeFormatError;
-    // A molecule that would take the drawing past its record limit is left, with the rest.
-    if (!first.empty() && (int64_t)ObjectBuffer.Count + s.AtomCount + n + s.BondCount + b + 2 > ObjBufMaxRequest) {
+  bool any = false;              // a molecule's section line was found
+  int refusal = ExchangeOk;      // why the last molecule left out could not be taken
+  std::vector<ImportMolecule>& molecules = Molecules;
+  std::vector<int>& left = MoleculesLeft;
+  molecules.clear();
+  left.clear();
+  for (int ordinal = 0;; ++ordinal) {
+    if (!next && SectionFind(line, MoleculeSection) != 1) break;
+    any = true;
+    next = false;
+    const int atom_base = s.AtomCount, bond_base = s.BondCount;
+    const int r = MoleculeRead(line, &rows, &next);
+    if (r == ExchangeAborted || r == ExchangeNoMemory) return r;
+    if (r == ExchangeFull) {
       full = true;
       break;
     }
-    const int base = s.AtomCount;
-    first.push_back(base + 1);
-    if (!SectionFind(line, AtomSection)) return ExchangeEnded;
-    // Atoms go to the rows of their ids, which must name each atom of the molecule once. The list
-    // keeps its room from one molecule and file to the next.
-    static std::vector<char> seen;
-    seen.clear();
-    char type[ExchangeLineSize];
-    for (int k = 0; k < n; ++k) {
-      if (ExchangeStepAborted()) return ExchangeAborted;
-      if (ImportTokenRead(line) != 0) return ExchangeEnded;
-      int id = 0;
-      float x = 0, y = 0, z = 0;
-      type[0] = 0;
-      LineScan(line, "%d%*s%f%f%f%255s", &id, &x, &y, &z, type);
-      if (id < 1 || id > n || id > ExchangeRowLimit - base) return ExchangeFormatError;
-      if ((int)seen.size() <= id) seen.resize(id + 1, 0);
-      if (seen[id]) return ExchangeFormatError;
-      seen[id] = 1;
-      const int row = base + id;
-      if (row > rows) {
-        if (!PImportAtomsAlloc(row)) return ExchangeNoMemory;
-        rows = row;
-      }
-      ImportAtom& a = s.AtomTable[row];
-      a = ImportAtom{};
-      TypeSymbol(type, 2, a.Symbol);
-      a.X = x;
-      a.Y = y;
-      a.Z = z;
+    if (r == ExchangeSkipped) continue;
+    if (r != ExchangeOk) {
+      s.AtomCount = atom_base;
+      s.BondCount = bond_base;
+      left.push_back(ordinal);
+      refusal = r;
+      if (r == ExchangeEnded) break;
+      continue;
     }
-    s.AtomCount = base + n;
-    // A molecule without bonds may lack its bond section: the next molecule begins there.
-    const int found = SectionFind(line, BondSection, MoleculeSection);
-    if (found != 1) {
-      if (b == 0) {
-        at_molecule = found == 2;
-        if (!at_molecule) break;
-        continue;
-      }
-      return found == 2 ? (int)ExchangeFormatError : (int)ExchangeEnded;
-    }
-    for (int k = 0; k < b; ++k) {
-      if (ExchangeStepAborted()) return ExchangeAborted;
-      if (ImportTokenRead(line) != 0) return ExchangeEnded;
-      int a1 = 0, a2 = 0;
-      type[0] = 0;
-      LineScan(line, "%*d%d%d%255s", &a1, &a2, type);
-      if (a1 < 1 || a1 > n || a2 < 1 || a2 > n) return ExchangeFormatError;
-      if (!PImportBondsAlloc(s.BondCount + 1)) return ExchangeNoMemory;
-      ImportBond& bond = s.BondTable[++s.BondCount];
-      bond = ImportBond{};
-      bond.Atom1 = (uint16_t)(base + a1);
-      bond.Atom2 = (uint16_t)(base + a2);
-      bond.Type = BondCode(type);
-    }
+    molecules.push_back({atom_base + 1, bond_base + 1, ordinal, true});
   }
-  first.push_back(s.AtomCount + 1);
-  return MoleculesBuild(first, full);
+  if (!any) return ExchangeFormatError;
+  if (molecules.empty()) return refusal;
+  return MoleculesBuild(molecules, left, full);
 }
 
 int ExportSybylMol2() {

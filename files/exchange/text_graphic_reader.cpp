@@ -29,6 +29,9 @@ struct Point {
 };
 
 struct TestReading {
+  // Where the atoms and bonds read since the last other statement begin: a molecule comes in
+  // whole or not at all.
+  uint32_t MoleculeObjects = 0, MoleculeText = 0;
   int Shape = ShapeNone;
   Point Start, StartIn;   // first point of the path and its incoming control point
   Point Last;             // end of the latest curve
@@ -256,6 +259,11 @@ int StatementRun(const char* s, const char* text) {
     d.X1 = at.X;
     d.Y1 = at.Y;
     lstrcpynA(d.Label, text, sizeof d.Label);
+    // An atom whose label the text buffer cannot take ends the reading before its molecule.
+    if (d.Label[0] && !TextBufFits(TextBuffer.Used, (uint32_t)strlen(d.Label) + 1)) {
+      if (!TextBuffer.FullMessageShown) TextBufFullSay();
+      return ExchangeFull;
+    }
     if (FontParameterSet* f = ExchangeRefs.FontSet) {
       f->Width[0] = f->Width[1] = ps.CharWidth;
       f->Height[0] = f->Height[1] = ps.CharHeight;
@@ -330,6 +338,8 @@ int ImportTest() {
   }
   ExchangeState.AtomCount = ExchangeState.BondCount = ExchangeState.ObjectCount = 0;
   R = TestReading{};
+  R.MoleculeObjects = ObjectBuffer.Count;
+  R.MoleculeText = TextBuffer.Used;
   PlotObjectsReset();
   char* statement = ExchangeState.ExchangeLine;
   char text[ExchangeLineSize];
@@ -340,9 +350,20 @@ int ImportTest() {
     }
     if (ExchangeStepAborted()) return ExchangeAborted;
     TextOfStatement(statement, text);
-    if (R.Shape == ShapeClosed && !StartsWith(statement, "POINT")) PathClose();
-    const int r = StatementRun(statement, text);
+    if (R.Shape == ShapeClosed && !StartsWith(statement, "POINT")) {
+      PathClose();
+      R.MoleculeObjects = ObjectBuffer.Count, R.MoleculeText = TextBuffer.Used;
+    }
+    const bool molecule = StartsWith(statement, "ATOM") || StartsWith(statement, "BOND");
+    int r = StatementRun(statement, text);
+    if (!molecule) R.MoleculeObjects = ObjectBuffer.Count, R.MoleculeText = TextBuffer.Used;
+    if (!r && ImportObjectsFull()) r = ExchangeFull;
+    // A molecule the buffers cannot take whole is taken out again: its atoms and bonds so far.
+    if (r == ExchangeFull && molecule) {
+      ObjectBuffer.Count = (uint16_t)R.MoleculeObjects;
+      TextBuffer.Used = (uint16_t)R.MoleculeText;
+      ExchangeState.ObjectCount = Created();
+    }
     if (r) return r;
-    if (ImportObjectsFull()) return ExchangeFull;
   }
 }

@@ -331,7 +331,8 @@ TEST_F(ImportRunTest, APlotPastTheRecordLimitStopsWithOneMessageAndKeepsWhatFit)
 }
 
 // Every reader and element kind at the limit: one message for the whole import; a TEST
-// description keeps what it read, a molecule that does not fit whole is not made at all.
+// description keeps the lines and texts it read, a molecule that does not fit whole is not made
+// at all.
 TEST_F(ImportRunTest, EveryReaderStopsAtTheRecordLimitWithOneMessage) {
   std::string points = "SHAPE OPEN;", texts, atoms = "COMPOUND;";
   for (int i = 0; i < 70000; ++i) points += "POINT " + std::to_string(i % 500) + " 7;";
@@ -347,7 +348,7 @@ TEST_F(ImportRunTest, EveryReaderStopsAtTheRecordLimitWithOneMessage) {
   } cases[] = {
       {"TEST", points, 100, 100},
       {"TEST", texts, 100, 100},
-      {"TEST", atoms, 100, 100},
+      {"TEST", atoms, 100, 0},
       {"HPGL", "IN;PD1,1;LBa\x03" "CI40;PD2,2;", 1, 1},
       {"MDLMol", molecule, 10, 0},
   };

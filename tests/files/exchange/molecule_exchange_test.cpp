@@ -222,7 +222,10 @@ TEST_F(TablesTest, BondOptionsAndAnAromaticRingAsOneClockwiseCycle) {
 }
 
 TEST_F(TablesTest, AnAbortStopsBeforeAnyBondAndAFullBufferBuildsNothing) {
-  for (int k = 0; k < 150; ++k) Bond(Atom("C", (float)k), k ? k : 1);
+  for (int k = 0; k < 150; ++k) {
+    const int atom = Atom("C", (float)k);
+    if (k) Bond(atom, k);
+  }
   UiFakeKey('S', true);
   ExchangeAbortCheckNext();
   EXPECT_EQ(ExchangeAborted, ImportMoleculeBuild());

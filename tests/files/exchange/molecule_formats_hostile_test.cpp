@@ -60,10 +60,12 @@ TEST_F(MoleculeFormatsHostileTest, MutatedFilesAreReadWithinTheirBlock) {
       const int result = ImportGuarded(r.Format, input, &took);
       slowest = std::max(slowest, took);
       // A molecule that claims more atoms than the drawing takes stops the reading: the molecules
-      // before it come in, with one message.
+      // before it come in, with one message. A damaged molecule beside good ones is left out,
+      // with one message too.
       ASSERT_TRUE(result == 0 || result == 1 || result == 2 || result == 4)
           << r.Format << " run " << run << " result " << result;
-      ASSERT_EQ(result == 4 ? 1u : 0u, UiFake.Boxes.size()) << r.Format << " run " << run;
+      if (result == 0) ASSERT_GE(1u, UiFake.Boxes.size()) << r.Format << " run " << run;
+      else ASSERT_EQ(result == 4 ? 1u : 0u, UiFake.Boxes.size()) << r.Format << " run " << run;
       UiFake.Boxes.clear();
       if (result != 0 && result != 4) continue;
       ++accepted;

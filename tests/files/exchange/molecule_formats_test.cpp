@@ -206,13 +206,15 @@ TEST_F(MoleculeReadersTest, Mol2) {
           {"a molecule without a bond section", head + "1 0\n@<TRIPOS>ATOM\n1 Na 0 0 0 Na\n" + three, 0,
            {"Na", "C", "O", "N"}, {"2 3 2", "3 4 11"}},
           {"no molecule", "# nur ein Kommentar\n@<TRIPOS>ATOM\n1 C 0 0 0 C\n", 2, {}, {}},
-          {"no atoms announced", head + "0 0\n", 2, {}, {}},
+          {"no atoms announced: nothing, and no error", head + "0 0\n", 0, {}, {}},
           {"one count", head + "3\n", 2, {}, {}},
           {"a repeated id", head + "2 0\n@<TRIPOS>ATOM\n1 C 0 0 0 C\n1 C 1 0 0 C\n", 2, {}, {}},
           {"an id beyond the molecule", head + "2 0\n@<TRIPOS>ATOM\n1 C 0 0 0 C\n3 C 1 0 0 C\n", 2, {}, {}},
           {"a huge id", head + "2 0\n@<TRIPOS>ATOM\n1 C 0 0 0 C\n99999999 C 1 0 0 C\n", 2, {}, {}},
-          {"a bond beyond the molecule", three + head + "1 1\n@<TRIPOS>ATOM\n1 C 0 0 0 C\n@<TRIPOS>BOND\n1 1 2 1\n",
-           2, {}, {}},
+          {"a molecule with a bond beyond it is left out", three + head + "1 1\n@<TRIPOS>ATOM\n1 C 0 0 0 C\n@<TRIPOS>BOND\n1 1 2 1\n",
+           0, {"C", "O", "N"}, {"1 2 2", "2 3 11"}},
+          {"a bond beyond the only molecule", head + "1 1\n@<TRIPOS>ATOM\n1 C 0 0 0 C\n@<TRIPOS>BOND\n1 1 2 1\n", 2, {},
+           {}},
           {"the source ends in the atoms", head + "3 0\n@<TRIPOS>ATOM\n1 C 0 0 0 C\n", 1, {}, {}},
           {"the source ends in the bonds", head + "1 2\n@<TRIPOS>ATOM\n1 C 0 0 0 C\n@<TRIPOS>BOND\n", 1, {}, {}},
       });
@@ -239,8 +241,9 @@ TEST_F(MoleculeReadersTest, HyperChem) {
           {"a repeated id", "mol 1\natom 1 - C ** - 0 0 0 0 0\natom 1 - C ** - 0 0 0 0 0\n", 2, {}, {}},
           {"a gap in the ids", "mol 1\natom 1 - C ** - 0 0 0 0 0\natom 3 - C ** - 0 0 0 0 0\n", 2, {}, {}},
           {"a huge id", "mol 1\natom 99999999 - C ** - 0 0 0 0 0\n", 2, {}, {}},
-          {"a neighbour outside the molecule", "mol 1\natom 1 - C ** - 0 0 0 0 1 2 s\nmol 2\natom 1 - C ** - 0 0 0 0 0\n",
-           2, {}, {}},
+          {"a neighbour outside the molecule leaves it out",
+           "mol 1\natom 1 - C ** - 0 0 0 0 1 2 s\nmol 2\natom 1 - N ** - 0 0 0 0 0\n", 0, {"N"}, {}},
+          {"a neighbour outside the only molecule", "mol 1\natom 1 - C ** - 0 0 0 0 1 2 s\n", 2, {}, {}},
       });
 }
 
@@ -267,9 +270,9 @@ TEST_F(MoleculeReadersTest, Alchemy) {
                   "    3 Oxygen99 2.0000   0.0000   0.0000\n"
                   "    1     1     2  AMIDE\n    2     2     3  double\n",
            0, {"C^+", "N^-^-", "Oxyge"}, {"1 2 0", "2 3 2"}},
-          {"bond words", "    2 ATOMS,     3 BONDS\n    1 C3 0 0 0 0 0\n    2 C3 1 0 0 0 0\n"
-                         "    1     1     2  TRIPLE\n    2     1     2  Aromatic\n    3     2     1  QUAD\n",
-           0, {"C", "C"}, {"1 2 4", "1 2 11", "2 1 0"}},
+          {"bond words", "    4 ATOMS,     3 BONDS\n    1 C3 0 0 0 0 0\n    2 C3 1 0 0 0 0\n    3 C3 2 0 0 0 0\n"
+                         "    4 C3 3 0 0 0 0\n    1     1     2  TRIPLE\n    2     2     3  Aromatic\n    3     4     3  QUAD\n",
+           0, {"C", "C", "C", "C"}, {"1 2 4", "2 3 11", "4 3 0"}},
           {"one count", "    3 ATOMS\n", 2, {}, {}},
           {"no atoms", "    0 ATOMS,     0 BONDS\n", 2, {}, {}},
           {"a bond beyond the atoms", "    1 ATOMS,     1 BONDS\n    1 C3 0 0 0 0 0\n    1     1     2  SINGLE\n", 2,
@@ -289,10 +292,11 @@ TEST_F(MoleculeReadersTest, SybylMol) {
            "   3  -1   2.0000   0.0000   0.0000Xx\n   2 MOL\n   1   1   2            4\n   2   2   3            5\n"
            "   0 MOL\n",
            0, {"Fe", "C", "Xx"}, {"1 2 0", "2 3 11"}},
-          {"bond types 1 to 3 and others", "   2\n   1   1   0.0000   0.0000   0.0000\n   2   1   1.0000   0.0000   0.0000\n"
-                                           "   4\n   1   1   2            1\n   2   1   2            2\n"
-                                           "   3   1   2            3\n   4   1   2           11\n",
-           0, {"C", "C"}, {"1 2 0", "1 2 2", "1 2 4", "1 2 0"}},
+          {"bond types 1 to 3 and others",
+           "   5\n   1   1   0.0000   0.0000   0.0000\n   2   1   1.0000   0.0000   0.0000\n"
+           "   3   1   2.0000   0.0000   0.0000\n   4   1   3.0000   0.0000   0.0000\n   5   1   4.0000   0.0000   0.0000\n"
+           "   4\n   1   1   2            1\n   2   2   3            2\n   3   3   4            3\n   4   4   5           11\n",
+           0, {"C", "C", "C", "C", "C"}, {"1 2 0", "2 3 2", "3 4 4", "4 5 0"}},
           {"type code 0", "   1\n   1   0   0.0000   0.0000   0.0000C\n   0\n", 2, {}, {}},
           {"two coordinates", "   1\n   1   1   0.0000   0.0000\n   0\n", 2, {}, {}},
           {"no atom count", "MOL\n", 2, {}, {}},

@@ -136,11 +136,15 @@ TEST_F(TestReaderTest, StatementsAreReadToTheirSemicolonAndCut) {
   EXPECT_EQ("b", Label(2));
 }
 
-TEST_F(TestReaderTest, AFullObjectBufferStopsTheReadingKeepingWhatItRead) {
+// The reading stops where the buffer is full; what it read before the molecule it was in stays,
+// and of that molecule nothing does.
+TEST_F(TestReaderTest, AFullObjectBufferStopsTheReadingKeepingWhatItReadBeforeTheMolecule) {
   ASSERT_NE(0, ObjBufEnsure(ObjBufMaxRequest, 0));
-  ObjectBuffer.Count = ObjBufMaxRequest - 1;
-  EXPECT_EQ(ExchangeFull, ImportText("TEST", "COMPOUND;ATOM 1 0 0 \"C\";ATOM 2 9 0 \"O\";BOND 1 2;TEXT 0 0 \"x\";"));
-  EXPECT_EQ(ObjBufMaxRequest, ObjectBuffer.Count);   // the first atom, then no room
+  ObjectBuffer.Count = ObjBufMaxRequest - 2;
+  EXPECT_EQ(ExchangeFull,
+            ImportText("TEST", "TEXT 0 0 \"x\";COMPOUND;ATOM 1 0 0 \"C\";ATOM 2 9 0 \"O\";BOND 1 2;TEXT 0 0 \"y\";"));
+  EXPECT_EQ(ObjBufMaxRequest - 1, ObjectBuffer.Count);   // the text; the atom made is taken out again
+  EXPECT_EQ(ObjText, Rec(ObjBufMaxRequest - 1).Type);
   EXPECT_EQ(1, ExchangeState.ObjectCount);
   EXPECT_EQ(1u, BoxTexts().size());
 }

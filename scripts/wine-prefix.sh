@@ -62,18 +62,22 @@ qv_prefix_fonts() {
     local to
     to="$WINEPREFIX/drive_c/windows/Fonts/$(basename "$f")"
     # A new file, never a write into one that may be a hard link of another prefix's.
-    cmp -s "$f" "$to" || { cp "$f" "$to.qvcopy" && mv -f "$to.qvcopy" "$to"; }
+    cmp -s "$f" "$to" || { rm -f "$to.qvcopy" && cp "$f" "$to.qvcopy" && mv -f "$to.qvcopy" "$to"; }
   done
 }
 
 qv_prefix_prepare() {
   local graphics=${1:-}
+  local template
+  template="$(dirname "$WINEPREFIX")/wine-template"
+  # Wine writes all through the prefix, and the template's files become the prefix's: neither may
+  # hold a folder open to others or a name of another user.
+  qv_tree_check "$WINEPREFIX" "$(basename "$0" .sh)" || return 1
+  qv_tree_check "$template" "$(basename "$0" .sh)" || return 1
   if [ -f "$WINEPREFIX/.qorvanta-ready" ]; then
     qv_prefix_fonts
     return 0
   fi
-  local template
-  template="$(dirname "$WINEPREFIX")/wine-template"
   qv_lock_ready "$template.lock" || return 1
   (
     flock 9
@@ -109,7 +113,7 @@ qv_test_prefix_prepare() {
   qv_lock_ready "$WINEPREFIX.lock" || return 1
   (
     flock 9
-    qv_prefix_prepare null
+    qv_prefix_prepare null || exit 1
     qv_printer_add
     qv_drive_a_add
     qv_small_disk_link

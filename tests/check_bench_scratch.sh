@@ -7,12 +7,14 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 before=$(ls -d "$build"/bench/scratch-* 2>/dev/null)
+log=$(mktemp) || exit 1
+trap 'rm -f "$log"' EXIT
 bash "$here/../scripts/wine-own-prefix.sh" bench-scratch "$build/bench/qv_bench.exe" FileDialogStart \
-  >"$build/bench-scratch-check.log" 2>&1 </dev/null
+  >"$log" 2>&1 </dev/null
 code=$?
 left=$(comm -13 <(sort <<<"$before") <(ls -d "$build"/bench/scratch-* 2>/dev/null | sort))
 fail=0
-[ "$code" = 0 ] || { echo "FileDialogStart ended with status $code:"; tail -n 20 "$build/bench-scratch-check.log"; fail=1; }
+[ "$code" = 0 ] || { echo "FileDialogStart ended with status $code:"; tail -n 20 "$log"; fail=1; }
 if [ -n "$left" ]; then
   echo "FileDialogStart left its scratch folder behind: $(cd "$build/bench" && find ${left//$build\/bench\//} | tr '\n' ' ')"
   rm -rf $left

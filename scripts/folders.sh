@@ -38,10 +38,10 @@ qv_folder_check() {
   return 1
 }
 
-# Checks the folder $1, when it is there, as qv_folder_check does, and what it holds: a folder that the scripts or the
-# tests write in, at any depth, is as safe as the folder itself, so nothing in it may belong to
-# another user (a link planted there) and no folder in it may be open to others. Otherwise it says
-# which, for the script named $2, and fails.
+# Checks the folder $1, when it is there, as qv_folder_check does, and what it holds: a folder
+# that the scripts or the tests write in, at any depth, is only as safe as each folder in it, so
+# nothing in it may belong to another user (a link planted there) and no folder in it may be open
+# to others. Otherwise it says which, for the script named $2, and fails.
 qv_tree_check() {
   local dir=$1 who=$2 uid gid bad why
   # (One not made yet is made later by a script that checks the folder it makes it in.)

@@ -145,6 +145,10 @@ std::string FolderMake() {
 }  // namespace
 
 QV_BENCH(FileDialogStart) {
+  // The platform's dialogs make the folder they showed the current directory, which could then
+  // not be removed with the run's folder: the row gives back the one it found.
+  char current[MAX_PATH] = "";
+  GetCurrentDirectoryA(sizeof current, current);
   const std::string folder = FolderMake();
   HINSTANCE instance = GetModuleHandleA(nullptr);
   // The program's start as start-up makes it, with the folder's settings file for its directories.
@@ -219,6 +223,7 @@ QV_BENCH(FileDialogStart) {
   FApplicationExit(&AppState);
   WindowClassesUnregister(instance);
   // The rows after this one find the state as before it.
+  SetCurrentDirectoryA(current);
   AppState = AppStateRecord{};
   ShellWindows = ShellWindowHandles{};
   ToolStateInit();

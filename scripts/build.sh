@@ -8,6 +8,10 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 # Only in a build folder of the user's own that nobody else may write in.
 source "$top/scripts/folders.sh"
 qv_folder_check "$top/build" build || exit 1
+# And so are the folders the build writes its files in.
+for made in CMakeFiles tests bench fonts bin lib googletest; do
+  qv_tree_check "$top/build/$made" build || exit 1
+done
 # A configuration that never finished (run before scripts/setup.sh installed the cross compiler)
 # leaves a cache with empty compiler flags, which a later configuration would keep: start anew.
 if [ -f "$top/build/CMakeCache.txt" ] && [ ! -f "$top/build/build.ninja" ]; then

@@ -25,3 +25,45 @@ qv_display_check() {
 qv_wine_chatter_out() {
   grep -v --line-buffered '^wine: Read access denied for device '
 }
+
+# Runs the command (wine with a program and its arguments) with its output on this script's and
+# Wine's notes filtered out of its error output, and returns the program's status as soon as the
+# program ends. What the program started (the prefix's Wine services, the window of a program group
+# that an installer made) keeps the output open after it, and would hold the script, and a terminal
+# over ssh, until it ends: the output goes through readers of the script's own, which end at a mark
+# written behind the program's last line.
+qv_wine_foreground() {
+  local mark="qv-program-ended-$$-$RANDOM$RANDOM" out err out_reader err_reader status=0
+  exec {out}> >(_qv_output_until "$mark")
+  out_reader=$!
+  exec {err}> >(_qv_output_until "$mark" | qv_wine_chatter_out >&2)
+  err_reader=$!
+  "$@" >&"$out" 2>&"$err" &
+  local program=$!
+  # (A program in the background does not get the terminal's Ctrl+C: it is told TERM.)
+  trap 'kill -TERM "$program" 2>/dev/null' INT TERM HUP
+  while :; do
+    status=0
+    wait "$program" || status=$?
+    kill -0 "$program" 2>/dev/null || break
+  done
+  trap - INT TERM HUP
+  printf '%s\n' "$mark" >&"$out"
+  printf '%s\n' "$mark" >&"$err"
+  exec {out}>&- {err}>&-
+  wait "$out_reader" "$err_reader" 2>/dev/null || true
+  return "$status"
+}
+
+# Copies standard input to standard output up to the mark $1 (at a line's end).
+_qv_output_until() {
+  local line
+  while IFS= read -r line; do
+    if [[ $line == *"$1" ]]; then
+      printf '%s' "${line%"$1"}"
+      return 0
+    fi
+    printf '%s\n' "$line"
+  done
+  printf '%s' "$line"
+}

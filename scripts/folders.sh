@@ -38,6 +38,29 @@ qv_folder_check() {
   return 1
 }
 
+# Checks the folder $1, when it is there, as qv_folder_check does, and what it holds: a folder
+# that the scripts or the tests write in, at any depth, is only as safe as each folder in it, so
+# nothing in it may belong to another user (a link planted there) and no folder in it may be open
+# to others. Otherwise it says which, for the script named $2, and fails.
+qv_tree_check() {
+  local dir=$1 who=$2 uid gid bad why
+  # (One not made yet is made later by a script that checks the folder it makes it in.)
+  [ -e "$dir" ] || [ -L "$dir" ] || return 0
+  qv_folder_check "$dir" "$who" || return 1
+  uid=$(id -u)
+  gid=$(id -g)
+  bad=$(find "$dir" -xdev \( ! -user "$uid" -o -type d \( -perm -0002 -o \( -perm -0020 ! -group "$gid" \) \) \) \
+    -print -quit 2>/dev/null)
+  [ -z "$bad" ] && return 0
+  if [ "$(stat -c %u "$bad")" != "$uid" ]; then
+    why="$bad belongs to another user (uid $(stat -c %u "$bad"))"
+  else
+    why="others may write in $bad (mode $(stat -c %a "$bad"))"
+  fi
+  echo "$who: refusing to write in $dir: $why, and a name that another user made there could have this run write through it; run the scripts as the folder's owner, or in a checkout of your own that only you may write in" >&2
+  return 1
+}
+
 # Makes the lock file $1 unless it is there (and the folder that holds it, in a fresh checkout), and
 # fails, saying why, when it is a link or no plain file of this user. A lock is opened read-only
 # (<"$1"), so that it is never written.

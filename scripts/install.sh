@@ -37,8 +37,13 @@ if [ "$start" = yes ]; then
     sed -n 's/^ *([^)]*) *REG_SZ *//p')
   program=${command% %1}
   [ -n "$program" ] || { echo "install: nothing is installed in $WINEPREFIX (run scripts/install.sh)"; exit 1; }
-  exec wine "$program" "$@" 2> >(qv_wine_chatter_out >&2)
+  status=0
+  qv_wine_foreground wine "$program" "$@" || status=$?
+  exit "$status"
 fi
 medium=$top/build/medium
 cd "$medium"
-exec wine INSTALL.EXE "Z:$(echo "$medium" | tr / '\\')\\" 2> >(qv_wine_chatter_out >&2)
+# (It returns when the installer ends: the program group's window it leaves stays on its own.)
+status=0
+qv_wine_foreground wine INSTALL.EXE "Z:$(echo "$medium" | tr / '\\')\\" || status=$?
+exit "$status"

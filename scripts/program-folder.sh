@@ -13,6 +13,7 @@ qv_program_folder() {
   mkdir -p "$qv_program/Bilder" "$qv_program/Biblio"
   # A new file, never a write into the one a running program may still use.
   if ! cmp -s "$build/Qorvanta.exe" "$qv_program/Qorvanta.exe"; then
+    rm -f "$qv_program/Qorvanta.exe.new"
     cp "$build/Qorvanta.exe" "$qv_program/Qorvanta.exe.new" && mv -f "$qv_program/Qorvanta.exe.new" "$qv_program/Qorvanta.exe"
   fi
   local file

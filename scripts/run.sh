@@ -24,4 +24,6 @@ source "$here/program-folder.sh"
 qv_program_folder "$top/build"
 [ -n "$display" ] && export DISPLAY=$display
 [ -n "$wayland" ] && export WAYLAND_DISPLAY=$wayland
-exec wine "$qv_program/Qorvanta.exe" "$@" 2> >(qv_wine_chatter_out >&2)
+status=0
+qv_wine_foreground wine "$qv_program/Qorvanta.exe" "$@" || status=$?
+exit "$status"

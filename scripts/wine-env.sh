@@ -5,6 +5,9 @@ export WINEPREFIX="${QV_WINEPREFIX:-$_qv_top/build/wineprefix}"
 # The prefix lies in a folder of the user's own that nobody else may write in, or nothing is done.
 source "$_qv_top/scripts/folders.sh"
 qv_folder_check "$(dirname "$WINEPREFIX")" "$(basename "$0" .sh)" || exit 1
+# So do the folders the tests write in: their artefacts, and the journeys' work folders.
+qv_tree_check "$_qv_top/build/artefacts" "$(basename "$0" .sh)" || exit 1
+qv_tree_check "$_qv_top/build/journeys" "$(basename "$0" .sh)" || exit 1
 export WINEARCH=win32
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"

@@ -62,18 +62,22 @@ qv_prefix_fonts() {
     local to
     to="$WINEPREFIX/drive_c/windows/Fonts/$(basename "$f")"
     # A new file, never a write into one that may be a hard link of another prefix's.
-    cmp -s "$f" "$to" || { cp "$f" "$to.qvcopy" && mv -f "$to.qvcopy" "$to"; }
+    cmp -s "$f" "$to" || { rm -f "$to.qvcopy" && cp "$f" "$to.qvcopy" && mv -f "$to.qvcopy" "$to"; }
   done
 }
 
 qv_prefix_prepare() {
   local graphics=${1:-}
+  local template
+  template="$(dirname "$WINEPREFIX")/wine-template"
+  # Wine writes all through the prefix, and the template's files become the prefix's: neither may
+  # hold a folder open to others or a name of another user.
+  qv_tree_check "$WINEPREFIX" "$(basename "$0" .sh)" || return 1
+  qv_tree_check "$template" "$(basename "$0" .sh)" || return 1
   if [ -f "$WINEPREFIX/.qorvanta-ready" ]; then
     qv_prefix_fonts
     return 0
   fi
-  local template
-  template="$(dirname "$WINEPREFIX")/wine-template"
   qv_lock_ready "$template.lock" || return 1
   (
     flock 9
@@ -109,7 +113,7 @@ qv_test_prefix_prepare() {
   qv_lock_ready "$WINEPREFIX.lock" || return 1
   (
     flock 9
-    qv_prefix_prepare null
+    qv_prefix_prepare null || exit 1
     qv_printer_add
     qv_drive_a_add
     qv_small_disk_link
@@ -269,7 +273,9 @@ qv_small_disk_run() {
               namespace=(unshare --mount --propagation private --) ;;
         userns) namespace=(unshare --user --map-root-user --mount --propagation private --) ;;
         sudo) command -v sudo >/dev/null || { tried+="; sudo: there is none"; continue; }
-              namespace=(sudo -n unshare --mount --propagation private --) ;;
+              # (From an empty environment: the user's own stays out of the process that sudo
+              # runs as root for the whole run; the run takes what it needs from a file.)
+              namespace=(env -i PATH="$PATH" sudo -n unshare --mount --propagation private --) ;;
         *) continue ;;
       esac
       if ! said=$("${namespace[@]}" true 2>&1 </dev/null); then
@@ -292,13 +298,17 @@ qv_small_disk_run() {
 }
 
 # The environment that a run through sudo takes along (sudo clears it): what the scripts, the
-# build's tools and the tests read, and nothing else of the user's (no token, no password).
+# build's tools and the tests read, and nothing else of the user's (no token, no password). Of the
+# scripts' own names only those that a run reads from the environment it is started with.
 _qv_handed_over() {
   case ${1%%=*} in
-    QV_SMALL_DISK_RUN) return 1 ;;   # (the namespace's own, set inside)
-    PATH|HOME|USER|LOGNAME|SHELL|TERM|TZ|TMPDIR|LANG|LANGUAGE|LC_*|CI|QV_*|CTEST_*|GTEST_*|WINE*) return 0 ;;
+    PATH|HOME|USER|LOGNAME|SHELL|TERM|TZ|TMPDIR|LANG|LANGUAGE|LC_*|CI|CTEST_*|GTEST_*|WINE*) return 0 ;;
+    QV_WINEPREFIX|QV_RUN_MARK|QV_TEST_JOBS|QV_BUILD_JOBS|QV_PREFIX_BUILD_FONTS) return 0 ;;
+    QV_SMALL_DISK_WAYS|QV_SMALL_DISK_WAY|QV_SMALL_DISK_MISSING|QV_SMALL_DISK_PREFIXES) return 0 ;;
+    QV_SHUFFLE_SEEDS|QV_ISOLATION_ALONE|QV_JOURNEY_TIMEOUT|QV_JOURNEY_LIGAND) return 0 ;;
+    QV_PROGRAM_DEBUG|QV_WAIT_TRACE|QV_TRACE|QV_CHECK_NAME|QV_CHECK_DIR) return 0 ;;
   esac
-  return 1
+  return 1   # (QV_SMALL_DISK_RUN among them: the namespace's own, set inside)
 }
 
 # The environment that a run through sudo takes along, NUL-separated.

@@ -4,7 +4,9 @@
 # may write in, or (as root) one that belongs to another user, every script refuses in one line and
 # writes nothing; a lock planted as a link to a file of the user's is refused and the file stays
 # as it was; a scratch file planted as a link is replaced, its target untouched; set-up in a
-# checkout without a build folder, as a fresh clone is, makes the folder.
+# checkout without a build folder, as a fresh clone is, makes the folder. So does every script for
+# each folder in the build folder that it or the tests write in (the artefacts, the journeys' work
+# folders, the fonts, the benchmarks' scratch, the prefixes and their program folders).
 #   check_build_folder.sh <build dir>
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -70,6 +72,59 @@ planted wine-template.lock setup.sh
 planted wineprefix.lock setup.sh
 planted wineprefix.run-lock test.sh
 planted wineprefix-bench.run-lock bench.sh
+
+# within <folder> <script>...: a folder in the build folder that the scripts or the tests write in,
+# open to others, with a link in it to the user's file under a name that is written there (and, as
+# root, the same link of another user in the folder closed again): each script refuses in one line
+# that names the folder, and the file stays.
+within() {
+  local folder=$1 script said code how
+  shift
+  # (For the folders of the build, the real build step: it refuses, or builds.)
+  [ "$real_build" = yes ] && cp "$here/../scripts/build.sh" "$co/scripts/build.sh"
+  for how in open other; do
+    [ "$how" = other ] && [ "$(id -u)" != 0 ] && continue
+    for script in "$@"; do
+      printf '%s' "$keep" >"$victim"
+      mkdir -p "$b/$folder"
+      rm -f "$b/$folder/$planted_name"
+      ln -s "$victim" "$b/$folder/$planted_name"
+      if [ "$how" = open ]; then chmod 777 "$b/$folder"; else chown -h 65534 "$b/$folder/$planted_name"; fi
+      said=$(timeout 60 bash $(sed "s|^|$co/scripts/|" <<<"$script") 2>&1 >/dev/null </dev/null)
+      code=$?
+      chmod 755 "$b/$folder"
+      if [ "$code" = 0 ] || [ "$(grep -c "refusing to write in $b/.*: \(others may write in $b/$folder (mode 777)\|$b/$folder/$planted_name belongs to another user\)" <<<"$said")" != 1 ]; then
+        echo "$folder ($how): $script: status $code, said: \"$said\""
+        fail=1
+      fi
+      [ "$(cat "$victim")" = "${keep%$'\n'}" ] || { echo "$folder ($how): $script: the planted link's target changed"; fail=1; }
+      rm -f "$b/$folder/$planted_name"
+    done
+  done
+  fake_done "$co/scripts/build.sh"
+}
+real_build=no
+planted_name=shell_print.ps
+within artefacts "test.sh" "wine-run.sh cmd.exe" "wine-own-prefix.sh probe cmd.exe" "setup.sh"
+within artefacts/journeys "test.sh" "wine-run.sh cmd.exe"
+planted_name=Qorvanta.exe
+within journeys/draw_keep "wine-run.sh cmd.exe"
+real_build=yes
+planted_name=Chemistry.ttf
+within fonts "build.sh"
+planted_name=scratch-1-1
+within bench "build.sh" "bench.sh"
+real_build=no
+# The program folder of the start script's prefix, as a first start left it.
+touch "$b/Qorvanta.exe"
+bash "$co/scripts/run.sh" >/dev/null 2>&1 </dev/null
+[ -d "$b/run-prefix/drive_c/Programme/Qorvanta" ] || { echo "run.sh made no program folder"; fail=1; }
+echo "a build since" >"$b/Qorvanta.exe"   # (which the next start copies)
+planted_name=Qorvanta.exe.new
+within run-prefix/drive_c/Programme/Qorvanta "run.sh"
+planted_name=Chemistry.ttf.qvcopy
+within wineprefix/drive_c/windows/Fonts "setup.sh" "test.sh"
+rm -f "$b/Qorvanta.exe"
 
 # Set-up in a fresh clone, which has no build folder yet, makes it with its locks and prefixes.
 rm -rf "$b"

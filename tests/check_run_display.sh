@@ -4,7 +4,7 @@
 # one that does not answer, each says so in one line and ends with a status other than 0, and
 # starts nothing; on a display that answers (an X server of the check's own) the program starts,
 # its own lines (the last the scripts print) reach the terminal and Wine's note on the volume of Z: does not, and the script
-# ends with the program's status.
+# ends with the program's status, as soon as the program ends.
 #   check_run_display.sh <build dir>
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -54,6 +54,37 @@ while IFS='|' read -r script code out said wine; do
     { echo "$script on a display: status $code (7, the program's), output \"$out\", error output \"$said\", started: \"$wine\""; fail=1; }
 done <<<"$on"
 [ "$(wc -l <<<"$on")" = 3 ] || { echo "on a display: \"$on\""; fail=1; }
+
+# A program that leaves a process behind holding its output, as Wine's services and the window of
+# the program group an installer made do: each script returns when the program ends, with the
+# program's status and lines (a caller that reads the output to its end, as a command substitution
+# or ssh does, would otherwise wait for that process).
+mv "$bin/wine" "$bin/wine.plain"
+cat >"$bin/wine" <<EOF
+#!/usr/bin/env bash
+case "\$*" in
+  reg\\ query* | regedit* | cmd.exe* | notepad.exe*) ;;
+  *) sleep 3600 & echo "\$!" >>"$work/services" ;;
+esac
+exec "$bin/wine.plain" "\$@"
+EOF
+chmod +x "$bin/wine"
+# (The script's output is read to its end within 30 s, or not at all.)
+cat >"$work/held.sh" <<'EOF'
+out=$(bash "$@" 2>/dev/null </dev/null)
+echo "$?|$(tail -n 1 <<<"$out")"
+EOF
+held=$(xvfb-run -a -s "-screen 0 640x480x24" bash -c '
+  for script in "run.sh" "install.sh" "install.sh start"; do
+    set -- $script
+    echo "$script|$(timeout 30 bash "$0" "'"$co"'/scripts/$1" "${@:2}")"
+  done' "$work/held.sh")
+[ -s "$work/services" ] && kill $(cat "$work/services") 2>/dev/null
+while IFS='|' read -r script code out; do
+  [ "$code" = 7 ] && [ "$out" = "the program on standard output" ] ||
+    { echo "$script with a process left holding its output: status \"$code\" (7, the program's), output \"$out\": it did not return when the program ended"; fail=1; }
+done <<<"$held"
+[ "$(wc -l <<<"$held")" = 3 ] || { echo "with a process left holding the output: \"$held\""; fail=1; }
 
 [ "$fail" = 0 ] && echo "without a display that answers the start scripts say so and start nothing; on one, Wine's notes stay off the terminal"
 exit "$fail"

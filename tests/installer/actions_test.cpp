@@ -417,6 +417,44 @@ TEST_F(ActionsTest, ARegistrationFileThatCannotBeWrittenIsNeitherImportedNorAsso
   EXPECT_EQ(RegistrationKept::Extension(), "vorher ^.qvz");
 }
 
+// Registration lines after which nothing failed before EREG: a program folder without the program
+// (no copy ran, so nothing has said it) registers nothing, and the installation is not complete.
+TEST_F(ActionsTest, ARegistrationForAProgramThatIsNotThereRegistersNothingAndIsNotComplete) {
+  RegistrationKept kept;
+  WriteProfileStringA("Extensions", "qvz", "vorher ^.qvz");
+  std::vector<std::string> errors;
+  ScriptRun r = run_.Run(std::string(kRegistrationLines) + "ENDE\r\n", ErrorsContinued(&errors));
+  EXPECT_EQ(errors, std::vector<std::string>{});
+  EXPECT_TRUE(r.Ended);
+  EXPECT_EQ(r.Result, 0);   // (not complete)
+  EXPECT_TRUE(PumpUntil(NoRegistryEditorRuns, 30000));
+  EXPECT_EQ(RegistrationKept::OpenCommand(), "");
+  EXPECT_EQ(RegistrationKept::Extension(), "vorher ^.qvz");
+}
+
+// The registration file alone on a full disk, the program already there: IREG makes the file (an
+// empty file takes no room), its lines do not fit. The cut file is neither imported nor left, the
+// extension stays, it is said once, and the installation is not complete.
+TEST_F(ActionsTest, ARegistrationFileCutByAFullDiskAfterEverythingElseWorkedEndsTheInstallationAborted) {
+  SmallDisk disk;
+  SMALL_DISK_REQUIRED(disk);
+  RegistrationKept kept;
+  const std::string dir = disk.Path() + "\\";
+  snprintf(InstallDirs.Program, sizeof InstallDirs.Program, "%s", dir.c_str());
+  ASSERT_TRUE(FileWrite(dir + "Qorvanta.exe", "MZ")) << SmallDisk::Missing();
+  ASSERT_TRUE(disk.Leave(0)) << SmallDisk::Missing();
+  WriteProfileStringA("Extensions", "qvz", "vorher ^.qvz");
+  std::vector<std::string> errors;
+  ScriptRun r = run_.Run(std::string(kRegistrationLines) + "ENDE\r\n", ErrorsContinued(&errors));
+  EXPECT_EQ(errors, std::vector<std::string>{"Fehler bei Registrationsdatei"});
+  EXPECT_TRUE(r.Ended);
+  EXPECT_EQ(r.Result, 0);   // (not complete)
+  EXPECT_TRUE(PumpUntil(NoRegistryEditorRuns, 30000));
+  EXPECT_EQ(RegistrationKept::OpenCommand(), "");
+  EXPECT_EQ(RegistrationKept::Extension(), "vorher ^.qvz");
+  EXPECT_FALSE(FileExists(dir + "Qorvanta.reg")) << "cut: " << FileRead(dir + "Qorvanta.reg");
+}
+
 // A temporary that an earlier run left and that another program holds open cannot be replaced:
 // the file it was for is said to have failed, no other temporary is left in its place, and the
 // leftover stays as it was.

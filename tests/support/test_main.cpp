@@ -1,5 +1,6 @@
 // Entry point of every test executable: GoogleTest under Wine, with the program's seams in their
-// test state (no real message box, beep or help window can block a run).
+// test state (no real message box, beep or help window can block a run), run from a program
+// folder of the process's own (tests/support/program_folder.h).
 //
 // A test that faults (a null pointer, a hook left empty) would end the whole executable, and
 // Wine would hand the process to its debugger. Instead the fault is told with the test's name,
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "tests/support/program_folder.h"
 #include "tests/support/ui_fakes.h"
 
 namespace {
@@ -129,6 +131,8 @@ LONG WINAPI FaultEndsTheProcess(EXCEPTION_POINTERS* fault) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  int code = 0;
+  if (!ProgramFolderOwn(&code)) return code;   // (the tests ran in a copy from a folder of its own)
   testing::InitGoogleTest(&argc, argv);
   LeaveOutTestsDone();
   testing::UnitTest::GetInstance()->listeners().Append(new DoneRecorder);

@@ -37,6 +37,6 @@ xvfb_prepare() {
     command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
   done
   source "$top/scripts/wine-prefix.sh"
-  qv_prefix_prepare
+  qv_prefix_prepare || exit 1
   qv_debugger_off   # a fault ends the program at once
 }

@@ -1,0 +1,194 @@
+// The program folder of a test process: a folder of the process's own in the prefix's temporary
+// folder, named for the executable and the process that made it.
+#include "tests/support/program_folder.h"
+#include <windows.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The folder the running copy was made in, handed to it (and to the processes it starts).
+const char* const FolderVariable = "QV_TEST_PROGRAM_FOLDER";
+
+std::string FolderOf(const std::string& file) {
+  const size_t cut = file.find_last_of('\\');
+  return cut == std::string::npos ? std::string() : file.substr(0, cut);
+}
+
+// Removes a folder with all it holds.
+void FolderRemove(const std::string& folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string entry = found.cFileName;
+      if (entry == "." || entry == "..") continue;
+      const std::string path = folder + "\\" + entry;
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        FolderRemove(path);
+      } else {
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(path.c_str());
+      }
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+
+// The Linux path of a path of this prefix, empty when the platform gives none.
+std::string UnixPathOf(const std::string& path) {
+  typedef char*(CDECL * ToUnix)(LPCWSTR);
+  ToUnix to_unix = (ToUnix)(void*)GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name");
+  if (!to_unix) return "";
+  WCHAR wide[MAX_PATH];
+  if (!MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH)) return "";
+  char* unix_path = to_unix(wide);
+  if (!unix_path) return "";
+  std::string s = unix_path;
+  HeapFree(GetProcessHeap(), 0, unix_path);
+  return s;
+}
+
+// Removes the program folder. The platform keeps a file from being deleted while a process runs
+// the program it holds, and the copy is a link to the executable this process runs: what is left
+// goes through the system's own rm, whose end shows as the folder gone (a Linux program started
+// from here cannot be waited for through its handle). False when the folder stays.
+bool ProgramFolderRemove(const std::string& folder) {
+  FolderRemove(folder);
+  if (GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
+  const std::string unix_folder = UnixPathOf(folder);
+  if (unix_folder.empty() || unix_folder.find('"') != std::string::npos) return false;
+  // (The command line is split into the arguments as the platform splits it: double quotes.)
+  std::string command = "Z:\\bin\\rm -rf -- \"" + unix_folder + "\"";
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  // (The handles given for a Linux program are no handles of it: they are not closed.)
+  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+  for (int i = 0; i < 1200; ++i) {
+    if (GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
+    Sleep(25);
+  }
+  return false;
+}
+
+// Removes the folders "<stem>-<process id>" in <temp> whose process, which ran the executable
+// <name>, has ended (one that was killed before it could remove its own).
+void LeftoversRemove(const std::string& temp, const std::string& stem, const std::string& name) {
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((temp + stem + "-*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+    const char* number = found.cFileName + stem.size() + 1;
+    char* end = nullptr;
+    const unsigned long id = strtoul(number, &end, 10);
+    if (!*number || *end) continue;
+    // (A number is given again to a later process: the folder is in use while its number's
+    // process runs this executable.)
+    const std::string folder = temp + found.cFileName;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, (DWORD)id);
+    if (process) {
+      DWORD code = 0;
+      char image[MAX_PATH] = "";
+      DWORD size = sizeof image;
+      const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE &&
+                           QueryFullProcessImageNameA(process, 0, image, &size) && size > name.size() &&
+                           image[size - name.size() - 1] == '\\' && !lstrcmpiA(image + size - name.size(), name.c_str());
+      CloseHandle(process);
+      if (running) continue;
+    }
+    ProgramFolderRemove(folder);
+  } while (FindNextFileA(h, &found));
+  FindClose(h);
+}
+
+// The command line's arguments after the program's name (as the runtime splits it off).
+const char* Arguments(const char* line) {
+  bool quoted = false;
+  for (; *line && (quoted || (*line != ' ' && *line != '\t')); ++line)
+    if (*line == '"') quoted = !quoted;
+  return line;
+}
+
+// Runs <exe> with the arguments of this process and waits for it, in a job that ends it (and what
+// it starts) when this process ends; its exit code, or -1 when it could not start.
+long RunFrom(const std::string& exe) {
+  std::string command = "\"" + exe + "\"" + Arguments(GetCommandLineA());
+  STARTUPINFOA start = {};
+  start.cb = sizeof start;
+  start.dwFlags = STARTF_USESTDHANDLES;
+  HANDLE self = GetCurrentProcess();
+  HANDLE handles[3] = {GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE)};
+  HANDLE inherited[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    if (handles[i] && handles[i] != INVALID_HANDLE_VALUE)
+      DuplicateHandle(self, handles[i], self, &inherited[i], 0, TRUE, DUPLICATE_SAME_ACCESS);
+  }
+  start.hStdInput = inherited[0];
+  start.hStdOutput = inherited[1];
+  start.hStdError = inherited[2];
+  HANDLE job = CreateJobObjectA(nullptr, nullptr);
+  if (job) {
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+  }
+  PROCESS_INFORMATION process = {};
+  long code = -1;
+  if (CreateProcessA(exe.c_str(), &command[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr, &start,
+                     &process)) {
+    if (job) AssignProcessToJobObject(job, process.hProcess);
+    ResumeThread(process.hThread);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD exit_code = 1;
+    GetExitCodeProcess(process.hProcess, &exit_code);
+    code = (long)exit_code;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  for (HANDLE h : inherited) {
+    if (h) CloseHandle(h);
+  }
+  if (job) CloseHandle(job);   // (what the tests left running ends here)
+  return code;
+}
+
+}  // namespace
+
+bool ProgramFolderOwn(int* exit_code) {
+  char module[MAX_PATH] = "", given[MAX_PATH] = "";
+  const DWORD n = GetModuleFileNameA(nullptr, module, sizeof module);
+  if (!n || n >= sizeof module) return true;
+  const std::string exe = module, here = FolderOf(exe);
+  const DWORD g = GetEnvironmentVariableA(FolderVariable, given, sizeof given);
+  if (g && g < sizeof given && !lstrcmpiA(given, here.c_str())) return true;
+  char temp[MAX_PATH] = "";
+  const DWORD t = GetTempPathA(sizeof temp, temp);
+  const std::string name = exe.substr(here.size() + 1);
+  std::string stem = name;
+  if (stem.size() > 4 && !lstrcmpiA(stem.c_str() + stem.size() - 4, ".exe")) stem.resize(stem.size() - 4);
+  if (!t || t >= sizeof temp) {
+    fprintf(stderr, "no temporary folder for a program folder of this process: the tests run from %s\n", here.c_str());
+    return true;
+  }
+  LeftoversRemove(temp, stem, name);
+  const std::string folder = temp + stem + "-" + std::to_string(GetCurrentProcessId());
+  const std::string copy = folder + "\\" + name;
+  ProgramFolderRemove(folder);   // (left by an ended process that had this one's number)
+  if (!CreateDirectoryA(folder.c_str(), nullptr) ||
+      (!CreateHardLinkA(copy.c_str(), exe.c_str(), nullptr) && !CopyFileA(exe.c_str(), copy.c_str(), TRUE))) {
+    fprintf(stderr, "the program folder %s could not be made: the tests run from %s\n", folder.c_str(), here.c_str());
+    ProgramFolderRemove(folder);
+    return true;
+  }
+  SetEnvironmentVariableA(FolderVariable, folder.c_str());
+  const long code = RunFrom(copy);
+  if (!ProgramFolderRemove(folder)) fprintf(stderr, "the program folder %s could not be removed\n", folder.c_str());
+  if (code < 0) fprintf(stderr, "%s could not be started\n", copy.c_str());
+  *exit_code = code < 0 ? 1 : (int)code;
+  return false;
+}

@@ -21,7 +21,7 @@ secret=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
 
 # The run through sudo as the scripts start it (the stand-in refuses: the run goes on without).
 env QV_SMALL_DISK_WAYS=sudo CHECK_SECRET_TOKEN="$secret" QV_CHECK_SECRET_TOKEN="$secret" QV_TEST_JOBS=3 \
-  bash -c 'source "$0" && qv_small_disk_run "$1" -- true' "$co/scripts/wine-prefix.sh" "$co/build/wineprefix" \
+  bash -c 'source "$0" && qv_run_lock_take "$1" sudo-env-check && qv_small_disk_run "$1" -- true' "$co/scripts/wine-prefix.sh" "$co/build/wineprefix" \
   >/dev/null 2>&1 </dev/null
 if [ ! -f "$work/sudo.env" ]; then
   echo "sudo was not started"

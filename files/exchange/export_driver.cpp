@@ -302,7 +302,7 @@ int ExportRun(const char* format_name) {
       OpenErrorShow(path);
       r = ExportRefused;
     }
-    if (r != ExchangeOk || finished != 0) {
+    if (!whole || finished != 0) {
       if (replacing) DeleteFileA(temporary);
       if (r == ExchangeOk || r == ExportWriteFailed) WriteErrorShow(path);
       else ExportNotWrittenTell(r);

@@ -11,6 +11,7 @@
 #include "model/object_buffer.h"
 #include "tests/shell/molecule_import_fixture.h"
 #include "tests/support/clipboard_text.h"
+#include "tests/support/small_disk.h"
 
 namespace {
 
@@ -37,6 +38,14 @@ std::string Chain() {
     text += line;
   }
   return text;
+}
+
+bool Written(const std::string& path, const std::string& text) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD done = 0;
+  const bool ok = WriteFile(h, text.data(), (DWORD)text.size(), &done, nullptr) && done == text.size();
+  return CloseHandle(h) && ok;
 }
 
 enum Fault { Stopped, BlockCannotGrow, BlockCannotLock, NoMemory };
@@ -103,8 +112,11 @@ TEST_F(ExportTargetKeptTest, AClipboardExportNotWrittenWholeLeavesWhatTheClipboa
       FaultClear();
       EXPECT_EQ("Text aus einem anderen Programm", ClipboardText());
       const std::vector<std::string> said = Said();
-      if (f.Said) EXPECT_EQ(std::vector<std::string>{f.Said}, said);
-      else EXPECT_TRUE(said.empty()) << said[0];
+      if (f.Said) {
+        EXPECT_EQ(std::vector<std::string>{f.Said}, said);
+      } else {
+        EXPECT_TRUE(said.empty()) << said[0];
+      }
       // Without the fault the same export replaces the text.
       Command(CmdExport, folder_.File(c.Name), c.Row, true);
       EXPECT_TRUE(Said().empty());
@@ -132,12 +144,48 @@ TEST_F(ExportTargetKeptTest, AFileExportNotWrittenWholeLeavesTheOlderFile) {
       std::vector<std::string> said = Said();
       ASSERT_FALSE(said.empty());
       said.erase(said.begin());   // the question
-      if (f.Said) EXPECT_EQ(std::vector<std::string>{f.Said}, said);
-      else EXPECT_TRUE(said.empty()) << said[0];
+      if (f.Said) {
+        EXPECT_EQ(std::vector<std::string>{f.Said}, said);
+      } else {
+        EXPECT_TRUE(said.empty()) << said[0];
+      }
       EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((target + "~.tmp").c_str()));
       DeleteFileA(target.c_str());
     }
   }
+}
+
+// A file export whose write fails on a full disk: a new target is not left, an older file stays
+// byte for byte, no temporary is left, and the failed write is told once.
+TEST_F(ExportTargetKeptTest, AFileExportThatCannotBeWrittenLeavesTheOlderFileAndSaysSoOnce) {
+  SmallDisk disk;
+  SMALL_DISK_REQUIRED(disk);
+  Import("kette.mol", Chain(), 0);   // some thousand bytes in every format
+  for (const Case& c : Rows) {
+    SCOPED_TRACE(c.Name);
+    const std::string target = disk.File(c.Name);
+    for (bool older : {false, true}) {
+      disk.Empty();
+      DeleteFileA(target.c_str());
+      if (older) {
+        ASSERT_TRUE(Written(target, "alte Datei\r\n"));
+      }
+      ASSERT_TRUE(disk.Leave(0)) << SmallDisk::Missing();
+      Said();
+      CommandAnswered(CmdExport, target, c.Row, false, {IDYES});
+      std::vector<std::string> said = Said();
+      if (older && !said.empty()) said.erase(said.begin());   // the question
+      EXPECT_EQ(std::vector<std::string>{"Error writing to " + target + "."}, said);
+      if (older) {
+        EXPECT_EQ("alte Datei\r\n", TempFolder::Read(target));
+      } else {
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(target.c_str()));
+      }
+      EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((target + "~.tmp").c_str()));
+      DeleteFileA(target.c_str());
+    }
+  }
+  disk.Empty();
 }
 
 // Exportieren onto a read-only file, the question answered Ja: the file stays byte for byte and

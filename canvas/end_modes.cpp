@@ -90,6 +90,12 @@ void EndEditModes() {
   }
   t.PointMoveMode = 0;
   if (t.BondMode == 1) ShortcutClick(ButtonBondAlign);
+  // Taking a bond's length waits for a bond to be picked: the next command ends the wait, as it
+  // ends every other mode (a drawing without bonds would hold it, and the undo behind it, forever).
+  if (t.BondMode == 2) {
+    t.BondMode = 0;
+    CursorSwitch(nullptr);
+  }
   if (t.Rotate3DMode) ShortcutClick(ButtonRotate3D);
   if (t.RotateZMode) ShortcutClick(ButtonRotateZ);
   if (t.PlaneMode) ShortcutClick(ButtonPlane);

@@ -547,6 +547,7 @@ LRESULT CanvasPointerMove(HWND window, UINT message, WPARAM wparam, LPARAM lpara
 // The buttons pressed on the canvas and not yet let go.
 enum : uint16_t { HeldLeft = 1, HeldRight = 2 };
 static uint16_t CanvasButtonsHeld = 0;
+static bool LettingGo = false;   // CanvasButtonsLetGo is sending the releases
 
 LRESULT CanvasLeftPress(HWND window, WPARAM wparam, LPARAM lparam) {
   ToolStateRecord& t = T();
@@ -612,8 +613,10 @@ LRESULT CanvasLeftRelease(HWND window, WPARAM wparam, LPARAM lparam) {
   {
     BuffersHeld held(false);
     AutoscrollZone = AutoscrollStickyZone = 0;
+    // A release while D is held belongs to the delete mode; one sent because the drag was left
+    // (a menu opened by Alt+D holds D too) ends the drag.
     const bool ignored = t.PointerOutside || t.MagnifierMode || t.TemplateChooserMode || t.GridOrientationMode ||
-                         KeyHeld('D');
+                         (KeyHeld('D') && !LettingGo);
     if (ignored) {
       Trace(WM_LBUTTONUP, RouteNone);
     } else if (RotationOn()) {
@@ -679,8 +682,10 @@ void CanvasButtonsLetGo() {
   // The release as the platform would send it once the button goes up: the keys still held, the
   // button no longer.
   const LPARAM at = (LPARAM)LastPointerPos;
+  LettingGo = true;
   if (held & HeldLeft) SendMessageA(canvas, WM_LBUTTONUP, (held & HeldRight) ? MK_RBUTTON : 0, at);
   if (held & HeldRight) SendMessageA(canvas, WM_RBUTTONUP, 0, at);
+  LettingGo = false;
   if (held && GetCapture() == canvas) ReleaseCapture();
 }
 

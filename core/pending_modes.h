@@ -9,7 +9,7 @@
 enum : uint32_t {
   PendingViewTools = 0x1,      // magnifier and zoom box
   PendingGridTools = 0x2,      // grid position; grid orientation once its first point is set
-  PendingEditModes = 0x4,      // point move, bond align, rotations, plane, join
+  PendingEditModes = 0x4,      // point move, bond align and length, rotations, plane, join
   PendingSelect = 0x8,
   PendingTransforms = 0x10,
   PendingParamDisplay = 0x20,

@@ -366,11 +366,7 @@ int FDrawingWrite(int target, uint16_t only_selected, uint16_t write, uint32_t* 
     if (target == StreamFileChosen && FileOverwriteQuery(FileSelection.Directory, FileSelection.FileName, 1) == 0)
       return 0;
     TargetPath(path, sizeof path);
-    // A read-only drawing is not replaced behind the user's back (the platform may let a rename
-    // replace it where opening it for writing would fail).
-    DWORD attributes = GetFileAttributesA(path);
-    bool read_only = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
-    if (!read_only) file = TemporaryCreate(path, temporary);
+    file = TemporaryCreate(path, temporary);   // refuses a read-only drawing
     if (file == HFILE_ERROR) {
       OpenErrorShow(path);
       FileSelection.SelectedOnly = 0;
@@ -395,11 +391,12 @@ int FDrawingWrite(int target, uint16_t only_selected, uint16_t write, uint32_t* 
 
   bool ok = written;
   if (to_file) {
-    if (_lclose(file) == HFILE_ERROR) ok = false;
+    const int finished = TemporaryFinish(file, temporary, path, ok);
+    if (finished == 1) ok = false;
     if (!ok) {
       WriteErrorShow(path);
-    } else if (!MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING)) {
-      // The target cannot be replaced (read-only, locked by another program): it stays as it was.
+    } else if (finished == 2) {
+      // The target cannot be replaced (locked by another program): it stays as it was.
       ok = false;
       OpenErrorShow(path);
     }

@@ -66,6 +66,10 @@ int TargetNewFinish(HFILE file, const char* target, bool keep) {
 }
 
 HFILE TemporaryCreate(const char* target, char* temporary) {
+  // A read-only target is not replaced behind the user's back: the platform may let the final
+  // rename replace a file that opening it for writing would refuse.
+  const DWORD attributes = GetFileAttributesA(target);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return HFILE_ERROR;
   HFILE file = TemporaryBeside(target, temporary);
   if (file != HFILE_ERROR) return file;
   // That name is taken by something that cannot be replaced: one the platform finds.

@@ -16,7 +16,8 @@ HFILE TargetCreateNew(const char* target, bool* exists);
 int TargetNewFinish(HFILE file, const char* target, bool keep);
 // A new empty file in the target's folder (its name into temporary, MAX_PATH bytes): the target's
 // name and "~.tmp" (replaced if left from an earlier save), else a name the platform finds;
-// HFILE_ERROR when none can be made there.
+// HFILE_ERROR when none can be made there, and for a read-only target, which no save replaces.
+// Every writer that replaces its target by a rename starts here.
 HFILE TemporaryCreate(const char* target, char* temporary);
 // Closes a temporary of TemporaryCreate and, with keep, then moves it over target. 0 when done;
 // 1 when it could not be closed, 2 when it could not be moved (the target then stays as it was).

@@ -546,12 +546,9 @@ int SettingsFileChecked(const char* file, void (*writer)(const SettingsTarget& a
   // keys of other programs) stays in it.
   std::string older;
   const DWORD attributes = GetFileAttributesA(file);
-  // A read-only file is not replaced behind the user's back (the platform may let a rename
-  // replace it where writing into it would fail).
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return 0;
   if (attributes != INVALID_FILE_ATTRIBUTES && !FileBytes(file, &older)) return 0;
   char temporary[MAX_PATH];
-  HFILE copy = TemporaryCreate(file, temporary);
+  HFILE copy = TemporaryCreate(file, temporary);   // refuses a read-only settings file
   if (copy == HFILE_ERROR) return 0;
   bool ok = older.empty() || _lwrite(copy, older.data(), (UINT)older.size()) == (UINT)older.size();
   ok = _lclose(copy) != HFILE_ERROR && ok;

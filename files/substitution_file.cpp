@@ -7,6 +7,7 @@
 #include "core/message_ids.h"
 #include "core/messages.h"
 #include "files/file_names.h"
+#include "files/file_targets.h"
 #include "render/labels.h"
 
 namespace {
@@ -77,27 +78,22 @@ int SubstFileSave(const char* directory, char* name) {
   if (FileOverwriteQuery(directory, name, 1) == 0) return 0;
   std::string folder = directory[0] ? directory : ".";
   if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
-  std::string target = folder + name;
+  const std::string target = folder + name;
   char temporary[MAX_PATH] = "";
-  if (!GetTempFileNameA(folder.c_str(), "qvs", 0, temporary)) {
+  HFILE file = TemporaryCreate(target.c_str(), temporary);
+  if (file == HFILE_ERROR) {
     FileError(name);
     return 0;
   }
-  bool ok = false;
-  HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file != INVALID_HANDLE_VALUE) {
-    ok = true;
-    size_t length = SubstitutionTable.Handle ? SubstitutionTable.Length : 0;
-    if (length) {
-      const char* p = (const char*)MemLock(SubstitutionTable.Handle);
-      if (length > GlobalSize(SubstitutionTable.Handle)) length = GlobalSize(SubstitutionTable.Handle);
-      DWORD written = 0;
-      ok = p && WriteFile(file, p, (DWORD)length, &written, nullptr) && written == length;
-      if (p) GlobalUnlock(SubstitutionTable.Handle);
-    }
-    ok = CloseHandle(file) && ok;
+  bool ok = true;
+  size_t length = SubstitutionTable.Handle ? SubstitutionTable.Length : 0;
+  if (length) {
+    const char* p = (const char*)MemLock(SubstitutionTable.Handle);
+    if (length > GlobalSize(SubstitutionTable.Handle)) length = GlobalSize(SubstitutionTable.Handle);
+    ok = p && _lwrite(file, p, (UINT)length) == (UINT)length;
+    if (p) GlobalUnlock(SubstitutionTable.Handle);
   }
-  ok = ok && MoveFileExA(temporary, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
+  ok = TemporaryFinish(file, temporary, target.c_str(), ok) == 0 && ok;
   if (!ok) {
     DeleteFileA(temporary);
     FileError(name);

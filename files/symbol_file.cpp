@@ -163,8 +163,7 @@ int SymbolFileSave(HWND owner) {
   }
   HCURSOR old = CursorSwitch(WaitCursor);
   bool ok = ListWrite(file);
-  ok = _lclose(file) != HFILE_ERROR && ok;
-  ok = ok && MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
+  ok = TemporaryFinish(file, temporary, path, ok) == 0 && ok;
   CursorSwitch(old);
   if (!ok) {
     DeleteFileA(temporary);

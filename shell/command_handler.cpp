@@ -15,7 +15,6 @@
 #include "files/snapshots.h"
 #include "render/labels.h"
 #include <cstring>
-#include <initializer_list>
 
 void (*CommandObserver)(uint16_t id, WPARAM wparam, LPARAM lparam) = nullptr;
 int MenuHelpState = 0;
@@ -65,9 +64,6 @@ void ItemEnable(HMENU menu, UINT item, bool enable, UINT by = MF_BYCOMMAND) {
     if (HMENU sub = GetSubMenu(menu, i)) ItemEnable(sub, item, enable);
     else if (GetMenuItemID(menu, i) == item) ItemEnable(menu, (UINT)i, enable, MF_BYPOSITION);
   }
-}
-void ItemsEnable(HMENU menu, std::initializer_list<UINT> ids, bool enable) {
-  for (UINT id : ids) ItemEnable(menu, id, enable);
 }
 // A submenu of the bar by position path.
 HMENU SubMenu(HMENU bar, int top, int position = -1) {
@@ -191,43 +187,71 @@ MenuStateInputs MenuStateInputsCurrent() {
   return in;
 }
 
+int CommandEnabledRule(uint16_t id, const MenuStateInputs& in) {
+  const ObjectStatisticsRecord& s = in.Stats;
+  const bool live = s.Live != 0, selected = s.Selected != 0;
+  switch (id) {
+    case CmdSave: case CmdSaveAs: case CmdSelectObject: case CmdSelectBox: case CmdSelectAll:
+    case CmdSelectionSave: case CmdSelectionLoad: case CmdViewAll: case CmdPrintPreview:
+      return live;
+    case CmdDeleteSinceCheckpoint: return live && !in.NothingSinceCheckpoint;
+    case CmdDeselectBox: case CmdDeselectAll: case CmdSelectionInvert: case CmdDuplicate: case CmdGroupDefine:
+    case CmdDelete: case CmdCut: case CmdCopy: case CmdMove: case CmdRotate: case CmdZoom: case CmdZoomRotate:
+    case CmdStretchHorizontal: case CmdStretchVertical: case CmdMirror: case CmdGridCentreCentroid:
+    case CmdParametersApply: case CmdParametersTake: case CmdAlign: case CmdEffects3D: case CmdToBack:
+    case CmdToFront:
+      return selected;
+    case CmdAromaticCircle: return s.SelectedChemistry != 0;
+    case CmdSubstituteTexts: return selected && in.SubstitutionTableFilled;
+    case CmdSelectForeground: return s.ForegroundObjects != 0;
+    case CmdSelectGroup: case CmdGroupDissolve: return s.GroupsInUse != 0;
+    case CmdSelectAtomSymbol: case CmdSelectMolecule: return s.Atoms != 0;
+    case CmdSelectFontSize: return s.Labels != 0;
+    case CmdUndo: return in.UndoAvailable;
+    case CmdPaste: return in.PasteAvailable;
+    case CmdParametersShow: return live && !in.PrintPreview;
+    default: return -1;
+  }
+}
+
+bool CommandGreyed(uint16_t id) {
+  BufferStatistics();
+  return CommandEnabledRule(id, MenuStateInputsCurrent()) == 0;
+}
+
+namespace {
+
+// Every command item of the menu and its submenus, by its rule.
+void CommandItemsEnable(HMENU menu, const MenuStateInputs& in) {
+  for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
+    if (HMENU sub = GetSubMenu(menu, i)) {
+      CommandItemsEnable(sub, in);
+      continue;
+    }
+    const UINT id = GetMenuItemID(menu, i);
+    const int enabled = id == (UINT)-1 ? -1 : CommandEnabledRule((uint16_t)id, in);
+    if (enabled >= 0) ItemEnable(menu, (UINT)i, enabled != 0, MF_BYPOSITION);
+  }
+}
+
+}  // namespace
+
 void MenuGreyingApply(HMENU bar, const MenuStateInputs& in) {
   if (!bar) return;
   const ObjectStatisticsRecord& s = in.Stats;
-  const bool live = s.Live != 0;
-  ItemsEnable(bar, {CmdSave, CmdSaveAs, CmdSelectObject, CmdSelectBox, CmdSelectAll, CmdSelectionInvert,
-                    CmdSelectionSave, CmdSelectionLoad, CmdViewAll, CmdPrintPreview,
-                    CmdDeleteSinceCheckpoint}, live);
+  const bool live = s.Live != 0, selected = s.Selected != 0;
+  CommandItemsEnable(bar, in);
+  // Submenus, by their place.
   PositionEnable(bar, MenuFile, FilePosExport, live);
   PositionEnable(bar, MenuSelect, SelectPosAttribute, live);
   PositionEnable(bar, MenuSelect, SelectPosTypeSelect, live);
-
-  if (in.NothingSinceCheckpoint) ItemEnable(bar, CmdDeleteSinceCheckpoint, false);
-
-  const bool selected = s.Selected != 0;
-  ItemsEnable(bar, {CmdDeselectBox, CmdDeselectAll, CmdSelectionInvert, CmdDuplicate, CmdGroupDefine,
-                    CmdGroupDissolve, CmdDelete, CmdCut, CmdCopy, CmdMove, CmdRotate, CmdZoom,
-                    CmdZoomRotate, CmdStretchHorizontal, CmdStretchVertical, CmdMirror,
-                    CmdGridCentreCentroid, CmdParametersApply, CmdParametersTake, CmdAlign, CmdEffects3D,
-                    CmdToBack, CmdToFront},
-              selected);
   PositionEnable(bar, MenuEdit, EditPosStretch, selected);
   PositionEnable(bar, MenuEdit, EditPosCentre, selected);
   PositionEnable(bar, MenuSelect, SelectPosTypeDeselect, selected);
   PositionEnable(bar, MenuGrid, GridPosCentre, selected);
-
-  ItemEnable(bar, CmdAromaticCircle, s.SelectedChemistry != 0);
-  ItemEnable(bar, CmdSubstituteTexts, selected && in.SubstitutionTableFilled);
-  ItemEnable(bar, CmdSelectForeground, s.ForegroundObjects != 0);
-  ItemsEnable(bar, {CmdSelectGroup, CmdGroupDissolve}, s.GroupsInUse != 0);
-  ItemsEnable(bar, {CmdSelectAtomSymbol, CmdSelectMolecule}, s.Atoms != 0);
   TypeItemsEnable(bar, TypePosAtoms, s.Atoms != 0);
-  ItemEnable(bar, CmdSelectFontSize, s.Labels != 0);
   TypeItemsEnable(bar, TypePosBonds, s.Bonds != 0);
   TypeItemsEnable(bar, TypePosGraphics, s.OtherGraphics != 0);
-  ItemEnable(bar, CmdUndo, in.UndoAvailable);
-  ItemEnable(bar, CmdPaste, in.PasteAvailable);
-  ItemEnable(bar, CmdParametersShow, live && !in.PrintPreview);
 }
 
 void GridMenuChecksSet(HMENU bar) {

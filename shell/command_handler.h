@@ -42,8 +42,15 @@ struct MenuStateInputs {
   bool PrintPreview;
 };
 MenuStateInputs MenuStateInputsCurrent();
-// Greys (and disables) or enables the items of the menu bar; later rules win over earlier ones.
+// Greys (and disables) or enables the items of the menu bar: each command item by its rule, the
+// submenus by their place.
 void MenuGreyingApply(HMENU bar, const MenuStateInputs& in);
+// The rule of a command's menu item: 1 enabled, 0 greyed, -1 for a command that is never greyed
+// by the drawing's state.
+int CommandEnabledRule(uint16_t id, const MenuStateInputs& in);
+// The command's menu item would be greyed now (the drawing's statistics brought up to date first):
+// a key or button standing for it then does nothing, as the greyed item does.
+bool CommandGreyed(uint16_t id);
 // Check marks of the grid menu (current grid, ruler) and of the mode menu (display modes, print
 // preview, AutoChem bits).
 void GridMenuChecksSet(HMENU bar);

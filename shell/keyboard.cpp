@@ -42,7 +42,13 @@ struct KeyContext {
 };
 
 ToolStateRecord& T() { return ToolState; }
-void Command(const KeyContext& k, uint16_t id) { MenuCommand(ShellWindows.Main, WM_COMMAND, id, k.Param, k.ViewUsed); }
+// Where keys become commands: a key whose menu item is greyed does what the greyed item does,
+// nothing (it ends no mode either). With modes_end, the modes still open end before the command.
+void Command(const KeyContext& k, uint16_t id, bool modes_end = false) {
+  if (CommandGreyed(id)) return;
+  if (modes_end) EndPendingModes(PendingAll);
+  MenuCommand(ShellWindows.Main, WM_COMMAND, id, k.Param, k.ViewUsed);
+}
 bool Held(int key) { return KeyStateAsync(key) < 0; }
 bool AnyRotation() { return T().Rotate3DMode || T().RotateZMode; }
 
@@ -238,8 +244,7 @@ bool KeyDown(int key, const KeyContext& k) {
     case 'A': ButtonLeftDownSend(ShortcutAutoChem); return true;
     case 'C':
       if (k.Ctrl) {
-        EndPendingModes(PendingAll);
-        Command(k, CmdCopy);
+        Command(k, CmdCopy, true);
         if (k.Shift) Command(k, CmdPaste);
       }
       return true;
@@ -252,15 +257,11 @@ bool KeyDown(int key, const KeyContext& k) {
     case 'Q': ButtonLeftDownSend(ShortcutQuick); return true;
     case 'R': ButtonLeftDownSend(ShortcutGrid1 + (t.CurrentGrid ? 1 : 0)); return true;
     case 'V':
-      if (k.Ctrl) {
-        EndPendingModes(PendingAll);
-        Command(k, CmdPaste);
-      }
+      if (k.Ctrl) Command(k, CmdPaste, true);
       return true;
     case 'X':
       if (k.Ctrl) {
-        EndPendingModes(PendingAll);
-        Command(k, CmdCut);
+        Command(k, CmdCut, true);
       } else {
         AxisKeyDown('X');
       }

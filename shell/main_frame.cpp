@@ -397,6 +397,11 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
       break;
     case WM_TIMER:
       return 0;
+    case WM_INITMENU:
+      // Every way into a menu (a letter with Alt, Alt and the arrows, the mouse, the window menu)
+      // ends a drag still held as its release, before any command of the menu can run.
+      CanvasButtonsLetGo();
+      break;
     case WM_INITMENUPOPUP:
       BuffersLock();
       MenuCommand(window, message, wparam, lparam, &CanvasView);

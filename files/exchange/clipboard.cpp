@@ -153,16 +153,19 @@ static INT_PTR OleRender(View* view, int format) {
 
 INT_PTR Cliphdl(View* view, int mode, int format) {
   if (mode != ClipMenuMode) return OleRender(view, format);
+  // The data is made before the clipboard is emptied: a copy that cannot be made leaves on the
+  // clipboard what it held.
+  if (!ClipNativeAlloc(1)) return 0;
   if (!ClipboardApi.Open(AppState.MainWindow)) {
+    GlobalFree(StreamBlock);
+    StreamBlock = nullptr;
     Message(MsgClipboardOpenFailed);
     return 0;
   }
   if (!ClipboardApi.Empty()) {
+    GlobalFree(StreamBlock);
+    StreamBlock = nullptr;
     Message(MsgClipboardEmptyFailed);
-    ClipboardApi.Close();
-    return 0;
-  }
-  if (!ClipNativeAlloc(1)) {
     ClipboardApi.Close();
     return 0;
   }

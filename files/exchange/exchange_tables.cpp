@@ -1,6 +1,7 @@
 // The exchange tables and their helpers.
 #include "files/exchange/exchange_tables.h"
 #include <cstring>
+#include "core/memory.h"
 
 ExchangeStateRecord ExchangeState = {};
 
@@ -43,7 +44,7 @@ void* TableAlloc(HGLOBAL* block, void** table, uint32_t* rows, int32_t n, size_t
       *rows = TableFirstRows;
       return *table;
     }
-    *block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, TableFirstRows * row_size);
+    *block = MemAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, TableFirstRows * row_size);
     if (!*block) return nullptr;
     *table = GlobalLock(*block);
     *rows = *table ? TableFirstRows : 0;
@@ -57,7 +58,7 @@ void* TableAlloc(HGLOBAL* block, void** table, uint32_t* rows, int32_t n, size_t
   if (grown < 64) grown = 64;
   if (grown > ExchangeRowLimit + 1) grown = ExchangeRowLimit + 1;
   GlobalUnlock(*block);
-  HGLOBAL moved = GlobalReAlloc(*block, grown * row_size, GMEM_MOVEABLE);
+  HGLOBAL moved = MemReAlloc(*block, grown * row_size, GMEM_MOVEABLE);
   if (moved) *block = moved;
   *table = GlobalLock(*block);
   if (!moved || !*table) return nullptr;

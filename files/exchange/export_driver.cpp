@@ -1,5 +1,6 @@
 // The export driver, its target and the comment reader.
 #include "files/exchange/export_driver.h"
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include "core/app_state.h"
@@ -11,6 +12,7 @@
 #include "files/file_names.h"
 #include "files/progress.h"
 #include "files/file_targets.h"
+#include "core/memory.h"
 #include "model/object_buffer.h"
 #include "core/message_ids.h"
 #include "core/messages.h"
@@ -46,6 +48,26 @@ bool TargetFlush() {
   else if (_lwrite(t.File, TargetBuffer, (UINT)t.Buffered) != (UINT)t.Buffered) t.Failed = true;
   t.Buffered = 0;
   return !t.Failed;
+}
+
+// Tells why the writer did not write its export whole, where nobody has said so yet: a stop asked
+// for with the S key and a refusal the writer has explained say nothing more; a character that
+// could not be written is told by the target.
+void ExportNotWrittenTell(int r) {
+  switch (r) {
+    case ExchangeOk:
+    case ExchangeAborted:
+    case ExportRefused:
+    case ExportWriteFailed: break;
+    case ExchangeNoMemory: MsgBoxId(Owner(), TitleStringId, MsgOutOfMemory); break;
+    default: {
+      char text[StringLimit + 16];
+      if (!StringLoad(MsgFilterError, text)) text[0] = 0;
+      snprintf(text + strlen(text), sizeof text - strlen(text), " %d", r);
+      MsgBoxText(Owner(), TitleStringId, text);
+      break;
+    }
+  }
 }
 
 }  // namespace
@@ -101,7 +123,7 @@ int ExportCharPut(char c) {
     size_t grown = t.ClipCapacity * 2;
     if (grown < t.ClipLength + 2) grown = t.ClipLength + 2;
     if (grown < 256) grown = 256;
-    HGLOBAL moved = GlobalReAlloc(t.Clip, grown, GMEM_MOVEABLE | GMEM_ZEROINIT);
+    HGLOBAL moved = MemReAlloc(t.Clip, grown, GMEM_MOVEABLE | GMEM_ZEROINIT);
     if (!moved) {
       MsgBoxId(Owner(), TitleStringId, MsgClipboardWriteFailed);
       t.Failed = true;
@@ -110,7 +132,7 @@ int ExportCharPut(char c) {
     t.Clip = moved;
     t.ClipCapacity = grown;
   }
-  char* text = (char*)GlobalLock(t.Clip);
+  char* text = (char*)MemLock(t.Clip);
   if (!text) {
     MsgBoxId(Owner(), TitleStringId, MsgClipboardOpenFailed);
     t.Failed = true;
@@ -248,7 +270,7 @@ int ExportRun(const char* format_name) {
       MsgBoxId(Owner(), TitleStringId, MsgClipboardOpenFailed);
       return 0;
     }
-    Target.Clip = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, 1);
+    Target.Clip = MemAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, 1);
     if (!Target.Clip) {
       MsgBoxId(Owner(), TitleStringId, MsgClipboardWriteFailed);
       CloseClipboard();
@@ -269,57 +291,52 @@ int ExportRun(const char* format_name) {
   BondParameters = bond;
   GraphicParameters = graphic;
   if (!to_clipboard) {
-    bool ok = r == ExchangeOk && TargetFlush();
+    bool whole = r == ExchangeOk && TargetFlush();
     // The old file stays as it was unless the whole new one is written; a new target that was
     // not written whole is removed.
-    const int finished = replacing ? TemporaryFinish(Target.File, temporary, path, ok)
-                                   : TargetNewFinish(Target.File, path, ok);
-    Target.File = HFILE_ERROR;
-    if (finished == 1) ok = false;
-    if (ok && finished == 2) {
+    const int finished = replacing ? TemporaryFinish(Target.File, temporary, path, whole)
+                                   : TargetNewFinish(Target.File, path, whole);
+    Target = TargetState{};
+    if (finished == 1 && r == ExchangeOk) r = ExportWriteFailed;
+    if (whole && finished == 2) {
       OpenErrorShow(path);
       r = ExportRefused;
-      ok = false;
     }
-    if (!ok) {
+    if (!whole || finished != 0) {
       if (replacing) DeleteFileA(temporary);
-      if (r == ExchangeOk || r == ExportWriteFailed) {
-        WriteErrorShow(path);
-        r = ExportRefused;
-      }
+      if (r == ExchangeOk || r == ExportWriteFailed) WriteErrorShow(path);
+      else ExportNotWrittenTell(r);
+      return 0;
     }
-  } else if (Target.Failed) {
-    r = ExportRefused;   // the clipboard failure has been shown
-  } else if (r == ExportRefused) {
-    // The writer refused before it wrote anything, and has said why: the clipboard keeps what it
-    // held, as a file target does.
+    return 1;
+  }
+  // An export to the clipboard that was not written whole leaves on it what it held.
+  const bool whole = r == ExchangeOk && !Target.Failed;
+  if (!whole) {
+    if (!Target.Failed) ExportNotWrittenTell(r);   // a failure of the block has been shown
     GlobalFree(Target.Clip);
     Target = TargetState{};
     if (!CloseClipboard()) MsgBoxId(Owner(), TitleStringId, MsgClipboardCloseFailed);
     return 0;
   }
-  if (r != ExchangeOk && r != ExportRefused) MsgBoxRangeInt(Owner(), TitleStringId, MsgValueOutOfRange, r, r);
-  // The clipboard is emptied only now, when there is something to put on it.
-  if (to_clipboard && !EmptyClipboard()) {
+  // The clipboard is emptied only now, when the whole text is there to put on it.
+  bool handed = EmptyClipboard() != 0;
+  if (!handed) {
     MsgBoxId(Owner(), TitleStringId, MsgClipboardEmptyFailed);
-    GlobalFree(Target.Clip);
-    Target = TargetState{};
-    CloseClipboard();
-    return 0;
-  }
-  if (to_clipboard) {
+  } else {
     // The block is cut to the text and its NUL and belongs to the clipboard from here on.
     HGLOBAL block = GlobalReAlloc(Target.Clip, Target.ClipLength + 1, GMEM_MOVEABLE);
     if (block) Target.Clip = block;
-    if (!SetClipboardData(CF_TEXT, Target.Clip)) GlobalFree(Target.Clip);
-    Target = TargetState{};
-    if (!CloseClipboard()) {
-      MsgBoxId(Owner(), TitleStringId, MsgClipboardCloseFailed);
-      return 0;
-    }
+    handed = SetClipboardData(CF_TEXT, Target.Clip) != nullptr;
+    if (!handed) MsgBoxId(Owner(), TitleStringId, MsgClipboardWriteFailed);
   }
+  if (!handed) GlobalFree(Target.Clip);
   Target = TargetState{};
+  if (!CloseClipboard()) {
+    MsgBoxId(Owner(), TitleStringId, MsgClipboardCloseFailed);
+    return 0;
+  }
   // Only an export that was written whole counts as done: a refused or failed one leaves the
   // export's file name and the caption as they were.
-  return r == ExchangeOk ? 1 : 0;
+  return handed ? 1 : 0;
 }

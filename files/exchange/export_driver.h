@@ -18,8 +18,10 @@ enum { ExportWriteFailed = 1, ExportRefused = -2 };
 // Exports to Directory + FileName of FileSelection (asking before an existing file is replaced),
 // or to the clipboard while ClipboardExport is set, with the writer of the format name ("MDLMol",
 // "HyperChem", "ALCHEMY", "SYBYL", "SYBYL2"). 1 when the export was written whole; 0 when it was
-// cancelled, refused or failed (the user has been told why), the target could not be made or the
-// clipboard not closed. The buffers must be locked.
+// cancelled, stopped, refused or failed (the user has been told why, once; a stop with the S key
+// says nothing), the target could not be made or the clipboard not closed. An export not written
+// whole leaves the target as it was: an older file byte for byte, no new file, and on the
+// clipboard what it held. The buffers must be locked.
 int ExportRun(const char* format_name);
 // Runs the writer of ExchangeState.FormatName with a copy of parameters: its result, 99 without
 // exchange tables, -1 for a name no writer has.

@@ -217,8 +217,7 @@ int ExportMetafile(View* view) {
   int ok = MetafileFileWrite(file, &header, bits, size);
   GlobalUnlock(block);
   GlobalFree(block);
-  if (_lclose(file) == HFILE_ERROR) ok = 0;
-  if (ok && !MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) ok = 0;
+  if (TemporaryFinish(file, temporary, path, ok != 0) != 0) ok = 0;
   if (!ok) {
     DeleteFileA(temporary);
     return ExportFailed();

@@ -152,8 +152,8 @@ TEST_F(PendingModesTest, EverythingEndsButWhatBelongsToOthers) {
       {"orientation without first point survives",
        [] { ToolState.GridOrientationMode = 1; }, PendingAll,
        [](const ToolStateRecord& t) { EXPECT_EQ(1, t.GridOrientationMode); }},
-      {"bond length survives", [] { ToolState.BondMode = 2; }, PendingAll,
-       [](const ToolStateRecord& t) { EXPECT_EQ(2, t.BondMode); }},
+      {"bond length ends", [] { ToolState.BondMode = 2; }, PendingAll,
+       [](const ToolStateRecord& t) { EXPECT_EQ(0, t.BondMode); }},
       {"template modes survive", [] { ToolState.TemplateChooserMode = ToolState.TemplatePlaced = 1; }, PendingAll,
        [](const ToolStateRecord& t) { EXPECT_EQ(2, t.TemplateChooserMode + t.TemplatePlaced); }},
       {"point move keeps its construction", [] {

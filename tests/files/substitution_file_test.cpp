@@ -89,4 +89,23 @@ TEST_F(SubstFileTest, SavingAsksBeforeReplacingAndReportsAFailedWrite) {
   EXPECT_EQ("$N$ 1", Table());
 }
 
+// A read-only file, the question answered Ja: it stays byte for byte and the open error is told
+// once; no temporary is left beside it.
+TEST_F(SubstFileTest, AReadOnlyFileIsNotReplaced) {
+  ASSERT_EQ(5, Load("$N$ 1"));
+  const std::string target = Folder.Write("alt.sub", "alt");
+  ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
+  char name[MAX_PATH] = "alt.sub";
+  UiFake.Answers = {IDYES};
+  EXPECT_EQ(0, SubstFileSave(Folder.Path().c_str(), name));
+  SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ("alt", TempFolder::Read(target));
+  ASSERT_EQ(2u, UiFake.Boxes.size());
+  EXPECT_EQ("Fehler beim \xD6" "ffnen von: alt.sub", UiFake.Boxes[1].Text);
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA(Folder.File("*.tmp").c_str(), &found);
+  EXPECT_EQ(INVALID_HANDLE_VALUE, h);
+  if (h != INVALID_HANDLE_VALUE) FindClose(h);
+}
+
 }  // namespace

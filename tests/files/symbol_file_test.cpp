@@ -95,6 +95,23 @@ TEST_F(SymbolFiles, NoToTheQuestionWritesNothingAndAFailedSaveKeepsTheOldFileAnd
   EXPECT_EQ("alt", TempFolder::Read(Target()));
 }
 
+// A read-only symbol file, the question answered Ja: it stays byte for byte, the open error is
+// told once, the flag stays and no temporary is left.
+TEST_F(SymbolFiles, AReadOnlyFileIsNotReplaced) {
+  const std::string target = Folder.Write("eigene.sym", "alt");
+  ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
+  SymbolListAppend("Ph");
+  SymbolsChangedFlag = 1;
+  UiFake.Answers = {IDYES};
+  EXPECT_EQ(0, SymbolFileSave(nullptr));
+  SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ("alt", TempFolder::Read(target));
+  ASSERT_EQ(2u, UiFake.Boxes.size());
+  EXPECT_EQ("Fehler beim Öffnen von: " + target, UiFake.Boxes[1].Text);
+  EXPECT_EQ(1, SymbolsChangedFlag);
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((target + "~.tmp").c_str()));
+}
+
 int WritesLeft = 0;
 int ShortAfterSome(int requested) { return WritesLeft-- > 0 ? requested : requested - 1; }
 

@@ -20,6 +20,8 @@
 #include "shell/own_buttons.h"
 #include "shell/palettes.h"
 #include "shell/shortcut_grid.h"
+#include "files/drawing_stream.h"
+#include "files/snapshots.h"
 #include "tests/shell/frame_fixture.h"
 #include "tests/support/molecule_builder.h"
 
@@ -97,7 +99,8 @@ TEST_F(Keys, CommandsByKeyAndModifiers) {
       {VK_F7, None, true, false, {218}, WM_KEYDOWN},
       {VK_F8, None, true, true, {220}, WM_KEYDOWN},
       {VK_F9, None, false, false, {108}, WM_KEYDOWN},
-      {VK_F10, None, false, false, {338}, WM_SYSKEYDOWN},
+      {VK_F10, None, true, false, {338}, WM_SYSKEYDOWN},
+      {VK_F10, None, false, false, {}, WM_SYSKEYDOWN},   // Alles deselektieren is greyed
       {VK_F11, None, false, false, {301}, WM_KEYDOWN},
       {VK_F11, Ctrl, false, false, {303}, WM_KEYDOWN},
       {VK_F11, Shift, false, false, {}, WM_KEYDOWN},   // no groups in use
@@ -109,22 +112,36 @@ TEST_F(Keys, CommandsByKeyAndModifiers) {
       {VK_F12, Both, false, false, {}, WM_KEYDOWN},
       {VK_BACK, None, false, false, {226}, WM_KEYDOWN},
       {VK_BACK, None, false, false, {201}, WM_SYSKEYDOWN},
-      {VK_INSERT, Ctrl, false, false, {203}, WM_KEYDOWN},
+      {VK_INSERT, Ctrl, true, false, {203}, WM_KEYDOWN},
       {VK_INSERT, Shift, false, false, {204}, WM_KEYDOWN},
-      {VK_INSERT, Both, false, false, {203, 204}, WM_KEYDOWN},
+      {VK_INSERT, Both, true, false, {203, 204}, WM_KEYDOWN},
+      {VK_INSERT, Both, false, false, {204}, WM_KEYDOWN},   // Kopieren is greyed
       {VK_DELETE, None, true, false, {219}, WM_KEYDOWN},
       {VK_DELETE, None, false, false, {}, WM_KEYDOWN},
-      {VK_DELETE, Shift, false, false, {202}, WM_KEYDOWN},
-      {'C', Ctrl, false, false, {203}, WM_KEYDOWN},
-      {'C', Both, false, false, {203, 204}, WM_KEYDOWN},
+      {VK_DELETE, Shift, true, false, {202}, WM_KEYDOWN},
+      {VK_DELETE, Shift, false, false, {}, WM_KEYDOWN},
+      {'C', Ctrl, true, false, {203}, WM_KEYDOWN},
+      {'C', Ctrl, false, false, {}, WM_KEYDOWN},
+      {'C', Both, true, false, {203, 204}, WM_KEYDOWN},
       {'V', Ctrl, false, false, {204}, WM_KEYDOWN},
-      {'X', Ctrl, false, false, {202}, WM_KEYDOWN},
+      {'X', Ctrl, true, false, {202}, WM_KEYDOWN},
+      {'X', Ctrl, false, false, {}, WM_KEYDOWN},
   };
+  // Rückgängig and Einfügen have something to act on: an undo state, and a drawing of this
+  // program on the clipboard.
+  SnapshotSave(StreamUndo);
+  if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
+  ASSERT_TRUE(OpenClipboard(Frame));
+  EmptyClipboard();
+  SetClipboardData(AppState.ClipFormat, GlobalAlloc(GMEM_MOVEABLE, 8));
+  CloseClipboard();
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << "key " << r.Key << " mods " << r.Mods << " sel " << r.Selection);
     ObjectBuffer.Count = 0;
     Molecule(r.Selection);
     ToolState.PreviewSwitch = r.Preview;
+    ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
+    ToolState.ConstructionCheckpoint = 0;   // something to delete since the checkpoint
     RoutedCommands.clear();
     Modifiers(r.Mods & Shift, r.Mods & Ctrl);
     EXPECT_EQ(0, Down(r.Key, r.Message));
@@ -132,6 +149,17 @@ TEST_F(Keys, CommandsByKeyAndModifiers) {
   }
   Modifiers(false, false);
   ToolState.PreviewSwitch = 0;
+  // Without them the two keys do nothing, as their greyed menu items.
+  SnapshotFree(StreamUndo);
+  ASSERT_TRUE(OpenClipboard(Frame));
+  EmptyClipboard();
+  CloseClipboard();
+  RoutedCommands.clear();
+  Down(VK_BACK, WM_SYSKEYDOWN);
+  Modifiers(false, true);
+  Down('V');
+  Modifiers(false, false);
+  EXPECT_TRUE(Ids().empty());
   // Keys without a row, and system keys other than Backspace and F10, go to the platform.
   EXPECT_EQ(1, Down('K'));
   EXPECT_EQ(1, Down('K', WM_SYSKEYDOWN));

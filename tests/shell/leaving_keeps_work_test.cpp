@@ -684,4 +684,36 @@ TEST_F(LeavingKeepsWorkTest, AMenuOpenedDuringADragEndsItAsItsRelease) {
   UiFake.DialogResults.clear();
 }
 
+// Chinolin, Alles selektieren, Verschieben and a drag with the button held, then a menu entered
+// from the keyboard with D still down (Alt+D) or the Ansicht menu, whose popup ends no mode: the
+// way into the menu ends the drag as its release, and Beenden then asks.
+TEST_F(LeavingKeepsWorkTest, EveryWayIntoAMenuEndsAHeldDragAsItsRelease) {
+  for (bool d_held : {true, false}) {
+    SCOPED_TRACE(d_held ? "Alt+D" : "Alt+A");
+    SampleOpen("Chinolin.qvz");
+    Command(CmdSelectAll);
+    Command(CmdMove);
+    const std::vector<float> opened = AtomPlaces();
+    AtomDragHeld(60, 30);
+    UiFakeKey('D', d_held);
+    HMENU bar = GetMenu(Frame);
+    const int menu = d_held ? MenuFile : MenuView;
+    SendMessageA(Frame, WM_INITMENU, (WPARAM)bar, 0);
+    SendMessageA(Frame, WM_INITMENUPOPUP, (WPARAM)GetSubMenu(bar, menu), MAKELPARAM(menu, FALSE));
+    BuffersLock();
+    UiFakeKey('D', false);
+    UiFakeKey(VK_LBUTTON, false);
+    AppActive = 0;
+    EXPECT_NE(AtomPlaces(), opened);
+    EXPECT_EQ(DrawingChangedFlag, 2);
+    UiFake.Dialogs.clear();
+    UiFake.DialogResults = {0};
+    Command(CmdExit);
+    Pump();
+    BuffersLock();
+    EXPECT_EQ(UiFake.Dialogs, std::vector<std::string>{"QUERYALL"});
+    UiFake.DialogResults.clear();
+  }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "tests/shell/frame_fixture.h"
 #include "tests/files/temp_folder.h"
 #include "tests/support/molecule_builder.h"
+#include "tests/support/clipboard_text.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "core/own_button_ids.h"
@@ -265,6 +266,93 @@ TEST_F(UndoKeptTest, TheTemplateViewLeavesTheUndoOfTheDrawingAlone) {
   Key(VK_BACK, false, false, true);
   EXPECT_EQ(Live(), 13);
   FileKinds[KindTemplate].Name[0] = 0;
+}
+
+// With nothing selected, Ausschneiden and Kopieren are greyed in the menu, and with no drawing of
+// the program on the clipboard Einfügen is: their keys do what the greyed items do, nothing. The
+// text another program put on the clipboard stays, nothing is said, and Rückgängig still brings
+// back the circle; with nothing left to undo, Alt+BkSp does nothing either.
+TEST_F(UndoKeptTest, AKeyWhoseMenuItemIsGreyedDoesNothing) {
+  BenzolWithoutItsCircle();
+  const std::string text = "Text aus einem anderen Programm";
+  ClipboardPut(CF_TEXT, text);
+  const std::string undo = UndoBytes(), before = DrawingNow();
+  const uint16_t changed = DrawingChangedFlag;
+  struct Step {
+    const char* Name;
+    std::function<void()> Press;
+  } steps[] = {
+      {"Ctrl+X", [&] { Key('X', true); }},
+      {"Shift+Entf", [&] { Key(VK_DELETE, false, true); }},
+      {"Ctrl+C", [&] { Key('C', true); }},
+      {"Ctrl+Einfg", [&] { Key(VK_INSERT, true); }},
+      {"Ctrl+Shift+C", [&] { Key('C', true, true); }},
+      {"Entf", [&] { Key(VK_DELETE); }},
+      {"Ctrl+V", [&] { Key('V', true); }},
+      {"Shift+Einfg", [&] { Key(VK_INSERT, false, true); }},
+      {"F10", [&] { Key(VK_F10, false, false, true); }},
+  };
+  UiFake.Boxes.clear();
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.Name);
+    s.Press();
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(DrawingNow() == before);
+    EXPECT_TRUE(UndoBytes() == undo);
+    EXPECT_EQ(DrawingChangedFlag, changed);
+    EXPECT_EQ(ClipboardText(), text);
+  }
+  Key(VK_BACK, false, false, true);   // Alt+BkSp: the circle is back
+  ASSERT_EQ(Live(), 13);
+  ASSERT_FALSE(SnapshotHasData(StreamUndo));
+  const std::string restored = DrawingNow();
+  Key(VK_BACK, false, false, true);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_TRUE(DrawingNow() == restored);
+  // With the circle selected the same keys act: Ctrl+C puts it on the clipboard.
+  for (int i = 1; i <= ObjectBuffer.Count; ++i)
+    if (Rec(i).Type == ObjAromaticCircle) Rec(i).ObjectFlags |= FlagSelected;
+  Key('C', true);
+  EXPECT_GT(ClipboardOwn().size(), 40u);
+}
+
+// Bearbeiten > Bindungslängen anpassen > Übernehmen in Benzol whose bonds were deleted waits for
+// a bond that is not there: Esc, the ESC button, a palette button or opening a menu ends the
+// wait, as another command does, and Rückgängig then brings the bonds back.
+TEST_F(UndoKeptTest, TakingABondLengthWithNoBondToPickEndsWithTheNextCommand) {
+  struct Way {
+    const char* Name;
+    std::function<void()> Run;
+  } ways[] = {
+      {"Esc", [&] { Key(VK_ESCAPE); }},
+      {"the ESC button", [&] { ButtonClickSend(ShortcutCancel); BuffersLock(); }},
+      {"a palette button", [&] {
+         SendMessageA(OwnButtonHandles.Bond[1], WM_LBUTTONDOWN, 0, 0);
+         SendMessageA(OwnButtonHandles.Bond[1], WM_LBUTTONUP, 0, 0);
+         BuffersLock();
+       }},
+      {"the Bearbeiten menu", [&] {
+         SendMessageA(Frame, WM_INITMENUPOPUP, (WPARAM)GetSubMenu(GetMenu(Frame), MenuEdit), MAKELPARAM(MenuEdit, FALSE));
+         BuffersLock();
+       }},
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.Name);
+    BenzolWithoutItsCircle();
+    Command(CmdDeselectAll);
+    for (int i = 1; i <= ObjectBuffer.Count; ++i)
+      if (Rec(i).Type == ObjBond) Rec(i).ObjectFlags |= FlagSelected;
+    Key(VK_DELETE);
+    const int without = Live();
+    ASSERT_LT(without, 12);
+    Command(CmdBondLengthTake);
+    ASSERT_EQ(ToolState.BondMode, 2);
+    w.Run();
+    EXPECT_EQ(ToolState.BondMode, 0);
+    Command(CmdUndo);
+    EXPECT_EQ(Live(), 12);
+    ToolState.BondMode = 0;
+  }
 }
 
 // Datei > Importieren with "Einfügen" off of what holds nothing to import, from a file or the

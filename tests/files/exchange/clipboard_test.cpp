@@ -216,9 +216,10 @@ TEST_F(Clipboard, MemoryAndMetafileFailuresAreTold) {
     bool native, picture;
     const char* text;
   } cases[] = {
-      {"no native block", [] { MemFaultLinks.Alloc = [](SIZE_T) { return false; }; }, 0, false, false,
+      // Data that cannot be made leaves the clipboard as it was: the stale block stays.
+      {"no native block", [] { MemFaultLinks.Alloc = [](SIZE_T) { return false; }; }, 0, true, false,
        "Nicht genügend Speicher für Grafikpuffer"},
-      {"native block not locked", [] { MemFaultLinks.Lock = [](HGLOBAL) { return false; }; }, 0, false, false,
+      {"native block not locked", [] { MemFaultLinks.Lock = [](HGLOBAL) { return false; }; }, 0, true, false,
        "Nicht genügend Speicher für Grafikpuffer"},
       {"no metafile", [] { MetafileCreate = NoMetafile; }, 1, true, false, "Fehler bei Öffnen der Metadatei"},
       {"no picture block", [] { MemFaultLinks.Alloc = [](SIZE_T n) { return n != sizeof(METAFILEPICT); }; }, 1, true,
@@ -239,6 +240,9 @@ TEST_F(Clipboard, MemoryAndMetafileFailuresAreTold) {
     MetafileCreate = CreateMetaFileA;
     EXPECT_EQ((std::vector<std::string>{c.text}), BoxTexts());
     EXPECT_EQ(c.native, Holds(AppState.ClipFormat));
+    if (!c.result) {
+      EXPECT_EQ("stale", Private().substr(0, 5));
+    }
     EXPECT_EQ(c.picture, Holds(CF_METAFILEPICT));
     EXPECT_EQ(nullptr, StreamBlock);
     EXPECT_EQ(nullptr, GetOpenClipboardWindow());

@@ -34,6 +34,23 @@ bool RunsFinite(const ObjectRecord& r, std::initializer_list<FloatRun> runs) {
 
 bool RefusalTold = false;
 
+// Whether no four bytes of the record, wherever they start, could be a float that is not finite:
+// such a float has all eight exponent bits set, the low seven of its last byte and the top bit of
+// the byte before. A cheap look at the whole record; only a record where the pattern shows (a
+// number that is not finite, or other fields that happen to look like one) needs RecordFinite.
+bool NoExponentAllOnes(const ObjectRecord& r) {
+  uint32_t words[sizeof r / 4];
+  memcpy(words, &r, sizeof r);
+  uint32_t carried = 0;   // the top bit of the last byte of the word before, at bit 7
+  for (uint32_t w : words) {
+    const uint32_t low_sevens = ((w & 0x7F7F7F7Fu) + 0x01010101u) & 0x80808080u;   // bit 7: low seven set
+    const uint32_t tops = w & 0x80808080u;
+    if (((low_sevens >> 8) & tops) || (low_sevens & carried)) return false;
+    carried = tops >> 24;
+  }
+  return true;
+}
+
 }  // namespace
 
 #define AT(field) (uint8_t)offsetof(ObjectRecord, field)
@@ -58,15 +75,61 @@ bool RecordFinite(const ObjectRecord& r) {
 #undef AT
 
 void RecordsKeep(RecordsKept* kept) {
+  kept->Some = false;
+  kept->Numbers.clear();
   kept->Count = ObjectBuffer.Count;
   kept->Records.resize(kept->Count);
   if (kept->Count) memcpy(kept->Records.data(), &Rec(1), (size_t)kept->Count * sizeof(ObjectRecord));
 }
 
+namespace {
+// The room of the last keep of some records, for the next: fresh memory costs a page fault a page.
+std::vector<ObjectRecord> SpareRecords;
+std::vector<uint16_t> SpareNumbers;
+}  // namespace
+
+void RecordsKeepSome(RecordsKept* kept) {
+  kept->Some = true;
+  if (kept->Records.capacity() < SpareRecords.capacity()) kept->Records.swap(SpareRecords);
+  if (kept->Numbers.capacity() < SpareNumbers.capacity()) kept->Numbers.swap(SpareNumbers);
+  kept->Numbers.clear();
+  kept->Records.clear();
+  kept->Count = ObjectBuffer.Count;
+}
+
+RecordsKept::~RecordsKept() {
+  if (!Some) return;
+  if (Records.capacity() > SpareRecords.capacity()) Records.swap(SpareRecords);
+  if (Numbers.capacity() > SpareNumbers.capacity()) Numbers.swap(SpareNumbers);
+}
+
+void RecordKeep(RecordsKept* kept, uint16_t index) {
+  if (!kept->Some || index < 1 || index > kept->Count) return;
+  kept->Numbers.push_back(index);
+  kept->Records.push_back(Rec(index));
+}
+
 bool RecordsChangeHolds(const RecordsKept& kept) {
   bool holds = true;
+  if (kept.Some) {
+    for (size_t k = 0; k < kept.Numbers.size() && holds; ++k) {
+      const uint16_t i = kept.Numbers[k];
+      if (i > ObjectBuffer.Count) continue;
+      const ObjectRecord& r = Rec(i);
+      // (The kept copy is read only for a record that may not be finite.)
+      if (!NoExponentAllOnes(r) && memcmp(&r, &kept.Records[k], sizeof r) != 0 && !RecordFinite(r)) holds = false;
+    }
+    for (int i = kept.Count + 1; i <= ObjectBuffer.Count && holds; ++i)
+      holds = NoExponentAllOnes(Rec(i)) || RecordFinite(Rec(i));
+    if (holds) return true;
+    ObjectBuffer.Count = kept.Count;
+    // Backwards, so that a record kept twice ends as it was first kept.
+    for (size_t k = kept.Numbers.size(); k-- > 0;) Rec(kept.Numbers[k]) = kept.Records[k];
+    return false;
+  }
   for (int i = 1; i <= ObjectBuffer.Count && holds; ++i) {
     const ObjectRecord& r = Rec(i);
+    if (NoExponentAllOnes(r)) continue;
     const bool altered = i > kept.Count || memcmp(&r, &kept.Records[(size_t)i - 1], sizeof r) != 0;
     if (altered && !RecordFinite(r)) holds = false;
   }

@@ -6,6 +6,7 @@
 #include "model/object_buffer.h"
 #include <cfloat>
 #include <cmath>
+#include <emmintrin.h>
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
@@ -36,19 +37,23 @@ bool RefusalTold = false;
 
 // Whether no four bytes of the record, wherever they start, could be a float that is not finite:
 // such a float has all eight exponent bits set, the low seven of its last byte and the top bit of
-// the byte before. A cheap look at the whole record; only a record where the pattern shows (a
-// number that is not finite, or other fields that happen to look like one) needs RecordFinite.
+// the byte before. A cheap look at the whole record, sixteen byte pairs at a time; only a record
+// where the pattern shows (a number that is not finite, or other fields that happen to look like
+// one) needs RecordFinite.
 bool NoExponentAllOnes(const ObjectRecord& r) {
-  uint32_t words[sizeof r / 4];
-  memcpy(words, &r, sizeof r);
-  uint32_t carried = 0;   // the top bit of the last byte of the word before, at bit 7
-  for (uint32_t w : words) {
-    const uint32_t low_sevens = ((w & 0x7F7F7F7Fu) + 0x01010101u) & 0x80808080u;   // bit 7: low seven set
-    const uint32_t tops = w & 0x80808080u;
-    if (((low_sevens >> 8) & tops) || (low_sevens & carried)) return false;
-    carried = tops >> 24;
+  static_assert(sizeof r == 64, "four runs of sixteen byte pairs cover a record");
+  const uint8_t* bytes = (const uint8_t*)&r;
+  const __m128i low7 = _mm_set1_epi8(0x7F), zero = _mm_setzero_si128();
+  __m128i seen = zero;
+  // The pairs (p, p + 1) for p from 0 to 62, in runs starting at 0, 16, 32 and 47.
+  for (int at : {0, 16, 32, 47}) {
+    const __m128i first = _mm_loadu_si128((const __m128i*)(bytes + at));
+    const __m128i second = _mm_loadu_si128((const __m128i*)(bytes + at + 1));
+    const __m128i tops = _mm_cmplt_epi8(first, zero);
+    const __m128i sevens = _mm_cmpeq_epi8(_mm_and_si128(second, low7), low7);
+    seen = _mm_or_si128(seen, _mm_and_si128(tops, sevens));
   }
-  return true;
+  return _mm_movemask_epi8(seen) == 0;
 }
 
 }  // namespace
@@ -74,33 +79,40 @@ bool RecordFinite(const ObjectRecord& r) {
 }
 #undef AT
 
+namespace {
+// The room of the last keep, for the next: fresh memory costs a page fault a page. (Made once and
+// never destroyed: a keep that outlives the module's statics hands its room on at exit too.)
+struct Spare {
+  std::vector<ObjectRecord> Records;
+  std::vector<uint16_t> Numbers;
+};
+Spare& Spares() {
+  static Spare* spare = new Spare;
+  return *spare;
+}
+}  // namespace
+
 void RecordsKeep(RecordsKept* kept) {
   kept->Some = false;
   kept->Numbers.clear();
   kept->Count = ObjectBuffer.Count;
-  kept->Records.resize(kept->Count);
-  if (kept->Count) memcpy(kept->Records.data(), &Rec(1), (size_t)kept->Count * sizeof(ObjectRecord));
+  if (kept->Records.capacity() < Spares().Records.capacity()) kept->Records.swap(Spares().Records);
+  if (kept->Count) kept->Records.assign(&Rec(1), &Rec(1) + kept->Count);
+  else kept->Records.clear();
 }
-
-namespace {
-// The room of the last keep of some records, for the next: fresh memory costs a page fault a page.
-std::vector<ObjectRecord> SpareRecords;
-std::vector<uint16_t> SpareNumbers;
-}  // namespace
 
 void RecordsKeepSome(RecordsKept* kept) {
   kept->Some = true;
-  if (kept->Records.capacity() < SpareRecords.capacity()) kept->Records.swap(SpareRecords);
-  if (kept->Numbers.capacity() < SpareNumbers.capacity()) kept->Numbers.swap(SpareNumbers);
+  if (kept->Records.capacity() < Spares().Records.capacity()) kept->Records.swap(Spares().Records);
+  if (kept->Numbers.capacity() < Spares().Numbers.capacity()) kept->Numbers.swap(Spares().Numbers);
   kept->Numbers.clear();
   kept->Records.clear();
   kept->Count = ObjectBuffer.Count;
 }
 
 RecordsKept::~RecordsKept() {
-  if (!Some) return;
-  if (Records.capacity() > SpareRecords.capacity()) Records.swap(SpareRecords);
-  if (Numbers.capacity() > SpareNumbers.capacity()) Numbers.swap(SpareNumbers);
+  if (Records.capacity() > Spares().Records.capacity()) Records.swap(Spares().Records);
+  if (Numbers.capacity() > Spares().Numbers.capacity()) Numbers.swap(Spares().Numbers);
 }
 
 void RecordKeep(RecordsKept* kept, uint16_t index) {

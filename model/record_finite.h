@@ -20,7 +20,7 @@ struct RecordsKept {
   std::vector<uint16_t> Numbers;   // the numbers of the kept records when only some are kept
   bool Some = false;
   uint16_t Count = 0;
-  // The room of a keep of some records is handed on to the next one (a drag keeps at every step).
+  // The room of a keep is handed on to the next one (a drag keeps at every step).
   RecordsKept() = default;
   RecordsKept(RecordsKept&&) = default;
   RecordsKept& operator=(RecordsKept&&) = default;

@@ -92,6 +92,8 @@ Spare& Spares() {
 }
 }  // namespace
 
+bool RecordFiniteQuick(const ObjectRecord& r) { return NoExponentAllOnes(r) || RecordFinite(r); }
+
 void RecordsKeep(RecordsKept* kept) {
   kept->Some = false;
   kept->Numbers.clear();
@@ -131,8 +133,7 @@ bool RecordsChangeHolds(const RecordsKept& kept) {
       // (The kept copy is read only for a record that may not be finite.)
       if (!NoExponentAllOnes(r) && memcmp(&r, &kept.Records[k], sizeof r) != 0 && !RecordFinite(r)) holds = false;
     }
-    for (int i = kept.Count + 1; i <= ObjectBuffer.Count && holds; ++i)
-      holds = NoExponentAllOnes(Rec(i)) || RecordFinite(Rec(i));
+    for (int i = kept.Count + 1; i <= ObjectBuffer.Count && holds; ++i) holds = RecordFiniteQuick(Rec(i));
     if (holds) return true;
     ObjectBuffer.Count = kept.Count;
     // Backwards, so that a record kept twice ends as it was first kept.

@@ -10,6 +10,10 @@
 // Whether the matrix, coordinates, lengths, radii, depth, head sizes and bond widths of the record
 // (by its type) are all finite. Empty records and the other types have none to check.
 bool RecordFinite(const ObjectRecord& r);
+// The same answer, after a cheap look at all the record's bytes at once that settles it for every
+// record holding nothing that looks like a number that is not finite: for the checks of a step
+// that alters many records.
+bool RecordFiniteQuick(const ObjectRecord& r);
 
 // The count and the records as they were before a change: all records 1..count (RecordsKeep), or
 // only those the change will alter (RecordsKeepSome, then RecordKeep for each of them before the

@@ -33,6 +33,10 @@ struct CanvasBench {
   HWND Window = nullptr;
   HDC Dc = nullptr;
   HBITMAP Bitmap = nullptr;
+  // The program's activation and start-up state, put back at the end.
+  decltype(AppActive) Active = AppActive;
+  decltype(SplashCountdown) Splash = SplashCountdown;
+  decltype(StartupCommandPending) Pending = StartupCommandPending;
   CanvasBench() {
     static bool registered = false;
     if (!registered) registered = CanvasRegisterClass(GetModuleHandleA(nullptr));
@@ -71,6 +75,9 @@ struct CanvasBench {
     ScreenProbeReset();
     DeleteDC(Dc);
     DeleteObject(Bitmap);
+    AppActive = Active;
+    SplashCountdown = Splash;
+    StartupCommandPending = Pending;
   }
   void Send(UINT message, float x, float y, WPARAM keys = 0) {
     SendMessageA(Window, message, keys, MAKELPARAM((int)(x * 4), (int)(y * 4)));
@@ -226,6 +233,7 @@ QV_BENCH(CanvasPointMoveDrag) {
       ToolState.PointMoveMode = 0;
       per[s] = best / records;
       BenchReport("PointMoveDragPerMove", sizes[s], records, best);
+      BenchReport("PointMoveDragMove (us)", sizes[s], 1, best);
     }
     BuffersFree();
   }

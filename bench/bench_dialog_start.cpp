@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 #include "bench/bench.h"
+#include "canvas/canvas_window.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "core/cursors.h"
@@ -156,6 +157,7 @@ QV_BENCH(FileDialogStart) {
   ParameterSetsInit();
   WindowClassesUnregister(instance);
   WindowClassesRegister(instance);
+  const uint16_t active = AppActive, splash = SplashCountdown, pending = StartupCommandPending;
   AppState = AppStateRecord{};
   AppState.Instance = instance;
   AppState.CommandLine = "";
@@ -227,4 +229,7 @@ QV_BENCH(FileDialogStart) {
   AppState = AppStateRecord{};
   ShellWindows = ShellWindowHandles{};
   ToolStateInit();
+  AppActive = active;
+  SplashCountdown = splash;
+  StartupCommandPending = pending;
 }

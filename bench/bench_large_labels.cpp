@@ -92,6 +92,11 @@ QV_BENCH(LargeLabelFirstRedraw) {
   ScreenPensCreate();
   ColorParameters.X_Calibration = ColorParameters.Y_Calibration = 96 / 25.4f;   // a 96-dpi screen
   ViewSetup(nullptr, &CanvasView, ViewReset);
+  // The canvas paints only for an active program past its start; the rows after this one find
+  // the program as it was.
+  const auto active = AppActive;
+  const auto splash = SplashCountdown;
+  const auto pending = StartupCommandPending;
   AppActive = 1;
   SplashCountdown = 0;
   StartupCommandPending = 0;
@@ -133,4 +138,7 @@ QV_BENCH(LargeLabelFirstRedraw) {
   ReleaseDC(canvas, dc);
   DestroyWindow(canvas);
   ShellWindows.Canvas = nullptr;
+  AppActive = active;
+  SplashCountdown = splash;
+  StartupCommandPending = pending;
 }

@@ -125,10 +125,16 @@ void FirstPress(int draw, uint16_t atom) {
 void FirstDrag(const float point[3]) {
   float s[3];
   AtomCoordsGet(JoinAtoms.source1, s);
+  // Only the marked molecule moves: only it is kept and checked.
   RecordsKept kept;
-  RecordsKeep(&kept);
+  RecordsKeepSome(&kept);
   ActiveObjectsDraw(DrawXor, 0);
-  ObjectsMove(0, 0, point[0] - s[0], point[1] - s[1], MoveFilterActive);
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) {
+    const ObjectRecord& r = Rec(i);
+    if (!IsLive(r) || !(r.ObjectFlags & FlagActive)) continue;
+    RecordKeep(&kept, (uint16_t)i);
+    ObjectsMove((uint16_t)i, (uint16_t)i, point[0] - s[0], point[1] - s[1], MoveFilterActive);
+  }
   const bool held = RecordsChangeHolds(kept);
   ActiveObjectsDraw(DrawXor, 0);
   if (!held) {
@@ -300,8 +306,9 @@ void SecondDrag(const float point[3]) {
   const float wx = q[0] - s[0], wy = q[1] - s[1];
   const float v = std::sqrt(vx * vx + vy * vy), w = std::sqrt(wx * wx + wy * wy);
   if (v < Degenerate || w < Degenerate) return;
+  // Only the marked molecule turns: its records are kept, the bonds whose layout it renews too.
   RecordsKept kept;
-  RecordsKeep(&kept);
+  RecordsKeepSome(&kept);
   ActiveObjectsDraw(DrawXor, 0);
   const float f = v / w;
   const float a = (float)(SafeAtan2(vy, vx) - SafeAtan2(wy, wx));
@@ -309,7 +316,9 @@ void SecondDrag(const float point[3]) {
   const bool like_text = SystemParameters.Atom_like_Text != 0;
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
     ObjectRecord& r = Rec(i);
-    if (!IsLive(r) || r.Type != ObjAtom || !(r.ObjectFlags & FlagActive)) continue;
+    if (!IsLive(r) || !(r.ObjectFlags & FlagActive)) continue;
+    RecordKeep(&kept, (uint16_t)i);
+    if (r.Type != ObjAtom) continue;
     if (like_text) {
       for (int col = 0; col < 4; col += 2) {
         const float mx = r.Matrix[col] * f, my = r.Matrix[col + 1] * f;

@@ -89,8 +89,9 @@ void Rechoose(uint16_t atom, const View* view) {
 
 void TurnInto(uint16_t atom, const View* view) {
   PlaneAlignRecord& a = A();
+  // Only the marked atoms turn: they are kept as the first step reaches them.
   RecordsKept kept;
-  RecordsKeep(&kept);
+  RecordsKeepSome(&kept);
   float p[3];
   AtomPosition(atom, p);
   const float z = a.AxisEnd[2];
@@ -109,6 +110,7 @@ void TurnInto(uint16_t atom, const View* view) {
     for (int i = 1; i <= ObjectBuffer.Count; ++i) {
       ObjectRecord& r = Rec(i);
       if (!IsLive(r) || r.Type != ObjAtom || !(r.ObjectFlags & FlagActive)) continue;
+      if (k == 1) RecordKeep(&kept, (uint16_t)i);
       float q[3] = {r.Atom.OriginX, r.Atom.OriginY, r.Atom.Z};
       PointFrameMap(q, a.AxisStart, a.AxisEnd, to, a.AxisStart, a.AxisEnd, from);
       r.Atom.OriginX = q[0];

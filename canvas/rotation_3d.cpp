@@ -47,17 +47,23 @@ void RedrawRestart() {
   BackgroundRedrawIndex = ObjectBuffer.Count;
 }
 
-// Bonds at a marked atom are laid out afresh when next drawn.
-void BondsAtMarkedAtomsRecompute() {
+bool Marked(const ObjectRecord& r) { return IsLive(r) && (r.ObjectFlags & FlagActive); }
+
+// Bonds at a marked atom are laid out afresh when next drawn. The bonds it marks and the marked
+// records, which a turn alters, are kept for the turn's check.
+void BondsAtMarkedAtomsRecompute(RecordsKept* kept) {
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
     ObjectRecord& r = Rec(i);
+    if (Marked(r)) RecordKeep(kept, (uint16_t)i);
     if (r.Type != ObjBond) continue;
     for (uint16_t a : {r.Bond.Atom1, r.Bond.Atom2})
-      if (a >= 1 && a <= ObjectBuffer.Count && (Rec(a).ObjectFlags & FlagActive)) r.Bond.Recompute = 1;
+      if (a >= 1 && a <= ObjectBuffer.Count && (Rec(a).ObjectFlags & FlagActive)) {
+        if (!Marked(r)) RecordKeep(kept, (uint16_t)i);
+        r.Bond.Recompute = 1;
+        break;
+      }
   }
 }
-
-bool Marked(const ObjectRecord& r) { return IsLive(r) && (r.ObjectFlags & FlagActive); }
 
 void PressFree(UINT message, float point[3]) {
   RotationDragRecord& d = D();
@@ -159,9 +165,9 @@ void MoveFree(float point[3]) {
   d.PrevPoint[0] = point[0];
   d.PrevPoint[1] = point[1];
   RecordsKept kept;
-  RecordsKeep(&kept);
+  RecordsKeepSome(&kept);
   ActiveObjectsDraw(DrawXorMode, 0);
-  BondsAtMarkedAtomsRecompute();
+  BondsAtMarkedAtomsRecompute(&kept);
   for (int i = 1; i <= ObjectBuffer.Count; ++i)
     if (Marked(Rec(i))) ObjectRotate((uint16_t)i, centre, axis_point, turn);
   if (!z) InsideBondsUpdate(1);
@@ -286,9 +292,9 @@ void BondMove(float point[3]) {
   d.BondAngle = new_angle;
   AngleShow(AngleToDegrees(d.BondAngle));
   RecordsKept kept;
-  RecordsKeep(&kept);
+  RecordsKeepSome(&kept);
   ActiveObjectsDraw(DrawXorMode, 0);
-  BondsAtMarkedAtomsRecompute();
+  BondsAtMarkedAtomsRecompute(&kept);
   const ObjectRecord& a = Rec(d.AtomA);
   const ObjectRecord& b = Rec(d.AtomB);
   const float centre[3] = {a.Atom.OriginX, a.Atom.OriginY, a.Atom.Z};

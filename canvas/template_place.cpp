@@ -157,7 +157,7 @@ void TemplatePlace(float point[3]) {
   ObjectsMove3D(first, last, d, MoveFilterAll);
   // A copy that would not be finite at the point is not placed.
   bool finite = true;
-  for (int i = first; i <= last && finite; ++i) finite = RecordFinite(Rec(i));
+  for (int i = first; i <= last && finite; ++i) finite = RecordFiniteQuick(Rec(i));
   if (!finite) {
     ObjectBuffer.Count = (uint16_t)(first - 1);
     TextBuffer.Used = used;

@@ -114,13 +114,15 @@ bool StepTooSmall() {
 bool TransformStepApply(const View* view, bool feedback, const std::function<void(ObjectRecord&)>& change) {
   // The step's result first, on copies: a step that would leave a number that is not finite is
   // refused whole, before anything is drawn.
-  std::vector<std::pair<int, ObjectRecord>> stepped;
+  // (The room of the copies is kept for the next step of the drag.)
+  static std::vector<std::pair<int, ObjectRecord>> stepped;
+  stepped.clear();
   bool finite = true;
   MovingSetVisit([&](int i) {
     ObjectRecord r = Rec(i);
     change(r);
     if (r.Type == ObjBond) r.Bond.Recompute = 1;
-    finite = finite && RecordFinite(r);
+    finite = finite && RecordFiniteQuick(r);
     stepped.push_back({i, r});
   });
   if (!finite) {

@@ -88,6 +88,8 @@ int StreamWrite(HFILE file, const void* buffer, int n, int code, int write, uint
     case StreamUndo:
     case StreamLibrary:
     case StreamKept: {
+      // A slot being saved gathers the bytes itself, and a held undo point compares them.
+      if (SnapshotSinkActive(code)) return SnapshotSinkTake(buffer, n);
       // Slots are written at their position plus the bytes written so far.
       SnapshotSlot* slot = SnapshotSlotGet(code);
       uint8_t* at = slot->Position ? slot->Position + slot->ByteCount : nullptr;

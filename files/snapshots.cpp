@@ -75,27 +75,43 @@ void SnapshotLetGo(SnapshotSlot* taken) {
 
 namespace {
 
-// The drawing as it stands into the empty slot s, without compaction: false when it cannot be
-// measured, given a block or written. Quiet, a block that cannot be had says nothing (a held undo
-// point that cannot compare keeps the undo state it saved).
-bool SlotWrite(int slot, SnapshotSlot* s, bool quiet) {
+// A slot's block while the writer fills it: the bytes go straight in, bounded by the block's size
+// as it was when the block was made (the slot's own block, which nothing else resizes meanwhile).
+struct Filling {
+  int Slot = 0;   // 0 none
+  uint8_t* At = nullptr;
+  uint8_t* End = nullptr;
+};
+Filling Filled;
+
+int Fill(const void* bytes, int n) {
+  Filling& f = Filled;
+  const size_t room = (size_t)(f.End - f.At), put = room < (size_t)n ? room : (size_t)n;
+  if (put) memcpy(f.At, bytes, put);
+  f.At += put;
+  return (int)put;
+}
+
+// The drawing as it stands into the empty slot s: false when it cannot be measured, given a block
+// (message 933) or written.
+bool SlotWrite(int slot, SnapshotSlot* s) {
   uint32_t measured = 0;
   if (!OpsDrawingWrite(slot, 0, 0, &measured)) return false;
-  HGLOBAL block = nullptr;
-  if (!quiet) block = DrawingBlockAlloc(measured);   // message 933 itself when memory is short
-  else if (measured <= 0xFFFFFFFFu - 16) block = MemAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, measured + 16);
+  HGLOBAL block = DrawingBlockAlloc(measured);   // message 933 itself when memory is short
   if (!block) return false;
   uint8_t* base = (uint8_t*)MemLock(block);
   if (!base) {
     GlobalFree(block);
-    if (!quiet) MsgBoxId(GetFocus(), TitleStringId, MsgGraphicMemory);
+    MsgBoxId(GetFocus(), TitleStringId, MsgGraphicMemory);
     return false;
   }
   s->Block = block;
-  s->Position = base;
-  s->ByteCount = 0;
+  Filled = {slot, base, base + GlobalSize(block)};
   uint32_t written = 0;
-  if (!OpsDrawingWrite(slot, 0, 1, &written)) {
+  const bool whole = OpsDrawingWrite(slot, 0, 1, &written) != 0;   // every byte went in
+  Filled = Filling{};
+  s->ByteCount = written;
+  if (!whole) {
     SnapshotFree(slot);
     return false;
   }
@@ -103,13 +119,6 @@ bool SlotWrite(int slot, SnapshotSlot* s, bool quiet) {
   MemUnlockAll(block);
   s->Position = nullptr;
   return true;
-}
-
-// The drawing as it stands into the empty slot, without compaction (which would renumber the
-// objects) and without a message: false when it cannot be written.
-bool SlotWriteQuiet(int slot) {
-  SnapshotSlot* s = SnapshotSlotGet(slot);
-  return s && !s->Block && SlotWrite(slot, s, true);
 }
 
 // The parts of a drawing stream that Undo takes back: the comment section, and the labels and
@@ -142,17 +151,106 @@ UndoParts UndoPartsOf(const uint8_t* bytes, uint32_t n) {
   return {bytes + 5, comment_end - 5, bytes + at, n - at};
 }
 
-bool UndoPartsSame(const SnapshotSlot& a, const SnapshotSlot& b) {
-  const uint8_t* x = a.Block ? (const uint8_t*)MemLock(a.Block) : nullptr;
-  const uint8_t* y = b.Block ? (const uint8_t*)MemLock(b.Block) : nullptr;
-  bool same = false;
-  if (x && y) {
-    const UndoParts p = UndoPartsOf(x, a.ByteCount), q = UndoPartsOf(y, b.ByteCount);
-    same = p.CommentBytes == q.CommentBytes && p.RestBytes == q.RestBytes &&
-           memcmp(p.Comment, q.Comment, p.CommentBytes) == 0 && (!p.RestBytes || memcmp(p.Rest, q.Rest, p.RestBytes) == 0);
+// The comparison of the drawing as it stands with the undo slot's save, as the writer streams it
+// (without compaction, which would renumber the objects): the comment section byte for byte at its
+// place, the time stamp, the face list and the parameter sets skipped whatever their length, and
+// the labels and objects byte for byte to the end. The stream's sections are followed as its
+// bytes pass: each tag's length word says where the next begins.
+struct Comparison {
+  bool Active = false;
+  bool Differs = false;
+  const uint8_t* Saved = nullptr;   // the slot's bytes
+  UndoParts Parts = {};
+  uint32_t At = 0;                  // bytes of the new stream so far
+  uint32_t Next = 0;                // where the next section of the skipped part begins
+  int Section = 0;                  // 0 comment, 1 time stamp, 2 faces, 3..6 the sets, 7 the rest
+  uint32_t RestFrom = 0;            // where the labels begin in the new stream
+  uint8_t Head[5] = {};             // the tag and length word of the section being skipped
+};
+Comparison Compared;
+
+// The next byte of the new stream, at Compared.At.
+bool ByteAgrees(uint8_t byte) {
+  Comparison& c = Compared;
+  const uint32_t at = c.At;
+  const uint32_t comment_end = (uint32_t)(c.Parts.Comment - c.Saved) + c.Parts.CommentBytes;
+  if (c.Section == 0) {
+    // The magic and the comment section, at the same places in both.
+    if (at >= comment_end) return false;
+    if (c.Saved[at] != byte) return false;
+    if (at + 1 == comment_end) {
+      c.Section = 1;
+      c.Next = comment_end;
+    }
+    return true;
   }
-  if (x) MemUnlockAll(a.Block);
-  if (y) MemUnlockAll(b.Block);
+  if (c.Section < 7) {
+    // A skipped section: its tag letter and length word are read as they pass.
+    static const char letters[] = {'T', 'f', 'F', 'B', 'G', 'D'};
+    const uint32_t into = at - c.Next;
+    if (into < 5) c.Head[into] = byte;
+    if (into == 2 && (c.Head[0] != '/' || c.Head[1] != (uint8_t)letters[c.Section - 1] || c.Head[2] != '/')) return false;
+    uint32_t length = 7;
+    if (c.Section > 1) {
+      if (into < 4) return true;
+      const uint32_t word = (uint32_t)c.Head[3] | (uint32_t)c.Head[4] << 8;
+      length = 5 + word * (c.Section == 2 ? (uint32_t)sizeof(FontFaceRecord) : 1u);
+    }
+    if (into + 1 == length) {
+      c.Next += length;
+      if (++c.Section == 7) c.RestFrom = c.Next;
+    }
+    return true;
+  }
+  return false;   // (the rest is compared in pieces)
+}
+
+// The comparing sink of a settling held undo point (see SnapshotSinkTake).
+int Compare(const void* bytes, int n) {
+  Comparison& c = Compared;
+  const uint8_t* p = (const uint8_t*)bytes;
+  int i = 0;
+  while (i < n && !c.Differs) {
+    if (c.Section == 7) {
+      // The labels and objects, whole pieces at a time.
+      const uint32_t into = c.At - c.RestFrom, piece = (uint32_t)(n - i);
+      if (piece > c.Parts.RestBytes - into || memcmp(c.Parts.Rest + into, p + i, piece) != 0) {
+        c.Differs = true;
+        break;
+      }
+      c.At += piece;
+      return n;
+    }
+    if (!ByteAgrees(p[i])) c.Differs = true;
+    else {
+      ++i;
+      ++c.At;
+    }
+  }
+  return c.Differs ? i : n;
+}
+
+// Whether the drawing as it stands is what Undo would bring back from the slot (its comment,
+// labels, objects and selection).
+bool UndoSlotSame() {
+  SnapshotSlot* s = SnapshotSlotGet(StreamUndo);
+  const uint8_t* saved = s->Block ? (const uint8_t*)MemLock(s->Block) : nullptr;
+  if (!saved) return false;
+  Comparison& c = Compared;
+  c = Comparison{};
+  c.Saved = saved;
+  c.Parts = UndoPartsOf(saved, s->ByteCount);
+  bool same = false;
+  // A save of another layout is not one the held point made: nothing to compare.
+  if (c.Parts.RestBytes && c.Parts.Comment == saved + 5) {
+    c.Active = true;
+    uint32_t size = 0;
+    OpsDrawingWrite(StreamUndo, 0, 1, &size);
+    c.Active = false;
+    same = !c.Differs && c.Section == 7 && c.At == c.RestFrom + c.Parts.RestBytes;
+  }
+  c = Comparison{};
+  MemUnlockAll(s->Block);
   return same;
 }
 
@@ -180,18 +278,15 @@ void UndoPointSettle(HeldUndo* held) {
     SnapshotLetGo(&held->Before);
     return;
   }
-  SnapshotSlot taken = SnapshotTakeOut(StreamUndo);
-  const bool same = SlotWriteQuiet(StreamUndo) && UndoPartsSame(taken, *s);
-  SnapshotFree(StreamUndo);
+  const bool same = UndoSlotSame();
   held->GaveBack = same ? 1 : 0;
-  if (same) {
-    SnapshotLetGo(&taken);
-    SnapshotPutBack(StreamUndo, &held->Before);
-  } else {
-    SnapshotPutBack(StreamUndo, &taken);
-    SnapshotLetGo(&held->Before);
-  }
+  if (same) SnapshotPutBack(StreamUndo, &held->Before);
+  else SnapshotLetGo(&held->Before);
 }
+
+bool SnapshotSinkActive(int slot) { return (Filled.Slot && slot == Filled.Slot) || (slot == StreamUndo && Compared.Active); }
+
+int SnapshotSinkTake(const void* bytes, int n) { return Filled.Slot ? Fill(bytes, n) : Compare(bytes, n); }
 
 void ModeUndoBegin() { UndoPointTentative(&ModeUndo); }
 void ModeUndoEnd() { UndoPointSettle(&ModeUndo); }
@@ -203,7 +298,7 @@ int SnapshotSave(int slot) {
   ObjBufCompact(CompactLooseAtoms | CompactEmpty);
   SnapshotFree(slot);
   if (slot == 4) ++UndoFills;
-  if (!SlotWrite(slot, s, false)) return 0;
+  if (!SlotWrite(slot, s)) return 0;
   s->SavedView = CanvasView;
   return 1;
 }

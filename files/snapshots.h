@@ -53,6 +53,13 @@ struct HeldUndo {
 };
 void UndoPointTentative(HeldUndo* held);
 void UndoPointSettle(HeldUndo* held);
+// While a slot is saved or a held undo point settles, the drawing writer's bytes for the slot go to
+// the slot's own sink: straight into the block made for the save, or compared with what the undo
+// slot holds. SnapshotSinkActive says so for the slot; SnapshotSinkTake takes n bytes and answers
+// how many it took: fewer ends the writer's pass (the block full, or bytes that differ from the
+// save).
+bool SnapshotSinkActive(int slot);
+int SnapshotSinkTake(const void* bytes, int n);
 // The one held undo point of the canvas modes that change the drawing under the pointer (point
 // move, the rotations, plane alignment, joining, the transforms of the selection): each mode begins
 // it when it starts (settling one still held first) and ends it when it ends.

@@ -41,7 +41,8 @@ bool AtomIndex(uint16_t a) {
 // small molecules costs time in proportion to the drawing, not to its square.
 class MoleculeScaler {
  public:
-  explicit MoleculeScaler(float target) : target_(target) {
+  // The records that Apply alters are kept in kept before it alters them.
+  MoleculeScaler(float target, RecordsKept* kept) : target_(target), kept_(kept) {
     const int n = ObjectBuffer.Count;
     selected_head_.assign((size_t)n + 1, 0);
     selected_next_.assign(2 * ((size_t)n + 1), 0);
@@ -207,6 +208,7 @@ class MoleculeScaler {
     for (uint16_t i : marked_) {
       ObjectRecord& r = Rec(i);
       if (!Active(r) || r.Type == ObjFileObject) continue;
+      RecordKeep(kept_, i);
       if (r.Type != ObjAtom || labels_scale)
         for (float& m : r.Matrix) m *= factor;
       switch (r.Type) {
@@ -231,6 +233,7 @@ class MoleculeScaler {
   }
 
   float target_;
+  RecordsKept* kept_;
   float centre_[3] = {0, 0, 0};
   float factor_ = 1.0f;
   std::vector<uint16_t> selected_head_, selected_next_, circles_head_, circles_next_, all_bonds_;
@@ -241,7 +244,7 @@ class MoleculeScaler {
 
 }  // namespace
 
-static int BondLengthScale(uint16_t bond) {
+static int BondLengthScale(uint16_t bond, RecordsKept* kept) {
   float target;
   if (bond == 0) {
     target = GridParameters.PointDistance[ToolState.CurrentGrid & 1];
@@ -255,7 +258,7 @@ static int BondLengthScale(uint16_t bond) {
   if (!(target > 1e-6f) || !std::isfinite(target)) return 0;
   ScratchFlagsClear(11);
   MarksClear();
-  MoleculeScaler scaler(target);
+  MoleculeScaler scaler(target, kept);
   // Visited is only ever set, so the next molecule's start lies after the last one's.
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
     const ObjectRecord& r = Rec(i);
@@ -268,8 +271,13 @@ static int BondLengthScale(uint16_t bond) {
 }
 
 int BondLengthNormalize(uint16_t bond) {
-  int scaled = 0;
-  return RecordsChangeGuarded([&] { scaled = BondLengthScale(bond); }) ? scaled : 0;
+  // Only the atoms and objects of the scaled molecules take new numbers: only they are kept.
+  RecordsKept kept;
+  RecordsKeepSome(&kept);
+  const int scaled = BondLengthScale(bond, &kept);
+  if (RecordsChangeHolds(kept)) return scaled;
+  CoordinatesRefused();
+  return 0;
 }
 
 void BondAlign(uint16_t bond, uint16_t vertical, const float point[2]) {

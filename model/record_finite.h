@@ -10,16 +10,32 @@
 // Whether the matrix, coordinates, lengths, radii, depth, head sizes and bond widths of the record
 // (by its type) are all finite. Empty records and the other types have none to check.
 bool RecordFinite(const ObjectRecord& r);
+// The same answer, after a cheap look at all the record's bytes at once that settles it for every
+// record holding nothing that looks like a number that is not finite: for the checks of a step
+// that alters many records.
+bool RecordFiniteQuick(const ObjectRecord& r);
 
-// The records 1..count and the count as they were before a change.
+// The count and the records as they were before a change: all records 1..count (RecordsKeep), or
+// only those the change will alter (RecordsKeepSome, then RecordKeep for each of them before the
+// change alters it), so that a step that moves a few records of a large drawing keeps and checks
+// only those few.
 struct RecordsKept {
   std::vector<ObjectRecord> Records;
+  std::vector<uint16_t> Numbers;   // the numbers of the kept records when only some are kept
+  bool Some = false;
   uint16_t Count = 0;
+  // The room of a keep is handed on to the next one (a drag keeps at every step).
+  RecordsKept() = default;
+  RecordsKept(RecordsKept&&) = default;
+  RecordsKept& operator=(RecordsKept&&) = default;
+  ~RecordsKept();
 };
 void RecordsKeep(RecordsKept* kept);
-// True when every record that the change made or altered since RecordsKeep is finite. Otherwise
-// every record and the count are put back as kept and the result is false; the caller tells the
-// refusal (CoordinatesRefused) once its screen is in order.
+void RecordsKeepSome(RecordsKept* kept);
+void RecordKeep(RecordsKept* kept, uint16_t index);
+// True when every record that the change made (past the kept count) or altered among the kept is
+// finite. Otherwise the kept records and the count are put back and the result is false; the
+// caller tells the refusal (CoordinatesRefused) once its screen is in order.
 bool RecordsChangeHolds(const RecordsKept& kept);
 
 // The refusal of a change whose result would not be finite: the range message with the bounds of

@@ -28,6 +28,7 @@
 #include "shell/dialogs/parameter_dialogs.h"
 #include "shell/own_buttons.h"
 #include "render/view.h"
+#include <dlgs.h>
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -449,6 +450,64 @@ TEST_F(LeavingKeepsWorkTest, ADialogOrCommandThatChangesNothingKeepsTheUndoOfThe
     }
   }
   FontDialogLinks.Choose = [](CHOOSEFONTA*) { return FALSE; };
+}
+
+// The platform's font dialog answered with the first face of its list that the drawing's face
+// list does not hold, and OK.
+std::vector<std::string> FacesHeld;
+void CALLBACK FontDialogNewFace(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND dialog = ThreadDialogShown();
+  if (!dialog) return;
+  KillTimer(nullptr, id);
+  HWND faces = GetDlgItem(dialog, cmb1);
+  const LRESULT count = SendMessageA(faces, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    char name[LF_FACESIZE + 8] = {};
+    if (SendMessageA(faces, CB_GETLBTEXTLEN, i, 0) >= (LRESULT)sizeof name) continue;
+    SendMessageA(faces, CB_GETLBTEXT, i, (LPARAM)name);
+    if (std::find(FacesHeld.begin(), FacesHeld.end(), name) != FacesHeld.end()) continue;
+    SendMessageA(faces, CB_SETCURSEL, i, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE), (LPARAM)faces);
+    break;
+  }
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(dialog, IDOK));
+}
+
+// Benzol with its bonds deleted, nothing selected, and Fonts... confirmed with another face: the
+// font parameters take the face and the face list grows by it, which Rückgängig does not take
+// back, so the drawing is unchanged and Rückgängig still brings back all 13 objects.
+TEST_F(LeavingKeepsWorkTest, AFaceAddedByFontsWithNothingSelectedKeepsTheUndoOfTheCommandBefore) {
+  FontDialogLinks.Choose = FontChooseReal;
+  BenzolOpen();
+  Command(CmdSelectBonds);
+  Command(CmdDelete);
+  ASSERT_EQ(Live(), 1);
+  Command(CmdDeselectAll);
+  auto faces = [] {
+    std::vector<std::string> names;
+    for (int i = 0; i < FontCount; ++i) {
+      FontFaceRecord face = {};
+      if (FontTableGet(i, &face)) names.push_back(face.FaceName);
+    }
+    return names;
+  };
+  const std::vector<std::string> faces_before = faces();
+  const FontParameterSet fonts = FontParameters;
+  UiFake.Boxes.clear();
+  FacesHeld = faces_before;
+  SetTimer(nullptr, 0, 50, FontDialogNewFace);
+  Command(CmdFonts);
+  FontDialogLinks.Choose = [](CHOOSEFONTA*) { return FALSE; };
+  EXPECT_TRUE(UiFake.Boxes.empty()) << UiFake.Boxes[0].Text;
+  EXPECT_NE(memcmp(&fonts, &FontParameters, sizeof fonts), 0);
+  // A face the list did not hold before (it was added while the dialog ran).
+  const std::vector<std::string> faces_after = faces();
+  EXPECT_TRUE(std::any_of(faces_after.begin(), faces_after.end(), [&](const std::string& f) {
+    return std::find(faces_before.begin(), faces_before.end(), f) == faces_before.end();
+  }));
+  ASSERT_EQ(Live(), 1);
+  Command(CmdUndo);
+  EXPECT_EQ(Live(), 13);
 }
 
 // Benzol selected, Parameter > Bindungen..., an aromatic circle size applied by Anwenden and the

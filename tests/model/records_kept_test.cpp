@@ -1,0 +1,73 @@
+// Keeping only the records a change alters: the change holds when what it altered among them and
+// what it added is finite, and is taken back whole otherwise, the count with it.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <vector>
+#include "model/object_buffer.h"
+#include "model/record_finite.h"
+#include "tests/support/drawing_fixture.h"
+#include "tests/support/molecule_builder.h"
+
+namespace {
+
+class RecordsKeptTest : public DrawingTest {};
+
+TEST_F(RecordsKeptTest, AChangeOfTheKeptRecordsIsTakenBackWholeWhenAnyResultIsNotFinite) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* Name;
+    std::function<void(RecordsKept*)> Change;   // keeps what it alters, then alters it
+    bool Holds;
+  } cases[] = {
+      {"a kept atom moved", [](RecordsKept* k) { RecordKeep(k, 2); Rec(2).Atom.OriginX += 5; }, true},
+      {"a kept atom moved to infinity", [&](RecordsKept* k) { RecordKeep(k, 2); Rec(2).Atom.OriginX = inf; }, false},
+      {"one of two kept atoms not finite",
+       [&](RecordsKept* k) {
+         RecordKeep(k, 1);
+         RecordKeep(k, 3);
+         Rec(1).Atom.OriginY += 1;
+         Rec(3).Atom.Z = std::nanf("");
+       },
+       false},
+      {"a record kept twice, the second time after its first change",
+       [&](RecordsKept* k) {
+         RecordKeep(k, 2);
+         Rec(2).Atom.OriginX += 5;
+         RecordKeep(k, 2);
+         Rec(2).Atom.OriginY = inf;
+       },
+       false},
+      {"a finite atom added", [](RecordsKept*) { MolAtom(9, 9); }, true},
+      {"an atom added at infinity", [&](RecordsKept*) { MolAtom(inf, 9); }, false},
+      {"a kept atom moved and an atom added at infinity",
+       [&](RecordsKept* k) {
+         RecordKeep(k, 1);
+         Rec(1).Atom.OriginX += 1;
+         MolAtom(9, inf);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ObjectBuffer.Count = 0;
+    TextBuffer.Used = 0;
+    const int a = MolAtom(1, 1), b = MolAtom(2, 1), d = MolAtom(3, 1);
+    MolBond(a, b);
+    MolBond(b, d);
+    ObjBufEnsure((uint16_t)(ObjectBuffer.Count + 4), 0);
+    const std::vector<ObjectRecord> before(&Rec(1), &Rec(1) + ObjectBuffer.Count);
+    RecordsKept kept;
+    RecordsKeepSome(&kept);
+    c.Change(&kept);
+    const std::vector<ObjectRecord> changed(&Rec(1), &Rec(1) + ObjectBuffer.Count);
+    EXPECT_EQ(RecordsChangeHolds(kept), c.Holds);
+    const std::vector<ObjectRecord>& expected = c.Holds ? changed : before;
+    ASSERT_EQ(ObjectBuffer.Count, expected.size());
+    EXPECT_EQ(memcmp(&Rec(1), expected.data(), expected.size() * sizeof(ObjectRecord)), 0);
+  }
+}
+
+}  // namespace

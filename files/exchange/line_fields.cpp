@@ -232,6 +232,144 @@ int LineScan(const char* line, const char* format, ...) {
   return r;
 }
 
+namespace {
+
+bool Control(char c) { return (unsigned char)c < 32 || c == 127; }
+
+// The characters [from, to) of a field without the blanks around it.
+void Trimmed(const char*& from, const char*& to) {
+  while (from < to && *from == ' ') ++from;
+  while (to > from && to[-1] == ' ') --to;
+}
+
+}  // namespace
+
+bool NumberWhole(const char* text, size_t length, float* value) {
+  if (!length || length > 250) return false;
+  int used = 0;
+  if (FloatRead(text, (int)length, value, &used) && (size_t)used == length) return true;
+  // What the plain reading leaves to the runtime: an exponent, many digits, a rounding to check.
+  size_t i = text[0] == '+' || text[0] == '-' ? 1 : 0, digits = 0;
+  for (; i < length && Digit(text[i]); ++i) ++digits;
+  if (i < length && text[i] == '.')
+    for (++i; i < length && Digit(text[i]); ++i) ++digits;
+  if (!digits) return false;
+  if (i < length && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < length && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t exponent = 0;
+    for (; i < length && Digit(text[i]); ++i) ++exponent;
+    if (!exponent) return false;
+  }
+  if (i != length) return false;
+  char copy[256];
+  TextCopy(copy, text, length);
+  copy[length] = 0;
+  float v = 0;
+  if (sscanf(copy, "%f", &v) != 1) return false;
+  *value = v;
+  return true;
+}
+
+bool IntegerWhole(const char* text, size_t length, int* value) {
+  int used = 0;
+  return length && length <= 10 && IntRead(text, (int)length, value, &used) && (size_t)used == length;
+}
+
+int WordNumber(const char*& at, float* value) {
+  const char* p = at;
+  while (*p == ' ') ++p;
+  at = p;
+  if (!*p) return FieldAbsent;
+  // Mostly a plain decimal that ends where the word ends: read once.
+  int used = 0;
+  if (FloatRead(p, INT_MAX, value, &used) && (p[used] == ' ' || !p[used])) {
+    at = p + used;
+    return FieldTaken;
+  }
+  size_t n = 0;
+  while (p[n] && p[n] != ' ') ++n;
+  at = p + n;
+  return NumberWhole(p, n, value) ? FieldTaken : FieldDamaged;
+}
+
+int WordInteger(const char*& at, int* value) {
+  const char* p = at;
+  while (*p == ' ') ++p;
+  at = p;
+  if (!*p) return FieldAbsent;
+  size_t n = 0;
+  while (p[n] && p[n] != ' ') ++n;
+  at = p + n;
+  return IntegerWhole(p, n, value) ? FieldTaken : FieldDamaged;
+}
+
+int WordText(const char*& at, char* text, size_t size) {
+  const char* p = at;
+  while (*p == ' ') ++p;
+  at = p;
+  text[0] = 0;
+  if (!*p) return FieldAbsent;
+  bool control = false;
+  size_t n = 0;
+  for (; p[n] && p[n] != ' '; ++n) control = control || Control(p[n]);
+  at = p + n;
+  if (control) return FieldDamaged;
+  const size_t kept = n < size ? n : size - 1;
+  TextCopy(text, p, kept);
+  text[kept] = 0;
+  return FieldTaken;
+}
+
+bool WordSkip(const char*& at) {
+  const char* p = at;
+  while (*p == ' ') ++p;
+  if (!*p) {
+    at = p;
+    return false;
+  }
+  while (*p && *p != ' ') ++p;
+  at = p;
+  return true;
+}
+
+size_t LineLength(const char* line, size_t most) {
+  size_t n = 0;
+  while (n < most && line[n]) ++n;
+  return n;
+}
+
+int ColumnNumber(const char* line, size_t length, size_t from, size_t width, float* value) {
+  if (from >= length) return FieldAbsent;
+  const char *p = line + from, *end = line + (from + width < length ? from + width : length);
+  Trimmed(p, end);
+  if (p == end) return FieldAbsent;
+  return NumberWhole(p, (size_t)(end - p), value) ? FieldTaken : FieldDamaged;
+}
+
+int ColumnInteger(const char* line, size_t length, size_t from, size_t width, int* value) {
+  if (from >= length) return FieldAbsent;
+  const char *p = line + from, *end = line + (from + width < length ? from + width : length);
+  Trimmed(p, end);
+  if (p == end) return FieldAbsent;
+  return IntegerWhole(p, (size_t)(end - p), value) ? FieldTaken : FieldDamaged;
+}
+
+int ColumnText(const char* line, size_t length, size_t from, size_t width, char* text, size_t size) {
+  text[0] = 0;
+  if (from >= length) return FieldAbsent;
+  const char *p = line + from, *end = line + (from + width < length ? from + width : length);
+  Trimmed(p, end);
+  if (p == end) return FieldAbsent;
+  for (const char* c = p; c < end; ++c)
+    if (*c == ' ' || Control(*c)) return FieldDamaged;
+  size_t n = (size_t)(end - p);
+  if (n >= size) n = size - 1;
+  TextCopy(text, p, n);
+  text[n] = 0;
+  return FieldTaken;
+}
+
 // Counted and copied in one pass.
 __attribute__((optimize("no-tree-loop-distribute-patterns")))
 void LineText(LineBuild& line, const char* text) {

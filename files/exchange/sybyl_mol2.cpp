@@ -102,7 +102,9 @@ int ImportSybylMol2() {
     at_molecule = false;
     if (ImportTokenRead(line) != 0 || ImportTokenRead(line) != 0) return ExchangeFormatError;
     int n = 0, b = 0;
-    if (LineScan(line, "%d%d", &n, &b) < 2 || n <= 0 || b < 0) return ExchangeFormatError;
+    const char* counts = line;
+    if (WordInteger(counts, &n) != FieldTaken || WordInteger(counts, &b) != FieldTaken || n <= 0 || b < 0)
+      return ExchangeFormatError;
     // A molecule that would take the drawing past its record limit is left, with the rest.
     if (!first.empty() && (int64_t)ObjectBuffer.Count + s.AtomCount + n + s.BondCount + b + 2 > ObjBufMaxRequest) {
       full = true;
@@ -119,10 +121,14 @@ int ImportSybylMol2() {
     for (int k = 0; k < n; ++k) {
       if (ExchangeStepAborted()) return ExchangeAborted;
       if (ImportTokenRead(line) != 0) return ExchangeEnded;
+      // The id, the name passed over, x, y and z, each a number, and the atom type.
       int id = 0;
       float x = 0, y = 0, z = 0;
-      type[0] = 0;
-      LineScan(line, "%d%*s%f%f%f%255s", &id, &x, &y, &z, type);
+      const char* at = line;
+      if (WordInteger(at, &id) != FieldTaken || !WordSkip(at) || WordNumber(at, &x) != FieldTaken ||
+          WordNumber(at, &y) != FieldTaken || WordNumber(at, &z) != FieldTaken ||
+          WordText(at, type, ExchangeLineSize) < 0)
+        return ExchangeFormatError;
       if (id < 1 || id > n || id > ExchangeRowLimit - base) return ExchangeFormatError;
       if ((int)seen.size() <= id) seen.resize(id + 1, 0);
       if (seen[id]) return ExchangeFormatError;
@@ -153,9 +159,11 @@ int ImportSybylMol2() {
     for (int k = 0; k < b; ++k) {
       if (ExchangeStepAborted()) return ExchangeAborted;
       if (ImportTokenRead(line) != 0) return ExchangeEnded;
-      int a1 = 0, a2 = 0;
-      type[0] = 0;
-      LineScan(line, "%*d%d%d%255s", &a1, &a2, type);
+      int number = 0, a1 = 0, a2 = 0;
+      const char* at = line;
+      if (WordInteger(at, &number) != FieldTaken || WordInteger(at, &a1) != FieldTaken ||
+          WordInteger(at, &a2) != FieldTaken || WordText(at, type, ExchangeLineSize) < 0)
+        return ExchangeFormatError;
       if (a1 < 1 || a1 > n || a2 < 1 || a2 > n) return ExchangeFormatError;
       if (!PImportBondsAlloc(s.BondCount + 1)) return ExchangeNoMemory;
       ImportBond& bond = s.BondTable[++s.BondCount];

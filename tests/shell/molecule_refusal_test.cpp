@@ -101,16 +101,21 @@ std::string Chains(int row, int n, int length) {
 
 }  // namespace
 
-// C-C-O whose middle atom has a coordinate that is no number, or one no drawing holds: from a
-// file and from the clipboard, in every molecule format, nothing of it comes in and the import
-// says the format error once; the drawing before stays as it was. With numbers it comes in whole.
+// C-C-O whose middle atom has a coordinate that is no number, or not wholly one, or one no drawing
+// holds: from a file and from the clipboard, in every molecule format, nothing of it comes in and
+// the import says the format error once; the drawing before stays as it was. With numbers it comes
+// in whole.
 TEST_F(MoleculeRefusalTest, ACoordinateThatIsNoNumberRefusesTheMoleculeWithTheFormatError) {
   struct Bad {
     const char* X;
     const char* Y;
     const char* Z;
   } bad[] = {{"nan", "0.0000", "0.0000"}, {"1.5000", "inf", "0.0000"}, {"1.5000", "0.0000", "-inf"},
-             {"1.0e39", "0.0000", "0.0000"}, {"1.5000", "-nan", "0.0000"}, {"3.0e38", "0.0000", "0.0000"}};
+             {"1.0e39", "0.0000", "0.0000"}, {"1.5000", "-nan", "0.0000"}, {"3.0e38", "0.0000", "0.0000"},
+             // Not wholly a number: text, decimal commas (as a German locale writes them), a blank
+             // field, digits after the number, a control character between digits.
+             {"abc", "0.0000", "0.0000"}, {"1,5000", "0,7500", "0,0000"}, {"1.5000", "", "0.0000"},
+             {"1.5000", "0.0000", "1.5abc"}, {"62\x13" "6126", "0.0000", "0.0000"}, {"1.5000", "-", "0.0000"}};
   for (int row : MoleculeRows) {
     SCOPED_TRACE(row);
     Import("gut.mol", Molecule(row, "1.5000", "0.0000", "0.0000"), row);
@@ -119,6 +124,9 @@ TEST_F(MoleculeRefusalTest, ACoordinateThatIsNoNumberRefusesTheMoleculeWithTheFo
     EXPECT_EQ(2u, good.Bonds.size());
     EXPECT_TRUE(Said().empty());
     for (const Bad& b : bad) {
+      // Alchemy's numbers are split at blanks, as other programs read them: a blank y lets the
+      // fields after it move up, which no reader can tell from a line without a charge.
+      if (row == RowAlchemy && !*b.Y) continue;
       SCOPED_TRACE(std::string(b.X) + " " + b.Y + " " + b.Z);
       Import("kaputt.mol", Molecule(row, b.X, b.Y, b.Z), row);
       EXPECT_TRUE(Drawing() == good);

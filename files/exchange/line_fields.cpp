@@ -2,7 +2,6 @@
 #include "files/exchange/line_fields.h"
 #include <climits>
 #include <cmath>
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,7 +12,6 @@ namespace {
 const double Tens[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-bool Blank(char c) { return c == ' ' || (unsigned char)(c - '\t') <= '\r' - '\t'; }   // blank, \t \n \v \f \r
 bool Digit(char c) { return c >= '0' && c <= '9'; }
 
 // A signed run of at most nine digits within width characters.
@@ -111,63 +109,6 @@ bool FloatRead(const char* p, int width, float* value, int* used) {
   return true;
 }
 
-// The directives of format over line; -2 where the runtime has to decide.
-int FieldsScan(const char* line, const char* format, va_list args) {
-  const char* p = line;
-  int assigned = 0;
-  for (const char* f = format; *f;) {
-    if (Blank(*f)) {
-      while (Blank(*f)) ++f;
-      while (Blank(*p)) ++p;
-      continue;
-    }
-    if (*f != '%') return -2;
-    ++f;
-    const bool skip = *f == '*';
-    if (skip) ++f;
-    int width = 0;
-    while (Digit(*f)) width = width * 10 + (*f++ - '0');
-    if (!width) width = INT_MAX;
-    const char kind = *f++;
-    if (kind == 'n') {
-      if (!skip) *va_arg(args, int*) = (int)(p - line);
-      continue;
-    }
-    while (Blank(*p)) ++p;
-    // The line ends before the field: the fields read so far are the answer, unless none was
-    // assigned (the runtime may then answer EOF) or a %n still waits (which it may still fill).
-    if (!*p) return assigned > 0 && !strstr(f, "%n") ? assigned : -2;
-    int used = 0;
-    switch (kind) {
-      case 'd': {
-        int v = 0;
-        if (!IntRead(p, width, &v, &used)) return -2;
-        if (!skip) *va_arg(args, int*) = v;
-        break;
-      }
-      case 'f': {
-        float v = 0;
-        if (!FloatRead(p, width, &v, &used)) return -2;
-        if (!skip) *va_arg(args, float*) = v;
-        break;
-      }
-      case 's':
-        while (used < width && p[used] && !Blank(p[used])) ++used;
-        if (!skip) {
-          char* out = va_arg(args, char*);
-          TextCopy(out, p, (size_t)used);
-          out[used] = 0;
-        }
-        break;
-      default:
-        return -2;
-    }
-    if (!skip) ++assigned;
-    p += used;
-  }
-  return assigned;
-}
-
 void Append(LineBuild& line, const char* text, size_t n) {
   const size_t room = LineBuildSize - 1 - line.Length;
   if (n > room) n = room;
@@ -221,25 +162,20 @@ size_t TextLength(const char* text) {
   return n;
 }
 
-int LineScan(const char* line, const char* format, ...) {
-  va_list args, again;
-  va_start(args, format);
-  va_copy(again, args);
-  int r = FieldsScan(line, format, args);
-  if (r == -2) r = vsscanf(line, format, again);
-  va_end(again);
-  va_end(args);
-  return r;
-}
-
 namespace {
 
 bool Control(char c) { return (unsigned char)c < 32 || c == 127; }
 
-// The characters [from, to) of a field without the blanks around it.
-void Trimmed(const char*& from, const char*& to) {
-  while (from < to && *from == ' ') ++from;
-  while (to > from && to[-1] == ' ') --to;
+// The characters [*at, *end) of a line's columns [from, from + width) without the blanks around
+// them: false when the line ends before them or they are blank.
+bool ColumnField(const char* line, size_t length, size_t from, size_t width, const char** at, const char** end) {
+  if (from >= length) return false;
+  const char *p = line + from, *e = line + (from + width < length ? from + width : length);
+  while (p < e && *p == ' ') ++p;
+  while (e > p && e[-1] == ' ') --e;
+  *at = p;
+  *end = e;
+  return p < e;
 }
 
 }  // namespace
@@ -340,27 +276,21 @@ size_t LineLength(const char* line, size_t most) {
 }
 
 int ColumnNumber(const char* line, size_t length, size_t from, size_t width, float* value) {
-  if (from >= length) return FieldAbsent;
-  const char *p = line + from, *end = line + (from + width < length ? from + width : length);
-  Trimmed(p, end);
-  if (p == end) return FieldAbsent;
+  const char *p, *end;
+  if (!ColumnField(line, length, from, width, &p, &end)) return FieldAbsent;
   return NumberWhole(p, (size_t)(end - p), value) ? FieldTaken : FieldDamaged;
 }
 
 int ColumnInteger(const char* line, size_t length, size_t from, size_t width, int* value) {
-  if (from >= length) return FieldAbsent;
-  const char *p = line + from, *end = line + (from + width < length ? from + width : length);
-  Trimmed(p, end);
-  if (p == end) return FieldAbsent;
+  const char *p, *end;
+  if (!ColumnField(line, length, from, width, &p, &end)) return FieldAbsent;
   return IntegerWhole(p, (size_t)(end - p), value) ? FieldTaken : FieldDamaged;
 }
 
 int ColumnText(const char* line, size_t length, size_t from, size_t width, char* text, size_t size) {
   text[0] = 0;
-  if (from >= length) return FieldAbsent;
-  const char *p = line + from, *end = line + (from + width < length ? from + width : length);
-  Trimmed(p, end);
-  if (p == end) return FieldAbsent;
+  const char *p, *end;
+  if (!ColumnField(line, length, from, width, &p, &end)) return FieldAbsent;
   for (const char* c = p; c < end; ++c)
     if (*c == ' ' || Control(*c)) return FieldDamaged;
   size_t n = (size_t)(end - p);

@@ -5,15 +5,9 @@
 #pragma once
 #include <cstddef>
 
-// Reads line as sscanf reads it with format, for the directives %d, %f and %s (with a width or *),
-// %n and blanks, where every number is a plain decimal (an optional sign, digits, at most one
-// point, no exponent) and every directive is matched; anything else, and a float that would need
-// a second rounding, goes to the runtime's sscanf. The count of fields assigned, as sscanf's.
-int LineScan(const char* line, const char* format, ...);
-
 // The fields of a molecule format's line, each read whole: where a number stands, the field holds
 // a number and nothing else (an optional sign, digits with at most one point, an optional
-// exponent), converted as LineScan converts it; text, a decimal comma, a control character or
+// exponent), converted as sscanf's %f converts it; text, a decimal comma, a control character or
 // nothing where a number must stand is damage, for the reader to refuse the molecule with.
 enum FieldResult { FieldDamaged = -1, FieldAbsent = 0, FieldTaken = 1 };
 

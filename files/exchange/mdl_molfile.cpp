@@ -469,7 +469,7 @@ int ImportMdlMol() {
     // The program's own files count their property lines; files of the version-stamped dialect
     // carry 999 there (or nothing) and end their properties with "M  END".
     int properties = -1;
-    if (strlen(line) >= 31 && LineScan(line + 30, "%3d", &properties) < 1) properties = -1;
+    if (ColumnInteger(line, LineLength(line, 33), 30, 3, &properties) != FieldTaken) properties = -1;
     if (properties == FieldLimit || strstr(line, "V2000")) properties = -1;
     const int atom_base = s.AtomCount, bond_base = s.BondCount;
     bool ended = false;

@@ -271,13 +271,20 @@ bool WordSkip(const char*& at) {
 
 size_t LineLength(const char* line, size_t most) {
   size_t n = 0;
+  while (n + 4 <= most && line[n] && line[n + 1] && line[n + 2] && line[n + 3]) n += 4;
   while (n < most && line[n]) ++n;
   return n;
 }
 
 int ColumnNumber(const char* line, size_t length, size_t from, size_t width, float* value) {
-  const char *p, *end;
-  if (!ColumnField(line, length, from, width, &p, &end)) return FieldAbsent;
+  if (from >= length) return FieldAbsent;
+  const char *p = line + from, *end = line + (from + width < length ? from + width : length);
+  while (p < end && *p == ' ') ++p;
+  if (p == end) return FieldAbsent;
+  // Mostly a plain decimal right-aligned in its columns: read once.
+  int used = 0;
+  if (FloatRead(p, (int)(end - p), value, &used) && p + used == end) return FieldTaken;
+  while (end > p && end[-1] == ' ') --end;
   return NumberWhole(p, (size_t)(end - p), value) ? FieldTaken : FieldDamaged;
 }
 

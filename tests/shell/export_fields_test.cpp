@@ -277,3 +277,31 @@ TEST_F(ExportFieldsTest, WhatEachWriterWritesAtItsBoundsReadsBackAsWritten) {
     }
   }
 }
+
+// A MOLfile whose y fills its ten columns right after an x that does not, as other programs
+// write far atoms: Importieren reads each number from its own columns, as both peers do.
+TEST_F(ExportFieldsTest, AMolfileNumberThatFillsItsColumnsIsReadWhole) {
+  const std::string text =
+      "Weit\r\n  Probe\r\n\r\n  2  1  0  0  0  0  0  0  0  0999 V2000\r\n"
+      "    0.000019998.0000    0.0000 N   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+      "    1.5000    0.0000-1234.5678 C   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+      "  1  2  1  0  0  0  0\r\nM  END\r\n";
+  New();
+  // A hundredth of a millimetre per Angstrom: the molecule stays within the zoom's reach.
+  const float factor = 0.01f;
+  ImportExportParameters.Ang_to_mm = factor;
+  const std::string path = folder_.Write("weit.mol", text);
+  Command(CmdImport, path, 0);
+  EXPECT_TRUE(Said().empty());
+  const Drawn d = Drawing();
+  ASSERT_EQ(2u, d.Atoms.size());
+  EXPECT_EQ("N", d.Atoms[0].Label);
+  EXPECT_NEAR(1.5 * factor, d.Atoms[1].X - d.Atoms[0].X, 1e-4);
+  EXPECT_NEAR(19998.0 * factor, std::fabs(d.Atoms[1].Y - d.Atoms[0].Y), 1e-3);
+  EXPECT_NEAR(-1234.5678 * factor, d.Atoms[1].Z - d.Atoms[0].Z, 1e-3);
+  for (const std::vector<Place>& p : {PeerPlaces("mol", path), RdkitPlaces(path)}) {
+    ASSERT_EQ(2u, p.size());
+    EXPECT_NEAR(19998.0, p[0].Y - p[1].Y, 0.01);
+    EXPECT_NEAR(-1234.5678, p[1].Z - p[0].Z, 0.01);
+  }
+}

@@ -38,6 +38,19 @@ const char* BondWord(int drawing_type) {
 const int NumberWidths[4] = {9, 8, 8, 9};
 enum { NumberDecimals = 4, NumberColumns = 9 };
 
+// An atom line's words: its number, its type, x, y and z, each a number, then the zero field and
+// the charge, which other programs may leave out.
+bool AtomFields(const char* line, char* type, float* x, float* y, float* z, float* charge) {
+  const char* at = line;
+  int number = 0;
+  float zero = 0;
+  if (WordInteger(at, &number) != FieldTaken || WordText(at, type, ExchangeLineSize) != FieldTaken ||
+      WordNumber(at, x) != FieldTaken || WordNumber(at, y) != FieldTaken || WordNumber(at, z) != FieldTaken)
+    return false;
+  const int r = WordNumber(at, &zero);
+  return r == FieldAbsent || (r == FieldTaken && WordNumber(at, charge) >= 0);
+}
+
 }  // namespace
 
 int ImportAlchemy() {
@@ -46,15 +59,16 @@ int ImportAlchemy() {
   s.AtomCount = s.BondCount = 0;
   if (ImportTokenRead(line) != 0) return ExchangeEnded;
   int atoms = 0, bonds = 0;
-  if (LineScan(line, "%d %*s %d", &atoms, &bonds) < 2 || atoms <= 0 || bonds < 0) return ExchangeFormatError;
+  const char* at = line;
+  if (WordInteger(at, &atoms) != FieldTaken || !WordSkip(at) || WordInteger(at, &bonds) != FieldTaken || atoms <= 0 ||
+      bonds < 0)
+    return ExchangeFormatError;
   char text[ExchangeLineSize];
   for (int i = 1; i <= atoms; ++i) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     if (ImportTokenRead(line) != 0) return ExchangeEnded;
-    int number = 0;
     float x = 0, y = 0, z = 0, charge = 0;
-    text[0] = 0;
-    LineScan(line, "%d %255s %f%f%f%*f%f", &number, text, &x, &y, &z, &charge);
+    if (!AtomFields(line, text, &x, &y, &z, &charge)) return ExchangeFormatError;
     if (!PImportAtomsAlloc(i)) return ExchangeNoMemory;
     ImportAtom& a = s.AtomTable[i];
     a = ImportAtom{};
@@ -69,8 +83,10 @@ int ImportAlchemy() {
     if (ExchangeStepAborted()) return ExchangeAborted;
     if (ImportTokenRead(line) != 0) return ExchangeEnded;
     int number = 0, a1 = 0, a2 = 0;
-    text[0] = 0;
-    LineScan(line, "%d %d %d  %255s", &number, &a1, &a2, text);
+    const char* at = line;
+    if (WordInteger(at, &number) != FieldTaken || WordInteger(at, &a1) != FieldTaken ||
+        WordInteger(at, &a2) != FieldTaken || WordText(at, text, ExchangeLineSize) < 0)
+      return ExchangeFormatError;
     if (const int r = ImportBondStore(j, a1, a2, atoms, BondCode(text))) return r;
   }
   return TablesBuild();

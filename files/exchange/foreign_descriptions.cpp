@@ -14,8 +14,12 @@ enum { DescriptionLimit = 254 };
 void Put(char c) {
   if (CommentBuffer.Length < DescriptionLimit) CommentCharAppend(c);
 }
+// A line's text: control characters, which the line keeps, are no part of a description.
+void PutLineChar(char c) {
+  if ((unsigned char)c >= 32 && c != 127) Put(c);
+}
 void PutText(const char* text) {
-  for (const char* p = text; *p; ++p) Put(*p);
+  for (const char* p = text; *p; ++p) PutLineChar(*p);
 }
 int Finish() {
   CommentCharAppend(0);
@@ -28,7 +32,7 @@ int FirstLineColumns(size_t from, size_t count) {
   char* line = ExchangeState.ExchangeLine;
   if (ImportTokenRead(line) != 0) return 1;
   const size_t length = strlen(line);
-  for (size_t k = from - 1; k < length && k < from - 1 + count; ++k) Put(line[k]);
+  for (size_t k = from - 1; k < length && k < from - 1 + count; ++k) PutLineChar(line[k]);
   return Finish();
 }
 

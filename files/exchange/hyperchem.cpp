@@ -100,10 +100,17 @@ int BlockStore(Block& b, int ordinal) {
 }
 
 int AtomRecord(const char* line, Block& b) {
-  int id = 0, k = 0, at = 0;
+  // "atom", the id, the name passed over, the symbol, the type and flags passed over, the charge,
+  // x, y and z, each a number, then the count of neighbours and their pairs of id and bond letter.
+  int id = 0, k = 0;
   char symbol[ExchangeLineSize] = "";
   float charge = 0, x = 0, y = 0, z = 0;
-  LineScan(line, "%*s %d %*s %255s %*s %*s %f %f %f %f %d%n", &id, symbol, &charge, &x, &y, &z, &k, &at);
+  const char* p = line;
+  if (!WordSkip(p) || WordInteger(p, &id) != FieldTaken || !WordSkip(p) ||
+      WordText(p, symbol, sizeof symbol) != FieldTaken || !WordSkip(p) || !WordSkip(p) ||
+      WordNumber(p, &charge) != FieldTaken || WordNumber(p, &x) != FieldTaken || WordNumber(p, &y) != FieldTaken ||
+      WordNumber(p, &z) != FieldTaken || WordInteger(p, &k) < 0)
+    return ExchangeFormatError;
   if (id < 1 || id > ExchangeRowLimit) return ExchangeFormatError;
   if ((int)b.Seen.size() <= id) {
     b.Seen.resize(id + 1, 0);
@@ -119,30 +126,32 @@ int AtomRecord(const char* line, Block& b) {
   a.Y = y;
   a.Z = z;
   a.ChargeValue = charge;
-  const char* p = at > 0 ? line + at : "";
+  // A line that ends before its count of neighbours (one cut at the line reader's limit) keeps
+  // those it lists; a pair that is there must be an id and a letter.
   for (int e = 0; e < k; ++e) {
-    int other = 0, used = 0;
+    int other = 0;
     char letter[8] = "";
-    if (LineScan(p, "%d %7s%n", &other, letter, &used) < 2) break;
-    p += used;
+    const int r = WordInteger(p, &other);
+    if (r == FieldAbsent) break;
+    const int l = r == FieldTaken ? WordText(p, letter, sizeof letter) : FieldDamaged;
+    if (l == FieldDamaged) return ExchangeFormatError;
+    if (l == FieldAbsent) break;
     b.Neighbours.push_back(Neighbour{id, other, BondCode(letter)});
   }
   return ExchangeOk;
 }
 
 // "view": two numbers skipped, A and B, then the rotation rows and the translation. false when
-// a number is missing (the record is then passed over).
+// a number is missing or is none (the record is then passed over).
 bool ViewRecord(const char* line, float view[4][3], float* a, float* b) {
-  int at = 0;
-  float va = 0, vb = 0, m[4][3];
-  if (LineScan(line, "%*s %*f %*f %f %f%n", &va, &vb, &at) < 2 || at <= 0) return false;
-  const char* p = line + at;
+  float skipped = 0, va = 0, vb = 0, m[4][3];
+  const char* p = line;
+  if (!WordSkip(p) || WordNumber(p, &skipped) != FieldTaken || WordNumber(p, &skipped) != FieldTaken ||
+      WordNumber(p, &va) != FieldTaken || WordNumber(p, &vb) != FieldTaken)
+    return false;
   for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 3; ++c) {
-      int used = 0;
-      if (LineScan(p, "%f%n", &m[r][c], &used) < 1) return false;
-      p += used;
-    }
+    for (int c = 0; c < 3; ++c)
+      if (WordNumber(p, &m[r][c]) != FieldTaken) return false;
   memcpy(view, m, sizeof m);
   *a = va;
   *b = vb;

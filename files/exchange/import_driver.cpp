@@ -209,7 +209,9 @@ int ImportTokenRead(char* line) {
     }
     // A line longer than the buffer keeps its first 253 characters; the rest is passed over.
     // Printable characters are the rule and take one test; the others end the line or the text,
-    // become a blank (a tab) or are left out.
+    // become a blank (a tab) or are left out (a line end's carriage return, and a file's NULs, as
+    // a text saved in 16-bit characters has them); any other control character is kept, so that
+    // a field it falls into is read as damaged and two digits around it are not read as one number.
     size_t k = 0;
     // Four printable characters at a time while the line has room for them: a byte below 32 or
     // 127 among them sends them one by one.
@@ -239,7 +241,7 @@ int ImportTokenRead(char* line) {
         line[stored] = 0;
         return count + k ? 0 : -1;
       }
-      if (u == '\t' && stored < 253) line[stored++] = ' ';
+      if (u != '\r' && u != 0 && stored < 253) line[stored++] = u == '\t' ? ' ' : (char)u;
     }
     count += n;
     s.Position += n;

@@ -2,7 +2,6 @@
 #include "files/exchange/line_fields.h"
 #include <climits>
 #include <cmath>
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,7 +12,6 @@ namespace {
 const double Tens[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-bool Blank(char c) { return c == ' ' || (unsigned char)(c - '\t') <= '\r' - '\t'; }   // blank, \t \n \v \f \r
 bool Digit(char c) { return c >= '0' && c <= '9'; }
 
 // A signed run of at most nine digits within width characters.
@@ -111,63 +109,6 @@ bool FloatRead(const char* p, int width, float* value, int* used) {
   return true;
 }
 
-// The directives of format over line; -2 where the runtime has to decide.
-int FieldsScan(const char* line, const char* format, va_list args) {
-  const char* p = line;
-  int assigned = 0;
-  for (const char* f = format; *f;) {
-    if (Blank(*f)) {
-      while (Blank(*f)) ++f;
-      while (Blank(*p)) ++p;
-      continue;
-    }
-    if (*f != '%') return -2;
-    ++f;
-    const bool skip = *f == '*';
-    if (skip) ++f;
-    int width = 0;
-    while (Digit(*f)) width = width * 10 + (*f++ - '0');
-    if (!width) width = INT_MAX;
-    const char kind = *f++;
-    if (kind == 'n') {
-      if (!skip) *va_arg(args, int*) = (int)(p - line);
-      continue;
-    }
-    while (Blank(*p)) ++p;
-    // The line ends before the field: the fields read so far are the answer, unless none was
-    // assigned (the runtime may then answer EOF) or a %n still waits (which it may still fill).
-    if (!*p) return assigned > 0 && !strstr(f, "%n") ? assigned : -2;
-    int used = 0;
-    switch (kind) {
-      case 'd': {
-        int v = 0;
-        if (!IntRead(p, width, &v, &used)) return -2;
-        if (!skip) *va_arg(args, int*) = v;
-        break;
-      }
-      case 'f': {
-        float v = 0;
-        if (!FloatRead(p, width, &v, &used)) return -2;
-        if (!skip) *va_arg(args, float*) = v;
-        break;
-      }
-      case 's':
-        while (used < width && p[used] && !Blank(p[used])) ++used;
-        if (!skip) {
-          char* out = va_arg(args, char*);
-          TextCopy(out, p, (size_t)used);
-          out[used] = 0;
-        }
-        break;
-      default:
-        return -2;
-    }
-    if (!skip) ++assigned;
-    p += used;
-  }
-  return assigned;
-}
-
 void Append(LineBuild& line, const char* text, size_t n) {
   const size_t room = LineBuildSize - 1 - line.Length;
   if (n > room) n = room;
@@ -221,15 +162,149 @@ size_t TextLength(const char* text) {
   return n;
 }
 
-int LineScan(const char* line, const char* format, ...) {
-  va_list args, again;
-  va_start(args, format);
-  va_copy(again, args);
-  int r = FieldsScan(line, format, args);
-  if (r == -2) r = vsscanf(line, format, again);
-  va_end(again);
-  va_end(args);
-  return r;
+namespace {
+
+bool Control(char c) { return (unsigned char)c < 32 || c == 127; }
+
+// The characters [*at, *end) of a line's columns [from, from + width) without the blanks around
+// them: false when the line ends before them or they are blank.
+bool ColumnField(const char* line, size_t length, size_t from, size_t width, const char** at, const char** end) {
+  if (from >= length) return false;
+  const char *p = line + from, *e = line + (from + width < length ? from + width : length);
+  while (p < e && *p == ' ') ++p;
+  while (e > p && e[-1] == ' ') --e;
+  *at = p;
+  *end = e;
+  return p < e;
+}
+
+}  // namespace
+
+bool NumberWhole(const char* text, size_t length, float* value) {
+  if (!length || length > 250) return false;
+  int used = 0;
+  if (FloatRead(text, (int)length, value, &used) && (size_t)used == length) return true;
+  // What the plain reading leaves to the runtime: an exponent, many digits, a rounding to check.
+  size_t i = text[0] == '+' || text[0] == '-' ? 1 : 0, digits = 0;
+  for (; i < length && Digit(text[i]); ++i) ++digits;
+  if (i < length && text[i] == '.')
+    for (++i; i < length && Digit(text[i]); ++i) ++digits;
+  if (!digits) return false;
+  if (i < length && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < length && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t exponent = 0;
+    for (; i < length && Digit(text[i]); ++i) ++exponent;
+    if (!exponent) return false;
+  }
+  if (i != length) return false;
+  char copy[256];
+  TextCopy(copy, text, length);
+  copy[length] = 0;
+  float v = 0;
+  if (sscanf(copy, "%f", &v) != 1) return false;
+  *value = v;
+  return true;
+}
+
+bool IntegerWhole(const char* text, size_t length, int* value) {
+  int used = 0;
+  return length && length <= 10 && IntRead(text, (int)length, value, &used) && (size_t)used == length;
+}
+
+int WordNumber(const char*& at, float* value) {
+  const char* p = at;
+  while (*p == ' ') ++p;
+  at = p;
+  if (!*p) return FieldAbsent;
+  // Mostly a plain decimal that ends where the word ends: read once.
+  int used = 0;
+  if (FloatRead(p, INT_MAX, value, &used) && (p[used] == ' ' || !p[used])) {
+    at = p + used;
+    return FieldTaken;
+  }
+  size_t n = 0;
+  while (p[n] && p[n] != ' ') ++n;
+  at = p + n;
+  return NumberWhole(p, n, value) ? FieldTaken : FieldDamaged;
+}
+
+int WordInteger(const char*& at, int* value) {
+  const char* p = at;
+  while (*p == ' ') ++p;
+  at = p;
+  if (!*p) return FieldAbsent;
+  size_t n = 0;
+  while (p[n] && p[n] != ' ') ++n;
+  at = p + n;
+  return IntegerWhole(p, n, value) ? FieldTaken : FieldDamaged;
+}
+
+int WordText(const char*& at, char* text, size_t size) {
+  const char* p = at;
+  while (*p == ' ') ++p;
+  at = p;
+  text[0] = 0;
+  if (!*p) return FieldAbsent;
+  bool control = false;
+  size_t n = 0;
+  for (; p[n] && p[n] != ' '; ++n) control = control || Control(p[n]);
+  at = p + n;
+  if (control) return FieldDamaged;
+  const size_t kept = n < size ? n : size - 1;
+  TextCopy(text, p, kept);
+  text[kept] = 0;
+  return FieldTaken;
+}
+
+bool WordSkip(const char*& at) {
+  const char* p = at;
+  while (*p == ' ') ++p;
+  if (!*p) {
+    at = p;
+    return false;
+  }
+  while (*p && *p != ' ') ++p;
+  at = p;
+  return true;
+}
+
+size_t LineLength(const char* line, size_t most) {
+  size_t n = 0;
+  while (n + 4 <= most && line[n] && line[n + 1] && line[n + 2] && line[n + 3]) n += 4;
+  while (n < most && line[n]) ++n;
+  return n;
+}
+
+int ColumnNumber(const char* line, size_t length, size_t from, size_t width, float* value) {
+  if (from >= length) return FieldAbsent;
+  const char *p = line + from, *end = line + (from + width < length ? from + width : length);
+  while (p < end && *p == ' ') ++p;
+  if (p == end) return FieldAbsent;
+  // Mostly a plain decimal right-aligned in its columns: read once.
+  int used = 0;
+  if (FloatRead(p, (int)(end - p), value, &used) && p + used == end) return FieldTaken;
+  while (end > p && end[-1] == ' ') --end;
+  return NumberWhole(p, (size_t)(end - p), value) ? FieldTaken : FieldDamaged;
+}
+
+int ColumnInteger(const char* line, size_t length, size_t from, size_t width, int* value) {
+  const char *p, *end;
+  if (!ColumnField(line, length, from, width, &p, &end)) return FieldAbsent;
+  return IntegerWhole(p, (size_t)(end - p), value) ? FieldTaken : FieldDamaged;
+}
+
+int ColumnText(const char* line, size_t length, size_t from, size_t width, char* text, size_t size) {
+  text[0] = 0;
+  const char *p, *end;
+  if (!ColumnField(line, length, from, width, &p, &end)) return FieldAbsent;
+  for (const char* c = p; c < end; ++c)
+    if (*c == ' ' || Control(*c)) return FieldDamaged;
+  size_t n = (size_t)(end - p);
+  if (n >= size) n = size - 1;
+  TextCopy(text, p, n);
+  text[n] = 0;
+  return FieldTaken;
 }
 
 // Counted and copied in one pass.

@@ -5,11 +5,35 @@
 #pragma once
 #include <cstddef>
 
-// Reads line as sscanf reads it with format, for the directives %d, %f and %s (with a width or *),
-// %n and blanks, where every number is a plain decimal (an optional sign, digits, at most one
-// point, no exponent) and every directive is matched; anything else, and a float that would need
-// a second rounding, goes to the runtime's sscanf. The count of fields assigned, as sscanf's.
-int LineScan(const char* line, const char* format, ...);
+// The fields of a molecule format's line, each read whole: where a number stands, the field holds
+// a number and nothing else (an optional sign, digits with at most one point, an optional
+// exponent), converted as sscanf's %f converts it; text, a decimal comma, a control character or
+// nothing where a number must stand is damage, for the reader to refuse the molecule with.
+enum FieldResult { FieldDamaged = -1, FieldAbsent = 0, FieldTaken = 1 };
+
+// Whether the length characters at text are wholly a number, and the number.
+bool NumberWhole(const char* text, size_t length, float* value);
+// Whether they are wholly an integer (an optional sign and at most nine digits), and the integer.
+bool IntegerWhole(const char* text, size_t length, int* value);
+
+// Formats whose fields are words: blanks (a line's tabs are blanks) separate them, and at moves on
+// past each word read. FieldAbsent when the line ends before the word; else FieldTaken, or
+// FieldDamaged for a word that is not wholly what the field holds (at is then past it).
+int WordNumber(const char*& at, float* value);
+int WordInteger(const char*& at, int* value);
+// A word of text: at most size - 1 of its characters kept; a control character makes it damaged.
+int WordText(const char*& at, char* text, size_t size);
+// A word passed over, whatever it holds; false when the line ends before it.
+bool WordSkip(const char*& at);
+
+// Formats whose fields have their columns: the width columns from column from (counted from 0) of
+// a line of length characters, without the blanks around the field. FieldAbsent when the line
+// ends before the field or the field is blank; else as above.
+int ColumnNumber(const char* line, size_t length, size_t from, size_t width, float* value);
+int ColumnInteger(const char* line, size_t length, size_t from, size_t width, int* value);
+int ColumnText(const char* line, size_t length, size_t from, size_t width, char* text, size_t size);
+// The length of a line, counted up to most characters at most (what the columns read need).
+size_t LineLength(const char* line, size_t most);
 
 // n characters copied (to and from do not overlap), and the length of a text, by the program
 // itself: for the few characters of a field or a line the runtime's memcpy and strlen cost

@@ -50,12 +50,28 @@ bool ColumnFields(const char* line, int count, int* values) {
   return true;
 }
 
-// The first count integers of a line: by their columns, else as the scan finds them (fields
-// that are not in their columns but separated by blanks). The number of fields found.
+// The first count integers of a line: by their columns, else as words (fields that are not in
+// their columns but separated by blanks). The number of fields found before the line ends, or -1
+// when a word where one stands is no integer.
 int IntegerFields(const char* line, int count, int* values) {
   if (ColumnFields(line, count, values)) return count;
-  return count == 2 ? LineScan(line, "%3d%3d", &values[0], &values[1])
-                    : LineScan(line, "%3d%3d%3d%3d", &values[0], &values[1], &values[2], &values[3]);
+  const char* at = line;
+  for (int f = 0; f < count; ++f) {
+    const int r = WordInteger(at, &values[f]);
+    if (r != FieldTaken) return r == FieldAbsent ? f : -1;
+  }
+  return count;
+}
+
+// The atom line's fields in their columns: x, y and z in ten each (1-30), the symbol (32-34), the
+// mass difference (35-36) and the charge code (37-39). Each coordinate must be a number; the
+// symbol, mass difference and charge code may be blank or missing at the line's end. false for a
+// line whose fields are not what they hold.
+bool AtomFields(const char* line, float* x, float* y, float* z, char symbol[4], int* mass, int* charge) {
+  const size_t n = LineLength(line, 39);
+  return ColumnNumber(line, n, 0, 10, x) == FieldTaken && ColumnNumber(line, n, 10, 10, y) == FieldTaken &&
+         ColumnNumber(line, n, 20, 10, z) == FieldTaken && ColumnText(line, n, 31, 3, symbol, 4) >= 0 &&
+         ColumnInteger(line, n, 34, 2, mass) >= 0 && ColumnInteger(line, n, 36, 3, charge) >= 0;
 }
 
 bool Prefix(const char* line, const char* prefix) { return _strnicmp(line, prefix, 6) == 0; }
@@ -77,7 +93,8 @@ int BondCode(int type, int stereo) {
 
 // A property line of the molecule whose atoms follow row base: "M  CHG", "M  RAD" or "M  ISO"
 // entries set charges, radicals or isotopes; the first line of each kind clears that field of
-// every atom of the molecule. 0, or 2 for an atom number outside the atom block.
+// every atom of the molecule. 0, or 2 for an atom number outside the atom block or an entry that
+// is no number.
 int PropertyLine(const char* line, int base, bool cleared[3]) {
   static const char* const kinds[3] = {"M  CHG", "M  RAD", "M  ISO"};
   int kind = -1;
@@ -94,15 +111,19 @@ int PropertyLine(const char* line, int base, bool cleared[3]) {
       else a.Isotope = 0;
     }
   }
-  int entries = 0, at = 0;
-  char format[16];
-  snprintf(format, sizeof format, "%.6s%%3d%%n", line);
-  if (sscanf(line, format, &entries, &at) < 1) return 0;
+  // The entry count and the entries after the line's six characters, each a number; the line may
+  // end before its count of entries.
+  const char* at = line + 6;
+  int entries = 0;
+  const int counted = WordInteger(at, &entries);
+  if (counted == FieldDamaged) return ExchangeFormatError;
+  if (counted == FieldAbsent) return 0;
   for (int e = 0; e < entries; ++e) {
-    int atom = 0, value = 0, used = 0;
-    // An entry that does not scan ends the line.
-    if (sscanf(line + at, "%d %d%n", &atom, &value, &used) < 2) break;
-    at += used;
+    int atom = 0, value = 0;
+    const int first = WordInteger(at, &atom);
+    const int second = first == FieldTaken ? WordInteger(at, &value) : first;
+    if (first == FieldDamaged || second == FieldDamaged) return ExchangeFormatError;
+    if (second == FieldAbsent) break;
     if (atom < 1 || atom > s.AtomCount - base) return ExchangeFormatError;
     ImportAtom& a = s.AtomTable[base + atom];
     if (kind == 0) a.ChargeValue = (float)value;
@@ -235,7 +256,7 @@ int RecordRead(char* line, int atoms, int bonds, int properties, bool* ended) {
     float x = 0, y = 0, z = 0;
     char symbol[4] = "";
     int mass = 0, charge = 0;
-    LineScan(line, "%10f%10f%10f %3s%2d%3d", &x, &y, &z, symbol, &mass, &charge);
+    if (!AtomFields(line, &x, &y, &z, symbol, &mass, &charge)) return ExchangeFormatError;
     if (!PImportAtomsAlloc(base + i)) return ExchangeNoMemory;
     ImportAtom& a = s.AtomTable[base + i];
     a = ImportAtom{};
@@ -258,7 +279,7 @@ int RecordRead(char* line, int atoms, int bonds, int properties, bool* ended) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     if (const int r = RecordLineRead(line, ended)) return r;
     int fields[4] = {0, 0, 0, 0};
-    IntegerFields(line, 4, fields);
+    if (IntegerFields(line, 4, fields) < 0) return ExchangeFormatError;
     const int a1 = fields[0], a2 = fields[1], type = fields[2], stereo = fields[3];
     if (a1 < 1 || a2 < 1) return ExchangeFormatError;
     if (const int r = ImportBondStore(s.BondCount + 1, base + a1, base + a2, base + atoms, BondCode(type, stereo)))
@@ -434,7 +455,7 @@ int ImportMdlMol() {
     // The program's own files count their property lines; files of the version-stamped dialect
     // carry 999 there (or nothing) and end their properties with "M  END".
     int properties = -1;
-    if (strlen(line) >= 31 && LineScan(line + 30, "%3d", &properties) < 1) properties = -1;
+    if (ColumnInteger(line, LineLength(line, 33), 30, 3, &properties) != FieldTaken) properties = -1;
     if (properties == FieldLimit || strstr(line, "V2000")) properties = -1;
     const int atom_base = s.AtomCount, bond_base = s.BondCount;
     const int r = RecordRead(line, atoms, bonds, properties, &ended);

@@ -40,6 +40,30 @@ int SybylBondType(int drawing_type) {
 const int PlaceWidths[3] = {9, 9, 9};
 enum { PlaceDecimals = 4 };
 
+// The columns the lines are read by, each field from its own: a count line's count (1-4); an atom
+// line's number (1-4), type code (5-8), x, y and z (9-35) and the symbol after them; a bond
+// line's number (1-4), atoms (5-8 and 9-12) and type, right-aligned after blanks (13-25).
+enum { SymbolColumn = 35 };
+
+bool CountField(const char* line, int* count) {
+  return ColumnInteger(line, LineLength(line, 4), 0, 4, count) == FieldTaken;
+}
+
+bool AtomFields(const char* line, int* code, float* x, float* y, float* z) {
+  const size_t n = LineLength(line, SymbolColumn);
+  int number = 0;
+  return ColumnInteger(line, n, 0, 4, &number) == FieldTaken && ColumnInteger(line, n, 4, 4, code) == FieldTaken &&
+         ColumnNumber(line, n, 8, 9, x) == FieldTaken && ColumnNumber(line, n, 17, 9, y) == FieldTaken &&
+         ColumnNumber(line, n, 26, 9, z) == FieldTaken;
+}
+
+bool BondFields(const char* line, int* a1, int* a2, int* type) {
+  const size_t n = LineLength(line, 25);
+  int number = 0;
+  return ColumnInteger(line, n, 0, 4, &number) == FieldTaken && ColumnInteger(line, n, 4, 4, a1) == FieldTaken &&
+         ColumnInteger(line, n, 8, 4, a2) == FieldTaken && ColumnInteger(line, n, 12, 13, type) == FieldTaken;
+}
+
 }  // namespace
 
 int ImportSybylMol() {
@@ -48,22 +72,21 @@ int ImportSybylMol() {
   s.AtomCount = s.BondCount = 0;
   if (ImportTokenRead(line) != 0) return ExchangeEnded;
   int atoms = 0;
-  if (LineScan(line, "%4d", &atoms) < 1 || atoms <= 0) return ExchangeFormatError;
+  if (!CountField(line, &atoms) || atoms <= 0) return ExchangeFormatError;
   for (int i = 1; i <= atoms; ++i) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     if (ImportTokenRead(line) != 0) return ExchangeEnded;
-    int code = 0, at = 0;
+    int code = 0;
     float x = 0, y = 0, z = 0;
-    if (LineScan(line, "%*4d%4d%9f%9f%9f%n", &code, &x, &y, &z, &at) < 4 || code == 0) return ExchangeFormatError;
+    if (!AtomFields(line, &code, &x, &y, &z) || code == 0) return ExchangeFormatError;
     if (!PImportAtomsAlloc(i)) return ExchangeNoMemory;
     ImportAtom& a = s.AtomTable[i];
     a = ImportAtom{};
     char name[8] = "";
     // A code the table lacks: the symbol that follows z, as the program writes it, else none.
     if (ElementTypeLookup(8, name, code) < 0) {
-      char after[ExchangeLineSize] = "";
-      if (at > 0) sscanf(line + at, "%255s", after);
-      snprintf(name, sizeof name, "%.5s", after);
+      const char* after = line + LineLength(line, SymbolColumn);
+      if (WordText(after, name, 6) == FieldDamaged) return ExchangeFormatError;
     }
     StrCopy(a.Symbol, sizeof a.Symbol, name);
     a.X = x;
@@ -73,12 +96,12 @@ int ImportSybylMol() {
   }
   if (ImportTokenRead(line) != 0) return ExchangeEnded;
   int bonds = 0;
-  if (LineScan(line, "%4d", &bonds) < 1 || bonds < 0) return ExchangeFormatError;
+  if (!CountField(line, &bonds) || bonds < 0) return ExchangeFormatError;
   for (int j = 1; j <= bonds; ++j) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     if (ImportTokenRead(line) != 0) return ExchangeEnded;
     int a1 = 0, a2 = 0, type = 0;
-    LineScan(line, "%*4d%4d%4d           %d", &a1, &a2, &type);
+    if (!BondFields(line, &a1, &a2, &type)) return ExchangeFormatError;
     if (const int r = ImportBondStore(j, a1, a2, atoms, BondCode(type))) return r;
   }
   return TablesBuild();

@@ -108,7 +108,9 @@ int MoleculeRead(char* line, int* rows, bool* next) {
   for (int k = 0; k < 2; ++k)
     if (const int r = MoleculeLineRead(line, next)) return r;
   int n = 0, b = 0;
-  if (LineScan(line, "%d%d", &n, &b) < 2 || n < 0 || b < 0) return ExchangeFormatError;
+  const char* counts = line;
+  if (WordInteger(counts, &n) != FieldTaken || WordInteger(counts, &b) != FieldTaken || n < 0 || b < 0)
+    return ExchangeFormatError;
   if (n == 0) return ExchangeSkipped;
   // A molecule that would take the drawing past its record limit is left, with the rest.
   if (s.AtomCount && (int64_t)ObjectBuffer.Count + s.AtomCount + n + s.BondCount + b + 2 > ObjBufMaxRequest)
@@ -127,10 +129,14 @@ int MoleculeRead(char* line, int* rows, bool* next) {
   for (int k = 0; k < n; ++k) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     if (const int r = MoleculeLineRead(line, next)) return r;
+    // The id, the name passed over, x, y and z, each a number, and the atom type.
     int id = 0;
     float x = 0, y = 0, z = 0;
-    type[0] = 0;
-    LineScan(line, "%d%*s%f%f%f%255s", &id, &x, &y, &z, type);
+    const char* at = line;
+    if (WordInteger(at, &id) != FieldTaken || !WordSkip(at) || WordNumber(at, &x) != FieldTaken ||
+        WordNumber(at, &y) != FieldTaken || WordNumber(at, &z) != FieldTaken ||
+        WordText(at, type, ExchangeLineSize) < 0)
+      return ExchangeFormatError;
     if (id < 1 || id > n || id > ExchangeRowLimit - base) return ExchangeFormatError;
     if ((int)seen.size() <= id) seen.resize(id + 1, 0);
     if (seen[id]) return ExchangeFormatError;
@@ -158,9 +164,11 @@ int MoleculeRead(char* line, int* rows, bool* next) {
   for (int k = 0; k < b; ++k) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     if (const int r = MoleculeLineRead(line, next)) return r;
-    int a1 = 0, a2 = 0;
-    type[0] = 0;
-    LineScan(line, "%*d%d%d%255s", &a1, &a2, type);
+    int number = 0, a1 = 0, a2 = 0;
+    const char* at = line;
+    if (WordInteger(at, &number) != FieldTaken || WordInteger(at, &a1) != FieldTaken ||
+        WordInteger(at, &a2) != FieldTaken || WordText(at, type, ExchangeLineSize) < 0)
+      return ExchangeFormatError;
     if (a1 < 1 || a1 > n || a2 < 1 || a2 > n) return ExchangeFormatError;
     if (!PImportBondsAlloc(s.BondCount + 1)) return ExchangeNoMemory;
     ImportBond& bond = s.BondTable[++s.BondCount];

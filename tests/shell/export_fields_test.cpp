@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -169,4 +170,138 @@ TEST_F(ExportFieldsTest, ARefusedExportToTheClipboardLeavesWhatTheClipboardHeld)
   EXPECT_TRUE(RangeMessages().empty());
   EXPECT_NE(std::string::npos, ClipboardText().find("\r\nM  END")) << ClipboardText();
   EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(target.c_str()));
+}
+
+namespace {
+
+struct Written {
+  const char* Symbol;
+  double X, Y, Z;   // in Angstrom, as the writer puts them into the file
+};
+
+// The atoms of a round trip at a writer's bounds, in the file's own frame.
+struct Trip {
+  int ExportRow, ImportRow;
+  const char* Name;
+  const char* Babel;   // Open Babel's format, or null where it reads none
+  bool Rdkit;          // RDKit reads the file too
+  double Scale;        // Angstrom of the file per Angstrom of the source
+  Written Atoms[3];
+};
+
+// The MOLfile puts the leftmost atom at x = -5 and the topmost at y = 3; the others centre x and
+// y. Each number fills its columns where the writer still writes it, right after a number that
+// does not (a z of 19998 after a y of 3, the MOLfile's widest and lowest numbers; SYBYL MOL's 9999.9
+// and 1000.5 after a y of 0; Alchemy's eight columns of y and z); HyperChem and MOL2 write numbers as
+// wide as they are.
+const Trip Trips[] = {
+    {1, 0, "grenzen.mol", "mol", true, 1000, {{"N", -5, 3, 19998}, {"C", 99999.9, -9999.9, -9999.9}, {"O", -3.5, 2, 99999.9}}},
+    {4, 4, "grenzen.sy", nullptr, false, 100, {{"N", 999.9, 0, 9999.9}, {"C", -999.9, 999.9, -999.9}, {"O", 0, -999.9, 1000.5}}},
+    {3, 3, "grenzen.alc", "alc", false, 10, {{"N", 999.9, 0, 999.9}, {"C", -999.9, 99.9, -99.9}, {"O", 0, -99.9, 0}}},
+    {2, 1, "grenzen.hin", "hin", false, 1000, {{"N", 0, 0, 19998}, {"C", 99999.9, -9999.9, -9999.9}, {"O", -49999.9, 9999.9, 99999.9}}},
+    {5, 5, "grenzen.ml2", "mol2", true, 1000, {{"N", 0, 0, 19998}, {"C", 99999.9, -9999.9, -9999.9}, {"O", -49999.9, 9999.9, 99999.9}}},
+};
+
+// The atoms as RDKit reads them.
+std::vector<Place> RdkitPlaces(const std::string& path) {
+  const std::string script = PeerUnixPath(std::string(QV_TEST_DATA) + "\\..\\files\\exchange\\rdkit_read.py");
+  std::istringstream lines(PeerRun("/usr/bin/python3 " + script + " --places " + PeerUnixPath(path)));
+  std::vector<Place> places;
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream f(line);
+    std::string word, symbol;
+    int charge = 0, isotope = 0;
+    Place p = {};
+    if (f >> word >> symbol >> charge >> isotope >> p.X >> p.Y >> p.Z && word == "atom") places.push_back(p);
+  }
+  return places;
+}
+
+}  // namespace
+
+// A molecule whose numbers reach each writer's bounds goes out through Exportieren and comes back
+// through Importieren with every atom where the file puts it and as the element it names, the
+// drawing as it was; the peers read the same places.
+TEST_F(ExportFieldsTest, WhatEachWriterWritesAtItsBoundsReadsBackAsWritten) {
+  for (const Trip& t : Trips) {
+    SCOPED_TRACE(t.Name);
+    // The source, small, in MOL2: exported at the trip's scale its atoms land where the file wants them.
+    std::string source = "@<TRIPOS>MOLECULE\r\nGrenzen\r\n3 2 1 0 0\r\nSMALL\r\nNO_CHARGES\r\n\r\n\r\n@<TRIPOS>ATOM\r\n";
+    for (int k = 0; k < 3; ++k) {
+      const Written& a = t.Atoms[k];
+      char line[160];
+      snprintf(line, sizeof line, "%d %s%d %.7f %.7f %.7f %s.3\r\n", k + 1, a.Symbol, k + 1, a.X / t.Scale, a.Y / t.Scale,
+               a.Z / t.Scale, a.Symbol);
+      source += line;
+    }
+    source += "@<TRIPOS>BOND\r\n1 1 2 1\r\n2 1 3 1\r\n";
+    New();
+    ImportExportParameters = ImportExportParametersAtStart;
+    Import("quelle.ml2", source, 5);   // "SYBYL MOL2"
+    const Drawn before = Drawing();
+    ASSERT_EQ(3u, before.Atoms.size());
+    EXPECT_TRUE(Said().empty());
+    const float factor = ImportExportParameters.Ang_to_mm;
+    ImportExportParameters.Ang_to_mm = (float)(factor / t.Scale);
+    const std::string target = folder_.File(t.Name);
+    Command(CmdExport, target, t.ExportRow);
+    EXPECT_TRUE(RangeMessages().empty());
+    ASSERT_FALSE(TempFolder::Read(target).empty());
+    New();
+    Command(CmdImport, target, t.ImportRow);
+    EXPECT_TRUE(Said().empty());
+    const Drawn after = Drawing();
+    ASSERT_EQ(3u, after.Atoms.size());
+    EXPECT_TRUE(before.Bonds == after.Bonds);
+    // Places within the file's four decimals and a float's last place, relative to the first atom.
+    const double within = 0.002 * factor;
+    for (size_t k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(before.Atoms[k].Label, after.Atoms[k].Label);
+      EXPECT_NEAR(before.Atoms[k].X - before.Atoms[0].X, after.Atoms[k].X - after.Atoms[0].X, within);
+      EXPECT_NEAR(before.Atoms[k].Y - before.Atoms[0].Y, after.Atoms[k].Y - after.Atoms[0].Y, within);
+      EXPECT_NEAR(before.Atoms[k].Z, after.Atoms[k].Z, within);
+    }
+    std::vector<std::vector<Place>> peers;
+    if (t.Babel) peers.push_back(PeerPlaces(t.Babel, target));
+    if (t.Rdkit) peers.push_back(RdkitPlaces(target));
+    for (const std::vector<Place>& p : peers) {
+      ASSERT_EQ(3u, p.size());
+      for (size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(t.Atoms[k].X - t.Atoms[0].X, p[k].X - p[0].X, 0.05);
+        EXPECT_NEAR(t.Atoms[k].Y - t.Atoms[0].Y, p[k].Y - p[0].Y, 0.05);
+        EXPECT_NEAR(t.Atoms[k].Z, p[k].Z, 0.05);
+      }
+    }
+  }
+}
+
+// A MOLfile whose y fills its ten columns right after an x that does not, as other programs
+// write far atoms: Importieren reads each number from its own columns, as both peers do.
+TEST_F(ExportFieldsTest, AMolfileNumberThatFillsItsColumnsIsReadWhole) {
+  const std::string text =
+      "Weit\r\n  Probe\r\n\r\n  2  1  0  0  0  0  0  0  0  0999 V2000\r\n"
+      "    0.000019998.0000    0.0000 N   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+      "    1.5000    0.0000-1234.5678 C   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+      "  1  2  1  0  0  0  0\r\nM  END\r\n";
+  New();
+  // A hundredth of a millimetre per Angstrom: the molecule stays within the zoom's reach.
+  const float factor = 0.01f;
+  ImportExportParameters.Ang_to_mm = factor;
+  const std::string path = folder_.Write("weit.mol", text);
+  Command(CmdImport, path, 0);
+  EXPECT_TRUE(Said().empty());
+  const Drawn d = Drawing();
+  ASSERT_EQ(2u, d.Atoms.size());
+  EXPECT_EQ("N", d.Atoms[0].Label);
+  EXPECT_NEAR(1.5 * factor, d.Atoms[1].X - d.Atoms[0].X, 1e-4);
+  EXPECT_NEAR(19998.0 * factor, std::fabs(d.Atoms[1].Y - d.Atoms[0].Y), 1e-3);
+  EXPECT_NEAR(-1234.5678 * factor, d.Atoms[1].Z - d.Atoms[0].Z, 1e-3);
+  for (const std::vector<Place>& p : {PeerPlaces("mol", path), RdkitPlaces(path)}) {
+    ASSERT_EQ(2u, p.size());
+    EXPECT_NEAR(19998.0, p[0].Y - p[1].Y, 0.01);
+    EXPECT_NEAR(-1234.5678, p[1].Z - p[0].Z, 0.01);
+  }
 }

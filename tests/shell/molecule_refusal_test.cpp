@@ -4,6 +4,7 @@
 // file of more molecules than the drawing takes brings those that fit whole, with one message.
 #include <windows.h>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "core/command_ids.h"
@@ -101,16 +102,21 @@ std::string Chains(int row, int n, int length) {
 
 }  // namespace
 
-// C-C-O whose middle atom has a coordinate that is no number, or one no drawing holds: from a
-// file and from the clipboard, in every molecule format, nothing of it comes in and the import
-// says the format error once; the drawing before stays as it was. With numbers it comes in whole.
+// C-C-O whose middle atom has a coordinate that is no number, or not wholly one, or one no drawing
+// holds: from a file and from the clipboard, in every molecule format, nothing of it comes in and
+// the import says the format error once; the drawing before stays as it was. With numbers it comes
+// in whole.
 TEST_F(MoleculeRefusalTest, ACoordinateThatIsNoNumberRefusesTheMoleculeWithTheFormatError) {
   struct Bad {
     const char* X;
     const char* Y;
     const char* Z;
   } bad[] = {{"nan", "0.0000", "0.0000"}, {"1.5000", "inf", "0.0000"}, {"1.5000", "0.0000", "-inf"},
-             {"1.0e39", "0.0000", "0.0000"}, {"1.5000", "-nan", "0.0000"}, {"3.0e38", "0.0000", "0.0000"}};
+             {"1.0e39", "0.0000", "0.0000"}, {"1.5000", "-nan", "0.0000"}, {"3.0e38", "0.0000", "0.0000"},
+             // Not wholly a number: text, decimal commas (as a German locale writes them), a blank
+             // field, digits after the number, a control character between digits.
+             {"abc", "0.0000", "0.0000"}, {"1,5000", "0,7500", "0,0000"}, {"1.5000", "", "0.0000"},
+             {"1.5000", "0.0000", "1.5abc"}, {"62\x13" "6126", "0.0000", "0.0000"}, {"1.5000", "-", "0.0000"}};
   for (int row : MoleculeRows) {
     SCOPED_TRACE(row);
     Import("gut.mol", Molecule(row, "1.5000", "0.0000", "0.0000"), row);
@@ -119,6 +125,9 @@ TEST_F(MoleculeRefusalTest, ACoordinateThatIsNoNumberRefusesTheMoleculeWithTheFo
     EXPECT_EQ(2u, good.Bonds.size());
     EXPECT_TRUE(Said().empty());
     for (const Bad& b : bad) {
+      // Alchemy's numbers are split at blanks, as other programs read them: a blank y lets the
+      // fields after it move up, which no reader can tell from a line without a charge.
+      if (row == RowAlchemy && !*b.Y) continue;
       SCOPED_TRACE(std::string(b.X) + " " + b.Y + " " + b.Z);
       Import("kaputt.mol", Molecule(row, b.X, b.Y, b.Z), row);
       EXPECT_TRUE(Drawing() == good);
@@ -127,6 +136,48 @@ TEST_F(MoleculeRefusalTest, ACoordinateThatIsNoNumberRefusesTheMoleculeWithTheFo
       EXPECT_TRUE(Drawing() == good);
       EXPECT_EQ(std::vector<std::string>{FormatErrorText}, Said());
     }
+  }
+}
+
+// The same molecule with another of its fields not wholly what it holds, in each format: a bond's
+// atom or type, a mass difference, a charge, a neighbour's number, a symbol with a control
+// character. Nothing of it comes in, with the format error once.
+TEST_F(MoleculeRefusalTest, AnyFieldThatIsNotWhollyWhatItHoldsRefusesTheMolecule) {
+  struct Case {
+    int Row;
+    const char* Good;
+    const char* Bad;
+  } cases[] = {
+      {RowMolfile, "  1  2  1  0", "  1  2  x  0"},
+      {RowMolfile, "  1  2  1  0", "  1  2  1 -"},
+      {RowMolfile, " O   0  0", " O   x  0"},
+      {RowMolfile, " O   0  0", " O   0 +x"},
+      {RowMolfile, " O   0  0", " O\x01  0  0"},
+      {RowSybyl, "   2   2   3            1", "   2   2   3            x"},
+      {RowSybyl, "   2   2   3            1", "   2   2   3"},
+      {RowSybyl2, "2 2 3 1", "2 2 z 1"},
+      {RowSybyl2, "3 O3 3 0 0 O.3", "3 O3 3 0 0 O\x02.3"},
+      {RowAlchemy, "    2     2     3  SINGLE", "    2     2     3x SINGLE"},
+      {RowAlchemy, "0.0000     0.0000\r\n    3 O3", "0.0000     0,0000\r\n    3 O3"},
+      {RowHyperChem, "atom 3 - O ** - 0 3 0 0 1 2 s", "atom 3 - O ** - x 3 0 0 1 2 s"},
+      {RowHyperChem, "atom 3 - O ** - 0 3 0 0 1 2 s", "atom 3 - O ** - 0 3 0 0 1 2x s"},
+      {RowHyperChem, "atom 3 - O ** - 0 3 0 0 1 2 s", "atom 3 - O ** - 0 3 0 0 one 2 s"},
+      {RowHyperChem, "atom 3 - O ** - 0 3 0 0 1 2 s", "atom 3 - O\x7f ** - 0 3 0 0 1 2 s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Bad);
+    const std::string good = Molecule(c.Row, "1.5000", "0.0000", "0.0000");
+    Import("gut.mol", good, c.Row);
+    const Drawn before = Drawing();
+    ASSERT_EQ(3u, before.Atoms.size());
+    EXPECT_TRUE(Said().empty());
+    std::string bad = good;
+    const size_t at = bad.find(c.Good);
+    ASSERT_NE(std::string::npos, at);
+    bad.replace(at, strlen(c.Good), c.Bad);
+    Import("kaputt.mol", bad, c.Row);
+    EXPECT_TRUE(Drawing() == before);
+    EXPECT_EQ(std::vector<std::string>{FormatErrorText}, Said());
   }
 }
 

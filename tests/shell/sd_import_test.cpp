@@ -182,7 +182,8 @@ std::string SdPair(const std::string& x, const std::string& y, const std::string
 // Ethane, butane, ethane and propane with one more record among them that the reader cannot take
 // (or that holds no atoms), first or second in the file: the others come in exactly as from the
 // file without it, and the import says once that the file has a fault; a record without atoms is
-// no fault. A coordinate that is no number, or a place that no drawing holds, is such a fault.
+// no fault. A coordinate that is no number (text, decimal commas, blanks, a control character
+// among its digits), a charge that is none, or a place that no drawing holds, is such a fault.
 TEST_F(SdImportTest, ARecordThatCannotBeTakenIsLeftOutAndTheOthersComeInAsWithoutIt) {
   const std::string ethane = SdChain("Ethan", 2), butane = SdChain("Butan", 4), propane = SdChain("Propan", 3);
   const std::string v3000 =
@@ -202,6 +203,11 @@ TEST_F(SdImportTest, ARecordThatCannotBeTakenIsLeftOutAndTheOthersComeInAsWithou
       {"nan in x", SdPair("       nan", Field(0), Field(0)), true},
       {"inf in y", SdPair(Field(1.5), "       inf", Field(0)), true},
       {"-inf in z", SdPair(Field(1.5), Field(0), "      -inf"), true},
+      {"Dezimalkommas", SdPair("    3,0000", "    0,7500", "    0,0000"), true},
+      {"Text in y", SdPair(Field(1.5), "       abc", Field(0)), true},
+      {"z leer", SdPair(Field(1.5), Field(0), "          "), true},
+      {"Steuerzeichen in x", SdPair("   6\x13" "1.500", Field(0), Field(0)), true},
+      {"Ladung ohne Zahl", SdRecord("Ladung", {{Field(0), Field(0), Field(0), "N"}}, {}, {"M  CHG  1   1  +x"}), true},
       {"1.0e39 in x", SdPair("    1.0e39", Field(0), Field(0)), true},
       {"63.1E60 in y", SdPair(Field(1.5), "   63.1E60", Field(0)), true},
       {"3.0e38 in x", SdPair("    3.0e38", Field(0), Field(0)), true},

@@ -110,6 +110,10 @@ TEST_F(ForeignDescriptionsTest, ShortLinesMissingLinesAndTheLimit) {
       {"SYBYL2", "@<TRIPOS>MOLECULE\r\n#spaet\r\n", 0, z},
       {"HyperChem", ";a\r\n;b\r\n;c", 0, "a\r\nb\r\nc\r\n" + z},
       {"HyperChem", ";a\r\n\r\n;b\r\n", 0, "a\r\n" + z},
+      // The control characters a line keeps are no part of the description.
+      {"MDLMol", "a\r\nb\r\nTi\x01tel\x7f\r\n", 0, "Titel\r\n" + z},
+      {"HyperChem", ";ein\x02s\r\n", 0, "eins\r\n" + z},
+      {"SYBYL", std::string(18, ' ') + "a\x03" "bc\r\n", 0, "abc" + z},
       // Cut so that the terminating zero still fits the block.
       {"HyperChem", ";" + std::string(200, 'h') + "\r\n;" + std::string(200, 'i') + "\r\n", 0,
        std::string(200, 'h') + "\r\n" + std::string(52, 'i') + z},

@@ -88,7 +88,7 @@ TEST_F(ImportSourceTest, LinesTabsControlsAndLimits) {
   ASSERT_EQ(0, ImportTokenRead(line));   // cut at the limit, the rest passed over
   EXPECT_EQ(std::string(253, 'c'), line);
   ASSERT_EQ(0, ImportTokenRead(line));
-  EXPECT_STREQ("x yz", line);
+  EXPECT_STREQ("x y\x01z", line);   // a control character stays where it stands
   ASSERT_EQ(0, ImportTokenRead(line));   // a last line without a line end is a line
   EXPECT_STREQ("last", line);
   EXPECT_EQ(-1, ImportTokenRead(line));
@@ -96,7 +96,7 @@ TEST_F(ImportSourceTest, LinesTabsControlsAndLimits) {
 }
 
 // Lines of every length, read from a file in blocks, are the lines of the text: tabs as blanks,
-// control characters (a NUL among them) dropped, at most 253 characters kept.
+// carriage returns and NULs dropped, other control characters kept, at most 253 characters kept.
 TEST_F(ImportSourceTest, FileLinesAcrossBlocksAreTheLinesOfTheText) {
   std::string text;
   for (int i = 0; i < 700; ++i) {
@@ -113,7 +113,7 @@ TEST_F(ImportSourceTest, FileLinesAcrossBlocksAreTheLinesOfTheText) {
       continue;
     }
     if (c == '\t') c = ' ';
-    if ((unsigned char)c < 32 || c == 127) continue;
+    if (c == '\r' || c == 0) continue;
     if (wanted.back().size() < 253) wanted.back() += c;
   }
   TempFolder folder;

@@ -121,89 +121,99 @@ TEST(LineFields, IntegersAndTextsAreWhatPrintfWrites) {
     }
 }
 
-TEST(LineFields, ScanningReadsWhatSscanfReads) {
-  const char* const formats[] = {"%10f%10f%10f %3s%2d%3d", "%*4d%4d%9f%9f%9f%n", "%d%*s%f%f%f%255s",
-                                 "%d %255s %f%f%f%*f%f", "%*s %d %*s %255s %*s %*s %f %f %f %f %d%n", "%d %7s%n",
-                                 "%*d%d%d%255s", "%*s %*f %*f %f %f%n"};
-  const char* const lines[] = {
-      "   21.9410  136.5310   25.8780 N   0  0  0  0  0  0",
-      "-1234.5678-234.5678901.234567 Cl  1  3",
-      "   1   6   1.2345   2.3456  -3.4567C",
-      "1 C1 1.0000 -2.5 .5 C.ar 1 <1> 0.0000",
-      "atom 1 - C ** - -0.5 1.25 2.5e1 3.0 2 2 s 3 d ",
-      "1   C    1.0e2 2E-1 0x1A 3.5",
-      "16777217 16777219 0.1 +.5 5. - . e5",
-      "16777215 1677721.6 0.00000001 -0.0 99999999.9 123456789.1 0.123456789",
-      "   +1.5  nan  inf   INF",
-      "12345678901234567890 1.00000000000000000001 0.000000000000000000000000001",
-      "  1  2  1  0  0  0  0",
-      "1100  2",
-      "  N",
-      "",
-      "    1.0000    2.0000",
-      "1.5abc 2.5",
-      "    1 N3    21.9410 136.5310  25.8780     0.0000",
-      "    1 N3    21.9410 136.5310",
-      "atom 1 - C ** - 0 1 2 3",
-      "   3",
-      "12 ",
-      "view 40 0.2164502 40 15 1 0 0 0 1 0 0 0 1 0 0 -40",
-      "view 40 0.2164502",
-  };
-  for (const char* format : formats)
-    for (const char* line : lines) {
-      int i1 = -9, i2 = -9, i3 = -9, j1 = -9, j2 = -9, j3 = -9;
-      float f[8], g[8];
-      for (int k = 0; k < 8; ++k) f[k] = g[k] = -99.0f;
-      char s1[256] = "?", s2[256] = "?";
-      // Every format takes at most three ints, four floats and one text, in different orders:
-      // both calls get the same pointers in the same order.
-      int want, got;
-      const std::string fmt = format;
-      if (fmt == "%10f%10f%10f %3s%2d%3d") {
-        want = sscanf(line, format, &f[0], &f[1], &f[2], s1, &i1, &i2);
-        got = LineScan(line, format, &g[0], &g[1], &g[2], s2, &j1, &j2);
-      } else if (fmt == "%*4d%4d%9f%9f%9f%n") {
-        want = sscanf(line, format, &i1, &f[0], &f[1], &f[2], &i2);
-        got = LineScan(line, format, &j1, &g[0], &g[1], &g[2], &j2);
-      } else if (fmt == "%d%*s%f%f%f%255s") {
-        want = sscanf(line, format, &i1, &f[0], &f[1], &f[2], s1);
-        got = LineScan(line, format, &j1, &g[0], &g[1], &g[2], s2);
-      } else if (fmt == "%d %255s %f%f%f%*f%f") {
-        want = sscanf(line, format, &i1, s1, &f[0], &f[1], &f[2], &f[3]);
-        got = LineScan(line, format, &j1, s2, &g[0], &g[1], &g[2], &g[3]);
-      } else if (fmt == "%d %7s%n") {
-        want = sscanf(line, format, &i1, s1, &i2);
-        got = LineScan(line, format, &j1, s2, &j2);
-      } else if (fmt == "%*s %*f %*f %f %f%n") {
-        want = sscanf(line, format, &f[0], &f[1], &i1);
-        got = LineScan(line, format, &g[0], &g[1], &j1);
-      } else if (fmt == "%*d%d%d%255s") {
-        want = sscanf(line, format, &i1, &i2, s1);
-        got = LineScan(line, format, &j1, &j2, s2);
-      } else {
-        want = sscanf(line, format, &i1, s1, &f[0], &f[1], &f[2], &f[3], &i2, &i3);
-        got = LineScan(line, format, &j1, s2, &g[0], &g[1], &g[2], &g[3], &j2, &j3);
-      }
-      SCOPED_TRACE(std::string(format) + " on \"" + line + "\"");
-      EXPECT_EQ(want, got);
-      EXPECT_EQ(i1, j1);
-      EXPECT_EQ(i2, j2);
-      EXPECT_EQ(i3, j3);
-      EXPECT_STREQ(s1, s2);
-      for (int k = 0; k < 8; ++k) EXPECT_EQ(0, memcmp(&f[k], &g[k], sizeof(float))) << k << ": " << f[k] << " " << g[k];
+// A field is read as sscanf's %f and %d read it where it is wholly a number, as a word among
+// blanks and in its columns; anything else where a number stands is damage, and a line or field
+// without it is its absence.
+TEST(LineFields, AFieldThatIsWhollyANumberIsReadAsSscanfReadsIt) {
+  struct Word {
+    const char* Text;
+    bool Number;
+  } words[] = {
+      {"21.9410", true}, {"-1234.5678", true}, {"901.234567", true}, {".5", true}, {"+.5", true}, {"5.", true},
+      {"-0.0", true}, {"2.5e1", true}, {"1.0e2", true}, {"2E-1", true}, {"1e+5", true}, {"16777217", true},
+      {"1677721.6", true}, {"0.00000001", true}, {"99999999.9", true}, {"123456789.1", true}, {"0.123456789", true},
+      {"12345678901234567890", true}, {"1.00000000000000000001", true}, {"0.000000000000000000000000001", true},
+      {"1.0e39", true}, {"nan", false}, {"inf", false}, {"-INF", false}, {"0x1A", false}, {"-", false},
+      {".", false}, {"e5", false}, {"1e", false}, {"1e+", false}, {"1.5abc", false}, {"3,0000", false},
+      {"62\x13" "6126", false}, {"1.5.3", false}, {"--1", false}, {"+", false}, {"1.5\x7f", false}};
+  for (const Word& w : words) {
+    SCOPED_TRACE(w.Text);
+    const size_t n = strlen(w.Text);
+    float want = -99.0f;
+    if (w.Number) {
+      ASSERT_EQ(1, sscanf(w.Text, "%f", &want));
     }
+    // As a word between others, and in columns wider than it.
+    const std::string line = std::string("  x ") + w.Text + "  7";
+    const char* at = line.c_str();
+    float got = -99.0f;
+    ASSERT_TRUE(WordSkip(at));
+    EXPECT_EQ(w.Number ? FieldTaken : FieldDamaged, WordNumber(at, &got));
+    if (w.Number) {
+      EXPECT_EQ(0, memcmp(&want, &got, sizeof got)) << want << " " << got;
+    }
+    int seven = 0;
+    EXPECT_EQ(FieldTaken, WordInteger(at, &seven));
+    EXPECT_EQ(7, seven);
+    got = -99.0f;
+    EXPECT_EQ(w.Number ? FieldTaken : FieldDamaged, ColumnNumber(line.c_str(), line.size(), 3, n + 3, &got));
+    if (w.Number) {
+      EXPECT_EQ(0, memcmp(&want, &got, sizeof got));
+    }
+    EXPECT_EQ(w.Number, NumberWhole(w.Text, n, &got));
+  }
+  // The line's end and blank columns are the field's absence, a blank inside a field damage.
+  const char* end = "   ";
+  float v = 0;
+  int i = 0;
+  char text[8];
+  EXPECT_EQ(FieldAbsent, WordNumber(end, &v));
+  EXPECT_EQ(FieldAbsent, WordInteger(end, &i));
+  EXPECT_EQ(FieldAbsent, WordText(end, text, sizeof text));
+  EXPECT_FALSE(WordSkip(end));
+  const char* columns = "    1.0000          1 2.0  C   Cl x";
+  const size_t length = strlen(columns);
+  EXPECT_EQ(FieldAbsent, ColumnNumber(columns, length, 10, 10, &v));
+  EXPECT_EQ(FieldDamaged, ColumnNumber(columns, length, 20, 8, &v));
+  EXPECT_EQ(FieldAbsent, ColumnNumber(columns, length, 40, 10, &v));
+  EXPECT_EQ(FieldTaken, ColumnNumber(columns, 4 + 5, 0, 10, &v));   // a line cut inside the field
+  EXPECT_EQ(1.0f, v);
+  EXPECT_EQ(FieldTaken, ColumnText(columns, length, 27, 3, text, sizeof text));
+  EXPECT_STREQ("C", text);
+  EXPECT_EQ(FieldDamaged, ColumnText(columns, length, 31, 4, text, sizeof text));
+  // Integers: a sign and at most nine digits.
+  struct Integer {
+    const char* Text;
+    bool Whole;
+    int Value;
+  } integers[] = {{"12", true, 12},  {"-7", true, -7},       {"+3", true, 3},  {"999999999", true, 999999999},
+                  {"1234567890", false, 0}, {"1.0", false, 0}, {"1x", false, 0}, {"-", false, 0},
+                  {"", false, 0}};
+  for (const Integer& n : integers) {
+    int value = -1;
+    EXPECT_EQ(n.Whole, IntegerWhole(n.Text, strlen(n.Text), &value)) << n.Text;
+    if (n.Whole) {
+      EXPECT_EQ(n.Value, value) << n.Text;
+    }
+  }
+  // A word of text keeps what its room holds; a control character inside it is damage.
+  const char* words_line = "Cabcdefghij C\x01l";
+  EXPECT_EQ(FieldTaken, WordText(words_line, text, sizeof text));
+  EXPECT_STREQ("Cabcdef", text);
+  EXPECT_EQ(FieldDamaged, WordText(words_line, text, sizeof text));
   // Decimals of every length and size, as a reader meets them.
   std::mt19937 random(48);
   for (int k = 0; k < 100000; ++k) {
-    char text[64];
+    char line[64];
     const int decimals = (int)(random() % 10);
-    const double v = ((double)random() - 2147483648.0) / std::pow(10.0, (double)(random() % 12));
-    snprintf(text, sizeof text, "%.*f %.*f", decimals, v, (int)(random() % 5), v / 3);
+    const double d = ((double)random() - 2147483648.0) / std::pow(10.0, (double)(random() % 12));
+    snprintf(line, sizeof line, "%.*f %.*f", decimals, d, (int)(random() % 5), d / 3);
     float a[2] = {-1, -1}, b[2] = {-1, -1};
-    const int want = sscanf(text, "%f%f", &a[0], &a[1]);
-    ASSERT_EQ(want, LineScan(text, "%f%f", &b[0], &b[1])) << text;
-    ASSERT_EQ(0, memcmp(a, b, sizeof a)) << text;
+    ASSERT_EQ(2, sscanf(line, "%f%f", &a[0], &a[1])) << line;
+    const char* at = line;
+    ASSERT_EQ(FieldTaken, WordNumber(at, &b[0])) << line;
+    ASSERT_EQ(FieldTaken, WordNumber(at, &b[1])) << line;
+    ASSERT_EQ(0, memcmp(a, b, sizeof a)) << line;
   }
 }
 

@@ -163,11 +163,12 @@ TEST_F(MolfileTest, PropertiesUntilTheirEndOrTheirCount) {
       {Molfile({"N 0 0", "C 0 0"}, {"1 2 1 0"}, {"M  CHG  1   1   1", "M  CHG  1   2   1"}, "  1"), 0, {"N^+", "C"}},
       {Molfile({"N 0 0", "C 0 0"}, {"1 2 1 0"}, {"M  CHG  1   1   1"}, "  2"), 1, {}},
       {Molfile({"N 0 0", "C 0 0"}, {"1 2 1 0"}, {}, "  0"), 0, {"N", "C"}},
-      // Atom numbers outside the atom block are a format error; an entry that does not scan ends
-      // its line.
+      // Atom numbers outside the atom block are a format error, and so is an entry that is no
+      // number; a line may end before its count of entries.
       {Molfile({"N 0 0", "C 0 0"}, {"1 3 1 0"}, {"M  END"}), 2, {}},
       {Molfile({"N 0 0", "C 0 0"}, {"1 2 1 0"}, {"M  CHG  1   7   1", "M  END"}), 2, {}},
-      {Molfile({"N 0 0", "C 0 0"}, {"1 2 1 0"}, {"M  CHG  2   1   1  xx", "M  END"}), 0, {"N^+", "C"}},
+      {Molfile({"N 0 0", "C 0 0"}, {"1 2 1 0"}, {"M  CHG  2   1   1  xx", "M  END"}), 2, {}},
+      {Molfile({"N 0 0", "C 0 0"}, {"1 2 1 0"}, {"M  CHG  2   1   1", "M  END"}), 0, {"N^+", "C"}},
       // Fields in their columns although a number fills its column ("  1100": atoms 1 and 100).
       {"a\r\nb\r\nc\r\n  2  1  0  0  0  0            999 V2000\r\n"
        "    0.0000    0.0000    0.0000 N   0  0\r\n    1.0000    0.0000    0.0000 C   0  0\r\n"

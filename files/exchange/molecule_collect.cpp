@@ -443,35 +443,47 @@ int ExportCollect() {
 namespace {
 
 // "(lower <-> upper)" of a field: the whole numbers that fit it, or every finite float for a
-// field as wide as its number.
-void FieldBoundsSay(int width, int decimals) {
+// field as wide as its number; a place (reach set) no further out than the reader takes it.
+void FieldBoundsSay(int width, int decimals, bool reach) {
+  const int most = (int)ImportReach;
   if (width <= 0) {
-    MsgBoxRangeFloat(GetFocus(), TitleStringId, MsgValueOutOfRange, -FloatMax, FloatMax, 0);
+    if (reach)
+      MsgBoxRangeInt(GetFocus(), TitleStringId, MsgValueOutOfRange, -most, most);
+    else
+      MsgBoxRangeFloat(GetFocus(), TitleStringId, MsgValueOutOfRange, -FloatMax, FloatMax, 0);
     return;
   }
   int upper = 0, lower = 0;
   for (int k = width - decimals - (decimals > 0); k > 0; --k) upper = upper * 10 + 9;
   for (int k = width - decimals - (decimals > 0) - 1; k > 0; --k) lower = lower * 10 + 9;
+  if (reach) {
+    upper = std::min(upper, most);
+    lower = std::min(lower, most);
+  }
   MsgBoxRangeInt(GetFocus(), TitleStringId, MsgValueOutOfRange, -lower, upper);
 }
 
 }  // namespace
 
+// The first three numbers of every format are the atom's place: written no further out than the
+// readers take a place (ImportReach), so that every file written reads back as written.
 bool ExportFieldsFit(int count, const int* widths, int decimals, void (*values)(const ImportAtom& atom, float* out)) {
   const ExchangeStateRecord& s = ExchangeState;
   int failed = NotFiniteAxis >= 0 && NotFiniteAxis < count ? NotFiniteAxis : -1;
   float v[8];
   for (int i = 1; failed < 0 && i <= s.AtomCount; ++i) {
     values(s.AtomTable[i], v);
-    for (int k = 0; k < count && failed < 0; ++k)
-      if (widths[k] > 0 ? !FixedFits(v[k], widths[k], decimals) : !std::isfinite(v[k])) failed = k;
+    for (int k = 0; k < count && failed < 0; ++k) {
+      if (k < 3 && !(std::fabs(v[k]) <= ImportReach)) failed = k;
+      else if (widths[k] > 0 ? !FixedFits(v[k], widths[k], decimals) : !std::isfinite(v[k])) failed = k;
+    }
   }
   if (failed < 0) {
     // One bond between two different atoms: the bounds of the bonds a pair of atoms may have.
     if (BondsLeftOut) MsgBoxRangeInt(GetFocus(), TitleStringId, MsgValueOutOfRange, 0, 1);
     return true;
   }
-  FieldBoundsSay(widths[failed], decimals);
+  FieldBoundsSay(widths[failed], decimals, failed < 3);
   return false;
 }
 

@@ -96,12 +96,15 @@ struct Case {
 // At the factor of each format's first row the atoms lie just inside the columns (the MOLfile's y
 // at -9997, SYBYL MOL's x at -900, Alchemy's y at -60 with a blank before it); at the second they
 // pass them (-11997 in ten columns, -1800 in nine, -120 in Alchemy's y, which follows x without a
-// blank). HyperChem and MOL2 write numbers as wide as they are.
+// blank). HyperChem and MOL2 write numbers as wide as they are. No format writes a place further
+// out than the readers take one (65536 Angstrom): the MOLfile's columns would hold 99999, and
+// HyperChem and MOL2 any number, but what they wrote would not read back.
 const Case Cases[] = {
-    {1, "drei.mol", "mol", 0.0012f, nullptr},     {1, "weit.mol", "mol", 0.001f, "(-9999 <-> 99999)"},
+    {1, "drei.mol", "mol", 0.0012f, nullptr},     {1, "weit.mol", "mol", 0.001f, "(-9999 <-> 65536)"},
     {4, "drei.sy", nullptr, 0.01f, nullptr},      {4, "weit.sy", nullptr, 0.005f, "(-999 <-> 9999)"},
     {3, "drei.alc", "alc", 0.1f, nullptr},        {3, "weit.alc", "alc", 0.05f, "(-99 <-> 999)"},
-    {2, "drei.hin", "hin", 0.000001f, nullptr},   {5, "drei.ml2", "mol2", 0.000001f, nullptr},
+    {2, "drei.hin", "hin", 0.0012f, nullptr},     {2, "weit.hin", "hin", 0.000001f, "(-65536 <-> 65536)"},
+    {5, "drei.ml2", "mol2", 0.0012f, nullptr},    {5, "weit.ml2", "mol2", 0.000001f, "(-65536 <-> 65536)"},
 };
 
 }  // namespace
@@ -163,7 +166,7 @@ TEST_F(ExportFieldsTest, ARefusedExportToTheClipboardLeavesWhatTheClipboardHeld)
   Command(CmdExport, target, 1, true);
   const std::vector<std::string> said = RangeMessages();
   ASSERT_EQ(1u, said.size());
-  EXPECT_NE(std::string::npos, said[0].find("(-9999 <-> 99999)")) << said[0];
+  EXPECT_NE(std::string::npos, said[0].find("(-9999 <-> 65536)")) << said[0];
   EXPECT_EQ("alter Text", ClipboardText());
   ImportExportParameters.Ang_to_mm = 12.0f;
   Command(CmdExport, target, 1, true);
@@ -191,15 +194,15 @@ struct Trip {
 
 // The MOLfile puts the leftmost atom at x = -5 and the topmost at y = 3; the others centre x and
 // y. Each number fills its columns where the writer still writes it, right after a number that
-// does not (a z of 19998 after a y of 3, the MOLfile's widest and lowest numbers; SYBYL MOL's 9999.9
+// does not (a z of 19998 after a y of 3, the MOLfile's widest within the readers' reach and its lowest; SYBYL MOL's 9999.9
 // and 1000.5 after a y of 0; Alchemy's eight columns of y and z); HyperChem and MOL2 write numbers as
 // wide as they are.
 const Trip Trips[] = {
-    {1, 0, "grenzen.mol", "mol", true, 1000, {{"N", -5, 3, 19998}, {"C", 99999.9, -9999.9, -9999.9}, {"O", -3.5, 2, 99999.9}}},
+    {1, 0, "grenzen.mol", "mol", true, 1000, {{"N", -5, 3, 19998}, {"C", 65535.9, -9999.9, -9999.9}, {"O", -3.5, 2, 65535.9}}},
     {4, 4, "grenzen.sy", nullptr, false, 100, {{"N", 999.9, 0, 9999.9}, {"C", -999.9, 999.9, -999.9}, {"O", 0, -999.9, 1000.5}}},
     {3, 3, "grenzen.alc", "alc", false, 10, {{"N", 999.9, 0, 999.9}, {"C", -999.9, 99.9, -99.9}, {"O", 0, -99.9, 0}}},
-    {2, 1, "grenzen.hin", "hin", false, 1000, {{"N", 0, 0, 19998}, {"C", 99999.9, -9999.9, -9999.9}, {"O", -49999.9, 9999.9, 99999.9}}},
-    {5, 5, "grenzen.ml2", "mol2", true, 1000, {{"N", 0, 0, 19998}, {"C", 99999.9, -9999.9, -9999.9}, {"O", -49999.9, 9999.9, 99999.9}}},
+    {2, 1, "grenzen.hin", "hin", false, 1000, {{"N", 0, 0, 19998}, {"C", 65535.9, -9999.9, -9999.9}, {"O", -49999.9, 9999.9, 65535.9}}},
+    {5, 5, "grenzen.ml2", "mol2", true, 1000, {{"N", 0, 0, 19998}, {"C", 65535.9, -9999.9, -9999.9}, {"O", -49999.9, 9999.9, 65535.9}}},
 };
 
 // The atoms as RDKit reads them.

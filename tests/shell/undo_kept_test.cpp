@@ -828,8 +828,8 @@ TEST_F(UndoKeptTest, NoMoleculeWriterWritesANumberThatIsNotFinite) {
   // Such an atom fits no field: each export says so once, with the bounds of the format's x, and
   // writes nothing (the other atoms would have been written without it, or, where the writer
   // centres x, all at x = 0).
-  const char* const bounds[] = {"", "(-9999 <-> 99999)", "340282346638528859811704183484516925440.00)",
-                                "(-999 <-> 9999)", "(-999 <-> 9999)", "340282346638528859811704183484516925440.00)"};
+  const char* const bounds[] = {"", "(-9999 <-> 65536)", "(-65536 <-> 65536)", "(-999 <-> 9999)", "(-999 <-> 9999)",
+                                "(-65536 <-> 65536)"};
   for (int row = 1; row <= 5; ++row) {
     SCOPED_TRACE(row);
     const std::string path = folder_.File("export" + std::to_string(row) + ".mol");

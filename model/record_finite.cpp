@@ -8,54 +8,86 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <algorithm>
+#include <cstdio>
 #include <initializer_list>
 #include <windows.h>
 
 namespace {
 
-// The f32 fields of a record by its type, as runs of consecutive fields: its matrix, coordinates
-// and sizes. Every later computation with one that is no finite number (the extents, the view,
-// the exchange writers' centring, the label fonts) would spread it over the whole drawing.
+// The f32 fields of a record by its type, as runs of consecutive fields: its coordinates, its
+// sizes and its matrix. Every later computation with one that is no finite number or lies beyond
+// the reach (the extents, the view, the exchange writers' centring, the label fonts) would spread
+// it over the whole drawing.
 struct FloatRun {
   uint8_t At;      // offset in ObjectRecord
   uint8_t Count;
 };
+struct RecordRuns {
+  std::initializer_list<FloatRun> Coordinates, Sizes;
+  bool Matrix;
+};
 
-bool RunsFinite(const ObjectRecord& r, std::initializer_list<FloatRun> runs) {
+constexpr float SizeReach = 2 * DrawingReach;
+
+// The largest magnitude of a run's values; NaN when one is no finite number.
+float RunsLargest(const ObjectRecord& r, std::initializer_list<FloatRun> runs) {
   const uint8_t* bytes = (const uint8_t*)&r;
+  float largest = 0;
   for (const FloatRun& run : runs)
     for (int i = 0; i < run.Count; ++i) {
       float v;
       memcpy(&v, bytes + run.At + 4 * i, 4);
-      if (!std::isfinite(v)) return false;
+      if (!std::isfinite(v)) return NAN;
+      largest = std::max(largest, std::fabs(v));
     }
-  return true;
+  return largest;
+}
+
+RecordReachState RunsReach(const ObjectRecord& r, const RecordRuns& runs) {
+  const float coordinates = RunsLargest(r, runs.Coordinates), sizes = RunsLargest(r, runs.Sizes);
+  const float matrix = runs.Matrix ? RunsLargest(r, {{(uint8_t)offsetof(ObjectRecord, Matrix), 4}}) : 0.0f;
+  if (std::isnan(coordinates) || std::isnan(sizes) || std::isnan(matrix)) return RecordNotFinite;
+  // A record without sizes of its own (texts, atoms) takes its size from the matrix alone.
+  const float span = runs.Matrix ? matrix * (runs.Sizes.size() ? sizes : 1.0f) : 0.0f;
+  if (coordinates > DrawingReach || sizes > SizeReach || matrix > SizeReach || span > SizeReach)
+    return RecordBeyondReach;
+  return RecordHeld;
 }
 
 bool RefusalTold = false;
 
 }  // namespace
 
+bool PointInReach(float x, float y) { return std::fabs(x) <= DrawingReach && std::fabs(y) <= DrawingReach; }
+
 #define AT(field) (uint8_t)offsetof(ObjectRecord, field)
-bool RecordFinite(const ObjectRecord& r) {
-  const FloatRun matrix = {AT(Matrix), 4};
+RecordReachState RecordReach(const ObjectRecord& r) {
   switch (r.Type) {
-    case ObjLine: return RunsFinite(r, {matrix, {AT(Line.OriginX), 3}});
-    case ObjFrame: return RunsFinite(r, {matrix, {AT(Frame.OriginX), 4}});
-    case ObjArrow: return RunsFinite(r, {matrix, {AT(Arrow.OriginX), 3}, {AT(Arrow.HeadWidth), 3}});
-    case ObjText: return RunsFinite(r, {matrix, {AT(Text.OriginX), 2}});
-    case ObjAtom: return RunsFinite(r, {matrix, {AT(Atom.OriginX), 2}, {AT(Atom.Z), 1}});
-    case ObjCircle: return RunsFinite(r, {matrix, {AT(Circle.OriginX), 3}});
-    case ObjBezier: return RunsFinite(r, {matrix, {AT(Bezier.PointX), 8}});
-    case ObjAnchor: return RunsFinite(r, {matrix, {AT(Anchor.OriginX), 2}});
-    case ObjArcArrow: return RunsFinite(r, {matrix, {AT(ArcArrow.OriginX), 3}, {AT(ArcArrow.HeadWidth), 2}});
-    case ObjBezierArrow: return RunsFinite(r, {matrix, {AT(BezierArrow.PointX), 8}});
-    case ObjBond: return RunsFinite(r, {{AT(Bond.BondWidth1), 2}});
-    case ObjAromaticCircle: return RunsFinite(r, {matrix, {AT(Aromatic.OriginX), 3}, {AT(Aromatic.Z), 1}});
+    case ObjLine: return RunsReach(r, {{{AT(Line.OriginX), 2}}, {{AT(Line.Length), 1}}, true});
+    case ObjFrame: return RunsReach(r, {{{AT(Frame.OriginX), 2}}, {{AT(Frame.FrameWidth), 2}}, true});
+    case ObjArrow: return RunsReach(r, {{{AT(Arrow.OriginX), 2}}, {{AT(Arrow.Length), 1}, {AT(Arrow.HeadWidth), 3}}, true});
+    case ObjText: return RunsReach(r, {{{AT(Text.OriginX), 2}}, {}, true});
+    case ObjAtom: return RunsReach(r, {{{AT(Atom.OriginX), 2}, {AT(Atom.Z), 1}}, {}, true});
+    case ObjCircle: return RunsReach(r, {{{AT(Circle.OriginX), 2}}, {{AT(Circle.Radius), 1}}, true});
+    case ObjBezier: return RunsReach(r, {{{AT(Bezier.PointX), 8}}, {}, true});
+    case ObjAnchor: return RunsReach(r, {{{AT(Anchor.OriginX), 2}}, {}, true});
+    case ObjArcArrow:
+      return RunsReach(r, {{{AT(ArcArrow.OriginX), 2}}, {{AT(ArcArrow.Radius), 1}, {AT(ArcArrow.HeadWidth), 2}}, true});
+    case ObjBezierArrow: return RunsReach(r, {{{AT(BezierArrow.PointX), 8}}, {}, true});
+    case ObjBond: return RunsReach(r, {{}, {{AT(Bond.BondWidth1), 2}}, false});
+    case ObjAromaticCircle:
+      return RunsReach(r, {{{AT(Aromatic.OriginX), 2}, {AT(Aromatic.Z), 1}}, {{AT(Aromatic.Radius), 1}}, true});
   }
-  return true;
+  return RecordHeld;
 }
 #undef AT
+
+bool RecordsInReach(int first) {
+  for (int i = std::max(first, 1); i <= ObjectBuffer.Count; ++i)
+    if (!RecordFinite(Rec(i))) return false;
+  return true;
+}
 
 void RecordsKeep(RecordsKept* kept) {
   kept->Count = ObjectBuffer.Count;
@@ -79,7 +111,11 @@ bool RecordsChangeHolds(const RecordsKept& kept) {
 void CoordinatesRefused() {
   if (RefusalTold) return;
   RefusalTold = true;
-  MsgBoxRangeFloat(GetFocus(), TitleStringId, MsgValueOutOfRange, -FLT_MAX, FLT_MAX, 0);
+  // The bounds in whole millimetres, as a user reads them.
+  char text[StringLimit + 1], composed[StringLimit + 64];
+  StringLoad(MsgValueOutOfRange, text);
+  snprintf(composed, sizeof composed, "%s\n (%.0f <-> %.0f) mm", text, -(double)DrawingReach, (double)DrawingReach);
+  MsgBoxText(GetFocus(), TitleStringId, composed);
 }
 
 void CoordinatesRefusalRearm() { RefusalTold = false; }

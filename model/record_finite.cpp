@@ -4,7 +4,6 @@
 #include "core/messages.h"
 #include "core/string_ids.h"
 #include "model/object_buffer.h"
-#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstring>

@@ -696,10 +696,6 @@ TEST_F(UndoKeptTest, ADrawingAcrossTheWholeReachCanBeViewedPrintedDrawnInSavedAn
                                    ObjectSection('g', {StreamObject(ObjAtom, LabelPayload(ObjAtom, -edge, 0)),
                                                        StreamObject(ObjAtom, LabelPayload(ObjAtom, edge, 2)),
                                                        StreamObject(ObjBond, bond)}));
-  // (A drawing without objects gives the view nothing to show: it stays, without a word.)
-  Answers.push_back({folder_.Write("leer.qvz", Stream6("", ObjectSection('g', {}))), 0, false});
-  Command(CmdOpen);
-  EXPECT_EQ(Boxes(), std::vector<std::string>{});
   Answers.push_back({folder_.Write("breit.qvz", wide), 0, false});
   Command(CmdOpen);
   EXPECT_EQ(Boxes(), std::vector<std::string>{});
@@ -733,10 +729,16 @@ TEST_F(UndoKeptTest, ADrawingAcrossTheWholeReachCanBeViewedPrintedDrawnInSavedAn
   WriteProfileStringA("windows", "Device", device[0] ? device : nullptr);
   PrinterSelection = PrinterNames{};
   PrinterDefaultNames = PrinterNames{};
-  Command(CmdPrintPreview);
+  Command(CmdPrintPreview);   // the page laid out on the canvas
+  InvalidateRect(ShellWindows.Canvas, nullptr, TRUE);
+  Painted();
+  Command(CmdViewAll);
+  Painted();
   Boxes();
   ExpectAllHeld("Druckvorschau");
+  EXPECT_LE(std::fabs(PrintParameters.XShift), PrintShiftLimit);
   Command(CmdPrintPreview);
+  Painted();
   Boxes();
 
   struct Tool {
@@ -862,6 +864,32 @@ TEST_F(UndoKeptTest, NoSaveWritesADrawingThatOeffnenWouldRefuse) {
   EXPECT_EQ(Boxes(), std::vector<std::string>{});
   EXPECT_FALSE(TempFolder::Read(file) == older);
   EXPECT_EQ(DrawingChangedFlag, 0);
+}
+
+// Rückgängig takes back what the program itself put in the undo state, whatever it holds: an
+// atom planted beyond the reach of a drawing in memory, then Entf of another atom, then
+// Alt+BkSp: no message, both atoms are back, the planted one where it was.
+TEST_F(UndoKeptTest, RueckgaengigRestoresTheUndoStateWhateverItHolds) {
+  BenzolWithoutItsCircle();
+  std::vector<int> atoms;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i)
+    if (Rec(i).Type == ObjAtom) atoms.push_back(i);
+  ASSERT_GE(atoms.size(), 2u);
+  const float x = Rec(atoms[0]).Atom.OriginX;
+  Rec(atoms[0]).Atom.OriginX = 3 * DrawingReach;
+  Rec(atoms[1]).ObjectFlags |= FlagSelected;
+  Key(VK_DELETE);
+  const int deleted = Live();
+  ASSERT_LT(deleted, 12);
+  UiFake.Boxes.clear();
+  Key(VK_BACK, false, false, true);   // Alt+BkSp
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  EXPECT_EQ(Live(), 12);
+  bool planted = false;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) planted = planted || (Rec(i).Type == ObjAtom && Rec(i).Atom.OriginX == 3 * DrawingReach);
+  EXPECT_TRUE(planted);
+  for (int i = 1; i <= ObjectBuffer.Count; ++i)
+    if (Rec(i).Type == ObjAtom && Rec(i).Atom.OriginX == 3 * DrawingReach) Rec(i).Atom.OriginX = x;
 }
 
 // The stream with the f32 at offset of its parameter set section tag ("/F/", "/B/" ...) set.

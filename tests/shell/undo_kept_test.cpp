@@ -627,6 +627,7 @@ TEST_F(UndoKeptTest, ADrawingBeyondTheReachIsRefusedOnEveryWayInWithItsBounds) {
   enum Path { Pasted, Opened, Dropped, Imported };
   for (Path path : {Pasted, Opened, Dropped, Imported}) {
     SCOPED_TRACE(path);
+    InvalidateRect(ShellWindows.Canvas, nullptr, TRUE);   // every bond's geometry computed
     Painted();
     const std::string undo = UndoBytes(), before = DrawingNow();
     const uint16_t changed = DrawingChangedFlag;

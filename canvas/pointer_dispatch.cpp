@@ -86,6 +86,15 @@ void WorldFromPacked(uint32_t packed) {
   ViewPixelToWorld(packed, T().WorldPoint);
 }
 
+// A press on a place beyond the reach of a drawing places, takes and starts nothing there: it is
+// told once, and its release is no click either.
+bool PressRefused = false;
+bool PressBeyondReach() {
+  if (PointInReach(T().WorldPoint[0], T().WorldPoint[1])) return false;
+  CoordinatesRefused();
+  return true;
+}
+
 void CoordsShow() { InfoLineCoords(T().WorldPoint, &CanvasView); }
 
 bool DeletedObjectsExist() {
@@ -327,6 +336,7 @@ void CompletionDispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
   ToolStateRecord& t = T();
   InfoLineCount(0);
   WorldFromPacked((uint32_t)lparam);
+  if (message == WM_RBUTTONDOWN && PressBeyondReach()) return;
   CanvasRoute route = CompletionRoute();
   Trace(message, route);
   float* p = t.WorldPoint;
@@ -564,6 +574,8 @@ LRESULT CanvasLeftPress(HWND window, WPARAM wparam, LPARAM lparam) {
   CanvasButtonsHeld |= HeldLeft;
   BuffersHeld held(false);
   WorldFromPacked((uint32_t)lparam);
+  PressRefused = PressBeyondReach();
+  if (PressRefused) return 0;
   // Every press starts the drag measure; the tools' branch below replaces it by the snapped point.
   std::copy(t.WorldPoint, t.WorldPoint + 3, t.DragStart);
   t.DragThreshold = ThresholdNormal;
@@ -610,6 +622,11 @@ LRESULT CanvasLeftPress(HWND window, WPARAM wparam, LPARAM lparam) {
 LRESULT CanvasLeftRelease(HWND window, WPARAM wparam, LPARAM lparam) {
   ToolStateRecord& t = T();
   CanvasButtonsHeld &= (uint16_t)~HeldLeft;
+  if (PressRefused) {
+    PressRefused = false;
+    t.Dragged = 0;
+    return 0;
+  }
   {
     BuffersHeld held(false);
     AutoscrollZone = AutoscrollStickyZone = 0;

@@ -198,7 +198,7 @@ void ZoomToolMouse(int tool, UINT message, uint32_t pos, float point[3], View* v
       if (t.ZoomBoxDrawn) Outline(box, PS_DASH);
       Normalize(box);
       PreviousView = *view;
-      if (ViewZoomToRect(box, view, 1)) RegionBitsValidTo = 0;
+      if (ViewZoomToRect(box, view, ZoomEnlarge)) RegionBitsValidTo = 0;
       t.ZoomBoxMode = 0;
       ViewDrawingRedraw(1);
       ModeCursorBack();

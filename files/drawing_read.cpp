@@ -32,6 +32,9 @@ uint16_t CommentLineCount = 0;
 // ---- bytes -----------------------------------------------------------------------------------
 
 static bool IsFileSource(int source) { return source == StreamFileChosen || source == StreamFileHandle; }
+// The undo slot and the kept drawing: what the program itself wrote from the drawing in its window.
+// It is taken back as it was written, whatever it holds.
+static bool IsOwnSnapshot(int source) { return source == StreamUndo || source == StreamKept; }
 
 int InputRead(DrawingInput& in, void* buffer, int n) {
   uint8_t* to = (uint8_t*)buffer;
@@ -182,7 +185,7 @@ static int SetSectionRead(DrawingInput& in, const SetSection& s) {
     ParameterShadows.GraphicParameters.FillColor = ColorInvisible;
     ParameterShadows.GraphicParameters.RoundRad = 0;
   }
-  if (!ParameterSetHeld(s.GroupBit, s.Shadow)) return InputDamaged(in);
+  if (!IsOwnSnapshot(in.Source) && !ParameterSetHeld(s.GroupBit, s.Shadow)) return InputDamaged(in);
   if (!in.Adopt || (s.Letter == 'F' && in.Version != 6)) return 1;
   memcpy(s.Current, s.Shadow, s.Bytes);
   if (s.Letter == 'F') FontParametersFaceIndexDerive(&FontParameters);
@@ -191,6 +194,20 @@ static int SetSectionRead(DrawingInput& in, const SetSection& s) {
 }
 
 // ---- labels and objects ------------------------------------------------------------------------
+
+// A record that holds a number that is not finite is a damaged object (931); one beyond the
+// reach of a drawing is refused with the bounds of a coordinate. Either is told once a read.
+static bool RecordTaken(DrawingInput& in, const ObjectRecord& r) {
+  const RecordReachState state = RecordReach(r);
+  if (state == RecordHeld) return true;
+  if (state == RecordNotFinite) return InputDamaged(in) != 0;
+  if (!in.DamageTold) {
+    CoordinatesRefusalRearm();
+    CoordinatesRefused();
+  }
+  in.DamageTold = true;
+  return false;
+}
 
 int LabelSectionRead(DrawingInput& in) {
   uint16_t n;
@@ -404,7 +421,7 @@ int ObjectSectionRead(DrawingInput& in) {
     }
     for (int j = 0; j < lines; ++j) {
       if (in.Version == 2 && !ObjectConvertV2((int)at + j, in.Target)) return InputDamaged(in, MsgDosConversionDamaged);
-      if (!RecordFinite(Rec((int)at + j))) return InputDamaged(in);
+      if (!IsOwnSnapshot(in.Source) && !RecordTaken(in, Rec((int)at + j))) return 0;
       AtomTemplateTake((int)at + j);
     }
     if (lines) made[i] = (uint16_t)at;

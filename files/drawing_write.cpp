@@ -318,15 +318,24 @@ bool ObjectsPut(Output& out, bool only_selected, uint32_t written, bool keep_sel
   return true;
 }
 
-// What the reader would take back: every written record and the four written sets hold finite
-// numbers (a file that holds any other would not open again).
+// What the reader would take back: every written record lies within the reach of a drawing and
+// the four written sets within their ranges (a file that holds any other would not open again).
+// Otherwise the refusal is told with the bounds it met, and false.
 bool DrawingReadable(bool only_selected) {
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
     const ObjectRecord& r = Rec(i);
-    if (ObjectWritten(r, only_selected) && !RecordFinite(r)) return false;
+    if (ObjectWritten(r, only_selected) && !RecordFinite(r)) {
+      CoordinatesRefusalRearm();
+      CoordinatesRefused();
+      return false;
+    }
   }
-  return ParameterSetHeld(ParamGroupFont, &FontParameters) && ParameterSetHeld(ParamGroupBond, &BondParameters) &&
-         ParameterSetHeld(ParamGroupGraphic, &GraphicParameters) && ParameterSetHeld(ParamGroupPrint, &PrintParameters);
+  for (uint8_t group : {ParamGroupFont, ParamGroupBond, ParamGroupGraphic, ParamGroupPrint})
+    if (const ParameterField* f = ParameterFieldRefused(group, ParameterSetFor(group)->Current)) {
+      MsgBoxRangeFloat(GetFocus(), TitleStringId, MsgValueOutOfRange, (float)f->Lower, (float)f->Upper, 0);
+      return false;
+    }
+  return true;
 }
 
 bool StreamPut(Output& out, int target, bool only_selected, bool to_file) {
@@ -357,8 +366,7 @@ int FDrawingWrite(int target, uint16_t only_selected, uint16_t write, uint32_t* 
   char path[2 * MAX_PATH] = "", temporary[MAX_PATH] = "";
   HFILE file = HFILE_ERROR;
   if (to_file && !DrawingReadable(only_selected != 0)) {
-    // Written, it would be a damaged drawing: the file on disk stays as it is.
-    MsgBoxId(GetFocus(), TitleStringId, MsgGraphicObjectDamaged);
+    // Written, it would be a drawing that does not open again: the file on disk stays as it is.
     FileSelection.SelectedOnly = 0;
     return 0;
   }

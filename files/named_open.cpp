@@ -74,7 +74,7 @@ int StartDatei(const char* name, int zoom) {
   ObjectParamsSet((uint16_t)(ObjectBuffer.Count + 1), 2);
   float extents[4];
   DocumentExtentsOfAll(extents);
-  if (zoom && ViewZoomToRect(extents, &CanvasView, 0) && ShellWindows.Canvas)
+  if (zoom && ViewZoomToRect(extents, &CanvasView, ZoomChosen) && ShellWindows.Canvas)
     InvalidateRect(ShellWindows.Canvas, nullptr, TRUE);
   done(1);
   GroupsRenumber(0);

@@ -57,26 +57,34 @@ bool SettingsRealHeld(double value, int kind) {
   return std::isfinite(value) && (kind != NumbersFloat || std::isfinite((float)value));
 }
 
-bool ParameterSetHeld(uint8_t group_bit, const void* set) {
+// The value k of a real field of a set's bytes.
+static double RealValue(const ParameterField& f, const uint8_t* bytes, int k) {
+  if (f.Form == FormFloatArray) {
+    float v;
+    memcpy(&v, bytes + f.Offset + 4 * k, 4);
+    return v;
+  }
+  double v;
+  memcpy(&v, bytes + f.Offset + 8 * k, 8);
+  return v;
+}
+
+static bool IsRealForm(ParamForm form) { return form == FormFloatArray || form == FormDoubleArray; }
+
+const ParameterField* ParameterFieldRefused(uint8_t group_bit, const void* set) {
   const ParameterSetInfo* info = ParameterSetFor(group_bit);
-  if (!info) return true;
+  if (!info) return nullptr;
   const uint8_t* bytes = static_cast<const uint8_t*>(set);
   for (int i = 0; i < info->FieldCount; ++i) {
     const ParameterField& f = info->Fields[i];
-    for (int k = 0; k < f.Count; ++k) {
-      if (f.Form == FormFloatArray) {
-        float v;
-        memcpy(&v, bytes + f.Offset + 4 * k, 4);
-        if (!SettingsRealHeld(v, NumbersFloat)) return false;
-      } else if (f.Form == FormDoubleArray) {
-        double v;
-        memcpy(&v, bytes + f.Offset + 8 * k, 8);
-        if (!SettingsRealHeld(v, NumbersReal)) return false;
-      }
-    }
+    if (!IsRealForm(f.Form)) continue;
+    for (int k = 0; k < f.Count; ++k)
+      if (!ParameterValueHeld(f, RealValue(f, bytes, k))) return &f;
   }
-  return true;
+  return nullptr;
 }
+
+bool ParameterSetHeld(uint8_t group_bit, const void* set) { return !ParameterFieldRefused(group_bit, set); }
 
 int SettingsNumbersParse(const char* text, int n, int integers, int stop_at_failure, double* values,
                          bool* present) {
@@ -322,6 +330,21 @@ void IniFontName(const SettingsTarget& at, const char* section, const char* key,
 // One keyed field of a set copy, by its form.
 static void FieldIO(const SettingsTarget& at, const char* section, const ParameterField& f, uint8_t* set, int write) {
   void* field = set + f.Offset;
+  if (!write && IsRealForm(f.Form)) {
+    // A real beyond the range of its field counts as one it cannot hold: the field keeps its value.
+    uint8_t kept[16 * 8];
+    const size_t bytes = (size_t)f.Count * (f.Form == FormFloatArray ? 4 : 8);
+    memcpy(kept, field, bytes);
+    if (f.Form == FormFloatArray) IniFloatArray(at, section, f.Key, (float*)field, f.Count, 0);
+    else IniDoubleArray(at, section, f.Key, (double*)field, f.Count, 0);
+    for (int k = 0; k < f.Count; ++k)
+      if (!ParameterValueHeld(f, RealValue(f, set, k))) {
+        const size_t size = f.Form == FormFloatArray ? 4 : 8;
+        memcpy((uint8_t*)field + size * k, kept + size * k, size);
+        InfoLineSignal(0);
+      }
+    return;
+  }
   switch (f.Form) {
     case FormInt16Array: IniInt16Array(at, section, f.Key, (int16_t*)field, f.Count, write); break;
     case FormByteArray: IniByteArray(at, section, f.Key, (uint8_t*)field, f.Count, write); break;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 struct FontFaceRecord;
+struct ParameterField;
 
 struct SettingsWriteRecord;
 
@@ -78,6 +79,8 @@ int SettingsNumbersParse(const char* text, int n, int integers, int stop_at_fail
 // number that the field can hold (a float field a finite float). Reading refuses any other.
 bool SettingsRealHeld(double value, int kind);
 // Whether every keyed real field of a set (group bit, the set's bytes in its packed layout) holds
-// a real that reading a settings file would take. The parameter sets that drawings carry are
-// checked with it before anything of them is taken.
+// a real that reading a settings file would take: a finite number within the field's range. The
+// parameter sets that drawings carry are checked with it before anything of them is taken.
 bool ParameterSetHeld(uint8_t group_bit, const void* set);
+// The first keyed real field of the set whose value reading would refuse, or null.
+const ParameterField* ParameterFieldRefused(uint8_t group_bit, const void* set);

@@ -2,6 +2,7 @@
 // of settings keys and the loose settings kept beside the sets.
 #include "model/parameter_sets.h"
 #include <cstring>
+#include "model/record_finite.h"
 
 namespace {
 
@@ -127,34 +128,43 @@ int16_t ImportExportParamsChanged = 0;
 
 namespace {
 
-#define PF(set, member, key, form, n) {key, (uint16_t)offsetof(set, member), form, n}
+#define PF(set, member, key, form, n) {key, (uint16_t)offsetof(set, member), form, n, 0, 0}
+#define PR(set, member, key, form, n, lower, upper) {key, (uint16_t)offsetof(set, member), form, n, lower, upper}
+
+// The ranges of the real fields. Lengths of the graphic and bond dialogs: 0.01 to 100 mm; the
+// print offsets +-1000 mm, the print factor 0.01 to 100; the angle of the automatic bonds 0.000001
+// to 90 degrees, stored in radians as its dialog turns it; the directions as their dialogs store
+// them. Sizes and positions that no dialog bounds keep within the reach of a drawing.
+constexpr double Coordinate = DrawingReach, Size = 2.0 * DrawingReach;
+constexpr double Turn = 6.2831855f;   // 2 pi as the dialogs' floats hold it
+constexpr double DegreeStored = 3.1415929794311523 / 180.0;
 
 const ParameterField GraphicFields[] = {
-    PF(GraphicParameterSet, LineWidth, "Line width", FormFloatArray, 1),
+    PR(GraphicParameterSet, LineWidth, "Line width", FormFloatArray, 1, 0.01, 100),
     PF(GraphicParameterSet, Ends, "Ends", FormInt16Array, 1),
     PF(GraphicParameterSet, LineType, "LineType", FormInt16Array, 1),
-    PF(GraphicParameterSet, DashSpacing, "DashSpacing", FormFloatArray, 1),
+    PR(GraphicParameterSet, DashSpacing, "DashSpacing", FormFloatArray, 1, 0, 100),
     PF(GraphicParameterSet, ColorNumber, "ColorNumber", FormByteArray, 1),
-    PF(GraphicParameterSet, ArrowWidth, "ArrowWidth", FormFloatArray, 1),
-    PF(GraphicParameterSet, ArrowLength, "ArrowLength", FormFloatArray, 1),
-    PF(GraphicParameterSet, ArrowShaft, "ArrowShaft", FormFloatArray, 1),
-    PF(GraphicParameterSet, HiddenSpacing, "HiddenSpacing", FormFloatArray, 1),
+    PR(GraphicParameterSet, ArrowWidth, "ArrowWidth", FormFloatArray, 1, 0.01, 100),
+    PR(GraphicParameterSet, ArrowLength, "ArrowLength", FormFloatArray, 1, 0.01, 100),
+    PR(GraphicParameterSet, ArrowShaft, "ArrowShaft", FormFloatArray, 1, 0.01, 100),
+    PR(GraphicParameterSet, HiddenSpacing, "HiddenSpacing", FormFloatArray, 1, 0.01, 25),
     PF(GraphicParameterSet, FillColor, "FillColor", FormByteArray, 1),
-    PF(GraphicParameterSet, RoundRad, "RoundRad", FormFloatArray, 1),
+    PR(GraphicParameterSet, RoundRad, "RoundRad", FormFloatArray, 1, 0, Size),
 };
 
 const ParameterField BondFields[] = {
-    PF(BondParameterSet, Dashing, "Dashing", FormFloatArray, 1),
-    PF(BondParameterSet, Double, "Double", FormFloatArray, 1),
-    PF(BondParameterSet, Triple, "Triple", FormFloatArray, 1),
-    PF(BondParameterSet, Thick, "Thick", FormFloatArray, 1),
-    PF(BondParameterSet, Wedge, "Wedge", FormFloatArray, 1),
-    PF(BondParameterSet, Hatch, "Hatch", FormFloatArray, 1),
-    PF(BondParameterSet, Hatching, "Hatching", FormFloatArray, 1),
-    PF(BondParameterSet, Waves, "Waves", FormFloatArray, 1),
-    PF(BondParameterSet, WaveLength, "Wave length", FormFloatArray, 1),
-    PF(BondParameterSet, AtomBond, "Atom<->bond", FormFloatArray, 1),
-    PF(BondParameterSet, AromCircle, "Arom. Circle", FormFloatArray, 1),
+    PR(BondParameterSet, Dashing, "Dashing", FormFloatArray, 1, 0.01, 100),
+    PR(BondParameterSet, Double, "Double", FormFloatArray, 1, 0.01, 100),
+    PR(BondParameterSet, Triple, "Triple", FormFloatArray, 1, 0.01, 100),
+    PR(BondParameterSet, Thick, "Thick", FormFloatArray, 1, 0.01, 100),
+    PR(BondParameterSet, Wedge, "Wedge", FormFloatArray, 1, 0.01, 100),
+    PR(BondParameterSet, Hatch, "Hatch", FormFloatArray, 1, 0.01, 100),
+    PR(BondParameterSet, Hatching, "Hatching", FormFloatArray, 1, 0.01, 100),
+    PR(BondParameterSet, Waves, "Waves", FormFloatArray, 1, 0.01, 100),
+    PR(BondParameterSet, WaveLength, "Wave length", FormFloatArray, 1, 0.01, 100),
+    PR(BondParameterSet, AtomBond, "Atom<->bond", FormFloatArray, 1, 0, 200),
+    PR(BondParameterSet, AromCircle, "Arom. Circle", FormFloatArray, 1, 0, 200),
 };
 
 const ParameterField FontFields[] = {
@@ -166,11 +176,11 @@ const ParameterField FontFields[] = {
     PF(FontParameterSet, FontNameAtom2, "FontNameAtom2", FormFontName, 1),
     PF(FontParameterSet, FontNameText1, "FontNameText1", FormFontName, 1),
     PF(FontParameterSet, FontNameText2, "FontNameText2", FormFontName, 1),
-    PF(FontParameterSet, Height, "Height", FormFloatArray, 4),
-    PF(FontParameterSet, Width, "Width", FormFloatArray, 4),
+    PR(FontParameterSet, Height, "Height", FormFloatArray, 4, 0, Size),
+    PR(FontParameterSet, Width, "Width", FormFloatArray, 4, 0, Size),
     PF(FontParameterSet, Weight, "Weight", FormInt16Array, 4),
     PF(FontParameterSet, Italic, "Italic", FormByteArray, 4),
-    PF(FontParameterSet, Direction, "Direction", FormFloatArray, 2),
+    PR(FontParameterSet, Direction, "Direction", FormFloatArray, 2, 0, Turn),
     PF(FontParameterSet, WidthRelation, "Width Relation", FormByteArray, 2),
     PF(FontParameterSet, Proportional, "Proportional", FormInt16Array, 2),
     PF(FontParameterSet, Kerning, "Kerning", FormByteArray, 2),
@@ -182,9 +192,9 @@ const ParameterField FontFields[] = {
 const ParameterField PrintFields[] = {
     PF(PrintParameterSet, XPosition, "x-Position", FormInt16Array, 1),
     PF(PrintParameterSet, YPosition, "y-Position", FormInt16Array, 1),
-    PF(PrintParameterSet, XShift, "x-Shift", FormFloatArray, 1),
-    PF(PrintParameterSet, YShift, "y-Shift", FormFloatArray, 1),
-    PF(PrintParameterSet, Faktor, "Faktor", FormFloatArray, 1),
+    PR(PrintParameterSet, XShift, "x-Shift", FormFloatArray, 1, -PrintShiftLimit, PrintShiftLimit),
+    PR(PrintParameterSet, YShift, "y-Shift", FormFloatArray, 1, -PrintShiftLimit, PrintShiftLimit),
+    PR(PrintParameterSet, Faktor, "Faktor", FormFloatArray, 1, 0.01, 100),
     PF(PrintParameterSet, Colored, "Colored", FormInt16Array, 1),
     PF(PrintParameterSet, Backgroundtyp, "Backgroundtyp", FormInt16Array, 1),
     PF(PrintParameterSet, ShadowColor, "ShadowColor", FormColor, 1),
@@ -192,7 +202,7 @@ const ParameterField PrintFields[] = {
     PF(PrintParameterSet, BackgroundColors, "Background Colors", FormInt16Array, 2),
     PF(PrintParameterSet, Shadow, "Shadow", FormInt16Array, 1),
     PF(PrintParameterSet, Highlight, "Highlight", FormInt16Array, 1),
-    PF(PrintParameterSet, ShadowShift, "ShadowShift", FormFloatArray, 1),
+    PR(PrintParameterSet, ShadowShift, "ShadowShift", FormFloatArray, 1, -100, 100),
     PF(PrintParameterSet, Portrait, "Portrait", FormInt16Array, 1),
 };
 
@@ -200,25 +210,25 @@ const ParameterField SystemFields[] = {
     PF(SystemParameterSet, InfoLine, "InfoLine", FormInt16Array, 1),
     PF(SystemParameterSet, Beep, "Beep", FormInt16Array, 1),
     PF(SystemParameterSet, Unit, "Unit", FormInt16Array, 1),
-    PF(SystemParameterSet, AutoPhi, "AutoPhi", FormFloatArray, 1),
+    PR(SystemParameterSet, AutoPhi, "AutoPhi", FormFloatArray, 1, 0.000001 * DegreeStored, 90 * DegreeStored),
     PF(SystemParameterSet, Auto_like_Grid, "Auto_like_Grid", FormInt16Array, 1),
-    PF(SystemParameterSet, AutoDistance, "AutoDistance", FormFloatArray, 1),
+    PR(SystemParameterSet, AutoDistance, "AutoDistance", FormFloatArray, 1, 0.1, 1000),
     PF(SystemParameterSet, Atom_like_Text, "Atom_like_Text", FormInt16Array, 1),
     PF(SystemParameterSet, SubstituteString, "SubstituteString", FormInt16Array, 1),
     PF(SystemParameterSet, AutoMode_at_Start, "AutoMode_at_Start", FormInt16Array, 1),
     PF(SystemParameterSet, Keep_PolyMode, "Keep_PolyMode", FormInt16Array, 1),
     PF(SystemParameterSet, Auto_ShiftMode, "Auto_ShiftMode", FormInt16Array, 1),
-    PF(SystemParameterSet, RadiusFactor, "RadiusFactor", FormFloatArray, 1),
+    PR(SystemParameterSet, RadiusFactor, "RadiusFactor", FormFloatArray, 1, 0, Size),
     PF(SystemParameterSet, FontSize, "FontSize", FormInt16Array, 1),
     PF(SystemParameterSet, FontName, "FontName", FormString, 1),
 };
 
 const ParameterField GridFields[] = {
     PF(GridParameterSet, Typ, "Typ", FormInt16Array, 2),
-    PF(GridParameterSet, X0Position, "x-0-position", FormFloatArray, 2),
-    PF(GridParameterSet, Y0Position, "y-0-position", FormFloatArray, 2),
-    PF(GridParameterSet, PointDistance, "PointDistance", FormFloatArray, 2),
-    PF(GridParameterSet, Direction, "Direction", FormDoubleArray, 2),
+    PR(GridParameterSet, X0Position, "x-0-position", FormFloatArray, 2, -Coordinate, Coordinate),
+    PR(GridParameterSet, Y0Position, "y-0-position", FormFloatArray, 2, -Coordinate, Coordinate),
+    PR(GridParameterSet, PointDistance, "PointDistance", FormFloatArray, 2, 0, 1000),
+    PR(GridParameterSet, Direction, "Direction", FormDoubleArray, 2, -Turn, Turn),
 };
 
 const ParameterField ColorFields[] = {
@@ -233,8 +243,8 @@ const ParameterField ColorFields[] = {
     PF(ColorParameterSet, InfoBackground, "InfoBackground", FormColor, 1),
     PF(ColorParameterSet, InfoText, "InfoText", FormColor, 1),
     PF(ColorParameterSet, DlgBackground, "DlgBackground", FormColor, 1),
-    PF(ColorParameterSet, X_Calibration, "X_Calibration", FormFloatArray, 1),
-    PF(ColorParameterSet, Y_Calibration, "Y_Calibration", FormFloatArray, 1),
+    PR(ColorParameterSet, X_Calibration, "X_Calibration", FormFloatArray, 1, 0, 10000),
+    PR(ColorParameterSet, Y_Calibration, "Y_Calibration", FormFloatArray, 1, 0, 10000),
     PF(ColorParameterSet, Own_Dialog_BkGr, "Own_Dialog_BkGr", FormInt16Array, 1),
     PF(ColorParameterSet, Own_Control_BkGr, "Own_Control_BkGr", FormInt16Array, 1),
 };
@@ -250,7 +260,7 @@ const ParameterField ImportExportFields[] = {
     PF(ImportExportParameterSet, d_to_s, "d_to_s", FormInt16Array, 1),
     PF(ImportExportParameterSet, t_to_s, "t_to_s", FormInt16Array, 1),
     PF(ImportExportParameterSet, a_to_s, "a_to_s", FormInt16Array, 1),
-    PF(ImportExportParameterSet, Ang_to_mm, "Ang_to_mm", FormFloatArray, 1),
+    PR(ImportExportParameterSet, Ang_to_mm, "Ang_to_mm", FormFloatArray, 1, 1e-06, 100),
     PF(ImportExportParameterSet, Persp_SS, "Persp_SS", FormInt16Array, 1),
     PF(ImportExportParameterSet, Persp_BG, "Persp_BG", FormInt16Array, 1),
     PF(ImportExportParameterSet, Persp_BP, "Persp_BP", FormInt16Array, 1),

@@ -252,13 +252,25 @@ enum ParamForm : uint8_t {
   FormLogFont, FormFontName,
 };
 
-// One keyed field of a set: its settings key, byte offset in the set, form and value count.
+// One keyed field of a set: its settings key, byte offset in the set, form and value count, and
+// for the real forms the range of its values: what its dialog allows (a length in mm, an angle as
+// stored), or for a field that no dialog bounds, the reach of a drawing.
 struct ParameterField {
   const char* Key;
   uint16_t Offset;
   ParamForm Form;
   uint8_t Count;
+  double Lower, Upper;
 };
+// The range of the print offsets (x-Shift, y-Shift), mm: the print dialog's, and where the print
+// layout's alignments place a drawing at most.
+constexpr float PrintShiftLimit = 1000.0f;
+// Whether v lies within the range of the real field f (a NaN does not); a float field compares
+// as the floats that its dialog stores.
+inline bool ParameterValueHeld(const ParameterField& f, double v) {
+  if (f.Form == FormFloatArray) return (float)v >= (float)f.Lower && (float)v <= (float)f.Upper;
+  return v >= f.Lower && v <= f.Upper;
+}
 
 // One set: tag, size, settings section, group bit, its change flag and its three copies, and its
 // keyed fields in layout order (fields without a key are absent).

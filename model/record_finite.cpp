@@ -4,78 +4,102 @@
 #include "core/messages.h"
 #include "core/string_ids.h"
 #include "model/object_buffer.h"
-#include <cfloat>
 #include <cmath>
 #include <emmintrin.h>
 #include <cstddef>
 #include <cstring>
+#include <algorithm>
+#include <cstdio>
 #include <initializer_list>
 #include <windows.h>
 
 namespace {
 
-// The f32 fields of a record by its type, as runs of consecutive fields: its matrix, coordinates
-// and sizes. Every later computation with one that is no finite number (the extents, the view,
-// the exchange writers' centring, the label fonts) would spread it over the whole drawing.
+// The f32 fields of a record by its type, as runs of consecutive fields: its coordinates, its
+// sizes and its matrix. Every later computation with one that is no finite number or lies beyond
+// the reach (the extents, the view, the exchange writers' centring, the label fonts) would spread
+// it over the whole drawing.
 struct FloatRun {
   uint8_t At;      // offset in ObjectRecord
   uint8_t Count;
 };
+struct RecordRuns {
+  std::initializer_list<FloatRun> Coordinates, Sizes;
+  bool Matrix;
+};
 
-bool RunsFinite(const ObjectRecord& r, std::initializer_list<FloatRun> runs) {
+constexpr float SizeReach = 2 * DrawingReach;
+
+// The largest magnitude of a run's values; NaN when one is no finite number.
+float RunsLargest(const ObjectRecord& r, std::initializer_list<FloatRun> runs) {
   const uint8_t* bytes = (const uint8_t*)&r;
+  float largest = 0;
   for (const FloatRun& run : runs)
     for (int i = 0; i < run.Count; ++i) {
       float v;
       memcpy(&v, bytes + run.At + 4 * i, 4);
-      if (!std::isfinite(v)) return false;
+      if (!std::isfinite(v)) return NAN;
+      largest = std::max(largest, std::fabs(v));
     }
-  return true;
+  return largest;
+}
+
+RecordReachState RunsReach(const ObjectRecord& r, const RecordRuns& runs) {
+  const float coordinates = RunsLargest(r, runs.Coordinates), sizes = RunsLargest(r, runs.Sizes);
+  const float matrix = runs.Matrix ? RunsLargest(r, {{(uint8_t)offsetof(ObjectRecord, Matrix), 4}}) : 0.0f;
+  if (std::isnan(coordinates) || std::isnan(sizes) || std::isnan(matrix)) return RecordNotFinite;
+  // A record without sizes of its own (texts, atoms) takes its size from the matrix alone.
+  const float span = runs.Matrix ? matrix * (runs.Sizes.size() ? sizes : 1.0f) : 0.0f;
+  if (coordinates > DrawingReach || sizes > SizeReach || matrix > SizeReach || span > SizeReach)
+    return RecordBeyondReach;
+  return RecordHeld;
 }
 
 bool RefusalTold = false;
 
-// Whether no four bytes of the record, wherever they start, could be a float that is not finite:
-// such a float has all eight exponent bits set, the low seven of its last byte and the top bit of
-// the byte before. A cheap look at the whole record, sixteen byte pairs at a time; only a record
-// where the pattern shows (a number that is not finite, or other fields that happen to look like
-// one) needs RecordFinite.
-bool NoExponentAllOnes(const ObjectRecord& r) {
-  static_assert(sizeof r == 64, "four runs of sixteen byte pairs cover a record");
+// Whether no four bytes of the record, wherever they start, could be a float of magnitude 512 or
+// more (or one that is not finite): such a float has a biased exponent of 136 or more, so the low
+// seven bits of its last byte are 68 or more. A record of such small numbers alone lies within the
+// reach (its coordinates, sizes, matrix and the spans of matrix times size all do), so a cheap look
+// at the whole record, sixteen bytes at a time, settles most records; only one where a byte shows
+// the pattern (a large or damaged number, or other fields that happen to look like one) needs
+// RecordFinite.
+bool NoLargeNumber(const ObjectRecord& r) {
+  static_assert(sizeof r == 64, "four runs of sixteen bytes cover a record's last bytes of floats");
   const uint8_t* bytes = (const uint8_t*)&r;
-  const __m128i low7 = _mm_set1_epi8(0x7F), zero = _mm_setzero_si128();
-  __m128i seen = zero;
-  // The pairs (p, p + 1) for p from 0 to 62, in runs starting at 0, 16, 32 and 47.
-  for (int at : {0, 16, 32, 47}) {
-    const __m128i first = _mm_loadu_si128((const __m128i*)(bytes + at));
-    const __m128i second = _mm_loadu_si128((const __m128i*)(bytes + at + 1));
-    const __m128i tops = _mm_cmplt_epi8(first, zero);
-    const __m128i sevens = _mm_cmpeq_epi8(_mm_and_si128(second, low7), low7);
-    seen = _mm_or_si128(seen, _mm_and_si128(tops, sevens));
+  const __m128i low7 = _mm_set1_epi8(0x7F), below = _mm_set1_epi8(67);
+  __m128i seen = _mm_setzero_si128();
+  // The bytes 3 to 63, which can be the last byte of a float: runs starting at 3, 19, 35 and 48.
+  for (int at : {3, 19, 35, 48}) {
+    const __m128i run = _mm_and_si128(_mm_loadu_si128((const __m128i*)(bytes + at)), low7);
+    seen = _mm_or_si128(seen, _mm_cmpgt_epi8(run, below));
   }
   return _mm_movemask_epi8(seen) == 0;
 }
 
 }  // namespace
 
+bool PointInReach(float x, float y) { return std::fabs(x) <= DrawingReach && std::fabs(y) <= DrawingReach; }
+
 #define AT(field) (uint8_t)offsetof(ObjectRecord, field)
-bool RecordFinite(const ObjectRecord& r) {
-  const FloatRun matrix = {AT(Matrix), 4};
+RecordReachState RecordReach(const ObjectRecord& r) {
   switch (r.Type) {
-    case ObjLine: return RunsFinite(r, {matrix, {AT(Line.OriginX), 3}});
-    case ObjFrame: return RunsFinite(r, {matrix, {AT(Frame.OriginX), 4}});
-    case ObjArrow: return RunsFinite(r, {matrix, {AT(Arrow.OriginX), 3}, {AT(Arrow.HeadWidth), 3}});
-    case ObjText: return RunsFinite(r, {matrix, {AT(Text.OriginX), 2}});
-    case ObjAtom: return RunsFinite(r, {matrix, {AT(Atom.OriginX), 2}, {AT(Atom.Z), 1}});
-    case ObjCircle: return RunsFinite(r, {matrix, {AT(Circle.OriginX), 3}});
-    case ObjBezier: return RunsFinite(r, {matrix, {AT(Bezier.PointX), 8}});
-    case ObjAnchor: return RunsFinite(r, {matrix, {AT(Anchor.OriginX), 2}});
-    case ObjArcArrow: return RunsFinite(r, {matrix, {AT(ArcArrow.OriginX), 3}, {AT(ArcArrow.HeadWidth), 2}});
-    case ObjBezierArrow: return RunsFinite(r, {matrix, {AT(BezierArrow.PointX), 8}});
-    case ObjBond: return RunsFinite(r, {{AT(Bond.BondWidth1), 2}});
-    case ObjAromaticCircle: return RunsFinite(r, {matrix, {AT(Aromatic.OriginX), 3}, {AT(Aromatic.Z), 1}});
+    case ObjLine: return RunsReach(r, {{{AT(Line.OriginX), 2}}, {{AT(Line.Length), 1}}, true});
+    case ObjFrame: return RunsReach(r, {{{AT(Frame.OriginX), 2}}, {{AT(Frame.FrameWidth), 2}}, true});
+    case ObjArrow: return RunsReach(r, {{{AT(Arrow.OriginX), 2}}, {{AT(Arrow.Length), 1}, {AT(Arrow.HeadWidth), 3}}, true});
+    case ObjText: return RunsReach(r, {{{AT(Text.OriginX), 2}}, {}, true});
+    case ObjAtom: return RunsReach(r, {{{AT(Atom.OriginX), 2}, {AT(Atom.Z), 1}}, {}, true});
+    case ObjCircle: return RunsReach(r, {{{AT(Circle.OriginX), 2}}, {{AT(Circle.Radius), 1}}, true});
+    case ObjBezier: return RunsReach(r, {{{AT(Bezier.PointX), 8}}, {}, true});
+    case ObjAnchor: return RunsReach(r, {{{AT(Anchor.OriginX), 2}}, {}, true});
+    case ObjArcArrow:
+      return RunsReach(r, {{{AT(ArcArrow.OriginX), 2}}, {{AT(ArcArrow.Radius), 1}, {AT(ArcArrow.HeadWidth), 2}}, true});
+    case ObjBezierArrow: return RunsReach(r, {{{AT(BezierArrow.PointX), 8}}, {}, true});
+    case ObjBond: return RunsReach(r, {{}, {{AT(Bond.BondWidth1), 2}}, false});
+    case ObjAromaticCircle:
+      return RunsReach(r, {{{AT(Aromatic.OriginX), 2}, {AT(Aromatic.Z), 1}}, {{AT(Aromatic.Radius), 1}}, true});
   }
-  return true;
+  return RecordHeld;
 }
 #undef AT
 
@@ -92,7 +116,13 @@ Spare& Spares() {
 }
 }  // namespace
 
-bool RecordFiniteQuick(const ObjectRecord& r) { return NoExponentAllOnes(r) || RecordFinite(r); }
+bool RecordFiniteQuick(const ObjectRecord& r) { return NoLargeNumber(r) || RecordFinite(r); }
+
+bool RecordsInReach(int first) {
+  for (int i = std::max(first, 1); i <= ObjectBuffer.Count; ++i)
+    if (!RecordFinite(Rec(i))) return false;
+  return true;
+}
 
 void RecordsKeep(RecordsKept* kept) {
   kept->Some = false;
@@ -131,7 +161,7 @@ bool RecordsChangeHolds(const RecordsKept& kept) {
       if (i > ObjectBuffer.Count) continue;
       const ObjectRecord& r = Rec(i);
       // (The kept copy is read only for a record that may not be finite.)
-      if (!NoExponentAllOnes(r) && memcmp(&r, &kept.Records[k], sizeof r) != 0 && !RecordFinite(r)) holds = false;
+      if (!NoLargeNumber(r) && memcmp(&r, &kept.Records[k], sizeof r) != 0 && !RecordFinite(r)) holds = false;
     }
     for (int i = kept.Count + 1; i <= ObjectBuffer.Count && holds; ++i) holds = RecordFiniteQuick(Rec(i));
     if (holds) return true;
@@ -142,7 +172,7 @@ bool RecordsChangeHolds(const RecordsKept& kept) {
   }
   for (int i = 1; i <= ObjectBuffer.Count && holds; ++i) {
     const ObjectRecord& r = Rec(i);
-    if (NoExponentAllOnes(r)) continue;
+    if (NoLargeNumber(r)) continue;
     const bool altered = i > kept.Count || memcmp(&r, &kept.Records[(size_t)i - 1], sizeof r) != 0;
     if (altered && !RecordFinite(r)) holds = false;
   }
@@ -155,7 +185,11 @@ bool RecordsChangeHolds(const RecordsKept& kept) {
 void CoordinatesRefused() {
   if (RefusalTold) return;
   RefusalTold = true;
-  MsgBoxRangeFloat(GetFocus(), TitleStringId, MsgValueOutOfRange, -FLT_MAX, FLT_MAX, 0);
+  // The bounds in whole millimetres, as a user reads them.
+  char text[StringLimit + 1], composed[StringLimit + 64];
+  StringLoad(MsgValueOutOfRange, text);
+  snprintf(composed, sizeof composed, "%s\n (%.0f <-> %.0f) mm", text, -(double)DrawingReach, (double)DrawingReach);
+  MsgBoxText(GetFocus(), TitleStringId, composed);
 }
 
 void CoordinatesRefusalRearm() { RefusalTold = false; }

@@ -134,15 +134,17 @@ void ViewSetup(HDC dc, View* v, int flags) {
     }
 }
 
-int ViewZoomToRect(const float rect[4], View* v, int allow_enlarge) {
+int ViewZoomToRect(const float rect[4], View* v, int how) {
   float rw = rect[2] - rect[0], rh = rect[3] - rect[1];
   if (std::fabs(rw) < 1e-6f || std::fabs(rh) < 1e-6f) return 0;
+  const bool chosen = how == ZoomChosen;
   View copy = *v;
   copy.ViewOriginX = copy.ViewOriginY = 0.0f;
   ViewSetup(nullptr, &copy, ViewRecompute);
   float f = 0.95f * std::min(copy.FarX / rw, copy.FarY / rh);
-  if (!allow_enlarge && f > 1.0f) f = 1.0f;
+  if (how != ZoomEnlarge && f > 1.0f) f = 1.0f;
   if (v->Zoom * f > ZoomMax) f = ZoomMax / v->Zoom;
+  if (chosen && f > 0 && v->Zoom * f < ZoomMin) f = ZoomMin / v->Zoom;
   if (v->Zoom * f < ZoomMin) {
     ZoomLimitReport(GetFocus());
     return 0;

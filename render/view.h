@@ -57,9 +57,13 @@ void ViewSetup(HDC dc, View* view, int flags);
 // Screen pixels per mm that the calibration of ColorParameters stands for on axis 0 (x) or 1
 // (y): its own figure, or where it is 0 the display's, as the canvas View uses it.
 float CalibrationPixelsPerMm(int axis);
-// Zooms so that rect {x0, y0, x1, y1} (mm) fills the view, centred; allow_enlarge 0 never
-// magnifies beyond the current zoom. Returns 1 when the view changed; message 910 below the limit.
-int ViewZoomToRect(const float rect[4], View* view, int allow_enlarge);
+// Zooms so that rect {x0, y0, x1, y1} (mm) fills the view, centred; how: ZoomKeep never magnifies
+// beyond the current zoom, ZoomEnlarge may, and ZoomChosen is the view that the program chooses
+// for a drawing just opened, imported or pasted: it never magnifies either, and a rect too large
+// for the smallest zoom is shown about its centre at that zoom without a word. Returns 1 when the
+// view changed; message 910 below the limit for a zoom the user asked for.
+enum { ZoomKeep = 0, ZoomEnlarge = 1, ZoomChosen = 2 };
+int ViewZoomToRect(const float rect[4], View* view, int how);
 // Zooms in or out by 3 about point (world x, y), which receives the new centre. 0 when refused.
 int ViewZoomStep(HWND window, View* view, float point[2], int zoom_in);
 // Scrolls the canvas's view: axes holds "H", "V" or both; request is the scroll message's wParam

@@ -179,7 +179,7 @@ void PlaceNew(uint16_t id, View* view) {
   }
   // Objects handed over whole that would not be finite in the view stay where they came.
   ExtentsCompute(0, 0, 1, &PrintParameters, 0);
-  ViewZoomToRect(DrawingExtents, view, 0);
+  ViewZoomToRect(DrawingExtents, view, ZoomChosen);
   DrawingRedraw(1);
   FDirtySet(1);
   CursorSwitch(previous);

@@ -83,7 +83,7 @@ void CursorDefault() { CursorSwitch(nullptr); }
 
 void ZoomToAll(View* view) {
   ExtentsCompute(0, 0, 1, &PrintParameters, 0);
-  if (ViewZoomToRect(DrawingExtents, view, 0) && Canvas()) InvalidateRect(Canvas(), nullptr, TRUE);
+  if (ViewZoomToRect(DrawingExtents, view, ZoomChosen) && Canvas()) InvalidateRect(Canvas(), nullptr, TRUE);
 }
 
 // Moves objects first..count so that the centre of their extents lies on the drop point. Objects

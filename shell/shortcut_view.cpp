@@ -47,7 +47,7 @@ void WholeDrawing() {
   else
     ExtentsCompute(0, 0, 1, &PrintParameters, 0);
   const bool empty = !(DrawingExtents[0] <= DrawingExtents[2]) || !(DrawingExtents[1] <= DrawingExtents[3]);
-  if (empty || !ViewZoomToRect(DrawingExtents, &CanvasView, 1)) {
+  if (empty || !ViewZoomToRect(DrawingExtents, &CanvasView, ZoomEnlarge)) {
     Release(ShortcutWholeDrawing);
     return;
   }

@@ -11,6 +11,7 @@
 #include "files/exchange/exchange_tables.h"
 #include "files/progress.h"
 #include "model/object_buffer.h"
+#include "model/record_finite.h"
 #include "model/record_init.h"
 #include "core/message_ids.h"
 #include "core/messages.h"
@@ -339,6 +340,12 @@ int ImportRun(const char* format_name) {
     const bool added = ObjectBuffer.Count > count;
     if (r == ExchangeOk && !added) MsgBoxId(Owner(), TitleStringId, MsgExternalFormatError);
     imported = added && (r == ExchangeOk || r == ExchangeSkipped || r == ExchangeFull);
+    if (imported && !RecordsInReach(count + 1)) {
+      // Scaled to mm, the molecule would reach beyond the drawing: none of it is taken.
+      CoordinatesRefusalRearm();
+      CoordinatesRefused();
+      imported = false;
+    }
     if (!imported) {
       ObjectBuffer.Count = count;
       TextBuffer.Used = text_used;

@@ -312,7 +312,7 @@ using Record = ImportMolecule;
 // The box of the rows [from, to) in x and y.
 struct Box {
   double XMin = FloatMax, XMax = -FloatMax, YMin = FloatMax, YMax = -FloatMax;
-  bool Within() const { return XMin >= -ImportReach && XMax <= ImportReach && YMin >= -ImportReach && YMax <= ImportReach; }
+  bool Within(float reach) const { return XMin >= -reach && XMax <= reach && YMin >= -reach && YMax <= reach; }
   Box Moved(double dx, double dy) const { return {XMin + dx, XMax + dx, YMin + dy, YMax + dy}; }
 };
 
@@ -333,9 +333,10 @@ int AtomEnd(const std::vector<Record>& records, size_t r) {
 // How far the whole layout [low, high] must move along one axis to stand within the reach: not at
 // all when it does, or when it is wider than the reach (its records then stay where they are).
 double IntoReach(double low, double high) {
-  if (high - low > 2.0 * ImportReach) return 0;
-  if (high > ImportReach) return ImportReach - high;
-  if (low < -ImportReach) return -ImportReach - low;
+  const double reach = ImportReachNow();
+  if (high - low > 2.0 * reach) return 0;
+  if (high > reach) return reach - high;
+  if (low < -reach) return -reach - low;
   return 0;
 }
 
@@ -374,7 +375,7 @@ void RecordsLayOut(const std::vector<Record>& records) {
   const double sx = IntoReach(all.XMin, all.XMax), sy = IntoReach(all.YMin, all.YMax);
   for (int r = 0; r < count; ++r) {
     dx[r] += sx, dy[r] += sy;
-    if (!boxes[r].Moved(dx[r], dy[r]).Within()) dx[r] = dy[r] = 0;
+    if (!boxes[r].Moved(dx[r], dy[r]).Within(ImportReachNow())) dx[r] = dy[r] = 0;
     if (dx[r] == 0 && dy[r] == 0) continue;
     for (int i = records[r].Atom; i < AtomEnd(records, r); ++i) {
       ImportAtom& a = ExchangeState.AtomTable[i];

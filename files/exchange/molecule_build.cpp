@@ -19,6 +19,7 @@
 #include "files/progress.h"
 #include "model/geometry.h"
 #include "model/object_buffer.h"
+#include "model/record_finite.h"
 
 namespace {
 
@@ -271,12 +272,19 @@ void LimitSay(int stop) {
 
 }  // namespace
 
+float ImportReachNow() {
+  const ImportExportParameterSet& p = ExchangeParameters;
+  const float scale = p.Ang_to_mm > 0 && std::isfinite(p.Ang_to_mm) ? p.Ang_to_mm : 12.0f;
+  return std::min(ImportReach, DrawingReach / scale);
+}
+
 bool ImportMoleculeSound(int atom_from, int atom_to, int bond_from, int bond_to) {
   const ImportAtom* atoms = ExchangeState.AtomTable;
+  const float reach = ImportReachNow();
   for (int i = atom_from; i < atom_to; ++i) {
     const ImportAtom& a = atoms[i];
     // Not a number compares false, so it fails the reach as well.
-    if (!(std::fabs(a.X) <= ImportReach && std::fabs(a.Y) <= ImportReach && std::fabs(a.Z) <= ImportReach))
+    if (!(std::fabs(a.X) <= reach && std::fabs(a.Y) <= reach && std::fabs(a.Z) <= reach))
       return false;
     if (!std::isfinite(a.ChargeValue)) return false;
   }

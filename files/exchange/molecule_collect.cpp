@@ -445,7 +445,7 @@ namespace {
 // "(lower <-> upper)" of a field: the whole numbers that fit it, or every finite float for a
 // field as wide as its number; a place (reach set) no further out than the reader takes it.
 void FieldBoundsSay(int width, int decimals, bool reach) {
-  const int most = (int)ImportReach;
+  const int most = (int)ImportReachNow();
   if (width <= 0) {
     if (reach)
       MsgBoxRangeInt(GetFocus(), TitleStringId, MsgValueOutOfRange, -most, most);
@@ -466,15 +466,16 @@ void FieldBoundsSay(int width, int decimals, bool reach) {
 }  // namespace
 
 // The first three numbers of every format are the atom's place: written no further out than the
-// readers take a place (ImportReach), so that every file written reads back as written.
+// readers take a place (ImportReachNow), so that every file written reads back as written.
 bool ExportFieldsFit(int count, const int* widths, int decimals, void (*values)(const ImportAtom& atom, float* out)) {
   const ExchangeStateRecord& s = ExchangeState;
   int failed = NotFiniteAxis >= 0 && NotFiniteAxis < count ? NotFiniteAxis : -1;
+  const float reach = ImportReachNow();
   float v[8];
   for (int i = 1; failed < 0 && i <= s.AtomCount; ++i) {
     values(s.AtomTable[i], v);
     for (int k = 0; k < count && failed < 0; ++k) {
-      if (k < 3 && !(std::fabs(v[k]) <= ImportReach)) failed = k;
+      if (k < 3 && !(std::fabs(v[k]) <= reach)) failed = k;
       else if (widths[k] > 0 ? !FixedFits(v[k], widths[k], decimals) : !std::isfinite(v[k])) failed = k;
     }
   }

@@ -18,8 +18,11 @@ void ImportAtomsFilter(int* first = nullptr, int count = 0);
 // there a float keeps an atom's place to a hundredth of an Angstrom, so that a molecule keeps its
 // shape wherever it stands or is moved to, and its drawing stays within every computation's range.
 const float ImportReach = 65536.0f;
+// The reach at the current factor of mm per Angstrom: ImportReach, or less where the factor would
+// take a place within it beyond the drawing's reach.
+float ImportReachNow();
 // Whether atom rows [atom_from, atom_to) and bond rows [bond_from, bond_to) make a molecule the
-// build can take: every atom's x, y and z a number within ImportReach and its charge a finite
+// build can take: every atom's x, y and z a number within ImportReachNow() and its charge a finite
 // number, every bond between two different atoms of these rows, no pair of atoms bonded twice.
 bool ImportMoleculeSound(int atom_from, int atom_to, int bond_from, int bond_to);
 // The whole tables as one molecule: filtered, and one atom object per atom and one bond object

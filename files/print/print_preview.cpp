@@ -85,7 +85,7 @@ int PrintPreviewDraw(HWND window, HDC dc, View* view, int flag, int) {
   page[3] += e[1] - p.YShift / faktor;
 
   if (flag == 0) {
-    ViewZoomToRect(page, view, 1);
+    ViewZoomToRect(page, view, ZoomEnlarge);
     if (locked_here) BuffersUnlock();
     return 1;
   }

@@ -82,19 +82,26 @@ HDC PrinterGetDC(int create, int portrait) {
 
 int PrinterKnown() { return PrinterGetDC(0, 1) ? 1 : 0; }
 
+// An offset that an alignment computes stays within the range of the print dialog: a drawing too
+// large for the sheet lies with its edge there (and partly outside, as the preview shows).
+static float ShiftHeld(float shift) {
+  if (shift > PrintShiftLimit) return PrintShiftLimit;
+  return shift >= -PrintShiftLimit ? shift : -PrintShiftLimit;   // NaN: the lower limit
+}
+
 void PrintOffsetsSet(PrintParameterSet* print, const float page[4]) {
   const float w = (PrintExtents[2] - PrintExtents[0]) * print->Faktor;
   const float h = (PrintExtents[3] - PrintExtents[1]) * print->Faktor;
   switch (print->XPosition) {
     case 1: print->XShift = 0; break;
-    case 2: print->XShift = ((page[2] - page[0]) - w) * 0.5f; break;
-    case 3: print->XShift = page[2] - w; break;
+    case 2: print->XShift = ShiftHeld(((page[2] - page[0]) - w) * 0.5f); break;
+    case 3: print->XShift = ShiftHeld(page[2] - w); break;
     default: if (print->XShift == 0) print->XPosition = 1; break;
   }
   switch (print->YPosition) {
     case 1: print->YShift = 0; break;
-    case 2: print->YShift = ((page[3] - page[1]) - h) * 0.5f; break;
-    case 3: print->YShift = page[3] - h; break;
+    case 2: print->YShift = ShiftHeld(((page[3] - page[1]) - h) * 0.5f); break;
+    case 3: print->YShift = ShiftHeld(page[3] - h); break;
     default: if (print->YShift == 0) print->YPosition = 1; break;
   }
 }

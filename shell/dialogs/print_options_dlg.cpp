@@ -145,9 +145,9 @@ bool ReadBack(bool command) {
   const uint16_t report = command ? 1 : 0;
   float value = 0;
   bool ok = false;
-  if (DlgItemGetFloat(S.Dialog, IdXShift, -1000, 1000, &value, report, 1) != FieldError) {
+  if (DlgItemGetFloat(S.Dialog, IdXShift, -PrintShiftLimit, PrintShiftLimit, &value, report, 1) != FieldError) {
     w.XShift = value;
-    if (DlgItemGetFloat(S.Dialog, IdYShift, -1000, 1000, &value, report, 1) != FieldError) {
+    if (DlgItemGetFloat(S.Dialog, IdYShift, -PrintShiftLimit, PrintShiftLimit, &value, report, 1) != FieldError) {
       w.YShift = value;
       if (DlgItemGetFloat(S.Dialog, IdFaktor, 0.01f, 100, &value, report, 0) != FieldError) {
         w.Faktor = value;

@@ -300,6 +300,19 @@ void DrawingFileTest::SetsPatternFill() {
     memcpy(p, s.Tag, 4);
     for (size_t i = 4; i < s.Bytes; ++i) p[i] = (uint8_t)i;
   }
+  // The keyed reals a drawing may carry lie within their ranges: each gets a value of its own.
+  for (uint8_t group : {ParamGroupFont, ParamGroupBond, ParamGroupGraphic, ParamGroupPrint}) {
+    const ParameterSetInfo* info = ParameterSetFor(group);
+    for (int f = 0; f < info->FieldCount; ++f) {
+      const ParameterField& field = info->Fields[f];
+      if (field.Form != FormFloatArray) continue;
+      for (int k = 0; k < field.Count; ++k) {
+        const size_t at = field.Offset + 4u * k;
+        const float v = (float)(field.Lower + (field.Upper - field.Lower) * (double)(at % 97 + 1) / 100);
+        memcpy((uint8_t*)info->Current + at, &v, 4);
+      }
+    }
+  }
 }
 
 void DrawingFileTest::Empty() {

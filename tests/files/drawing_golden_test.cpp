@@ -165,14 +165,17 @@ class GoldenFiles : public DrawingFileTest {
       EXPECT_EQ(std::string(face.FaceName), d.Faces[i].Name) << i;
       EXPECT_TRUE(d.Faces[i].ZeroPadded) << i;
     }
-    // The four sets whole, as SetsPatternFill left them: the tag, its zero byte, then the pattern.
-    const struct { const char* Tag; size_t Bytes; } sets[] = {{"/F/", 446}, {"/B/", 48}, {"/G/", 41}, {"/D/", 52}};
+    // The four sets whole, as SetsPatternFill left them: the tag, its zero byte, then the pattern
+    // (with the keyed reals within their ranges).
+    const struct { const char* Tag; size_t Bytes; const void* Set; } sets[] = {
+        {"/F/", 446, &FontParameters}, {"/B/", 48, &BondParameters}, {"/G/", 41, &GraphicParameters},
+        {"/D/", 52, &PrintParameters}};
     for (const auto& s : sets) {
       auto it = d.Sets.find(s.Tag);
       ASSERT_NE(d.Sets.end(), it) << s.Tag;
       ASSERT_EQ(s.Bytes, it->second.size()) << s.Tag;
       for (size_t k = 0; k < s.Bytes; ++k)
-        ASSERT_EQ(k < 3 ? (uint8_t)s.Tag[k] : k == 3 ? 0 : (uint8_t)k, it->second[k]) << s.Tag << " byte " << k;
+        ASSERT_EQ(k < 3 ? (uint8_t)s.Tag[k] : k == 3 ? 0 : ((const uint8_t*)s.Set)[k], it->second[k]) << s.Tag << " byte " << k;
     }
   }
 };

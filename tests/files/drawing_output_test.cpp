@@ -105,10 +105,8 @@ TEST_F(DrawingOutput, DamagedRecordsAndAZeroFactorFromASettingsFileFinish) {
   const int line = LineAdd();
   Rec(line).Line.Length = 1e35f;
   Rec(line).ForegroundLevel = 255;
-  const Bytes saved = WriteMemory();
-  Empty();
-  ASSERT_EQ(1, ReadMemory(saved, 0, 0));
-  // Numbers that are not finite the reader refuses as damaged; the output meets them all the same.
+  // Numbers that are not finite or lie beyond the reach of a drawing the reader refuses; the
+  // output meets them all the same.
   Rec(a).Atom.OriginX = nan;
   Rec(line).Line.OriginX = nan;
 
@@ -120,9 +118,15 @@ TEST_F(DrawingOutput, DamagedRecordsAndAZeroFactorFromASettingsFileFinish) {
                   "Backgroundtyp=1\r\nBackground Colors=-3,900\r\n";
               return Bytes(t.begin(), t.end());
             }());
+  const float faktor = ParameterShadows.PrintParameters.Faktor, shift = ParameterShadows.PrintParameters.ShadowShift;
   ASSERT_EQ(1, SettingsFileIO(0, 0, 0));
   ParametersFromShadows(0x08);
-  EXPECT_EQ(0, PrintParameters.Faktor);
+  // A factor and a shift beyond the ranges of their dialog are not taken; the output meets them
+  // all the same.
+  EXPECT_EQ(faktor, PrintParameters.Faktor);
+  EXPECT_EQ(shift, PrintParameters.ShadowShift);
+  PrintParameters.Faktor = 0;
+  PrintParameters.ShadowShift = -1e30f;
   const View v = Scaled(4, 200, 200);
   const int gdi = GdiObjectCount();
   for (int mode : {DrawPrint, DrawMetafile}) {

@@ -492,7 +492,9 @@ TEST_F(OlderDrawings, DamagedStreamsEndCleanly) {
   const std::vector<std::string> known = {"Fehler bei Grafikobjekt, QVZ-Datei ist fehlerhaft",
                                           "Unbekanntes Grafikobjekt, QVZ-Datei ist fehlerhaft",
                                           "Konvertierte Qorvanta für DOS Datei ist fehlerhaft!",
-                                          "Nicht genügend Speicher für Grafikpuffer", "Kein Platz im Textpuffer!"};
+                                          "Nicht genügend Speicher für Grafikpuffer", "Kein Platz im Textpuffer!",
+                                          // an object beyond the reach of a drawing
+                                          "Wert liegt au\xdf" "erhalb zul\xe4ssiger Grenzen: \n (-1000000 <-> 1000000) mm"};
   auto check = [&](const std::string& bytes) {
     Empty();
     UiFakesReset();

@@ -190,6 +190,40 @@ TEST_F(SettingsFile, NumbersBeyondTheirFieldsRangeKeepTheField) {
   }
 }
 
+// A settings file whose reals lie beyond what their dialogs allow (millimetres per Angstrom of
+// 1e30 or 1e-7, a print offset of 5 m, a print factor of 0, a double-bond spacing of a metre, a
+// grid origin 10 km out, beyond the reach of a drawing): reading keeps each such field as it was
+// and sounds one signal for it; the bounds themselves are taken.
+TEST_F(SettingsFile, RealsBeyondTheRangeOfTheirDialogKeepTheField) {
+  struct Case {
+    const char* Section;
+    const char* Key;
+    const char* Text;
+    const float* Field;
+    float Taken;   // 0: kept
+  } cases[] = {
+      {"Import/ExportParameters", "Ang_to_mm", "1e30", &ParameterShadows.ImportExportParameters.Ang_to_mm, 0},
+      {"Import/ExportParameters", "Ang_to_mm", "1e-7", &ParameterShadows.ImportExportParameters.Ang_to_mm, 0},
+      {"Import/ExportParameters", "Ang_to_mm", "100", &ParameterShadows.ImportExportParameters.Ang_to_mm, 100},
+      {"PrintParameters", "x-Shift", "-5000", &ParameterShadows.PrintParameters.XShift, 0},
+      {"PrintParameters", "x-Shift", "-1000", &ParameterShadows.PrintParameters.XShift, -1000},
+      {"PrintParameters", "Faktor", "0", &ParameterShadows.PrintParameters.Faktor, 0},
+      {"BondParameters", "Double", "1000", &ParameterShadows.BondParameters.Double, 0},
+      {"BondParameters", "Double", "0.01", &ParameterShadows.BondParameters.Double, 0.01f},
+      {"GridParameters", "x-0-position", "1e7", &ParameterShadows.GridParameters.X0Position[0], 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Key << "=" << c.Text);
+    ParameterSetsInit();
+    const float before = *c.Field;
+    FileText(std::string("[") + c.Section + "]\r\n" + c.Key + "=" + c.Text + "\r\n");
+    UiFake.Beeps.clear();
+    ASSERT_EQ(1, SettingsFileIO(0, 0, 0));
+    EXPECT_EQ(c.Taken ? c.Taken : before, *c.Field);
+    EXPECT_EQ(c.Taken ? 0u : 1u, Signals());
+  }
+}
+
 TEST_F(SettingsFile, FontFormsKeepFacesWithBlanks) {
   FileText(
       "[F]\r\nA=-20 0 0 0 400 1 0 0 0 3 2 1 18 Times New Roman\r\n"
@@ -262,8 +296,9 @@ void KeyedFieldsFill() {
         switch (field.Form) {
           case FormInt16Array: ((int16_t*)at)[i] = (int16_t)(serial * 37 - 900); break;
           case FormByteArray: ((uint8_t*)at)[i] = (uint8_t)(serial * 7); break;
-          case FormFloatArray: ((float*)at)[i] = serial * 1.125f - 40; break;
-          case FormDoubleArray: ((double*)at)[i] = serial * 0.001 + 3; break;
+          // A value of its own for each real, within the range of its field.
+          case FormFloatArray: ((float*)at)[i] = (float)(field.Lower + (field.Upper - field.Lower) * (1 + serial % 89) / 100); break;
+          case FormDoubleArray: ((double*)at)[i] = field.Lower + (field.Upper - field.Lower) * (1 + serial % 89) / 100; break;
           case FormColor: *(COLORREF*)at = RGB(serial, 255 - serial, serial * 3); break;
           case FormString: memset(at, 0, 32); snprintf((char*)at, 32, "Face %d", serial); break;
           case FormLogFont: {

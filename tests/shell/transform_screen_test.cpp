@@ -12,6 +12,7 @@
 #include "core/own_button_ids.h"
 #include "core/tool_state.h"
 #include "model/object_buffer.h"
+#include "model/record_finite.h"
 #include "model/parameter_sets.h"
 #include "render/primitives.h"
 #include "render/view.h"
@@ -158,9 +159,9 @@ TEST_F(TransformScreen, EveryTransformByMouseLeavesTheCanvasAsAFreshRepaint) {
     }
 }
 
-// The same transforms of a selection that reaches far out: two atoms at 2.5e38 mm, which a zoom
-// or a stretch by two or by one and a half, a turn of some 50 degrees or a mirror at an axis beside them
-// would put past the float range. Each such step is refused: the one range message, every atom where it was, the mode ended
+// The same transforms of a selection that reaches far out: two atoms 10 mm inside the reach of a
+// drawing, which a zoom or a stretch by two or by one and a half, a turn of some 50 degrees or a
+// mirror at an axis beside them would put past it. Each such step is refused: the one range message, every atom where it was, the mode ended
 // by its gesture as always, and the canvas as a fresh repaint shows it.
 TEST_F(TransformScreen, ATransformWhoseResultWouldNotBeFiniteIsRefusedWithOneMessage) {
   struct Case {
@@ -197,7 +198,8 @@ TEST_F(TransformScreen, ATransformWhoseResultWouldNotBeFiniteIsRefusedWithOneMes
     SCOPED_TRACE(c.Name);
     ObjectBuffer.Count = 0;
     Drawing();
-    for (float x : {2.5e38f, -2.5e38f}) Rec(MolAtom(x, 2.5e38f, "C")).ObjectFlags |= FlagSelected;
+    const float edge = DrawingReach - 10;
+    for (float x : {edge, -edge}) Rec(MolAtom(x, edge, "C")).ObjectFlags |= FlagSelected;
     ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
     InvalidateRect(Canvas, nullptr, TRUE);
     ASSERT_EQ(0, Ghosts("far_before"));

@@ -5,6 +5,7 @@
 #include "tests/files/temp_folder.h"
 #include "tests/support/molecule_builder.h"
 #include "tests/support/clipboard_text.h"
+#include "tests/shell/scripted_dialogs.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "core/own_button_ids.h"
@@ -17,6 +18,13 @@
 #include "files/drawing_stream.h"
 #include "files/file_dialog_state.h"
 #include "files/paths.h"
+#include "files/exchange/import_driver.h"
+#include "files/print/print_job.h"
+#include "files/print/printer_dc.h"
+#include "files/settings_format.h"
+#include "model/record_finite.h"
+#include "render/view.h"
+#include "shell/palette_actions.h"
 #include "files/snapshots.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
@@ -624,19 +632,25 @@ class HangBound {
   HANDLE Done, Thread;
 };
 
-// Einfügen of a drawing whose text is stretched a thousand million times, or is 3e38 mm wide or
-// high, then Selektieren > Alles deselektieren and the canvas painted: the program answers at once
-// (no font that large is made), and the text is in the drawing.
+// Einfügen of a drawing whose text is stretched as far as the reach of a drawing allows (its
+// size 2,000 m), wide, high or turned, then Selektieren > Alles deselektieren and the canvas
+// painted: the program answers at once (no font that large is made), and the text is in the
+// drawing. Stretched a thousand million times or 3e38 mm wide or high, it reaches beyond: the
+// paste is refused at once with one message.
 TEST_F(UndoKeptTest, ATextStretchedPastAnyDevicePastesAndDrawsAtOnce) {
   struct Case {
     const char* Name;
     size_t Entry;   // of the placement block
     float Value;
+    bool Pasted;
   } cases[] = {
-      {"a width factor of 1e9", 0, 4e9f},
-      {"3e38 mm wide", 0, 3e38f},
-      {"3e38 mm high", 12, 3e38f},
-      {"stretched and turned", 4, 4e9f},
+      {"2,000 m wide", 0, 2e6f, true},
+      {"2,000 m high", 12, 2e6f, true},
+      {"turned, 2,000 m", 4, 2e6f, true},
+      {"a width factor of 1e9", 0, 4e9f, false},
+      {"3e38 mm wide", 0, 3e38f, false},
+      {"3e38 mm high", 12, 3e38f, false},
+      {"stretched and turned", 4, 4e9f, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -655,6 +669,11 @@ TEST_F(UndoKeptTest, ATextStretchedPastAnyDevicePastesAndDrawsAtOnce) {
       UpdateWindow(ShellWindows.Canvas);
       BuffersLock();
     }
+    if (!c.Pasted) {
+      EXPECT_EQ(Boxes().size(), 1u);
+      EXPECT_EQ(Live(), 0);
+      continue;
+    }
     EXPECT_TRUE(Boxes().empty());
     ASSERT_EQ(ObjectBuffer.Count, 1);
     EXPECT_EQ(Rec(1).Type, ObjText);
@@ -667,50 +686,243 @@ TEST_F(UndoKeptTest, ATextStretchedPastAnyDevicePastesAndDrawsAtOnce) {
 const char RangeLead[] = "Wert liegt au\xdf" "erhalb zul\xe4ssiger Grenzen: ";
 const char DamagedText[] = "Fehler bei Grafikobjekt, QVZ-Datei ist fehlerhaft";
 
-// Three C atoms at x = +3e38, -3e38 and 0 mm: finite, the whole float range between them.
-std::string FarApart() {
-  return Stream6(std::string("C\0C\0C\0", 6), ObjectSection('g', {StreamObject(ObjAtom, LabelPayload(ObjAtom, 3e38f, 0)),
-                                                                  StreamObject(ObjAtom, LabelPayload(ObjAtom, -3e38f, 2)),
-                                                                  StreamObject(ObjAtom, LabelPayload(ObjAtom, 0, 4))}));
-}
+// The refusal of what lies beyond the reach of a drawing, with bounds a user reads.
+const std::string ReachRefused = std::string(RangeLead) + "\n (-1000000 <-> 1000000) mm";
 
-// Öffnen of that drawing, Alles selektieren, Ctrl+C and Bearbeiten > Einfügen through the real
-// clipboard: placed in the view, the copy would have an atom at +infinity, so the paste is refused
-// with the range message and the drawing, its undo and its changed state stay. Speichern unter and
-// Öffnen of the saved file then bring the three atoms back without a word of damage.
-TEST_F(UndoKeptTest, APasteThatWouldNotBeFiniteIsRefusedAndTheSavedDrawingOpensAgain) {
-  Answers.push_back({folder_.Write("weit.qvz", FarApart()), 0, false});
-  Command(CmdOpen);
-  ASSERT_EQ(Live(), 3);
-  Key(VK_F11, true, true);   // Ctrl+Shift+F11: all selected
-  Key('C', true);
-  Painted();
-  Boxes();   // the zoom that cannot show it all (910), the picture too large for the clipboard (922)
-  const std::string undo = UndoBytes(), before = DrawingNow();
-  const uint16_t changed = DrawingChangedFlag;
-  Command(CmdPaste);
-  const std::vector<std::string> boxes = Boxes();
-  ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
-  EXPECT_EQ(boxes[0].rfind(RangeLead, 0), 0u) << boxes[0];
-  EXPECT_TRUE(DrawingNow() == before);
-  EXPECT_TRUE(UndoBytes() == undo);
-  EXPECT_EQ(DrawingChangedFlag, changed);
-  for (int i = 1; i <= ObjectBuffer.Count; ++i) EXPECT_TRUE(std::isfinite(Rec(i).Atom.OriginX)) << i;
-
+// That drawing (its atoms bonded to the one at 0) through Bearbeiten > Einfügen from the real
+// clipboard, Öffnen and a drop, and a MOLfile C-C-O at x = -2e37, 0 and +2e37 Angstrom imported:
+// each is refused with the one range message, which names the reach of a drawing in mm, and the
+// drawing, its undo and its changed state stay as they were. Speichern unter and Öffnen of the
+// saved drawing then bring it back without a word, and Rückgängig still undoes the delete.
+TEST_F(UndoKeptTest, ADrawingBeyondTheReachIsRefusedOnEveryWayInWithItsBounds) {
+  std::string bond("\x01\0\x03\0\x00", 5);
+  bond += std::string(8, '\0');
+  std::string bond2("\x02\0\x03\0\x00", 5);
+  bond2 += std::string(8, '\0');
+  const std::string outside = Stream6(std::string("C\0C\0C\0", 6),
+                                  ObjectSection('g', {StreamObject(ObjAtom, LabelPayload(ObjAtom, 3e38f, 0)),
+                                                      StreamObject(ObjAtom, LabelPayload(ObjAtom, -3e38f, 2)),
+                                                      StreamObject(ObjAtom, LabelPayload(ObjAtom, 0, 4)),
+                                                      StreamObject(ObjBond, bond), StreamObject(ObjBond, bond2)}));
+  const std::string file = folder_.Write("weit.qvz", outside);
+  const std::string molfile = folder_.Write("weit.mol",
+      "CCO\r\n  Programm\r\n\r\n  3  2  0  0  0  0            999 V2000\r\n"
+      "-2.0000e37    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+      "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+      " 2.0000e37    0.0000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+      "  1  2  1  0\r\n  2  3  1  0\r\nM  END\r\n");
+  BenzolWithoutItsCircle();
+  enum Path { Pasted, Opened, Dropped, Imported };
+  for (Path path : {Pasted, Opened, Dropped, Imported}) {
+    SCOPED_TRACE(path);
+    InvalidateRect(ShellWindows.Canvas, nullptr, TRUE);   // every bond's geometry computed
+    Painted();
+    const std::string undo = UndoBytes(), before = DrawingNow();
+    const uint16_t changed = DrawingChangedFlag;
+    UiFake.Boxes.clear();
+    UiFake.Answers = {IDNO};   // not saved first
+    if (path == Pasted) {
+      ClipboardPut(AppState.ClipFormat, outside);
+      Command(CmdPaste);
+    } else if (path == Opened) {
+      Answers.push_back({file, 0, false});
+      Command(CmdOpen);
+    } else if (path == Dropped) {
+      BuffersUnlock();
+      FilesDrop(Frame, {file}, {300, 200});
+      BuffersLock();
+    } else {
+      FileSelectionSet(molfile.c_str(), nullptr);
+      Answers.push_back({molfile, ImportRowForExtension("mol"), false});
+      Command(CmdImport);
+    }
+    std::vector<std::string> boxes = Boxes();
+    if (path != Pasted && !boxes.empty() && boxes[0].rfind(RangeLead, 0) != 0) boxes.erase(boxes.begin());   // the save question
+    EXPECT_EQ(boxes, std::vector<std::string>{ReachRefused});
+    EXPECT_TRUE(DrawingNow() == before);
+    EXPECT_TRUE(UndoBytes() == undo);
+    EXPECT_EQ(DrawingChangedFlag, changed);
+  }
   const std::string saved = folder_.File("gespeichert.qvz");
   Answers.push_back({saved, 0, false});
   Command(CmdSaveAs);
   EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  Key(VK_BACK, false, false, true);   // Alt+BkSp: the circle is back
+  EXPECT_EQ(Live(), 13);
   Answers.push_back({saved, 0, false});
+  UiFake.Answers = {IDNO};
   Command(CmdOpen);
-  for (const std::string& b : Boxes()) EXPECT_NE(b, DamagedText);
-  EXPECT_EQ(Live(), 3);
+  std::vector<std::string> boxes = Boxes();
+  if (!boxes.empty()) boxes.erase(boxes.begin());   // the save question
+  EXPECT_EQ(boxes, std::vector<std::string>{});
+  EXPECT_EQ(Live(), 12);
+}
+
+// Whether every record, every parameter set a drawing carries and the canvas's view hold numbers
+// that the program computes with: within the reach of a drawing and the ranges of the sets.
+void ExpectAllHeld(const char* step) {
+  SCOPED_TRACE(step);
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) EXPECT_TRUE(RecordFinite(Rec(i))) << "record " << i;
+  for (uint8_t group : {ParamGroupFont, ParamGroupBond, ParamGroupGraphic, ParamGroupPrint, ParamGroupGrid})
+    EXPECT_TRUE(ParameterSetHeld(group, ParameterSetFor(group)->Current)) << "set " << (int)group;
+  const View& v = CanvasView;
+  for (float f : {v.ViewOriginX, v.ViewOriginY, v.FarX, v.FarY, v.MmPerPixelX, v.MmPerPixelY, v.Zoom})
+    EXPECT_TRUE(std::isfinite(f)) << "the view";
+}
+
+// Two carbons bonded across the whole reach of a drawing, 10 mm inside its ends: Öffnen shows
+// them at the smallest zoom without a word (the program chose that view); then each view
+// command, the scroll bar pulled to its end, Druckvorschau, Drucken closed with OK and Drucken to
+// the test printer, a click and a Ctrl+click of the bond, atom and every graphic tool in the view
+// and beyond the reach: every record and every parameter set stays within its bounds, a click
+// beyond the reach is refused with one message and places nothing, Speichern unter writes a
+// file that Öffnen takes, and Rückgängig brings back what Entf deleted.
+TEST_F(UndoKeptTest, ADrawingAcrossTheWholeReachCanBeViewedPrintedDrawnInSavedAndUndone) {
+  const float edge = DrawingReach - 10;
+  std::string bond("\x01\0\x02\0\x00", 5);
+  bond += std::string(8, '\0');
+  const std::string wide = Stream6(std::string("C\0C\0", 4),
+                                   ObjectSection('g', {StreamObject(ObjAtom, LabelPayload(ObjAtom, -edge, 0)),
+                                                       StreamObject(ObjAtom, LabelPayload(ObjAtom, edge, 2)),
+                                                       StreamObject(ObjBond, bond)}));
+  Answers.push_back({folder_.Write("breit.qvz", wide), 0, false});
+  Command(CmdOpen);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  ASSERT_EQ(Live(), 3);
+  ExpectAllHeld("Öffnen");
+
+  const std::string zoom_told = "Ung\xfcltiger Vergr\xf6\xdf" "erungsfaktor (>= 200)";
+  for (uint16_t id : {CmdViewAll, CmdViewNormal, CmdViewDetail, CmdViewPrevious, CmdViewAll}) {
+    Command(id);
+    for (const std::string& b : Boxes()) EXPECT_EQ(b, zoom_told);   // the whole drawing does not fit
+    ExpectAllHeld("a view command");
+  }
+  char device[256] = "";
+  GetProfileStringA("windows", "Device", "", device, sizeof device);
+  WriteProfileStringA("windows", "Device", "Qorvanta PS,WINEPS.DRV,FILE:");
+  PrinterSelection = PrinterNames{};
+  PrinterDefaultNames = PrinterNames{};
+  const std::string ps = folder_.File("druck.ps");
+  const char* kept_output = PrintOutputFile;
+  PrintOutputFile = ps.c_str();
+  for (int button : {IDOK, 1116}) {   // OK, then Drucken
+    DialogScriptsInstall({{"PRINTOPTIONS", [button](HWND d) { DlgPress(d, button); }}});
+    UiFake.Answers = {IDYES, IDYES};   // printed although it lies partly outside the sheet
+    Command(CmdPrint);
+    Boxes();
+    ExpectAllHeld("Drucken");
+    EXPECT_LE(std::fabs(PrintParameters.XShift), PrintShiftLimit);
+  }
+  UiFake.DialogDriver = nullptr;
+  PrintOutputFile = kept_output;
+  WriteProfileStringA("windows", "Device", device[0] ? device : nullptr);
+  PrinterSelection = PrinterNames{};
+  PrinterDefaultNames = PrinterNames{};
+  Command(CmdPrintPreview);   // the page laid out on the canvas
+  InvalidateRect(ShellWindows.Canvas, nullptr, TRUE);
+  Painted();
+  Command(CmdViewAll);
+  Painted();
+  Boxes();
+  ExpectAllHeld("Druckvorschau");
+  EXPECT_LE(std::fabs(PrintParameters.XShift), PrintShiftLimit);
+  Command(CmdPrintPreview);
+  Painted();
+  Boxes();
+
+  struct Tool {
+    int Group, Index;
+  } tools[] = {{ButtonGroupBond, 0}, {ButtonGroupAtom, 0}};
+  std::vector<Tool> all(std::begin(tools), std::end(tools));
+  for (int g = 0; g < GraphicButtonCount; ++g) all.push_back({ButtonGroupGraphic, g});
+  AppActive = 1;   // the canvas takes presses only in the active program
+  // A press at (x, y), the pointer drawn to (x + dx, y + dy) and let go there.
+  auto click = [&](int x, int y, bool ctrl, int dx = 0, int dy = 0) {
+    const WPARAM keys = ctrl ? MK_CONTROL : 0;
+    UiFakeKey(VK_CONTROL, ctrl);
+    SendMessageA(ShellWindows.Canvas, WM_MOUSEMOVE, keys, MAKELPARAM(x, y));
+    UiFakeKey(VK_LBUTTON, true);
+    SendMessageA(ShellWindows.Canvas, WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(x, y));
+    if (dx || dy) {
+      SendMessageA(ShellWindows.Canvas, WM_MOUSEMOVE, MK_LBUTTON | keys, MAKELPARAM(x + dx / 2, y + dy / 2));
+      SendMessageA(ShellWindows.Canvas, WM_MOUSEMOVE, MK_LBUTTON | keys, MAKELPARAM(x + dx, y + dy));
+    }
+    UiFakeKey(VK_LBUTTON, false);
+    SendMessageA(ShellWindows.Canvas, WM_LBUTTONUP, keys, MAKELPARAM(x + dx, y + dy));
+    UiFakeKey(VK_CONTROL, false);
+    BuffersLock();
+  };
+  RECT client;
+  GetClientRect(ShellWindows.Canvas, &client);
+  const int cx = client.right / 2, cy = client.bottom / 2;
+  for (bool beyond : {false, true}) {
+    Command(CmdViewAll);
+    Boxes();
+    if (beyond) {   // the thumb at the right end: the view lies beyond the reach
+      SendMessageA(ShellWindows.Canvas, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 100), 0);
+      BuffersLock();
+      ExpectAllHeld("the scroll bar at its end");
+      ASSERT_GT(ViewWorldX(&CanvasView, (float)cx), DrawingReach);
+    }
+    for (const Tool& t : all)
+      for (bool ctrl : {false, true}) {
+        SCOPED_TRACE(testing::Message() << (beyond ? "beyond the reach, " : "") << "tool " << t.Group << "/" << t.Index
+                                        << (ctrl ? ", Ctrl" : ""));
+        PaletteButtonAction(nullptr, t.Group, t.Index, 0);
+        BuffersLock();
+        const int live = Live();
+        click(cx - 60, cy - 40, ctrl, 40, 25);   // drawn: a line, a frame, a bond ...
+        click(cx + 30, cy + 20, ctrl);   // a point more for the tools that take more
+        click(cx + 50, cy - 20, ctrl);
+        Key(VK_ESCAPE);
+        const std::vector<std::string> boxes = Boxes();
+        if (beyond) {
+          EXPECT_EQ(boxes, (std::vector<std::string>{ReachRefused, ReachRefused, ReachRefused}));
+          EXPECT_EQ(Live(), live);
+        } else {
+          EXPECT_EQ(boxes, std::vector<std::string>{});
+        }
+        ExpectAllHeld("a click");
+      }
+  }
+  // The thumb in the middle: the view over the drawing again (Ganze Zeichnung cannot show all of
+  // it, and says so).
+  SendMessageA(ShellWindows.Canvas, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 50), 0);
+  BuffersLock();
+  ASSERT_LT(std::fabs(ViewWorldX(&CanvasView, (float)cx)), DrawingReach);
+  PaletteButtonAction(nullptr, ButtonGroupGraphic, 0, 0);
+  BuffersLock();
+  const int before = Live();
+  click(cx - 60, cy + 60, false, 40, 0);   // a line where nothing is yet
+  Key(VK_ESCAPE);
+  AppActive = 0;
+  ASSERT_GT(Live(), before);
+  const std::string saved = folder_.File("gespeichert.qvz");
+  Answers.push_back({saved, 0, false});
+  Command(CmdSaveAs);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  const int drawn = Live();
+  Key(VK_F11, true, true);   // Ctrl+Shift+F11: all selected
+  Key(VK_DELETE);
+  ASSERT_EQ(Live(), 0);
+  Key(VK_BACK, false, false, true);   // Alt+BkSp
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  EXPECT_EQ(Live(), drawn);
+  ExpectAllHeld("Rückgängig");
+  Answers.push_back({saved, 0, false});
+  UiFake.Answers = {IDNO};
+  Command(CmdOpen);
+  std::vector<std::string> boxes = Boxes();
+  if (!boxes.empty()) boxes.erase(boxes.begin());   // the save question
+  EXPECT_EQ(boxes, std::vector<std::string>{});
+  EXPECT_EQ(Live(), drawn);
 }
 
 // A drawing that holds a number that is not finite all the same (planted in memory: an atom's x,
 // then a double-bond spacing of the current sets): Speichern into its file and Speichern unter a
-// new name say once that the drawing is damaged and write nothing, the old file stays byte for
-// byte and the drawing still counts as changed. Put right, Speichern writes it.
+// new name say once which bounds it lies beyond (not that a file is damaged) and write nothing,
+// the old file stays byte for byte and the drawing still counts as changed. Put right, Speichern
+// writes it.
 TEST_F(UndoKeptTest, NoSaveWritesADrawingThatOeffnenWouldRefuse) {
   BenzolWithoutItsCircle();
   const std::string file = folder_.File("Benzol.qvz"), older = TempFolder::Read(file);
@@ -724,14 +936,15 @@ TEST_F(UndoKeptTest, NoSaveWritesADrawingThatOeffnenWouldRefuse) {
     SCOPED_TRACE(planted ? "the double-bond spacing not a number" : "an atom at x infinite");
     if (planted) BondParameters.Double = std::numeric_limits<float>::quiet_NaN();
     else Rec(atom).Atom.OriginX = std::numeric_limits<float>::infinity();
+    const std::string told = planted ? std::string(RangeLead) + "\n (0.01 <-> 100.00) " : ReachRefused;
     UiFake.Boxes.clear();
     Command(CmdSave);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{DamagedText});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{told});
     EXPECT_TRUE(TempFolder::Read(file) == older);
     EXPECT_NE(DrawingChangedFlag, 0);
     Answers.push_back({other, 0, false});
     Command(CmdSaveAs);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{DamagedText});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{told});
     EXPECT_FALSE(TempFolder::Exists(other));
     Rec(atom).Atom.OriginX = x;
     BondParameters.Double = spacing;
@@ -740,6 +953,32 @@ TEST_F(UndoKeptTest, NoSaveWritesADrawingThatOeffnenWouldRefuse) {
   EXPECT_EQ(Boxes(), std::vector<std::string>{});
   EXPECT_FALSE(TempFolder::Read(file) == older);
   EXPECT_EQ(DrawingChangedFlag, 0);
+}
+
+// Rückgängig takes back what the program itself put in the undo state, whatever it holds: an
+// atom planted beyond the reach of a drawing in memory, then Entf of another atom, then
+// Alt+BkSp: no message, both atoms are back, the planted one where it was.
+TEST_F(UndoKeptTest, RueckgaengigRestoresTheUndoStateWhateverItHolds) {
+  BenzolWithoutItsCircle();
+  std::vector<int> atoms;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i)
+    if (Rec(i).Type == ObjAtom) atoms.push_back(i);
+  ASSERT_GE(atoms.size(), 2u);
+  const float x = Rec(atoms[0]).Atom.OriginX;
+  Rec(atoms[0]).Atom.OriginX = 3 * DrawingReach;
+  Rec(atoms[1]).ObjectFlags |= FlagSelected;
+  Key(VK_DELETE);
+  const int deleted = Live();
+  ASSERT_LT(deleted, 12);
+  UiFake.Boxes.clear();
+  Key(VK_BACK, false, false, true);   // Alt+BkSp
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  EXPECT_EQ(Live(), 12);
+  bool planted = false;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) planted = planted || (Rec(i).Type == ObjAtom && Rec(i).Atom.OriginX == 3 * DrawingReach);
+  EXPECT_TRUE(planted);
+  for (int i = 1; i <= ObjectBuffer.Count; ++i)
+    if (Rec(i).Type == ObjAtom && Rec(i).Atom.OriginX == 3 * DrawingReach) Rec(i).Atom.OriginX = x;
 }
 
 // The stream with the f32 at offset of its parameter set section tag ("/F/", "/B/" ...) set.
@@ -751,7 +990,8 @@ std::string WithSetFloat(std::string bytes, const char* tag, size_t offset, floa
 }
 
 // Benzol whose stored font set has an infinite atom font height, or whose bond set a double-bond
-// spacing that is not a number, dropped on the window, opened with "Parametersatz mit einlesen",
+// spacing that is not a number or a metre wide, or whose print set a factor of 0 (below what the
+// print dialog allows), dropped on the window, opened with "Parametersatz mit einlesen",
 // opened after Neu and pasted: one message of a damaged drawing, the drawing on screen stays, and
 // neither the current parameter sets nor their file copies take anything of it. What is drawn
 // and saved afterwards opens again.
@@ -762,7 +1002,9 @@ TEST_F(UndoKeptTest, ADrawingWhoseParameterSetIsDamagedIsADamagedDrawing) {
     const char* Name;
     std::string Bytes;
   } damages[] = {{"font height infinite", WithSetFloat(benzol, "/F/", 380, inf)},
-                 {"double-bond spacing not a number", WithSetFloat(benzol, "/B/", 8, nan)}};
+                 {"double-bond spacing not a number", WithSetFloat(benzol, "/B/", 8, nan)},
+                 {"double-bond spacing of a metre", WithSetFloat(benzol, "/B/", 8, 1000)},
+                 {"print factor 0", WithSetFloat(benzol, "/D/", 16, 0)}};
   enum Path { Dropped, OpenedWithSets, OpenedAfterNew, Pasted };
   BenzolWithoutItsCircle();
   for (const Damage& d : damages)

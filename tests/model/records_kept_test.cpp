@@ -1,5 +1,5 @@
 // Keeping only the records a change alters: the change holds when what it altered among them and
-// what it added is finite, and is taken back whole otherwise, the count with it.
+// what it added is finite and within the reach, and is taken back whole otherwise, the count with it.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
@@ -40,7 +40,11 @@ TEST_F(RecordsKeptTest, AChangeOfTheKeptRecordsIsTakenBackWholeWhenAnyResultIsNo
          Rec(2).Atom.OriginY = inf;
        },
        false},
+      {"a kept atom moved far, within the reach", [](RecordsKept* k) { RecordKeep(k, 2); Rec(2).Atom.OriginX = 999999; }, true},
+      {"a kept atom moved beyond the reach", [](RecordsKept* k) { RecordKeep(k, 2); Rec(2).Atom.OriginX = 3e38f; }, false},
+      {"a kept atom raised beyond the reach", [](RecordsKept* k) { RecordKeep(k, 2); Rec(2).Atom.Z = -2e6f; }, false},
       {"a finite atom added", [](RecordsKept*) { MolAtom(9, 9); }, true},
+      {"an atom added beyond the reach", [](RecordsKept*) { MolAtom(9, 1.5e6f); }, false},
       {"an atom added at infinity", [&](RecordsKept*) { MolAtom(inf, 9); }, false},
       {"a kept atom moved and an atom added at infinity",
        [&](RecordsKept* k) {
@@ -50,8 +54,11 @@ TEST_F(RecordsKeptTest, AChangeOfTheKeptRecordsIsTakenBackWholeWhenAnyResultIsNo
        },
        false},
   };
+  // Keeping only some records, and keeping the whole drawing (where RecordKeep keeps nothing more).
+  for (const bool some : {true, false})
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
+    SCOPED_TRACE(some ? "some kept" : "all kept");
     ObjectBuffer.Count = 0;
     TextBuffer.Used = 0;
     const int a = MolAtom(1, 1), b = MolAtom(2, 1), d = MolAtom(3, 1);
@@ -60,7 +67,10 @@ TEST_F(RecordsKeptTest, AChangeOfTheKeptRecordsIsTakenBackWholeWhenAnyResultIsNo
     ObjBufEnsure((uint16_t)(ObjectBuffer.Count + 4), 0);
     const std::vector<ObjectRecord> before(&Rec(1), &Rec(1) + ObjectBuffer.Count);
     RecordsKept kept;
-    RecordsKeepSome(&kept);
+    if (some)
+      RecordsKeepSome(&kept);
+    else
+      RecordsKeep(&kept);
     c.Change(&kept);
     const std::vector<ObjectRecord> changed(&Rec(1), &Rec(1) + ObjectBuffer.Count);
     EXPECT_EQ(RecordsChangeHolds(kept), c.Holds);

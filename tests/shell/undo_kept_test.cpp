@@ -690,9 +690,10 @@ const char DamagedText[] = "Fehler bei Grafikobjekt, QVZ-Datei ist fehlerhaft";
 const std::string ReachRefused = std::string(RangeLead) + "\n (-1000000 <-> 1000000) mm";
 
 // That drawing (its atoms bonded to the one at 0) through Bearbeiten > Einfügen from the real
-// clipboard, Öffnen and a drop, and a MOLfile C-C-O at x = -2e37, 0 and +2e37 Angstrom imported:
-// each is refused with the one range message, which names the reach of a drawing in mm, and the
-// drawing, its undo and its changed state stay as they were. Speichern unter and Öffnen of the
+// clipboard, Öffnen and a drop, and a plot whose line runs 2.5 km imported: each is refused with
+// the one range message, which names the reach of a drawing in mm; a MOLfile C-C-O at x = -2e37,
+// 0 and +2e37 Angstrom imported is a damaged molecule, refused with the format error. Each time
+// the drawing, its undo and its changed state stay as they were. Speichern unter and Öffnen of the
 // saved drawing then bring it back without a word, and Rückgängig still undoes the delete.
 TEST_F(UndoKeptTest, ADrawingBeyondTheReachIsRefusedOnEveryWayInWithItsBounds) {
   std::string bond("\x01\0\x03\0\x00", 5);
@@ -711,9 +712,11 @@ TEST_F(UndoKeptTest, ADrawingBeyondTheReachIsRefusedOnEveryWayInWithItsBounds) {
       "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
       " 2.0000e37    0.0000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
       "  1  2  1  0\r\n  2  3  1  0\r\nM  END\r\n");
+  // (100,000,000 plotter units of 0.025 mm.)
+  const std::string plot = folder_.Write("weit.hpg", "IN;SP1;PU0,0;PD100000000,0;PU;");
   BenzolWithoutItsCircle();
-  enum Path { Pasted, Opened, Dropped, Imported };
-  for (Path path : {Pasted, Opened, Dropped, Imported}) {
+  enum Path { Pasted, Opened, Dropped, Imported, Plotted };
+  for (Path path : {Pasted, Opened, Dropped, Imported, Plotted}) {
     SCOPED_TRACE(path);
     InvalidateRect(ShellWindows.Canvas, nullptr, TRUE);   // every bond's geometry computed
     Painted();
@@ -732,13 +735,14 @@ TEST_F(UndoKeptTest, ADrawingBeyondTheReachIsRefusedOnEveryWayInWithItsBounds) {
       FilesDrop(Frame, {file}, {300, 200});
       BuffersLock();
     } else {
-      FileSelectionSet(molfile.c_str(), nullptr);
-      Answers.push_back({molfile, ImportRowForExtension("mol"), false});
+      const std::string& name = path == Imported ? molfile : plot;
+      FileSelectionSet(name.c_str(), nullptr);
+      Answers.push_back({name, ImportRowForExtension(path == Imported ? "mol" : "hpg"), false});
       Command(CmdImport);
     }
     std::vector<std::string> boxes = Boxes();
-    if (path != Pasted && !boxes.empty() && boxes[0].rfind(RangeLead, 0) != 0) boxes.erase(boxes.begin());   // the save question
-    EXPECT_EQ(boxes, std::vector<std::string>{ReachRefused});
+    if (path != Pasted && boxes.size() > 1) boxes.erase(boxes.begin());   // the save question
+    EXPECT_EQ(boxes, std::vector<std::string>{path == Imported ? std::string("Formatfehler bei externer Datei (evtl. falscher Dateityp?)") : ReachRefused});
     EXPECT_TRUE(DrawingNow() == before);
     EXPECT_TRUE(UndoBytes() == undo);
     EXPECT_EQ(DrawingChangedFlag, changed);

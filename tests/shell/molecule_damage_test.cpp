@@ -337,6 +337,26 @@ TEST_F(MoleculeDamageTest, TheSdLayoutPlacesEveryRecordThatStandsWithinTheReach)
   EXPECT_EQ(std::vector<std::string>{FormatErrorText}, Said());
 }
 
+// At the largest factor of mm per Angstrom a record well within 65,536 Angstrom can lie beyond the
+// drawing's reach: that record alone is left out, with the format error, in an SD file, MOL2 and
+// HyperChem alike; the others come in, within the drawing's reach.
+TEST_F(MoleculeDamageTest, AtALargeFactorOnlyTheRecordsBeyondTheDrawingsReachAreLeftOut) {
+  const float factor = ImportExportParameters.Ang_to_mm;
+  ImportExportParameters.Ang_to_mm = 100.0f;   // the dialog's largest: the drawing reaches 10,000 Angstrom
+  for (int row : {RowMolfile, RowSybyl2, RowHyperChem}) {
+    SCOPED_TRACE(row);
+    const std::string text = Molecule(row, ChainAtoms(2), ChainBonds(2)) +
+                             Molecule(row, ChainAtoms(2, 30000), ChainBonds(2)) +
+                             Molecule(row, ChainAtoms(3), ChainBonds(3));
+    Import(row == RowMolfile ? "gross.sdf" : row == RowSybyl2 ? "gross.ml2" : "gross.hin", text, row);
+    const Drawn d = Drawing();
+    EXPECT_EQ(5u, d.Atoms.size());
+    for (const DrawnAtom& a : d.Atoms) EXPECT_TRUE(std::fabs(a.X) <= 1.0e6 && std::fabs(a.Y) <= 1.0e6) << a.X << " " << a.Y;
+    EXPECT_EQ(std::vector<std::string>{FormatErrorText}, Said());
+  }
+  ImportExportParameters.Ang_to_mm = factor;
+}
+
 namespace {
 
 const char* const TextFullText = "Kein Platz im Textpuffer!";

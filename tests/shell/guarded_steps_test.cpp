@@ -1,0 +1,357 @@
+// Every command and mode that moves, turns or scales records, driven on the canvas of a main frame
+// by its button, key or menu command and by mouse messages, on a drawing that reaches so far (a
+// depth, a group member or an object's own scale near the float range) that the step would
+// leave a number that is no finite number: the step is refused with the one range message, and
+// every record and the record count are as they were. A refused gesture says so once; the next
+// press on the canvas or the next command may say so again.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+#include "core/app_state.h"
+#include "core/command_ids.h"
+#include "core/own_button_ids.h"
+#include "core/tool_state.h"
+#include "files/drawing_file.h"
+#include "files/drawing_stream.h"
+#include "files/selection_from_path.h"
+#include "model/object_buffer.h"
+#include "model/parameter_sets.h"
+#include "model/record_finite.h"
+#include "render/primitives.h"
+#include "render/view.h"
+#include "tests/files/temp_folder.h"
+#include "tests/shell/dialog_driver.h"
+#include "tests/shell/frame_fixture.h"
+#include "tests/support/molecule_builder.h"
+#include "tests/support/value_kept.h"
+
+namespace {
+
+const char RangeLead[] = "Wert liegt au\xdf" "erhalb zul\xe4ssiger Grenzen: ";
+
+class GuardedSteps : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    SplashCountdown = 0;
+    AppActive = 1;   // the canvas takes presses only in the active program
+    ShowWindow(Frame, SW_SHOWNA);
+    ASSERT_EQ(1, BuffersLock());
+    Fresh();
+  }
+  void TearDown() override {
+    UiFakeKey(VK_LBUTTON, false);
+    UiFakeKey(VK_SHIFT, false);
+    UiFake.DialogDriver = nullptr;
+    BuffersUnlock();
+    FrameTest::TearDown();
+  }
+  const ValueKept<uint16_t> active_kept_{AppActive};
+  const ValueKept<int16_t> atom_like_text_kept_{SystemParameters.Atom_like_Text};
+
+ public:   // the steps of the table's rows
+  // An empty drawing in the view as reset.
+  void Fresh() {
+    ObjectBuffer.Count = 0;
+    TextBuffer.Used = 0;
+    ViewSetup(nullptr, &CanvasView, ViewReset);
+    ViewSetup(nullptr, &CanvasView, ViewRecompute);
+  }
+  // World points by their offset (mm) from the view's corner.
+  float X(float dx) const { return CanvasView.ViewOriginX + dx; }
+  float Y(float dy) const { return CanvasView.ViewOriginY + dy; }
+  void Mouse(UINT message, float dx, float dy, WPARAM keys = 0) {
+    const POINT p = WorldToDevice(&CanvasView, X(dx), Y(dy));
+    BuffersUnlock();
+    SendMessageA(ShellWindows.Canvas, message, keys, MAKELPARAM(p.x, p.y));
+    BuffersLock();
+  }
+  // The left button pressed at (x0, y0), the pointer moved in four steps to (x1, y1) and let go
+  // there, with the keys held (MK_SHIFT) through it all.
+  void Drag(float x0, float y0, float x1, float y1, WPARAM keys = 0) {
+    const bool shift = (keys & MK_SHIFT) != 0;
+    UiFakeKey(VK_SHIFT, shift);
+    Mouse(WM_MOUSEMOVE, x0, y0, keys);
+    UiFakeKey(VK_LBUTTON, true);
+    Mouse(WM_LBUTTONDOWN, x0, y0, keys | MK_LBUTTON);
+    for (int k = 1; k <= 4; ++k) Mouse(WM_MOUSEMOVE, x0 + (x1 - x0) * k / 4, y0 + (y1 - y0) * k / 4, keys | MK_LBUTTON);
+    UiFakeKey(VK_LBUTTON, false);
+    Mouse(WM_LBUTTONUP, x1, y1, keys);
+    UiFakeKey(VK_SHIFT, false);
+  }
+  void Click(float dx, float dy, WPARAM keys = 0) {
+    Mouse(WM_MOUSEMOVE, dx, dy, keys);
+    UiFakeKey(VK_LBUTTON, true);
+    Mouse(WM_LBUTTONDOWN, dx, dy, keys | MK_LBUTTON);
+    UiFakeKey(VK_LBUTTON, false);
+    Mouse(WM_LBUTTONUP, dx, dy, keys);
+  }
+  void Command(uint16_t id) {
+    BuffersUnlock();
+    SendMessageA(Frame, WM_COMMAND, id, 0);
+    BuffersLock();
+  }
+  void Button(int button) {
+    BuffersUnlock();
+    ShortcutClick(button);
+    BuffersLock();
+  }
+  void Key(int key) {
+    BuffersUnlock();
+    SendMessageA(Frame, WM_KEYDOWN, key, 1);
+    SendMessageA(Frame, WM_KEYUP, key, 0xC0000001);
+    BuffersLock();
+  }
+  // The drawing is complete: new objects go after it, and nothing is selected but what the row
+  // selected itself.
+  static void Done() { ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1); }
+  static void Select(int i) { Rec(i).ObjectFlags |= FlagSelected; }
+  static void SelectAll() {
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) Select(i);
+  }
+  // A text at (x, y) mm in group g.
+  static int GroupedText(float x, float y, uint8_t g) {
+    const int text = MolRecordAdd(ObjText);
+    Rec(text).Text.OriginX = x, Rec(text).Text.OriginY = y;
+    Rec(text).Text.LabelOffset = TextBuffer.Used;
+    TextBufAppend("fern", 0);
+    Rec(text).Group = g;
+    return text;
+  }
+  // A hexagon about (cx, cy) mm of the view, 8 mm across, each atom at the depth z.
+  std::vector<int> Ring(float cx, float cy, float z = 0) {
+    std::vector<int> ring = MolRingAtoms(6, X(cx), Y(cy), 8);
+    for (int a : ring) Rec(a).Atom.Z = z;
+    MolRingBonds(ring, {BondSingle});
+    return ring;
+  }
+
+ protected:
+  // The records with their count, the labels and the view: what a refused step leaves as it was.
+  static std::string DrawingNow() {
+    return std::to_string(ObjectBuffer.Count) + ":" +
+           std::string((const char*)&Rec(1), ObjectBuffer.Count * sizeof(ObjectRecord)) +
+           std::string(TextBuffer.Text, TextBuffer.Used);
+  }
+  std::vector<std::string> Boxes() {
+    std::vector<std::string> texts;
+    for (const ShownBox& b : UiFake.Boxes) texts.push_back(b.Text);
+    UiFake.Boxes.clear();
+    return texts;
+  }
+  // The records' types and the numbers that place and size them (what the finite check reads).
+  static std::vector<float> Geometry() {
+    std::vector<float> g;
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) {
+      const ObjectRecord& r = Rec(i);
+      g.push_back((float)r.Type);
+      if (r.Type == ObjBond) {
+        g.insert(g.end(), {r.Bond.BondWidth1, r.Bond.BondWidth2});
+        continue;
+      }
+      g.insert(g.end(), r.Matrix, r.Matrix + 4);
+      if (r.Type == ObjAtom) g.insert(g.end(), {r.Atom.OriginX, r.Atom.OriginY, r.Atom.Z});
+      else if (r.Type == ObjLine) g.insert(g.end(), {r.Line.OriginX, r.Line.OriginY, r.Line.Length});
+      else if (r.Type == ObjText) g.insert(g.end(), {r.Text.OriginX, r.Text.OriginY});
+    }
+    return g;
+  }
+  static bool AllFinite() {
+    for (int i = 1; i <= ObjectBuffer.Count; ++i)
+      if (!RecordFinite(Rec(i))) return false;
+    return true;
+  }
+};
+
+struct GuardedRow {
+  const char* Name;
+  std::function<void(GuardedSteps*)> Drawing;   // planted in the empty drawing
+  std::function<void(GuardedSteps*)> Step;      // the user's gesture or command
+  bool Unmoved = true;                          // false: the steps of the drag before it hold
+};
+
+std::vector<GuardedRow> Rows() {
+  using G = GuardedSteps;
+  return {
+      // Point move, whole objects: the grabbed atom carries its depth of 3e38 mm to the pointer's
+      // plane, and its neighbour at -3e38 mm would go to minus infinity.
+      {"point move, whole objects",
+       [](G* t) {
+         const int a = MolAtom(t->X(40), t->Y(30), "C", 3e38f), b = MolAtom(t->X(50), t->Y(30), "C", 3e38f);
+         MolBond(a, b);
+         MolAtom(t->X(40), t->Y(60), "N", -3e38f);
+       },
+       [](G* t) {
+         t->Button(ShortcutPointMove);
+         t->Drag(40, 30, 40, 60);
+         t->Button(ShortcutPointMove);
+       },
+       false},
+      // Bindungslängen normieren: a selected bond 0.001 mm long, in a group with a text 3e37 mm
+      // off, grows to the standard length and the text with it.
+      {"Bindungsl\xe4ngen normieren",
+       [](G* t) {
+         const int a = MolAtom(t->X(40), t->Y(30)), b = MolAtom(t->X(40.001f), t->Y(30));
+         const int bond = MolBond(a, b);
+         Rec(a).Group = Rec(b).Group = Rec(bond).Group = 1;
+         G::GroupedText(t->X(40) + 3e37f, t->Y(30), 1);
+         G::Select(bond);
+       },
+       [](G* t) { t->Command(CmdBondLengthNormalize); }},
+      // Bindungslänge übernehmen: the same selected bond takes the length of a bond clicked.
+      {"Bindungsl\xe4nge \xfc" "bernehmen",
+       [](G* t) {
+         const int a = MolAtom(t->X(40), t->Y(30)), b = MolAtom(t->X(40.001f), t->Y(30));
+         const int bond = MolBond(a, b);
+         Rec(a).Group = Rec(b).Group = Rec(bond).Group = 1;
+         G::GroupedText(t->X(40) + 3e37f, t->Y(30), 1);
+         G::Select(bond);
+         MolBond(MolAtom(t->X(20), t->Y(50)), MolAtom(t->X(40), t->Y(50)));
+       },
+       [](G* t) {
+         t->Command(CmdBondLengthTake);
+         t->Click(30, 50);
+       }},
+  };
+}
+
+TEST_F(GuardedSteps, AStepWhoseResultWouldNotBeFiniteIsRefusedWithOneMessageAndChangesNothing) {
+  for (const GuardedRow& row : Rows()) [&] {
+    SCOPED_TRACE(row.Name);
+    Fresh();
+    row.Drawing(this);
+    Done();
+    BuffersUnlock();
+    UpdateWindow(ShellWindows.Canvas);
+    BuffersLock();
+    const std::vector<float> before = Geometry();
+    const uint16_t count = ObjectBuffer.Count;
+    UiFake.Boxes.clear();
+    row.Step(this);
+    const std::vector<std::string> boxes = Boxes();
+    EXPECT_EQ(0, ToolState.PointMoveMode | ToolState.Rotate3DMode | ToolState.PlaneMode | ToolState.JoinMode |
+                     ToolState.BondMode);
+    EXPECT_EQ(ObjectBuffer.Count, count);
+    EXPECT_TRUE(AllFinite());
+    if (row.Unmoved) {
+      EXPECT_EQ(Geometry(), before);
+    }
+    ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
+    EXPECT_EQ(boxes[0].rfind(RangeLead, 0), 0u) << boxes[0];
+  }();
+}
+
+}  // namespace
+
+namespace {
+
+// A command or mode step that changes nothing gives back the undo of the command before it: a
+// ring and a line, the line deleted by Löschen, then the row's step; the drawing stays, and
+// Rückgängig brings the line back.
+struct HeldRow {
+  const char* Name;
+  std::function<void(GuardedSteps*)> Drawing;   // beside the ring and the line
+  std::function<void(GuardedSteps*)> Step;
+  size_t Boxes;                                 // what the step says (a refusal says one)
+};
+
+std::vector<HeldRow> HeldRows() {
+  using G = GuardedSteps;
+  auto none = [](G*) {};
+  return {
+      {"3D-Effekte with nothing selected", none,
+       [](G* t) {
+         DialogScriptSet([](HWND d) {
+           if (!IsDlgButtonChecked(d, 4432)) DlgClick(d, 4432);
+           DlgClick(d, IDOK);
+         });
+         t->Command(CmdEffects3D);
+         UiFake.DialogDriver = nullptr;
+       },
+       0},
+      {"Parameter anwenden with nothing selected", none,
+       [](G* t) {
+         DialogScriptSet([](HWND d) { DlgClick(d, IDOK); });
+         t->Command(CmdParametersApply);
+         UiFake.DialogDriver = nullptr;
+       },
+       0},
+      {"List MinMax", none, [](G* t) { t->Command(CmdTestListMinMax); }, 0},
+      {"Bindungsl\xe4nge \xfc" "bernehmen with nothing selected", none,
+       [](G* t) {
+         t->Command(CmdBondLengthTake);
+         t->Click(30, 50);
+       },
+       0},
+  };
+}
+
+int LiveLines() {
+  int n = 0;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i)
+    if (Rec(i).Type == ObjLine && IsLive(Rec(i))) ++n;
+  return n;
+}
+
+TEST_F(GuardedSteps, AStepThatChangesNothingKeepsTheUndoOfTheCommandBefore) {
+  for (const HeldRow& row : HeldRows()) {
+    SCOPED_TRACE(row.Name);
+    Fresh();
+    Ring(40, 30);
+    MolBond(MolAtom(X(20), Y(50)), MolAtom(X(40), Y(50)));
+    row.Drawing(this);
+    const int line = MolRecordAdd(ObjLine);
+    Rec(line).Line.OriginX = X(20), Rec(line).Line.OriginY = Y(70), Rec(line).Line.Length = 20;
+    Done();
+    Select(line);
+    Command(CmdDelete);
+    ASSERT_EQ(LiveLines(), 0);
+    const std::vector<float> before = Geometry();
+    UiFake.Boxes.clear();
+    row.Step(this);
+    EXPECT_EQ(Boxes().size(), row.Boxes);
+    EXPECT_EQ(0, ToolState.BondMode);
+    EXPECT_EQ(Geometry(), before);
+    Command(CmdUndo);
+    EXPECT_EQ(LiveLines(), 1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A refused step tells its refusal once per gesture: the whole-object point move dragged twice
+// past the range says it twice, once for each press, and Bindungslängen normieren given twice
+// says it twice.
+TEST_F(GuardedSteps, EachPressAndEachCommandMayTellItsOwnRefusal) {
+  auto drawing = [this] {
+    Fresh();
+    MolBond(MolAtom(X(40), Y(30), "C", 3e38f), MolAtom(X(50), Y(30), "C", 3e38f));
+    MolAtom(X(40), Y(60), "N", -3e38f);
+    Done();
+  };
+  drawing();
+  UiFake.Boxes.clear();
+  Button(ShortcutPointMove);
+  Drag(40, 30, 40, 60);
+  drawing();   // as it was, the mode still on
+  Drag(40, 30, 40, 60);
+  Button(ShortcutPointMove);
+  EXPECT_EQ(Boxes().size(), 2u) << "two presses";
+
+  Fresh();
+  const int a = MolAtom(X(40), Y(30)), b = MolAtom(X(40.001f), Y(30));
+  const int bond = MolBond(a, b);
+  Rec(a).Group = Rec(b).Group = Rec(bond).Group = 1;
+  GroupedText(X(40) + 3e37f, Y(30), 1);
+  Select(bond);
+  Done();
+  Command(CmdBondLengthNormalize);
+  Command(CmdBondLengthNormalize);
+  EXPECT_EQ(Boxes().size(), 2u) << "two commands";
+}
+
+}  // namespace

@@ -278,7 +278,14 @@ std::vector<HeldRow> HeldRows() {
          UiFake.DialogDriver = nullptr;
        },
        0},
-      {"List MinMax", none, [](G* t) { t->Command(CmdTestListMinMax); }, 0},
+      // The Test menu's command, in the program's test mode.
+      {"List MinMax", none,
+       [](G* t) {
+         const ValueKept<uint16_t> test_mode(BetaTestMode);
+         BetaTestMode = 1;
+         t->Command(CmdTestListMinMax);
+       },
+       0},
       {"Bindungsl\xe4nge \xfc" "bernehmen with nothing selected", none,
        [](G* t) {
          t->Command(CmdBondLengthTake);

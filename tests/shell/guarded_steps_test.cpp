@@ -68,15 +68,16 @@ class GuardedSteps : public FrameTest {
     SendMessageA(ShellWindows.Canvas, message, keys, MAKELPARAM(p.x, p.y));
     BuffersLock();
   }
-  // The left button pressed at (x0, y0), the pointer moved in four steps to (x1, y1) and let go
-  // there, with the keys held (MK_SHIFT) through it all.
-  void Drag(float x0, float y0, float x1, float y1, WPARAM keys = 0) {
+  // The left button pressed at (x0, y0), the pointer moved in steps to (x1, y1) and let go there,
+  // with the keys held (MK_SHIFT) through it all.
+  void Drag(float x0, float y0, float x1, float y1, WPARAM keys = 0, int steps = 4) {
     const bool shift = (keys & MK_SHIFT) != 0;
     UiFakeKey(VK_SHIFT, shift);
     Mouse(WM_MOUSEMOVE, x0, y0, keys);
     UiFakeKey(VK_LBUTTON, true);
     Mouse(WM_LBUTTONDOWN, x0, y0, keys | MK_LBUTTON);
-    for (int k = 1; k <= 4; ++k) Mouse(WM_MOUSEMOVE, x0 + (x1 - x0) * k / 4, y0 + (y1 - y0) * k / 4, keys | MK_LBUTTON);
+    for (int k = 1; k <= steps; ++k)
+      Mouse(WM_MOUSEMOVE, x0 + (x1 - x0) * k / steps, y0 + (y1 - y0) * k / steps, keys | MK_LBUTTON);
     UiFakeKey(VK_LBUTTON, false);
     Mouse(WM_LBUTTONUP, x1, y1, keys);
     UiFakeKey(VK_SHIFT, false);
@@ -187,6 +188,49 @@ std::vector<GuardedRow> Rows() {
          t->Button(ShortcutPointMove);
          t->Drag(40, 30, 40, 60);
          t->Button(ShortcutPointMove);
+       },
+       false},
+      // Point move, one point (Shift): a line of its own scale 1e-37 drawn 10 mm long holds the
+      // length 1e38; its end pressed and moved 80 mm on at once makes it longer than any float.
+      {"point move, one point",
+       [](G* t) {
+         const int line = MolRecordAdd(ObjLine);
+         ObjectRecord& r = Rec(line);
+         r.Line.OriginX = t->X(40), r.Line.OriginY = t->Y(30), r.Line.Length = 1e38f;
+         r.Matrix[0] = 1e-37f, r.Matrix[1] = 0, r.Matrix[2] = 0, r.Matrix[3] = 1e-37f;
+       },
+       [](G* t) {
+         t->Button(ShortcutPointMove);
+         t->Drag(50, 30, 130, 30, MK_SHIFT, 1);
+         t->Button(ShortcutPointMove);
+       }},
+      // The 3D rotation of a ring with two atoms 3e38 mm off to either side and as deep.
+      {"3D rotation",
+       [](G* t) {
+         const std::vector<int> ring = t->Ring(40, 30);
+         MolBond(ring[0], MolAtom(3e38f, t->Y(30), "C", 3e38f));
+         MolBond(ring[3], MolAtom(-3e38f, t->Y(30), "C", -3e38f));
+         G::SelectAll();
+       },
+       [](G* t) {
+         t->Button(ShortcutRotate3D);
+         t->Drag(48, 30, 78, 30, 0, 1);
+         t->Button(ShortcutRotate3D);
+       }},
+      // Join: a molecule with an atom 2e38 mm off is joined by its first atom to a target and
+      // then dragged by its second atom to three times its size. (The first drag and join hold.)
+      {"join, the second drag",
+       [](G* t) {
+         const int s1 = MolAtom(t->X(60), t->Y(30)), s2 = MolAtom(t->X(66), t->Y(30));
+         MolBond(s1, s2);
+         MolBond(s2, MolAtom(t->X(60) + 2e38f, t->Y(30)));
+         MolBond(MolAtom(t->X(30), t->Y(30)), MolAtom(t->X(30), t->Y(40)));
+       },
+       [](G* t) {
+         t->Button(ShortcutJoin);
+         t->Drag(60, 30, 30, 30);
+         t->Drag(36, 30, 48, 30, 0, 2);
+         t->Button(ShortcutJoin);
        },
        false},
       // Bindungslängen normieren: a selected bond 0.001 mm long, in a group with a text 3e37 mm

@@ -217,22 +217,22 @@ std::vector<GuardedRow> Rows() {
          t->Drag(48, 30, 78, 30, 0, 1);
          t->Button(ShortcutRotate3D);
        }},
-      // Join: a molecule with an atom 2e38 mm off is joined by its first atom to a target and
-      // then dragged by its second atom to three times its size. (The first drag and join hold.)
-      {"join, the second drag",
+      // Join: a molecule with an atom 2e38 mm off, joined by its first atom to a target, is
+      // dragged by its second atom to three times its size and let go on a second target, where
+      // the join would merge the atoms and scale the molecule. The refusal ends the mode.
+      {"join, the second drag and join",
        [](G* t) {
          const int s1 = MolAtom(t->X(60), t->Y(30)), s2 = MolAtom(t->X(66), t->Y(30));
          MolBond(s1, s2);
          MolBond(s2, MolAtom(t->X(60) + 2e38f, t->Y(30)));
-         MolBond(MolAtom(t->X(30), t->Y(30)), MolAtom(t->X(30), t->Y(40)));
-       },
-       [](G* t) {
+         const int t1 = MolAtom(t->X(30), t->Y(30));
+         MolBond(t1, MolAtom(t->X(30), t->Y(40)));
+         MolBond(t1, MolAtom(t->X(48), t->Y(30)));
+         G::Done();
          t->Button(ShortcutJoin);
          t->Drag(60, 30, 30, 30);
-         t->Drag(36, 30, 48, 30, 0, 2);
-         t->Button(ShortcutJoin);
        },
-       false},
+       [](G* t) { t->Drag(36, 30, 48, 30, 0, 2); }},
       // Bindungslängen normieren: a selected bond 0.001 mm long, in a group with a text 3e37 mm
       // off, grows to the standard length and the text with it.
       {"Bindungsl\xe4ngen normieren",

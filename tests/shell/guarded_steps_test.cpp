@@ -233,6 +233,23 @@ std::vector<GuardedRow> Rows() {
          t->Drag(60, 30, 30, 30);
        },
        [](G* t) { t->Drag(36, 30, 48, 30, 0, 2); }},
+      // Plane alignment: an axis through the first two atoms of a chain, and a third atom 8 mm
+      // deep turned into the plane, a turn of 45 degrees about the axis, which takes the fourth
+      // atom, 2.5e38 mm off and as deep, past the range.
+      {"plane alignment",
+       [](G* t) {
+         const int a = MolAtom(t->X(30), t->Y(30), "C"), b = MolAtom(t->X(40), t->Y(30), "C");
+         const int c = MolAtom(t->X(45), t->Y(38), "C", 8);
+         const int d = MolAtom(t->X(35), t->Y(30) - 2.5e38f, "C", 2.5e38f);
+         MolBond(a, b), MolBond(b, c), MolBond(a, d);
+       },
+       [](G* t) {
+         t->Button(ShortcutPlane);
+         t->Click(30, 30);
+         t->Click(40, 30);
+         t->Click(45, 38);
+         t->Button(ShortcutPlane);
+       }},
       // Bindungslängen normieren: a selected bond 0.001 mm long, in a group with a text 3e37 mm
       // off, grows to the standard length and the text with it.
       {"Bindungsl\xe4ngen normieren",

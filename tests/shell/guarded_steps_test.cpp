@@ -250,6 +250,22 @@ std::vector<GuardedRow> Rows() {
          t->Click(45, 38);
          t->Button(ShortcutPlane);
        }},
+      // 3D-Effekte, the bond parameters by depth: a selected bond between atoms 3e38 and
+      // 3.3e38 mm deep, whose mean depth lies past the range.
+      {"3D-Effekte, depth",
+       [](G* t) {
+         MolBond(MolAtom(t->X(40), t->Y(30), "", 3e38f), MolAtom(t->X(50), t->Y(30), "", 3.3e38f));
+         MolBond(MolAtom(t->X(40), t->Y(50), "", 0), MolAtom(t->X(50), t->Y(50), "", 10));
+         G::SelectAll();
+       },
+       [](G* t) {
+         DialogScriptSet([](HWND d) {
+           if (!IsDlgButtonChecked(d, 4432)) DlgClick(d, 4432);
+           DlgClick(d, IDOK);
+         });
+         t->Command(CmdEffects3D);
+         UiFake.DialogDriver = nullptr;
+       }},
       // Bindungslängen normieren: a selected bond 0.001 mm long, in a group with a text 3e37 mm
       // off, grows to the standard length and the text with it.
       {"Bindungsl\xe4ngen normieren",

@@ -439,3 +439,37 @@ TEST_F(GuardedSteps, EachPressAndEachCommandMayTellItsOwnRefusal) {
 }
 
 }  // namespace
+
+namespace {
+
+// A drawing dropped onto a drawing is centred on the drop point, unless that would take it past
+// the range: two atoms at -3e38 and -3.3e38 mm dropped where the view shows a drawing 3e38 mm out.
+// Then its objects stay where the file puts them, finite.
+TEST_F(GuardedSteps, ADropThatCannotBeCentredLeavesTheObjectsWhereTheFilePutsThem) {
+  TempFolder folder;
+  MolAtom(-3e38f, 10, "C");
+  MolAtom(-3.3e38f, 10, "O");
+  Done();
+  const std::vector<float> placed = Geometry();
+  const std::string file = folder.File("weit.qvz");
+  ASSERT_TRUE(FileSelectionSet(file.c_str(), nullptr));
+  uint32_t size = 0;
+  ASSERT_EQ(FDrawingWrite(StreamFileKnown, 0, 1, &size), 1);
+  Fresh();
+  CanvasView.ViewOriginX = 3e38f;
+  ViewSetup(nullptr, &CanvasView, ViewRecompute);
+  Ring(40, 30);
+  Done();
+  const uint16_t count = ObjectBuffer.Count;
+  const std::vector<float> ring = Geometry();
+  BuffersUnlock();
+  FilesDrop(Frame, {file}, {300, 200});
+  BuffersLock();
+  ASSERT_EQ(ObjectBuffer.Count, count + 2);
+  EXPECT_TRUE(AllFinite());
+  std::vector<float> expected = ring;
+  expected.insert(expected.end(), placed.begin(), placed.end());
+  EXPECT_EQ(Geometry(), expected);
+}
+
+}  // namespace

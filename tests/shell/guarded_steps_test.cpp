@@ -121,6 +121,14 @@ class GuardedSteps : public FrameTest {
     Rec(text).Group = g;
     return text;
   }
+  // A bond from (x, y) to (x + 8, y + 8) mm between two C atoms, in a group with a text 2.5e38
+  // mm off on both axes.
+  static void TiltedBondWithAFarText(float x, float y) {
+    const int a = MolAtom(x, y, "C"), b = MolAtom(x + 8, y + 8, "C");
+    const int bond = MolBond(a, b);
+    Rec(a).Group = Rec(b).Group = Rec(bond).Group = 1;
+    GroupedText(x + 2.5e38f, y + 2.5e38f, 1);
+  }
   // A hexagon about (cx, cy) mm of the view, 8 mm across, each atom at the depth z.
   std::vector<int> Ring(float cx, float cy, float z = 0) {
     std::vector<int> ring = MolRingAtoms(6, X(cx), Y(cy), 8);
@@ -266,6 +274,15 @@ std::vector<GuardedRow> Rows() {
          t->Command(CmdEffects3D);
          UiFake.DialogDriver = nullptr;
        }},
+      // The bond button of the shortcut bar: a bond at 45 degrees turned upright, in a group with
+      // a text 2.5e38 mm off on both axes.
+      {"bond align",
+       [](G* t) { G::TiltedBondWithAFarText(t->X(40), t->Y(30)); },
+       [](G* t) {
+         t->Button(ShortcutBondAlign);
+         t->Click(44, 34);
+         t->Button(ShortcutBondAlign);
+       }},
       // Bindungslängen normieren: a selected bond 0.001 mm long, in a group with a text 3e37 mm
       // off, grows to the standard length and the text with it.
       {"Bindungsl\xe4ngen normieren",
@@ -363,6 +380,14 @@ std::vector<HeldRow> HeldRows() {
          t->Command(CmdTestListMinMax);
        },
        0},
+      // A turn that is refused changes nothing either.
+      {"bond align refused", [](G* t) { G::TiltedBondWithAFarText(t->X(70), t->Y(30)); },
+       [](G* t) {
+         t->Button(ShortcutBondAlign);
+         t->Click(74, 34);
+         t->Button(ShortcutBondAlign);
+       },
+       1},
       {"Bindungsl\xe4nge \xfc" "bernehmen with nothing selected", none,
        [](G* t) {
          t->Command(CmdBondLengthTake);

@@ -13,6 +13,9 @@
 #include "core/command_ids.h"
 #include "core/own_button_ids.h"
 #include "core/tool_state.h"
+#include "canvas/template_place.h"
+#include "files/document_state.h"
+#include "files/paths.h"
 #include "files/drawing_file.h"
 #include "files/drawing_stream.h"
 #include "files/selection_from_path.h"
@@ -495,6 +498,58 @@ TEST_F(GuardedSteps, ADropThatCannotBeCentredLeavesTheObjectsWhereTheFilePutsThe
   std::vector<float> expected = ring;
   expected.insert(expected.end(), placed.begin(), placed.end());
   EXPECT_EQ(Geometry(), expected);
+}
+
+}  // namespace
+
+namespace {
+
+// The template's own folder and file name, given back when the test ends.
+struct TemplateFileKept {
+  TemplateFileKept() : Path(Paths.TemplatePath), Name(FileKinds[KindTemplate].Name) {}
+  ~TemplateFileKept() {
+    strcpy(Paths.TemplatePath, Path.c_str());
+    strcpy(FileKinds[KindTemplate].Name, Name.c_str());
+    TemplatePicked = 0;
+    ToolState.TemplatePlaced = 0;
+  }
+  const std::string Path, Name;
+};
+
+// A template whose picked atom lies 3e38 mm deep and its neighbour as deep the other way: shown
+// by the template button's command, picked by a click on the atom and placed by a click on the
+// drawing, the copy would take the neighbour past the range. It is not placed: the one range
+// message, and the drawing with its record count as it was.
+TEST_F(GuardedSteps, ATemplateCopyPastTheRangeIsNotPlaced) {
+  const TemplateFileKept kept;
+  TempFolder folder;
+  strcpy(Paths.TemplatePath, folder.Path().c_str());
+  strcpy(FileKinds[KindTemplate].Name, "tpl.qvz");
+  const float at[2] = {X(40), Y(30)};
+  MolBond(MolAtom(at[0], at[1], "C", 3e38f), MolAtom(X(50), Y(30), "C", -3e38f));
+  Done();
+  const std::string file = folder.File("tpl.qvz");
+  ASSERT_TRUE(FileSelectionSet(file.c_str(), nullptr));
+  uint32_t size = 0;
+  ASSERT_EQ(FDrawingWrite(StreamFileKnown, 0, 1, &size), 1);
+  Fresh();
+  Ring(40, 60);
+  Done();
+  Command(CmdTemplateDefault);
+  ASSERT_EQ(1, ToolState.TemplateChooserMode);
+  Click(at[0] - CanvasView.ViewOriginX, at[1] - CanvasView.ViewOriginY);   // where the view shows the atom
+  ASSERT_EQ(0, ToolState.TemplateChooserMode);
+  ASSERT_EQ(1, ToolState.TemplatePlaced);
+  const std::vector<float> before = Geometry();
+  const uint16_t count = ObjectBuffer.Count;
+  UiFake.Boxes.clear();
+  Click(80, 30);
+  const std::vector<std::string> boxes = Boxes();
+  EXPECT_EQ(ObjectBuffer.Count, count);
+  EXPECT_TRUE(AllFinite());
+  EXPECT_EQ(Geometry(), before);
+  ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
+  EXPECT_EQ(boxes[0].rfind(RangeLead, 0), 0u) << boxes[0];
 }
 
 }  // namespace

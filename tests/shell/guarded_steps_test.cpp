@@ -553,3 +553,66 @@ TEST_F(GuardedSteps, ATemplateCopyPastTheRangeIsNotPlaced) {
 }
 
 }  // namespace
+
+namespace {
+
+// A molecule turned by the 3D rotation with the right button still held, then the window closed
+// (Alt+F4 and the close button send this): the drag ends as its release, so the drawing counts as
+// changed and the exit query asks; cancelled, the window stays with the molecule turned.
+TEST_F(GuardedSteps, ClosingDuringADragOfTheRightButtonAsksAboutWhatItTurned) {
+  Ring(40, 30);
+  Done();
+  FDirtySet(0);
+  const std::vector<float> before = Geometry();
+  Button(ShortcutRotate3D);
+  Mouse(WM_MOUSEMOVE, 48, 30);
+  UiFakeKey(VK_RBUTTON, true);
+  Mouse(WM_RBUTTONDOWN, 48, 30, MK_RBUTTON);
+  for (int k = 1; k <= 4; ++k) Mouse(WM_MOUSEMOVE, 48 + 5 * k, 30 + 3 * k, MK_RBUTTON);
+  const std::vector<float> turned = Geometry();
+  ASSERT_NE(turned, before);
+  EXPECT_EQ(DrawingChangedFlag, 0);
+  UiFake.Dialogs.clear();
+  UiFake.DialogResults = {0};   // the exit query cancelled
+  BuffersUnlock();
+  SendMessageA(Frame, WM_CLOSE, 0, 0);
+  BuffersLock();
+  UiFakeKey(VK_RBUTTON, false);
+  EXPECT_EQ(UiFake.Dialogs, std::vector<std::string>{"QUERYALL"});
+  ASSERT_TRUE(IsWindow(Frame));
+  EXPECT_NE(DrawingChangedFlag, 0);
+  EXPECT_EQ(Geometry(), turned);
+  UiFake.DialogResults.clear();
+}
+
+// The end of the Windows session while the drawing is embedded in another program's document:
+// the update question cancelled keeps the window, but the session may end all the same (its
+// container decides); a drawing of the program's own, the exit query cancelled, holds it up.
+TEST_F(GuardedSteps, TheSessionEndsWhateverTheUpdateQuestionOfAnEmbeddedDrawingAnswers) {
+  Ring(40, 30);
+  Done();
+  FDirtySet(1);
+  {
+    const ValueKept<decltype(AppState.Embedded)> embedded(AppState.Embedded);
+    const ValueKept<decltype(AppState.Dirty)> dirty(AppState.Dirty);
+    AppState.Embedded = 1;
+    AppState.Dirty = 1;
+    UiFake.Boxes.clear();
+    UiFake.Answers = {IDCANCEL};
+    BuffersUnlock();
+    EXPECT_NE(SendMessageA(Frame, WM_QUERYENDSESSION, 0, 0), FALSE);
+    BuffersLock();
+    EXPECT_EQ(UiFake.Boxes.size(), 1u) << "the update question";
+    EXPECT_TRUE(IsWindow(Frame));
+  }
+  UiFake.Dialogs.clear();
+  UiFake.DialogResults = {0};
+  BuffersUnlock();
+  EXPECT_EQ(SendMessageA(Frame, WM_QUERYENDSESSION, 0, 0), FALSE);
+  BuffersLock();
+  EXPECT_EQ(UiFake.Dialogs, std::vector<std::string>{"QUERYALL"});
+  UiFake.DialogResults.clear();
+  UiFake.Answers.clear();
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 #include "core/app_state.h"
@@ -15,6 +16,7 @@
 #include "core/tool_state.h"
 #include "canvas/template_place.h"
 #include "files/document_state.h"
+#include "files/file_dialog_state.h"
 #include "files/paths.h"
 #include "files/drawing_file.h"
 #include "files/drawing_stream.h"
@@ -29,6 +31,8 @@
 #include "tests/shell/frame_fixture.h"
 #include "tests/support/molecule_builder.h"
 #include "tests/support/value_kept.h"
+
+int CancelFileDialog(int, const char*);
 
 namespace {
 
@@ -613,6 +617,86 @@ TEST_F(GuardedSteps, TheSessionEndsWhateverTheUpdateQuestionOfAnEmbeddedDrawingA
   EXPECT_EQ(UiFake.Dialogs, std::vector<std::string>{"QUERYALL"});
   UiFake.DialogResults.clear();
   UiFake.Answers.clear();
+}
+
+}  // namespace
+
+namespace {
+
+const char DamagedText[] = "Fehler bei Grafikobjekt, QVZ-Datei ist fehlerhaft";
+
+// The save dialog answered with this path and "nur selektierte Objekte" ticked.
+std::string SelectedOnlyPath;
+int SelectedOnlyAnswer(int, const char*) {
+  if (SelectedOnlyPath.empty() || !FileSelectionSet(SelectedOnlyPath.c_str(), nullptr)) return 0;
+  FileSelection.SelectedOnly = 1;
+  return 1;
+}
+
+// A drawing holding an atom at an infinite x all the same (planted in memory) that is not
+// selected: Speichern unter of the selected ring alone writes the ring, which opens again; all of
+// the drawing is refused as damaged and writes nothing.
+TEST_F(GuardedSteps, ASaveOfTheSelectionWritesItWhateverTheUnselectedObjectsHold) {
+  TempFolder folder;
+  Ring(40, 30);
+  SelectAll();
+  Rec(MolAtom(X(60), Y(30), "N")).Atom.OriginX = std::numeric_limits<float>::infinity();
+  Done();
+  FileDialogAnswer = SelectedOnlyAnswer;
+  SelectedOnlyPath = folder.File("ring.qvz");
+  UiFake.Boxes.clear();
+  Command(CmdSaveAs);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  EXPECT_TRUE(TempFolder::Exists(SelectedOnlyPath));
+  SelectedOnlyPath = folder.File("alles.qvz");
+  FileSelection.SelectedOnly = 0;
+  FileDialogAnswer = [](int, const char*) { return FileSelectionSet(SelectedOnlyPath.c_str(), nullptr) ? 1 : 0; };
+  Command(CmdSaveAs);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{DamagedText});
+  EXPECT_FALSE(TempFolder::Exists(SelectedOnlyPath));
+  FileDialogAnswer = CancelFileDialog;
+  FileSelection.SelectedOnly = 0;
+  SelectedOnlyPath.clear();
+  Fresh();
+  BuffersUnlock();
+  FilesDrop(Frame, {folder.File("ring.qvz")}, {300, 200});
+  BuffersLock();
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  EXPECT_EQ(ObjectBuffer.Count, 12);
+  EXPECT_TRUE(AllFinite());
+}
+
+// A drawing file that carries the grid's set with a direction (a double) that is no number,
+// dropped on the window: one message of a damaged drawing, and neither the grid nor its file copy
+// takes anything of it.
+TEST_F(GuardedSteps, AGridDirectionThatIsNoNumberMakesTheDrawingDamaged) {
+  TempFolder folder;
+  Ring(40, 30);
+  Done();
+  const std::string file = folder.File("gitter.qvz");
+  ASSERT_TRUE(FileSelectionSet(file.c_str(), nullptr));
+  uint32_t size = 0;
+  ASSERT_EQ(FDrawingWrite(StreamFileKnown, 0, 1, &size), 1);
+  std::string bytes = TempFolder::Read(file);
+  const size_t end = bytes.rfind("/e/");
+  ASSERT_NE(end, std::string::npos);
+  GridParameterSet grid = GridParameters;
+  grid.Direction[0] = std::numeric_limits<double>::quiet_NaN();
+  std::string section = "/R/";
+  section += (char)(sizeof grid & 0xFF);
+  section += (char)(sizeof grid >> 8);
+  section.append((const char*)&grid, sizeof grid);
+  bytes.insert(end, section);
+  folder.Write("gitter.qvz", bytes);
+  const GridParameterSet current = GridParameters, copy = ParameterShadows.GridParameters;
+  Fresh();
+  UiFake.Boxes.clear();
+  BuffersUnlock();
+  FilesDrop(Frame, {file}, {300, 200});
+  BuffersLock();
+  EXPECT_EQ(Boxes(), std::vector<std::string>{DamagedText});
+  EXPECT_EQ(0, memcmp(&GridParameters, &current, sizeof current));
+  EXPECT_EQ(0, memcmp(&ParameterShadows.GridParameters, &copy, sizeof copy));
 }
 
 }  // namespace

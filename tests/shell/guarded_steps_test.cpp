@@ -1,0 +1,770 @@
+// Every command and mode that moves, turns or scales records, driven on the canvas of a main frame
+// by its button, key or menu command and by mouse messages, on a drawing that reaches so far (a
+// depth, a group member or an object's own scale near the float range) that the step would
+// leave a number that is no finite number: the step is refused with the one range message, and
+// every record and the record count are as they were. A refused gesture says so once; the next
+// press on the canvas or the next command may say so again.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+#include "core/app_state.h"
+#include "core/command_ids.h"
+#include "core/own_button_ids.h"
+#include "core/tool_state.h"
+#include "canvas/template_place.h"
+#include "files/document_state.h"
+#include "files/file_dialog_state.h"
+#include "files/paths.h"
+#include "files/drawing_file.h"
+#include "files/drawing_stream.h"
+#include "files/selection_from_path.h"
+#include "model/object_buffer.h"
+#include "model/parameter_sets.h"
+#include "model/record_finite.h"
+#include "render/primitives.h"
+#include "render/view.h"
+#include "tests/files/temp_folder.h"
+#include "tests/shell/dialog_driver.h"
+#include "tests/shell/frame_fixture.h"
+#include "tests/support/molecule_builder.h"
+#include "tests/support/value_kept.h"
+
+int CancelFileDialog(int, const char*);
+
+namespace {
+
+const char RangeLead[] = "Wert liegt au\xdf" "erhalb zul\xe4ssiger Grenzen: ";
+
+class GuardedSteps : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    SplashCountdown = 0;
+    AppActive = 1;   // the canvas takes presses only in the active program
+    ShowWindow(Frame, SW_SHOWNA);
+    ASSERT_EQ(1, BuffersLock());
+    Fresh();
+  }
+  void TearDown() override {
+    UiFakeKey(VK_LBUTTON, false);
+    UiFakeKey(VK_SHIFT, false);
+    UiFake.DialogDriver = nullptr;
+    BuffersUnlock();
+    FrameTest::TearDown();
+  }
+  const ValueKept<uint16_t> active_kept_{AppActive};
+  const ValueKept<int16_t> atom_like_text_kept_{SystemParameters.Atom_like_Text};
+  const ValueKept<View> view_kept_{CanvasView};
+
+ public:   // the steps of the table's rows
+  // An empty drawing in the view as reset.
+  void Fresh() {
+    ObjectBuffer.Count = 0;
+    TextBuffer.Used = 0;
+    ViewSetup(nullptr, &CanvasView, ViewReset);
+    ViewSetup(nullptr, &CanvasView, ViewRecompute);
+  }
+  // The drawing planted in the empty drawing and painted.
+  void Planted(const std::function<void(GuardedSteps*)>& drawing) {
+    Fresh();
+    drawing(this);
+    Done();
+    BuffersUnlock();
+    UpdateWindow(ShellWindows.Canvas);
+    BuffersLock();
+  }
+  // World points by their offset (mm) from the view's corner.
+  float X(float dx) const { return CanvasView.ViewOriginX + dx; }
+  float Y(float dy) const { return CanvasView.ViewOriginY + dy; }
+  void Mouse(UINT message, float dx, float dy, WPARAM keys = 0) {
+    const POINT p = WorldToDevice(&CanvasView, X(dx), Y(dy));
+    BuffersUnlock();
+    SendMessageA(ShellWindows.Canvas, message, keys, MAKELPARAM(p.x, p.y));
+    BuffersLock();
+  }
+  // The left button pressed at (x0, y0), the pointer moved in steps to (x1, y1) and let go there,
+  // with the keys held (MK_SHIFT) through it all.
+  void Drag(float x0, float y0, float x1, float y1, WPARAM keys = 0, int steps = 4) {
+    const bool shift = (keys & MK_SHIFT) != 0;
+    UiFakeKey(VK_SHIFT, shift);
+    Mouse(WM_MOUSEMOVE, x0, y0, keys);
+    UiFakeKey(VK_LBUTTON, true);
+    Mouse(WM_LBUTTONDOWN, x0, y0, keys | MK_LBUTTON);
+    for (int k = 1; k <= steps; ++k)
+      Mouse(WM_MOUSEMOVE, x0 + (x1 - x0) * k / steps, y0 + (y1 - y0) * k / steps, keys | MK_LBUTTON);
+    UiFakeKey(VK_LBUTTON, false);
+    Mouse(WM_LBUTTONUP, x1, y1, keys);
+    UiFakeKey(VK_SHIFT, false);
+  }
+  void Click(float dx, float dy, WPARAM keys = 0) {
+    Mouse(WM_MOUSEMOVE, dx, dy, keys);
+    UiFakeKey(VK_LBUTTON, true);
+    Mouse(WM_LBUTTONDOWN, dx, dy, keys | MK_LBUTTON);
+    UiFakeKey(VK_LBUTTON, false);
+    Mouse(WM_LBUTTONUP, dx, dy, keys);
+  }
+  void Command(uint16_t id) {
+    BuffersUnlock();
+    SendMessageA(Frame, WM_COMMAND, id, 0);
+    BuffersLock();
+  }
+  void Button(int button) {
+    BuffersUnlock();
+    ShortcutClick(button);
+    BuffersLock();
+  }
+  void Key(int key) {
+    BuffersUnlock();
+    SendMessageA(Frame, WM_KEYDOWN, key, 1);
+    SendMessageA(Frame, WM_KEYUP, key, 0xC0000001);
+    BuffersLock();
+  }
+  // The drawing is complete: new objects go after it, and nothing is selected but what the row
+  // selected itself.
+  static void Done() { ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1); }
+  static void Select(int i) { Rec(i).ObjectFlags |= FlagSelected; }
+  static void SelectAll() {
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) Select(i);
+  }
+  // A text at (x, y) mm in group g.
+  static int GroupedText(float x, float y, uint8_t g) {
+    const int text = MolRecordAdd(ObjText);
+    Rec(text).Text.OriginX = x, Rec(text).Text.OriginY = y;
+    Rec(text).Text.LabelOffset = TextBuffer.Used;
+    TextBufAppend("fern", 0);
+    Rec(text).Group = g;
+    return text;
+  }
+  // 3D-Effekte answered with the row of the depth-dependent parameters ticked (4430 line width,
+  // 4431 character size, 4432 bond parameters) and OK.
+  void EffectsDepth(int row = 4432) {
+    static int ticked;
+    ticked = row;
+    DialogScriptSet([](HWND d) {
+      if (!IsDlgButtonChecked(d, ticked)) DlgClick(d, ticked);
+      DlgClick(d, IDOK);
+    });
+    Command(CmdEffects3D);
+    UiFake.DialogDriver = nullptr;
+  }
+  // The bond button of the shortcut bar pressed, a click at (x, y) mm of the view, the button
+  // pressed again.
+  void BondButtonClick(float x, float y) {
+    Button(ShortcutBondAlign);
+    Click(x, y);
+    Button(ShortcutBondAlign);
+  }
+  // Bindungslänge übernehmen and a click at (x, y) mm of the view.
+  void BondLengthTakeAt(float x, float y) {
+    Command(CmdBondLengthTake);
+    Click(x, y);
+  }
+  // A bond from (x, y) to (x + 8, y + 8) mm between two C atoms, in a group with a text 2.5e38
+  // mm off on both axes.
+  static void TiltedBondWithAFarText(float x, float y) {
+    const int a = MolAtom(x, y, "C"), b = MolAtom(x + 8, y + 8, "C");
+    const int bond = MolBond(a, b);
+    Rec(a).Group = Rec(b).Group = Rec(bond).Group = 1;
+    GroupedText(x + 2.5e38f, y + 2.5e38f, 1);
+  }
+  // A hexagon about (cx, cy) mm of the view, 8 mm across, each atom at the depth z.
+  std::vector<int> Ring(float cx, float cy, float z = 0) {
+    std::vector<int> ring = MolRingAtoms(6, X(cx), Y(cy), 8);
+    for (int a : ring) Rec(a).Atom.Z = z;
+    MolRingBonds(ring, {BondSingle});
+    return ring;
+  }
+
+ protected:
+  // The records with their count, the labels and the view: what a refused step leaves as it was.
+  static std::string DrawingNow() {
+    return std::to_string(ObjectBuffer.Count) + ":" +
+           std::string((const char*)&Rec(1), ObjectBuffer.Count * sizeof(ObjectRecord)) +
+           std::string(TextBuffer.Text, TextBuffer.Used);
+  }
+  std::vector<std::string> Boxes() {
+    std::vector<std::string> texts;
+    for (const ShownBox& b : UiFake.Boxes) texts.push_back(b.Text);
+    UiFake.Boxes.clear();
+    return texts;
+  }
+  // The records' types and the numbers that place and size them (what the finite check reads).
+  static std::vector<float> Geometry() {
+    std::vector<float> g;
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) {
+      const ObjectRecord& r = Rec(i);
+      g.push_back((float)r.Type);
+      if (r.Type == ObjBond) {
+        g.insert(g.end(), {r.Bond.BondWidth1, r.Bond.BondWidth2});
+        continue;
+      }
+      g.insert(g.end(), r.Matrix, r.Matrix + 4);
+      if (r.Type == ObjAtom) g.insert(g.end(), {r.Atom.OriginX, r.Atom.OriginY, r.Atom.Z});
+      else if (r.Type == ObjLine) g.insert(g.end(), {r.Line.OriginX, r.Line.OriginY, r.Line.Length});
+      else if (r.Type == ObjText) g.insert(g.end(), {r.Text.OriginX, r.Text.OriginY});
+    }
+    return g;
+  }
+  static bool AllFinite() {
+    for (int i = 1; i <= ObjectBuffer.Count; ++i)
+      if (!RecordFinite(Rec(i))) return false;
+    return true;
+  }
+};
+
+struct GuardedRow {
+  const char* Name;
+  std::function<void(GuardedSteps*)> Drawing;   // planted in the empty drawing
+  std::function<void(GuardedSteps*)> Step;      // the user's gesture or command
+  bool Unmoved = true;                          // false: the steps of the drag before it hold
+};
+
+std::vector<GuardedRow> Rows() {
+  using G = GuardedSteps;
+  return {
+      // Point move, whole objects: the grabbed atom carries its depth of 3e38 mm to the pointer's
+      // plane, and its neighbour at -3e38 mm would go to minus infinity.
+      {"point move, whole objects",
+       [](G* t) {
+         const int a = MolAtom(t->X(40), t->Y(30), "C", 3e38f), b = MolAtom(t->X(50), t->Y(30), "C", 3e38f);
+         MolBond(a, b);
+         MolAtom(t->X(40), t->Y(60), "N", -3e38f);
+       },
+       [](G* t) {
+         t->Button(ShortcutPointMove);
+         t->Drag(40, 30, 40, 60);
+         t->Button(ShortcutPointMove);
+       },
+       false},
+      // Point move, one point (Shift): a line of its own scale 1e-37 drawn 10 mm long holds the
+      // length 1e38; its end pressed and moved 80 mm on at once makes it longer than any float.
+      {"point move, one point",
+       [](G* t) {
+         const int line = MolRecordAdd(ObjLine);
+         ObjectRecord& r = Rec(line);
+         r.Line.OriginX = t->X(40), r.Line.OriginY = t->Y(30), r.Line.Length = 1e38f;
+         r.Matrix[0] = 1e-37f, r.Matrix[1] = 0, r.Matrix[2] = 0, r.Matrix[3] = 1e-37f;
+       },
+       [](G* t) {
+         t->Button(ShortcutPointMove);
+         t->Drag(50, 30, 130, 30, MK_SHIFT, 1);
+         t->Button(ShortcutPointMove);
+       }},
+      // The 3D rotation of a ring with two atoms 3e38 mm off to either side and as deep.
+      {"3D rotation",
+       [](G* t) {
+         const std::vector<int> ring = t->Ring(40, 30);
+         MolBond(ring[0], MolAtom(3e38f, t->Y(30), "C", 3e38f));
+         MolBond(ring[3], MolAtom(-3e38f, t->Y(30), "C", -3e38f));
+         G::SelectAll();
+       },
+       [](G* t) {
+         t->Button(ShortcutRotate3D);
+         t->Drag(48, 30, 78, 30, 0, 1);
+         t->Button(ShortcutRotate3D);
+       }},
+      // Join: a molecule with an atom 2e38 mm off, joined by its first atom to a target, is
+      // dragged by its second atom to three times its size and let go on a second target, where
+      // the join would merge the atoms and scale the molecule. The refusal ends the mode.
+      {"join, the second drag and join",
+       [](G* t) {
+         const int s1 = MolAtom(t->X(60), t->Y(30)), s2 = MolAtom(t->X(66), t->Y(30));
+         MolBond(s1, s2);
+         MolBond(s2, MolAtom(t->X(60) + 2e38f, t->Y(30)));
+         const int t1 = MolAtom(t->X(30), t->Y(30));
+         MolBond(t1, MolAtom(t->X(30), t->Y(40)));
+         MolBond(t1, MolAtom(t->X(48), t->Y(30)));
+         G::Done();
+         t->Button(ShortcutJoin);
+         t->Drag(60, 30, 30, 30);
+       },
+       [](G* t) { t->Drag(36, 30, 48, 30, 0, 2); }},
+      // Plane alignment: an axis through the first two atoms of a chain, and a third atom 8 mm
+      // deep turned into the plane, a turn of 45 degrees about the axis, which takes the fourth
+      // atom, 2.5e38 mm off and as deep, past the range.
+      {"plane alignment",
+       [](G* t) {
+         const int a = MolAtom(t->X(30), t->Y(30), "C"), b = MolAtom(t->X(40), t->Y(30), "C");
+         const int c = MolAtom(t->X(45), t->Y(38), "C", 8);
+         const int d = MolAtom(t->X(35), t->Y(30) - 2.5e38f, "C", 2.5e38f);
+         MolBond(a, b), MolBond(b, c), MolBond(a, d);
+       },
+       [](G* t) {
+         t->Button(ShortcutPlane);
+         t->Click(30, 30);
+         t->Click(40, 30);
+         t->Click(45, 38);
+         t->Button(ShortcutPlane);
+       }},
+      // 3D-Effekte, the bond parameters by depth: a selected bond between atoms 3e38 and
+      // 3.3e38 mm deep, whose mean depth lies past the range.
+      {"3D-Effekte, depth",
+       [](G* t) {
+         MolBond(MolAtom(t->X(40), t->Y(30), "", 3e38f), MolAtom(t->X(50), t->Y(30), "", 3.3e38f));
+         MolBond(MolAtom(t->X(40), t->Y(50), "", 0), MolAtom(t->X(50), t->Y(50), "", 10));
+         G::SelectAll();
+       },
+       [](G* t) { t->EffectsDepth(); }},
+      // The bond button of the shortcut bar: a bond at 45 degrees turned upright, in a group with
+      // a text 2.5e38 mm off on both axes.
+      {"bond align",
+       [](G* t) { G::TiltedBondWithAFarText(t->X(40), t->Y(30)); },
+       [](G* t) { t->BondButtonClick(44, 34); }},
+      // Bindungslängen normieren: a selected bond 0.001 mm long, in a group with a text 3e37 mm
+      // off, grows to the standard length and the text with it.
+      {"Bindungsl\xe4ngen normieren",
+       [](G* t) {
+         const int a = MolAtom(t->X(40), t->Y(30)), b = MolAtom(t->X(40.001f), t->Y(30));
+         const int bond = MolBond(a, b);
+         Rec(a).Group = Rec(b).Group = Rec(bond).Group = 1;
+         G::GroupedText(t->X(40) + 3e37f, t->Y(30), 1);
+         G::Select(bond);
+       },
+       [](G* t) { t->Command(CmdBondLengthNormalize); }},
+      // Bindungslänge übernehmen: the same selected bond takes the length of a bond clicked.
+      {"Bindungsl\xe4nge \xfc" "bernehmen",
+       [](G* t) {
+         const int a = MolAtom(t->X(40), t->Y(30)), b = MolAtom(t->X(40.001f), t->Y(30));
+         const int bond = MolBond(a, b);
+         Rec(a).Group = Rec(b).Group = Rec(bond).Group = 1;
+         G::GroupedText(t->X(40) + 3e37f, t->Y(30), 1);
+         G::Select(bond);
+         MolBond(MolAtom(t->X(20), t->Y(50)), MolAtom(t->X(40), t->Y(50)));
+       },
+       [](G* t) { t->BondLengthTakeAt(30, 50); }},
+  };
+}
+
+TEST_F(GuardedSteps, AStepWhoseResultWouldNotBeFiniteIsRefusedWithOneMessageAndChangesNothing) {
+  for (const GuardedRow& row : Rows()) [&] {
+    SCOPED_TRACE(row.Name);
+    Planted(row.Drawing);
+    const std::vector<float> before = Geometry();
+    const uint16_t count = ObjectBuffer.Count;
+    UiFake.Boxes.clear();
+    row.Step(this);
+    const std::vector<std::string> boxes = Boxes();
+    EXPECT_EQ(0, ToolState.PointMoveMode | ToolState.Rotate3DMode | ToolState.PlaneMode | ToolState.JoinMode |
+                     ToolState.BondMode);
+    EXPECT_EQ(ObjectBuffer.Count, count);
+    EXPECT_TRUE(AllFinite());
+    if (row.Unmoved) {
+      EXPECT_EQ(Geometry(), before);
+    }
+    ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
+    EXPECT_EQ(boxes[0].rfind(RangeLead, 0), 0u) << boxes[0];
+  }();
+}
+
+}  // namespace
+
+namespace {
+
+// A command or mode step that changes nothing gives back the undo of the command before it: a
+// ring and a line, the line deleted by Löschen, then the row's step; the drawing stays, and
+// Rückgängig brings the line back.
+struct HeldRow {
+  const char* Name;
+  std::function<void(GuardedSteps*)> Drawing;   // beside the ring and the line
+  std::function<void(GuardedSteps*)> Step;
+  size_t Boxes;                                 // what the step says (a refusal says one)
+};
+
+std::vector<HeldRow> HeldRows() {
+  using G = GuardedSteps;
+  auto none = [](G*) {};
+  return {
+      {"3D-Effekte with nothing selected", none,
+       [](G* t) { t->EffectsDepth(); },
+       0},
+      {"Parameter anwenden with nothing selected", none,
+       [](G* t) {
+         DialogScriptSet([](HWND d) { DlgClick(d, IDOK); });
+         t->Command(CmdParametersApply);
+         UiFake.DialogDriver = nullptr;
+       },
+       0},
+      // The Test menu's command, in the program's test mode.
+      {"List MinMax", none,
+       [](G* t) {
+         const ValueKept<uint16_t> test_mode(BetaTestMode);
+         BetaTestMode = 1;
+         t->Command(CmdTestListMinMax);
+       },
+       0},
+      // A turn that is refused changes nothing either.
+      {"bond align refused", [](G* t) { G::TiltedBondWithAFarText(t->X(70), t->Y(30)); },
+       [](G* t) { t->BondButtonClick(74, 34); },
+       1},
+      {"Bindungsl\xe4nge \xfc" "bernehmen with nothing selected", none,
+       [](G* t) { t->BondLengthTakeAt(30, 50); },
+       0},
+  };
+}
+
+// The same commands when they change something: Rückgängig takes the change back.
+struct UndoneRow {
+  const char* Name;
+  std::function<void(GuardedSteps*)> Drawing;
+  std::function<void(GuardedSteps*)> Step;
+};
+
+std::vector<UndoneRow> UndoneRows() {
+  using G = GuardedSteps;
+  return {
+      {"3D-Effekte, character size by depth",
+       [](G* t) {
+         MolBond(MolAtom(t->X(40), t->Y(30), "C", 0), MolAtom(t->X(50), t->Y(30), "C", 10));
+         MolBond(MolAtom(t->X(40), t->Y(50), "C", 20), MolAtom(t->X(50), t->Y(50), "C", 30));
+         G::SelectAll();
+       },
+       [](G* t) { t->EffectsDepth(4431); }},
+      {"bond align",
+       [](G* t) { MolBond(MolAtom(t->X(40), t->Y(30), "C"), MolAtom(t->X(48), t->Y(38), "C")); },
+       [](G* t) { t->BondButtonClick(44, 34); }},
+      {"Bindungsl\xe4nge \xfc" "bernehmen",
+       [](G* t) {
+         MolBond(MolAtom(t->X(40), t->Y(30)), MolAtom(t->X(44), t->Y(30)));
+         G::SelectAll();
+         MolBond(MolAtom(t->X(20), t->Y(50)), MolAtom(t->X(40), t->Y(50)));
+       },
+       [](G* t) { t->BondLengthTakeAt(30, 50); }},
+      {"Bindungsl\xe4ngen normieren",
+       [](G* t) {
+         MolBond(MolAtom(t->X(40), t->Y(30)), MolAtom(t->X(41), t->Y(30)));
+         G::SelectAll();
+       },
+       [](G* t) { t->Command(CmdBondLengthNormalize); }},
+  };
+}
+
+TEST_F(GuardedSteps, AStepThatChangesSomethingIsUndone) {
+  for (const UndoneRow& row : UndoneRows()) {
+    SCOPED_TRACE(row.Name);
+    Planted(row.Drawing);
+    const std::vector<float> before = Geometry();
+    UiFake.Boxes.clear();
+    row.Step(this);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+    EXPECT_NE(Geometry(), before) << "the step changed the drawing";
+    Command(CmdUndo);
+    EXPECT_EQ(Geometry(), before);
+  }
+}
+
+int LiveLines() {
+  int n = 0;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i)
+    if (Rec(i).Type == ObjLine && IsLive(Rec(i))) ++n;
+  return n;
+}
+
+TEST_F(GuardedSteps, AStepThatChangesNothingKeepsTheUndoOfTheCommandBefore) {
+  for (const HeldRow& row : HeldRows()) {
+    SCOPED_TRACE(row.Name);
+    Fresh();
+    Ring(40, 30);
+    MolBond(MolAtom(X(20), Y(50)), MolAtom(X(40), Y(50)));
+    row.Drawing(this);
+    const int line = MolRecordAdd(ObjLine);
+    Rec(line).Line.OriginX = X(20), Rec(line).Line.OriginY = Y(70), Rec(line).Line.Length = 20;
+    Done();
+    Select(line);
+    Command(CmdDelete);
+    ASSERT_EQ(LiveLines(), 0);
+    const std::vector<float> before = Geometry();
+    UiFake.Boxes.clear();
+    row.Step(this);
+    EXPECT_EQ(Boxes().size(), row.Boxes);
+    EXPECT_EQ(0, ToolState.BondMode);
+    EXPECT_EQ(Geometry(), before);
+    Command(CmdUndo);
+    EXPECT_EQ(LiveLines(), 1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A refused step tells its refusal once per gesture: the whole-object point move dragged twice
+// past the range says it twice, once for each press, and Bindungslängen normieren given twice
+// says it twice.
+TEST_F(GuardedSteps, EachPressAndEachCommandMayTellItsOwnRefusal) {
+  auto drawing = [this] {
+    Fresh();
+    MolBond(MolAtom(X(40), Y(30), "C", 3e38f), MolAtom(X(50), Y(30), "C", 3e38f));
+    MolAtom(X(40), Y(60), "N", -3e38f);
+    Done();
+  };
+  drawing();
+  UiFake.Boxes.clear();
+  Button(ShortcutPointMove);
+  Drag(40, 30, 40, 60);
+  drawing();   // as it was, the mode still on
+  Drag(40, 30, 40, 60);
+  Button(ShortcutPointMove);
+  EXPECT_EQ(Boxes().size(), 2u) << "two presses";
+
+  Fresh();
+  const int a = MolAtom(X(40), Y(30)), b = MolAtom(X(40.001f), Y(30));
+  const int bond = MolBond(a, b);
+  Rec(a).Group = Rec(b).Group = Rec(bond).Group = 1;
+  GroupedText(X(40) + 3e37f, Y(30), 1);
+  Select(bond);
+  Done();
+  Command(CmdBondLengthNormalize);
+  Command(CmdBondLengthNormalize);
+  EXPECT_EQ(Boxes().size(), 2u) << "two commands";
+}
+
+}  // namespace
+
+namespace {
+
+// A drawing dropped onto a drawing is centred on the drop point, unless that would take it past
+// the range: two atoms at -3e38 and -3.3e38 mm dropped where the view shows a drawing 3e38 mm out.
+// Then its objects stay where the file puts them, finite.
+TEST_F(GuardedSteps, ADropThatCannotBeCentredLeavesTheObjectsWhereTheFilePutsThem) {
+  TempFolder folder;
+  MolAtom(-3e38f, 10, "C");
+  MolAtom(-3.3e38f, 10, "O");
+  Done();
+  const std::vector<float> placed = Geometry();
+  const std::string file = folder.File("weit.qvz");
+  ASSERT_TRUE(FileSelectionSet(file.c_str(), nullptr));
+  uint32_t size = 0;
+  ASSERT_EQ(FDrawingWrite(StreamFileKnown, 0, 1, &size), 1);
+  Fresh();
+  CanvasView.ViewOriginX = 3e38f;
+  ViewSetup(nullptr, &CanvasView, ViewRecompute);
+  Ring(40, 30);
+  Done();
+  const uint16_t count = ObjectBuffer.Count;
+  const std::vector<float> ring = Geometry();
+  UiFake.Boxes.clear();
+  BuffersUnlock();
+  FilesDrop(Frame, {file}, {300, 200});
+  BuffersLock();
+  EXPECT_TRUE(AllFinite());
+  if (ObjectBuffer.Count == count) {
+    // (A drawing that reaches past the program's numbers may be refused as it comes in instead:
+    // one message, and the drawing as it was.)
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Geometry(), ring);
+    return;
+  }
+  ASSERT_EQ(ObjectBuffer.Count, count + 2);
+  std::vector<float> expected = ring;
+  expected.insert(expected.end(), placed.begin(), placed.end());
+  EXPECT_EQ(Geometry(), expected);
+}
+
+}  // namespace
+
+namespace {
+
+// The template's own folder and file name, given back when the test ends.
+struct TemplateFileKept {
+  TemplateFileKept() : Path(Paths.TemplatePath), Name(FileKinds[KindTemplate].Name) {}
+  ~TemplateFileKept() {
+    strcpy(Paths.TemplatePath, Path.c_str());
+    strcpy(FileKinds[KindTemplate].Name, Name.c_str());
+    TemplatePicked = 0;
+    ToolState.TemplatePlaced = 0;
+  }
+  const std::string Path, Name;
+};
+
+// A template whose picked atom lies 3e38 mm deep and its neighbour as deep the other way: shown
+// by the template button's command, picked by a click on the atom and placed by a click on the
+// drawing, the copy would take the neighbour past the range. It is not placed: the one range
+// message, and the drawing with its record count as it was.
+TEST_F(GuardedSteps, ATemplateCopyPastTheRangeIsNotPlaced) {
+  const TemplateFileKept kept;
+  TempFolder folder;
+  strcpy(Paths.TemplatePath, folder.Path().c_str());
+  strcpy(FileKinds[KindTemplate].Name, "tpl.qvz");
+  const float at[2] = {X(40), Y(30)};
+  MolBond(MolAtom(at[0], at[1], "C", 3e38f), MolAtom(X(50), Y(30), "C", -3e38f));
+  Done();
+  const std::string file = folder.File("tpl.qvz");
+  ASSERT_TRUE(FileSelectionSet(file.c_str(), nullptr));
+  uint32_t size = 0;
+  ASSERT_EQ(FDrawingWrite(StreamFileKnown, 0, 1, &size), 1);
+  Fresh();
+  Ring(40, 60);
+  Done();
+  const std::vector<float> user = Geometry();
+  UiFake.Boxes.clear();
+  Command(CmdTemplateDefault);
+  if (ToolState.TemplateChooserMode != 1) {
+    // (A template that reaches past the program's numbers may be refused as it is read instead:
+    // one message, and the drawing as it was.)
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Geometry(), user);
+    return;
+  }
+  Click(at[0] - CanvasView.ViewOriginX, at[1] - CanvasView.ViewOriginY);   // where the view shows the atom
+  ASSERT_EQ(0, ToolState.TemplateChooserMode);
+  ASSERT_EQ(1, ToolState.TemplatePlaced);
+  const std::vector<float> before = Geometry();
+  const uint16_t count = ObjectBuffer.Count;
+  UiFake.Boxes.clear();
+  Click(80, 30);
+  const std::vector<std::string> boxes = Boxes();
+  EXPECT_EQ(ObjectBuffer.Count, count);
+  EXPECT_TRUE(AllFinite());
+  EXPECT_EQ(Geometry(), before);
+  ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
+  EXPECT_EQ(boxes[0].rfind(RangeLead, 0), 0u) << boxes[0];
+}
+
+}  // namespace
+
+namespace {
+
+// A molecule turned by the 3D rotation with the right button still held, then the window closed
+// (Alt+F4 and the close button send this): the drag ends as its release, so the drawing counts as
+// changed and the exit query asks; cancelled, the window stays with the molecule turned.
+TEST_F(GuardedSteps, ClosingDuringADragOfTheRightButtonAsksAboutWhatItTurned) {
+  Ring(40, 30);
+  Done();
+  FDirtySet(0);
+  const std::vector<float> before = Geometry();
+  Button(ShortcutRotate3D);
+  Mouse(WM_MOUSEMOVE, 48, 30);
+  UiFakeKey(VK_RBUTTON, true);
+  Mouse(WM_RBUTTONDOWN, 48, 30, MK_RBUTTON);
+  for (int k = 1; k <= 4; ++k) Mouse(WM_MOUSEMOVE, 48 + 5 * k, 30 + 3 * k, MK_RBUTTON);
+  const std::vector<float> turned = Geometry();
+  ASSERT_NE(turned, before);
+  EXPECT_EQ(DrawingChangedFlag, 0);
+  UiFake.Dialogs.clear();
+  UiFake.DialogResults = {0};   // the exit query cancelled
+  BuffersUnlock();
+  SendMessageA(Frame, WM_CLOSE, 0, 0);
+  BuffersLock();
+  UiFakeKey(VK_RBUTTON, false);
+  EXPECT_EQ(UiFake.Dialogs, std::vector<std::string>{"QUERYALL"});
+  ASSERT_TRUE(IsWindow(Frame));
+  EXPECT_NE(DrawingChangedFlag, 0);
+  EXPECT_EQ(Geometry(), turned);
+  UiFake.DialogResults.clear();
+}
+
+// The end of the Windows session while the drawing is embedded in another program's document:
+// the update question cancelled keeps the window, but the session may end all the same (its
+// container decides); a drawing of the program's own, the exit query cancelled, holds it up.
+TEST_F(GuardedSteps, TheSessionEndsWhateverTheUpdateQuestionOfAnEmbeddedDrawingAnswers) {
+  Ring(40, 30);
+  Done();
+  FDirtySet(1);
+  {
+    const ValueKept<decltype(AppState.Embedded)> embedded(AppState.Embedded);
+    const ValueKept<decltype(AppState.Dirty)> dirty(AppState.Dirty);
+    AppState.Embedded = 1;
+    AppState.Dirty = 1;
+    UiFake.Boxes.clear();
+    UiFake.Answers = {IDCANCEL};
+    BuffersUnlock();
+    EXPECT_NE(SendMessageA(Frame, WM_QUERYENDSESSION, 0, 0), FALSE);
+    BuffersLock();
+    EXPECT_EQ(UiFake.Boxes.size(), 1u) << "the update question";
+    EXPECT_TRUE(IsWindow(Frame));
+  }
+  UiFake.Dialogs.clear();
+  UiFake.DialogResults = {0};
+  BuffersUnlock();
+  EXPECT_EQ(SendMessageA(Frame, WM_QUERYENDSESSION, 0, 0), FALSE);
+  BuffersLock();
+  EXPECT_EQ(UiFake.Dialogs, std::vector<std::string>{"QUERYALL"});
+  UiFake.DialogResults.clear();
+  UiFake.Answers.clear();
+}
+
+}  // namespace
+
+namespace {
+
+const char DamagedText[] = "Fehler bei Grafikobjekt, QVZ-Datei ist fehlerhaft";
+
+// The save dialog answered with this path and "nur selektierte Objekte" ticked.
+std::string SelectedOnlyPath;
+int SelectedOnlyAnswer(int, const char*) {
+  if (SelectedOnlyPath.empty() || !FileSelectionSet(SelectedOnlyPath.c_str(), nullptr)) return 0;
+  FileSelection.SelectedOnly = 1;
+  return 1;
+}
+
+// A drawing holding an atom at an infinite x all the same (planted in memory) that is not
+// selected: Speichern unter of the selected ring alone writes the ring, which opens again; all of
+// the drawing is refused as damaged and writes nothing.
+TEST_F(GuardedSteps, ASaveOfTheSelectionWritesItWhateverTheUnselectedObjectsHold) {
+  const ValueKept<int (*)(int, const char*)> answer_kept(FileDialogAnswer);
+  const ValueKept<uint16_t> selected_only_kept(FileSelection.SelectedOnly);
+  TempFolder folder;
+  Ring(40, 30);
+  SelectAll();
+  Rec(MolAtom(X(60), Y(30), "N")).Atom.OriginX = std::numeric_limits<float>::infinity();
+  Done();
+  FileDialogAnswer = SelectedOnlyAnswer;
+  SelectedOnlyPath = folder.File("ring.qvz");
+  UiFake.Boxes.clear();
+  Command(CmdSaveAs);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  EXPECT_TRUE(TempFolder::Exists(SelectedOnlyPath));
+  SelectedOnlyPath = folder.File("alles.qvz");
+  FileSelection.SelectedOnly = 0;
+  FileDialogAnswer = [](int, const char*) { return FileSelectionSet(SelectedOnlyPath.c_str(), nullptr) ? 1 : 0; };
+  Command(CmdSaveAs);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{DamagedText});
+  EXPECT_FALSE(TempFolder::Exists(SelectedOnlyPath));
+  FileDialogAnswer = CancelFileDialog;
+  SelectedOnlyPath.clear();
+  Fresh();
+  BuffersUnlock();
+  FilesDrop(Frame, {folder.File("ring.qvz")}, {300, 200});
+  BuffersLock();
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  EXPECT_EQ(ObjectBuffer.Count, 12);
+  EXPECT_TRUE(AllFinite());
+}
+
+// A drawing file that carries the grid's set with a direction (a double) that is no number,
+// dropped on the window: one message of a damaged drawing, and neither the grid nor its file copy
+// takes anything of it.
+TEST_F(GuardedSteps, AGridDirectionThatIsNoNumberMakesTheDrawingDamaged) {
+  TempFolder folder;
+  Ring(40, 30);
+  Done();
+  const std::string file = folder.File("gitter.qvz");
+  ASSERT_TRUE(FileSelectionSet(file.c_str(), nullptr));
+  uint32_t size = 0;
+  ASSERT_EQ(FDrawingWrite(StreamFileKnown, 0, 1, &size), 1);
+  std::string bytes = TempFolder::Read(file);
+  const size_t end = bytes.rfind("/e/");
+  ASSERT_NE(end, std::string::npos);
+  GridParameterSet grid = GridParameters;
+  grid.Direction[0] = std::numeric_limits<double>::quiet_NaN();
+  std::string section = "/R/";
+  section += (char)(sizeof grid & 0xFF);
+  section += (char)(sizeof grid >> 8);
+  section.append((const char*)&grid, sizeof grid);
+  bytes.insert(end, section);
+  folder.Write("gitter.qvz", bytes);
+  const GridParameterSet current = GridParameters, copy = ParameterShadows.GridParameters;
+  Fresh();
+  UiFake.Boxes.clear();
+  BuffersUnlock();
+  FilesDrop(Frame, {file}, {300, 200});
+  BuffersLock();
+  EXPECT_EQ(Boxes(), std::vector<std::string>{DamagedText});
+  EXPECT_EQ(0, memcmp(&GridParameters, &current, sizeof current));
+  EXPECT_EQ(0, memcmp(&ParameterShadows.GridParameters, &copy, sizeof copy));
+}
+
+}  // namespace

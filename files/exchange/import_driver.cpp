@@ -9,6 +9,7 @@
 #include "files/document_state.h"
 #include "files/exchange/exchange_formats.h"
 #include "files/exchange/exchange_tables.h"
+#include "files/exchange/hpgl_reader.h"
 #include "files/progress.h"
 #include "model/object_buffer.h"
 #include "model/record_finite.h"
@@ -322,6 +323,7 @@ int ImportRun(const char* format_name) {
     const int32_t bond_type = ToolState.CurrentBondType, arrow_style = ToolState.CurrentArrowStyle;
     const uint16_t count = ObjectBuffer.Count;
     const uint16_t text_used = TextBuffer.Used;
+    const PlotterStateRecord plotter = PlotterState;
     ImportBase = count;
     ProgressStep(0);
     const ParameterSetRefs refs = {&FontParameters, &BondParameters, &GraphicParameters};
@@ -341,7 +343,8 @@ int ImportRun(const char* format_name) {
     if (r == ExchangeOk && !added) MsgBoxId(Owner(), TitleStringId, MsgExternalFormatError);
     imported = added && (r == ExchangeOk || r == ExchangeSkipped || r == ExchangeFull);
     if (imported && !RecordsInReach(count + 1)) {
-      // Scaled to mm, the molecule would reach beyond the drawing: none of it is taken.
+      // What was read would reach beyond the drawing (a plot's or a description's places, or a
+      // molecule scaled to mm): none of it is taken.
       CoordinatesRefusalRearm();
       CoordinatesRefused();
       imported = false;
@@ -349,6 +352,9 @@ int ImportRun(const char* format_name) {
     if (!imported) {
       ObjectBuffer.Count = count;
       TextBuffer.Used = text_used;
+      // Nor does a reading that brought nothing move the plotter's pen: the next plot starts
+      // where the last one taken left it, not beyond the drawing.
+      PlotterState = plotter;
     }
     // The foreign file's description becomes the comment only of a drawing the import replaces.
     if (!FileSelection.InsertIntoDrawing && FileKindFromText(CurrentFileKind) == KindExchange)

@@ -760,6 +760,19 @@ TEST_F(UndoKeptTest, ADrawingBeyondTheReachIsRefusedOnEveryWayInWithItsBounds) {
   if (!boxes.empty()) boxes.erase(boxes.begin());   // the save question
   EXPECT_EQ(boxes, std::vector<std::string>{});
   EXPECT_EQ(Live(), 12);
+  // The refused plot left the pen where it stood: the next plot, which draws from the current
+  // point, comes in whole.
+  const std::string small = folder_.Write("klein.hpg", "IN;PD400,0,400,400;");
+  FileSelectionSet(small.c_str(), nullptr);
+  Answers.push_back({small, ImportRowForExtension("hpg"), false});
+  UiFake.Answers = {IDNO};
+  Command(CmdImport);
+  boxes = Boxes();
+  if (!boxes.empty()) boxes.erase(boxes.begin());   // the save question
+  EXPECT_EQ(boxes, std::vector<std::string>{});
+  int lines = 0;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) lines += Rec(i).Type == ObjLine;
+  EXPECT_EQ(lines, 2);
 }
 
 // Whether every record, every parameter set a drawing carries and the canvas's view hold numbers

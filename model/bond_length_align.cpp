@@ -41,7 +41,8 @@ bool AtomIndex(uint16_t a) {
 // small molecules costs time in proportion to the drawing, not to its square.
 class MoleculeScaler {
  public:
-  // The records that Apply alters are kept in kept before it alters them.
+  // The records that Apply alters are kept in kept before it alters them, and checked right
+  // after.
   MoleculeScaler(float target, RecordsKept* kept) : target_(target), kept_(kept) {
     const int n = ObjectBuffer.Count;
     selected_head_.assign((size_t)n + 1, 0);
@@ -229,6 +230,7 @@ class MoleculeScaler {
           break;
       }
       if (HasOrigin(r.Type)) scale(r.Line.OriginX, r.Line.OriginY);
+      RecordAlteredCheck(kept_);
     }
   }
 
@@ -271,11 +273,14 @@ static int BondLengthScale(uint16_t bond, RecordsKept* kept) {
 }
 
 int BondLengthNormalize(uint16_t bond) {
-  // Only the atoms and objects of the scaled molecules take new numbers: only they are kept.
+  // Only the atoms and objects of the scaled molecules take new numbers: only they are kept, and
+  // each is checked while the scaler has it at hand.
   RecordsKept kept;
-  RecordsKeepSome(&kept);
+  RecordsKeepSomeChecked(&kept);
   const int scaled = BondLengthScale(bond, &kept);
   if (RecordsChangeHolds(kept)) return scaled;
+  // (The records were kept with the marks of the walk.)
+  MarksClear();
   CoordinatesRefused();
   return 0;
 }

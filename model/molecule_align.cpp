@@ -6,6 +6,7 @@
 #include "model/object_buffer.h"
 #include "model/record_finite.h"
 #include "model/object_moves.h"
+#include <vector>
 
 const AlignParameterSet AlignParametersDefault = {10.0f, 20.0f, 0, 2, 2, 0, 0, 0};
 AlignParameterSet AlignParameters = AlignParametersDefault;
@@ -21,11 +22,13 @@ enum { FragmentWholeGroups = FragmentWithGroups | FragmentGroupsAllTypes };
 uint16_t Number(const ObjectRecord& r) { return r.ObjectFlags & NumberBits; }
 void NumberSet(ObjectRecord& r, uint16_t n) { r.ObjectFlags = (uint16_t)((r.ObjectFlags & ~NumberBits) | n); }
 
-// Moves every live object with molecule number m; bonds follow their atoms.
-void MoleculeMove(uint16_t m, float dx, float dy) {
+// Moves every live object whose molecule number is marked in moving by that molecule's offset,
+// all in one pass over the drawing; bonds follow their atoms.
+void MoleculesMove(const std::vector<char>& moving) {
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
     ObjectRecord& r = Rec(i);
-    if (IsLive(r) && Number(r) == m) RecordMove(r, dx, dy);
+    const uint16_t m = Number(r);
+    if (IsLive(r) && m < moving.size() && moving[m]) RecordMove(r, AlignOffsets[m][0], AlignOffsets[m][1]);
   }
 }
 
@@ -76,6 +79,7 @@ static int MoleculesAlign(int mode) {
     if (!numbered) NumberSet(Rec(start), (uint16_t)n);   // never found again
   }
   MarksClear();
+  std::vector<char> moving((size_t)n + 1, 0);
   if (mode == 1 && n >= 1) {
     AlignCount = (uint16_t)n;
     const AlignParameterSet& p = AlignParameters;
@@ -110,7 +114,7 @@ static int MoleculesAlign(int mode) {
       const float dy = cy == 0 ? 0.0f : y - Pick(cy, bm[1], bm[3]);
       AlignOffsets[m][0] = dx;
       AlignOffsets[m][1] = dy;
-      MoleculeMove(m, dx, dy);
+      moving[m] = 1;
     }
   } else if (mode == 0) {
     for (int k = 2; k <= AlignCount && k <= AlignMoleculesMax; ++k) {
@@ -118,9 +122,10 @@ static int MoleculesAlign(int mode) {
       if (m < 1 || m > n) continue;   // a molecule no longer selected stays
       AlignOffsets[m][0] = -AlignOffsets[m][0];
       AlignOffsets[m][1] = -AlignOffsets[m][1];
-      MoleculeMove(m, AlignOffsets[m][0], AlignOffsets[m][1]);
+      moving[m] = 1;
     }
   }
+  MoleculesMove(moving);
   RegionBitsValidTo = 0;
   return n;
 }

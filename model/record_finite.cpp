@@ -135,6 +135,7 @@ void RecordsKeep(RecordsKept* kept) {
 
 void RecordsKeepSome(RecordsKept* kept) {
   kept->Some = true;
+  kept->Checked = kept->Refused = false;
   if (kept->Records.capacity() < Spares().Records.capacity()) kept->Records.swap(Spares().Records);
   if (kept->Numbers.capacity() < Spares().Numbers.capacity()) kept->Numbers.swap(Spares().Numbers);
   kept->Numbers.clear();
@@ -153,15 +154,29 @@ void RecordKeep(RecordsKept* kept, uint16_t index) {
   kept->Records.push_back(Rec(index));
 }
 
+void RecordsKeepSomeChecked(RecordsKept* kept) {
+  RecordsKeepSome(kept);
+  kept->Checked = true;
+}
+
+// (The kept copy is read only for a record that may not be finite.)
+static bool AlteredFinite(const ObjectRecord& r, const ObjectRecord& before) {
+  return NoLargeNumber(r) || memcmp(&r, &before, sizeof r) == 0 || RecordFinite(r);
+}
+
+void RecordAlteredCheck(RecordsKept* kept) {
+  if (kept->Numbers.empty()) return;
+  if (!AlteredFinite(Rec(kept->Numbers.back()), kept->Records.back())) kept->Refused = true;
+}
+
 bool RecordsChangeHolds(const RecordsKept& kept) {
   bool holds = true;
   if (kept.Some) {
-    for (size_t k = 0; k < kept.Numbers.size() && holds; ++k) {
+    holds = !kept.Refused;
+    for (size_t k = 0; k < kept.Numbers.size() && holds && !kept.Checked; ++k) {
       const uint16_t i = kept.Numbers[k];
       if (i > ObjectBuffer.Count) continue;
-      const ObjectRecord& r = Rec(i);
-      // (The kept copy is read only for a record that may not be finite.)
-      if (!NoLargeNumber(r) && memcmp(&r, &kept.Records[k], sizeof r) != 0 && !RecordFinite(r)) holds = false;
+      if (!AlteredFinite(Rec(i), kept.Records[k])) holds = false;
     }
     for (int i = kept.Count + 1; i <= ObjectBuffer.Count && holds; ++i) holds = RecordFiniteQuick(Rec(i));
     if (holds) return true;

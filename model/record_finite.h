@@ -40,6 +40,8 @@ struct RecordsKept {
   std::vector<ObjectRecord> Records;
   std::vector<uint16_t> Numbers;   // the numbers of the kept records when only some are kept
   bool Some = false;
+  bool Checked = false;   // the change checks each kept record itself (RecordAlteredCheck)
+  bool Refused = false;   // a record it checked is not finite
   uint16_t Count = 0;
   // The room of a keep is handed on to the next one (a drag keeps at every step).
   RecordsKept() = default;
@@ -50,6 +52,11 @@ struct RecordsKept {
 void RecordsKeep(RecordsKept* kept);
 void RecordsKeepSome(RecordsKept* kept);
 void RecordKeep(RecordsKept* kept, uint16_t index);
+// For a change that alters many records: it checks each kept record itself right after altering
+// it, while the record is at hand (RecordAlteredCheck, for the record kept last), and
+// RecordsChangeHolds reads the altered records no more.
+void RecordsKeepSomeChecked(RecordsKept* kept);
+void RecordAlteredCheck(RecordsKept* kept);
 // True when every record that the change made (past the kept count) or altered among the kept is
 // finite. Otherwise the kept records and the count are put back and the result is false; the
 // caller tells the refusal (CoordinatesRefused) once its screen is in order.

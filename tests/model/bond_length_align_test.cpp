@@ -10,8 +10,10 @@
 #include "model/model_ops_links.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
+#include "model/record_finite.h"
 #include "tests/support/drawing_fixture.h"
 #include "tests/support/molecule_builder.h"
+#include "tests/support/ui_fakes.h"
 
 namespace {
 
@@ -117,6 +119,51 @@ TEST_F(BondLengthAlignTest, TargetOfNoLengthOrSelectionWithoutBondsChangesNothin
   GridParameters.PointDistance[0] = 3.0f;
   EXPECT_EQ(1, BondLengthNormalize(0));
   EXPECT_FLOAT_EQ(x, Rec(ring[1]).Atom.OriginX);
+}
+
+TEST_F(BondLengthAlignTest, AScalingWhoseResultIsNotFiniteIsTakenBackWholeAndToldOnce) {
+  // A ring scaled first, then a ring whose group holds a line near the largest float: twice its
+  // distance from the centre is no number.
+  const auto first = SelectedRing(50, 50);
+  const auto second = SelectedRing(150, 50);
+  const int line = MolRecordAdd(ObjLine);
+  Rec(line).Matrix[0] = Rec(line).Matrix[3] = 1;
+  Rec(line).Line.OriginX = 3e38f;
+  Rec(line).Line.OriginY = 50;
+  Rec(line).Line.Length = 1;
+  Rec(line).Group = Rec(second[0]).Group = 7;
+  GridParameters.PointDistance[0] = GridParameters.PointDistance[1] = 20.0f;
+  struct Place {
+    float X, Y, M;
+    uint16_t Flags;
+  };
+  auto places = [] {
+    std::vector<Place> p;
+    for (int i = 1; i <= ObjectBuffer.Count; ++i)
+      p.push_back({Rec(i).Line.OriginX, Rec(i).Line.OriginY, Rec(i).Matrix[0], Rec(i).ObjectFlags});
+    return p;
+  };
+  const std::vector<Place> before = places();
+  UiFake.Boxes.clear();
+  CoordinatesRefusalRearm();
+  EXPECT_EQ(0, BondLengthNormalize(0));
+  const std::vector<Place> after = places();
+  ASSERT_EQ(before.size(), after.size());
+  for (size_t k = 0; k < before.size(); ++k) {
+    SCOPED_TRACE(k + 1);
+    EXPECT_EQ(before[k].X, after[k].X);
+    EXPECT_EQ(before[k].Y, after[k].Y);
+    EXPECT_EQ(before[k].M, after[k].M);
+    EXPECT_EQ(before[k].Flags, after[k].Flags);
+  }
+  EXPECT_EQ(1u, UiFake.Boxes.size());
+  // Without the line, both rings take the target.
+  Rec(line).Line.OriginX = 200;
+  CoordinatesRefusalRearm();
+  EXPECT_EQ(1, BondLengthNormalize(0));
+  EXPECT_NEAR(20.0f, Distance(first[0], first[1]), 1e-3);
+  EXPECT_NEAR(20.0f, Distance(second[0], second[1]), 1e-3);
+  CoordinatesRefusalRearm();
 }
 
 TEST_F(BondLengthAlignTest, GroupMembersAndTheAromaticCircleScaleWithTheirMolecule) {

@@ -15,13 +15,40 @@ namespace {
 
 class RecordsKeptTest : public DrawingTest {};
 
+struct Case {
+  const char* Name;
+  std::function<void(RecordsKept*)> Change;
+  bool Holds;
+};
+
+// Each change on a drawing of three atoms and two bonds, kept as keep keeps: after the guard the
+// drawing is the changed one when the change holds, else the one before, record for record.
+template <size_t N>
+void CasesRun(const Case (&cases)[N], void (*keep)(RecordsKept*)) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ObjectBuffer.Count = 0;
+    TextBuffer.Used = 0;
+    const int a = MolAtom(1, 1), b = MolAtom(2, 1), d = MolAtom(3, 1);
+    MolBond(a, b);
+    MolBond(b, d);
+    ObjBufEnsure((uint16_t)(ObjectBuffer.Count + 4), 0);
+    const std::vector<ObjectRecord> before(&Rec(1), &Rec(1) + ObjectBuffer.Count);
+    RecordsKept kept;
+    keep(&kept);
+    c.Change(&kept);
+    const std::vector<ObjectRecord> changed(&Rec(1), &Rec(1) + ObjectBuffer.Count);
+    EXPECT_EQ(RecordsChangeHolds(kept), c.Holds);
+    const std::vector<ObjectRecord>& expected = c.Holds ? changed : before;
+    ASSERT_EQ(ObjectBuffer.Count, expected.size());
+    EXPECT_EQ(memcmp(&Rec(1), expected.data(), expected.size() * sizeof(ObjectRecord)), 0);
+  }
+}
+
 TEST_F(RecordsKeptTest, AChangeOfTheKeptRecordsIsTakenBackWholeWhenAnyResultIsNotFinite) {
   const float inf = std::numeric_limits<float>::infinity();
-  struct Case {
-    const char* Name;
-    std::function<void(RecordsKept*)> Change;   // keeps what it alters, then alters it
-    bool Holds;
-  } cases[] = {
+  // (Each change keeps what it alters, then alters it.)
+  const Case cases[] = {
       {"a kept atom moved", [](RecordsKept* k) { RecordKeep(k, 2); Rec(2).Atom.OriginX += 5; }, true},
       {"a kept atom moved to infinity", [&](RecordsKept* k) { RecordKeep(k, 2); Rec(2).Atom.OriginX = inf; }, false},
       {"one of two kept atoms not finite",
@@ -55,29 +82,44 @@ TEST_F(RecordsKeptTest, AChangeOfTheKeptRecordsIsTakenBackWholeWhenAnyResultIsNo
        false},
   };
   // Keeping only some records, and keeping the whole drawing (where RecordKeep keeps nothing more).
-  for (const bool some : {true, false})
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.Name);
-    SCOPED_TRACE(some ? "some kept" : "all kept");
-    ObjectBuffer.Count = 0;
-    TextBuffer.Used = 0;
-    const int a = MolAtom(1, 1), b = MolAtom(2, 1), d = MolAtom(3, 1);
-    MolBond(a, b);
-    MolBond(b, d);
-    ObjBufEnsure((uint16_t)(ObjectBuffer.Count + 4), 0);
-    const std::vector<ObjectRecord> before(&Rec(1), &Rec(1) + ObjectBuffer.Count);
-    RecordsKept kept;
-    if (some)
-      RecordsKeepSome(&kept);
-    else
-      RecordsKeep(&kept);
-    c.Change(&kept);
-    const std::vector<ObjectRecord> changed(&Rec(1), &Rec(1) + ObjectBuffer.Count);
-    EXPECT_EQ(RecordsChangeHolds(kept), c.Holds);
-    const std::vector<ObjectRecord>& expected = c.Holds ? changed : before;
-    ASSERT_EQ(ObjectBuffer.Count, expected.size());
-    EXPECT_EQ(memcmp(&Rec(1), expected.data(), expected.size() * sizeof(ObjectRecord)), 0);
-  }
+  CasesRun(cases, RecordsKeepSome);
+  CasesRun(cases, RecordsKeep);
+}
+
+TEST_F(RecordsKeptTest, AChangeThatChecksEachKeptRecordItselfIsTakenBackWholeWhenOneIsNotFinite) {
+  const float inf = std::numeric_limits<float>::infinity();
+  // (Each change keeps, alters and checks each record in turn.)
+  const Case cases[] = {
+      {"a kept atom moved",
+       [](RecordsKept* k) {
+         RecordKeep(k, 2);
+         Rec(2).Atom.OriginX += 5;
+         RecordAlteredCheck(k);
+       },
+       true},
+      {"the second of two kept atoms not finite",
+       [&](RecordsKept* k) {
+         RecordKeep(k, 1);
+         Rec(1).Atom.OriginY += 1;
+         RecordAlteredCheck(k);
+         RecordKeep(k, 3);
+         Rec(3).Atom.Z = std::nanf("");
+         RecordAlteredCheck(k);
+       },
+       false},
+      {"the first of two kept atoms not finite",
+       [&](RecordsKept* k) {
+         RecordKeep(k, 1);
+         Rec(1).Atom.OriginY = -inf;
+         RecordAlteredCheck(k);
+         RecordKeep(k, 3);
+         Rec(3).Atom.OriginX += 1;
+         RecordAlteredCheck(k);
+       },
+       false},
+      {"an atom added at infinity", [&](RecordsKept*) { MolAtom(inf, 9); }, false},
+  };
+  CasesRun(cases, RecordsKeepSomeChecked);
 }
 
 }  // namespace

@@ -191,9 +191,13 @@ int MoleculesMake(int* first, int molecules, int* built, int* stop) {
   ProgressStep(0);
   InfoLineMessage(PromptAddingObjects);
   ObjectDescription& d = Description;
+  // No label is longer than a description's: when the text buffer takes that much for every atom,
+  // each label is made as its atom is. Otherwise the labels are made first, to see which molecules
+  // they fit in with.
+  const bool labels_fit = (uint64_t)TextBuffer.Used + (uint64_t)n * sizeof d.Label < TextBufLimit;
   LabelStart.resize((size_t)n + 2);
   uint32_t used = 0;
-  for (int i = 1; i <= n; ++i) {
+  for (int i = 1; i <= n && !labels_fit; ++i) {
     // Each label is made where it stays.
     if (Labels.size() < used + sizeof d.Label) Labels.resize(std::max(2 * Labels.size(), used + sizeof d.Label));
     char* label = Labels.data() + used;
@@ -216,15 +220,17 @@ int MoleculesMake(int* first, int molecules, int* built, int* stop) {
       *stop = MsgGraphicMemory;
       break;
     }
-    const uint32_t bytes = LabelStart[atom_end] - LabelStart[first[fit]];
-    // The last label of the molecule needs only room for itself once the others are in.
-    const uint32_t last = atom_end > first[fit] ? LabelStart[atom_end] - LabelStart[atom_end - 1] : 0;
-    if (bytes && (!TextBufFits(text, bytes) || !TextBufFits(text + bytes - last, last))) {
-      *stop = MsgTextBufferFull;
-      break;
+    if (!labels_fit) {
+      const uint32_t bytes = LabelStart[atom_end] - LabelStart[first[fit]];
+      // The last label of the molecule needs only room for itself once the others are in.
+      const uint32_t last = atom_end > first[fit] ? LabelStart[atom_end] - LabelStart[atom_end - 1] : 0;
+      if (bytes && (!TextBufFits(text, bytes) || !TextBufFits(text + bytes - last, last))) {
+        *stop = MsgTextBufferFull;
+        break;
+      }
+      text += bytes;
     }
     records += objects;
-    text += bytes;
     bond_end = b;
   }
   s.AtomCount = fit ? first[fit] - 1 : 0;
@@ -244,7 +250,8 @@ int MoleculesMake(int* first, int molecules, int* built, int* stop) {
     d.Y1 = a.Y * scale;
     d.X2 = a.Z * scale;
     d.Foreground = (a.Flags & 4) ? 1 : 0;
-    memcpy(d.Label, Labels.data() + LabelStart[i], LabelStart[i + 1] - LabelStart[i]);
+    if (labels_fit) LabelFinal(i, d.Label, sizeof d.Label);
+    else memcpy(d.Label, Labels.data() + LabelStart[i], LabelStart[i + 1] - LabelStart[i]);
     const uint16_t before = ObjectBuffer.Count;
     if (ObjectFromRecord(&d, &ExchangeRefs) != 0) return ExchangeNoMemory;
     // An atom beyond the drawing's range is not made; the bonds would then find the wrong atoms.

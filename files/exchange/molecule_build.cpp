@@ -139,8 +139,8 @@ void AtomLabelBuild(int row, bool with_charge, char* label, size_t size) {
 namespace {
 
 // The labels of the atoms as the build makes them, one after the other, each with its zero byte:
-// atom i's at LabelStart[i]. Kept from one import to the next.
-std::string Labels;
+// atom i's at LabelStart[i]. Kept from one import to the next, with room for one more label.
+std::vector<char> Labels;
 std::vector<uint32_t> LabelStart;
 
 std::vector<int> MoleculeFirst;   // the first rows the build takes, kept from one import to the next
@@ -161,7 +161,7 @@ void LabelFinal(int i, char* label, size_t size) {
 
 namespace {
 
-std::vector<uint32_t> BondPairs;   // the sound check's list, kept from one molecule to the next
+std::vector<uint32_t> BondPairs;   // the sound check's table, kept from one molecule to the next
 
 uint32_t PairKey(uint32_t a, uint32_t b) { return a < b ? a << 16 | b : b << 16 | a; }
 
@@ -192,14 +192,21 @@ int MoleculesMake(int* first, int molecules, int* built, int* stop) {
   ProgressStep(0);
   InfoLineMessage(PromptAddingObjects);
   ObjectDescription& d = Description;
-  Labels.clear();
-  LabelStart.assign((size_t)n + 2, 0);
-  for (int i = 1; i <= n; ++i) {
-    LabelStart[i] = (uint32_t)Labels.size();
-    LabelFinal(i, d.Label, sizeof d.Label);
-    Labels.append(d.Label, strlen(d.Label) + 1);
+  // No label is longer than a description's: when the text buffer takes that much for every atom,
+  // each label is made as its atom is. Otherwise the labels are made first, to see which molecules
+  // they fit in with.
+  const bool labels_fit = (uint64_t)TextBuffer.Used + (uint64_t)n * sizeof d.Label < TextBufLimit;
+  LabelStart.resize((size_t)n + 2);
+  uint32_t used = 0;
+  for (int i = 1; i <= n && !labels_fit; ++i) {
+    // Each label is made where it stays.
+    if (Labels.size() < used + sizeof d.Label) Labels.resize(std::max(2 * Labels.size(), used + sizeof d.Label));
+    char* label = Labels.data() + used;
+    LabelFinal(i, label, sizeof d.Label);
+    LabelStart[i] = used;
+    used += (uint32_t)strlen(label) + 1;
   }
-  LabelStart[n + 1] = (uint32_t)Labels.size();
+  LabelStart[n + 1] = used;
   // The molecules that fit whole, in their order: each takes its atoms' and bonds' records and its
   // labels' bytes. A molecule comes in with every atom's label or not at all, and nothing after it.
   // The bonds of each molecule follow those of the one before, as the readers store them.
@@ -214,15 +221,17 @@ int MoleculesMake(int* first, int molecules, int* built, int* stop) {
       *stop = MsgGraphicMemory;
       break;
     }
-    const uint32_t bytes = LabelStart[atom_end] - LabelStart[first[fit]];
-    // The last label of the molecule needs only room for itself once the others are in.
-    const uint32_t last = atom_end > first[fit] ? LabelStart[atom_end] - LabelStart[atom_end - 1] : 0;
-    if (bytes && (!TextBufFits(text, bytes) || !TextBufFits(text + bytes - last, last))) {
-      *stop = MsgTextBufferFull;
-      break;
+    if (!labels_fit) {
+      const uint32_t bytes = LabelStart[atom_end] - LabelStart[first[fit]];
+      // The last label of the molecule needs only room for itself once the others are in.
+      const uint32_t last = atom_end > first[fit] ? LabelStart[atom_end] - LabelStart[atom_end - 1] : 0;
+      if (bytes && (!TextBufFits(text, bytes) || !TextBufFits(text + bytes - last, last))) {
+        *stop = MsgTextBufferFull;
+        break;
+      }
+      text += bytes;
     }
     records += objects;
-    text += bytes;
     bond_end = b;
   }
   s.AtomCount = fit ? first[fit] - 1 : 0;
@@ -242,7 +251,8 @@ int MoleculesMake(int* first, int molecules, int* built, int* stop) {
     d.Y1 = a.Y * scale;
     d.X2 = a.Z * scale;
     d.Foreground = (a.Flags & 4) ? 1 : 0;
-    memcpy(d.Label, Labels.data() + LabelStart[i], LabelStart[i + 1] - LabelStart[i]);
+    if (labels_fit) LabelFinal(i, d.Label, sizeof d.Label);
+    else memcpy(d.Label, Labels.data() + LabelStart[i], LabelStart[i + 1] - LabelStart[i]);
     const uint16_t before = ObjectBuffer.Count;
     if (ObjectFromRecord(&d, &ExchangeRefs) != 0) return ExchangeNoMemory;
     // An atom beyond the drawing's range is not made; the bonds would then find the wrong atoms.
@@ -290,15 +300,25 @@ bool ImportMoleculeSound(int atom_from, int atom_to, int bond_from, int bond_to)
   }
   if (bond_to <= bond_from) return true;
   const ImportBond* bonds = ExchangeState.BondTable;
-  std::vector<uint32_t>& pairs = BondPairs;
-  pairs.clear();
+  // The pairs go into a table of at least twice as many places as there are bonds, each at the
+  // place its key's hash names or the next free one after it: a pair met twice finds itself
+  // there. No key is 0 (a bond joins two different atoms, the larger at least 1), which marks a
+  // free place.
+  int bits = 4;
+  while ((1 << bits) < 2 * (bond_to - bond_from)) ++bits;
+  const uint32_t mask = (1u << bits) - 1;
+  std::vector<uint32_t>& places = BondPairs;
+  places.assign((size_t)mask + 1, 0);
   for (int j = bond_from; j < bond_to; ++j) {
     const int a1 = bonds[j].Atom1, a2 = bonds[j].Atom2;
     if (a1 == a2 || a1 < atom_from || a1 >= atom_to || a2 < atom_from || a2 >= atom_to) return false;
-    pairs.push_back(PairKey((uint32_t)a1, (uint32_t)a2));
+    const uint32_t key = PairKey((uint32_t)a1, (uint32_t)a2);
+    uint32_t at = (key * 0x9E3779B1u) >> (32 - bits);
+    for (; places[at]; at = (at + 1) & mask)
+      if (places[at] == key) return false;
+    places[at] = key;
   }
-  std::sort(pairs.begin(), pairs.end());
-  return std::adjacent_find(pairs.begin(), pairs.end()) == pairs.end();
+  return true;
 }
 
 void ImportMoleculesCompact(std::vector<ImportMolecule>& molecules, std::vector<int>& left) {

@@ -143,6 +143,13 @@ TEST_F(MoleculeDamageTest, ADamagedMoleculeIsLeftOutWholeAndTheOthersComeIn) {
   } damages[] = {
       {"a bond from an atom to itself", [](int row) { return Molecule(row, Cco(), {{1, 2}, {3, 3}}); }, true},
       {"the same bond twice", [](int row) { return Molecule(row, Cco(), {{1, 2}, {2, 3}, {3, 2}}); }, true},
+      {"the same bond twice among many",
+       [](int row) {
+         Bonds bonds = ChainBonds(40);
+         bonds.push_back({40, 39});
+         return Molecule(row, ChainAtoms(40), bonds);
+       },
+       true},
       {"a bond to atom 9 of 3", [](int row) { return Molecule(row, Cco(), {{1, 2}, {2, 9}}); }, true},
       {"a coordinate that is no number", [](int row) { return Molecule(row, Cco("nan"), {{1, 2}, {2, 3}}); }, true},
       {"a place past the reach", [](int row) { return Molecule(row, Cco("3.0", "0.0", "1.0e38"), {{1, 2}, {2, 3}}); },

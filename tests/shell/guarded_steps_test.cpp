@@ -320,7 +320,7 @@ std::vector<GuardedRow> Rows() {
        },
        [](G* t) { t->EffectsDepth(4432, "1", "999"); }},
       // The bond button of the shortcut bar: a bond at 45 degrees turned upright, in a group with
-      // a text 2.5e38 mm off on both axes.
+      // a text 9e5 mm off on both axes, which the turn takes 1.27e6 mm off on one axis.
       {"bond align",
        [](G* t) { G::TiltedBondWithAFarText(t->X(40), t->Y(30)); },
        [](G* t) { t->BondButtonClick(44, 34); }},

@@ -1,8 +1,8 @@
 // Every command and mode that moves, turns or scales records, driven on the canvas of a main frame
-// by its button, key or menu command and by mouse messages, on a drawing that reaches so far (a
-// depth, a group member or an object's own scale near the float range) that the step would
-// leave a number that is no finite number: the step is refused with the one range message, and
-// every record and the record count are as they were. A refused gesture says so once; the next
+// by its button, key or menu command and by mouse messages, on a drawing within the drawing's
+// reach of +-1e6 mm that reaches so far (a depth, a group member or an object's own scale near
+// the reach) that the step would carry a record beyond the reach: the step is refused with the
+// one range message, and every record and the record count are as they were. A refused gesture says so once; the next
 // press on the canvas or the next command may say so again.
 #include <gtest/gtest.h>
 #include <cstring>
@@ -58,6 +58,7 @@ class GuardedSteps : public FrameTest {
   const ValueKept<uint16_t> active_kept_{AppActive};
   const ValueKept<int16_t> atom_like_text_kept_{SystemParameters.Atom_like_Text};
   const ValueKept<View> view_kept_{CanvasView};
+  const ValueKept<ImportExportParameterSet> effects_kept_{ImportExportParameters};
 
  public:   // the steps of the table's rows
   // An empty drawing in the view as reset.
@@ -139,12 +140,17 @@ class GuardedSteps : public FrameTest {
     return text;
   }
   // 3D-Effekte answered with the row of the depth-dependent parameters ticked (4430 line width,
-  // 4431 character size, 4432 bond parameters) and OK.
-  void EffectsDepth(int row = 4432) {
+  // 4431 character size, 4432 bond parameters), its percentages at the back and the front typed in
+  // where given, and OK.
+  void EffectsDepth(int row = 4432, const char* back = nullptr, const char* front = nullptr) {
     static int ticked;
-    ticked = row;
+    static const char *back_typed, *front_typed;
+    ticked = row, back_typed = back, front_typed = front;
     DialogScriptSet([](HWND d) {
       if (!IsDlgButtonChecked(d, ticked)) DlgClick(d, ticked);
+      const int percent = 4433 + 2 * (ticked - 4430);   // the row's percentage at the back
+      if (back_typed) SetDlgItemTextA(d, percent, back_typed);
+      if (front_typed) SetDlgItemTextA(d, percent + 1, front_typed);
       DlgClick(d, IDOK);
     });
     Command(CmdEffects3D);
@@ -162,13 +168,13 @@ class GuardedSteps : public FrameTest {
     Command(CmdBondLengthTake);
     Click(x, y);
   }
-  // A bond from (x, y) to (x + 8, y + 8) mm between two C atoms, in a group with a text 2.5e38
-  // mm off on both axes.
+  // A bond from (x, y) to (x + 8, y + 8) mm between two C atoms, in a group with a text 9e5 mm
+  // off on both axes: 1.27e6 mm away, within the reach only while it lies off the axes.
   static void TiltedBondWithAFarText(float x, float y) {
     const int a = MolAtom(x, y, "C"), b = MolAtom(x + 8, y + 8, "C");
     const int bond = MolBond(a, b);
     Rec(a).Group = Rec(b).Group = Rec(bond).Group = 1;
-    GroupedText(x + 2.5e38f, y + 2.5e38f, 1);
+    GroupedText(x + 9e5f, y + 9e5f, 1);
   }
   // A hexagon about (cx, cy) mm of the view, 8 mm across, each atom at the depth z.
   std::vector<int> Ring(float cx, float cy, float z = 0) {
@@ -225,13 +231,13 @@ struct GuardedRow {
 std::vector<GuardedRow> Rows() {
   using G = GuardedSteps;
   return {
-      // Point move, whole objects: the grabbed atom carries its depth of 3e38 mm to the pointer's
-      // plane, and its neighbour at -3e38 mm would go to minus infinity.
+      // Point move, whole objects: the grabbed atom, 0 mm deep, let go on an atom 9e5 mm deep takes
+      // its depth, and its neighbour, 9e5 mm deep, would go to 1.8e6 mm, beyond the reach.
       {"point move, whole objects",
        [](G* t) {
-         const int a = MolAtom(t->X(40), t->Y(30), "C", 3e38f), b = MolAtom(t->X(50), t->Y(30), "C", 3e38f);
+         const int a = MolAtom(t->X(40), t->Y(30), "C", 0), b = MolAtom(t->X(50), t->Y(30), "C", 9e5f);
          MolBond(a, b);
-         MolAtom(t->X(40), t->Y(60), "N", -3e38f);
+         MolAtom(t->X(40), t->Y(60), "N", 9e5f);
        },
        [](G* t) {
          t->Button(ShortcutPointMove);
@@ -239,26 +245,27 @@ std::vector<GuardedRow> Rows() {
          t->Button(ShortcutPointMove);
        },
        false},
-      // Point move, one point (Shift): a line of its own scale 1e-37 drawn 10 mm long holds the
-      // length 1e38; its end pressed and moved 80 mm on at once makes it longer than any float.
+      // Point move, one point (Shift): a line of its own scale 1e-5 drawn 10 mm long holds the
+      // length 1e6; its end pressed and moved 80 mm on at once makes it 9e6 long, beyond the reach.
       {"point move, one point",
        [](G* t) {
          const int line = MolRecordAdd(ObjLine);
          ObjectRecord& r = Rec(line);
-         r.Line.OriginX = t->X(40), r.Line.OriginY = t->Y(30), r.Line.Length = 1e38f;
-         r.Matrix[0] = 1e-37f, r.Matrix[1] = 0, r.Matrix[2] = 0, r.Matrix[3] = 1e-37f;
+         r.Line.OriginX = t->X(40), r.Line.OriginY = t->Y(30), r.Line.Length = 1e6f;
+         r.Matrix[0] = 1e-5f, r.Matrix[1] = 0, r.Matrix[2] = 0, r.Matrix[3] = 1e-5f;
        },
        [](G* t) {
          t->Button(ShortcutPointMove);
          t->Drag(50, 30, 130, 30, MK_SHIFT, 1);
          t->Button(ShortcutPointMove);
        }},
-      // The 3D rotation of a ring with two atoms 3e38 mm off to either side and as deep.
+      // The 3D rotation of a ring with two atoms 9e5 mm off to either side and as deep, turned by
+      // 120 degrees about the upright axis: each of them comes 1.23e6 mm off on one axis.
       {"3D rotation",
        [](G* t) {
          const std::vector<int> ring = t->Ring(40, 30);
-         MolBond(ring[0], MolAtom(3e38f, t->Y(30), "C", 3e38f));
-         MolBond(ring[3], MolAtom(-3e38f, t->Y(30), "C", -3e38f));
+         MolBond(ring[0], MolAtom(9e5f, t->Y(30), "C", 9e5f));
+         MolBond(ring[3], MolAtom(-9e5f, t->Y(30), "C", -9e5f));
          G::SelectAll();
        },
        [](G* t) {
@@ -266,14 +273,15 @@ std::vector<GuardedRow> Rows() {
          t->Drag(48, 30, 78, 30, 0, 1);
          t->Button(ShortcutRotate3D);
        }},
-      // Join: a molecule with an atom 2e38 mm off, joined by its first atom to a target, is
+      // Join: a molecule with an atom 9e5 mm off, joined by its first atom to a target, is
       // dragged by its second atom to three times its size and let go on a second target, where
-      // the join would merge the atoms and scale the molecule. The refusal ends the mode.
+      // the join would merge the atoms and scale the molecule, the far atom to 2.7e6 mm off. The
+      // refusal ends the mode.
       {"join, the second drag and join",
        [](G* t) {
          const int s1 = MolAtom(t->X(60), t->Y(30)), s2 = MolAtom(t->X(66), t->Y(30));
          MolBond(s1, s2);
-         MolBond(s2, MolAtom(t->X(60) + 2e38f, t->Y(30)));
+         MolBond(s2, MolAtom(t->X(60) + 9e5f, t->Y(30)));
          const int t1 = MolAtom(t->X(30), t->Y(30));
          MolBond(t1, MolAtom(t->X(30), t->Y(40)));
          MolBond(t1, MolAtom(t->X(48), t->Y(30)));
@@ -284,12 +292,12 @@ std::vector<GuardedRow> Rows() {
        [](G* t) { t->Drag(36, 30, 48, 30, 0, 2); }},
       // Plane alignment: an axis through the first two atoms of a chain, and a third atom 8 mm
       // deep turned into the plane, a turn of 45 degrees about the axis, which takes the fourth
-      // atom, 2.5e38 mm off and as deep, past the range.
+      // atom, 9e5 mm off and as deep, to 1.27e6 mm on one axis, beyond the reach.
       {"plane alignment",
        [](G* t) {
          const int a = MolAtom(t->X(30), t->Y(30), "C"), b = MolAtom(t->X(40), t->Y(30), "C");
          const int c = MolAtom(t->X(45), t->Y(38), "C", 8);
-         const int d = MolAtom(t->X(35), t->Y(30) - 2.5e38f, "C", 2.5e38f);
+         const int d = MolAtom(t->X(35), t->Y(30) - 9e5f, "C", 9e5f);
          MolBond(a, b), MolBond(b, c), MolBond(a, d);
        },
        [](G* t) {
@@ -299,28 +307,31 @@ std::vector<GuardedRow> Rows() {
          t->Click(45, 38);
          t->Button(ShortcutPlane);
        }},
-      // 3D-Effekte, the bond parameters by depth: a selected bond between atoms 3e38 and
-      // 3.3e38 mm deep, whose mean depth lies past the range.
+      // 3D-Effekte, the bond parameters by depth, from 1 % at the back to 999 % at the front: the
+      // selected atoms span 0.2 mm of depth, and a selected double bond between atoms that are not
+      // selected lies 9e5 mm deep, 4.5e6 times that span in front: its widths would grow by the
+      // factor 4.5e7, beyond the reach.
       {"3D-Effekte, depth",
        [](G* t) {
-         MolBond(MolAtom(t->X(40), t->Y(30), "", 3e38f), MolAtom(t->X(50), t->Y(30), "", 3.3e38f));
-         MolBond(MolAtom(t->X(40), t->Y(50), "", 0), MolAtom(t->X(50), t->Y(50), "", 10));
-         G::SelectAll();
+         const int deep = MolBond(MolAtom(t->X(40), t->Y(30), "", 9e5f), MolAtom(t->X(50), t->Y(30), "", 9e5f), BondDouble);
+         const int a = MolAtom(t->X(40), t->Y(50), "", 0), b = MolAtom(t->X(50), t->Y(50), "", 0.2f);
+         const int flat = MolBond(a, b);
+         for (int i : {deep, a, b, flat}) G::Select(i);
        },
-       [](G* t) { t->EffectsDepth(); }},
+       [](G* t) { t->EffectsDepth(4432, "1", "999"); }},
       // The bond button of the shortcut bar: a bond at 45 degrees turned upright, in a group with
-      // a text 2.5e38 mm off on both axes.
+      // a text 9e5 mm off on both axes, which the turn takes 1.27e6 mm off on one axis.
       {"bond align",
        [](G* t) { G::TiltedBondWithAFarText(t->X(40), t->Y(30)); },
        [](G* t) { t->BondButtonClick(44, 34); }},
-      // Bindungslängen normieren: a selected bond 0.001 mm long, in a group with a text 3e37 mm
-      // off, grows to the standard length and the text with it.
+      // Bindungslängen normieren: a selected bond 0.001 mm long, in a group with a text 9e5 mm
+      // off, grows to the standard length and the text with it, beyond the reach.
       {"Bindungsl\xe4ngen normieren",
        [](G* t) {
          const int a = MolAtom(t->X(40), t->Y(30)), b = MolAtom(t->X(40.001f), t->Y(30));
          const int bond = MolBond(a, b);
          Rec(a).Group = Rec(b).Group = Rec(bond).Group = 1;
-         G::GroupedText(t->X(40) + 3e37f, t->Y(30), 1);
+         G::GroupedText(t->X(40) + 9e5f, t->Y(30), 1);
          G::Select(bond);
        },
        [](G* t) { t->Command(CmdBondLengthNormalize); }},
@@ -330,7 +341,7 @@ std::vector<GuardedRow> Rows() {
          const int a = MolAtom(t->X(40), t->Y(30)), b = MolAtom(t->X(40.001f), t->Y(30));
          const int bond = MolBond(a, b);
          Rec(a).Group = Rec(b).Group = Rec(bond).Group = 1;
-         G::GroupedText(t->X(40) + 3e37f, t->Y(30), 1);
+         G::GroupedText(t->X(40) + 9e5f, t->Y(30), 1);
          G::Select(bond);
          MolBond(MolAtom(t->X(20), t->Y(50)), MolAtom(t->X(40), t->Y(50)));
        },
@@ -338,7 +349,7 @@ std::vector<GuardedRow> Rows() {
   };
 }
 
-TEST_F(GuardedSteps, AStepWhoseResultWouldNotBeFiniteIsRefusedWithOneMessageAndChangesNothing) {
+TEST_F(GuardedSteps, AStepWhoseResultWouldPassTheDrawingsReachIsRefusedWithOneMessageAndChangesNothing) {
   for (const GuardedRow& row : Rows()) [&] {
     SCOPED_TRACE(row.Name);
     Planted(row.Drawing);
@@ -491,13 +502,13 @@ TEST_F(GuardedSteps, AStepThatChangesNothingKeepsTheUndoOfTheCommandBefore) {
 namespace {
 
 // A refused step tells its refusal once per gesture: the whole-object point move dragged twice
-// past the range says it twice, once for each press, and Bindungslängen normieren given twice
+// beyond the reach says it twice, once for each press, and Bindungslängen normieren given twice
 // says it twice.
 TEST_F(GuardedSteps, EachPressAndEachCommandMayTellItsOwnRefusal) {
   auto drawing = [this] {
     Fresh();
-    MolBond(MolAtom(X(40), Y(30), "C", 3e38f), MolAtom(X(50), Y(30), "C", 3e38f));
-    MolAtom(X(40), Y(60), "N", -3e38f);
+    MolBond(MolAtom(X(40), Y(30), "C", 0), MolAtom(X(50), Y(30), "C", 9e5f));
+    MolAtom(X(40), Y(60), "N", 9e5f);
     Done();
   };
   drawing();
@@ -513,7 +524,7 @@ TEST_F(GuardedSteps, EachPressAndEachCommandMayTellItsOwnRefusal) {
   const int a = MolAtom(X(40), Y(30)), b = MolAtom(X(40.001f), Y(30));
   const int bond = MolBond(a, b);
   Rec(a).Group = Rec(b).Group = Rec(bond).Group = 1;
-  GroupedText(X(40) + 3e37f, Y(30), 1);
+  GroupedText(X(40) + 9e5f, Y(30), 1);
   Select(bond);
   Done();
   Command(CmdBondLengthNormalize);
@@ -525,13 +536,14 @@ TEST_F(GuardedSteps, EachPressAndEachCommandMayTellItsOwnRefusal) {
 
 namespace {
 
-// A drawing dropped onto a drawing is centred on the drop point, unless that would take it past
-// the range: two atoms at -3e38 and -3.3e38 mm dropped where the view shows a drawing 3e38 mm out.
-// Then its objects stay where the file puts them, finite.
+// A drawing dropped onto a drawing is centred on the drop point, unless that would take it beyond
+// the drawing's reach: two atoms at -9e5 and -1e5 mm (their centre at -5e5 mm) dropped where the
+// view shows a drawing 9.5e5 mm out, which would take the second atom to 1.35e6 mm. Then its
+// objects stay where the file puts them, within the reach.
 TEST_F(GuardedSteps, ADropThatCannotBeCentredLeavesTheObjectsWhereTheFilePutsThem) {
   TempFolder folder;
-  MolAtom(-3e38f, 10, "C");
-  MolAtom(-3.3e38f, 10, "O");
+  MolAtom(-9e5f, 10, "C");
+  MolAtom(-1e5f, 10, "O");
   Done();
   const std::vector<float> placed = Geometry();
   const std::string file = folder.File("weit.qvz");
@@ -539,7 +551,7 @@ TEST_F(GuardedSteps, ADropThatCannotBeCentredLeavesTheObjectsWhereTheFilePutsThe
   uint32_t size = 0;
   ASSERT_EQ(FDrawingWrite(StreamFileKnown, 0, 1, &size), 1);
   Fresh();
-  CanvasView.ViewOriginX = 3e38f;
+  CanvasView.ViewOriginX = 9.5e5f;
   ViewSetup(nullptr, &CanvasView, ViewRecompute);
   Ring(40, 30);
   Done();
@@ -550,13 +562,7 @@ TEST_F(GuardedSteps, ADropThatCannotBeCentredLeavesTheObjectsWhereTheFilePutsThe
   FilesDrop(Frame, {file}, {300, 200});
   BuffersLock();
   EXPECT_TRUE(AllFinite());
-  if (ObjectBuffer.Count == count) {
-    // (A drawing that reaches past the program's numbers may be refused as it comes in instead:
-    // one message, and the drawing as it was.)
-    EXPECT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Geometry(), ring);
-    return;
-  }
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
   ASSERT_EQ(ObjectBuffer.Count, count + 2);
   std::vector<float> expected = ring;
   expected.insert(expected.end(), placed.begin(), placed.end());
@@ -579,17 +585,17 @@ struct TemplateFileKept {
   const std::string Path, Name;
 };
 
-// A template whose picked atom lies 3e38 mm deep and its neighbour as deep the other way: shown
+// A template whose picked atom lies 9e5 mm deep and its neighbour as deep the other way: shown
 // by the template button's command, picked by a click on the atom and placed by a click on the
-// drawing, the copy would take the neighbour past the range. It is not placed: the one range
+// drawing, the copy would take the neighbour to -1.8e6 mm, beyond the reach. It is not placed: the one range
 // message, and the drawing with its record count as it was.
-TEST_F(GuardedSteps, ATemplateCopyPastTheRangeIsNotPlaced) {
+TEST_F(GuardedSteps, ATemplateCopyThatWouldPassTheDrawingsReachIsNotPlaced) {
   const TemplateFileKept kept;
   TempFolder folder;
   strcpy(Paths.TemplatePath, folder.Path().c_str());
   strcpy(FileKinds[KindTemplate].Name, "tpl.qvz");
   const float at[2] = {X(40), Y(30)};
-  MolBond(MolAtom(at[0], at[1], "C", 3e38f), MolAtom(X(50), Y(30), "C", -3e38f));
+  MolBond(MolAtom(at[0], at[1], "C", 9e5f), MolAtom(X(50), Y(30), "C", -9e5f));
   Done();
   const std::string file = folder.File("tpl.qvz");
   ASSERT_TRUE(FileSelectionSet(file.c_str(), nullptr));
@@ -598,16 +604,10 @@ TEST_F(GuardedSteps, ATemplateCopyPastTheRangeIsNotPlaced) {
   Fresh();
   Ring(40, 60);
   Done();
-  const std::vector<float> user = Geometry();
   UiFake.Boxes.clear();
   Command(CmdTemplateDefault);
-  if (ToolState.TemplateChooserMode != 1) {
-    // (A template that reaches past the program's numbers may be refused as it is read instead:
-    // one message, and the drawing as it was.)
-    EXPECT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Geometry(), user);
-    return;
-  }
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  ASSERT_EQ(ToolState.TemplateChooserMode, 1);
   Click(at[0] - CanvasView.ViewOriginX, at[1] - CanvasView.ViewOriginY);   // where the view shows the atom
   ASSERT_EQ(0, ToolState.TemplateChooserMode);
   ASSERT_EQ(1, ToolState.TemplatePlaced);
@@ -702,7 +702,8 @@ int SelectedOnlyAnswer(int, const char*) {
 
 // A drawing holding an atom at an infinite x all the same (planted in memory) that is not
 // selected: Speichern unter of the selected ring alone writes the ring, which opens again; all of
-// the drawing is refused as damaged and writes nothing.
+// the drawing, which would not open again, is refused with the one range message and writes
+// nothing.
 TEST_F(GuardedSteps, ASaveOfTheSelectionWritesItWhateverTheUnselectedObjectsHold) {
   const ValueKept<int (*)(int, const char*)> answer_kept(FileDialogAnswer);
   const ValueKept<uint16_t> selected_only_kept(FileSelection.SelectedOnly);
@@ -721,7 +722,9 @@ TEST_F(GuardedSteps, ASaveOfTheSelectionWritesItWhateverTheUnselectedObjectsHold
   FileSelection.SelectedOnly = 0;
   FileDialogAnswer = [](int, const char*) { return FileSelectionSet(SelectedOnlyPath.c_str(), nullptr) ? 1 : 0; };
   Command(CmdSaveAs);
-  EXPECT_EQ(Boxes(), std::vector<std::string>{DamagedText});
+  const std::vector<std::string> boxes = Boxes();
+  EXPECT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
+  EXPECT_EQ(boxes.empty() ? std::string::npos : boxes[0].rfind(RangeLead, 0), 0u) << testing::PrintToString(boxes);
   EXPECT_FALSE(TempFolder::Exists(SelectedOnlyPath));
   FileDialogAnswer = CancelFileDialog;
   SelectedOnlyPath.clear();

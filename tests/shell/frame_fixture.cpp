@@ -62,6 +62,9 @@ void ProgramStateReset() {
   TemplatePicked = 0;   // no template picked from a template view: its button chooses one
   FileSelection = FileSelectionRecord{};   // no file chosen yet: start-up reads the program's own settings
   ToolStateInit();
+  // A view that put the cursor somewhere waits to swallow the move that warp makes; where the
+  // platform sends none, the wait would swallow the next test's first move.
+  IgnoreMoveCount = 0;
   ParamsChangedClear(ParamGroupsAll);
   GridParamsChanged = 0;
   RoutedCommands.clear();

@@ -35,6 +35,10 @@ class PrintOptionsTest : public ShellTest {
     ShellTest::SetUp();
     ASSERT_EQ(1, BuffersCreate());
     ASSERT_EQ(1, BuffersLock());
+    // The chooser's class goes again after the test when the test registered it: start-up
+    // registers the program's classes itself and refuses one that is there already.
+    WNDCLASSA wc;
+    class_was_there_ = GetClassInfoA(GetModuleHandleA(nullptr), "QorvantaFarbWClass", &wc) != 0;
     ASSERT_TRUE(ColorChooserClassEnsure());
     char value[256] = "";
     GetProfileStringA("windows", "Device", "", value, sizeof value);
@@ -67,6 +71,7 @@ class PrintOptionsTest : public ShellTest {
     PrinterSetupDialog = KeptSetup;
     AppState.MainWindow = nullptr;
     DestroyWindow(Main);
+    if (!class_was_there_) UnregisterClassA("QorvantaFarbWClass", GetModuleHandleA(nullptr));
     BuffersUnlock();
     BuffersFree();
     ShellTest::TearDown();
@@ -96,6 +101,7 @@ class PrintOptionsTest : public ShellTest {
   static void MouseMove(HWND dialog) { SendMessageA(dialog, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1)); }
   std::string Saved;
   HWND Main = nullptr;
+  bool class_was_there_ = false;
   BOOL(WINAPI* KeptSetup)(PRINTDLGA*) = PrinterSetupDialog;
   float PageW = 0;
 };

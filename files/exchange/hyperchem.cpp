@@ -1,6 +1,7 @@
 // The HyperChem reader and writer.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -53,18 +54,37 @@ std::vector<ImportMolecule> Molecules;
 std::vector<int> MoleculesLeft;
 bool MoleculesRest = false;
 
+// The pairs of ids listed at the lower id, and those listed only at the higher one (kept from one
+// block to the next).
+std::vector<uint32_t> PairsLower, PairsHigher;
+uint32_t PairOf(int a, int b) { return a < b ? (uint32_t)a << 16 | (uint32_t)b : (uint32_t)b << 16 | (uint32_t)a; }
+
 // Moves a finished block, the ordinal-th of the file, into the tables: its ids must run
 // 1 .. records, its neighbours name other atoms of the block. Each pair listed at the lower id
-// becomes one bond. A block that is damaged is left out; one without atoms brings nothing.
+// becomes one bond; a pair listed at the higher id alone becomes one too (the lower one's line may
+// have been longer than the line reader takes, which cuts off the neighbours at its end). A block
+// that is damaged is left out; one without atoms brings nothing.
 int BlockStore(Block& b, int ordinal) {
   ExchangeStateRecord& s = ExchangeState;
   const int n = b.Records;
   bool sound = !b.Damaged && (int)b.Seen.size() == n + 1;   // no id above the records
-  int bonds = 0;
+  std::vector<uint32_t>& lower = PairsLower;
+  std::vector<uint32_t>& higher = PairsHigher;
+  lower.clear();
+  higher.clear();
   for (const Neighbour& e : b.Neighbours) {
     sound = sound && e.Other >= 1 && e.Other <= n && e.Other != e.Own;
-    bonds += e.Own < e.Other;
+    if (e.Own < e.Other) lower.push_back(PairOf(e.Own, e.Other));
   }
+  std::sort(lower.begin(), lower.end());
+  for (const Neighbour& e : b.Neighbours) {
+    if (e.Own <= e.Other || !sound) continue;
+    const uint32_t pair = PairOf(e.Own, e.Other);
+    if (!std::binary_search(lower.begin(), lower.end(), pair)) higher.push_back(pair);
+  }
+  std::sort(higher.begin(), higher.end());
+  higher.erase(std::unique(higher.begin(), higher.end()), higher.end());
+  const int bonds = (int)(lower.size() + higher.size());
   if ((!n && !b.Damaged) || MoleculesRest) {
     b = Block{};
     return ExchangeOk;
@@ -87,12 +107,17 @@ int BlockStore(Block& b, int ordinal) {
   for (int id = 1; id <= n; ++id) s.AtomTable[base + id] = b.Atoms[id];
   s.AtomCount = base + n;
   for (const Neighbour& e : b.Neighbours) {
-    if (e.Own >= e.Other) continue;
+    if (e.Own > e.Other) {
+      // Listed at the higher id alone: a bond, once.
+      const auto at = std::lower_bound(higher.begin(), higher.end(), PairOf(e.Own, e.Other));
+      if (at == higher.end() || *at != PairOf(e.Own, e.Other)) continue;
+      higher.erase(at);
+    }
     if (!PImportBondsAlloc(s.BondCount + 1)) return ExchangeNoMemory;
     ImportBond& bond = s.BondTable[++s.BondCount];
     bond = ImportBond{};
-    bond.Atom1 = (uint16_t)(base + e.Own);
-    bond.Atom2 = (uint16_t)(base + e.Other);
+    bond.Atom1 = (uint16_t)(base + std::min(e.Own, e.Other));
+    bond.Atom2 = (uint16_t)(base + std::max(e.Own, e.Other));
     bond.Type = e.Code;
   }
   b = Block{};

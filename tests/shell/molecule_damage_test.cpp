@@ -486,3 +486,22 @@ TEST_F(MoleculeDamageTest, EveryGuardOfTheImportHoldsItsCase) {
     }
   }
 }
+
+// A HyperChem atom with more neighbours than its line's first 253 characters list (a carbon with
+// sixty, as the writer writes it): each neighbour lists the bond back, and every bond comes in.
+TEST_F(MoleculeDamageTest, AHyperChemAtomWhoseLineIsLongerThanTheLineReaderTakesKeepsEveryBond) {
+  const int n = 60;
+  std::string text = "mol 1\r\natom 1 - C ** - 0 0 0 0 " + std::to_string(n);
+  for (int k = 2; k <= n + 1; ++k) text += " " + std::to_string(k) + " s";
+  text += "\r\n";
+  ASSERT_GT(text.size(), 260u);
+  for (int k = 2; k <= n + 1; ++k)
+    text += "atom " + std::to_string(k) + " - C ** - 0 " + Number(10 * std::cos(k * 0.1)) + " " +
+            Number(10 * std::sin(k * 0.1)) + " 0 1 1 s\r\n";
+  text += "endmol 1\r\n";
+  Import("stern.hin", text, RowHyperChem);
+  const Drawn d = Drawing();
+  EXPECT_EQ((size_t)n + 1, d.Atoms.size());
+  EXPECT_EQ((size_t)n, d.Bonds.size());
+  EXPECT_TRUE(Said().empty());
+}

@@ -1,6 +1,7 @@
 // The program folder of a test process: a folder of the process's own in the prefix's temporary
 // folder, named for the executable and the process that made it.
 #include "tests/support/program_folder.h"
+#include "tests/support/child_process.h"
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>
@@ -117,44 +118,7 @@ const char* Arguments(const char* line) {
 // Runs <exe> with the arguments of this process and waits for it, in a job that ends it (and what
 // it starts) when this process ends; its exit code, or -1 when it could not start.
 long RunFrom(const std::string& exe) {
-  std::string command = "\"" + exe + "\"" + Arguments(GetCommandLineA());
-  STARTUPINFOA start = {};
-  start.cb = sizeof start;
-  start.dwFlags = STARTF_USESTDHANDLES;
-  HANDLE self = GetCurrentProcess();
-  HANDLE handles[3] = {GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE)};
-  HANDLE inherited[3] = {};
-  for (int i = 0; i < 3; ++i) {
-    if (handles[i] && handles[i] != INVALID_HANDLE_VALUE)
-      DuplicateHandle(self, handles[i], self, &inherited[i], 0, TRUE, DUPLICATE_SAME_ACCESS);
-  }
-  start.hStdInput = inherited[0];
-  start.hStdOutput = inherited[1];
-  start.hStdError = inherited[2];
-  HANDLE job = CreateJobObjectA(nullptr, nullptr);
-  if (job) {
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
-    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
-  }
-  PROCESS_INFORMATION process = {};
-  long code = -1;
-  if (CreateProcessA(exe.c_str(), &command[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr, &start,
-                     &process)) {
-    if (job) AssignProcessToJobObject(job, process.hProcess);
-    ResumeThread(process.hThread);
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD exit_code = 1;
-    GetExitCodeProcess(process.hProcess, &exit_code);
-    code = (long)exit_code;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
-  for (HANDLE h : inherited) {
-    if (h) CloseHandle(h);
-  }
-  if (job) CloseHandle(job);   // (what the tests left running ends here)
-  return code;
+  return ChildRun(exe.c_str(), "\"" + exe + "\"" + Arguments(GetCommandLineA()), true);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "tests/support/child_process.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/ui_fakes.h"
 
@@ -65,33 +66,7 @@ long RunTheRest() {
     return -1;
   }
   SetEnvironmentVariableA(DoneVariable, path);
-  STARTUPINFOA start = {};
-  start.cb = sizeof start;
-  start.dwFlags = STARTF_USESTDHANDLES;
-  HANDLE self = GetCurrentProcess();
-  HANDLE handles[3] = {GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE)};
-  HANDLE inherited[3] = {};
-  for (int i = 0; i < 3; ++i) {
-    if (handles[i] && handles[i] != INVALID_HANDLE_VALUE)
-      DuplicateHandle(self, handles[i], self, &inherited[i], 0, TRUE, DUPLICATE_SAME_ACCESS);
-  }
-  start.hStdInput = inherited[0];
-  start.hStdOutput = inherited[1];
-  start.hStdError = inherited[2];
-  std::string command = GetCommandLineA();
-  PROCESS_INFORMATION process = {};
-  long code = -1;
-  if (CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &process)) {
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD exit_code = 1;
-    GetExitCodeProcess(process.hProcess, &exit_code);
-    code = (long)exit_code;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
-  for (HANDLE h : inherited) {
-    if (h) CloseHandle(h);
-  }
+  const long code = ChildRun(nullptr, GetCommandLineA(), false);
   DeleteFileA(path);
   return code;
 }

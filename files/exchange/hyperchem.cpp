@@ -31,6 +31,7 @@ struct Neighbour {
 struct Block {
   std::vector<ImportAtom> Atoms;   // index = id; Symbol[0] == 0 for ids not seen
   std::vector<char> Seen;
+  std::vector<char> Short;   // by id: the record lists fewer neighbours than it counts
   std::vector<Neighbour> Neighbours;
   int Records = 0;
   bool Damaged = false;   // a record of it could not be read
@@ -54,16 +55,17 @@ std::vector<ImportMolecule> Molecules;
 std::vector<int> MoleculesLeft;
 bool MoleculesRest = false;
 
-// The pairs of ids listed at the lower id, and those listed only at the higher one (kept from one
-// block to the next).
+// The pairs of ids listed at the lower id, and those listed only at the higher one where the lower
+// one's list is cut short (kept from one block to the next).
 std::vector<uint32_t> PairsLower, PairsHigher;
 uint32_t PairOf(int a, int b) { return a < b ? (uint32_t)a << 16 | (uint32_t)b : (uint32_t)b << 16 | (uint32_t)a; }
 
 // Moves a finished block, the ordinal-th of the file, into the tables: its ids must run
 // 1 .. records, its neighbours name other atoms of the block. Each pair listed at the lower id
-// becomes one bond; a pair listed at the higher id alone becomes one too (the lower one's line may
-// have been longer than the line reader takes, which cuts off the neighbours at its end). A block
-// that is damaged is left out; one without atoms brings nothing.
+// becomes one bond; a pair listed at the higher id alone becomes none, unless the lower id's
+// record lists fewer neighbours than it counts (a line longer than the line reader takes, which
+// cuts off the neighbours at its end: the writer writes such lines for an atom of many bonds). A
+// block that is damaged is left out; one without atoms brings nothing.
 int BlockStore(Block& b, int ordinal) {
   ExchangeStateRecord& s = ExchangeState;
   const int n = b.Records;
@@ -78,7 +80,7 @@ int BlockStore(Block& b, int ordinal) {
   }
   std::sort(lower.begin(), lower.end());
   for (const Neighbour& e : b.Neighbours) {
-    if (e.Own <= e.Other || !sound) continue;
+    if (e.Own <= e.Other || !sound || !b.Short[e.Other]) continue;
     const uint32_t pair = PairOf(e.Own, e.Other);
     if (!std::binary_search(lower.begin(), lower.end(), pair)) higher.push_back(pair);
   }
@@ -139,6 +141,7 @@ int AtomRecord(const char* line, Block& b) {
   if (id < 1 || id > ExchangeRowLimit) return ExchangeFormatError;
   if ((int)b.Seen.size() <= id) {
     b.Seen.resize(id + 1, 0);
+    b.Short.resize(id + 1, 0);
     b.Atoms.resize(id + 1);
   }
   if (b.Seen[id]) return ExchangeFormatError;
@@ -157,10 +160,12 @@ int AtomRecord(const char* line, Block& b) {
     int other = 0;
     char letter[8] = "";
     const int r = WordInteger(p, &other);
-    if (r == FieldAbsent) break;
-    const int l = r == FieldTaken ? WordText(p, letter, sizeof letter) : FieldDamaged;
+    const int l = r == FieldTaken ? WordText(p, letter, sizeof letter) : r;
     if (l == FieldDamaged) return ExchangeFormatError;
-    if (l == FieldAbsent) break;
+    if (l == FieldAbsent) {
+      b.Short[id] = 1;
+      break;
+    }
     b.Neighbours.push_back(Neighbour{id, other, BondCode(letter)});
   }
   return ExchangeOk;

@@ -51,6 +51,9 @@ void ProgramStateReset() {
   ProgramSettingsRemove();
   FApplicationExit(&AppState);   // the server record of the last start
   AppState = AppStateRecord{};
+  // The program starts inactive: an earlier test's activation would show the splash on the first
+  // paint of the next test's canvas.
+  AppActive = 0;
   ShellWindows = ShellWindowHandles{};
   RegionBitsValidTo = BackgroundRedrawIndex = 0;
   BetaTestMode = 0;

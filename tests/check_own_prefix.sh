@@ -54,9 +54,7 @@ pids=()
 cleanup() {
   touch "$work"/{A,B,C,D,E,F,G,H}.release
   local p
-  for p in "${pids[@]}"; do
-    [ "$(sed -n 's/^PPid:[[:space:]]*//p' "/proc/$p/status" 2>/dev/null)" = "$$" ] && kill -KILL "$p" 2>/dev/null
-  done
+  children_end "${pids[@]}"
   for p in $(marked) $(escaped); do kill -KILL "$p" 2>/dev/null; done
   return 0
 }

@@ -74,3 +74,13 @@ fake_wait() {
   done
   return 1
 }
+
+# children_end <pid>...: ends those of the processes that are still this shell's own children (a
+# number whose process has ended may by now name another's).
+children_end() {
+  local p
+  for p in "$@"; do
+    [ "$(sed -n 's/^PPid:[[:space:]]*//p' "/proc/$p/status" 2>/dev/null)" = "$$" ] && kill -KILL "$p" 2>/dev/null
+  done
+  return 0
+}

@@ -324,6 +324,76 @@ TEST_F(UndoKeptTest, AKeyWhoseMenuItemIsGreyedDoesNothing) {
   EXPECT_GT(ClipboardOwn().size(), 40u);
 }
 
+// Holding Ctrl starts the point-move mode, which greys the menu bar up to Parameter, as the 3D
+// rotation, the rotation about z and the bond button do; so Ctrl+X, Ctrl+C and Ctrl+V as the user
+// types them (and Ctrl+Einfg) always meet a greyed bar. Such a key ends the modes and then does what its menu item
+// does in the drawing without them: with nothing selected (and no drawing of the program on the
+// clipboard) nothing, the drawing, its undo and the other program's text kept; with everything
+// selected Kopieren and Ausschneiden, the bar enabled again and Rückgängig bringing the cut back.
+TEST_F(UndoKeptTest, AClipboardKeyInAModeThatGreysTheMenuBarActsAsItsItemWithoutTheMode) {
+  auto bar_greyed = [&] {
+    return (GetMenuState(GetMenu(Frame), MenuEdit, MF_BYPOSITION) & MF_GRAYED) != 0;
+  };
+  auto ctrl_key = [&](int key) {   // Ctrl pressed, the key, Ctrl let go, as the keyboard sends them
+    UiFakeKey(VK_CONTROL, true);
+    SendMessageA(Frame, WM_KEYDOWN, VK_CONTROL, 0);
+    BuffersLock();
+    EXPECT_TRUE(bar_greyed());
+    SendMessageA(Frame, WM_KEYDOWN, key, 0);
+    SendMessageA(Frame, WM_KEYUP, key, 0xC0000000);
+    UiFakeKey(VK_CONTROL, false);
+    SendMessageA(Frame, WM_KEYUP, VK_CONTROL, 0xC0000000);
+    BuffersLock();
+  };
+  struct Mode {
+    const char* Name;
+    int Button;   // -1: none but Ctrl's own
+  } modes[] = {{"Ctrl alone", -1},
+               {"3D rotation", ShortcutRotate3D},
+               {"rotation about z", ShortcutRotateZ},
+               {"the bond button", ShortcutBondAlign}};
+  const std::string text = "Text aus einem anderen Programm";
+  for (const Mode& m : modes) {
+    SCOPED_TRACE(m.Name);
+    auto start = [&] {
+      if (m.Button >= 0) {
+        ButtonClickSend(m.Button);
+        BuffersLock();
+        ASSERT_TRUE(IsEditModeActive());
+        ASSERT_TRUE(bar_greyed());
+      }
+    };
+    BenzolWithoutItsCircle();
+    ClipboardPut(CF_TEXT, text);
+    const std::string undo = UndoBytes(), before = DrawingNow();
+    UiFake.Boxes.clear();
+    for (int key : {(int)'X', (int)'C', (int)'V', VK_INSERT}) {
+      SCOPED_TRACE(key);
+      start();
+      ctrl_key(key);
+      Key(VK_ESCAPE);   // the mode the greyed key left alone, which settles its undo
+      ASSERT_FALSE(IsEditModeActive());
+      EXPECT_TRUE(Boxes().empty());
+      EXPECT_TRUE(DrawingNow() == before);
+      EXPECT_TRUE(UndoBytes() == undo);
+      EXPECT_EQ(ClipboardText(), text);
+    }
+    Command(CmdSelectAll);
+    start();
+    ctrl_key('C');
+    EXPECT_FALSE(IsEditModeActive());
+    EXPECT_FALSE(bar_greyed());
+    EXPECT_GT(ClipboardOwn().size(), 40u);
+    start();
+    ctrl_key('X');
+    EXPECT_FALSE(IsEditModeActive());
+    EXPECT_FALSE(bar_greyed());
+    EXPECT_EQ(Live(), 0);
+    Key(VK_BACK, false, false, true);   // Alt+BkSp
+    EXPECT_EQ(Live(), 12);
+  }
+}
+
 // Bearbeiten > Bindungslängen anpassen > Übernehmen in Benzol whose bonds were deleted waits for
 // a bond that is not there: Esc, the ESC button, a palette button or opening a menu ends the
 // wait, as another command does, and Rückgängig then brings the bonds back.

@@ -42,6 +42,7 @@ struct RecordsKept {
   bool Some = false;
   bool Checked = false;   // the change checks each kept record itself (RecordAlteredCheck)
   bool Refused = false;   // a record it checked is not finite
+  size_t CheckedCount = 0;   // the kept records checked so far
   uint16_t Count = 0;
   // The room of a keep is handed on to the next one (a drag keeps at every step).
   RecordsKept() = default;
@@ -52,8 +53,10 @@ struct RecordsKept {
 void RecordsKeep(RecordsKept* kept);
 void RecordsKeepSome(RecordsKept* kept);
 void RecordKeep(RecordsKept* kept, uint16_t index);
-// For a change that alters many records: it checks each kept record itself right after altering
-// it, while the record is at hand (RecordAlteredCheck, for the record kept last), and
+// RecordKeep for each of count numbers, in their order.
+void RecordsKeepList(RecordsKept* kept, const uint16_t* numbers, size_t count);
+// For a change that alters many records: it checks the records it kept right after altering them,
+// while they are at hand (RecordAlteredCheck, for those kept since its last check), and
 // RecordsChangeHolds reads the altered records no more.
 void RecordsKeepSomeChecked(RecordsKept* kept);
 void RecordAlteredCheck(RecordsKept* kept);

@@ -41,7 +41,7 @@ bool AtomIndex(uint16_t a) {
 // small molecules costs time in proportion to the drawing, not to its square.
 class MoleculeScaler {
  public:
-  // The records of a molecule are kept in kept before Apply alters them, and checked right
+  // The records that Apply alters are kept in kept before it alters them, and checked right
   // after.
   MoleculeScaler(float target, RecordsKept* kept) : target_(target), kept_(kept) {
     const int n = ObjectBuffer.Count;
@@ -206,10 +206,10 @@ class MoleculeScaler {
       x = c[0] + factor * (x - c[0]);
       y = c[1] + factor * (y - c[1]);
     };
-    RecordsKeepList(kept_, marked_.data(), marked_.size());
     for (uint16_t i : marked_) {
       ObjectRecord& r = Rec(i);
       if (!Active(r) || r.Type == ObjFileObject) continue;
+      RecordKeep(kept_, i);
       if (r.Type != ObjAtom || labels_scale)
         for (float& m : r.Matrix) m *= factor;
       switch (r.Type) {
@@ -230,8 +230,8 @@ class MoleculeScaler {
           break;
       }
       if (HasOrigin(r.Type)) scale(r.Line.OriginX, r.Line.OriginY);
+      RecordAlteredCheck(kept_);
     }
-    RecordAlteredCheck(kept_);
   }
 
   float target_;

@@ -11,53 +11,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
-#include <utility>
 #include <windows.h>
 
 namespace {
-
-constexpr float SizeReach = 2 * DrawingReach;
-
-// The magnitude of the float at a place as its bits: the bits of a float without its sign are
-// ordered as the magnitudes are, and those of infinity and NaN lie above every finite one.
-constexpr uint32_t NotFiniteBits = 0x7F800000;
-inline uint32_t Magnitude(const uint8_t* at) {
-  uint32_t v;
-  memcpy(&v, at, 4);
-  return v & 0x7FFFFFFF;
-}
-inline float FloatOf(uint32_t bits) {
-  float v;
-  memcpy(&v, &bits, 4);
-  return v;
-}
-
-// The largest magnitude of Count consecutive floats from the offset At of a record, or of two such
-// runs: made for fixed places, so that the check of a record costs a few instructions a field
-// (every step that alters many records checks each of them).
-template <int At, size_t... I>
-inline uint32_t RunLargest(const uint8_t* bytes, std::index_sequence<I...>) {
-  uint32_t largest = 0;
-  ((largest = std::max(largest, Magnitude(bytes + At + 4 * I))), ...);
-  return largest;
-}
-template <int At, int Count, int At2 = 0, int Count2 = 0>
-inline uint32_t Largest(const uint8_t* bytes) {
-  return std::max(RunLargest<At>(bytes, std::make_index_sequence<Count>()),
-                  RunLargest<At2>(bytes, std::make_index_sequence<Count2>()));
-}
-
-// The state of a record from the largest magnitudes of its coordinates, its sizes (none: 0) and its
-// matrix (none: 0). A record without sizes of its own (texts, atoms) takes its span from the
-// matrix alone.
-inline RecordReachState Reach(uint32_t coordinates, uint32_t sizes, bool has_sizes, uint32_t matrix) {
-  if (std::max(std::max(coordinates, sizes), matrix) >= NotFiniteBits) return RecordNotFinite;
-  const float span = FloatOf(matrix) * (has_sizes ? FloatOf(sizes) : 1.0f);
-  if (FloatOf(coordinates) > DrawingReach || FloatOf(sizes) > SizeReach || FloatOf(matrix) > SizeReach ||
-      span > SizeReach)
-    return RecordBeyondReach;
-  return RecordHeld;
-}
 
 bool RefusalTold = false;
 
@@ -84,40 +40,6 @@ bool NoLargeNumber(const ObjectRecord& r) {
 }  // namespace
 
 bool PointInReach(float x, float y) { return std::fabs(x) <= DrawingReach && std::fabs(y) <= DrawingReach; }
-
-// The f32 fields of a record by its type: its coordinates, its sizes and its matrix. Every later
-// computation with one that is no finite number or lies beyond the reach (the extents, the view,
-// the exchange writers' centring, the label fonts) would spread it over the whole drawing.
-#define AT(field) (int)offsetof(ObjectRecord, field)
-namespace {
-// (Inlined into the checks of many records at a time.)
-__attribute__((always_inline)) inline RecordReachState ReachOf(const ObjectRecord& r) {
-  const uint8_t* b = (const uint8_t*)&r;
-  const uint32_t m = Largest<AT(Matrix), 4>(b);
-  switch (r.Type) {
-    case ObjLine: return Reach(Largest<AT(Line.OriginX), 2>(b), Largest<AT(Line.Length), 1>(b), true, m);
-    case ObjFrame: return Reach(Largest<AT(Frame.OriginX), 2>(b), Largest<AT(Frame.FrameWidth), 2>(b), true, m);
-    case ObjArrow:
-      return Reach(Largest<AT(Arrow.OriginX), 2>(b), Largest<AT(Arrow.Length), 1, AT(Arrow.HeadWidth), 3>(b), true, m);
-    case ObjText: return Reach(Largest<AT(Text.OriginX), 2>(b), 0, false, m);
-    case ObjAtom: return Reach(Largest<AT(Atom.OriginX), 2, AT(Atom.Z), 1>(b), 0, false, m);
-    case ObjCircle: return Reach(Largest<AT(Circle.OriginX), 2>(b), Largest<AT(Circle.Radius), 1>(b), true, m);
-    case ObjBezier: return Reach(Largest<AT(Bezier.PointX), 8>(b), 0, false, m);
-    case ObjAnchor: return Reach(Largest<AT(Anchor.OriginX), 2>(b), 0, false, m);
-    case ObjArcArrow:
-      return Reach(Largest<AT(ArcArrow.OriginX), 2>(b), Largest<AT(ArcArrow.Radius), 1, AT(ArcArrow.HeadWidth), 2>(b),
-                   true, m);
-    case ObjBezierArrow: return Reach(Largest<AT(BezierArrow.PointX), 8>(b), 0, false, m);
-    case ObjBond: return Reach(0, Largest<AT(Bond.BondWidth1), 2>(b), true, 0);
-    case ObjAromaticCircle:
-      return Reach(Largest<AT(Aromatic.OriginX), 2, AT(Aromatic.Z), 1>(b), Largest<AT(Aromatic.Radius), 1>(b), true, m);
-  }
-  return RecordHeld;
-}
-}  // namespace
-#undef AT
-
-RecordReachState RecordReach(const ObjectRecord& r) { return ReachOf(r); }
 
 namespace {
 // The room of the last keep, for the next: fresh memory costs a page fault a page. (Made once and
@@ -165,17 +87,6 @@ RecordsKept::~RecordsKept() {
   if (Numbers.capacity() > Spares().Numbers.capacity()) Numbers.swap(Spares().Numbers);
 }
 
-void RecordKeep(RecordsKept* kept, uint16_t index) { RecordsKeepList(kept, &index, 1); }
-
-void RecordsKeepList(RecordsKept* kept, const uint16_t* numbers, size_t count) {
-  if (!kept->Some) return;
-  for (size_t k = 0; k < count; ++k) {
-    const uint16_t index = numbers[k];
-    if (index < 1 || index > kept->Count) continue;
-    kept->Numbers.push_back(index);
-    kept->Records.push_back(Rec(index));
-  }
-}
 
 void RecordsKeepSomeChecked(RecordsKept* kept) {
   RecordsKeepSome(kept);
@@ -186,13 +97,11 @@ void RecordsKeepSomeChecked(RecordsKept* kept) {
 // for large numbers would settle almost no altered record: the low bytes of a moved or scaled
 // coordinate look like anything.)
 static bool AlteredFinite(const ObjectRecord& r, const ObjectRecord& before) {
-  return ReachOf(r) == RecordHeld || memcmp(&r, &before, sizeof r) == 0;
+  return RecordFinite(r) || memcmp(&r, &before, sizeof r) == 0;
 }
 
-void RecordAlteredCheck(RecordsKept* kept) {
-  for (size_t k = kept->CheckedCount; k < kept->Numbers.size() && !kept->Refused; ++k)
-    if (!AlteredFinite(Rec(kept->Numbers[k]), kept->Records[k])) kept->Refused = true;
-  kept->CheckedCount = kept->Numbers.size();
+void RecordAlteredRefused(RecordsKept* kept, size_t k) {
+  if (memcmp(&Rec(kept->Numbers[k]), &kept->Records[k], sizeof(ObjectRecord)) != 0) kept->Refused = true;
 }
 
 bool RecordsChangeHolds(const RecordsKept& kept) {

@@ -15,46 +15,6 @@
 
 namespace {
 
-// The f32 fields of a record by its type, as runs of consecutive fields: its coordinates, its
-// sizes and its matrix. Every later computation with one that is no finite number or lies beyond
-// the reach (the extents, the view, the exchange writers' centring, the label fonts) would spread
-// it over the whole drawing.
-struct FloatRun {
-  uint8_t At;      // offset in ObjectRecord
-  uint8_t Count;
-};
-struct RecordRuns {
-  std::initializer_list<FloatRun> Coordinates, Sizes;
-  bool Matrix;
-};
-
-constexpr float SizeReach = 2 * DrawingReach;
-
-// The largest magnitude of a run's values; NaN when one is no finite number.
-float RunsLargest(const ObjectRecord& r, std::initializer_list<FloatRun> runs) {
-  const uint8_t* bytes = (const uint8_t*)&r;
-  float largest = 0;
-  for (const FloatRun& run : runs)
-    for (int i = 0; i < run.Count; ++i) {
-      float v;
-      memcpy(&v, bytes + run.At + 4 * i, 4);
-      if (!std::isfinite(v)) return NAN;
-      largest = std::max(largest, std::fabs(v));
-    }
-  return largest;
-}
-
-RecordReachState RunsReach(const ObjectRecord& r, const RecordRuns& runs) {
-  const float coordinates = RunsLargest(r, runs.Coordinates), sizes = RunsLargest(r, runs.Sizes);
-  const float matrix = runs.Matrix ? RunsLargest(r, {{(uint8_t)offsetof(ObjectRecord, Matrix), 4}}) : 0.0f;
-  if (std::isnan(coordinates) || std::isnan(sizes) || std::isnan(matrix)) return RecordNotFinite;
-  // A record without sizes of its own (texts, atoms) takes its size from the matrix alone.
-  const float span = runs.Matrix ? matrix * (runs.Sizes.size() ? sizes : 1.0f) : 0.0f;
-  if (coordinates > DrawingReach || sizes > SizeReach || matrix > SizeReach || span > SizeReach)
-    return RecordBeyondReach;
-  return RecordHeld;
-}
-
 bool RefusalTold = false;
 
 // Whether no four bytes of the record, wherever they start, could be a float of magnitude 512 or
@@ -80,28 +40,6 @@ bool NoLargeNumber(const ObjectRecord& r) {
 }  // namespace
 
 bool PointInReach(float x, float y) { return std::fabs(x) <= DrawingReach && std::fabs(y) <= DrawingReach; }
-
-#define AT(field) (uint8_t)offsetof(ObjectRecord, field)
-RecordReachState RecordReach(const ObjectRecord& r) {
-  switch (r.Type) {
-    case ObjLine: return RunsReach(r, {{{AT(Line.OriginX), 2}}, {{AT(Line.Length), 1}}, true});
-    case ObjFrame: return RunsReach(r, {{{AT(Frame.OriginX), 2}}, {{AT(Frame.FrameWidth), 2}}, true});
-    case ObjArrow: return RunsReach(r, {{{AT(Arrow.OriginX), 2}}, {{AT(Arrow.Length), 1}, {AT(Arrow.HeadWidth), 3}}, true});
-    case ObjText: return RunsReach(r, {{{AT(Text.OriginX), 2}}, {}, true});
-    case ObjAtom: return RunsReach(r, {{{AT(Atom.OriginX), 2}, {AT(Atom.Z), 1}}, {}, true});
-    case ObjCircle: return RunsReach(r, {{{AT(Circle.OriginX), 2}}, {{AT(Circle.Radius), 1}}, true});
-    case ObjBezier: return RunsReach(r, {{{AT(Bezier.PointX), 8}}, {}, true});
-    case ObjAnchor: return RunsReach(r, {{{AT(Anchor.OriginX), 2}}, {}, true});
-    case ObjArcArrow:
-      return RunsReach(r, {{{AT(ArcArrow.OriginX), 2}}, {{AT(ArcArrow.Radius), 1}, {AT(ArcArrow.HeadWidth), 2}}, true});
-    case ObjBezierArrow: return RunsReach(r, {{{AT(BezierArrow.PointX), 8}}, {}, true});
-    case ObjBond: return RunsReach(r, {{}, {{AT(Bond.BondWidth1), 2}}, false});
-    case ObjAromaticCircle:
-      return RunsReach(r, {{{AT(Aromatic.OriginX), 2}, {AT(Aromatic.Z), 1}}, {{AT(Aromatic.Radius), 1}}, true});
-  }
-  return RecordHeld;
-}
-#undef AT
 
 namespace {
 // The room of the last keep, for the next: fresh memory costs a page fault a page. (Made once and
@@ -136,6 +74,7 @@ void RecordsKeep(RecordsKept* kept) {
 void RecordsKeepSome(RecordsKept* kept) {
   kept->Some = true;
   kept->Checked = kept->Refused = false;
+  kept->CheckedCount = 0;
   if (kept->Records.capacity() < Spares().Records.capacity()) kept->Records.swap(Spares().Records);
   if (kept->Numbers.capacity() < Spares().Numbers.capacity()) kept->Numbers.swap(Spares().Numbers);
   kept->Numbers.clear();
@@ -148,25 +87,21 @@ RecordsKept::~RecordsKept() {
   if (Numbers.capacity() > Spares().Numbers.capacity()) Numbers.swap(Spares().Numbers);
 }
 
-void RecordKeep(RecordsKept* kept, uint16_t index) {
-  if (!kept->Some || index < 1 || index > kept->Count) return;
-  kept->Numbers.push_back(index);
-  kept->Records.push_back(Rec(index));
-}
 
 void RecordsKeepSomeChecked(RecordsKept* kept) {
   RecordsKeepSome(kept);
   kept->Checked = true;
 }
 
-// (The kept copy is read only for a record that may not be finite.)
+// (The kept copy is read only for a record that is not finite or lies beyond the reach. The look
+// for large numbers would settle almost no altered record: the low bytes of a moved or scaled
+// coordinate look like anything.)
 static bool AlteredFinite(const ObjectRecord& r, const ObjectRecord& before) {
-  return NoLargeNumber(r) || memcmp(&r, &before, sizeof r) == 0 || RecordFinite(r);
+  return RecordFinite(r) || memcmp(&r, &before, sizeof r) == 0;
 }
 
-void RecordAlteredCheck(RecordsKept* kept) {
-  if (kept->Numbers.empty()) return;
-  if (!AlteredFinite(Rec(kept->Numbers.back()), kept->Records.back())) kept->Refused = true;
+void RecordAlteredRefused(RecordsKept* kept, size_t k) {
+  if (memcmp(&Rec(kept->Numbers[k]), &kept->Records[k], sizeof(ObjectRecord)) != 0) kept->Refused = true;
 }
 
 bool RecordsChangeHolds(const RecordsKept& kept) {
@@ -186,10 +121,7 @@ bool RecordsChangeHolds(const RecordsKept& kept) {
     return false;
   }
   for (int i = 1; i <= ObjectBuffer.Count && holds; ++i) {
-    const ObjectRecord& r = Rec(i);
-    if (NoLargeNumber(r)) continue;
-    const bool altered = i > kept.Count || memcmp(&r, &kept.Records[(size_t)i - 1], sizeof r) != 0;
-    if (altered && !RecordFinite(r)) holds = false;
+    if (i <= kept.Count ? !AlteredFinite(Rec(i), kept.Records[(size_t)i - 1]) : !RecordFiniteQuick(Rec(i))) holds = false;
   }
   if (holds) return true;
   ObjectBuffer.Count = kept.Count;

@@ -4,8 +4,13 @@
 // change back whole when the result would hold one: such a change is refused with one message,
 // and the drawing stays as it was.
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 #include <vector>
+#include "model/object_buffer.h"
 #include "model/object_record.h"
 
 // The reach of a drawing, in mm: every coordinate lies within +-DrawingReach, every size (length,
@@ -20,10 +25,84 @@ constexpr float DrawingReach = 1.0e6f;
 bool PointInReach(float x, float y);
 
 enum RecordReachState { RecordHeld, RecordNotFinite, RecordBeyondReach };
+
+// (The pieces of RecordReach.)
+namespace record_reach {
+constexpr float SizeReach = 2 * DrawingReach;
+// The magnitude of the float at a place as its bits: the bits of a float without its sign are
+// ordered as the magnitudes are, and those of infinity and NaN lie above every finite one.
+constexpr uint32_t NotFiniteBits = 0x7F800000;
+inline uint32_t Magnitude(const uint8_t* at) {
+  uint32_t v;
+  memcpy(&v, at, 4);
+  return v & 0x7FFFFFFF;
+}
+inline float FloatOf(uint32_t bits) {
+  float v;
+  memcpy(&v, &bits, 4);
+  return v;
+}
+
+// The largest magnitude of Count consecutive floats from the offset At of a record, or of two such
+// runs: made for fixed places, so that the check of a record costs a few instructions a field
+// (every step that alters many records checks each of them).
+template <int At, size_t... I>
+inline uint32_t RunLargest(const uint8_t* bytes, std::index_sequence<I...>) {
+  uint32_t largest = 0;
+  ((largest = std::max(largest, Magnitude(bytes + At + 4 * I))), ...);
+  return largest;
+}
+template <int At, int Count, int At2 = 0, int Count2 = 0>
+inline uint32_t Largest(const uint8_t* bytes) {
+  return std::max(RunLargest<At>(bytes, std::make_index_sequence<Count>()),
+                  RunLargest<At2>(bytes, std::make_index_sequence<Count2>()));
+}
+
+// The state of a record from the largest magnitudes of its coordinates, its sizes (none: 0) and its
+// matrix (none: 0). A record without sizes of its own (texts, atoms) takes its span from the
+// matrix alone.
+inline RecordReachState Reach(uint32_t coordinates, uint32_t sizes, bool has_sizes, uint32_t matrix) {
+  if (std::max(std::max(coordinates, sizes), matrix) >= NotFiniteBits) return RecordNotFinite;
+  const float span = FloatOf(matrix) * (has_sizes ? FloatOf(sizes) : 1.0f);
+  if (FloatOf(coordinates) > DrawingReach || FloatOf(sizes) > SizeReach || FloatOf(matrix) > SizeReach ||
+      span > SizeReach)
+    return RecordBeyondReach;
+  return RecordHeld;
+}
+}  // namespace record_reach
+
+// The f32 fields of a record by its type: its coordinates, its sizes and its matrix. Every later
+// computation with one that is no finite number or lies beyond the reach (the extents, the view,
+// the exchange writers' centring, the label fonts) would spread it over the whole drawing.
+#define AT(field) (int)offsetof(ObjectRecord, field)
 // Whether the matrix, coordinates, lengths, radii, depth, head sizes and bond widths of the
 // record (by its type) are all finite numbers and within the reach. Empty records and the other
-// types have none to check.
-RecordReachState RecordReach(const ObjectRecord& r);
+// types have none to check. (Inline: the steps that alter many records check each of them.)
+inline RecordReachState RecordReach(const ObjectRecord& r) {
+  using namespace record_reach;
+  const uint8_t* b = (const uint8_t*)&r;
+  const uint32_t m = Largest<AT(Matrix), 4>(b);
+  switch (r.Type) {
+    case ObjLine: return Reach(Largest<AT(Line.OriginX), 2>(b), Largest<AT(Line.Length), 1>(b), true, m);
+    case ObjFrame: return Reach(Largest<AT(Frame.OriginX), 2>(b), Largest<AT(Frame.FrameWidth), 2>(b), true, m);
+    case ObjArrow:
+      return Reach(Largest<AT(Arrow.OriginX), 2>(b), Largest<AT(Arrow.Length), 1, AT(Arrow.HeadWidth), 3>(b), true, m);
+    case ObjText: return Reach(Largest<AT(Text.OriginX), 2>(b), 0, false, m);
+    case ObjAtom: return Reach(Largest<AT(Atom.OriginX), 2, AT(Atom.Z), 1>(b), 0, false, m);
+    case ObjCircle: return Reach(Largest<AT(Circle.OriginX), 2>(b), Largest<AT(Circle.Radius), 1>(b), true, m);
+    case ObjBezier: return Reach(Largest<AT(Bezier.PointX), 8>(b), 0, false, m);
+    case ObjAnchor: return Reach(Largest<AT(Anchor.OriginX), 2>(b), 0, false, m);
+    case ObjArcArrow:
+      return Reach(Largest<AT(ArcArrow.OriginX), 2>(b), Largest<AT(ArcArrow.Radius), 1, AT(ArcArrow.HeadWidth), 2>(b),
+                   true, m);
+    case ObjBezierArrow: return Reach(Largest<AT(BezierArrow.PointX), 8>(b), 0, false, m);
+    case ObjBond: return Reach(0, Largest<AT(Bond.BondWidth1), 2>(b), true, 0);
+    case ObjAromaticCircle:
+      return Reach(Largest<AT(Aromatic.OriginX), 2, AT(Aromatic.Z), 1>(b), Largest<AT(Aromatic.Radius), 1>(b), true, m);
+  }
+  return RecordHeld;
+}
+#undef AT
 inline bool RecordFinite(const ObjectRecord& r) { return RecordReach(r) == RecordHeld; }
 // Whether the records first..count all lie within the reach.
 bool RecordsInReach(int first);
@@ -42,6 +121,7 @@ struct RecordsKept {
   bool Some = false;
   bool Checked = false;   // the change checks each kept record itself (RecordAlteredCheck)
   bool Refused = false;   // a record it checked is not finite
+  size_t CheckedCount = 0;   // the kept records checked so far
   uint16_t Count = 0;
   // The room of a keep is handed on to the next one (a drag keeps at every step).
   RecordsKept() = default;
@@ -51,12 +131,23 @@ struct RecordsKept {
 };
 void RecordsKeep(RecordsKept* kept);
 void RecordsKeepSome(RecordsKept* kept);
-void RecordKeep(RecordsKept* kept, uint16_t index);
-// For a change that alters many records: it checks each kept record itself right after altering
-// it, while the record is at hand (RecordAlteredCheck, for the record kept last), and
+// (Inline, as the check below: a step that alters many records keeps and checks each one.)
+inline void RecordKeep(RecordsKept* kept, uint16_t index) {
+  if (!kept->Some || index < 1 || index > kept->Count) return;
+  kept->Numbers.push_back(index);
+  kept->Records.push_back(Rec(index));
+}
+// For a change that alters many records: it checks each record it kept right after altering it,
+// while the record is at hand (RecordAlteredCheck, for those kept since its last check), and
 // RecordsChangeHolds reads the altered records no more.
 void RecordsKeepSomeChecked(RecordsKept* kept);
-void RecordAlteredCheck(RecordsKept* kept);
+// (The kept record k is not finite or lies beyond the reach: refused unless unaltered.)
+void RecordAlteredRefused(RecordsKept* kept, size_t k);
+inline void RecordAlteredCheck(RecordsKept* kept) {
+  for (size_t k = kept->CheckedCount; k < kept->Numbers.size(); ++k)
+    if (!RecordFinite(Rec(kept->Numbers[k]))) RecordAlteredRefused(kept, k);
+  kept->CheckedCount = kept->Numbers.size();
+}
 // True when every record that the change made (past the kept count) or altered among the kept is
 // finite. Otherwise the kept records and the count are put back and the result is false; the
 // caller tells the refusal (CoordinatesRefused) once its screen is in order.

@@ -15,6 +15,14 @@ namespace {
 
 class RecordsKeptTest : public DrawingTest {};
 
+// A line at (5, 5) of the given length, its local axes scaled by scale.
+void LineAdd(float scale, float length) {
+  const int line = MolRecordAdd(ObjLine);
+  Rec(line).Matrix[0] = Rec(line).Matrix[3] = scale;
+  Rec(line).Line.OriginX = Rec(line).Line.OriginY = 5;
+  Rec(line).Line.Length = length;
+}
+
 struct Case {
   const char* Name;
   std::function<void(RecordsKept*)> Change;
@@ -73,6 +81,9 @@ TEST_F(RecordsKeptTest, AChangeOfTheKeptRecordsIsTakenBackWholeWhenAnyResultIsNo
       {"a finite atom added", [](RecordsKept*) { MolAtom(9, 9); }, true},
       {"an atom added beyond the reach", [](RecordsKept*) { MolAtom(9, 1.5e6f); }, false},
       {"an atom added at infinity", [&](RecordsKept*) { MolAtom(inf, 9); }, false},
+      // A line's span is its matrix times its length: each within the reach, their product not.
+      {"a line added whose span lies within the reach", [](RecordsKept*) { LineAdd(1000, 1000); }, true},
+      {"a line added whose span lies beyond the reach", [](RecordsKept*) { LineAdd(1500, 1500); }, false},
       {"a kept atom moved and an atom added at infinity",
        [&](RecordsKept* k) {
          RecordKeep(k, 1);

@@ -87,7 +87,6 @@ RecordsKept::~RecordsKept() {
   if (Numbers.capacity() > Spares().Numbers.capacity()) Numbers.swap(Spares().Numbers);
 }
 
-
 void RecordsKeepSomeChecked(RecordsKept* kept) {
   RecordsKeepSome(kept);
   kept->Checked = true;

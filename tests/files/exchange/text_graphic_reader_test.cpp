@@ -122,9 +122,15 @@ TEST_F(TestReaderTest, StatementsAreReadToTheirSemicolonAndCut) {
   ImportSourceMemory("  a\tb\r\n\"x;y\";z", 16);
   char line[ExchangeLineSize];
   EXPECT_EQ(0, ImportStatementRead(line));
-  EXPECT_STREQ("  a b\"x;y\";", line);
+  EXPECT_STREQ("  a b  \"x;y\";", line);   // the line end separates as blanks
   EXPECT_EQ(-1, ImportStatementRead(line));
   EXPECT_STREQ("z", line);
+  ImportSourceClose();
+  // Control characters before a statement are passed over; within it they stay, but for line ends
+  // inside the quotes.
+  ImportSourceMemory("\x01\r\n\x0cPOINT 1\x13" "2\r\n3 \"a\r\nb\x7f\";", 25);
+  EXPECT_EQ(0, ImportStatementRead(line));
+  EXPECT_STREQ("POINT 1\x13" "2  3 \"ab\x7f\";", line);
   ImportSourceClose();
   const std::string long_statement = "TEXT 0 0 \"" + std::string(1000, 'A') + "\";TEXT 0 0 \"b\";";
   ImportSourceMemory(long_statement.data(), long_statement.size());
@@ -150,7 +156,8 @@ TEST_F(TestReaderTest, AFullObjectBufferStopsTheReadingKeepingWhatItReadBeforeTh
 }
 
 // Cut statements, unbalanced quotes, escapes without their numbers, long texts and markup that
-// doubles a text: no crash, no read past the block, nothing but the reader's results.
+// doubles a text: no crash, no read past the block, nothing but the reader's results and at most
+// its one message.
 TEST_F(TestReaderTest, DamagedDescriptionsAreReadWithinTheirBlock) {
   const std::vector<std::string> fixtures = {
       "COMPOUND;ATOM 1 0 0 \"C\";ATOM 2 72 0 \"O\";BOND 1 2 doublebond 0 0 0 0 0 0 0;BOND 2 1 insidebond 0 0 0 0 0 0 1;",
@@ -167,8 +174,10 @@ TEST_F(TestReaderTest, DamagedDescriptionsAreReadWithinTheirBlock) {
     DWORD took = 0;
     const int r = ImportGuarded("TEST", input, &took);
     slowest = std::max(slowest, took);
-    ASSERT_EQ(0, r) << "run " << run;
-    ASSERT_TRUE(UiFake.Boxes.empty()) << "run " << run;
+    // A number that is not wholly one leaves its statement or molecule out: told once after what
+    // came in, or, when nothing did, the format error for the driver to tell.
+    ASSERT_TRUE(r == 0 || (r == ExchangeFormatError && ObjectBuffer.Count == 0)) << "run " << run << ": " << r;
+    ASSERT_LE(UiFake.Boxes.size(), r == 0 ? 1u : 0u) << "run " << run;
     for (int i = 1; i <= ObjectBuffer.Count; ++i) {
       const ObjectRecord& o = Rec(i);
       if (o.Type == ObjText || o.Type == ObjAtom) {

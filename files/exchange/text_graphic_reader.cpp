@@ -74,12 +74,15 @@ int EscapeNumber(const char*& p, const char* end, bool strict, float* value) {
   if (q < end && *q == '.')
     for (++q; q < end && Digit(*q); ++q) ++digits;
   if (!digits) return FieldAbsent;
+  // Nor is a hexadecimal number ("0x1p200") one the fields hold.
+  if (q < end && (*q == 'x' || *q == 'X') && q[-1] == '0' && q - start == 1 + (*start == '+' || *start == '-'))
+    return FieldAbsent;
   if (q < end && (*q == 'e' || *q == 'E')) {
     const char* e = q + 1;
     if (e < end && (*e == '+' || *e == '-')) ++e;
     if (e < end && Digit(*e)) {
-      for (q = e; q < end && Digit(*q); ++q) {
-      }
+      while (e < end && Digit(*e)) ++e;
+      q = e;
     }
   }
   if (q < end && (Control(*q) || (strict && (*q == ',' || *q == '.') && q + 1 < end && Digit(q[1]))))

@@ -107,20 +107,21 @@ TEST_F(TestDescriptionImportTest, ADamagedNumberLeavesItsMoleculeOutWholeAndTheO
   EXPECT_EQ(silent, Said());
 }
 
-// A later statement of the same compound that names an atom of the molecule left out finds no
-// atom there, not the object that now takes its place; a bond of the compound's earlier molecule
-// to it is dropped the same way, and the earlier molecule stays.
+// The molecule left out takes its bonds to the compound's earlier atoms with it. A later statement
+// of the same compound that names one of its atoms finds no atom there, not the object that now
+// takes its place; the earlier molecules stay, and a later one bonds to them.
 TEST_F(TestDescriptionImportTest, AnAtomOfAMoleculeLeftOutNamesNoAtomForLaterBonds) {
   Import("spaeter.tst",
-         "COMPOUND;ATOM 1 0 0 \"N\";ATOM 2 36 0 \"C\";BOND 1 2;TEXT 0 100 \"a\";"
-         "ATOM 3 0 50 \"O\";ATOM 4 1,5 50 \"S\";TEXT 0 120 \"b\";ATOM 5 72 50 \"P\";BOND 3 5;BOND 4 5;BOND 2 3;",
+         "COMPOUND;ATOM 1 0 0 \"N\";ATOM 2 36 0 \"C\";TEXT 0 100 \"a\";"
+         "ATOM 3 0 50 \"O\";ATOM 4 1,5 50 \"S\";BOND 1 2;TEXT 0 120 \"b\";"
+         "ATOM 5 72 50 \"P\";BOND 3 5;BOND 4 5;BOND 2 3;BOND 2 5;",
          RowTest);
   const Drawn d = Drawing();
   ASSERT_EQ(3u, d.Atoms.size());
   EXPECT_EQ("N", d.Atoms[0].Label);
   EXPECT_EQ("C", d.Atoms[1].Label);
   EXPECT_EQ("P", d.Atoms[2].Label);
-  EXPECT_EQ((std::vector<DrawnBond>{{0, 1, 0}}), d.Bonds);
+  EXPECT_EQ((std::vector<DrawnBond>{{1, 2, 0}}), d.Bonds);
   EXPECT_EQ(2u, Texts().size());
   EXPECT_EQ(std::vector<std::string>{FormatErrorText}, Said());
 }
@@ -143,6 +144,7 @@ TEST_F(TestDescriptionImportTest, ADamagedTextOrPointIsLeftOutAndTheRestComesIn)
       {"a control byte between digits", "TEXT 1\x13" "5 0 \"\\s40 m\";"},
       {"a size with a decimal comma", "TEXT 0 0 \"\\s40 x\\s4,5 m\";"},
       {"a size with a control byte", "TEXT 0 0 \"\\s4\x13" "0 m\";"},
+      {"a size after a control byte", "TEXT 0 0 \"\\s\x13" "40 m\";"},
   };
   for (const Case& c : texts) {
     SCOPED_TRACE(c.Name);

@@ -170,13 +170,17 @@ TEST_F(TestDescriptionImportTest, ADamagedTextOrPointIsLeftOutAndTheRestComesIn)
          RowTest);
   EXPECT_EQ(2, Live(ObjBezier));
   EXPECT_EQ(std::vector<std::string>{FormatErrorText}, Said());
-  // Nothing but a damaged text: nothing comes in, one format error.
+  // Nothing but a damaged text: nothing comes in, one format error. Beside a text beyond the
+  // drawing's reach nothing comes in either, and only that is said.
   Import("text.tst", "TEXT 0 0 \"a\";", RowTest);
-  const std::vector<DrawnText> one = Texts();
   Said();
   Import("nichts.tst", "TEXT 1,5 0 \"m\";", RowTest);
   EXPECT_EQ(1u, Texts().size());
   EXPECT_EQ(std::vector<std::string>{FormatErrorText}, Said());
+  Import("weit.tst", "TEXT 0 0 \"m\";TEXT 1,5 0 \"m\";TEXT 9000000 0 \"m\";", RowTest);
+  ASSERT_EQ(1u, Texts().size());
+  EXPECT_EQ("a", Texts()[0].Label);
+  EXPECT_EQ(std::vector<std::string>{"Wert liegt au\xdf" "erhalb zul\xe4ssiger Grenzen: \n (-1000000 <-> 1000000) mm"}, Said());
 }
 
 // What the reader took before its fields were read whole it takes still: the short and long forms

@@ -12,6 +12,7 @@
 #include "core/string_ids.h"
 #include "model/object_buffer.h"
 #include "model/object_record.h"
+#include "model/record_finite.h"
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -405,10 +406,12 @@ int StatementRun(const char* s, const char* text) {
 }
 
 // The end of a reading that left something out as damaged: the format error, said once after
-// what came in; when nothing came in, the driver says it.
+// what came in; when nothing came in, the driver says it. What came in but reaches beyond the
+// drawing is not taken at all: the driver says that instead.
 int DamageTold() {
   if (!R.Damaged) return ExchangeOk;
   if (Created() <= 0) return ExchangeFormatError;
+  if (!RecordsInReach(ImportBase + 1)) return ExchangeOk;
   MsgBoxId(GetFocus(), TitleStringId, MsgExternalFormatError);
   return ExchangeOk;
 }
@@ -465,10 +468,8 @@ int ImportTest() {
       return ImportObjectsFull() ? (int)ExchangeFull : DamageTold();
     }
     if (ExchangeStepAborted()) return ExchangeAborted;
-    // A damaged statement changes nothing of what later ones read: its escapes' size and offset
-    // are taken back.
+    // A damaged statement changes nothing of what later ones read: its escapes' size is taken back.
     const float width = ps.CharWidth, height = ps.CharHeight;
-    const int offset = R.Offset;
     R.StatementDamaged = !TextOfStatement(statement, text);
     if (R.Shape == ShapeClosed && !StartsWith(statement, "POINT")) {
       PathClose();
@@ -479,7 +480,6 @@ int ImportTest() {
     if (R.StatementDamaged) {
       R.Damaged = true;
       ps.CharWidth = width, ps.CharHeight = height;
-      R.Offset = offset;
     }
     if (!molecule) {
       R.MoleculeObjects = ObjectBuffer.Count, R.MoleculeText = TextBuffer.Used;

@@ -104,11 +104,11 @@ void FieldsOf(const char* statement, size_t keyword, char* fields) {
 }
 
 // Numbers read in turn from the fields: how many were taken before the first that is absent, or
-// -1 when one is not wholly a number. Absent numbers keep their value.
+// -1 when one is not wholly a number or lies past the float range. Absent numbers keep their value.
 int NumbersRead(const char*& at, float* values, int count) {
   for (int k = 0; k < count; ++k) {
     const int r = WordNumber(at, &values[k]);
-    if (r == FieldDamaged) return -1;
+    if (r == FieldDamaged || (r == FieldTaken && !std::isfinite(values[k]))) return -1;
     if (r == FieldAbsent) return k;
   }
   return count;
@@ -360,6 +360,13 @@ int StatementRun(const char* s, const char* text) {
     const int before = Created();
     if (ObjectFromRecord(&d, &ExchangeRefs)) return ExchangeFull;
     ExchangeState.ObjectCount = Created();
+    // An atom the drawing cannot hold (a place beyond its reach, or a label size that large)
+    // leaves its molecule out, as the molecule formats leave out theirs.
+    if (Created() > before && !RecordFinite(Rec(ObjectBuffer.Count))) {
+      R.StatementDamaged = true;
+      MoleculeLeaveOut();
+      return 0;
+    }
     ExchangeState.AtomTable[row].Number2 = Created() > before ? (uint16_t)Created() : 0;
     return 0;
   }

@@ -72,6 +72,9 @@ TEST_F(TestDescriptionImportTest, ADamagedNumberLeavesItsMoleculeOutWholeAndTheO
       {"a control byte in a bond's word", "ATOM 2 36 144 \"C\";", "ATOM 3 72 144 \"O\";",
        "BOND 1 2;BOND 2 3 double\x02" "bond 0 0 0 0 0 0 0;"},
       {"a label's size with a decimal comma", "ATOM 2 36 144 \"C\";", "ATOM 3 72 144 \"\\s1,5 O\";", "BOND 1 2;BOND 2 3;"},
+      {"an atom beyond the drawing's reach", "ATOM 2 36 144 \"C\";", "ATOM 3 72 1e9 \"O\";", "BOND 1 2;BOND 2 3;"},
+      {"an atom past the float range", "ATOM 2 1e39 144 \"C\";", "ATOM 3 72 144 \"O\";", "BOND 1 2;BOND 2 3;"},
+      {"a label size beyond the reach", "ATOM 2 36 144 \"C\";", "ATOM 3 72 144 \"\\s1e7 O\";", "BOND 1 2;BOND 2 3;"},
       {"a label's offset with a control byte", "ATOM 2 36 144 \"C\";", "ATOM 3 72 144 \"O\\o1\x13" "2 H\";",
        "BOND 1 2;BOND 2 3;"},
   };
@@ -145,6 +148,7 @@ TEST_F(TestDescriptionImportTest, ADamagedTextOrPointIsLeftOutAndTheRestComesIn)
       {"a size with a decimal comma", "TEXT 0 0 \"\\s40 x\\s4,5 m\";"},
       {"a size with a control byte", "TEXT 0 0 \"\\s4\x13" "0 m\";"},
       {"a size after a control byte", "TEXT 0 0 \"\\s\x13" "40 m\";"},
+      {"a y past the float range", "TEXT 0 1e39 \"\\s40 m\";"},
   };
   for (const Case& c : texts) {
     SCOPED_TRACE(c.Name);

@@ -16,7 +16,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -39,6 +41,9 @@ struct TestReading {
   bool MoleculeDamaged = false;
   bool StatementDamaged = false;   // the statement being run
   bool Damaged = false;   // a statement or molecule was left out as damaged: told once at the end
+  // The pairs of atoms bonded in this reading, and those of them the current molecule bonded.
+  std::unordered_set<uint32_t> Pairs;
+  std::vector<uint32_t> MoleculePairs;
   int Shape = ShapeNone;
   Point Start, StartIn;   // first point of the path and its incoming control point
   Point Last;             // end of the latest curve
@@ -240,14 +245,18 @@ int BondTypeOf(const char* word) {
   return BondSingle;
 }
 
-// The ordinal of the last atom of the current compound numbered n; 0 when there is none.
-uint16_t AtomOrdinal(int n) {
+// The last atom row of the current compound numbered n; null when the compound read none.
+const ImportAtom* AtomRow(int n) {
+  if (n < 1 || n > 65535) return nullptr;
   for (int k = ExchangeState.AtomCount; k >= 1; --k) {
     const ImportAtom& a = ExchangeState.AtomTable[k];
-    if ((int)a.Number == n) return a.Number2;
+    if ((int)a.Number == n) return &a;
   }
-  return 0;
+  return nullptr;
 }
+
+// The two atoms of a bond, by their ordinals, whichever way round.
+uint32_t PairKey(uint16_t o1, uint16_t o2) { return o1 < o2 ? (uint32_t)o1 << 16 | o2 : (uint32_t)o2 << 16 | o1; }
 
 // The molecule being read is left out as damaged: the objects it made so far are taken out again
 // and its atoms name no object, so that no later bond of the compound finds them; its further
@@ -257,6 +266,8 @@ void MoleculeLeaveOut() {
   TextBuffer.Used = (uint16_t)R.MoleculeText;
   ExchangeState.ObjectCount = Created();
   for (int32_t k = R.MoleculeAtoms + 1; k <= ExchangeState.AtomCount; ++k) ExchangeState.AtomTable[k].Number2 = 0;
+  for (uint32_t key : R.MoleculePairs) R.Pairs.erase(key);
+  R.MoleculePairs.clear();
   R.MoleculeDamaged = true;
 }
 
@@ -395,9 +406,23 @@ int StatementRun(const char* s, const char* text) {
       lstrcpyA(word, "normalbond");
       flag = 1;
     }
-    uint16_t o1 = a1 >= 1 ? AtomOrdinal(a1) : 0, o2 = a2 >= 1 ? AtomOrdinal(a2) : 0;
-    // A bond to an atom this compound has not read is dropped.
+    // A bond to an atom this compound has not read, from an atom to itself or between two atoms
+    // bonded already is damage, as in the molecule formats; one to an atom left out with its
+    // molecule goes with it.
+    const ImportAtom *row1 = AtomRow(a1), *row2 = AtomRow(a2);
+    if (!row1 || !row2) {
+      R.StatementDamaged = true;
+      MoleculeLeaveOut();
+      return 0;
+    }
+    uint16_t o1 = row1->Number2, o2 = row2->Number2;
     if (!o1 || !o2) return 0;
+    if (o1 == o2 || !R.Pairs.insert(PairKey(o1, o2)).second) {
+      R.StatementDamaged = true;
+      MoleculeLeaveOut();
+      return 0;
+    }
+    R.MoleculePairs.push_back(PairKey(o1, o2));
     const int type = BondTypeOf(word);
     if (flag == 1 && type == BondAsymDouble) std::swap(o1, o2);
     memset(&d, 0, sizeof d);
@@ -492,6 +517,7 @@ int ImportTest() {
       R.MoleculeObjects = ObjectBuffer.Count, R.MoleculeText = TextBuffer.Used;
       R.MoleculeAtoms = ExchangeState.AtomCount;
       R.MoleculeDamaged = false;
+      R.MoleculePairs.clear();
     }
     if (!r && ImportObjectsFull()) r = ExchangeFull;
     // A molecule the buffers cannot take whole is taken out again: its atoms and bonds so far.

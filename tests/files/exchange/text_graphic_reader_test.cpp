@@ -54,9 +54,6 @@ TEST_F(TestReaderTest, StatementsOfTheDescription) {
        {ObjAtom, ObjAtom, ObjBond}, {"C", "O"}},
       {"a short BOND is single", "COMPOUND;ATOM 1 0 0 \"C\";ATOM 2 72 0 \"O\";BOND 1 2;",
        {ObjAtom, ObjAtom, ObjBond}, {"C", "O"}},
-      {"a BOND to an atom of no ATOM is dropped",
-       "COMPOUND;ATOM 1 0 0 \"C\";ATOM 2 72 0 \"O\";COMPOUND;ATOM 3 0 72 \"N\";BOND 1 3;BOND 3 9;",
-       {ObjAtom, ObjAtom, ObjAtom}, {"C", "O", "N"}},
       {"a statement led by a blank is ignored", "TEXT 0 0 \"a\"; TEXT 0 0 \"b\";\r\nTEXT 0 0 \"c\";",
        {ObjText, ObjText}, {"a", "c"}},
       {"a semicolon inside quotes", "TEXT 0 0 \"a;b\";", {ObjText}, {"a;b"}},
@@ -93,13 +90,18 @@ TEST_F(TestReaderTest, StatementsOfTheDescription) {
   EXPECT_NEAR(25.4016f, Rec(1).Line.Length, 1e-3);
   EXPECT_NEAR(25.4016f, Rec(2).Line.OriginX, 1e-3);
   // Bonds: the double bond between the records, insidebond with flag 1 turned round.
-  Read("COMPOUND;ATOM 5 0 0 \"C\";ATOM 6 72 0 \"O\";BOND 1 2 doublebond 0 0 0 0 0 0 0;");
-  EXPECT_EQ(2, ObjectBuffer.Count);   // atoms numbered 5 and 6: no atom 1 or 2
-  Read("COMPOUND;ATOM 1 0 0 \"C\";ATOM 2 72 0 \"O\";BOND 1 2 doublebond 0 0 0 0 0 0 0;BOND 1 2;");
-  EXPECT_EQ(BondDouble, Rec(3).Bond.BondType);
-  EXPECT_EQ(1, Rec(3).Bond.Atom1);
-  EXPECT_EQ(2, Rec(3).Bond.Atom2);
-  EXPECT_EQ(BondSingle, Rec(4).Bond.BondType);
+  Read("COMPOUND;ATOM 1 0 0 \"C\";ATOM 2 72 0 \"O\";ATOM 3 0 72 \"N\";BOND 1 2 doublebond 0 0 0 0 0 0 0;BOND 1 3;");
+  EXPECT_EQ(BondDouble, Rec(4).Bond.BondType);
+  EXPECT_EQ(1, Rec(4).Bond.Atom1);
+  EXPECT_EQ(2, Rec(4).Bond.Atom2);
+  EXPECT_EQ(BondSingle, Rec(5).Bond.BondType);
+  // A bond to an atom the compound has not read (none numbered 1 since the last COMPOUND, none
+  // numbered 9 at all) leaves its molecule out; the molecule before it stays, and it is told once.
+  EXPECT_EQ(0, Read("COMPOUND;ATOM 1 0 0 \"C\";ATOM 2 72 0 \"O\";COMPOUND;ATOM 3 0 72 \"N\";BOND 1 3;"));
+  EXPECT_EQ((std::vector<int>{ObjAtom, ObjAtom}), Types());
+  EXPECT_EQ(1u, BoxTexts().size());
+  EXPECT_EQ(ExchangeFormatError, Read("COMPOUND;ATOM 5 0 0 \"C\";ATOM 6 72 0 \"O\";BOND 5 9;"));
+  EXPECT_EQ(0, ObjectBuffer.Count);
   Read("COMPOUND;ATOM 5 0 0 \"C\";ATOM 6 72 0 \"O\";BOND 5 6 insidebond 0 0 0 0 0 0 1;");
   EXPECT_EQ(BondAsymDouble, Rec(3).Bond.BondType);
   EXPECT_EQ(2, Rec(3).Bond.Atom1);

@@ -87,7 +87,10 @@ static double TestImportOnce(int statements, int* objects) {
       case 0: snprintf(statement, sizeof statement, "TEXT %d %d \"H\\o3 2\\o0 O\";\n", i % 500, i / 500); break;
       case 1: snprintf(statement, sizeof statement, "SHAPE OPEN;POINT %d 0;\n", i % 500); break;
       case 2: snprintf(statement, sizeof statement, "ATOM %d %d %d \"C\";\n", i, i % 500, i / 500); break;
-      default: snprintf(statement, sizeof statement, "BOND %d %d doublebond 0 0 0 0 0 0 0;\n", i - 1, i - 5); break;
+      default:   // the atom just read and the one before it; the first atom has none
+        if (i == 3) snprintf(statement, sizeof statement, "FONT;\n");
+        else snprintf(statement, sizeof statement, "BOND %d %d doublebond 0 0 0 0 0 0 0;\n", i - 1, i - 5);
+        break;
     }
     text += statement;
   }

@@ -6,15 +6,19 @@
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/hpgl_reader.h"
 #include "files/exchange/import_driver.h"
+#include "files/exchange/line_fields.h"
+#include "core/message_ids.h"
+#include "core/messages.h"
+#include "core/string_ids.h"
 #include "model/object_buffer.h"
 #include "model/object_record.h"
+#include "model/record_finite.h"
 #include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -30,8 +34,16 @@ struct Point {
 
 struct TestReading {
   // Where the atoms and bonds read since the last other statement begin: a molecule comes in
-  // whole or not at all.
+  // whole or not at all. Its first atom row follows MoleculeAtoms; a molecule with a damaged
+  // statement is left out, and so are its atoms and bonds after that statement.
   uint32_t MoleculeObjects = 0, MoleculeText = 0;
+  int32_t MoleculeAtoms = 0;
+  bool MoleculeDamaged = false;
+  bool StatementDamaged = false;   // the statement being run
+  bool Damaged = false;   // a statement or molecule was left out as damaged: told once at the end
+  // The pairs of atoms bonded in this reading, and those of them the current molecule bonded.
+  std::unordered_set<uint32_t> Pairs;
+  std::vector<uint32_t> MoleculePairs;
   int Shape = ShapeNone;
   Point Start, StartIn;   // first point of the path and its incoming control point
   Point Last;             // end of the latest curve
@@ -48,25 +60,72 @@ bool StartsWith(const char* s, const char* keyword) {
   return true;
 }
 
-// A number at p after blanks: true and p past it, or false with p unchanged. The conversion also
-// takes "inf", "nan" and values past the float range; the escapes keep their numbers as floats,
-// and a size of infinity would give every later text and atom of the file an infinite matrix:
-// such a number counts as none.
-bool NumberTake(const char*& p, double* value) {
-  char* end = nullptr;
-  const double v = strtod(p, &end);
-  if (end == p || !std::isfinite((float)v)) return false;
+bool Control(char c) { return (unsigned char)c < 32 || c == 127; }
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+// The number of an escape, from p on within the text (blanks before it passed over): FieldTaken
+// and p past it; FieldAbsent, p unchanged, when no number stands there or it is none a float
+// holds (a size of infinity would give every later text and atom of the file an infinite
+// matrix). The number ends where its characters end, and the escape takes the one character after
+// it; a control character there, or among the digits, is damage. So, where strict is set, is a
+// decimal comma or a second point with digits after it: the number was not read whole.
+int EscapeNumber(const char*& p, const char* end, bool strict, float* value) {
+  const char* q = p;
+  while (q < end && *q == ' ') ++q;
+  if (q < end && Control(*q)) return FieldDamaged;
+  const char* start = q;
+  if (q < end && (*q == '+' || *q == '-')) ++q;
+  int digits = 0;
+  for (; q < end && Digit(*q); ++q) ++digits;
+  if (q < end && *q == '.')
+    for (++q; q < end && Digit(*q); ++q) ++digits;
+  if (!digits) return FieldAbsent;
+  // Nor is a hexadecimal number ("0x1p200") one the fields hold.
+  if (q < end && (*q == 'x' || *q == 'X') && q[-1] == '0' && q - start == 1 + (*start == '+' || *start == '-'))
+    return FieldAbsent;
+  if (q < end && (*q == 'e' || *q == 'E')) {
+    const char* e = q + 1;
+    if (e < end && (*e == '+' || *e == '-')) ++e;
+    if (e < end && Digit(*e)) {
+      while (e < end && Digit(*e)) ++e;
+      q = e;
+    }
+  }
+  if (q < end && (Control(*q) || (strict && (*q == ',' || *q == '.') && q + 1 < end && Digit(q[1]))))
+    return FieldDamaged;
+  float v = 0;
+  if (!NumberWhole(start, (size_t)(q - start), &v) || !std::isfinite(v)) return FieldAbsent;
   *value = v;
-  p = end;
-  return true;
+  p = q;
+  return FieldTaken;
 }
 
-// The quoted text of the statement, its escapes applied and its marks turned into label markup.
-void TextOfStatement(const char* statement, char* out) {
+// The fields of a statement after its keyword, up to its quoted text or its closing ";".
+void FieldsOf(const char* statement, size_t keyword, char* fields) {
+  const char* p = statement + keyword;
+  size_t n = 0;
+  for (; p[n] && p[n] != '"' && p[n] != ';' && n < ExchangeLineSize - 1; ++n) fields[n] = p[n];
+  fields[n] = 0;
+}
+
+// Numbers read in turn from the fields: how many were taken before the first that is absent, or
+// -1 when one is not wholly a number or lies past the float range. Absent numbers keep their value.
+int NumbersRead(const char*& at, float* values, int count) {
+  for (int k = 0; k < count; ++k) {
+    const int r = WordNumber(at, &values[k]);
+    if (r == FieldDamaged || (r == FieldTaken && !std::isfinite(values[k]))) return -1;
+    if (r == FieldAbsent) return k;
+  }
+  return count;
+}
+
+// The quoted text of the statement, its escapes applied and its marks turned into label markup;
+// false when the number of an escape is damaged. Control characters are no characters of the text.
+bool TextOfStatement(const char* statement, char* out) {
   out[0] = 0;
   const char* first = strchr(statement, '"');
   const char* last = strrchr(statement, '"');
-  if (!first || last == first) return;
+  if (!first || last == first) return true;
   char chars[ExchangeLineSize];
   uint8_t marks[ExchangeLineSize];
   int n = 0;
@@ -78,7 +137,7 @@ void TextOfStatement(const char* statement, char* out) {
   };
   while (p < end) {
     if (*p != '\\') {
-      if (n < ExchangeLineSize - 1) {
+      if (n < ExchangeLineSize - 1 && !Control(*p)) {
         chars[n] = *p;
         marks[n++] = state;
       }
@@ -86,18 +145,17 @@ void TextOfStatement(const char* statement, char* out) {
       continue;
     }
     const char e = p + 1 < end ? p[1] : 0;
-    double v = 0;
+    float v = 0;
     if (e == 'n' || e == 'I' || e == 'U' || e == 'B') {
       p += 2;
     } else if (e == 'f' || e == 's' || e == 'o' || e == 'x' || e == 'y') {
       p += 2;
-      // A number runs at most to the closing quote; an escape without one takes nothing more.
-      std::string number(p, end);
-      const char* q = number.c_str();
-      if (NumberTake(q, &v)) {
-        p += q - number.c_str();
+      // The size and the offset place the characters: their numbers are read whole.
+      const int r = EscapeNumber(p, end, e == 's' || e == 'o', &v);
+      if (r == FieldDamaged) return false;
+      if (r == FieldTaken) {
         drop_one();
-        if (e == 's') PlotterState.CharWidth = PlotterState.CharHeight = (float)(PointMm * v);
+        if (e == 's') PlotterState.CharWidth = PlotterState.CharHeight = (float)(PointMm * (double)v);
         if (e == 'o') {
           if (v == 0) {
             if (R.Offset == OffsetLowered) state &= ~MarkLowered;
@@ -110,11 +168,14 @@ void TextOfStatement(const char* statement, char* out) {
       }
     } else if (e == 'F' && p + 2 < end && p[2] == 'N') {
       p += 3;
-      std::string numbers(p, end);
-      const char* q = numbers.c_str();
-      double w;
-      if (NumberTake(q, &v) && NumberTake(q, &w)) {
-        p += q - numbers.c_str();
+      // Both numbers, or neither is taken.
+      const char* q = p;
+      float w = 0;
+      int r = EscapeNumber(q, end, false, &v);
+      if (r == FieldTaken) r = EscapeNumber(q, end, false, &w);
+      if (r == FieldDamaged) return false;
+      if (r == FieldTaken) {
+        p = q;
         drop_one();
       }
       state |= MarkFormula;
@@ -158,6 +219,7 @@ void TextOfStatement(const char* statement, char* out) {
     put(c);
   }
   out[o] = 0;
+  return true;
 }
 
 void PathClose() {
@@ -183,41 +245,71 @@ int BondTypeOf(const char* word) {
   return BondSingle;
 }
 
-// The ordinal of the last atom of the current compound numbered n; 0 when there is none.
-uint16_t AtomOrdinal(int n) {
+// The last atom row of the current compound numbered n; null when the compound read none.
+const ImportAtom* AtomRow(int n) {
+  if (n < 1 || n > 65535) return nullptr;
   for (int k = ExchangeState.AtomCount; k >= 1; --k) {
     const ImportAtom& a = ExchangeState.AtomTable[k];
-    if ((int)a.Number == n) return a.Number2;
+    if ((int)a.Number == n) return &a;
   }
-  return 0;
+  return nullptr;
+}
+
+// The two atoms of a bond, by their ordinals, whichever way round.
+uint32_t PairKey(uint16_t o1, uint16_t o2) { return o1 < o2 ? (uint32_t)o1 << 16 | o2 : (uint32_t)o2 << 16 | o1; }
+
+// The molecule being read is left out as damaged: the objects it made so far are taken out again
+// and its atoms name no object, so that no later bond of the compound finds them; its further
+// atoms and bonds make nothing.
+void MoleculeLeaveOut() {
+  ObjectBuffer.Count = (uint16_t)R.MoleculeObjects;
+  TextBuffer.Used = (uint16_t)R.MoleculeText;
+  ExchangeState.ObjectCount = Created();
+  for (int32_t k = R.MoleculeAtoms + 1; k <= ExchangeState.AtomCount; ++k) ExchangeState.AtomTable[k].Number2 = 0;
+  for (uint32_t key : R.MoleculePairs) R.Pairs.erase(key);
+  R.MoleculePairs.clear();
+  R.MoleculeDamaged = true;
 }
 
 // Runs one statement: 0, 99 when a table cannot grow, ExchangeFull when the object buffer has no
-// room for its object.
+// room for its object. A statement with a field that is not wholly what it holds, or whose text
+// is damaged, sets StatementDamaged: a text or a point makes nothing, an atom or a bond leaves its
+// molecule out. Numbers that are absent are 0, as the fields the statement leaves out.
 int StatementRun(const char* s, const char* text) {
   PlotterStateRecord& ps = PlotterState;
   ObjectDescription& d = Description;
+  char fields[ExchangeLineSize];
   if (StartsWith(s, "FONT") || StartsWith(s, "COLOR") || StartsWith(s, "LINEWIDTH")) return 0;
   if (StartsWith(s, "TEXT")) {
-    float x = 0, y = 0;
-    sscanf(s + 4, "%f %f", &x, &y);
+    FieldsOf(s, 4, fields);
+    const char* at = fields;
+    float xy[2] = {};
+    if (NumbersRead(at, xy, 2) < 0) R.StatementDamaged = true;
+    if (R.StatementDamaged) return 0;
     lstrcpynA(ps.LabelText, text, sizeof ps.LabelText);
-    const Point at = ToFrame(x, y);
-    ImportTextAdd(ps.LabelText, at.X, at.Y);
+    const Point p = ToFrame(xy[0], xy[1]);
+    ImportTextAdd(ps.LabelText, p.X, p.Y);
     return 0;
   }
   for (const char* k : {"RECTANGLE", "BRACE", "BRACKET", "PARENTHESES", "OVAL"})
     if (StartsWith(s, k)) return 0;
   if (StartsWith(s, "SHAPE")) {
+    // A word with a control character in it is no "CLOSED": the new path is open.
+    FieldsOf(s, 5, fields);
+    const char* at = fields;
     char word[16] = "";
-    sscanf(s + 5, " %15[^ ;]", word);
+    if (WordText(at, word, sizeof word) == FieldDamaged) R.StatementDamaged = true;
     R.Shape = !lstrcmpiA(word, "CLOSED") ? ShapeClosedEmpty : ShapeOpen;
     ps.PenDown = 0;
     return 0;
   }
   if (StartsWith(s, "POINT")) {
+    FieldsOf(s, 5, fields);
+    const char* at = fields;
     float v[6] = {};
-    const int got = sscanf(s + 5, "%f %f %f %f %f %f", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
+    const int got = NumbersRead(at, v, 6);
+    if (got < 0) R.StatementDamaged = true;
+    if (R.StatementDamaged) return 0;
     if (got < 3) {
       const Point p = ToFrame(v[0], v[1]);
       if (ps.PenDown) ImportLineAdd(p.X, p.Y);
@@ -247,17 +339,25 @@ int StatementRun(const char* s, const char* text) {
     return 0;
   }
   if (StartsWith(s, "ATOM")) {
+    FieldsOf(s, 4, fields);
+    const char* at = fields;
     int n = 0;
-    float x = 0, y = 0;
-    sscanf(s + 4, "%d %f %f", &n, &x, &y);
+    float xy[2] = {};
+    const int number = WordInteger(at, &n);
+    if (number == FieldDamaged || (number == FieldTaken && NumbersRead(at, xy, 2) < 0)) R.StatementDamaged = true;
     const int32_t row = ExchangeState.AtomCount + 1;
     if (!PImportAtomsAlloc(row)) return ExchangeNoMemory;
     ExchangeState.AtomCount = row;
+    // A number outside the table's range names no atom; nor does an atom that was not created.
+    ExchangeState.AtomTable[row].Number = number == FieldTaken && n >= 1 && n <= 65535 ? (uint16_t)n : 0;
+    ExchangeState.AtomTable[row].Number2 = 0;
+    if (R.StatementDamaged && !R.MoleculeDamaged) MoleculeLeaveOut();
+    if (R.MoleculeDamaged) return 0;
     memset(&d, 0, sizeof d);
     d.Kind = ObjAtom;
-    const Point at = ToFrame(x, y);
-    d.X1 = at.X;
-    d.Y1 = at.Y;
+    const Point p = ToFrame(xy[0], xy[1]);
+    d.X1 = p.X;
+    d.Y1 = p.Y;
     lstrcpynA(d.Label, text, sizeof d.Label);
     // An atom whose label the text buffer cannot take ends the reading before its molecule.
     if (d.Label[0] && !TextBufFits(TextBuffer.Used, (uint32_t)strlen(d.Label) + 1)) {
@@ -271,27 +371,58 @@ int StatementRun(const char* s, const char* text) {
     const int before = Created();
     if (ObjectFromRecord(&d, &ExchangeRefs)) return ExchangeFull;
     ExchangeState.ObjectCount = Created();
-    ImportAtom& a = ExchangeState.AtomTable[row];
-    // A number outside the table's range names no atom; nor does an atom that was not created.
-    a.Number = n >= 1 && n <= 65535 ? (uint16_t)n : 0;
-    a.Number2 = Created() > before ? (uint16_t)Created() : 0;
+    // An atom the drawing cannot hold (a place beyond its reach, or a label size that large)
+    // leaves its molecule out, as the molecule formats leave out theirs.
+    if (Created() > before && !RecordFinite(Rec(ObjectBuffer.Count))) {
+      R.StatementDamaged = true;
+      MoleculeLeaveOut();
+      return 0;
+    }
+    ExchangeState.AtomTable[row].Number2 = Created() > before ? (uint16_t)Created() : 0;
     return 0;
   }
   if (StartsWith(s, "BOND")) {
-    int a1 = 0, a2 = 0, flag = 0;
+    // The fields in turn, as far as they go: a1 a2 word, six numbers, flag.
+    FieldsOf(s, 4, fields);
+    const char* at = fields;
+    int a1 = 0, a2 = 0, flag = 0, got = 0;
     char word[32] = "";
     float f[6];
-    const int got = sscanf(s + 4, "%d %d %31[^ ;] %f %f %f %f %f %f %d", &a1, &a2, word, &f[0], &f[1], &f[2], &f[3],
-                           &f[4], &f[5], &flag);
+    int r = WordInteger(at, &a1);
+    if (r == FieldTaken) ++got, r = WordInteger(at, &a2);
+    if (r == FieldTaken) ++got, r = WordText(at, word, sizeof word);
+    if (r == FieldTaken) {
+      ++got;
+      const int numbers = NumbersRead(at, f, 6);
+      r = numbers < 0 ? FieldDamaged : numbers < 6 ? FieldAbsent : WordInteger(at, &flag);
+      if (r == FieldTaken) got = 10;
+    }
+    ++ExchangeState.BondCount;
+    if (r == FieldDamaged) R.StatementDamaged = true;
+    if (R.StatementDamaged && !R.MoleculeDamaged) MoleculeLeaveOut();
+    if (R.MoleculeDamaged) return 0;
     const int values = (got >= 1) + (got >= 2) + (got >= 3) + (got >= 10);
     if (values < 4) {
       lstrcpyA(word, "normalbond");
       flag = 1;
     }
-    ++ExchangeState.BondCount;
-    uint16_t o1 = a1 >= 1 ? AtomOrdinal(a1) : 0, o2 = a2 >= 1 ? AtomOrdinal(a2) : 0;
-    // A bond to an atom this compound has not read is dropped.
+    // A bond to an atom this compound has not read, from an atom to itself or between two atoms
+    // bonded already is damage, as in the molecule formats; one to an atom left out with its
+    // molecule goes with it.
+    const ImportAtom *row1 = AtomRow(a1), *row2 = AtomRow(a2);
+    if (!row1 || !row2) {
+      R.StatementDamaged = true;
+      MoleculeLeaveOut();
+      return 0;
+    }
+    uint16_t o1 = row1->Number2, o2 = row2->Number2;
     if (!o1 || !o2) return 0;
+    if (o1 == o2 || !R.Pairs.insert(PairKey(o1, o2)).second) {
+      R.StatementDamaged = true;
+      MoleculeLeaveOut();
+      return 0;
+    }
+    R.MoleculePairs.push_back(PairKey(o1, o2));
     const int type = BondTypeOf(word);
     if (flag == 1 && type == BondAsymDouble) std::swap(o1, o2);
     memset(&d, 0, sizeof d);
@@ -304,6 +435,17 @@ int StatementRun(const char* s, const char* text) {
     return 0;
   }
   return 0;   // RING, BEGIN, END and anything else
+}
+
+// The end of a reading that left something out as damaged: the format error, said once after
+// what came in; when nothing came in, the driver says it. What came in but reaches beyond the
+// drawing is not taken at all: the driver says that instead.
+int DamageTold() {
+  if (!R.Damaged) return ExchangeOk;
+  if (Created() <= 0) return ExchangeFormatError;
+  if (!RecordsInReach(ImportBase + 1)) return ExchangeOk;
+  MsgBoxId(GetFocus(), TitleStringId, MsgExternalFormatError);
+  return ExchangeOk;
 }
 
 }  // namespace
@@ -320,7 +462,16 @@ int ImportStatementRead(char* destination) {
     }
     if (c == '\t') c = ' ';
     if (c == '"') quoted = !quoted;
-    if ((unsigned char)c < 32 || c == 127) continue;
+    // Before a statement's first character every control character is passed over (the line end
+    // after the last ";" among them). After it a line end separates words as a blank, and within
+    // the quotes it is no character of the text; any other control character but a file's NUL is
+    // kept, so that the field it stands in is damaged rather than joined with its neighbours.
+    if (c == '\r' || c == '\n') {
+      if (!n || quoted) continue;
+      c = ' ';
+    } else if (!c || (Control(c) && !n)) {
+      continue;
+    }
     if (n < ExchangeLineSize - 1) destination[n++] = c;
     if (c == ';' && !quoted) break;
   }
@@ -346,17 +497,28 @@ int ImportTest() {
   for (;;) {
     if (ImportStatementRead(statement) != 0) {
       if (R.Shape == ShapeClosed && !StartsWith(statement, "POINT")) PathClose();
-      return ImportObjectsFull() ? ExchangeFull : ExchangeOk;
+      return ImportObjectsFull() ? (int)ExchangeFull : DamageTold();
     }
     if (ExchangeStepAborted()) return ExchangeAborted;
-    TextOfStatement(statement, text);
+    // A damaged statement changes nothing of what later ones read: its escapes' size is taken back.
+    const float width = ps.CharWidth, height = ps.CharHeight;
+    R.StatementDamaged = !TextOfStatement(statement, text);
     if (R.Shape == ShapeClosed && !StartsWith(statement, "POINT")) {
       PathClose();
       R.MoleculeObjects = ObjectBuffer.Count, R.MoleculeText = TextBuffer.Used;
     }
     const bool molecule = StartsWith(statement, "ATOM") || StartsWith(statement, "BOND");
     int r = StatementRun(statement, text);
-    if (!molecule) R.MoleculeObjects = ObjectBuffer.Count, R.MoleculeText = TextBuffer.Used;
+    if (R.StatementDamaged) {
+      R.Damaged = true;
+      ps.CharWidth = width, ps.CharHeight = height;
+    }
+    if (!molecule) {
+      R.MoleculeObjects = ObjectBuffer.Count, R.MoleculeText = TextBuffer.Used;
+      R.MoleculeAtoms = ExchangeState.AtomCount;
+      R.MoleculeDamaged = false;
+      R.MoleculePairs.clear();
+    }
     if (!r && ImportObjectsFull()) r = ExchangeFull;
     // A molecule the buffers cannot take whole is taken out again: its atoms and bonds so far.
     if (r == ExchangeFull && molecule) {

@@ -4,9 +4,12 @@
 #pragma once
 
 // Reads the description from the import source: 0 at its end, 97 aborted with the S key, 99 when
-// the atom table or the object buffer cannot grow.
+// the atom table or the object buffer cannot grow, 4 when the object buffer had no room. A number
+// that is not wholly one leaves out the molecule it stands in, or its text or point: the format
+// error is then said once after what came in (2 when nothing came in, for the driver to say).
 int ImportTest();
 // One statement up to and with its ";" outside double quotes into destination (at least 256
-// bytes; a longer statement is cut at 255 characters): tabs as blanks, control characters
-// dropped. 0, or -1 when the source ends first (destination holds what was read).
+// bytes; a longer statement is cut at 255 characters): tabs as blanks; control characters before
+// its first character and NULs dropped; a line end a blank, or dropped within the quotes; other
+// control characters kept. 0, or -1 when the source ends first (destination holds what was read).
 int ImportStatementRead(char* destination);

@@ -11,6 +11,7 @@
 #include "tests/files/peer_fixture.h"
 #include "tests/files/temp_folder.h"
 #include "tests/shell/molecule_import_fixture.h"
+#include "tests/support/molecule_builder.h"
 
 namespace {
 
@@ -44,15 +45,23 @@ std::string PeerSmiles(const std::string& said) {
 
 }  // namespace
 
-// Formaldehyde's carbon and oxygen joined twice (a double bond, then a single one drawn over it),
-// an amine nitrogen on the carbon and a bond from the nitrogen to itself, dropped as a TEST
-// description: every export writes formamide, the first bond between carbon and oxygen kept.
+// Formamide dropped as a TEST description, then a single bond drawn over its C=O and a bond from
+// the nitrogen to itself, as a drawing may hold them: every export writes formamide, the first
+// bond between carbon and oxygen kept.
 TEST_F(MoleculeExportLeftOutTest, BondsNoFormatCarriesAreLeftOutWithOneMessage) {
   FilesDrop(Frame,
-            {folder_.Write("doppelt.tst", "COMPOUND;ATOM 1 0 0 \"C\";ATOM 2 72 0 \"O\";ATOM 3 0 72 \"N\";"
-                                          "BOND 1 2 doublebond 0 0 0 0 0 0 0;BOND 1 2;BOND 1 3;BOND 3 3;")},
+            {folder_.Write("formamid.tst", "COMPOUND;ATOM 1 0 0 \"C\";ATOM 2 72 0 \"O\";ATOM 3 0 72 \"N\";"
+                                           "BOND 1 2 doublebond 0 0 0 0 0 0 0;BOND 1 3;")},
             {300, 200});
   ASSERT_EQ(3u, Drawing().Atoms.size());
+  ASSERT_EQ(2u, Drawing().Bonds.size());
+  BuffersLock();
+  std::vector<int> atoms;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i)
+    if (Rec(i).Type == ObjAtom) atoms.push_back(i);
+  MolBond(atoms[0], atoms[1]);
+  MolBond(atoms[2], atoms[2]);
+  BuffersUnlock();
   ASSERT_LE(3u, Drawing().Bonds.size());
   Said();
   for (const Format& f : Formats) {
@@ -74,9 +83,15 @@ TEST_F(MoleculeExportLeftOutTest, BondsNoFormatCarriesAreLeftOutWithOneMessage) 
   }
   // A charge beyond what the MOLfile holds as well: still one message.
   New();
-  FilesDrop(Frame,
-            {folder_.Write("geladen.tst", "COMPOUND;ATOM 1 0 0 \"C\";ATOM 2 72 0 \"N^1^6^+\";BOND 1 2;BOND 2 1;")},
+  FilesDrop(Frame, {folder_.Write("geladen.tst", "COMPOUND;ATOM 1 0 0 \"C\";ATOM 2 72 0 \"N^1^6^+\";BOND 1 2;")},
             {300, 200});
+  BuffersLock();
+  atoms.clear();
+  for (int i = 1; i <= ObjectBuffer.Count; ++i)
+    if (Rec(i).Type == ObjAtom) atoms.push_back(i);
+  MolBond(atoms[1], atoms[0]);   // the pair bonded a second time, the other way round
+  BuffersUnlock();
+  ASSERT_EQ(2u, Drawing().Bonds.size());
   Said();
   Command(CmdExport, folder_.File("geladen.mol"), 1);
   EXPECT_EQ(std::vector<std::string>{BondBoundsText}, Said());

@@ -337,7 +337,8 @@ TEST_F(ImportRunTest, EveryReaderStopsAtTheRecordLimitWithOneMessage) {
   std::string points = "SHAPE OPEN;", texts, atoms = "COMPOUND;";
   for (int i = 0; i < 70000; ++i) points += "POINT " + std::to_string(i % 500) + " 7;";
   for (int i = 0; i < 300; ++i) texts += "TEXT 5 5 \"t\";SHAPE CLOSED;POINT 0 0 0 0 10 0;POINT 20 10 30 10 40 10;";
-  for (int i = 1; i <= 300; ++i) atoms += "ATOM " + std::to_string(i) + " 0 0 \"C\";BOND 1 2;";
+  for (int i = 1; i <= 300; ++i)
+    atoms += "ATOM " + std::to_string(i) + " 0 0 \"C\";" + (i > 1 ? "BOND " + std::to_string(i - 1) + " " + std::to_string(i) + ";" : "");
   std::string molecule = DataRead("corpus\\1aeg_4ap.sdf");
   ASSERT_FALSE(molecule.empty());
   struct Case {

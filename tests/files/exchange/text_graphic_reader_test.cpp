@@ -54,9 +54,6 @@ TEST_F(TestReaderTest, StatementsOfTheDescription) {
        {ObjAtom, ObjAtom, ObjBond}, {"C", "O"}},
       {"a short BOND is single", "COMPOUND;ATOM 1 0 0 \"C\";ATOM 2 72 0 \"O\";BOND 1 2;",
        {ObjAtom, ObjAtom, ObjBond}, {"C", "O"}},
-      {"a BOND to an atom of no ATOM is dropped",
-       "COMPOUND;ATOM 1 0 0 \"C\";ATOM 2 72 0 \"O\";COMPOUND;ATOM 3 0 72 \"N\";BOND 1 3;BOND 3 9;",
-       {ObjAtom, ObjAtom, ObjAtom}, {"C", "O", "N"}},
       {"a statement led by a blank is ignored", "TEXT 0 0 \"a\"; TEXT 0 0 \"b\";\r\nTEXT 0 0 \"c\";",
        {ObjText, ObjText}, {"a", "c"}},
       {"a semicolon inside quotes", "TEXT 0 0 \"a;b\";", {ObjText}, {"a;b"}},
@@ -93,13 +90,18 @@ TEST_F(TestReaderTest, StatementsOfTheDescription) {
   EXPECT_NEAR(25.4016f, Rec(1).Line.Length, 1e-3);
   EXPECT_NEAR(25.4016f, Rec(2).Line.OriginX, 1e-3);
   // Bonds: the double bond between the records, insidebond with flag 1 turned round.
-  Read("COMPOUND;ATOM 5 0 0 \"C\";ATOM 6 72 0 \"O\";BOND 1 2 doublebond 0 0 0 0 0 0 0;");
-  EXPECT_EQ(2, ObjectBuffer.Count);   // atoms numbered 5 and 6: no atom 1 or 2
-  Read("COMPOUND;ATOM 1 0 0 \"C\";ATOM 2 72 0 \"O\";BOND 1 2 doublebond 0 0 0 0 0 0 0;BOND 1 2;");
-  EXPECT_EQ(BondDouble, Rec(3).Bond.BondType);
-  EXPECT_EQ(1, Rec(3).Bond.Atom1);
-  EXPECT_EQ(2, Rec(3).Bond.Atom2);
-  EXPECT_EQ(BondSingle, Rec(4).Bond.BondType);
+  Read("COMPOUND;ATOM 1 0 0 \"C\";ATOM 2 72 0 \"O\";ATOM 3 0 72 \"N\";BOND 1 2 doublebond 0 0 0 0 0 0 0;BOND 1 3;");
+  EXPECT_EQ(BondDouble, Rec(4).Bond.BondType);
+  EXPECT_EQ(1, Rec(4).Bond.Atom1);
+  EXPECT_EQ(2, Rec(4).Bond.Atom2);
+  EXPECT_EQ(BondSingle, Rec(5).Bond.BondType);
+  // A bond to an atom the compound has not read (none numbered 1 since the last COMPOUND, none
+  // numbered 9 at all) leaves its molecule out; the molecule before it stays, and it is told once.
+  EXPECT_EQ(0, Read("COMPOUND;ATOM 1 0 0 \"C\";ATOM 2 72 0 \"O\";COMPOUND;ATOM 3 0 72 \"N\";BOND 1 3;"));
+  EXPECT_EQ((std::vector<int>{ObjAtom, ObjAtom}), Types());
+  EXPECT_EQ(1u, BoxTexts().size());
+  EXPECT_EQ(ExchangeFormatError, Read("COMPOUND;ATOM 5 0 0 \"C\";ATOM 6 72 0 \"O\";BOND 5 9;"));
+  EXPECT_EQ(0, ObjectBuffer.Count);
   Read("COMPOUND;ATOM 5 0 0 \"C\";ATOM 6 72 0 \"O\";BOND 5 6 insidebond 0 0 0 0 0 0 1;");
   EXPECT_EQ(BondAsymDouble, Rec(3).Bond.BondType);
   EXPECT_EQ(2, Rec(3).Bond.Atom1);
@@ -122,9 +124,15 @@ TEST_F(TestReaderTest, StatementsAreReadToTheirSemicolonAndCut) {
   ImportSourceMemory("  a\tb\r\n\"x;y\";z", 16);
   char line[ExchangeLineSize];
   EXPECT_EQ(0, ImportStatementRead(line));
-  EXPECT_STREQ("  a b\"x;y\";", line);
+  EXPECT_STREQ("  a b  \"x;y\";", line);   // the line end separates as blanks
   EXPECT_EQ(-1, ImportStatementRead(line));
   EXPECT_STREQ("z", line);
+  ImportSourceClose();
+  // Control characters before a statement are passed over; within it they stay, but for line ends
+  // inside the quotes.
+  ImportSourceMemory("\x01\r\n\x0cPOINT 1\x13" "2\r\n3 \"a\r\nb\x7f\";", 25);
+  EXPECT_EQ(0, ImportStatementRead(line));
+  EXPECT_STREQ("POINT 1\x13" "2  3 \"ab\x7f\";", line);
   ImportSourceClose();
   const std::string long_statement = "TEXT 0 0 \"" + std::string(1000, 'A') + "\";TEXT 0 0 \"b\";";
   ImportSourceMemory(long_statement.data(), long_statement.size());
@@ -150,7 +158,8 @@ TEST_F(TestReaderTest, AFullObjectBufferStopsTheReadingKeepingWhatItReadBeforeTh
 }
 
 // Cut statements, unbalanced quotes, escapes without their numbers, long texts and markup that
-// doubles a text: no crash, no read past the block, nothing but the reader's results.
+// doubles a text: no crash, no read past the block, nothing but the reader's results and at most
+// its one message.
 TEST_F(TestReaderTest, DamagedDescriptionsAreReadWithinTheirBlock) {
   const std::vector<std::string> fixtures = {
       "COMPOUND;ATOM 1 0 0 \"C\";ATOM 2 72 0 \"O\";BOND 1 2 doublebond 0 0 0 0 0 0 0;BOND 2 1 insidebond 0 0 0 0 0 0 1;",
@@ -167,8 +176,10 @@ TEST_F(TestReaderTest, DamagedDescriptionsAreReadWithinTheirBlock) {
     DWORD took = 0;
     const int r = ImportGuarded("TEST", input, &took);
     slowest = std::max(slowest, took);
-    ASSERT_EQ(0, r) << "run " << run;
-    ASSERT_TRUE(UiFake.Boxes.empty()) << "run " << run;
+    // A number that is not wholly one leaves its statement or molecule out: told once after what
+    // came in, or, when nothing did, the format error for the driver to tell.
+    ASSERT_TRUE(r == 0 || (r == ExchangeFormatError && ObjectBuffer.Count == 0)) << "run " << run << ": " << r;
+    ASSERT_LE(UiFake.Boxes.size(), r == 0 ? 1u : 0u) << "run " << run;
     for (int i = 1; i <= ObjectBuffer.Count; ++i) {
       const ObjectRecord& o = Rec(i);
       if (o.Type == ObjText || o.Type == ObjAtom) {

@@ -4,6 +4,7 @@
 #include <string>
 #include "core/diagnostics.h"
 #include "core/tool_state.h"
+#include "model/groups.h"
 #include "model/object_buffer.h"
 #include "shell/dialogs/diagnostics_dialogs.h"
 #include "tests/shell/dialog_driver.h"
@@ -22,6 +23,9 @@ class BuffCheckTest : public ShellTest {
     kept_checkpoint_ = ToolState.ConstructionCheckpoint;
     ToolState.ConstructionIndex = 1;
     ToolState.ConstructionCheckpoint = 0;
+    // And the groups in use, which an earlier test's drawing may have left in the table.
+    kept_groups_ = GroupTable;
+    GroupTable = GroupTableRecord{};
     ASSERT_EQ(1, BuffersCreate());
     ASSERT_EQ(1, BuffersLock());
   }
@@ -30,12 +34,14 @@ class BuffCheckTest : public ShellTest {
     for (uint16_t& s : TraceSwitches) s = 0;
     ToolState.ConstructionIndex = kept_index_;
     ToolState.ConstructionCheckpoint = kept_checkpoint_;
+    GroupTable = kept_groups_;
     BuffersUnlock();
     BuffersFree();
     ShellTest::TearDown();
   }
   decltype(ToolState.ConstructionIndex) kept_index_ = 1;
   decltype(ToolState.ConstructionCheckpoint) kept_checkpoint_ = 0;
+  GroupTableRecord kept_groups_ = {};
 };
 
 TEST_F(BuffCheckTest, AnEmptyDrawingListsRecordsZeroAndOne) {

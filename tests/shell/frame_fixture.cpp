@@ -16,6 +16,7 @@
 #include "files/paths.h"
 #include "files/snapshots.h"
 #include "core/memory.h"
+#include "model/groups.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "core/tool_state.h"
@@ -93,6 +94,7 @@ void ProgramStateClear(HWND window) {
   LoopWaitObserver = nullptr;
   MemFaultLinks = MemFaultHooks{};
   ToolStateInit();
+  GroupTable = GroupTableRecord{};   // the groups of the test's drawing end with its program
   ViewServiceLinks = ViewServiceLinksBefore;
   ProgramSettingsRemove();
   ShellLinksInstall();   // whichever of the two was copied first, the links are as start-up leaves them

@@ -8,6 +8,7 @@
 #include "model/parameter_sets.h"
 #include "render/screen_colors.h"
 #include "render/view.h"
+#include "tests/support/folder_remove.h"
 #include "shell/gdi_resources.h"
 #include <windows.h>
 #include <algorithm>
@@ -88,25 +89,6 @@ void BenchReport(const char* name, long long size, long long items, double secon
 // The run's own folder, once made.
 static std::string ScratchFolder;
 
-// Removes a folder with all it holds.
-static void FolderRemove(const std::string& folder) {
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (h != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string entry = found.cFileName;
-      if (entry == "." || entry == "..") continue;
-      const std::string path = folder + "\\" + entry;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) FolderRemove(path);
-      else {
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.c_str());
-      }
-    } while (FindNextFileA(h, &found));
-    FindClose(h);
-  }
-  RemoveDirectoryA(folder.c_str());
-}
 
 BenchDib BenchDibCreate() {
   BITMAPINFO info = {};

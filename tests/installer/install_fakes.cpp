@@ -2,6 +2,7 @@
 #include "tests/installer/install_fakes.h"
 #include "installer/install_seams.h"
 #include <cstdio>
+#include "tests/support/folder_remove.h"
 #include "tests/support/host_program.h"
 
 InstallFakeState InstallFake;
@@ -51,27 +52,6 @@ void InstallFakesReset() {
   InstallLinks.Ticks = FakeTicks;
 }
 
-namespace {
-void RemoveTree(const std::string& dir) {
-  WIN32_FIND_DATAA fd;
-  HANDLE h = FindFirstFileA((dir + "*").c_str(), &fd);
-  if (h != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = fd.cFileName;
-      if (name == "." || name == "..") continue;
-      std::string p = dir + name;
-      if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(p + "\\");
-      } else {
-        SetFileAttributesA(p.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(p.c_str());
-      }
-    } while (FindNextFileA(h, &fd));
-    FindClose(h);
-  }
-  RemoveDirectoryA(dir.c_str());
-}
-}  // namespace
 
 TempDir::TempDir() {
   char base[MAX_PATH];
@@ -92,7 +72,8 @@ TempDir::~TempDir() {
   char cwd[MAX_PATH] = "";
   GetCurrentDirectoryA(sizeof cwd, cwd);
   if (_strnicmp(cwd, path_.c_str(), path_.size() - 1) == 0) SetCurrentDirectoryA("C:\\");
-  RemoveTree(path_);
+  // (The folder's path ends in a backslash.)
+  FolderRemove(path_.back() == '\\' ? path_.substr(0, path_.size() - 1) : path_);
 }
 
 bool FileWrite(const std::string& path, const std::string& bytes) {

@@ -2,6 +2,7 @@
 // folder, named for the executable and the process that made it.
 #include "tests/support/program_folder.h"
 #include "tests/support/child_process.h"
+#include "tests/support/folder_remove.h"
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>
@@ -18,26 +19,6 @@ std::string FolderOf(const std::string& file) {
   return cut == std::string::npos ? std::string() : file.substr(0, cut);
 }
 
-// Removes a folder with all it holds.
-void FolderRemove(const std::string& folder) {
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (h != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string entry = found.cFileName;
-      if (entry == "." || entry == "..") continue;
-      const std::string path = folder + "\\" + entry;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        FolderRemove(path);
-      } else {
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.c_str());
-      }
-    } while (FindNextFileA(h, &found));
-    FindClose(h);
-  }
-  RemoveDirectoryA(folder.c_str());
-}
 
 // The Linux path of a path of this prefix, empty when the platform gives none.
 std::string UnixPathOf(const std::string& path) {

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "tests/support/folder_remove.h"
 
 #define SMALL_DISK_REQUIRED(disk)                                               \
   do {                                                                          \
@@ -54,22 +55,7 @@ class SmallDisk {
     CloseHandle(h);
     return written && Free() == free_bytes;
   }
-  ~SmallDisk() {
-    WIN32_FIND_DATAA found;
-    HANDLE h = FindFirstFileA((path_ + "\\*").c_str(), &found);
-    if (h != INVALID_HANDLE_VALUE) {
-      do {
-        const std::string leaf = found.cFileName;
-        if (leaf != "." && leaf != "..") {
-          const std::string full = path_ + "\\" + leaf;
-          SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-          DeleteFileA(full.c_str());
-        }
-      } while (FindNextFileA(h, &found));
-      FindClose(h);
-    }
-    RemoveDirectoryA(path_.c_str());
-  }
+  ~SmallDisk() { FolderRemove(path_); }
   SmallDisk(const SmallDisk&) = delete;
   SmallDisk& operator=(const SmallDisk&) = delete;
 

@@ -41,7 +41,7 @@ bool AtomIndex(uint16_t a) {
 // small molecules costs time in proportion to the drawing, not to its square.
 class MoleculeScaler {
  public:
-  // The records that Apply alters are kept in kept before it alters them, and checked right
+  // The records that Apply alters are kept in kept before it alters them, and tallied right
   // after.
   MoleculeScaler(float target, RecordsKept* kept) : target_(target), kept_(kept) {
     const int n = ObjectBuffer.Count;
@@ -230,7 +230,7 @@ class MoleculeScaler {
           break;
       }
       if (HasOrigin(r.Type)) scale(r.Line.OriginX, r.Line.OriginY);
-      RecordAlteredCheck(kept_);
+      RecordAlteredTally(kept_, r);
     }
   }
 
@@ -274,9 +274,9 @@ static int BondLengthScale(uint16_t bond, RecordsKept* kept) {
 
 int BondLengthNormalize(uint16_t bond) {
   // Only the atoms and objects of the scaled molecules take new numbers: only they are kept, and
-  // each is checked while the scaler has it at hand.
+  // each is tallied while the scaler has it at hand.
   RecordsKept kept;
-  RecordsKeepSomeChecked(&kept);
+  RecordsKeepSomeTallied(&kept);
   const int scaled = BondLengthScale(bond, &kept);
   if (RecordsChangeHolds(kept)) return scaled;
   // (The records were kept with the marks of the walk.)

@@ -73,8 +73,8 @@ void RecordsKeep(RecordsKept* kept) {
 
 void RecordsKeepSome(RecordsKept* kept) {
   kept->Some = true;
-  kept->Checked = kept->Refused = false;
-  kept->CheckedCount = 0;
+  kept->Tallied = false;
+  kept->TallyCoordinates = kept->TallySizes = 0;
   if (kept->Records.capacity() < Spares().Records.capacity()) kept->Records.swap(Spares().Records);
   if (kept->Numbers.capacity() < Spares().Numbers.capacity()) kept->Numbers.swap(Spares().Numbers);
   kept->Numbers.clear();
@@ -87,9 +87,9 @@ RecordsKept::~RecordsKept() {
   if (Numbers.capacity() > Spares().Numbers.capacity()) Numbers.swap(Spares().Numbers);
 }
 
-void RecordsKeepSomeChecked(RecordsKept* kept) {
+void RecordsKeepSomeTallied(RecordsKept* kept) {
   RecordsKeepSome(kept);
-  kept->Checked = true;
+  kept->Tallied = true;
 }
 
 // (The kept copy is read only for a record that is not finite or lies beyond the reach. The look
@@ -99,15 +99,14 @@ static bool AlteredFinite(const ObjectRecord& r, const ObjectRecord& before) {
   return RecordFinite(r) || memcmp(&r, &before, sizeof r) == 0;
 }
 
-void RecordAlteredRefused(RecordsKept* kept, size_t k) {
-  if (memcmp(&Rec(kept->Numbers[k]), &kept->Records[k], sizeof(ObjectRecord)) != 0) kept->Refused = true;
-}
-
 bool RecordsChangeHolds(const RecordsKept& kept) {
   bool holds = true;
   if (kept.Some) {
-    holds = !kept.Refused;
-    for (size_t k = 0; k < kept.Numbers.size() && holds && !kept.Checked; ++k) {
+    // (An atom's span is its matrix alone, a bond's none: the tally's two largest magnitudes settle
+    // the reach of all of them.)
+    const bool tallied = kept.Tallied && kept.TallyCoordinates <= record_reach::BitsOf(DrawingReach) &&
+                         kept.TallySizes <= record_reach::BitsOf(record_reach::SizeReach);
+    for (size_t k = 0; k < kept.Numbers.size() && holds && !tallied; ++k) {
       const uint16_t i = kept.Numbers[k];
       if (i > ObjectBuffer.Count) continue;
       if (!AlteredFinite(Rec(i), kept.Records[k])) holds = false;

@@ -42,6 +42,11 @@ inline float FloatOf(uint32_t bits) {
   memcpy(&v, &bits, 4);
   return v;
 }
+inline uint32_t BitsOf(float v) {
+  uint32_t bits;
+  memcpy(&bits, &v, 4);
+  return bits;
+}
 
 // The largest magnitude of Count consecutive floats from the offset At of a record, or of two such
 // runs: made for fixed places, so that the check of a record costs a few instructions a field
@@ -119,9 +124,10 @@ struct RecordsKept {
   std::vector<ObjectRecord> Records;
   std::vector<uint16_t> Numbers;   // the numbers of the kept records when only some are kept
   bool Some = false;
-  bool Checked = false;   // the change checks each kept record itself (RecordAlteredCheck)
-  bool Refused = false;   // a record it checked is not finite
-  size_t CheckedCount = 0;   // the kept records checked so far
+  bool Tallied = false;    // the change tallies each kept record itself (RecordAlteredTally)
+  // The largest magnitudes, as float bits, of the coordinates and of the sizes and matrices of the
+  // altered atoms and bonds; another type that is not held sets Sizes to that of infinity.
+  uint32_t TallyCoordinates = 0, TallySizes = 0;
   uint16_t Count = 0;
   // The room of a keep is handed on to the next one (a drag keeps at every step).
   RecordsKept() = default;
@@ -137,17 +143,28 @@ inline void RecordKeep(RecordsKept* kept, uint16_t index) {
   kept->Numbers.push_back(index);
   kept->Records.push_back(Rec(index));
 }
-// For a change that alters many records: it checks each record it kept right after altering it,
-// while the record is at hand (RecordAlteredCheck, for those kept since its last check), and
-// RecordsChangeHolds reads the altered records no more.
-void RecordsKeepSomeChecked(RecordsKept* kept);
-// (The kept record k is not finite or lies beyond the reach: refused unless unaltered.)
-void RecordAlteredRefused(RecordsKept* kept, size_t k);
-inline void RecordAlteredCheck(RecordsKept* kept) {
-  for (size_t k = kept->CheckedCount; k < kept->Numbers.size(); ++k)
-    if (!RecordFinite(Rec(kept->Numbers[k]))) RecordAlteredRefused(kept, k);
-  kept->CheckedCount = kept->Numbers.size();
+// For a change that alters many atoms and bonds: it tallies each record it kept right after
+// altering it, while the record is at hand (RecordAlteredTally), and RecordsChangeHolds reads the
+// altered records again only when the tally shows a number beyond the reach or not finite (then
+// each is checked as RecordsChangeHolds checks the kept records of other changes). An atom or a
+// bond costs a few instructions: the largest magnitudes are compared once for the whole change.
+void RecordsKeepSomeTallied(RecordsKept* kept);
+#define AT(field) (int)offsetof(ObjectRecord, field)
+inline void RecordAlteredTally(RecordsKept* kept, const ObjectRecord& r) {
+  using namespace record_reach;
+  const uint8_t* b = (const uint8_t*)&r;
+  switch (r.Type) {
+    case ObjAtom:
+      kept->TallyCoordinates = std::max(kept->TallyCoordinates, Largest<AT(Atom.OriginX), 2, AT(Atom.Z), 1>(b));
+      kept->TallySizes = std::max(kept->TallySizes, Largest<AT(Matrix), 4>(b));
+      break;
+    case ObjBond: kept->TallySizes = std::max(kept->TallySizes, Largest<AT(Bond.BondWidth1), 2>(b)); break;
+    default:
+      if (RecordReach(r) != RecordHeld) kept->TallySizes = NotFiniteBits;
+      break;
+  }
 }
+#undef AT
 // True when every record that the change made (past the kept count) or altered among the kept is
 // finite. Otherwise the kept records and the count are put back and the result is false; the
 // caller tells the refusal (CoordinatesRefused) once its screen is in order.

@@ -97,40 +97,65 @@ TEST_F(RecordsKeptTest, AChangeOfTheKeptRecordsIsTakenBackWholeWhenAnyResultIsNo
   CasesRun(cases, RecordsKeep);
 }
 
-TEST_F(RecordsKeptTest, AChangeThatChecksEachKeptRecordItselfIsTakenBackWholeWhenOneIsNotFinite) {
+TEST_F(RecordsKeptTest, AChangeThatTalliesEachKeptRecordItselfIsTakenBackWholeWhenOneIsNotFiniteOrBeyondTheReach) {
   const float inf = std::numeric_limits<float>::infinity();
-  // (Each change keeps, alters and checks each record in turn.)
+  // Keeps record i, alters it by alter, then tallies it.
+  auto step = [](RecordsKept* k, int i, const std::function<void(ObjectRecord&)>& alter) {
+    RecordKeep(k, (uint16_t)i);
+    alter(Rec(i));
+    RecordAlteredTally(k, Rec(i));
+  };
   const Case cases[] = {
-      {"a kept atom moved",
-       [](RecordsKept* k) {
-         RecordKeep(k, 2);
-         Rec(2).Atom.OriginX += 5;
-         RecordAlteredCheck(k);
-       },
-       true},
+      {"a kept atom moved", [&](RecordsKept* k) { step(k, 2, [](ObjectRecord& r) { r.Atom.OriginX += 5; }); }, true},
       {"the second of two kept atoms not finite",
        [&](RecordsKept* k) {
-         RecordKeep(k, 1);
-         Rec(1).Atom.OriginY += 1;
-         RecordAlteredCheck(k);
-         RecordKeep(k, 3);
-         Rec(3).Atom.Z = std::nanf("");
-         RecordAlteredCheck(k);
+         step(k, 1, [](ObjectRecord& r) { r.Atom.OriginY += 1; });
+         step(k, 3, [](ObjectRecord& r) { r.Atom.Z = std::nanf(""); });
        },
        false},
       {"the first of two kept atoms not finite",
        [&](RecordsKept* k) {
-         RecordKeep(k, 1);
-         Rec(1).Atom.OriginY = -inf;
-         RecordAlteredCheck(k);
-         RecordKeep(k, 3);
-         Rec(3).Atom.OriginX += 1;
-         RecordAlteredCheck(k);
+         step(k, 1, [&](ObjectRecord& r) { r.Atom.OriginY = -inf; });
+         step(k, 3, [](ObjectRecord& r) { r.Atom.OriginX += 1; });
        },
        false},
+      {"a kept atom moved to the edge of the reach", [&](RecordsKept* k) { step(k, 2, [](ObjectRecord& r) { r.Atom.OriginX = -DrawingReach; }); }, true},
+      {"a kept atom moved just beyond the reach",
+       [&](RecordsKept* k) { step(k, 2, [](ObjectRecord& r) { r.Atom.OriginY = std::nextafter(DrawingReach, 3e38f); }); },
+       false},
+      {"a kept atom raised beyond the reach", [&](RecordsKept* k) { step(k, 3, [](ObjectRecord& r) { r.Atom.Z = 3e38f; }); }, false},
+      {"a kept atom's label scaled beyond the reach",
+       [&](RecordsKept* k) { step(k, 1, [](ObjectRecord& r) { r.Matrix[3] = 2.5e6f; }); },
+       false},
+      {"a kept bond widened to twice the reach",
+       [&](RecordsKept* k) { step(k, 4, [](ObjectRecord& r) { r.Bond.BondWidth2 = 2 * DrawingReach; }); },
+       true},
+      {"a kept bond widened beyond twice the reach",
+       [&](RecordsKept* k) { step(k, 5, [](ObjectRecord& r) { r.Bond.BondWidth1 = 2.5e6f; }); },
+       false},
+      // A bond's coordinates are its atoms': a large number in its other fields is no coordinate.
+      {"a kept bond marked", [&](RecordsKept* k) { step(k, 4, [](ObjectRecord& r) { r.Bond.Recompute = 1; }); }, true},
+      // Of other types the whole rule holds, spans included.
+      {"a record made a line whose span lies beyond the reach",
+       [&](RecordsKept* k) {
+         step(k, 3, [](ObjectRecord& r) {
+           r.Type = ObjLine;
+           r.Matrix[0] = r.Matrix[3] = 1500;
+           r.Line.Length = 1500;
+         });
+       },
+       false},
+      // A record that the change tallied but left as it was is not refused, whatever it holds.
+      {"an atom beyond the reach tallied unaltered while another moves",
+       [&](RecordsKept* k) {
+         Rec(3).Atom.OriginX = 3e38f;
+         step(k, 3, [](ObjectRecord&) {});
+         step(k, 1, [](ObjectRecord& r) { r.Atom.OriginX += 1; });
+       },
+       true},
       {"an atom added at infinity", [&](RecordsKept*) { MolAtom(inf, 9); }, false},
   };
-  CasesRun(cases, RecordsKeepSomeChecked);
+  CasesRun(cases, RecordsKeepSomeTallied);
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ struct RecordsKept {
 };
 void RecordsKeep(RecordsKept* kept);
 void RecordsKeepSome(RecordsKept* kept);
-// (Inline, as the check below: a step that alters many records keeps and checks each one.)
+// (Inline, as the tally below: a step that alters many records keeps and tallies each one.)
 inline void RecordKeep(RecordsKept* kept, uint16_t index) {
   if (!kept->Some || index < 1 || index > kept->Count) return;
   kept->Numbers.push_back(index);

@@ -102,10 +102,10 @@ static bool AlteredFinite(const ObjectRecord& r, const ObjectRecord& before) {
 bool RecordsChangeHolds(const RecordsKept& kept) {
   bool holds = true;
   if (kept.Some) {
-    // (An atom's span is its matrix alone, a bond's none: the tally's two largest magnitudes settle
-    // the reach of all of them.)
-    const bool tallied = kept.Tallied && kept.TallyCoordinates <= record_reach::BitsOf(DrawingReach) &&
-                         kept.TallySizes <= record_reach::BitsOf(record_reach::SizeReach);
+    // (An atom's span is its matrix alone, a bond has none: the tally's two largest magnitudes,
+    // taken as one record's coordinates and sizes without a span, settle the reach of all of them.)
+    const bool tallied =
+        kept.Tallied && record_reach::Reach(kept.TallyCoordinates, kept.TallySizes, false, 0) == RecordHeld;
     for (size_t k = 0; k < kept.Numbers.size() && holds && !tallied; ++k) {
       const uint16_t i = kept.Numbers[k];
       if (i > ObjectBuffer.Count) continue;

@@ -42,11 +42,6 @@ inline float FloatOf(uint32_t bits) {
   memcpy(&v, &bits, 4);
   return v;
 }
-inline uint32_t BitsOf(float v) {
-  uint32_t bits;
-  memcpy(&bits, &v, 4);
-  return bits;
-}
 
 // The largest magnitude of Count consecutive floats from the offset At of a record, or of two such
 // runs: made for fixed places, so that the check of a record costs a few instructions a field
@@ -80,20 +75,26 @@ inline RecordReachState Reach(uint32_t coordinates, uint32_t sizes, bool has_siz
 // computation with one that is no finite number or lies beyond the reach (the extents, the view,
 // the exchange writers' centring, the label fonts) would spread it over the whole drawing.
 #define AT(field) (int)offsetof(ObjectRecord, field)
+namespace record_reach {
+// The fields of the two types that a scaling alters by the thousands (its tally reads them too).
+inline uint32_t MatrixLargest(const uint8_t* b) { return Largest<AT(Matrix), 4>(b); }
+inline uint32_t AtomPlacesLargest(const uint8_t* b) { return Largest<AT(Atom.OriginX), 2, AT(Atom.Z), 1>(b); }
+inline uint32_t BondWidthsLargest(const uint8_t* b) { return Largest<AT(Bond.BondWidth1), 2>(b); }
+}  // namespace record_reach
 // Whether the matrix, coordinates, lengths, radii, depth, head sizes and bond widths of the
 // record (by its type) are all finite numbers and within the reach. Empty records and the other
 // types have none to check. (Inline: the steps that alter many records check each of them.)
 inline RecordReachState RecordReach(const ObjectRecord& r) {
   using namespace record_reach;
   const uint8_t* b = (const uint8_t*)&r;
-  const uint32_t m = Largest<AT(Matrix), 4>(b);
+  const uint32_t m = MatrixLargest(b);
   switch (r.Type) {
     case ObjLine: return Reach(Largest<AT(Line.OriginX), 2>(b), Largest<AT(Line.Length), 1>(b), true, m);
     case ObjFrame: return Reach(Largest<AT(Frame.OriginX), 2>(b), Largest<AT(Frame.FrameWidth), 2>(b), true, m);
     case ObjArrow:
       return Reach(Largest<AT(Arrow.OriginX), 2>(b), Largest<AT(Arrow.Length), 1, AT(Arrow.HeadWidth), 3>(b), true, m);
     case ObjText: return Reach(Largest<AT(Text.OriginX), 2>(b), 0, false, m);
-    case ObjAtom: return Reach(Largest<AT(Atom.OriginX), 2, AT(Atom.Z), 1>(b), 0, false, m);
+    case ObjAtom: return Reach(AtomPlacesLargest(b), 0, false, m);
     case ObjCircle: return Reach(Largest<AT(Circle.OriginX), 2>(b), Largest<AT(Circle.Radius), 1>(b), true, m);
     case ObjBezier: return Reach(Largest<AT(Bezier.PointX), 8>(b), 0, false, m);
     case ObjAnchor: return Reach(Largest<AT(Anchor.OriginX), 2>(b), 0, false, m);
@@ -101,7 +102,7 @@ inline RecordReachState RecordReach(const ObjectRecord& r) {
       return Reach(Largest<AT(ArcArrow.OriginX), 2>(b), Largest<AT(ArcArrow.Radius), 1, AT(ArcArrow.HeadWidth), 2>(b),
                    true, m);
     case ObjBezierArrow: return Reach(Largest<AT(BezierArrow.PointX), 8>(b), 0, false, m);
-    case ObjBond: return Reach(0, Largest<AT(Bond.BondWidth1), 2>(b), true, 0);
+    case ObjBond: return Reach(0, BondWidthsLargest(b), true, 0);
     case ObjAromaticCircle:
       return Reach(Largest<AT(Aromatic.OriginX), 2, AT(Aromatic.Z), 1>(b), Largest<AT(Aromatic.Radius), 1>(b), true, m);
   }
@@ -149,22 +150,20 @@ inline void RecordKeep(RecordsKept* kept, uint16_t index) {
 // each is checked as RecordsChangeHolds checks the kept records of other changes). An atom or a
 // bond costs a few instructions: the largest magnitudes are compared once for the whole change.
 void RecordsKeepSomeTallied(RecordsKept* kept);
-#define AT(field) (int)offsetof(ObjectRecord, field)
 inline void RecordAlteredTally(RecordsKept* kept, const ObjectRecord& r) {
   using namespace record_reach;
   const uint8_t* b = (const uint8_t*)&r;
   switch (r.Type) {
     case ObjAtom:
-      kept->TallyCoordinates = std::max(kept->TallyCoordinates, Largest<AT(Atom.OriginX), 2, AT(Atom.Z), 1>(b));
-      kept->TallySizes = std::max(kept->TallySizes, Largest<AT(Matrix), 4>(b));
+      kept->TallyCoordinates = std::max(kept->TallyCoordinates, AtomPlacesLargest(b));
+      kept->TallySizes = std::max(kept->TallySizes, MatrixLargest(b));
       break;
-    case ObjBond: kept->TallySizes = std::max(kept->TallySizes, Largest<AT(Bond.BondWidth1), 2>(b)); break;
+    case ObjBond: kept->TallySizes = std::max(kept->TallySizes, BondWidthsLargest(b)); break;
     default:
       if (RecordReach(r) != RecordHeld) kept->TallySizes = NotFiniteBits;
       break;
   }
 }
-#undef AT
 // True when every record that the change made (past the kept count) or altered among the kept is
 // finite. Otherwise the kept records and the count are put back and the result is false; the
 // caller tells the refusal (CoordinatesRefused) once its screen is in order.

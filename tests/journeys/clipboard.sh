@@ -59,7 +59,7 @@ python3 "$top/tests/journeys/same_records.py" "$work/original.qvz" "$work/clip.q
   fail "the clipboard's drawing is not the drawing copied"
 
 # The second Qorvanta pastes it into its new drawing.
-(cd "$work" && exec wine Qorvanta.exe >/dev/null 2>&1 </dev/null) &
+(cd "$work" && exec wine Qorvanta.exe >>"$(wine_log)" 2>&1 </dev/null) &
 second=$!
 main2=$(other_window '^Qorvanta 3' "$main1") || fail "the second main window did not appear"
 probe close Qorvanta_3 >/dev/null || true

@@ -20,7 +20,7 @@ journey_begin() {
   export DISPLAY=$display
   art="$build/artefacts/journeys"
   mkdir -p "$art"
-  rm -f "$art/${name}_"*.png "$art/failure-$name.png" "$art/wine-$name.log"
+  rm -f "$art/${name}_"*.png "$art/failure-$name.png" "$(wine_log)"
   work_folder "journeys/$name"
   program=""
   trap program_stop EXIT
@@ -41,17 +41,14 @@ qv_start() {
 # qv_launch <exe folder> [arguments]: only starts it and waits for the main window ($main),
 # answering nothing (a box at the start stays for the journey to see). A fresh prefix's first
 # start on a loaded machine (a build beside the journeys on the same cores) can take a minute and
-# more: it is given two. What Wine says goes to the artefacts as wine-<name>.log; a start that
-# brings no window says whether the program still runs and the log's last lines.
+# more: it is given two. A start that brings no window says why as far as it can (program_why).
 qv_launch() {
   local folder=$1 tenths=1200
   shift
-  (cd "$folder" && exec wine Qorvanta.exe "$@" >>"$art/wine-$name.log" 2>&1 </dev/null) &
-  program=$!
+  program_launch "$folder" "$@"
   main=$(window '^Qorvanta 3' "$tenths") && return 0
-  local state="still runs"
-  kill -0 "$program" 2>/dev/null || { wait "$program"; state="ended with status $?"; }
-  fail "the main window did not appear within $((tenths / 10)) s: the program $state; Wine's last lines: $(tail -n 3 "$art/wine-$name.log" | tr -d '\r' | tr '\n' '|')"
+  program_why
+  fail "the main window did not appear within $((tenths / 10)) s: $program_said"
 }
 # qv_ready <number of arguments>: what qv_start does after the launch (no splash with a drawing).
 qv_ready() {

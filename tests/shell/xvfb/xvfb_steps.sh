@@ -344,18 +344,36 @@ fail() {
   exit 1
 }
 
+# What Wine says while the script's programs run: artefacts/wine-<script>.log (made empty when
+# the script prepares its prefix; every start adds to it).
+wine_log() { echo "$art/wine-$(basename "$0" .sh).log"; }
+# Starts Qorvanta.exe of the folder with the given arguments in the background, its process in
+# $program.
+program_launch() {
+  local folder=$1
+  shift
+  (cd "$folder" && exec wine Qorvanta.exe "$@" >>"$(wine_log)" 2>&1 </dev/null) &
+  program=$!
+}
+# Why a start brings no main window, in $program_said: whether the program still runs (or its exit
+# status) and Wine's last lines. (In the script's own shell: only it can wait for the program.)
+program_why() {
+  local state="still runs"
+  kill -0 "$program" 2>/dev/null || { wait "$program"; state="ended with status $?"; }
+  program_said="the program $state; Wine's last lines: $(tail -n 3 "$(wine_log)" 2>/dev/null | tr -d '\r' | tr '\n' '|')"
+}
+
 # Starts the program (Qorvanta.exe of the folder $QV_WORK, the build's unless set) with the given
 # arguments and waits until a user could work: the splash closed, the AutoChem compass that the
 # default settings open shown, the main window focused. Leaves its process in $program and the
 # main window in $main.
 program_start() {
   wineserver -p 2>/dev/null || true   # one server for the program and the probe's many calls
-  (cd "${QV_WORK:-$build}" && exec wine Qorvanta.exe "$@" >/dev/null 2>&1 </dev/null) &
-  program=$!
+  program_launch "${QV_WORK:-$build}" "$@"
   # (The probe's wait answers the boxes that come before the main window, such as the question
   # for the directories when the settings name none.)
-  probe wait >/dev/null || { echo "the main window did not appear within 90 s"; return 1; }
-  main=$(window '^Qorvanta 3' 300) || { echo "the main window is not visible within 30 s"; return 1; }
+  probe wait >/dev/null || { program_why; echo "the main window did not appear within 90 s: $program_said"; return 1; }
+  main=$(window '^Qorvanta 3' 300) || { program_why; echo "the main window is not visible within 30 s: $program_said"; return 1; }
   # Started without a drawing, the program shows its splash over the main window first.
   if [ $# -eq 0 ]; then
     probe close Qorvanta_3 >/dev/null || true

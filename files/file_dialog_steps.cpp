@@ -58,6 +58,13 @@ void RecordPrepare(UINT flags, LPOFNHOOKPROC hook, const char* template_name) {
   r.lpstrDefExt = FileDialogState.DefaultExtension;
 }
 
+void StartDirectorySet(const char* start) {
+  Copy(StartDirectory, start, sizeof StartDirectory);
+  const size_t n = strlen(StartDirectory);
+  if (n == 2 && StartDirectory[1] == ':') strcat(StartDirectory, "\\");
+  FileDialogRecord.lpstrInitialDir = StartDirectory[0] ? StartDirectory : nullptr;
+}
+
 void KindCopy(const char* kind) {
   Copy(FileDialogState.Kind, kind, sizeof FileDialogState.Kind);
   CharLowerA(FileDialogState.Kind);

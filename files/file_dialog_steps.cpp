@@ -60,8 +60,6 @@ void RecordPrepare(UINT flags, LPOFNHOOKPROC hook, const char* template_name) {
 
 void StartDirectorySet(const char* start) {
   Copy(StartDirectory, start, sizeof StartDirectory);
-  const size_t n = strlen(StartDirectory);
-  if (n == 2 && StartDirectory[1] == ':') strcat(StartDirectory, "\\");
   FileDialogRecord.lpstrInitialDir = StartDirectory[0] ? StartDirectory : nullptr;
 }
 

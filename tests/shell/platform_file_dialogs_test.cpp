@@ -731,3 +731,23 @@ TEST_F(PlatformDialogTest, TheSettingsAndExportDialogsKeepTheirFolderAndAskWithT
     EXPECT_EQ(TempFolder::Read(target), "alt");
   }
 }
+
+// A drawing opened from the root of a drive: the next Öffnen starts at that root, not in the
+// drive's current folder, though the folder is kept as "C:".
+TEST_F(PlatformDialogTest, ADrawingAtTheRootOfADriveKeepsTheRootForTheNextDialog) {
+  const std::string root = "C:\\qv_wurzel_" + std::to_string(GetCurrentProcessId()) + ".qvz";
+  ASSERT_TRUE(CopyFileA((Samples + "Benzol.qvz").c_str(), root.c_str(), FALSE));
+  Open(root);
+  EXPECT_EQ(Live(), 13);
+  EXPECT_STREQ(Paths.GraphicPath, "C:");
+  char cwd[MAX_PATH];
+  GetCurrentDirectoryA(sizeof cwd, cwd);
+  SetCurrentDirectoryA(folder_.Path().c_str());   // the drive's current folder is another
+  Seen.clear();
+  Steps.push_back(Cancelled());
+  Command(CmdOpen);
+  SetCurrentDirectoryA(cwd);
+  DeleteFileA(root.c_str());
+  ASSERT_EQ(Seen.size(), 1u);
+  EXPECT_EQ(lstrcmpiA(Seen[0].Folder.c_str(), "C:\\"), 0) << Seen[0].Folder;
+}

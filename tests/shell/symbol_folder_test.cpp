@@ -1,7 +1,6 @@
 // The symbol file is kept with its folder: loaded from a folder of its own in the long-symbol
 // editor or saved there under a name of its own, the save when the program ends (the exit query's
-// "Symbole...") writes that file, not a
-// file of the same name in the symbols folder.
+// "Symbole...") writes that file, not a file of the same name in the symbols folder.
 #include "tests/shell/frame_fixture.h"
 #include "tests/files/temp_folder.h"
 #include "tests/shell/dialog_script.h"

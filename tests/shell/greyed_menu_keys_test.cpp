@@ -39,13 +39,16 @@ class GreyedMenuKeysTest : public FrameSessionTest {
     FrameSessionTest::SetUp();
     if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
     DialogsAsked = 0;
+    saved_paths_ = Paths;
     SessionStart(CountDialog);
   }
   void TearDown() override {
     ToolState.PreviewSwitch = 0;
     FileKinds[KindTemplate].Name[0] = 0;
+    Paths = saved_paths_;
     FrameSessionTest::TearDown();
   }
+  PathsRecord saved_paths_;
   // A key as the keyboard sends it: Ctrl and Shift pressed first (Ctrl's own key-down starts the
   // point-move mode where it can), the key, then the modifiers let go.
   void Key(int key, bool ctrl = false, bool shift = false, bool alt = false) {

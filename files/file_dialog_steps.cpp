@@ -58,6 +58,11 @@ void RecordPrepare(UINT flags, LPOFNHOOKPROC hook, const char* template_name) {
   r.lpstrDefExt = FileDialogState.DefaultExtension;
 }
 
+void StartDirectorySet(const char* start) {
+  Copy(StartDirectory, start, sizeof StartDirectory);
+  FileDialogRecord.lpstrInitialDir = StartDirectory[0] ? StartDirectory : nullptr;
+}
+
 void KindCopy(const char* kind) {
   Copy(FileDialogState.Kind, kind, sizeof FileDialogState.Kind);
   CharLowerA(FileDialogState.Kind);

@@ -34,6 +34,8 @@ void Copy(char* target, const char* source, size_t size);
 void FilterBuild(ExchangeList list);
 // FileDialogRecord afresh with the flags, hook, panel template and the buffers.
 void RecordPrepare(UINT flags, LPOFNHOOKPROC hook, const char* template_name);
+// The folder the dialog starts in (none for an empty one, the current folder then).
+void StartDirectorySet(const char* start);
 // The file kind into the state (lower case) and CurrentFileKind.
 void KindCopy(const char* kind);
 void OptionPageSet(const char* name);

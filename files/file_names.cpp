@@ -7,6 +7,7 @@
 #include "core/string_ids.h"
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 void PathSplit(const char* full_path, char* directory, char* name) {
   const char* end = full_path + strlen(full_path);
@@ -76,29 +77,28 @@ HFILE FileOpenInDir(const char* directory, char* name, UINT mode) {
 }
 
 int FileOverwriteQuery(const char* directory, char* name, int ask) {
-  char asked[MAX_PATH];
-  lstrcpynA(asked, name, sizeof asked);
   // The existence test closes the file itself; nothing is left to close. OpenFile cannot test a
   // path longer than it keeps, and the writer saves there all the same: such a file is looked up
   // by its attributes, so that it is never replaced without the question.
   bool exists = FileOpenInDir(directory, name, OF_EXIST) != HFILE_ERROR;
+  char path[2 * MAX_PATH];
+  InDirPath(directory, name, path, sizeof path);
   if (!exists) {
-    char path[2 * MAX_PATH];
-    InDirPath(directory, name, path, sizeof path);
     DWORD attributes = strlen(path) >= OFS_MAXPATHNAME ? GetFileAttributesA(path) : INVALID_FILE_ATTRIBUTES;
     exists = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
   }
   if (!exists) return -1;
   if (!ask) return 0;
-  return FileOverwriteAsk(asked);
+  return FileOverwriteAsk(path);
 }
 
-int FileOverwriteAsk(const char* name) {
-  char text[100 + MAX_PATH];
+int FileOverwriteAsk(const char* path) {
+  // The question names the whole path: a file of the same name in another folder must not look
+  // like the one the user means.
   char question[100];
-  StringLoad(MsgOverwriteFile, question);
-  snprintf(text, sizeof text, "%s%s", question, name);
-  return AskText(GetFocus(), TitleStringId, text, MB_YESNO) == IDYES ? 1 : 0;
+  if (!StringLoad(MsgOverwriteFile, question)) question[0] = 0;
+  std::string text = std::string(question) + path;
+  return AskText(GetFocus(), TitleStringId, text.c_str(), MB_YESNO) == IDYES ? 1 : 0;
 }
 
 void DefaultFileNamesBuild() {

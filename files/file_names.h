@@ -18,10 +18,11 @@ void ProgramDirSetCurrent(HWND dialog);
 // (name must hold MAX_PATH characters). Returns the handle or HFILE_ERROR; reports nothing.
 HFILE FileOpenInDir(const char* directory, char* name, UINT mode);
 // -1 when directory + name does not exist; when it does, 0 without asking (ask 0), else the
-// answer to question 927 with the name: 1 Yes, 0 No.
+// answer to question 927 with the file's whole path: 1 Yes, 0 No.
 int FileOverwriteQuery(const char* directory, char* name, int ask);
-// Question 927 with the name, for a file known to exist: 1 Yes, 0 No.
-int FileOverwriteAsk(const char* name);
+// Question 927 with the path of the file (the whole path, as its writer opens it), for a file
+// known to exist: 1 Yes, 0 No.
+int FileOverwriteAsk(const char* path);
 // The remembered names of the settings, symbol, substitution and template kinds: the program
 // name with "ini", "sym", "sub" and "qvz".
 void DefaultFileNamesBuild();

@@ -327,8 +327,7 @@ static int OpenDialogRun(const char* kind) {
     strcpy(filter + strlen(text) + 1, pattern);
     FileDialogRecord.lpstrFilter = filter;
   }
-  Copy(StartDirectory, start, sizeof StartDirectory);
-  FileDialogRecord.lpstrInitialDir = StartDirectory[0] ? StartDirectory : nullptr;
+  StartDirectorySet(start);
   Copy(FileBuffer, proposed, FileTextLength);
   Copy(TitleBuffer, proposed, sizeof TitleBuffer);
   if (s.CatalogMode) FileDialogRecord.nMaxFile = sizeof FileBuffer;

@@ -134,6 +134,12 @@ void PathSlash(char* path, int mode) {
   }
 }
 
+void PathRemember(char* path, const char* directory) {
+  if (!directory || !directory[0] || strlen(directory) >= PathLength) return;
+  lstrcpynA(path, directory, PathLength);
+  PathSlash(path, 0);
+}
+
 int CheckOrCreateDirectory(char* path) {
   size_t n = strlen(path);
   if (n == 0) return 1;

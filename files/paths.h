@@ -39,6 +39,10 @@ int PathsWrite(const SettingsTarget& at);
 // Mode 1 adds a trailing backslash ("C:\" and "C:" both end as "C:"); any other mode removes
 // one. Texts of fewer than two characters are left alone.
 void PathSlash(char* path, int mode);
+// A directory a file dialog took becomes the working directory of its kind (path, one of Paths'
+// fields), so that the next dialog of that kind starts there: kept without its trailing backslash,
+// a drive root as "X:". An empty or overlong directory leaves the field as it is.
+void PathRemember(char* path, const char* directory);
 // For a path as PathSlash mode 1 leaves it: 1 when it exists, 0 when it was created (every
 // missing level), negative when it is unusable (-2 a drive that cannot be made current, -3 a text
 // without "\" that does not start with a capital drive letter, -1 creation failed).

@@ -9,6 +9,7 @@
 #include "core/string_ids.h"
 #include "files/document_record.h"
 #include "files/document_state.h"
+#include "files/drawing_file_steps.h"
 #include "files/exchange/exchange_formats.h"
 #include "files/paths.h"
 #include "files/settings_groups.h"
@@ -45,7 +46,10 @@ static int SaveDialogRun(const char* kind) {
         start = Paths.TemplatePath;
       } else {
         if (DocumentTitle[0]) proposed = std::string(DocumentTitle) + ".qvz";
-        start = Paths.GraphicPath;
+        // A drawing read from or saved to a file is offered in that file's folder, wherever it came
+        // from (Öffnen, the recent list, a drop, the command line): under its name in the drawings
+        // folder the save would go to another drawing of that name.
+        start = DrawingFileHeld && DrawingDirectory[0] ? DrawingDirectory : Paths.GraphicPath;
       }
       FileHeaderBlock = FileHeaderCopies[HeaderOfDrawing];
       s.TitleId = SaveDrawingTitleStringId;
@@ -120,8 +124,7 @@ static int SaveDialogRun(const char* kind) {
     strcpy(filter + strlen(filter_text) + 1, pattern);
     FileDialogRecord.lpstrFilter = filter;
   }
-  Copy(StartDirectory, start, sizeof StartDirectory);
-  FileDialogRecord.lpstrInitialDir = StartDirectory[0] ? StartDirectory : nullptr;
+  StartDirectorySet(start);
   Copy(FileBuffer, proposed.c_str(), FileTextLength);
   Copy(TitleBuffer, proposed.c_str(), sizeof TitleBuffer);
   s.OptionsGuard = 0;

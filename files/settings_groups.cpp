@@ -9,6 +9,7 @@
 #include "core/string_ids.h"
 #include "files/document_record.h"
 #include "files/document_state.h"
+#include "files/paths.h"
 #include "files/file_names.h"
 #include "files/save_dialog.h"
 #include "files/settings_format.h"
@@ -86,7 +87,11 @@ int SettingsLoad(uint8_t mask) {
 
 void SettingsSaveAsked() {
   if (!MyOpenSaveFile("ini")) return;
-  SettingsSave(ParameterGroupMask);
+  // The file saved is the settings file of the next settings dialogs, in its own folder.
+  if (SettingsSave(ParameterGroupMask) > 0) {
+    lstrcpynA(FileKinds[KindSettings].Name, FileSelection.FileName, sizeof FileKinds[KindSettings].Name);
+    PathRemember(Paths.SettingsPath, FileSelection.Directory);
+  }
   CommentRestore();   // the settings file took the dialog's comment, the drawing keeps its own
 }
 

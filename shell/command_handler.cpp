@@ -184,12 +184,23 @@ MenuStateInputs MenuStateInputsCurrent() {
   in.UndoAvailable = SnapshotHasData(StreamUndo);
   in.PasteAvailable = PasteAvailable();
   in.PrintPreview = ToolState.PreviewSwitch != 0;
+  in.TemplateShown = ToolState.TemplateChooserMode != 0;
   return in;
 }
 
 int CommandEnabledRule(uint16_t id, const MenuStateInputs& in) {
   const ObjectStatisticsRecord& s = in.Stats;
   const bool live = s.Live != 0, selected = s.Selected != 0;
+  // The template view greys the File commands that would replace or write the user's drawing.
+  if (in.TemplateShown) {
+    switch (id) {
+      case CmdNew: case CmdOpen: case CmdImport: case CmdSave: case CmdSaveAs: case CmdExport:
+      case CmdPrintFiles: case CmdExit:
+        return 0;
+      default:
+        break;
+    }
+  }
   switch (id) {
     case CmdSave: case CmdSaveAs: case CmdSelectObject: case CmdSelectBox: case CmdSelectAll:
     case CmdSelectionSave: case CmdSelectionLoad: case CmdViewAll: case CmdPrintPreview:
@@ -214,9 +225,26 @@ int CommandEnabledRule(uint16_t id, const MenuStateInputs& in) {
   }
 }
 
+int CommandMenuOf(uint16_t id) {
+  static const struct { CommandHandler Handler; int Menu; } menus[] = {
+      {FileCommand, MenuFile}, {EditCommand, MenuEdit}, {SelectCommand, MenuSelect},
+      {ViewCommand, MenuView}, {GridCommand, MenuGrid}, {ParameterCommand, MenuParameters},
+      {ModeCommand, MenuModes}, {SetupCommand, MenuSetup}, {HelpCommand, MenuHelpTop},
+      {TestCommand, MenuTest}};
+  const CommandHandler handler = CommandHandlerFor(id);
+  for (const auto& m : menus)
+    if (m.Handler == handler) return m.Menu;
+  return -1;
+}
+
+bool MenuGreyedByState(int menu, const MenuStateInputs& in) {
+  if (in.TemplateShown && menu != MenuFile && menu != MenuView && menu != MenuTest) return true;
+  return in.PrintPreview && (menu == MenuEdit || menu == MenuView || menu == MenuParameters);
+}
+
 bool CommandGreyed(uint16_t id) {
-  BufferStatistics();
-  return CommandEnabledRule(id, MenuStateInputsCurrent()) == 0;
+  const MenuStateInputs in = MenuStateInputsCurrent();
+  return CommandEnabledRule(id, in) == 0 || MenuGreyedByState(CommandMenuOf(id), in);
 }
 
 namespace {
@@ -242,7 +270,7 @@ void MenuGreyingApply(HMENU bar, const MenuStateInputs& in) {
   const bool live = s.Live != 0, selected = s.Selected != 0;
   CommandItemsEnable(bar, in);
   // Submenus, by their place.
-  PositionEnable(bar, MenuFile, FilePosExport, live);
+  PositionEnable(bar, MenuFile, FilePosExport, live && !in.TemplateShown);
   PositionEnable(bar, MenuSelect, SelectPosAttribute, live);
   PositionEnable(bar, MenuSelect, SelectPosTypeSelect, live);
   PositionEnable(bar, MenuEdit, EditPosStretch, selected);

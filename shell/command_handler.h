@@ -40,6 +40,7 @@ struct MenuStateInputs {
   bool UndoAvailable;            // the undo snapshot holds data
   bool PasteAvailable;           // the clipboard holds a drawing of this program
   bool PrintPreview;
+  bool TemplateShown;            // a template or library shown in place of the drawing
 };
 MenuStateInputs MenuStateInputsCurrent();
 // Greys (and disables) or enables the items of the menu bar: each command item by its rule, the
@@ -48,8 +49,17 @@ void MenuGreyingApply(HMENU bar, const MenuStateInputs& in);
 // The rule of a command's menu item: 1 enabled, 0 greyed, -1 for a command that is never greyed
 // by the drawing's state.
 int CommandEnabledRule(uint16_t id, const MenuStateInputs& in);
-// The command's menu item would be greyed now (the drawing's statistics brought up to date first):
-// a key or button standing for it then does nothing, as the greyed item does.
+// The top-level menu (its position, MenuFile...) whose commands a command id is one of: the menu of
+// its handler; -1 for an id without one.
+int CommandMenuOf(uint16_t id);
+// The top-level menu is greyed as a whole by the state the program is in: the print preview greys
+// Bearbeiten, Ansicht and Parameter, a template shown leaves only Datei and Ansicht. (The modes
+// that grey the bar while they last are ended by the commands of its keys, and so grey none here.)
+bool MenuGreyedByState(int menu, const MenuStateInputs& in);
+// The command's menu item cannot be chosen now: the item is greyed by its rule or its menu as a
+// whole by the program's state. It judges by ObjectStatistics as they stand: the caller brings
+// them up to date (a key, once at its start; nothing a key does before its command changes what
+// the rules read). A key standing for it then does nothing, as the greyed item does.
 bool CommandGreyed(uint16_t id);
 // Check marks of the grid menu (current grid, ruler) and of the mode menu (display modes, print
 // preview, AutoChem bits).

@@ -143,6 +143,7 @@ void SettingsLoadCommand() {
   }
   SettingsApply(mask);
   lstrcpynA(FileKinds[KindSettings].Name, FileSelection.FileName, sizeof FileKinds[KindSettings].Name);
+  PathRemember(Paths.SettingsPath, FileSelection.Directory);
   FileHeaderCopies[HeaderOfSettings] = FileHeaderBlock;
   // The objects that the erased grid points crossed are drawn again.
   if (ToolState.GridShown) BackgroundRedrawIndex = ObjectBuffer.Count;
@@ -340,8 +341,7 @@ void TemplateChooser(View* view) {
     return;
   }
   lstrcpynA(FileKinds[KindTemplate].Name, FileSelection.FileName, sizeof FileKinds[KindTemplate].Name);
-  lstrcpynA(Paths.TemplatePath, FileSelection.Directory, sizeof Paths.TemplatePath);
-  PathSlash(Paths.TemplatePath, 0);
+  PathRemember(Paths.TemplatePath, FileSelection.Directory);
   TemplateShow(view);
 }
 
@@ -448,6 +448,9 @@ void OpenFlow(HWND, const char* kind, uint16_t id, View* view) {
   }
   DocumentKeepEnd(&kept);
   SnapshotFree(StreamUndo);
+  // The folder the dialog (or the recent list) took is where the next dialog of its kind starts,
+  // as every caller of the file dialogs keeps it; a drop chose no folder.
+  if (!drop && !import) PathRemember(library ? Paths.LibraryPath : Paths.GraphicPath, FileSelection.Directory);
   if (!insert) {
     if (import) {
       lstrcpynA(FileKinds[KindExchange].Name, FileSelection.FileName, sizeof FileKinds[KindExchange].Name);

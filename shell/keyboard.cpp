@@ -42,8 +42,11 @@ struct KeyContext {
 };
 
 ToolStateRecord& T() { return ToolState; }
-// Where keys become commands: a key whose menu item is greyed does what the greyed item does,
-// nothing (it ends no mode either). With modes_end, the modes still open end before the command.
+// Where keys become commands: a key whose menu item cannot be chosen (the item greyed, or its
+// menu greyed as a whole, as the print preview greys Bearbeiten) does what the greyed item does,
+// nothing (it ends no mode either). With modes_end, the modes still open end before the command:
+// the modes that grey the bar while Ctrl is held are judged as the drawing stands without them,
+// so that Ctrl+C copies in them.
 void Command(const KeyContext& k, uint16_t id, bool modes_end = false) {
   if (CommandGreyed(id)) return;
   if (modes_end) EndPendingModes(PendingAll);
@@ -188,7 +191,8 @@ bool Selected() { return ObjectStatistics.Selected != 0; }
 bool KeyDown(int key, const KeyContext& k) {
   ToolStateRecord& t = T();
   const ObjectStatisticsRecord& s = ObjectStatistics;
-  const bool transformable = Selected() && !t.PreviewSwitch;
+  // (The print preview greys Bearbeiten, and with it these keys, in Command.)
+  const bool transformable = Selected();
   switch (key) {
     case VK_BACK: Command(k, k.System ? CmdUndo : CmdDeleteSinceCheckpoint); return true;
     case VK_TAB:
@@ -237,7 +241,7 @@ bool KeyDown(int key, const KeyContext& k) {
     case VK_DELETE:
       if (!k.Shift) {
         if (Selected() && !t.TemplateChooserMode) Command(k, CmdDelete);
-      } else if (!IsTransformModeActive() && !IsViewModeActive() && !t.PreviewSwitch && !IsEditModeActive()) {
+      } else if (!IsTransformModeActive() && !IsViewModeActive() && !IsEditModeActive()) {
         Command(k, CmdCut);
       }
       return true;
@@ -450,6 +454,7 @@ int KeyCommand(UINT message, WPARAM wparam, LPARAM lparam, View* view) {
   }
   if ((key == VK_OEM_PLUS || key == VK_OEM_MINUS || key == VK_OEM_2) && ToolState.PointerOutside) return 1;
   if (LeavesCanvas(key)) ToCanvas(WM_MOUSEMOVE, 0, MAKELPARAM(-2, -2));
+  // The key's rows and the greying of its commands read the statistics of the drawing as it is.
   BufferStatistics();
   if (!KeyDown(key, k)) return 1;
   if (key == VK_F10) return 0;

@@ -257,7 +257,7 @@ int ExportRun(const char* format_name) {
       // A folder of that name is not asked about; it cannot be replaced, which is then told.
       const DWORD attributes = GetFileAttributesA(path);
       const bool file = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-      if (file && FileOverwriteAsk(FileSelection.FileName) == 0) return 0;
+      if (file && FileOverwriteAsk(path) == 0) return 0;
       replacing = true;
       Target.File = TemporaryCreate(path, temporary);
     }

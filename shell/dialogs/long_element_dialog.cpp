@@ -8,6 +8,7 @@
 #include "core/tool_state.h"
 #include "core/string_ids.h"
 #include "files/document_state.h"
+#include "files/paths.h"
 #include "files/file_names.h"
 #include "files/open_dialog.h"
 #include "files/save_dialog.h"
@@ -171,8 +172,11 @@ void OnApply(HWND dialog) {
   }
 }
 
+// The symbol file's name and folder: the next symbol dialog and the save when the program ends
+// go to this file, not to one of that name in the symbols folder.
 void Remember() {
   lstrcpynA(FileKinds[KindSymbols].Name, FileSelection.FileName, FileTextLength);
+  PathRemember(Paths.SymbolPath, FileSelection.Directory);
   FileHeaderCopies[HeaderOfSymbols] = FileHeaderBlock;
 }
 
@@ -189,6 +193,7 @@ void OnLoad(HWND dialog) {
   if (read != 1) return;
   SymbolsChangedFlag = 0;
   lstrcpynA(FileKinds[KindSymbols].Name, FileSelection.FileName, FileTextLength);
+  PathRemember(Paths.SymbolPath, FileSelection.Directory);
   SendMessageA(ShownList(dialog), LB_SETCURSEL, (WPARAM)-1, 0);
   Fill(dialog);
   EditFollow(dialog);

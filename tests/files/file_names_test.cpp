@@ -89,7 +89,8 @@ TEST_F(FileNames, OpenInDirJoinsOrTakesADriveName) {
   DeleteFileA(root_file.c_str());
 }
 
-TEST_F(FileNames, OverwriteQueryAsksWithTheNameOnly) {
+// The question names the whole path: a file of the name in another folder is not the one meant.
+TEST_F(FileNames, OverwriteQueryAsksWithTheWholePath) {
   TempFolder folder;
   folder.Write("alt.qvz", "x");
   char missing[MAX_PATH] = "neu.qvz", existing[MAX_PATH] = "alt.qvz";
@@ -100,7 +101,7 @@ TEST_F(FileNames, OverwriteQueryAsksWithTheNameOnly) {
   EXPECT_EQ(1, FileOverwriteQuery(folder.Path().c_str(), existing, 1));
   EXPECT_EQ(0, FileOverwriteQuery(folder.Path().c_str(), existing, 1));
   ASSERT_EQ(2u, UiFake.Boxes.size());
-  EXPECT_EQ("\xDC" "berschreibe existierende Datei: alt.qvz", UiFake.Boxes[0].Text);
+  EXPECT_EQ("\xDC" "berschreibe existierende Datei: " + folder.File("alt.qvz"), UiFake.Boxes[0].Text);
   EXPECT_EQ("Qorvanta_3", UiFake.Boxes[0].Caption);
   EXPECT_EQ((UINT)(MB_YESNO | MB_ICONQUESTION), UiFake.Boxes[0].Style);
 }

@@ -76,7 +76,7 @@ TEST_F(SubstFileTest, SavingAsksBeforeReplacingAndReportsAFailedWrite) {
   EXPECT_EQ(0, SubstFileSave(Folder.Path().c_str(), name));
   EXPECT_EQ("alt", TempFolder::Read(target));
   ASSERT_EQ(1u, UiFake.Boxes.size());
-  EXPECT_EQ("\xDC" "berschreibe existierende Datei: alt.sub", UiFake.Boxes[0].Text.substr(0, 40));
+  EXPECT_EQ("\xDC" "berschreibe existierende Datei: " + target, UiFake.Boxes[0].Text);
   UiFake.Answers = {IDYES};
   EXPECT_EQ(1, SubstFileSave(Folder.Path().c_str(), name));
   EXPECT_EQ("$N$ 1", TempFolder::Read(target));

@@ -947,8 +947,8 @@ TEST_F(FileCommandTest, AFailedDropLeavesAnUnchangedDrawingUnchanged) {
   EXPECT_FALSE(IsWindow(Frame));
 }
 
-// Save while a template is shown, by the shortcut bar's button and by Shift+F12, never writes the
-// user's drawing file: it asks for a name for what is shown. Leaving the view gives the drawing
+// Save while a template is shown, by the shortcut bar's button, never writes the user's drawing
+// file: it asks for a name for what is shown; Shift+F12 does nothing, as its greyed item. Leaving the view gives the drawing
 // back with its unsaved changes, so that New asks about it; inside the view New and Open by key are
 // refused and closing the program asks about the user's drawing.
 TEST_F(FileCommandTest, TheTemplateViewNeverSavesOverTheDrawingNorForgetsItsChanges) {
@@ -978,10 +978,13 @@ TEST_F(FileCommandTest, TheTemplateViewNeverSavesOverTheDrawingNorForgetsItsChan
   BuffersLock();
   EXPECT_EQ(AskedKinds, std::vector<std::string>{"qvz"});
   const std::string copy = folder_.File("kopie.qvz");
-  Answers.push_back({copy});
   UiFakeKey(VK_SHIFT, true);
   SendMessageA(Frame, WM_KEYDOWN, VK_F12, 0);
   UiFakeKey(VK_SHIFT, false);
+  BuffersLock();
+  EXPECT_EQ(AskedKinds, std::vector<std::string>{"qvz"});
+  Answers.push_back({copy});
+  ButtonClickSend(ShortcutSave);
   BuffersLock();
   EXPECT_EQ(TempFolder::Read(mine), saved);
   EXPECT_TRUE(TempFolder::Exists(copy));

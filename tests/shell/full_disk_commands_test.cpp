@@ -408,8 +408,13 @@ TEST_F(FullDiskCommands, LoadingNoSettingsFileOrOneWithoutDirectoriesKeepsTheDir
   EXPECT_NE(text.find("TemplatePath=C:\\Vorlagen\r\n"), std::string::npos);
   EXPECT_NE(text.find("CatalogPath=C:\\Kataloge\r\n"), std::string::npos);
 
+  // The directories stay; the settings dialogs start where the file came from from now on.
   LoadWithoutAWord(folder.Write("ohne.ini", "[PrintParameters]\r\nPortrait=0\r\n"));
-  EXPECT_EQ(0, memcmp(&before, &Paths, sizeof Paths));
+  for (auto field : {&PathsRecord::ProgramPath, &PathsRecord::GraphicPath, &PathsRecord::LibraryPath,
+                     &PathsRecord::TemplatePath, &PathsRecord::SymbolPath, &PathsRecord::CatalogPath,
+                     &PathsRecord::SubstPath})
+    EXPECT_STREQ(Paths.*field, before.*field);
+  EXPECT_STREQ(Paths.SettingsPath, folder.Path().c_str());
   EXPECT_STREQ(FileKinds[KindSettings].Name, "ohne.ini");
   ColorPalette[5] = palette;
 }

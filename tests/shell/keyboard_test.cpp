@@ -97,7 +97,8 @@ TEST_F(Keys, CommandsByKeyAndModifiers) {
       {VK_F6, Ctrl, true, false, {212}, WM_KEYDOWN},
       {VK_F6, Shift, true, false, {}, WM_KEYDOWN},
       {VK_F7, None, true, false, {218}, WM_KEYDOWN},
-      {VK_F8, None, true, true, {220}, WM_KEYDOWN},
+      {VK_F8, None, true, false, {220}, WM_KEYDOWN},
+      {VK_F8, None, true, true, {}, WM_KEYDOWN},   // the preview greys Bearbeiten
       {VK_F9, None, false, false, {108}, WM_KEYDOWN},
       {VK_F10, None, true, false, {338}, WM_SYSKEYDOWN},
       {VK_F10, None, false, false, {}, WM_SYSKEYDOWN},   // Alles deselektieren is greyed

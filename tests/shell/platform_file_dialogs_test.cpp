@@ -8,6 +8,7 @@
 #include "tests/files/temp_folder.h"
 #include "tests/support/molecule_builder.h"
 #include "tests/support/pump.h"
+#include "tests/shell/scripted_dialogs.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "core/own_button_ids.h"
@@ -19,6 +20,7 @@
 #include "files/document_state.h"
 #include "files/drawing_file.h"
 #include "files/drawing_stream.h"
+#include "files/exit_query.h"
 #include "files/file_dialog_state.h"
 #include "files/paths.h"
 #include "files/recent_files.h"
@@ -567,3 +569,185 @@ TEST_F(PlatformDialogTest, ThePointerOverTheOpenDialogsBoxesShowsTheirHints) {
 }
 
 }  // namespace
+
+// C:\Daten\lv.qvz opened by each way a drawing comes in, another drawing lv.qvz in the drawings
+// folder, a change, then Speichern unter with the proposal as it stands and "Ja": the dialog
+// starts in the folder the drawing came from, the question names the whole path, and that file
+// is written while the other drawing of the name keeps its bytes. Öffnen and Bibliothek keep the
+// folder they took for their next dialog.
+TEST_F(PlatformDialogTest, TheSaveOfANamedDrawingGoesToTheFolderItCameFrom) {
+  TempFolder daten;
+  const std::string named = daten.Write("lv.qvz", TempFolder::Read(Samples + "Benzol.qvz"));
+  const std::string other = folder_.Write("lv.qvz", TempFolder::Read(Samples + "Chinolin.qvz"));
+  const std::string others = TempFolder::Read(other);
+  struct Way {
+    const char* Name;
+    std::function<void()> Open;
+  } ways[] = {
+      {"the command line", [&] { ASSERT_EQ(StartDatei(named.c_str(), 1), 1); }},
+      {"its path typed into Öffnen", [&] { Open(named); }},
+      {"the recent list", [&] {
+         char path[MAX_PATH];
+         lstrcpynA(path, named.c_str(), sizeof path);
+         RecentFilesUpdate(path, 0);
+         UiFake.Answers = {IDNO};
+         Command(CmdRecentFileFirst);
+         PumpUntil([] { return !RecentFilesPending(); });   // what the open button posted
+         UiFake.Answers.clear();
+         BuffersLock();
+       }},
+      {"a drop", [&] {
+         UiFake.Answers = {IDNO};
+         FilesDrop(Frame, {named}, {300, 200});
+         PumpUntil([] { return DocumentTitle[0] != 0; });
+         UiFake.Answers.clear();
+         BuffersLock();
+       }},
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.Name);
+    Command(CmdNew);
+    daten.Write("lv.qvz", TempFolder::Read(Samples + "Benzol.qvz"));
+    const std::string before = TempFolder::Read(named);
+    strcpy(Paths.GraphicPath, folder_.Path().c_str());
+    w.Open();
+    ASSERT_STREQ(DocumentTitle, "lv");
+    ASSERT_EQ(Live(), 13);
+    MolAtom(50, 50);
+    FDirtySet(1);
+    Seen.clear();
+    UiFake.Boxes.clear();
+    Steps.push_back(Ok());   // Return: the proposal as it stands
+    UiFake.Answers = {IDYES};
+    Command(CmdSaveAs);
+    UiFake.Answers.clear();
+    ASSERT_EQ(Seen.size(), 1u);
+    EXPECT_EQ(Seen[0].Name, "lv.qvz");
+    EXPECT_EQ(lstrcmpiA(Seen[0].Folder.c_str(), daten.Path().c_str()), 0) << Seen[0].Folder;
+    ASSERT_EQ(UiFake.Boxes.size(), 1u);
+    EXPECT_EQ(UiFake.Boxes[0].Text, "\xDC" "berschreibe existierende Datei: " + named);
+    EXPECT_TRUE(TempFolder::Read(named) != before) << "lv.qvz where it came from was not written";
+    EXPECT_TRUE(TempFolder::Read(other) == others) << "the other lv.qvz was written over";
+  }
+  // The next Öffnen starts where the last one took its file (the drawing opened last is the one
+  // the recent list gave, by a dialog of none); so does the next Bibliothek.
+  Open(named);
+  Seen.clear();
+  Steps.push_back(Cancelled());
+  Command(CmdOpen);
+  ASSERT_EQ(Seen.size(), 1u);
+  EXPECT_EQ(lstrcmpiA(Seen[0].Folder.c_str(), daten.Path().c_str()), 0) << Seen[0].Folder;
+  EXPECT_EQ(lstrcmpiA(Paths.GraphicPath, daten.Path().c_str()), 0) << Paths.GraphicPath;
+  TempFolder library;
+  library.Write("bib.qvz", TempFolder::Read(Samples + "Chinolin.qvz"));
+  strcpy(Paths.LibraryPath, folder_.Path().c_str());
+  Steps.push_back(Ok(library.File("bib.qvz")));
+  const int shown = Live();
+  Command(CmdLibrary);   // inserted, as Bibliothek does
+  ASSERT_GT(Live(), shown);
+  Seen.clear();
+  Steps.push_back(Cancelled());
+  Command(CmdLibrary);
+  ASSERT_EQ(Seen.size(), 1u);
+  EXPECT_EQ(lstrcmpiA(Seen[0].Folder.c_str(), library.Path().c_str()), 0) << Seen[0].Folder;
+}
+
+// The same drawing opened from the command line and changed, then Alt+F4 and "Zeichnung..." in
+// the exit query, Return and "Ja": the file it came from is written and the program ends; the
+// drawing of the same name in the drawings folder keeps its bytes.
+TEST_F(PlatformDialogTest, TheExitQuerySavesANamedDrawingWhereItCameFrom) {
+  TempFolder daten;
+  const std::string named = daten.Write("lv.qvz", TempFolder::Read(Samples + "Benzol.qvz"));
+  const std::string other = folder_.Write("lv.qvz", TempFolder::Read(Samples + "Chinolin.qvz"));
+  const std::string before = TempFolder::Read(named), others = TempFolder::Read(other);
+  ASSERT_EQ(StartDatei(named.c_str(), 1), 1);
+  MolAtom(50, 50);
+  FDirtySet(1);
+  Steps.push_back(Ok());
+  UiFake.Answers = {IDYES};
+  DialogScriptsInstall({{"QUERYALL", [](HWND d) {
+                           DlgPress(d, QueryDrawingButton);
+                           DlgPress(d, IDOK);
+                         }}});
+  SetActiveWindow(Frame);
+  SendMessageA(Frame, WM_SYSKEYDOWN, VK_F4, 0x20000001);
+  SendMessageA(Frame, WM_SYSKEYUP, VK_F4, 0xE0000001);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(Frame); })) << "the main window did not close within 20 s";
+  UiFake.DialogDriver = nullptr;
+  ASSERT_EQ(Seen.size(), 1u);
+  EXPECT_EQ(Seen[0].Name, "lv.qvz");
+  EXPECT_EQ(lstrcmpiA(Seen[0].Folder.c_str(), daten.Path().c_str()), 0) << Seen[0].Folder;
+  ASSERT_EQ(UiFake.Boxes.size(), 1u) << UiFake.Boxes[0].Text << " | " << UiFake.Boxes[1].Text;
+  EXPECT_EQ(UiFake.Boxes[0].Text, "\xDC" "berschreibe existierende Datei: " + named);
+  EXPECT_TRUE(TempFolder::Read(named) != before) << "lv.qvz where it came from was not written";
+  EXPECT_TRUE(TempFolder::Read(other) == others) << "the other lv.qvz was written over";
+}
+
+// Einstellungen speichern and Einstellungen laden in a folder of their own: the next settings
+// dialog starts there with that name, and the save over it asks with the whole path. Exportieren over a file of the name asks
+// the same way.
+TEST_F(PlatformDialogTest, TheSettingsAndExportDialogsKeepTheirFolderAndAskWithTheWholePath) {
+  MolBond(MolAtom(10, 10), MolAtom(20, 10));
+  TempFolder elsewhere;
+  Steps.push_back(Ok(elsewhere.File("andere.ini")));
+  Command(CmdSettingsSave);
+  ASSERT_TRUE(TempFolder::Exists(elsewhere.File("andere.ini")));
+  Seen.clear();
+  Steps.push_back(Cancelled());
+  Command(CmdSettingsSave);   // where the last one saved
+  ASSERT_EQ(Seen.size(), 1u);
+  EXPECT_EQ(Seen[0].Name, "andere.ini");
+  EXPECT_EQ(lstrcmpiA(Seen[0].Folder.c_str(), elsewhere.Path().c_str()), 0) << Seen[0].Folder;
+  folder_.Write("andere.ini", "[Fremd]\r\n");
+  strcpy(Paths.SettingsPath, folder_.Path().c_str());
+  strcpy(FileKinds[KindSettings].Name, "eigene.ini");
+  Steps.push_back(Ok(elsewhere.File("andere.ini")));
+  Command(CmdSettingsLoad);
+  Seen.clear();
+  UiFake.Boxes.clear();
+  Steps.push_back(Ok());
+  UiFake.Answers = {IDNO};
+  Command(CmdSettingsSave);
+  UiFake.Answers.clear();
+  ASSERT_EQ(Seen.size(), 1u);
+  EXPECT_EQ(Seen[0].Name, "andere.ini");
+  EXPECT_EQ(lstrcmpiA(Seen[0].Folder.c_str(), elsewhere.Path().c_str()), 0) << Seen[0].Folder;
+  ASSERT_EQ(UiFake.Boxes.size(), 1u);
+  EXPECT_EQ(UiFake.Boxes[0].Text, "\xDC" "berschreibe existierende Datei: " + elsewhere.File("andere.ini"));
+  EXPECT_EQ(TempFolder::Read(folder_.File("andere.ini")), "[Fremd]\r\n");
+
+  for (int row : {1, 0}) {   // MDL MOLfile, the metafile
+    SCOPED_TRACE(row);
+    FileSelection.ExportFormat = row;
+    const std::string name = row ? "probe.mol" : "probe.wmf";
+    const std::string target = elsewhere.Write(name, "alt");
+    UiFake.Boxes.clear();
+    Steps.push_back(Ok(target));
+    UiFake.Answers = {IDNO};
+    Command(CmdExport);
+    UiFake.Answers.clear();
+    ASSERT_EQ(UiFake.Boxes.size(), 1u);
+    EXPECT_EQ(UiFake.Boxes[0].Text, "\xDC" "berschreibe existierende Datei: " + target);
+    EXPECT_EQ(TempFolder::Read(target), "alt");
+  }
+}
+
+// A drawing opened from the root of a drive: the next Öffnen starts at that root, not in the
+// drive's current folder, though the folder is kept as "C:".
+TEST_F(PlatformDialogTest, ADrawingAtTheRootOfADriveKeepsTheRootForTheNextDialog) {
+  const std::string root = "C:\\qv_wurzel_" + std::to_string(GetCurrentProcessId()) + ".qvz";
+  ASSERT_TRUE(CopyFileA((Samples + "Benzol.qvz").c_str(), root.c_str(), FALSE));
+  Open(root);
+  EXPECT_EQ(Live(), 13);
+  EXPECT_STREQ(Paths.GraphicPath, "C:");
+  char cwd[MAX_PATH];
+  GetCurrentDirectoryA(sizeof cwd, cwd);
+  SetCurrentDirectoryA(folder_.Path().c_str());   // the drive's current folder is another
+  Seen.clear();
+  Steps.push_back(Cancelled());
+  Command(CmdOpen);
+  SetCurrentDirectoryA(cwd);
+  DeleteFileA(root.c_str());
+  ASSERT_EQ(Seen.size(), 1u);
+  EXPECT_EQ(lstrcmpiA(Seen[0].Folder.c_str(), "C:\\"), 0) << Seen[0].Folder;
+}

@@ -334,13 +334,20 @@ TEST_F(UndoKeptTest, AClipboardKeyInAModeThatGreysTheMenuBarActsAsItsItemWithout
   auto bar_greyed = [&] {
     return (GetMenuState(GetMenu(Frame), MenuEdit, MF_BYPOSITION) & MF_GRAYED) != 0;
   };
-  auto ctrl_key = [&](int key) {   // Ctrl pressed, the key, Ctrl let go, as the keyboard sends them
+  // Ctrl pressed, the key, Ctrl let go, as the keyboard sends them; with greyed, the key's item is
+  // greyed and the key ends nothing: the mode is still on, the bar greyed, when Ctrl is let go.
+  auto ctrl_key = [&](int key, bool greyed = false) {
     UiFakeKey(VK_CONTROL, true);
     SendMessageA(Frame, WM_KEYDOWN, VK_CONTROL, 0);
     BuffersLock();
     EXPECT_TRUE(bar_greyed());
     SendMessageA(Frame, WM_KEYDOWN, key, 0);
     SendMessageA(Frame, WM_KEYUP, key, 0xC0000000);
+    BuffersLock();
+    if (greyed) {
+      EXPECT_TRUE(IsEditModeActive());
+      EXPECT_TRUE(bar_greyed());
+    }
     UiFakeKey(VK_CONTROL, false);
     SendMessageA(Frame, WM_KEYUP, VK_CONTROL, 0xC0000000);
     BuffersLock();
@@ -370,7 +377,7 @@ TEST_F(UndoKeptTest, AClipboardKeyInAModeThatGreysTheMenuBarActsAsItsItemWithout
     for (int key : {(int)'X', (int)'C', (int)'V', VK_INSERT}) {
       SCOPED_TRACE(key);
       start();
-      ctrl_key(key);
+      ctrl_key(key, true);
       Key(VK_ESCAPE);   // the mode the greyed key left alone, which settles its undo
       ASSERT_FALSE(IsEditModeActive());
       EXPECT_TRUE(Boxes().empty());

@@ -125,7 +125,10 @@ bool TextOfStatement(const char* statement, char* out) {
   out[0] = 0;
   const char* first = strchr(statement, '"');
   const char* last = strrchr(statement, '"');
-  if (!first || last == first) return true;
+  if (!first) return true;
+  // A read statement holds its quotes in pairs, unless it is longer than the line keeps: its text
+  // then runs to the line's end, cut there rather than lost.
+  if (last == first) last = first + strlen(first);
   char chars[ExchangeLineSize];
   uint8_t marks[ExchangeLineSize];
   int n = 0;
@@ -437,6 +440,13 @@ int StatementRun(const char* s, const char* text) {
   return 0;   // RING, BEGIN, END and anything else
 }
 
+// Whether a statement holds nothing but blanks and control characters.
+bool StatementBlank(const char* s) {
+  for (; *s; ++s)
+    if (*s != ' ' && !Control(*s)) return false;
+  return true;
+}
+
 // The end of a reading that left something out as damaged: the format error, said once after
 // what came in; when nothing came in, the driver says it. What came in but reaches beyond the
 // drawing is not taken at all: the driver says that instead.
@@ -496,6 +506,12 @@ int ImportTest() {
   char text[ExchangeLineSize];
   for (;;) {
     if (ImportStatementRead(statement) != 0) {
+      // A statement or a quoted text that the end of the file cuts is damage: it is not run, and
+      // an atom or bond takes its molecule with it. Blanks after the last statement are none.
+      if (!StatementBlank(statement)) {
+        R.Damaged = true;
+        if ((StartsWith(statement, "ATOM") || StartsWith(statement, "BOND")) && !R.MoleculeDamaged) MoleculeLeaveOut();
+      }
       if (R.Shape == ShapeClosed && !StartsWith(statement, "POINT")) PathClose();
       return ImportObjectsFull() ? (int)ExchangeFull : DamageTold();
     }

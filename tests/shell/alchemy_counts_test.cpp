@@ -32,10 +32,6 @@ TEST_F(AlchemyCountsTest, ACountThatIsNotItsLinesRefusesTheMoleculeWithOneMessag
   ASSERT_EQ(3u, good.Atoms.size());
   ASSERT_EQ(2u, good.Bonds.size());
   ASSERT_TRUE(Said().empty());
-  Import("ethan.alc", Head(2, 1) + Atoms.substr(0, Atoms.find("    3 ")) + "    1     1     2  SINGLE\r\n", RowAlchemy);
-  const Drawn before = Drawing();
-  ASSERT_EQ(2u, before.Atoms.size());
-  ASSERT_TRUE(Said().empty());
   struct Case {
     const char* Name;
     std::string Text;
@@ -48,6 +44,10 @@ TEST_F(AlchemyCountsTest, ACountThatIsNotItsLinesRefusesTheMoleculeWithOneMessag
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
+    Import("ethan.alc", Head(2, 1) + Atoms.substr(0, Atoms.find("    3 ")) + "    1     1     2  SINGLE\r\n", RowAlchemy);
+    const Drawn before = Drawing();
+    ASSERT_EQ(2u, before.Atoms.size());
+    ASSERT_TRUE(Said().empty());
     Import("kaputt.alc", c.Text, RowAlchemy);
     EXPECT_TRUE(Drawing() == before);
     EXPECT_EQ(std::vector<std::string>{FormatErrorText}, Said());

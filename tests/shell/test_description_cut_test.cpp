@@ -19,14 +19,6 @@ const std::string Label = "TEXT 0 200 \"Probe\";\r\n";
 const std::string Butane = "COMPOUND;\r\nATOM 1 0 72 \"C\";\r\nATOM 2 36 90 \"C\";\r\nATOM 3 72 72 \"C\";\r\n"
                            "ATOM 4 108 90 \"C\";\r\nBOND 1 2;\r\nBOND 2 3 doublebond 0 0 0 0 0 0 0;\r\nBOND 3 4;\r\n";
 
-int Live(int type) {
-  int n = 0;
-  BuffersLock();
-  for (int i = 1; i <= ObjectBuffer.Count; ++i) n += IsLive(Rec(i)) && Rec(i).Type == type;
-  BuffersUnlock();
-  return n;
-}
-
 }  // namespace
 
 TEST_F(TestDescriptionCutTest, AStatementTheEndCutsLeavesItsMoleculeOutAndIsToldOnce) {

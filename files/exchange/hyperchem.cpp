@@ -183,7 +183,7 @@ int AtomRecord(const char* line, Block& b) {
 }
 
 // "view": two numbers skipped, A and B, then the rotation rows and the translation. false when
-// a number is missing or is none (the record is then passed over).
+// a number is missing or is none.
 bool ViewRecord(const char* line, float view[4][3], float* a, float* b) {
   float skipped = 0, va = 0, vb = 0, m[4][3];
   const char* p = line;
@@ -237,6 +237,7 @@ int ImportHyperChem() {
   s.ZKeepMax = FloatMax;
   Block block;
   int records = 0, ordinal = 0;
+  bool view_damaged = false;   // the last view record could not be read
   Molecules.clear();
   MoleculesLeft.clear();
   MoleculesRest = false;
@@ -256,7 +257,8 @@ int ImportHyperChem() {
       ++records;
     } else if (_strnicmp(line, "view", 4) == 0) {
       float a = 0, b = 0;
-      if (ViewRecord(line, view, &a, &b)) {
+      view_damaged = !ViewRecord(line, view, &a, &b);
+      if (!view_damaged) {
         s.ZKeepMin = -a - b - view[3][2];
         s.ZKeepMax = -a + b - view[3][2];
       }
@@ -273,10 +275,11 @@ int ImportHyperChem() {
     a.Z = x * view[0][2] + y * view[1][2] + z * view[2][2];
   }
   // The view shows a molecule whole or not at all: one with an atom beyond its depth (or whose
-  // depth is no number) is left out, as a damaged one is. The places the view gives are checked
-  // with the rest of each molecule.
+  // depth is no number) is left out, as a damaged one is, and a view that cannot be read turns
+  // and shows none. The places the view gives are checked with the rest of each molecule.
   bool all = true;
   for (size_t m = 0; m < Molecules.size(); ++m) {
+    Molecules[m].Kept = !view_damaged;
     const int end = m + 1 < Molecules.size() ? Molecules[m + 1].Atom : s.AtomCount + 1;
     for (int i = Molecules[m].Atom; i < end && Molecules[m].Kept; ++i)
       Molecules[m].Kept = s.AtomTable[i].Z >= s.ZKeepMin && s.AtomTable[i].Z <= s.ZKeepMax;

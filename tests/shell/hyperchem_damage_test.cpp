@@ -2,7 +2,8 @@
 // and from the clipboard: a neighbour count that is not its list's, a pair listed with two bond
 // letters, a block without its "mol" or "endmol" record, a neighbour that is the atom itself, and
 // a molecule that reaches beyond the view's depth are each left out whole, first, in the middle or
-// last, and told once; the good molecules come in exactly as from the file without it.
+// last, and told once; the good molecules come in exactly as from the file without it. A view
+// record that cannot be read leaves them all out.
 #include <windows.h>
 #include <string>
 #include <vector>
@@ -119,4 +120,26 @@ TEST_F(HyperChemDamageTest, ADeepMoleculeComesInWholeThroughTheViewItsExportWrot
   Import("tief.hin", Ethane + deep, RowHyperChem);
   EXPECT_EQ(5u, Drawing().Atoms.size());
   EXPECT_TRUE(Said().empty());
+}
+
+// A view record that cannot be read would leave every molecule unturned and every depth shown:
+// nothing comes in, the drawing stays, and the format error is said once.
+TEST_F(HyperChemDamageTest, AViewThatCannotBeReadLeavesEveryMoleculeOutWithOneMessage) {
+  Import("gut.hin", View + Ethane, RowHyperChem);
+  const Drawn before = Drawing();
+  ASSERT_EQ(2u, before.Atoms.size());
+  ASSERT_TRUE(Said().empty());
+  for (const std::string& view : {std::string("view 40 0,2164502 40 15 1 0 0 0 1 0 0 0 1 0 0 -40\r\n"),
+                                  std::string("view 40 0.2164502 40 15 0 1 0 -1 0 0 0 0 1\r\n"),
+                                  std::string("view 40 0.2164502 40 15 0 1 0 -1 0 0 0 0 1 0 0 x40\r\n")}) {
+    SCOPED_TRACE(view);
+    for (const std::string& text : {view + Ethane + Butane, Ethane + Butane + view, View + Ethane + view + Butane}) {
+      Import("sicht.hin", text, RowHyperChem);
+      EXPECT_TRUE(Drawing() == before);
+      EXPECT_EQ(std::vector<std::string>{FormatErrorText}, Said());
+      ImportClipboard(text, RowHyperChem);
+      EXPECT_TRUE(Drawing() == before);
+      EXPECT_EQ(std::vector<std::string>{FormatErrorText}, Said());
+    }
+  }
 }

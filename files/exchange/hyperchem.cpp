@@ -244,7 +244,8 @@ int ImportHyperChem() {
   while (ImportTokenRead(line) == 0) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     if (_strnicmp(line, "mol", 3) == 0) {
-      // The block before it ended without its "endmol", or its atoms stood outside a block.
+      // What is stored here ended without an "endmol" (a block) or stood outside a block (atoms
+      // before the first "mol" or after an "endmol"): damaged either way, when it has atoms.
       const int r = BlockStore(block, ordinal++);
       if (r) return r;
       block.Opened = true;

@@ -55,6 +55,8 @@ TEST_F(TestReaderTest, StatementsOfTheDescription) {
       {"a statement led by a blank is ignored", "TEXT 0 0 \"a\"; TEXT 0 0 \"b\";\r\nTEXT 0 0 \"c\";",
        {ObjText, ObjText}, {"a", "c"}},
       {"a semicolon inside quotes", "TEXT 0 0 \"a;b\";", {ObjText}, {"a;b"}},
+      {"a semicolon before a word that a keyword begins, or before a blank and a keyword",
+       "TEXT 0 0 \"a;Textbaustein; Atom\";", {ObjText}, {"a;Textbaustein; Atom"}},
       {"accepted statements without effect",
        "FONT 1 \"Arial\";COLOR 1 2 3;LINEWIDTH 2;RECTANGLE 1;BRACE;BRACKET;PARENTHESES;OVAL;ARROW 1 2;RING;BEGIN;"
        "END;WHATEVER;",

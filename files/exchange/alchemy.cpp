@@ -89,6 +89,16 @@ int ImportAlchemy() {
       return ExchangeFormatError;
     if (const int r = ImportBondStore(j, a1, a2, atoms, BondCode(text))) return r;
   }
+  // A bond line after those counted: the count is below its lines, and the molecule is damaged
+  // rather than short of a bond. Other lines after the bonds are passed over.
+  while (ImportTokenRead(line) == 0) {
+    if (ExchangeStepAborted()) return ExchangeAborted;
+    int number = 0;
+    const char* at = line;
+    if (WordInteger(at, &number) == FieldTaken && WordInteger(at, &number) == FieldTaken &&
+        WordInteger(at, &number) == FieldTaken)
+      return ExchangeFormatError;
+  }
   return TablesBuild();
 }
 

@@ -31,11 +31,15 @@ struct Neighbour {
 struct Block {
   std::vector<ImportAtom> Atoms;   // index = id; Symbol[0] == 0 for ids not seen
   std::vector<char> Seen;
-  std::vector<char> Short;   // by id: the record lists fewer neighbours than it counts
+  std::vector<char> Short;   // by id: the line reader cut the record's line within its neighbours
   std::vector<Neighbour> Neighbours;
   int Records = 0;
   bool Damaged = false;   // a record of it could not be read
+  bool Opened = false, Ended = false;   // its "mol" and its "endmol" record were read
 };
+
+// The characters of a line the line reader keeps: a line that long may have been cut.
+const size_t LineKept = 253;
 
 // An atom record's x, y, z and charge (CentredNumbers), each as wide as its number.
 const int FreeWidths[4] = {0, 0, 0, 0};
@@ -56,33 +60,39 @@ std::vector<int> MoleculesLeft;
 bool MoleculesRest = false;
 
 // The pairs of ids listed at the lower id, and those listed only at the higher one where the lower
-// one's list is cut short (kept from one block to the next).
-std::vector<uint32_t> PairsLower, PairsHigher;
+// one's list was cut (kept from one block to the next).
+std::vector<uint64_t> PairsLower;   // each pair above its bond code
+std::vector<uint32_t> PairsHigher;
 uint32_t PairOf(int a, int b) { return a < b ? (uint32_t)a << 16 | (uint32_t)b : (uint32_t)b << 16 | (uint32_t)a; }
 
-// Moves a finished block, the ordinal-th of the file, into the tables: its ids must run
-// 1 .. records, its neighbours name other atoms of the block. Each pair listed at the lower id
-// becomes one bond; a pair listed at the higher id alone becomes none, unless the lower id's
-// record lists fewer neighbours than it counts (a line longer than the line reader takes, which
-// cuts off the neighbours at its end: the writer writes such lines for an atom of many bonds). A
-// block that is damaged is left out; one without atoms brings nothing.
+// Moves a finished block, the ordinal-th of the file, into the tables: it stands between its
+// "mol" and "endmol" records, its ids run 1 .. records, its neighbours name atoms of the block
+// (one that names the atom itself makes a bond the molecule's check refuses). Each pair listed at
+// the lower id becomes one bond; a pair listed at the higher id alone becomes none, unless the line
+// reader cut the lower id's record within its neighbours (the writer writes lines longer than the
+// reader takes for an atom of many bonds). A pair listed at both ids with two bond letters is
+// damage. A block that is damaged is left out; one without atoms brings nothing.
 int BlockStore(Block& b, int ordinal) {
   ExchangeStateRecord& s = ExchangeState;
   const int n = b.Records;
-  bool sound = !b.Damaged && (int)b.Seen.size() == n + 1;   // no id above the records
-  std::vector<uint32_t>& lower = PairsLower;
+  // No id above the records, and no atom outside a block.
+  bool sound = !b.Damaged && (int)b.Seen.size() == n + 1 && b.Opened && b.Ended;
+  std::vector<uint64_t>& lower = PairsLower;
   std::vector<uint32_t>& higher = PairsHigher;
   lower.clear();
   higher.clear();
   for (const Neighbour& e : b.Neighbours) {
-    sound = sound && e.Other >= 1 && e.Other <= n && e.Other != e.Own;
-    if (e.Own < e.Other) lower.push_back(PairOf(e.Own, e.Other));
+    sound = sound && e.Other >= 1 && e.Other <= n;
+    if (e.Own < e.Other) lower.push_back((uint64_t)PairOf(e.Own, e.Other) << 8 | (uint64_t)e.Code);
   }
   std::sort(lower.begin(), lower.end());
   for (const Neighbour& e : b.Neighbours) {
-    if (e.Own <= e.Other || !sound || !b.Short[e.Other]) continue;
-    const uint32_t pair = PairOf(e.Own, e.Other);
-    if (!std::binary_search(lower.begin(), lower.end(), pair)) higher.push_back(pair);
+    if (e.Own <= e.Other || !sound) continue;
+    const uint64_t pair = PairOf(e.Own, e.Other);
+    const auto at = std::lower_bound(lower.begin(), lower.end(), pair << 8);
+    if (at != lower.end() && *at >> 8 == pair) {
+      if ((*at & 0xFF) != (uint64_t)e.Code) sound = false;
+    } else if (b.Short[e.Other]) higher.push_back((uint32_t)pair);
   }
   std::sort(higher.begin(), higher.end());
   higher.erase(std::unique(higher.begin(), higher.end()), higher.end());
@@ -136,7 +146,7 @@ int AtomRecord(const char* line, Block& b) {
   if (!WordSkip(p) || WordInteger(p, &id) != FieldTaken || !WordSkip(p) ||
       WordText(p, symbol, sizeof symbol) != FieldTaken || !WordSkip(p) || !WordSkip(p) ||
       WordNumber(p, &charge) != FieldTaken || WordNumber(p, &x) != FieldTaken || WordNumber(p, &y) != FieldTaken ||
-      WordNumber(p, &z) != FieldTaken || WordInteger(p, &k) < 0)
+      WordNumber(p, &z) != FieldTaken || WordInteger(p, &k) < 0 || k < 0)
     return ExchangeFormatError;
   if (id < 1 || id > ExchangeRowLimit) return ExchangeFormatError;
   if ((int)b.Seen.size() <= id) {
@@ -154,25 +164,26 @@ int AtomRecord(const char* line, Block& b) {
   a.Y = y;
   a.Z = z;
   a.ChargeValue = charge;
-  // A line that ends before its count of neighbours (one cut at the line reader's limit) keeps
-  // those it lists; a pair that is there must be an id and a letter.
+  // The count is the list's: a record that lists fewer or more pairs is damaged. Only a line the
+  // line reader cut may end within its list; it keeps the whole pairs it lists.
+  const bool cut = TextLength(line) >= LineKept;
   for (int e = 0; e < k; ++e) {
     int other = 0;
     char letter[8] = "";
     const int r = WordInteger(p, &other);
     const int l = r == FieldTaken ? WordText(p, letter, sizeof letter) : r;
-    if (l == FieldDamaged) return ExchangeFormatError;
+    if (l == FieldDamaged || (l == FieldAbsent && !cut)) return ExchangeFormatError;
     if (l == FieldAbsent) {
       b.Short[id] = 1;
-      break;
+      return ExchangeOk;
     }
     b.Neighbours.push_back(Neighbour{id, other, BondCode(letter)});
   }
-  return ExchangeOk;
+  return WordSkip(p) ? ExchangeFormatError : ExchangeOk;
 }
 
 // "view": two numbers skipped, A and B, then the rotation rows and the translation. false when
-// a number is missing or is none (the record is then passed over).
+// a number is missing or is none.
 bool ViewRecord(const char* line, float view[4][3], float* a, float* b) {
   float skipped = 0, va = 0, vb = 0, m[4][3];
   const char* p = line;
@@ -211,9 +222,11 @@ char BondLetter(int drawing_type) {
 }  // namespace
 
 // Every "mol" block the reader can take comes in; one it cannot take (an atom record it cannot
-// read, an id twice or above the records, a neighbour outside the block or the atom itself, a
+// read or whose neighbour count is not its list's, an id twice or above the records, a neighbour
+// outside the block or the atom itself, a pair listed with two bond letters, no "endmol", a
 // coordinate that is no number or past the reach, a pair bonded twice) is left out whole and told
-// once after the others; one without atoms brings nothing. A file without atom records is none.
+// once after the others, and so is one that reaches beyond the view's depth; one without atoms
+// brings nothing. A file without atom records is none.
 int ImportHyperChem() {
   ExchangeStateRecord& s = ExchangeState;
   char* line = s.ExchangeLine;
@@ -224,12 +237,20 @@ int ImportHyperChem() {
   s.ZKeepMax = FloatMax;
   Block block;
   int records = 0, ordinal = 0;
+  bool view_damaged = false;   // the last view record could not be read
   Molecules.clear();
   MoleculesLeft.clear();
   MoleculesRest = false;
   while (ImportTokenRead(line) == 0) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     if (_strnicmp(line, "mol", 3) == 0) {
+      // What is stored here ended without an "endmol" (a block) or stood outside a block (atoms
+      // before the first "mol" or after an "endmol"): damaged either way, when it has atoms.
+      const int r = BlockStore(block, ordinal++);
+      if (r) return r;
+      block.Opened = true;
+    } else if (_strnicmp(line, "endmol", 6) == 0) {
+      block.Ended = true;
       const int r = BlockStore(block, ordinal++);
       if (r) return r;
     } else if (_strnicmp(line, "atom", 4) == 0) {
@@ -237,7 +258,8 @@ int ImportHyperChem() {
       ++records;
     } else if (_strnicmp(line, "view", 4) == 0) {
       float a = 0, b = 0;
-      if (ViewRecord(line, view, &a, &b)) {
+      view_damaged = !ViewRecord(line, view, &a, &b);
+      if (!view_damaged) {
         s.ZKeepMin = -a - b - view[3][2];
         s.ZKeepMax = -a + b - view[3][2];
       }
@@ -253,7 +275,18 @@ int ImportHyperChem() {
     a.Y = x * view[0][1] + y * view[1][1] + z * view[2][1];
     a.Z = x * view[0][2] + y * view[1][2] + z * view[2][2];
   }
-  // The places the view gives are checked with the rest of each molecule.
+  // The view shows a molecule whole or not at all: one with an atom beyond its depth (or whose
+  // depth is no number) is left out, as a damaged one is, and a view that cannot be read turns
+  // and shows none. The places the view gives are checked with the rest of each molecule.
+  bool all = true;
+  for (size_t m = 0; m < Molecules.size(); ++m) {
+    Molecules[m].Kept = !view_damaged;
+    const int end = m + 1 < Molecules.size() ? Molecules[m + 1].Atom : s.AtomCount + 1;
+    for (int i = Molecules[m].Atom; i < end && Molecules[m].Kept; ++i)
+      Molecules[m].Kept = s.AtomTable[i].Z >= s.ZKeepMin && s.AtomTable[i].Z <= s.ZKeepMax;
+    all = all && Molecules[m].Kept;
+  }
+  if (!all) ImportMoleculesCompact(Molecules, MoleculesLeft);
   ImportMoleculesSift(Molecules, MoleculesLeft);
   return ImportMoleculesTake(Molecules, MoleculesLeft, MoleculesRest);
 }

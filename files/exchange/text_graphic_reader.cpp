@@ -125,7 +125,10 @@ bool TextOfStatement(const char* statement, char* out) {
   out[0] = 0;
   const char* first = strchr(statement, '"');
   const char* last = strrchr(statement, '"');
-  if (!first || last == first) return true;
+  if (!first) return true;
+  // A read statement holds its quotes in pairs, unless it is longer than the line keeps: its text
+  // then runs to the line's end, cut there rather than lost.
+  if (last == first) last = first + strlen(first);
   char chars[ExchangeLineSize];
   uint8_t marks[ExchangeLineSize];
   int n = 0;
@@ -222,6 +225,47 @@ bool TextOfStatement(const char* statement, char* out) {
   return true;
 }
 
+// The keywords of the statements, in the order they are compared.
+const char* const Keywords[] = {"FONT", "COLOR", "LINEWIDTH", "TEXT", "RECTANGLE", "BRACE",
+                                "BRACKET", "PARENTHESES", "OVAL", "SHAPE", "POINT", "ARROW",
+                                "COMPOUND", "ATOM", "BOND", "RING", "BEGIN", "END"};
+
+bool Letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Whether the quoted text of a statement holds the start of another: a ";" followed, past the
+// control characters a statement's start passes over, by a keyword that ends there. Such a text
+// lost a quote and took in the statements after it, up to a later one's quote.
+bool TextSpansStatements(const char* statement) {
+  const char* first = strchr(statement, '"');
+  if (!first) return false;
+  const char* last = strrchr(statement, '"');
+  const char* end = last == first ? first + strlen(first) : last;
+  for (const char* p = first + 1; p < end; ++p) {
+    if (*p != ';') continue;
+    const char* q = p + 1;
+    while (q < end && Control(*q)) ++q;
+    for (const char* k : Keywords) {
+      const size_t n = strlen(k);
+      if ((size_t)(end - q) >= n && StartsWith(q, k) && !Letter(q[n])) return true;
+    }
+  }
+  return false;
+}
+
+// Whether a statement holds anything but blanks after the fields its keyword reads (at) and
+// after the closing quote of its text: a word the statement has no place for, or a number that
+// stands after the text, so that the text is not where the statement keeps it.
+bool WordsBeyondTheForm(const char* statement, const char* at) {
+  while (*at == ' ') ++at;
+  if (*at) return true;
+  const char* first = strchr(statement, '"');
+  const char* last = strrchr(statement, '"');
+  if (!first || last == first) return false;
+  for (const char* p = last + 1; *p && *p != ';'; ++p)
+    if (*p != ' ') return true;
+  return false;
+}
+
 void PathClose() {
   PlotterState.PenX = R.Start.X;
   PlotterState.PenY = R.Start.Y;
@@ -284,7 +328,7 @@ int StatementRun(const char* s, const char* text) {
     FieldsOf(s, 4, fields);
     const char* at = fields;
     float xy[2] = {};
-    if (NumbersRead(at, xy, 2) < 0) R.StatementDamaged = true;
+    if (NumbersRead(at, xy, 2) < 0 || WordsBeyondTheForm(s, at)) R.StatementDamaged = true;
     if (R.StatementDamaged) return 0;
     lstrcpynA(ps.LabelText, text, sizeof ps.LabelText);
     const Point p = ToFrame(xy[0], xy[1]);
@@ -344,7 +388,8 @@ int StatementRun(const char* s, const char* text) {
     int n = 0;
     float xy[2] = {};
     const int number = WordInteger(at, &n);
-    if (number == FieldDamaged || (number == FieldTaken && NumbersRead(at, xy, 2) < 0)) R.StatementDamaged = true;
+    if (number == FieldDamaged || (number == FieldTaken && NumbersRead(at, xy, 2) < 0) || WordsBeyondTheForm(s, at))
+      R.StatementDamaged = true;
     const int32_t row = ExchangeState.AtomCount + 1;
     if (!PImportAtomsAlloc(row)) return ExchangeNoMemory;
     ExchangeState.AtomCount = row;
@@ -437,6 +482,13 @@ int StatementRun(const char* s, const char* text) {
   return 0;   // RING, BEGIN, END and anything else
 }
 
+// Whether a statement holds nothing but blanks and control characters.
+bool StatementBlank(const char* s) {
+  for (; *s; ++s)
+    if (*s != ' ' && !Control(*s)) return false;
+  return true;
+}
+
 // The end of a reading that left something out as damaged: the format error, said once after
 // what came in; when nothing came in, the driver says it. What came in but reaches beyond the
 // drawing is not taken at all: the driver says that instead.
@@ -496,6 +548,12 @@ int ImportTest() {
   char text[ExchangeLineSize];
   for (;;) {
     if (ImportStatementRead(statement) != 0) {
+      // A statement or a quoted text that the end of the file cuts is damage: it is not run, and
+      // an atom or bond takes its molecule with it. Blanks after the last statement are none.
+      if (!StatementBlank(statement)) {
+        R.Damaged = true;
+        if ((StartsWith(statement, "ATOM") || StartsWith(statement, "BOND")) && !R.MoleculeDamaged) MoleculeLeaveOut();
+      }
       if (R.Shape == ShapeClosed && !StartsWith(statement, "POINT")) PathClose();
       return ImportObjectsFull() ? (int)ExchangeFull : DamageTold();
     }
@@ -503,6 +561,10 @@ int ImportTest() {
     // A damaged statement changes nothing of what later ones read: its escapes' size is taken back.
     const float width = ps.CharWidth, height = ps.CharHeight;
     R.StatementDamaged = !TextOfStatement(statement, text);
+    // A text that took in later statements damages them too: the atoms and bonds after it, up
+    // to the next other statement, are of a molecule it cut, and are left out with it.
+    const bool spans = TextSpansStatements(statement);
+    if (spans) R.StatementDamaged = true;
     if (R.Shape == ShapeClosed && !StartsWith(statement, "POINT")) {
       PathClose();
       R.MoleculeObjects = ObjectBuffer.Count, R.MoleculeText = TextBuffer.Used;
@@ -519,6 +581,7 @@ int ImportTest() {
       R.MoleculeDamaged = false;
       R.MoleculePairs.clear();
     }
+    if (spans) R.MoleculeDamaged = true;
     if (!r && ImportObjectsFull()) r = ExchangeFull;
     // A molecule the buffers cannot take whole is taken out again: its atoms and bonds so far.
     if (r == ExchangeFull && molecule) {

@@ -102,6 +102,14 @@ Drawn MoleculeImportTest::Drawing() {
   return d;
 }
 
+int MoleculeImportTest::Live(int type) {
+  int n = 0;
+  BuffersLock();
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) n += IsLive(Rec(i)) && Rec(i).Type == type;
+  BuffersUnlock();
+  return n;
+}
+
 std::vector<std::string> MoleculeImportTest::Said() {
   std::vector<std::string> said;
   for (const ShownBox& b : UiFake.Boxes)

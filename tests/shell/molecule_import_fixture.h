@@ -47,6 +47,8 @@ class MoleculeImportTest : public FrameTest {
   void New();
   // The live atoms and bonds, in creation order.
   static Drawn Drawing();
+  // How many live objects of the type the drawing holds.
+  static int Live(int type);
   // The texts the program showed since the last call, the question whether to save left out.
   static std::vector<std::string> Said();
 };

@@ -37,13 +37,6 @@ std::vector<DrawnText> Texts() {
   BuffersUnlock();
   return texts;
 }
-int Live(int type) {
-  int n = 0;
-  BuffersLock();
-  for (int i = 1; i <= ObjectBuffer.Count; ++i) n += IsLive(Rec(i)) && Rec(i).Type == type;
-  BuffersUnlock();
-  return n;
-}
 
 }  // namespace
 

@@ -227,28 +227,30 @@ TEST_F(MoleculeReadersTest, HyperChem) {
           {"neighbours listed twice give one bond; charges", pair + pair, 0, {"C", "O^-", "C", "O^-"},
            {"1 2 0", "3 4 0"}},
           {"listed at the lower number only, or at the higher only",
-           "mol 1\natom 1 - C ** - 0 0 0 0 1 2 d\natom 2 - C ** - 0 1 0 0 0\natom 3 - N ** - 0 2 0 0 1 2 t\n", 0,
+           "mol 1\natom 1 - C ** - 0 0 0 0 1 2 d\natom 2 - C ** - 0 1 0 0 0\natom 3 - N ** - 0 2 0 0 1 2 t\nendmol 1\n", 0,
            {"C", "C", "N"}, {"1 2 2"}},
-          {"ids in any order", "mol 1\natom 2 - O ** - 0 1 0 0 1 1 a\natom 1 - C ** - 0 0 0 0 1 2 a\n", 0, {"C", "O"},
+          {"ids in any order", "mol 1\natom 2 - O ** - 0 1 0 0 1 1 a\natom 1 - C ** - 0 0 0 0 1 2 a\nendmol 1\n", 0, {"C", "O"},
            {"1 2 11"}},
-          {"without a view every z is kept", "mol 1\natom 1 - C ** - 0 0 0 500 0\n", 0, {"C"}, {}},
-          {"the view's range drops atoms",
+          {"without a view every z is kept", "mol 1\natom 1 - C ** - 0 0 0 500 0\nendmol 1\n", 0, {"C"}, {}},
+          {"the view's range leaves out a molecule deeper than it, whole",
            "view 40 0.2164502 40 15 1 0 0 0 1 0 0 0 1 0 0 -40\nmol 1\natom 1 - C ** - 0 0 0 20 0\n"
-           "atom 2 - N ** - 0 0 0 -14 0\n",
-           0, {"N"}, {}},
-          {"a long symbol is cut", "mol 1\natom 1 - Carbonium ** - 0 0 0 0 0\n", 0, {"Carbo"}, {}},
+           "atom 2 - N ** - 0 0 0 -14 0\nendmol 1\nmol 2\natom 1 - O ** - 0 0 0 -15 0\nendmol 2\n",
+           0, {"O"}, {}},
+          {"a block without its endmol", "mol 1\natom 1 - C ** - 0 0 0 0 0\n", 2, {}, {}},
+          {"atoms outside a block", "atom 1 - C ** - 0 0 0 0 0\nendmol 1\n", 2, {}, {}},
+          {"a long symbol is cut", "mol 1\natom 1 - Carbonium ** - 0 0 0 0 0\nendmol 1\n", 0, {"Carbo"}, {}},
           {"no atom", ";nur Kommentar\nview 40 0.2 40 15 1 0 0 0 1 0 0 0 1 0 0 -40\n", 2, {}, {}},
-          {"a repeated id", "mol 1\natom 1 - C ** - 0 0 0 0 0\natom 1 - C ** - 0 0 0 0 0\n", 2, {}, {}},
-          {"a gap in the ids", "mol 1\natom 1 - C ** - 0 0 0 0 0\natom 3 - C ** - 0 0 0 0 0\n", 2, {}, {}},
-          {"a huge id", "mol 1\natom 99999999 - C ** - 0 0 0 0 0\n", 2, {}, {}},
+          {"a repeated id", "mol 1\natom 1 - C ** - 0 0 0 0 0\natom 1 - C ** - 0 0 0 0 0\nendmol 1\n", 2, {}, {}},
+          {"a gap in the ids", "mol 1\natom 1 - C ** - 0 0 0 0 0\natom 3 - C ** - 0 0 0 0 0\nendmol 1\n", 2, {}, {}},
+          {"a huge id", "mol 1\natom 99999999 - C ** - 0 0 0 0 0\nendmol 1\n", 2, {}, {}},
           {"a neighbour outside the molecule leaves it out",
-           "mol 1\natom 1 - C ** - 0 0 0 0 1 2 s\nmol 2\natom 1 - N ** - 0 0 0 0 0\n", 0, {"N"}, {}},
-          {"a neighbour outside the only molecule", "mol 1\natom 1 - C ** - 0 0 0 0 1 2 s\n", 2, {}, {}},
+           "mol 1\natom 1 - C ** - 0 0 0 0 1 2 s\nendmol 1\nmol 2\natom 1 - N ** - 0 0 0 0 0\nendmol 2\n", 0, {"N"}, {}},
+          {"a neighbour outside the only molecule", "mol 1\natom 1 - C ** - 0 0 0 0 1 2 s\nendmol 1\n", 2, {}, {}},
       });
 }
 
 TEST_F(MoleculeReadersTest, HyperChemViewTurnsTheMoleculeBeforeOrAfterTheAtoms) {
-  const std::string atoms = "mol 1\natom 1 - C ** - 0 0 0 0 1 2 s\natom 2 - N ** - 0 1 0 0 1 1 s\n";
+  const std::string atoms = "mol 1\natom 1 - C ** - 0 0 0 0 1 2 s\natom 2 - N ** - 0 1 0 0 1 1 s\nendmol 1\n";
   const std::string view = "view 40 0.2164502 40 15 0 1 0 -1 0 0 0 0 1 0 0 -40\n";
   for (const std::string& text : {view + atoms, atoms + view}) {
     Clear();

@@ -46,8 +46,6 @@ TEST_F(TestReaderTest, StatementsOfTheDescription) {
        {ObjBezier, ObjBezier, ObjBezier, ObjText}, {"t"}},
       {"closed path closed at the end", "SHAPE closed;POINT 0 0 0 0 10 0;POINT 20 10 30 10 40 10;",
        {ObjBezier, ObjBezier}, {}},
-      {"an unfinished POINT keeps the path open", "SHAPE CLOSED;POINT 0 0 0 0 10 0;POINT 20 10 30 10 40 10;POINT 5",
-       {ObjBezier}, {}},
       {"open path of two lines", "SHAPE OPEN;POINT 0 0;POINT 72 0;POINT 72 72;", {ObjLine, ObjLine}, {}},
       {"compound with a double bond",
        "COMPOUND;ATOM 1 0 0 \"C\";ATOM 2 72 0 \"O\";BOND 1 2 doublebond 0 0 0 0 0 0 0;",
@@ -57,6 +55,8 @@ TEST_F(TestReaderTest, StatementsOfTheDescription) {
       {"a statement led by a blank is ignored", "TEXT 0 0 \"a\"; TEXT 0 0 \"b\";\r\nTEXT 0 0 \"c\";",
        {ObjText, ObjText}, {"a", "c"}},
       {"a semicolon inside quotes", "TEXT 0 0 \"a;b\";", {ObjText}, {"a;b"}},
+      {"a semicolon before a word that a keyword begins, or before a blank and a keyword",
+       "TEXT 0 0 \"a;Textbaustein; Atom\";", {ObjText}, {"a;Textbaustein; Atom"}},
       {"accepted statements without effect",
        "FONT 1 \"Arial\";COLOR 1 2 3;LINEWIDTH 2;RECTANGLE 1;BRACE;BRACKET;PARENTHESES;OVAL;ARROW 1 2;RING;BEGIN;"
        "END;WHATEVER;",
@@ -72,6 +72,10 @@ TEST_F(TestReaderTest, StatementsOfTheDescription) {
     EXPECT_EQ(c.labels, labels);
     EXPECT_TRUE(BoxTexts().empty());
   }
+  // An unfinished POINT at the end keeps the path open, and the cut statement is told.
+  EXPECT_EQ(0, Read("SHAPE CLOSED;POINT 0 0 0 0 10 0;POINT 20 10 30 10 40 10;POINT 5"));
+  EXPECT_EQ(std::vector<int>{ObjBezier}, Types());
+  EXPECT_EQ(1u, BoxTexts().size());
   // Positions: points to millimetres, y downward.
   Read("TEXT 72 144 \"abc\";");
   EXPECT_NEAR(25.4016f, Rec(1).Text.OriginX, 1e-3);
@@ -139,8 +143,10 @@ TEST_F(TestReaderTest, StatementsAreReadToTheirSemicolonAndCut) {
   EXPECT_EQ(0, ImportStatementRead(line));
   EXPECT_EQ(255u, strlen(line));
   ImportSourceClose();
+  // The text of a statement longer than the line keeps is cut at the line's end.
   EXPECT_EQ(0, Read(long_statement));
   EXPECT_EQ(2, ObjectBuffer.Count);
+  EXPECT_EQ(std::string(245, 'A'), Label(1));
   EXPECT_EQ("b", Label(2));
 }
 

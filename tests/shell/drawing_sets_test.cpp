@@ -10,6 +10,7 @@
 #include "tests/shell/scripted_dialogs.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
+#include "canvas/canvas_window.h"
 #include "files/document_state.h"
 #include "files/drawing_stream.h"
 #include "files/file_dialog_state.h"
@@ -514,6 +515,13 @@ TEST_F(DrawingSetsTest, TheWriterWritesEverySetAndTellsEveryRefusalOfADrawing) {
 
   const std::string reach = std::string("Wert liegt au\xdf" "erhalb zul\xe4ssiger Grenzen: ") +
                             "\n (-1000000 <-> 1000000) mm";
+  // The command the first paint of the canvas posts at start-up is handled now, not inside the
+  // exit query below, where it would be a command between the refusal and the save.
+  StartupCommandPending = 0;
+  Painted();
+  BuffersUnlock();
+  for (MSG m; PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE);) DispatchMessageA(&m);
+  BuffersLock();
   int atom = 0;
   for (int i = 1; i <= ObjectBuffer.Count && !atom; ++i)
     if (Rec(i).Type == ObjAtom) atom = i;

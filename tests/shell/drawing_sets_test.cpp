@@ -23,6 +23,7 @@
 #include "files/settings_groups.h"
 #include "files/snapshots.h"
 #include "model/object_buffer.h"
+#include "shell/dialogs/parameter_dialogs.h"
 #include "model/parameter_sets.h"
 #include "model/parameter_transfer.h"
 #include "model/record_finite.h"
@@ -381,6 +382,56 @@ TEST_F(DrawingSetsTest, WhatEveryCommandPutsIntoASetIsSavedAndOpensAgain) {
        [&] {
          MolBond(MolAtom(0, 0, "C"), MolAtom(3000, 3000, "C"));
          printLaidOut(3);
+       }},
+      {"Grafikparameter closed with OK at the largest of every field",
+       [&] {
+         MolBond(MolAtom(0, 0, "C"), MolAtom(30, 0, "C"), BondDouble);
+         DialogScriptsInstall({{"GRAPHIKPARAMETER", [](HWND d) {
+                                  DlgPress(d, GpLineTypeFirst + 1);   // dashed: the spacing counts
+                                  for (int id : {GpLineWidth, GpDashSpacing, GpArrowWidth, GpArrowLength, GpArrowShaft})
+                                    DlgType(d, id, "100");
+                                  DlgType(d, GpHiddenSpacing, "25");
+                                  DlgPress(d, IDOK);
+                                }}});
+         Command(CmdGraphicParameters);
+         UiFake.DialogDriver = nullptr;
+         EXPECT_EQ(GraphicParameters.HiddenSpacing, 25.0f);
+         EXPECT_EQ(GraphicParameters.DashSpacing, 100.0f);
+       }},
+      {"Bindungsparameter closed with OK at the smallest of every field",
+       [&] {
+         MolBond(MolAtom(0, 0, "C"), MolAtom(30, 0, "C"), BondDouble);
+         DialogScriptsInstall({{"BONDDLG", [](HWND d) {
+                                  for (int k = 0; k < BondFieldCount; ++k) DlgType(d, BondFieldFirst + k, k < 9 ? "0.01" : "0");
+                                  DlgPress(d, IDOK);
+                                }}});
+         Command(CmdBondParameters);
+         UiFake.DialogDriver = nullptr;
+         EXPECT_EQ(BondParameters.Double, 0.01f);
+       }},
+      {"Einstellungen laden of every real of the four sets at the bound of its range",
+       [&] {
+         MolBond(MolAtom(0, 0, "C"), MolAtom(30, 0, "C"), BondDouble);
+         std::string text;
+         for (uint8_t group : {ParamGroupFont, ParamGroupBond, ParamGroupGraphic, ParamGroupPrint}) {
+           const ParameterSetInfo* info = ParameterSetFor(group);
+           text += std::string("[") + info->Section + "]\r\n";
+           for (int f = 0; f < info->FieldCount; ++f) {
+             const ParameterField& field = info->Fields[f];
+             if (field.Form != FormFloatArray) continue;
+             text += std::string(field.Key) + "=";
+             for (int k = 0; k < field.Count; ++k) {
+               char number[48];
+               snprintf(number, sizeof number, "%.9g ", (f + k) % 2 ? field.Upper : field.Lower);
+               text += number;
+             }
+             text += "\r\n";
+           }
+         }
+         Answers.push_back({folder_.Write("grenzen.ini", text), false});
+         Command(CmdSettingsLoad);
+         EXPECT_EQ(Boxes(), std::vector<std::string>{}) << "every value taken";
+         EXPECT_EQ(FontParameters.Height[1], 2 * DrawingReach);
        }},
       {"the print layout with a factor that is no number",
        [&] {

@@ -359,6 +359,24 @@ TEST_F(DrawingSetsTest, WhatEveryCommandPutsIntoASetIsSavedAndOpensAgain) {
          EXPECT_EQ(FontParameters.Height[2], 2e5f);
          EXPECT_EQ(FontParameters.Height[3], second) << "kept";
        }},
+      {"übernehmen from a dashed line, an atom and an aromatic circle at the largest their records hold",
+       [&] {
+         const int line = MolRecordAdd(ObjLine);
+         Rec(line).Line.OriginX = Rec(line).Line.OriginY = 0, Rec(line).Line.Length = 40;
+         Rec(line).WidthWord = 0x7FFF;                   // 327.67 mm wide
+         Rec(line).Line.DashWord = 1 << 14 | 0x3FFF;     // dashed, 163.83 mm apart
+         const std::vector<int> ring = MolRingAtoms(6, 100, 100, 8);
+         MolRingBonds(ring, {BondSingle});
+         Rec(ring[0]).Atom.ClearancePercent = 255;
+         const int circle = MolAromaticCircle(ring);
+         Rec(circle).Aromatic.SizePercent = 255;
+         selectAll();
+         take();
+         EXPECT_NEAR(GraphicParameters.LineWidth, 327.67f, 0.001f);
+         EXPECT_NEAR(GraphicParameters.DashSpacing, 163.83f, 0.001f);
+         EXPECT_EQ(BondParameters.AtomBond, 255.0f);
+         EXPECT_EQ(BondParameters.AromCircle, 255.0f);
+       }},
       {"3D-Effekte at the smallest halo, then übernehmen",
        [&] {
          GraphicParameters.HiddenSpacing = 0.01f;

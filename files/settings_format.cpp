@@ -133,11 +133,14 @@ std::string BoundText(double v) {
   return text;
 }
 
-void RefusalNote(const char* key, double lower, double upper, bool zero_too) {
-  const std::string range = "(" + std::string(zero_too ? "0 oder " : "") + BoundText(lower) + " <-> " + BoundText(upper) + ")";
+void RefusalNoteText(const char* key, const std::string& range) {
   for (const SettingRefused& r : SettingsRefused)
     if (r.Key == key && r.Group == ReadingGroup) return;
   SettingsRefused.push_back({ReadingGroup, key, range});
+}
+
+void RefusalNote(const char* key, double lower, double upper, bool zero_too) {
+  RefusalNoteText(key, "(" + std::string(zero_too ? "0 oder " : "") + BoundText(lower) + " <-> " + BoundText(upper) + ")");
 }
 
 // What a value of a key may be: its range, 0 besides it where zero_too, and its kind.
@@ -340,15 +343,18 @@ static void FaceTake(const char* rest, char* face) {
   lstrcpynA(face, rest, FaceLength);
 }
 
-// Reads up to count decimal integers (blanks before each allowed); returns how many were read and
-// leaves *rest behind the last.
-static int IntegersTake(const char* text, long* numbers, int count, const char** rest) {
+// Reads up to count decimal integers, each a whole token between blanks within lower and upper;
+// returns how many were read before the first token that is none and leaves *rest behind the last.
+static int IntegersTake(const char* text, long* numbers, int count, long lower, long upper, const char** rest) {
   const char* p = text;
   int got = 0;
   for (; got < count; ++got) {
+    const char* q = p;
+    while (*q == ' ' || *q == '\t') ++q;
     char* end = nullptr;
-    long value = strtol(p, &end, 10);
-    if (end == p) break;
+    errno = 0;
+    const long value = strtol(q, &end, 10);
+    if (end == q || errno == ERANGE || (*end && *end != ' ' && *end != '\t') || value < lower || value > upper) break;
     numbers[got] = value;
     p = end;
   }
@@ -369,17 +375,25 @@ void IniLogFont(const SettingsTarget& at, const char* section, const char* key, 
   char text[FontValueSize];
   ValueRead(at, section, key, text, sizeof text);
   if (!text[0]) return;
+  // Thirteen whole numbers (sizes and angles within the 16 bits a font takes, the weight 0 to
+  // 1000, the eight byte fields 0 to 255) and the face: all of it, or the key is not taken.
   long v[13];
   const char* rest = text;
-  int got = IntegersTake(text, v, 13, &rest);
+  int got = IntegersTake(text, v, 4, -32768, 32767, &rest);
+  if (got == 4) got += IntegersTake(rest, v + 4, 1, 0, 1000, &rest);
+  if (got == 5) got += IntegersTake(rest, v + 5, 8, 0, 255, &rest);
+  if (got < 13) {
+    RefusalNoteText(key, "(13 ganze Zahlen und ein Name)");
+    return;
+  }
   LONG* longs[] = {&font->lfHeight, &font->lfWidth, &font->lfEscapement, &font->lfOrientation, &font->lfWeight};
   BYTE* bytes[] = {&font->lfItalic, &font->lfUnderline, &font->lfStrikeOut, &font->lfCharSet,
                    &font->lfOutPrecision, &font->lfClipPrecision, &font->lfQuality, &font->lfPitchAndFamily};
-  for (int i = 0; i < got; ++i) {
+  for (int i = 0; i < 13; ++i) {
     if (i < 5) *longs[i] = (LONG)v[i];
-    else *bytes[i - 5] = (BYTE)(v[i] & 0xFF);
+    else *bytes[i - 5] = (BYTE)v[i];
   }
-  if (got == 13) FaceTake(rest, font->lfFaceName);
+  FaceTake(rest, font->lfFaceName);
 }
 
 void IniFontName(const SettingsTarget& at, const char* section, const char* key, FontFaceRecord* face, int write) {
@@ -394,8 +408,11 @@ void IniFontName(const SettingsTarget& at, const char* section, const char* key,
   if (!text[0]) return;
   long pitch;
   const char* rest = text;
-  if (IntegersTake(text, &pitch, 1, &rest) != 1) return;
-  face->PitchAndFamily = (uint8_t)(pitch & 0xFF);
+  if (IntegersTake(text, &pitch, 1, 0, 255, &rest) != 1) {
+    RefusalNoteText(key, "(0 <-> 255 und ein Name)");
+    return;
+  }
+  face->PitchAndFamily = (uint8_t)pitch;
   FaceTake(rest, face->FaceName);
 }
 

@@ -63,7 +63,8 @@ void IniString(const SettingsTarget& at, const char* section, const char* key, c
 // Reading fills the 255-character comment (an absent key gives "---"); writing writes text.
 void IniComment(const SettingsTarget& at, const char* section, const char* key, char* comment, int write);
 // "%d" x 13 (height, width, escapement, orientation, weight, then the eight byte fields unsigned)
-// and the face name; reading keeps the fields after the last number that could be read.
+// and the face name; reading takes all of them or, when a number is not whole or beyond its
+// field, nothing.
 void IniLogFont(const SettingsTarget& at, const char* section, const char* key, LOGFONTA* font, int write);
 // "%d %s": the pitch-and-family byte and the face name.
 void IniFontName(const SettingsTarget& at, const char* section, const char* key, FontFaceRecord* face, int write);

@@ -210,9 +210,10 @@ TEST_F(SettingsFile, FontFormsKeepFacesWithBlanks) {
   EXPECT_STREQ("Times New Roman", font.lfFaceName);
   IniLogFont(At, "F", "B", &font, 0);
   EXPECT_STREQ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcde", font.lfFaceName);
-  IniLogFont(At, "F", "C", &font, 0);   // the fields after the last number read keep theirs
-  EXPECT_EQ(-16, font.lfHeight);
-  EXPECT_EQ(5, font.lfWidth);
+  SettingsRefusalsClear();
+  IniLogFont(At, "F", "C", &font, 0);   // not 13 whole numbers: nothing taken
+  EXPECT_EQ(-20, font.lfHeight);
+  EXPECT_EQ(0, font.lfWidth);
   EXPECT_EQ(400, font.lfWeight);
   EXPECT_STREQ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcde", font.lfFaceName);
   FontFaceRecord face = FontParametersDefault.FontNameAtom1;
@@ -228,6 +229,18 @@ TEST_F(SettingsFile, FontFormsKeepFacesWithBlanks) {
   EXPECT_STREQ("Arial", face.FaceName);
   EXPECT_TRUE(zeros_behind(face.FaceName));
   EXPECT_EQ(0u, Signals());   // the font forms never signal
+  EXPECT_EQ(SettingsRefusalsText(ParamGroupsAll), "\nC (13 ganze Zahlen und ein Name)\nE (0 <-> 255 und ein Name)");
+  // A number with a decimal comma or text after its digits, or a byte beyond 255: nothing taken.
+  FileText("[F]\r\nA=-20 0 0 0 400 1 0 0 0 3 2 1 18x Arial\r\nB=-20 0 0 0 400 1,5 0 0 0 3 2 1 18 Arial\r\n"
+           "C=-20 0 0 0 400 1 0 0 0 3 2 1 300 Arial\r\nD=300 Arial\r\n");
+  SettingsRefusalsClear();
+  for (const char* key : {"A", "B", "C"}) IniLogFont(At, "F", key, &font, 0);
+  IniFontName(At, "F", "D", &face, 0);
+  EXPECT_STREQ("Arial", font.lfFaceName);
+  EXPECT_EQ(18, font.lfPitchAndFamily);
+  EXPECT_EQ(2, face.PitchAndFamily);
+  EXPECT_EQ(SettingsRefusalsText(ParamGroupsAll), "\nA (13 ganze Zahlen und ein Name)\nB (13 ganze Zahlen und ein Name)"
+                                                  "\nC (13 ganze Zahlen und ein Name)\nD (0 <-> 255 und ein Name)");
 }
 
 TEST_F(SettingsFile, BuiltInsWriteTheGoldenFile) {

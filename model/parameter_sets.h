@@ -268,13 +268,6 @@ struct ParameterField {
 // The range of the print offsets (x-Shift, y-Shift), mm: the print dialog's, and where the print
 // layout's alignments place a drawing at most.
 constexpr float PrintShiftLimit = 1000.0f;
-// Whether v lies within the range of the real field f (a NaN does not); a float field compares
-// as the floats that its dialog stores. What a settings file may give a field.
-inline bool ParameterValueHeld(const ParameterField& f, double v) {
-  if (f.ZeroToo && v == 0) return true;
-  if (f.Form == FormFloatArray) return (float)v >= (float)f.Lower && (float)v <= (float)f.Upper;
-  return v >= f.Lower && v <= f.Upper;
-}
 // The reach of a set's real in a drawing, whatever its dialog allows: twice the reach of a
 // drawing (model/record_finite.h), the largest size or span a record holds. Every length, factor,
 // percentage and angle within it keeps every computation that uses it finite.

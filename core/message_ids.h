@@ -48,6 +48,8 @@ enum MessageIds : uint16_t {
   MsgReadOnlySave = 966,             // "Speichern nicht möglich, da mit Schreibschutz geöffnet ! "
   MsgCatalogTooLarge = 1192,         // "Höchstens 249 Dateien können als Katalog gedruckt werden"
   MsgSettingsWriteFailed = 1980,     // "Fehler beim Schreiben von: ", the file's name follows
+  MsgDrawingSetsLeftOut = 1981,      // "Parameter der Zeichnung nicht übernommen (...): ", the sets' names follow
+  MsgSettingsNotTaken = 1982,        // "Nicht übernommene Einstellungen (zulässiger Bereich):", a line a key follows
 
   // Memory
   MsgMemoryClipboardFree = 921,      // question: "Speicherproblem! Kann Clipboard gelöscht werden?"

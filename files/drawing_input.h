@@ -39,6 +39,8 @@ struct DrawingInput {
 
   // The read has told the user that the stream is damaged: whatever else it finds is not told again.
   bool DamageTold = false;
+  // The group bits of the sets left out because they held a real the program cannot use.
+  uint8_t SetsLeftOut = 0;
 };
 
 // Reads up to n bytes; returns the bytes obtained (fewer only at the end of the data).

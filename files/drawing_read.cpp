@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <vector>
 
 uint32_t DrawingTimeStamp = 0;
@@ -33,7 +34,7 @@ uint16_t CommentLineCount = 0;
 
 static bool IsFileSource(int source) { return source == StreamFileChosen || source == StreamFileHandle; }
 // The undo slot and the kept drawing: what the program itself wrote from the drawing in its window.
-// It is taken back as it was written, whatever it holds.
+// Its records are taken back as they were written, whatever they hold.
 static bool IsOwnSnapshot(int source) { return source == StreamUndo || source == StreamKept; }
 
 int InputRead(DrawingInput& in, void* buffer, int n) {
@@ -168,9 +169,11 @@ static void SetTextsTerminate(char letter) {
 }
 
 // A set section: up to the set's size into its file copy (the rest of a longer section is passed
-// over), then into the current set when adoption is asked for. A set holding a real that a
-// settings file could not give it (not finite, or no float) is damage: the read fails and the
-// caller puts the copies back.
+// over), then into the current set when adoption is asked for. Every real is taken as it stands
+// while the program can use it, whatever the set's dialog allows; a set holding one that it
+// cannot use (not finite, beyond the reach) is left out: its file copy and the current set stay
+// as they were, the read goes on, and the reader names the set once it is done. That holds for
+// every source, the undo slot and the kept drawing too (the program holds no such set).
 static int SetSectionRead(DrawingInput& in, const SetSection& s) {
   uint16_t n;
   if (!InputU16(in, &n)) return InputDamaged(in);
@@ -178,6 +181,8 @@ static int SetSectionRead(DrawingInput& in, const SetSection& s) {
   uint16_t take = std::min<uint16_t>(n, s.Bytes);
   if (!InputExact(in, bytes, take) || !InputSkip(in, n - take)) return InputDamaged(in);
   if (!n) return 1;
+  uint8_t kept[sizeof(FontParameterSet)];
+  memcpy(kept, s.Shadow, s.Bytes);
   memcpy(s.Shadow, bytes, take);
   SetTextsTerminate(s.Letter);
   if (s.Letter == 'G' && in.Version == 5) {
@@ -185,12 +190,37 @@ static int SetSectionRead(DrawingInput& in, const SetSection& s) {
     ParameterShadows.GraphicParameters.FillColor = ColorInvisible;
     ParameterShadows.GraphicParameters.RoundRad = 0;
   }
-  if (!IsOwnSnapshot(in.Source) && !ParameterSetHeld(s.GroupBit, s.Shadow)) return InputDamaged(in);
+  if (!ParameterSetHeld(s.GroupBit, s.Shadow)) {
+    memcpy(s.Shadow, kept, s.Bytes);
+    in.SetsLeftOut |= s.GroupBit;
+    return 1;
+  }
   if (!in.Adopt || (s.Letter == 'F' && in.Version != 6)) return 1;
   memcpy(s.Current, s.Shadow, s.Bytes);
   if (s.Letter == 'F') FontParametersFaceIndexDerive(&FontParameters);
   if (s.ClearedGroup) ParamsChangedClear(s.ClearedGroup);
   return 1;
+}
+
+// The one message of a read that left sets out, naming them as Optionen auswählen does.
+static void SetsLeftOutTell(uint8_t groups) {
+  static const struct {
+    uint8_t Group;
+    const char* Name;
+  } names[] = {{ParamGroupGraphic, "Grafikparameter"}, {ParamGroupBond, "Bindungsparameter"},
+               {ParamGroupFont, "Fontparameter"},     {ParamGroupPrint, "Druckoptionen"},
+               {ParamGroupSystem, "Systemoptionen"},  {ParamGroupGrid, "Rasterparameter"},
+               {ParamGroupImportExport, "Importoptionen"}};
+  char lead[StringLimit + 1];
+  if (!StringLoad(MsgDrawingSetsLeftOut, lead)) lead[0] = 0;
+  std::string text = lead;
+  const char* separator = "";
+  for (const auto& n : names)
+    if (groups & n.Group) {
+      text = text + separator + n.Name;
+      separator = ", ";
+    }
+  MsgBoxText(ShellWindows.Canvas, TitleStringId, text.c_str());
 }
 
 // ---- labels and objects ------------------------------------------------------------------------
@@ -559,6 +589,8 @@ int FDrawingRead(HFILE file, uint16_t base, uint16_t text_base, View* view, int 
     // names them.
     if (FontCount > faces) FontCount = faces;
   }
+
+  if (ok && in.SetsLeftOut) SetsLeftOutTell(in.SetsLeftOut);
 
   if (IsFileSource(source)) {
     FileCommentRead(file);

@@ -318,9 +318,10 @@ bool ObjectsPut(Output& out, bool only_selected, uint32_t written, bool keep_sel
   return true;
 }
 
-// What the reader would take back: every written record lies within the reach of a drawing and
-// the four written sets within their ranges (a file that holds any other would not open again).
-// Otherwise the refusal is told with the bounds it met, and false.
+// What the reader would take back: every written record lies within the reach of a drawing (a
+// file that holds any other would not open again). Otherwise the refusal is told with the bounds
+// of the reach, whatever was told before, and false. The sets are written as the program holds
+// them: every command, dialog and driver that writes one keeps it to what the reader takes.
 bool DrawingReadable(bool only_selected) {
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
     const ObjectRecord& r = Rec(i);
@@ -330,11 +331,6 @@ bool DrawingReadable(bool only_selected) {
       return false;
     }
   }
-  for (uint8_t group : {ParamGroupFont, ParamGroupBond, ParamGroupGraphic, ParamGroupPrint})
-    if (const ParameterField* f = ParameterFieldRefused(group, ParameterSetFor(group)->Current)) {
-      MsgBoxRangeFloat(GetFocus(), TitleStringId, MsgValueOutOfRange, (float)f->Lower, (float)f->Upper, 0);
-      return false;
-    }
   return true;
 }
 

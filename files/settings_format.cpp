@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/string_ids.h"
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -51,8 +52,6 @@ static void ValueRead(const SettingsTarget& at, const char* section, const char*
   GetPrivateProfileStringA(section, key, "", text, (DWORD)size, at.File);
 }
 
-static bool IsNumberChar(char c) { return c && strchr("0123456789.-+", c) != nullptr; }
-
 bool SettingsRealHeld(double value, int kind) {
   return std::isfinite(value) && (kind != NumbersFloat || std::isfinite((float)value));
 }
@@ -79,60 +78,121 @@ const ParameterField* ParameterFieldRefused(uint8_t group_bit, const void* set) 
     const ParameterField& f = info->Fields[i];
     if (!IsRealForm(f.Form)) continue;
     for (int k = 0; k < f.Count; ++k)
-      if (!ParameterValueHeld(f, RealValue(f, bytes, k))) return &f;
+      if (!ParameterValueUsable(RealValue(f, bytes, k))) return &f;
   }
   return nullptr;
 }
 
 bool ParameterSetHeld(uint8_t group_bit, const void* set) { return !ParameterFieldRefused(group_bit, set); }
 
-int SettingsNumbersParse(const char* text, int n, int integers, int stop_at_failure, double* values,
-                         bool* present) {
-  int signals = 0;
+int SettingsNumbersParse(const char* text, int n, int integers, double* values, bool* present) {
+  int refused = 0;
   for (int i = 0; i < n; ++i) present[i] = false;
   const char* p = text;
   for (int i = 0; i < n; ++i) {
-    while (*p && !IsNumberChar(*p)) ++p;
-    if (!*p) {   // the text ended while looking for this value
-      ++signals;
-      break;
-    }
+    while (*p == ' ' || *p == '\t') ++p;
+    if (!*p) break;   // the text ends: the rest keep theirs
+    const char* start = p;
+    while (*p && *p != ' ' && *p != '\t') ++p;
+    const std::string token(start, p);
+    // A token is taken only when it is wholly one number of its kind: a decimal comma, a
+    // character after the digits or a control byte among them makes it none. strtod also takes
+    // "inf", "nan", hexadecimal forms and overflows to infinity: a real must be a finite decimal
+    // number that its field can hold. An integer beyond the 32 bits of its conversion is none.
     char* end = nullptr;
     errno = 0;
-    double value = integers == NumbersInteger ? (double)strtol(p, &end, 10) : strtod(p, &end);
-    // strtod also takes "inf", "nan", hexadecimal forms and overflows to infinity: a real must
-    // be a finite decimal number that its field can hold, else it counts as no number and its
-    // whole text is passed. An integer beyond the 32 bits of its conversion (which stops at its
-    // largest value) is no number either.
-    bool foreign = false;
-    if (end != p && integers == NumbersInteger) foreign = errno == ERANGE;
-    else if (end != p)
-      foreign = !SettingsRealHeld(value, integers) ||
-                std::string(p, (const char*)end).find_first_of("xXpPiInN") != std::string::npos;
-    const char* passed = foreign ? end : p;
-    if (end == p || foreign) {
-      ++signals;
-      if (stop_at_failure) break;
-    } else {
-      values[i] = value;
-      present[i] = true;
+    const double value = integers == NumbersInteger ? (double)strtol(token.c_str(), &end, 10) : strtod(token.c_str(), &end);
+    bool number = end == token.c_str() + token.size() && !token.empty();
+    if (number && integers == NumbersInteger) number = errno != ERANGE;
+    else if (number) number = SettingsRealHeld(value, integers) && token.find_first_of("xXpPiInN") == std::string::npos;
+    if (!number) {
+      ++refused;
+      continue;
     }
-    p = passed;
-    while (IsNumberChar(*p)) ++p;
-    if (!*p) break;   // the text ends with this value: the rest keep theirs, no signal
+    values[i] = value;
+    present[i] = true;
   }
-  return signals;
+  return refused;
 }
 
-// Reads the numbers of key; false for an absent or empty value (nothing changes then).
-static bool NumbersRead(const SettingsTarget& at, const char* section, const char* key, int n, int integers,
-                        int stop_at_failure, double* values, bool* present) {
+namespace {
+
+// A key of the last reading walk that was not taken, with the range its values must lie in.
+struct SettingRefused {
+  uint8_t Group;   // the group whose set it belongs to; 0 for the settings beside the sets
+  std::string Key, Range;
+};
+std::vector<SettingRefused> SettingsRefused;
+uint8_t ReadingGroup = 0;   // the group whose keys are being read
+
+// A bound as the message names it: a whole number as such, else up to seven significant digits.
+std::string BoundText(double v) {
+  char text[48];
+  if (v == std::floor(v) && std::fabs(v) < 1e15) snprintf(text, sizeof text, "%.0f", v);
+  else snprintf(text, sizeof text, "%.7g", v);
+  return text;
+}
+
+void RefusalNoteText(const char* key, const std::string& range) {
+  for (const SettingRefused& r : SettingsRefused)
+    if (r.Key == key && r.Group == ReadingGroup) return;
+  SettingsRefused.push_back({ReadingGroup, key, range});
+}
+
+void RefusalNote(const char* key, double lower, double upper, bool zero_too) {
+  RefusalNoteText(key, "(" + std::string(zero_too ? "0 oder " : "") + BoundText(lower) + " <-> " + BoundText(upper) + ")");
+}
+
+// What a value of a key may be: its range, 0 besides it where zero_too, and its kind.
+struct ValueRule {
+  double Lower, Upper;
+  int Kind;   // NumbersInteger, NumbersFloat or NumbersReal
+  bool ZeroToo;
+  bool Holds(double v) const {
+    if (ZeroToo && v == 0) return true;
+    if (Kind == NumbersFloat) return (float)v >= (float)Lower && (float)v <= (float)Upper;
+    return v >= Lower && v <= Upper;
+  }
+};
+
+ValueRule RuleOf(const ParameterField& f) {
+  const int kind = f.Form == FormFloatArray ? NumbersFloat : f.Form == FormDoubleArray ? NumbersReal : NumbersInteger;
+  return {f.Lower, f.Upper, kind, f.ZeroToo != 0};
+}
+
+// Reads up to n values of key by the rule into values: all of them, or none when any is not wholly
+// a number of its kind or lies outside the rule's range (the key is then noted as not taken). -1
+// for an absent or empty value, 0 when not taken, 1 when taken (present tells which were there).
+int NumbersRead(const SettingsTarget& at, const char* section, const char* key, int n, const ValueRule& rule,
+                double* values, bool* present) {
   char text[ValueBufferSize];
   ValueRead(at, section, key, text, sizeof text);
-  if (!text[0]) return false;
-  int signals = SettingsNumbersParse(text, n, integers, stop_at_failure, values, present);
-  for (int i = 0; i < signals; ++i) InfoLineSignal(0);
-  return true;
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (!*p) return -1;
+  bool taken = SettingsNumbersParse(text, n, rule.Kind, values, present) == 0;
+  for (int i = 0; i < n && taken; ++i) taken = !present[i] || rule.Holds(values[i]);
+  if (!taken) RefusalNote(key, rule.Lower, rule.Upper, rule.ZeroToo);
+  return taken ? 1 : 0;
+}
+
+}  // namespace
+
+void SettingsRefusalsClear() { SettingsRefused.clear(); }
+
+std::string SettingsRefusalsText(uint8_t mask) {
+  std::string lines;
+  for (const SettingRefused& r : SettingsRefused)
+    if (!r.Group || (r.Group & mask)) lines += "\n" + r.Key + " " + r.Range;
+  return lines;
+}
+
+void SettingsRefusalsShow(uint8_t mask) {
+  const std::string lines = SettingsRefusalsText(mask);
+  if (lines.empty()) return;
+  char lead[StringLimit + 1];
+  if (!StringLoad(MsgSettingsNotTaken, lead)) lead[0] = 0;
+  MsgBoxText(GetFocus(), TitleStringId, (lead + lines).c_str());
 }
 
 // Appends one number and its blank to a value text, never beyond the buffer.
@@ -161,17 +221,26 @@ static void IntegersWrite(const SettingsTarget& at, const char* section, const c
   SettingsValueWrite(at, section, key, text);
 }
 
+// Reads integers of key into values by the rule (each within it, or none stored).
+template <typename T>
+static int IntegersRead(const SettingsTarget& at, const char* section, const char* key, T* values, int n,
+                        const ValueRule& rule) {
+  double read[16];
+  bool present[16];
+  if (n > 16) n = 16;
+  const int taken = NumbersRead(at, section, key, n, rule, read, present);
+  if (taken <= 0) return taken;
+  for (int i = 0; i < n; ++i)
+    if (present[i]) values[i] = (T)read[i];
+  return 1;
+}
+
 void IniInt16Array(const SettingsTarget& at, const char* section, const char* key, int16_t* values, int n, int write) {
   if (write) {
     IntegersWrite(at, section, key, values, n);
     return;
   }
-  double read[16];
-  bool present[16];
-  if (n > 16) n = 16;
-  if (!NumbersRead(at, section, key, n, NumbersInteger, 0, read, present)) return;
-  for (int i = 0; i < n; ++i)
-    if (present[i]) values[i] = (int16_t)(uint16_t)((long)read[i] & 0xFFFF);
+  IntegersRead(at, section, key, values, n, {-32768, 32767, NumbersInteger, false});
 }
 
 int IniByteArray(const SettingsTarget& at, const char* section, const char* key, uint8_t* values, int n, int write) {
@@ -179,13 +248,7 @@ int IniByteArray(const SettingsTarget& at, const char* section, const char* key,
     IntegersWrite(at, section, key, values, n);
     return 1;
   }
-  double read[16];
-  bool present[16];
-  if (n > 16) n = 16;
-  if (!NumbersRead(at, section, key, n, NumbersInteger, 0, read, present)) return 0;
-  for (int i = 0; i < n; ++i)
-    if (present[i]) values[i] = (uint8_t)((long)read[i] & 0xFF);
-  return 1;
+  return IntegersRead(at, section, key, values, n, {0, 255, NumbersInteger, false}) > 0 ? 1 : 0;
 }
 
 // Floats and doubles share their text form; the caller converts.
@@ -198,31 +261,37 @@ static void RealsWrite(const SettingsTarget& at, const char* section, const char
   SettingsValueWrite(at, section, key, text);
 }
 
-void IniFloatArray(const SettingsTarget& at, const char* section, const char* key, float* values, int n, int write) {
+// Reads reals of key into values by the rule (each within it, or none stored).
+template <typename T>
+static int RealsRead(const SettingsTarget& at, const char* section, const char* key, T* values, int n,
+                     const ValueRule& rule) {
   double real[16];
   bool present[16];
   if (n > 16) n = 16;
+  const int taken = NumbersRead(at, section, key, n, rule, real, present);
+  if (taken <= 0) return taken;
+  for (int i = 0; i < n; ++i)
+    if (present[i]) values[i] = (T)real[i];
+  return 1;
+}
+
+void IniFloatArray(const SettingsTarget& at, const char* section, const char* key, float* values, int n, int write) {
   if (write) {
+    double real[16];
+    if (n > 16) n = 16;
     for (int i = 0; i < n; ++i) real[i] = values[i];
     RealsWrite(at, section, key, real, n);
     return;
   }
-  if (!NumbersRead(at, section, key, n, NumbersFloat, 0, real, present)) return;
-  for (int i = 0; i < n; ++i)
-    if (present[i]) values[i] = (float)real[i];
+  RealsRead(at, section, key, values, n, {-FLT_MAX, FLT_MAX, NumbersFloat, false});
 }
 
 void IniDoubleArray(const SettingsTarget& at, const char* section, const char* key, double* values, int n, int write) {
-  double real[16];
-  bool present[16];
-  if (n > 16) n = 16;
   if (write) {
-    RealsWrite(at, section, key, values, n);
+    RealsWrite(at, section, key, values, n > 16 ? 16 : n);
     return;
   }
-  if (!NumbersRead(at, section, key, n, NumbersReal, 0, real, present)) return;
-  for (int i = 0; i < n; ++i)
-    if (present[i]) values[i] = real[i];
+  RealsRead(at, section, key, values, n, {-DBL_MAX, DBL_MAX, NumbersReal, false});
 }
 
 void IniColor(const SettingsTarget& at, const char* section, const char* key, uint32_t* color, int write) {
@@ -232,11 +301,17 @@ void IniColor(const SettingsTarget& at, const char* section, const char* key, ui
     SettingsValueWrite(at, section, key, text);
     return;
   }
+  // Red, green and blue, each 0 to 255: all three, or the colour is not taken.
   double rgb[3];
   bool present[3];
-  if (!NumbersRead(at, section, key, 3, NumbersInteger, 1, rgb, present)) return;
-  if (!present[0] || !present[1] || !present[2]) return;
-  *color = RGB((long)rgb[0] & 0xFF, (long)rgb[1] & 0xFF, (long)rgb[2] & 0xFF);
+  const ValueRule rule = {0, 255, NumbersInteger, false};
+  const int taken = NumbersRead(at, section, key, 3, rule, rgb, present);
+  if (taken <= 0) return;
+  if (!present[0] || !present[1] || !present[2]) {
+    RefusalNote(key, 0, 255, false);
+    return;
+  }
+  *color = RGB((long)rgb[0], (long)rgb[1], (long)rgb[2]);
 }
 
 void IniString(const SettingsTarget& at, const char* section, const char* key, char* text, int write) {
@@ -268,15 +343,18 @@ static void FaceTake(const char* rest, char* face) {
   lstrcpynA(face, rest, FaceLength);
 }
 
-// Reads up to count decimal integers (blanks before each allowed); returns how many were read and
-// leaves *rest behind the last.
-static int IntegersTake(const char* text, long* numbers, int count, const char** rest) {
+// Reads up to count decimal integers, each a whole token between blanks within lower and upper;
+// returns how many were read before the first token that is none and leaves *rest behind the last.
+static int IntegersTake(const char* text, long* numbers, int count, long lower, long upper, const char** rest) {
   const char* p = text;
   int got = 0;
   for (; got < count; ++got) {
+    const char* q = p;
+    while (*q == ' ' || *q == '\t') ++q;
     char* end = nullptr;
-    long value = strtol(p, &end, 10);
-    if (end == p) break;
+    errno = 0;
+    const long value = strtol(q, &end, 10);
+    if (end == q || errno == ERANGE || (*end && *end != ' ' && *end != '\t') || value < lower || value > upper) break;
     numbers[got] = value;
     p = end;
   }
@@ -297,17 +375,25 @@ void IniLogFont(const SettingsTarget& at, const char* section, const char* key, 
   char text[FontValueSize];
   ValueRead(at, section, key, text, sizeof text);
   if (!text[0]) return;
+  // Thirteen whole numbers (sizes and angles within the 16 bits a font takes, the weight 0 to
+  // 1000, the eight byte fields 0 to 255) and the face: all of it, or the key is not taken.
   long v[13];
   const char* rest = text;
-  int got = IntegersTake(text, v, 13, &rest);
+  int got = IntegersTake(text, v, 4, -32768, 32767, &rest);
+  if (got == 4) got += IntegersTake(rest, v + 4, 1, 0, 1000, &rest);
+  if (got == 5) got += IntegersTake(rest, v + 5, 8, 0, 255, &rest);
+  if (got < 13) {
+    RefusalNoteText(key, "(13 ganze Zahlen und ein Name)");
+    return;
+  }
   LONG* longs[] = {&font->lfHeight, &font->lfWidth, &font->lfEscapement, &font->lfOrientation, &font->lfWeight};
   BYTE* bytes[] = {&font->lfItalic, &font->lfUnderline, &font->lfStrikeOut, &font->lfCharSet,
                    &font->lfOutPrecision, &font->lfClipPrecision, &font->lfQuality, &font->lfPitchAndFamily};
-  for (int i = 0; i < got; ++i) {
+  for (int i = 0; i < 13; ++i) {
     if (i < 5) *longs[i] = (LONG)v[i];
-    else *bytes[i - 5] = (BYTE)(v[i] & 0xFF);
+    else *bytes[i - 5] = (BYTE)v[i];
   }
-  if (got == 13) FaceTake(rest, font->lfFaceName);
+  FaceTake(rest, font->lfFaceName);
 }
 
 void IniFontName(const SettingsTarget& at, const char* section, const char* key, FontFaceRecord* face, int write) {
@@ -322,28 +408,28 @@ void IniFontName(const SettingsTarget& at, const char* section, const char* key,
   if (!text[0]) return;
   long pitch;
   const char* rest = text;
-  if (IntegersTake(text, &pitch, 1, &rest) != 1) return;
-  face->PitchAndFamily = (uint8_t)(pitch & 0xFF);
+  if (IntegersTake(text, &pitch, 1, 0, 255, &rest) != 1) {
+    RefusalNoteText(key, "(0 <-> 255 und ein Name)");
+    return;
+  }
+  face->PitchAndFamily = (uint8_t)pitch;
   FaceTake(rest, face->FaceName);
 }
 
-// One keyed field of a set copy, by its form.
+// One keyed field of a set copy, by its form. Reading takes a numeric value only when it lies
+// within what the field's dialog or command can produce (ParameterField's range): the field
+// keeps its value otherwise, and the key is named in the load's message.
 static void FieldIO(const SettingsTarget& at, const char* section, const ParameterField& f, uint8_t* set, int write) {
   void* field = set + f.Offset;
-  if (!write && IsRealForm(f.Form)) {
-    // A real beyond the range of its field counts as one it cannot hold: the field keeps its value.
-    uint8_t kept[16 * 8];
-    const size_t bytes = (size_t)f.Count * (f.Form == FormFloatArray ? 4 : 8);
-    memcpy(kept, field, bytes);
-    if (f.Form == FormFloatArray) IniFloatArray(at, section, f.Key, (float*)field, f.Count, 0);
-    else IniDoubleArray(at, section, f.Key, (double*)field, f.Count, 0);
-    for (int k = 0; k < f.Count; ++k)
-      if (!ParameterValueHeld(f, RealValue(f, set, k))) {
-        const size_t size = f.Form == FormFloatArray ? 4 : 8;
-        memcpy((uint8_t*)field + size * k, kept + size * k, size);
-        InfoLineSignal(0);
-      }
-    return;
+  if (!write) {
+    const ValueRule rule = RuleOf(f);
+    switch (f.Form) {
+      case FormInt16Array: IntegersRead(at, section, f.Key, (int16_t*)field, f.Count, rule); return;
+      case FormByteArray: IntegersRead(at, section, f.Key, (uint8_t*)field, f.Count, rule); return;
+      case FormFloatArray: RealsRead(at, section, f.Key, (float*)field, f.Count, rule); return;
+      case FormDoubleArray: RealsRead(at, section, f.Key, (double*)field, f.Count, rule); return;
+      default: break;
+    }
   }
   switch (f.Form) {
     case FormInt16Array: IniInt16Array(at, section, f.Key, (int16_t*)field, f.Count, write); break;
@@ -361,6 +447,7 @@ static void FieldIO(const SettingsTarget& at, const char* section, const Paramet
 // FontName before its FontSize, the reverse of their order in the set.
 static void SetIO(const SettingsTarget& at, uint8_t group_bit, int write) {
   const ParameterSetInfo* info = ParameterSetFor(group_bit);
+  ReadingGroup = group_bit;
   uint8_t* set = (uint8_t*)info->Shadow;
   const ParameterField* order[64];
   int n = info->FieldCount < 64 ? info->FieldCount : 64;
@@ -378,23 +465,38 @@ static void SetIO(const SettingsTarget& at, uint8_t group_bit, int write) {
       if (write)
         SettingsValueWrite(at, info->Section, "x-Posistion", nullptr);
       else
-        IniInt16Array(at, info->Section, "x-Posistion", &ParameterShadows.PrintParameters.XPosition, 1, 0);
+        IntegersRead(at, info->Section, "x-Posistion", &ParameterShadows.PrintParameters.XPosition, 1,
+                     RuleOf(*order[i]));
     }
     FieldIO(at, info->Section, *order[i], set, write);
   }
+  ReadingGroup = 0;
 }
 
 // The program-wide settings that [SystemParameters] carries after the set's own keys.
+// No dialog sets them: reading takes what keeps every computation with them working (a rotation
+// factor that turns, an angle window within a half turn, shade percentages, switches).
 static void LooseSettingsIO(const SettingsTarget& at, int write) {
   const char* s = "SystemParameters";
-  IniFloatArray(at, s, "RotationFactor", &RotationFactor, 1, write);
-  IniFloatArray(at, s, "RotationHotSpot", &RotationHotSpot, 1, write);
-  IniInt16Array(at, s, "RotationSkips", &RotationSkips, 1, write);
-  IniFloatArray(at, s, "DepthCueing", DepthCueing, 4, write);
-  IniInt16Array(at, s, "Flag1", &Flag1, 1, write);
-  IniInt16Array(at, s, "SkipRegistration", &SkipRegistration, 1, write);
-  IniInt16Array(at, s, "BigGridPoints", &BigGridPoints, 1, write);
-  if (IniByteArray(at, s, "FontDescription", FontDescription, 5, write) && !write) FontDescriptionRead = 1;
+  if (write) {
+    IniFloatArray(at, s, "RotationFactor", &RotationFactor, 1, 1);
+    IniFloatArray(at, s, "RotationHotSpot", &RotationHotSpot, 1, 1);
+    IniInt16Array(at, s, "RotationSkips", &RotationSkips, 1, 1);
+    IniFloatArray(at, s, "DepthCueing", DepthCueing, 4, 1);
+    IniInt16Array(at, s, "Flag1", &Flag1, 1, 1);
+    IniInt16Array(at, s, "SkipRegistration", &SkipRegistration, 1, 1);
+    IniInt16Array(at, s, "BigGridPoints", &BigGridPoints, 1, 1);
+    IniByteArray(at, s, "FontDescription", FontDescription, 5, 1);
+    return;
+  }
+  RealsRead(at, s, "RotationFactor", &RotationFactor, 1, {0.001, 1000, NumbersFloat, false});
+  RealsRead(at, s, "RotationHotSpot", &RotationHotSpot, 1, {0, 180, NumbersFloat, false});
+  IntegersRead(at, s, "RotationSkips", &RotationSkips, 1, {0, 1000, NumbersInteger, false});
+  RealsRead(at, s, "DepthCueing", DepthCueing, 4, {0, 100, NumbersFloat, false});
+  IntegersRead(at, s, "Flag1", &Flag1, 1, {0, 1, NumbersInteger, false});
+  IntegersRead(at, s, "SkipRegistration", &SkipRegistration, 1, {0, 1, NumbersInteger, false});
+  IntegersRead(at, s, "BigGridPoints", &BigGridPoints, 1, {0, 1, NumbersInteger, false});
+  if (IniByteArray(at, s, "FontDescription", FontDescription, 5, 0)) FontDescriptionRead = 1;
 }
 
 static void PaletteIO(const SettingsTarget& at, int write) {
@@ -417,6 +519,7 @@ static int SettingsFileWalk(const SettingsTarget& at, int write, int header_only
     if (CommentBufferGet(comment, sizeof comment)) IniComment(at, "Header", "Comment", comment, 1);
   } else {
     IniComment(at, "Header", "Comment", FileHeaderBlock.Comment, 0);
+    if (!header_only) SettingsRefusalsClear();
   }
   if (header_only) {
     Trace("<-<- SettingsFileIO");
@@ -439,7 +542,7 @@ static int SettingsFileWalk(const SettingsTarget& at, int write, int header_only
   SetIO(at, ParamGroupColor, write);
   PaletteIO(at, write);
   if (!write) {
-    IniInt16Array(at, "TestParameters", "Perspective", &TestParameters.Perspective, 1, 0);
+    IntegersRead(at, "TestParameters", "Perspective", &TestParameters.Perspective, 1, {0, 1, NumbersInteger, false});
     IniInt16Array(at, "TestParameters", "Beta_TestMode", (int16_t*)&BetaTestMode, 1, 0);
   }
   WritePrivateProfileStringA(nullptr, nullptr, nullptr, at.File);

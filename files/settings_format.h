@@ -6,6 +6,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <string>
 
 struct FontFaceRecord;
 struct ParameterField;
@@ -45,9 +46,11 @@ void SettingsWriteFailedShow(const char* path);
 // the recent-file list's [FileListe]) file has; 0 for a file that is no settings file.
 int SettingsSectionsFound(const char* file);
 
-// The value forms, each for one key of the file of at in the given direction. Reading a
-// number that cannot be converted, or one beyond what its field holds, sounds SignalBeep(0) and
-// keeps that field; an absent key or an empty value keeps every field.
+// The value forms, each for one key of the file of at in the given direction. Reading takes a
+// value only whole: when every number of it is wholly a number of its kind (SettingsNumbersParse)
+// that its field holds, else the key keeps every field and is named among the refusals of the
+// read (below); an absent key or an empty value keeps every field without a word. Fewer numbers
+// than fields keep the rest.
 void IniInt16Array(const SettingsTarget& at, const char* section, const char* key, int16_t* values, int n, int write);
 // Reading returns 0 for an absent or empty value, else non-zero.
 int IniByteArray(const SettingsTarget& at, const char* section, const char* key, uint8_t* values, int n, int write);
@@ -60,27 +63,35 @@ void IniString(const SettingsTarget& at, const char* section, const char* key, c
 // Reading fills the 255-character comment (an absent key gives "---"); writing writes text.
 void IniComment(const SettingsTarget& at, const char* section, const char* key, char* comment, int write);
 // "%d" x 13 (height, width, escapement, orientation, weight, then the eight byte fields unsigned)
-// and the face name; reading keeps the fields after the last number that could be read.
+// and the face name; reading takes all of them or, when a number is not whole or beyond its
+// field, nothing.
 void IniLogFont(const SettingsTarget& at, const char* section, const char* key, LOGFONTA* font, int write);
 // "%d %s": the pitch-and-family byte and the face name.
 void IniFontName(const SettingsTarget& at, const char* section, const char* key, FontFaceRecord* face, int write);
 
 // The written form of a float or double: "%.3f" with trailing zeros cut down to one decimal.
 void SettingsFloatText(double value, char* text, size_t size);
-// The token rule of the numeric forms: up to n numbers from text, of one kind: reals that a
-// double holds (0), integers (1, which stop at the first character that is not part of one, and
-// end at the 32 bits of their conversion) or reals that a float holds (2). Fills values and
-// present; returns the number of signals (unconvertible values) met. stop_at_failure ends at the
-// first of them (colours).
+// The token rule of the numeric forms: up to n numbers from text, each a token between blanks
+// (spaces, tabs) that is wholly one number of one kind: reals that a double holds (0), integers
+// (1, within the 32 bits of their conversion) or reals that a float holds (2). An exponent belongs
+// to its number ("1e1 2e0" are 10 and 2); a decimal comma, trailing text or a control byte makes
+// the token none. Fills values and present; returns the number of tokens that are no number.
 enum { NumbersReal = 0, NumbersInteger = 1, NumbersFloat = 2 };
-int SettingsNumbersParse(const char* text, int n, int integers, int stop_at_failure, double* values,
-                         bool* present);
+int SettingsNumbersParse(const char* text, int n, int integers, double* values, bool* present);
+// The keys the last read of a whole settings file did not take, each on a line of its own after a
+// line feed, with the range its values must lie in: those of the groups in mask and those beside
+// the sets. Empty when every key was taken.
+std::string SettingsRefusalsText(uint8_t mask);
+// One message of them (MsgSettingsNotTaken and the lines), or nothing when every key was taken.
+void SettingsRefusalsShow(uint8_t mask);
+void SettingsRefusalsClear();
 // A real that a settings file may give a field of kind NumbersReal or NumbersFloat: a finite
 // number that the field can hold (a float field a finite float). Reading refuses any other.
 bool SettingsRealHeld(double value, int kind);
 // Whether every keyed real field of a set (group bit, the set's bytes in its packed layout) holds
-// a real that reading a settings file would take: a finite number within the field's range. The
-// parameter sets that drawings carry are checked with it before anything of them is taken.
+// a real that the program can use (ParameterValueUsable), whatever its dialog allows. The
+// parameter sets that drawings carry are checked with it before anything of them is taken: a set
+// that fails is left out of the read, and the drawing's objects still come in.
 bool ParameterSetHeld(uint8_t group_bit, const void* set);
-// The first keyed real field of the set whose value reading would refuse, or null.
+// The first keyed real field of the set whose value is not usable, or null.
 const ParameterField* ParameterFieldRefused(uint8_t group_bit, const void* set);

@@ -82,6 +82,8 @@ int SettingsLoad(uint8_t mask) {
   SettingsFileIO(0, 0, 1);
   ShadowsToCurrent(mask);
   ParamsChangedClear(mask);
+  // One message names every key of the groups taken that was not taken, with its range.
+  SettingsRefusalsShow(mask);
   return 1;
 }
 

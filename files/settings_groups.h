@@ -11,6 +11,8 @@ extern uint8_t ParameterGroupMask;
 
 // Loads the groups of the mask from the settings file; 1, or 0 when the file does not exist, or
 // -1 when it holds none of the settings sections (no settings file: nothing is taken from it).
+// A load that left keys out (a value not wholly a number, or beyond what the program produces)
+// names them and their ranges in one message.
 int SettingsLoad(uint8_t mask);
 // Saves the groups of the mask into the settings file (the other groups keep what the file
 // holds). 1; 0 when the user declines to overwrite or the file cannot be written whole (shown

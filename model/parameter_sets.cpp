@@ -4,6 +4,8 @@
 #include <cstring>
 #include "model/record_finite.h"
 
+static_assert(ParameterReach == 2 * DrawingReach, "a set's reals reach as far as a record's sizes");
+
 namespace {
 
 LOGFONTA LogFontMake(LONG weight, const char* face) {
@@ -128,28 +130,35 @@ int16_t ImportExportParamsChanged = 0;
 
 namespace {
 
-#define PF(set, member, key, form, n) {key, (uint16_t)offsetof(set, member), form, n, 0, 0}
-#define PR(set, member, key, form, n, lower, upper) {key, (uint16_t)offsetof(set, member), form, n, lower, upper}
+#define PF(set, member, key, form, n) {key, (uint16_t)offsetof(set, member), form, n, 0, 0, 0}
+#define PR(set, member, key, form, n, lower, upper) {key, (uint16_t)offsetof(set, member), form, n, lower, upper, 0}
+#define PZ(set, member, key, form, n, lower, upper) {key, (uint16_t)offsetof(set, member), form, n, lower, upper, 1}
 
-// The ranges of the real fields. Lengths of the graphic and bond dialogs: 0.01 to 100 mm; the
-// print offsets +-1000 mm, the print factor 0.01 to 100; the angle of the automatic bonds 0.000001
-// to 90 degrees, stored in radians as its dialog turns it; the directions as their dialogs store
-// them. Sizes and positions that no dialog bounds keep within the reach of a drawing.
+// The ranges a settings file may give the fields. Lengths of the graphic and bond dialogs: 0.01 to
+// 100 mm; the print offsets +-1000 mm, the print factor 0.01 to 100; the angle of the automatic
+// bonds 0.000001 to 90 degrees, stored in radians as its dialog turns it; the directions as their
+// dialogs store them; the calibration what measuring a rectangle of a few hundred pixels as 1 to
+// 1000 mm can give (0.1 to 1000 pixels per mm), or 0 for the display's own. Sizes and positions
+// that no dialog bounds keep within the reach of a drawing. The integers: switches 0 or 1, the
+// choices of their radio buttons, palette indices (176 entries, bytes for the graphic colours),
+// the font dialog's weights and percentages, the 3D effects' percentages 1 to 999; the border of
+// the automatic scrolling up to 1000 mm and the shell font's height up to 200 pixels, where no
+// dialog sets them.
 constexpr double Coordinate = DrawingReach, Size = 2.0 * DrawingReach;
 constexpr double Turn = 6.2831855f;   // 2 pi as the dialogs' floats hold it
 constexpr double DegreeStored = 3.1415929794311523 / 180.0;
 
 const ParameterField GraphicFields[] = {
     PR(GraphicParameterSet, LineWidth, "Line width", FormFloatArray, 1, 0.01, 100),
-    PF(GraphicParameterSet, Ends, "Ends", FormInt16Array, 1),
-    PF(GraphicParameterSet, LineType, "LineType", FormInt16Array, 1),
+    PR(GraphicParameterSet, Ends, "Ends", FormInt16Array, 1, 0, 1),
+    PR(GraphicParameterSet, LineType, "LineType", FormInt16Array, 1, 0, 3),
     PR(GraphicParameterSet, DashSpacing, "DashSpacing", FormFloatArray, 1, 0, 100),
-    PF(GraphicParameterSet, ColorNumber, "ColorNumber", FormByteArray, 1),
+    PR(GraphicParameterSet, ColorNumber, "ColorNumber", FormByteArray, 1, 0, 255),
     PR(GraphicParameterSet, ArrowWidth, "ArrowWidth", FormFloatArray, 1, 0.01, 100),
     PR(GraphicParameterSet, ArrowLength, "ArrowLength", FormFloatArray, 1, 0.01, 100),
     PR(GraphicParameterSet, ArrowShaft, "ArrowShaft", FormFloatArray, 1, 0.01, 100),
     PR(GraphicParameterSet, HiddenSpacing, "HiddenSpacing", FormFloatArray, 1, 0.01, 25),
-    PF(GraphicParameterSet, FillColor, "FillColor", FormByteArray, 1),
+    PR(GraphicParameterSet, FillColor, "FillColor", FormByteArray, 1, 0, 255),
     PR(GraphicParameterSet, RoundRad, "RoundRad", FormFloatArray, 1, 0, Size),
 };
 
@@ -178,53 +187,53 @@ const ParameterField FontFields[] = {
     PF(FontParameterSet, FontNameText2, "FontNameText2", FormFontName, 1),
     PR(FontParameterSet, Height, "Height", FormFloatArray, 4, 0, Size),
     PR(FontParameterSet, Width, "Width", FormFloatArray, 4, 0, Size),
-    PF(FontParameterSet, Weight, "Weight", FormInt16Array, 4),
-    PF(FontParameterSet, Italic, "Italic", FormByteArray, 4),
+    PR(FontParameterSet, Weight, "Weight", FormInt16Array, 4, 0, 1000),
+    PR(FontParameterSet, Italic, "Italic", FormByteArray, 4, 0, 1),
     PR(FontParameterSet, Direction, "Direction", FormFloatArray, 2, 0, Turn),
-    PF(FontParameterSet, WidthRelation, "Width Relation", FormByteArray, 2),
-    PF(FontParameterSet, Proportional, "Proportional", FormInt16Array, 2),
-    PF(FontParameterSet, Kerning, "Kerning", FormByteArray, 2),
-    PF(FontParameterSet, IndexHeight, "Index Height", FormByteArray, 2),
-    PF(FontParameterSet, ShiftSuper, "Shift Super", FormByteArray, 2),
-    PF(FontParameterSet, ShiftSub, "Shift Sub", FormByteArray, 2),
+    PR(FontParameterSet, WidthRelation, "Width Relation", FormByteArray, 2, 1, 255),
+    PR(FontParameterSet, Proportional, "Proportional", FormInt16Array, 2, 0, 1),
+    PR(FontParameterSet, Kerning, "Kerning", FormByteArray, 2, 0, 255),
+    PR(FontParameterSet, IndexHeight, "Index Height", FormByteArray, 2, 0, 255),
+    PR(FontParameterSet, ShiftSuper, "Shift Super", FormByteArray, 2, 0, 255),
+    PR(FontParameterSet, ShiftSub, "Shift Sub", FormByteArray, 2, 0, 255),
 };
 
 const ParameterField PrintFields[] = {
-    PF(PrintParameterSet, XPosition, "x-Position", FormInt16Array, 1),
-    PF(PrintParameterSet, YPosition, "y-Position", FormInt16Array, 1),
+    PR(PrintParameterSet, XPosition, "x-Position", FormInt16Array, 1, 0, 3),
+    PR(PrintParameterSet, YPosition, "y-Position", FormInt16Array, 1, 0, 3),
     PR(PrintParameterSet, XShift, "x-Shift", FormFloatArray, 1, -PrintShiftLimit, PrintShiftLimit),
     PR(PrintParameterSet, YShift, "y-Shift", FormFloatArray, 1, -PrintShiftLimit, PrintShiftLimit),
     PR(PrintParameterSet, Faktor, "Faktor", FormFloatArray, 1, 0.01, 100),
-    PF(PrintParameterSet, Colored, "Colored", FormInt16Array, 1),
-    PF(PrintParameterSet, Backgroundtyp, "Backgroundtyp", FormInt16Array, 1),
+    PR(PrintParameterSet, Colored, "Colored", FormInt16Array, 1, 0, 1),
+    PR(PrintParameterSet, Backgroundtyp, "Backgroundtyp", FormInt16Array, 1, 0, 2),
     PF(PrintParameterSet, ShadowColor, "ShadowColor", FormColor, 1),
     PF(PrintParameterSet, HighlightColor, "HighlightColor", FormColor, 1),
-    PF(PrintParameterSet, BackgroundColors, "Background Colors", FormInt16Array, 2),
-    PF(PrintParameterSet, Shadow, "Shadow", FormInt16Array, 1),
-    PF(PrintParameterSet, Highlight, "Highlight", FormInt16Array, 1),
+    PR(PrintParameterSet, BackgroundColors, "Background Colors", FormInt16Array, 2, 0, 175),
+    PR(PrintParameterSet, Shadow, "Shadow", FormInt16Array, 1, 0, 1),
+    PR(PrintParameterSet, Highlight, "Highlight", FormInt16Array, 1, 0, 1),
     PR(PrintParameterSet, ShadowShift, "ShadowShift", FormFloatArray, 1, -100, 100),
-    PF(PrintParameterSet, Portrait, "Portrait", FormInt16Array, 1),
+    PR(PrintParameterSet, Portrait, "Portrait", FormInt16Array, 1, 0, 1),
 };
 
 const ParameterField SystemFields[] = {
-    PF(SystemParameterSet, InfoLine, "InfoLine", FormInt16Array, 1),
-    PF(SystemParameterSet, Beep, "Beep", FormInt16Array, 1),
-    PF(SystemParameterSet, Unit, "Unit", FormInt16Array, 1),
+    PR(SystemParameterSet, InfoLine, "InfoLine", FormInt16Array, 1, 0, 1),
+    PR(SystemParameterSet, Beep, "Beep", FormInt16Array, 1, 0, 1),
+    PR(SystemParameterSet, Unit, "Unit", FormInt16Array, 1, 0, 2),
     PR(SystemParameterSet, AutoPhi, "AutoPhi", FormFloatArray, 1, 0.000001 * DegreeStored, 90 * DegreeStored),
-    PF(SystemParameterSet, Auto_like_Grid, "Auto_like_Grid", FormInt16Array, 1),
+    PR(SystemParameterSet, Auto_like_Grid, "Auto_like_Grid", FormInt16Array, 1, 0, 1),
     PR(SystemParameterSet, AutoDistance, "AutoDistance", FormFloatArray, 1, 0.1, 1000),
-    PF(SystemParameterSet, Atom_like_Text, "Atom_like_Text", FormInt16Array, 1),
-    PF(SystemParameterSet, SubstituteString, "SubstituteString", FormInt16Array, 1),
-    PF(SystemParameterSet, AutoMode_at_Start, "AutoMode_at_Start", FormInt16Array, 1),
-    PF(SystemParameterSet, Keep_PolyMode, "Keep_PolyMode", FormInt16Array, 1),
-    PF(SystemParameterSet, Auto_ShiftMode, "Auto_ShiftMode", FormInt16Array, 1),
+    PR(SystemParameterSet, Atom_like_Text, "Atom_like_Text", FormInt16Array, 1, 0, 1),
+    PR(SystemParameterSet, SubstituteString, "SubstituteString", FormInt16Array, 1, 0, 1),
+    PR(SystemParameterSet, AutoMode_at_Start, "AutoMode_at_Start", FormInt16Array, 1, 0, 1),
+    PR(SystemParameterSet, Keep_PolyMode, "Keep_PolyMode", FormInt16Array, 1, 0, 1),
+    PR(SystemParameterSet, Auto_ShiftMode, "Auto_ShiftMode", FormInt16Array, 1, 0, 1000),
     PR(SystemParameterSet, RadiusFactor, "RadiusFactor", FormFloatArray, 1, 0, Size),
-    PF(SystemParameterSet, FontSize, "FontSize", FormInt16Array, 1),
+    PR(SystemParameterSet, FontSize, "FontSize", FormInt16Array, 1, -200, 200),
     PF(SystemParameterSet, FontName, "FontName", FormString, 1),
 };
 
 const ParameterField GridFields[] = {
-    PF(GridParameterSet, Typ, "Typ", FormInt16Array, 2),
+    PR(GridParameterSet, Typ, "Typ", FormInt16Array, 2, 0, 2),
     PR(GridParameterSet, X0Position, "x-0-position", FormFloatArray, 2, -Coordinate, Coordinate),
     PR(GridParameterSet, Y0Position, "y-0-position", FormFloatArray, 2, -Coordinate, Coordinate),
     PR(GridParameterSet, PointDistance, "PointDistance", FormFloatArray, 2, 0, 1000),
@@ -243,35 +252,37 @@ const ParameterField ColorFields[] = {
     PF(ColorParameterSet, InfoBackground, "InfoBackground", FormColor, 1),
     PF(ColorParameterSet, InfoText, "InfoText", FormColor, 1),
     PF(ColorParameterSet, DlgBackground, "DlgBackground", FormColor, 1),
-    PR(ColorParameterSet, X_Calibration, "X_Calibration", FormFloatArray, 1, 0, 10000),
-    PR(ColorParameterSet, Y_Calibration, "Y_Calibration", FormFloatArray, 1, 0, 10000),
-    PF(ColorParameterSet, Own_Dialog_BkGr, "Own_Dialog_BkGr", FormInt16Array, 1),
-    PF(ColorParameterSet, Own_Control_BkGr, "Own_Control_BkGr", FormInt16Array, 1),
+    PZ(ColorParameterSet, X_Calibration, "X_Calibration", FormFloatArray, 1, 0.1, 1000),
+    PZ(ColorParameterSet, Y_Calibration, "Y_Calibration", FormFloatArray, 1, 0.1, 1000),
+    PR(ColorParameterSet, Own_Dialog_BkGr, "Own_Dialog_BkGr", FormInt16Array, 1, 0, 1),
+    PR(ColorParameterSet, Own_Control_BkGr, "Own_Control_BkGr", FormInt16Array, 1, 0, 1),
 };
 
 const ParameterField ImportExportFields[] = {
-    PF(ImportExportParameterSet, H_C, "H_C", FormInt16Array, 1),
-    PF(ImportExportParameterSet, H_Hetero, "H_Hetero", FormInt16Array, 1),
-    PF(ImportExportParameterSet, Charge, "Charge", FormInt16Array, 1),
-    PF(ImportExportParameterSet, Unknown_to_C, "Unknown_to_C", FormInt16Array, 1),
-    PF(ImportExportParameterSet, C_to_Point, "C_to_Point", FormInt16Array, 1),
-    PF(ImportExportParameterSet, H_to_Point, "H_to_Point", FormInt16Array, 1),
-    PF(ImportExportParameterSet, He_to_Point, "He_to_Point", FormInt16Array, 1),
-    PF(ImportExportParameterSet, d_to_s, "d_to_s", FormInt16Array, 1),
-    PF(ImportExportParameterSet, t_to_s, "t_to_s", FormInt16Array, 1),
-    PF(ImportExportParameterSet, a_to_s, "a_to_s", FormInt16Array, 1),
+    PR(ImportExportParameterSet, H_C, "H_C", FormInt16Array, 1, 0, 1),
+    PR(ImportExportParameterSet, H_Hetero, "H_Hetero", FormInt16Array, 1, 0, 1),
+    PR(ImportExportParameterSet, Charge, "Charge", FormInt16Array, 1, 0, 1),
+    PR(ImportExportParameterSet, Unknown_to_C, "Unknown_to_C", FormInt16Array, 1, 0, 1),
+    PR(ImportExportParameterSet, C_to_Point, "C_to_Point", FormInt16Array, 1, 0, 1),
+    PR(ImportExportParameterSet, H_to_Point, "H_to_Point", FormInt16Array, 1, 0, 1),
+    PR(ImportExportParameterSet, He_to_Point, "He_to_Point", FormInt16Array, 1, 0, 1),
+    PR(ImportExportParameterSet, d_to_s, "d_to_s", FormInt16Array, 1, 0, 1),
+    PR(ImportExportParameterSet, t_to_s, "t_to_s", FormInt16Array, 1, 0, 1),
+    PR(ImportExportParameterSet, a_to_s, "a_to_s", FormInt16Array, 1, 0, 1),
     PR(ImportExportParameterSet, Ang_to_mm, "Ang_to_mm", FormFloatArray, 1, 1e-06, 100),
-    PF(ImportExportParameterSet, Persp_SS, "Persp_SS", FormInt16Array, 1),
-    PF(ImportExportParameterSet, Persp_BG, "Persp_BG", FormInt16Array, 1),
-    PF(ImportExportParameterSet, Persp_BP, "Persp_BP", FormInt16Array, 1),
-    PF(ImportExportParameterSet, Persp_XY, "Persp_XY", FormInt16Array, 1),
-    PF(ImportExportParameterSet, Persp_H, "Persp_H", FormInt16Array, 1),
-    PF(ImportExportParameterSet, Bondtyp_to_z, "Bondtyp_to_z", FormInt16Array, 1),
-    PF(ImportExportParameterSet, Persp_Werte, "Persp_Werte", FormInt16Array, 8),
-    PF(ImportExportParameterSet, HPGL_ColorTable, "HPGL_ColorTable", FormInt16Array, 9),
+    PR(ImportExportParameterSet, Persp_SS, "Persp_SS", FormInt16Array, 1, 0, 1),
+    PR(ImportExportParameterSet, Persp_BG, "Persp_BG", FormInt16Array, 1, 0, 1),
+    PR(ImportExportParameterSet, Persp_BP, "Persp_BP", FormInt16Array, 1, 0, 1),
+    PR(ImportExportParameterSet, Persp_XY, "Persp_XY", FormInt16Array, 1, 0, 1),
+    PR(ImportExportParameterSet, Persp_H, "Persp_H", FormInt16Array, 1, 0, 3),
+    PR(ImportExportParameterSet, Bondtyp_to_z, "Bondtyp_to_z", FormInt16Array, 1, 0, 1),
+    PR(ImportExportParameterSet, Persp_Werte, "Persp_Werte", FormInt16Array, 8, 1, 999),
+    PR(ImportExportParameterSet, HPGL_ColorTable, "HPGL_ColorTable", FormInt16Array, 9, 0, 255),
 };
 
 #undef PF
+#undef PR
+#undef PZ
 
 template <size_t N>
 constexpr uint8_t CountOf(const ParameterField (&)[N]) { return (uint8_t)N; }
@@ -326,6 +337,30 @@ void ParameterSetsInit() {
     std::memcpy(info->Current, info->Shadow, info->Size);
   }
   PreviousGrid = GridParameters;
+}
+
+void ParameterSetUsableKeep(uint8_t group_bit, const void* before) {
+  const ParameterSetInfo* info = ParameterSetFor(group_bit);
+  if (!info) return;
+  uint8_t* set = static_cast<uint8_t*>(info->Current);
+  const uint8_t* old = static_cast<const uint8_t*>(before);
+  for (int i = 0; i < info->FieldCount; ++i) {
+    const ParameterField& f = info->Fields[i];
+    if (f.Form != FormFloatArray && f.Form != FormDoubleArray) continue;
+    const size_t size = f.Form == FormFloatArray ? 4 : 8;
+    for (int k = 0; k < f.Count; ++k) {
+      uint8_t* at = set + f.Offset + size * k;
+      double v;
+      if (size == 4) {
+        float x;
+        std::memcpy(&x, at, 4);
+        v = x;
+      } else {
+        std::memcpy(&v, at, 8);
+      }
+      if (!ParameterValueUsable(v)) std::memcpy(at, old + f.Offset + size * k, size);
+    }
+  }
 }
 
 void ParametersToShadows(uint8_t group_mask) {

@@ -253,24 +253,28 @@ enum ParamForm : uint8_t {
 };
 
 // One keyed field of a set: its settings key, byte offset in the set, form and value count, and
-// for the real forms the range of its values: what its dialog allows (a length in mm, an angle as
-// stored), or for a field that no dialog bounds, the reach of a drawing.
+// for the numeric forms the range of its values that a settings file may give it: what its dialog
+// or command can produce (a length in mm, an angle as stored, a switch 0 or 1), or for a field that
+// none bounds, what keeps every computation with it working. ZeroToo: 0 is taken besides the
+// range (a calibration of 0 stands for the display's own).
 struct ParameterField {
   const char* Key;
   uint16_t Offset;
   ParamForm Form;
   uint8_t Count;
   double Lower, Upper;
+  uint8_t ZeroToo;
 };
 // The range of the print offsets (x-Shift, y-Shift), mm: the print dialog's, and where the print
 // layout's alignments place a drawing at most.
 constexpr float PrintShiftLimit = 1000.0f;
-// Whether v lies within the range of the real field f (a NaN does not); a float field compares
-// as the floats that its dialog stores.
-inline bool ParameterValueHeld(const ParameterField& f, double v) {
-  if (f.Form == FormFloatArray) return (float)v >= (float)f.Lower && (float)v <= (float)f.Upper;
-  return v >= f.Lower && v <= f.Upper;
-}
+// The reach of a set's real in a drawing, whatever its dialog allows: twice the reach of a
+// drawing (model/record_finite.h), the largest size or span a record holds. Every length, factor,
+// percentage and angle within it keeps every computation that uses it finite.
+constexpr float ParameterReach = 2.0e6f;
+// Whether a real of a set is one the program can use: finite and within ParameterReach (a NaN is
+// not). The drawing reader takes every set whose keyed reals are all usable, as they stand.
+inline bool ParameterValueUsable(double v) { return v >= -ParameterReach && v <= ParameterReach; }
 
 // One set: tag, size, settings section, group bit, its change flag and its three copies, and its
 // keyed fields in layout order (fields without a key are absent).
@@ -294,6 +298,10 @@ const ParameterSetInfo* ParameterSetFor(uint8_t group_bit);
 // Start-up: each built-in default into its file copy and from there into the current set (graphic,
 // bond, colour, font, print, system, grid), then the current grids into PreviousGrid.
 void ParameterSetsInit();
+// Puts back into the current set of the group every keyed real that is not usable
+// (ParameterValueUsable) from before, a copy of that set made before a command wrote it: what a
+// command takes into a set stays what a drawing carrying it can open with.
+void ParameterSetUsableKeep(uint8_t group_bit, const void* before);
 // Whole-set byte copies by group mask: current sets into their file copies, and back.
 void ParametersToShadows(uint8_t group_mask);
 void ParametersFromShadows(uint8_t group_mask);

@@ -429,7 +429,8 @@ static bool MayCarry(const ObjectRecord& r, int entry) {
   return true;
 }
 
-void ParametersTake(const ParameterSelection* selection, uint16_t object_index) {
+// The entries of the selection taken from the records into the current sets.
+static void EntriesTake(const ParameterSelection* selection, uint16_t object_index) {
   // The entries still wanted, in order; each record takes what it carries and leaves the rest.
   int wanted[ParameterSelectionEntries];
   int n = 0;
@@ -452,4 +453,17 @@ void ParametersTake(const ParameterSelection* selection, uint16_t object_index) 
     }
     n = left;
   }
+}
+
+void ParametersTake(const ParameterSelection* selection, uint16_t object_index) {
+  // A record within the reach can still give a length beyond it (a head along a stretched
+  // matrix, a second font a hundred times the first): such a value is not taken, the set keeps
+  // the one it had, so that every drawing saved with the sets opens with them again.
+  const GraphicParameterSet graphic = GraphicParameters;
+  const BondParameterSet bond = BondParameters;
+  const FontParameterSet font = FontParameters;
+  EntriesTake(selection, object_index);
+  ParameterSetUsableKeep(ParamGroupGraphic, &graphic);
+  ParameterSetUsableKeep(ParamGroupBond, &bond);
+  ParameterSetUsableKeep(ParamGroupFont, &font);
 }

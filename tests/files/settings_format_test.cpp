@@ -67,161 +67,128 @@ TEST_F(SettingsFile, RealsAreWrittenWithAtLeastOneDecimal) {
   }
 }
 
+size_t FieldBytes(const ParameterField& f);
+
+// Each value is read whole: a token between blanks is wholly one number of its kind or none, and
+// an exponent belongs to its number.
 TEST_F(SettingsFile, NumbersFollowTheTokenRule) {
   struct Case {
-    const char* text; int n; int integers; int stop;
-    int signals; const char* got;   // per value: 'v' read, '-' kept
+    const char* text; int n; int integers;
+    int refused; const char* got;   // per value: 'v' read, '-' kept
     double first, second;
   } cases[] = {
-      {"700 700", 4, 1, 0, 0, "vv--", 700, 700},
-      {"700 700;", 4, 1, 0, 1, "vv--", 700, 700},
-      {"12.7", 1, 1, 0, 0, "v", 12, 0},
-      {"abc", 1, 1, 0, 1, "-", 0, 0},
-      {"-", 1, 1, 0, 1, "-", 0, 0},
-      {"1,5", 2, 1, 0, 0, "vv", 1, 5},
-      {"- 4", 2, 1, 0, 1, "-v", 0, 4},    // the next value is still read
-      {"- 4", 2, 1, 1, 1, "--", 0, 0},    // colours stop at the first failure
-      {"10 20 ", 3, 1, 1, 1, "vv-", 10, 20},
-      {"2.5e1x 3", 2, 0, 0, 0, "vv", 25, 1},   // a value's run ends at the "e"; "1" is the next
-      {"1 2 3 4 5", 2, 1, 0, 0, "vv", 1, 2},   // values beyond n are ignored
+      {"700 700", 4, 1, 0, "vv--", 700, 700},
+      {"700\t700 ", 2, 1, 0, "vv", 700, 700},
+      {"700 700;", 4, 1, 1, "v---", 700, 0},
+      {"12.7", 1, 1, 1, "-", 0, 0},          // no integer
+      {"abc", 1, 1, 1, "-", 0, 0},
+      {"-", 1, 1, 1, "-", 0, 0},
+      {"1,5", 2, 0, 1, "--", 0, 0},          // a decimal comma: no number
+      {"1.5abc", 1, 2, 1, "-", 0, 0},        // trailing text
+      {"6\x13" "5", 1, 2, 1, "-", 0, 0},     // a control byte among the digits
+      {"- 4", 2, 1, 1, "-v", 0, 4},
+      {"1e1 2e0 3.5 4.5E0", 4, 2, 0, "vvvv", 10, 2},   // four numbers, 10, 2, 3.5 and 4.5
+      {"2.5e1x 3", 2, 0, 1, "-v", 0, 3},
+      {"1 2 3 4 5", 2, 1, 0, "vv", 1, 2},    // values beyond n are not read
       // A real is a finite decimal number; anything else strtod takes is no number.
-      {"nan", 1, 0, 0, 1, "-", 0, 0},        // words are passed as any text between values
-      {"inf 2", 2, 0, 0, 0, "v-", 2, 0},
-      {"-nan 2", 2, 0, 0, 1, "-v", 0, 2},
-      {"-inf 2", 2, 0, 0, 1, "-v", 0, 2},
-      {"-Infinity 2", 2, 0, 0, 1, "-v", 0, 2},
-      {"0x1p3 2", 2, 0, 0, 1, "-v", 0, 2},
-      {"0x10 2", 2, 0, 0, 1, "-v", 0, 2},
-      {"1e999 2", 2, 0, 0, 1, "-v", 0, 2},
-      {"-1e999", 1, 0, 0, 1, "-", 0, 0},
+      {"nan", 1, 0, 1, "-", 0, 0},
+      {"inf 2", 2, 0, 1, "-v", 0, 2},
+      {"-Infinity 2", 2, 0, 1, "-v", 0, 2},
+      {"0x1p3 2", 2, 0, 1, "-v", 0, 2},
+      {"0x10 2", 2, 0, 1, "-v", 0, 2},
+      {"1e999 2", 2, 0, 1, "-v", 0, 2},
+      {"1e39 2", 2, 2, 1, "-v", 0, 2},      // no float
+      {"99999999999", 1, 1, 1, "-", 0, 0},  // beyond the conversion's 32 bits
   };
   for (auto& c : cases) {
     double values[8] = {};
     bool present[8];
-    EXPECT_EQ(c.signals, SettingsNumbersParse(c.text, c.n, c.integers, c.stop, values, present)) << c.text;
+    EXPECT_EQ(c.refused, SettingsNumbersParse(c.text, c.n, c.integers, values, present)) << c.text;
     for (int i = 0; i < c.n; ++i) EXPECT_EQ(c.got[i] == 'v', present[i]) << c.text << " value " << i;
     EXPECT_EQ(c.first, present[0] ? values[0] : 0) << c.text;
     EXPECT_EQ(c.second, c.n > 1 && present[1] ? values[1] : 0) << c.text;
   }
 }
 
-TEST_F(SettingsFile, ValuesReadLenientlyFromTheFile) {
-  FileText(
-      "[FontParameters]\r\nWeight=700 700;\r\nItalic=\r\n"
-      "[GraphicParameters]\r\nEnds=12.7\r\nLineType=-\r\n"
-      "[PrintParameters]\r\nShadowColor=300 20 10\r\nHighlightColor=10 20\r\nBackground Colors=1,5\r\n");
-  FontParameterSet& font = ParameterShadows.FontParameters;
-  font.Weight[2] = font.Weight[3] = 111;
-  font.Weight[0] = 1;
-  IniInt16Array(At, "FontParameters", "Weight", font.Weight, 4, 0);
-  EXPECT_EQ(700, font.Weight[0]);
-  EXPECT_EQ(700, font.Weight[1]);
-  EXPECT_EQ(111, font.Weight[3]);
-  EXPECT_EQ(1u, Signals());
-  uint8_t italic[4] = {9, 9, 9, 9};
-  EXPECT_EQ(0, IniByteArray(At, "FontParameters", "Italic", italic, 4, 0));
-  EXPECT_EQ(0, IniByteArray(At, "FontParameters", "Absent", italic, 4, 0));
-  EXPECT_EQ(9, italic[0]);
-  EXPECT_EQ(1u, Signals());
-
-  GraphicParameterSet& graphic = ParameterShadows.GraphicParameters;
-  graphic.LineType = 3;
-  IniInt16Array(At, "GraphicParameters", "Ends", &graphic.Ends, 1, 0);
-  IniInt16Array(At, "GraphicParameters", "LineType", &graphic.LineType, 1, 0);
-  EXPECT_EQ(12, graphic.Ends);
-  EXPECT_EQ(3, graphic.LineType);
-  EXPECT_EQ(2u, Signals());
-
-  PrintParameterSet& print = ParameterShadows.PrintParameters;
-  IniColor(At, "PrintParameters", "ShadowColor", &print.ShadowColor, 0);
-  IniColor(At, "PrintParameters", "HighlightColor", &print.HighlightColor, 0);
-  IniInt16Array(At, "PrintParameters", "Background Colors", print.BackgroundColors, 2, 0);
-  EXPECT_EQ(RGB(44, 20, 10), print.ShadowColor);
-  EXPECT_EQ(RGB(255, 255, 255), print.HighlightColor);
-  EXPECT_EQ(1, print.BackgroundColors[0]);
-  EXPECT_EQ(5, print.BackgroundColors[1]);
-  EXPECT_EQ(2u, Signals());
-}
-
-// A number that does not fit its field is read like no number: the field keeps its value and a
-// signal sounds, as for an infinity. Floats end at their range, doubles at theirs, integers at
-// the 32 bits of their conversion (within them the low bits are stored).
-TEST_F(SettingsFile, NumbersBeyondTheirFieldsRangeKeepTheField) {
-  const std::string digits41 = "1" + std::string(40, '0'), digits38 = "34" + std::string(37, '0');
-  struct Case {
-    const char* key;   // [FontParameters] Height (float), [GridParameters] Direction (double),
-                       // [FontParameters] Weight (16-bit integer)
-    std::string text;
-    double want[4];    // 9 = kept
-    size_t signals;
-  } cases[] = {
-      {"Height", "1e39 3.5 -1e39 2", {9, 3.5, 9, 2}, 2},   // each whole text passed, as for 1e999
-      {"Height", "3.5e38 1e308 " + digits41 + " -3.5e38", {9, 9, 9, 9}, 4},
-      {"Height", digits38 + " -" + digits38 + " 0.5", {3.4e38, -3.4e38, 0.5, 9}, 0},
-      {"Direction", "1e309 5", {9, 5}, 1},
-      {"Direction", "-" + digits41 + " 2", {-1e40, 2}, 0},
-      {"Weight", "70000 2147483648 -2147483649 99999999999", {4464, 9, 9, 9}, 3},
-      {"Weight", "2147483647 -2147483648 -1 " + digits41, {-1, 0, -1, 9}, 1},
-  };
-  for (const Case& c : cases) {
-    const bool grid = !strcmp(c.key, "Direction");
-    FileText(std::string(grid ? "[GridParameters]\r\n" : "[FontParameters]\r\n") + c.key + "=" + c.text + "\r\n");
-    UiFake.Beeps.clear();
-    double got[4];
-    int n = 4;
-    if (grid) {
-      double* d = ParameterShadows.GridParameters.Direction;
-      d[0] = d[1] = 9;
-      IniDoubleArray(At, "GridParameters", c.key, d, 2, 0);
-      got[0] = d[0], got[1] = d[1], n = 2;
-    } else if (!strcmp(c.key, "Height")) {
-      float* f = ParameterShadows.FontParameters.Height;
-      for (int i = 0; i < 4; ++i) f[i] = 9;
-      IniFloatArray(At, "FontParameters", c.key, f, 4, 0);
-      for (int i = 0; i < 4; ++i) got[i] = f[i];
-    } else {
-      int16_t* w = ParameterShadows.FontParameters.Weight;
-      for (int i = 0; i < 4; ++i) w[i] = 9;
-      IniInt16Array(At, "FontParameters", c.key, w, 4, 0);
-      for (int i = 0; i < 4; ++i) got[i] = w[i];
-    }
-    for (int i = 0; i < n; ++i) EXPECT_DOUBLE_EQ(grid ? c.want[i] : (float)c.want[i], got[i]) << c.text << " value " << i;
-    EXPECT_EQ(c.signals, Signals()) << c.text;
-  }
-}
-
-// A settings file whose reals lie beyond what their dialogs allow (millimetres per Angstrom of
-// 1e30 or 1e-7, a print offset of 5 m, a print factor of 0, a double-bond spacing of a metre, a
-// grid origin 10 km out, beyond the reach of a drawing): reading keeps each such field as it was
-// and sounds one signal for it; the bounds themselves are taken.
-TEST_F(SettingsFile, RealsBeyondTheRangeOfTheirDialogKeepTheField) {
+// A settings file whose values are not wholly numbers, or lie beyond what the program's dialog or
+// command for them can produce, or where none, what keeps every computation working: each such key
+// keeps every field it has, the others are taken, and the read names each refused key once with
+// the range it must lie in, with no tone. The bounds themselves are taken.
+TEST_F(SettingsFile, AValueIsTakenOnlyWholeAndWithinWhatTheProgramProduces) {
   struct Case {
     const char* Section;
     const char* Key;
     const char* Text;
-    const float* Field;
-    float Taken;   // 0: kept
+    const char* Told;   // the refusal's line, null when taken
   } cases[] = {
-      {"Import/ExportParameters", "Ang_to_mm", "1e30", &ParameterShadows.ImportExportParameters.Ang_to_mm, 0},
-      {"Import/ExportParameters", "Ang_to_mm", "1e-7", &ParameterShadows.ImportExportParameters.Ang_to_mm, 0},
-      {"Import/ExportParameters", "Ang_to_mm", "100", &ParameterShadows.ImportExportParameters.Ang_to_mm, 100},
-      {"PrintParameters", "x-Shift", "-5000", &ParameterShadows.PrintParameters.XShift, 0},
-      {"PrintParameters", "x-Shift", "-1000", &ParameterShadows.PrintParameters.XShift, -1000},
-      {"PrintParameters", "Faktor", "0", &ParameterShadows.PrintParameters.Faktor, 0},
-      {"BondParameters", "Double", "1000", &ParameterShadows.BondParameters.Double, 0},
-      {"BondParameters", "Double", "0.01", &ParameterShadows.BondParameters.Double, 0.01f},
-      {"GridParameters", "x-0-position", "1e7", &ParameterShadows.GridParameters.X0Position[0], 0},
+      {"Import/ExportParameters", "Ang_to_mm", "1e30", "Ang_to_mm (1e-06 <-> 100)"},
+      {"Import/ExportParameters", "Ang_to_mm", "1e-7", "Ang_to_mm (1e-06 <-> 100)"},
+      {"Import/ExportParameters", "Ang_to_mm", "1,5", "Ang_to_mm (1e-06 <-> 100)"},
+      {"Import/ExportParameters", "Ang_to_mm", "1.5abc", "Ang_to_mm (1e-06 <-> 100)"},
+      {"Import/ExportParameters", "Ang_to_mm", "6\x13" "5", "Ang_to_mm (1e-06 <-> 100)"},
+      {"Import/ExportParameters", "Ang_to_mm", "100", nullptr},
+      {"Import/ExportParameters", "Ang_to_mm", "1.5e1", nullptr},
+      {"PrintParameters", "x-Shift", "-5000", "x-Shift (-1000 <-> 1000)"},
+      {"PrintParameters", "x-Shift", "-1000", nullptr},
+      {"PrintParameters", "Faktor", "0", "Faktor (0.01 <-> 100)"},
+      {"BondParameters", "Double", "1000", "Double (0.01 <-> 100)"},
+      {"BondParameters", "Double", "0.01", nullptr},
+      {"GridParameters", "x-0-position", "1e7", "x-0-position (-1000000 <-> 1000000)"},
+      {"ColorParameters", "X_Calibration", "1e-30", "X_Calibration (0 oder 0.1 <-> 1000)"},
+      {"ColorParameters", "X_Calibration", "0", nullptr},
+      {"ColorParameters", "X_Calibration", "3.78", nullptr},
+      {"FontParameters", "Height", "1e1 2e0 3.5 4.5E0", nullptr},
+      {"FontParameters", "Weight", "700 700;", "Weight (0 <-> 1000)"},
+      {"FontParameters", "Weight", "70000", "Weight (0 <-> 1000)"},
+      {"FontParameters", "Width Relation", "0 100", "Width Relation (1 <-> 255)"},
+      {"GraphicParameters", "Ends", "12.7", "Ends (0 <-> 1)"},
+      {"GraphicParameters", "LineType", "4", "LineType (0 <-> 3)"},
+      {"PrintParameters", "ShadowColor", "300 20 10", "ShadowColor (0 <-> 255)"},
+      {"PrintParameters", "HighlightColor", "10 20", "HighlightColor (0 <-> 255)"},
+      {"PrintParameters", "Background Colors", "1,5", "Background Colors (0 <-> 175)"},
+      {"SystemParameters", "Unit", "3", "Unit (0 <-> 2)"},
+      {"SystemParameters", "RotationFactor", "0", "RotationFactor (0.001 <-> 1000)"},
+      {"SystemParameters", "RotationFactor", "2.5", nullptr},
+      {"SystemParameters", "DepthCueing", "70 50 150 50", "DepthCueing (0 <-> 100)"},
+      {"SystemParameters", "RotationSkips", "-1", "RotationSkips (0 <-> 1000)"},
+      {"Import/ExportParameters", "Persp_Werte", "50 1000", "Persp_Werte (1 <-> 999)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Key << "=" << c.Text);
     ParameterSetsInit();
-    const float before = *c.Field;
+    LooseSettingsInit();
+    ParameterShadows.ImportExportParameters = ImportExportParametersAtStart;
+    // The bytes of the key's field in its set's file copy, or the loose settings.
+    auto field = [&]() {
+      for (const ParameterSetInfo& info : ParameterSetTable)
+        for (int f = 0; f < info.FieldCount; ++f)
+          if (!strcmp(info.Section, c.Section) && !strcmp(info.Fields[f].Key, c.Key))
+            return std::string((const char*)info.Shadow + info.Fields[f].Offset, FieldBytes(info.Fields[f]));
+      return std::string((const char*)&RotationFactor, 4) + std::string((const char*)DepthCueing, 16) +
+             std::string((const char*)&RotationSkips, 2);
+    };
+    const std::string before = field();
     FileText(std::string("[") + c.Section + "]\r\n" + c.Key + "=" + c.Text + "\r\n");
     UiFake.Beeps.clear();
     ASSERT_EQ(1, SettingsFileIO(0, 0, 0));
-    EXPECT_EQ(c.Taken ? c.Taken : before, *c.Field);
-    EXPECT_EQ(c.Taken ? 0u : 1u, Signals());
+    EXPECT_EQ(SettingsRefusalsText(ParamGroupsAll), c.Told ? std::string("\n") + c.Told : std::string());
+    EXPECT_EQ(field() == before, c.Told != nullptr) << "kept when refused, else taken";
+    EXPECT_EQ(0u, Signals());
   }
+  // The four numbers of a height with exponents.
+  FileText("[FontParameters]\r\nHeight=1e1 2e0 3.5 4.5E0\r\n");
+  ASSERT_EQ(1, SettingsFileIO(0, 0, 0));
+  const float* h = ParameterShadows.FontParameters.Height;
+  EXPECT_EQ(h[0], 10.0f);
+  EXPECT_EQ(h[1], 2.0f);
+  EXPECT_EQ(h[2], 3.5f);
+  EXPECT_EQ(h[3], 4.5f);
+  // Several keys refused in one read: each named once, in the file's order of the sets.
+  FileText("[BondParameters]\r\nDouble=1000\r\nTriple=abc\r\n[PrintParameters]\r\nx-Shift=-5000\r\n");
+  ASSERT_EQ(1, SettingsFileIO(0, 0, 0));
+  EXPECT_EQ(SettingsRefusalsText(ParamGroupsAll),
+            "\nDouble (0.01 <-> 100)\nTriple (0.01 <-> 100)\nx-Shift (-1000 <-> 1000)");
+  EXPECT_EQ(SettingsRefusalsText(ParamGroupPrint), "\nx-Shift (-1000 <-> 1000)");
 }
 
 TEST_F(SettingsFile, FontFormsKeepFacesWithBlanks) {
@@ -243,9 +210,10 @@ TEST_F(SettingsFile, FontFormsKeepFacesWithBlanks) {
   EXPECT_STREQ("Times New Roman", font.lfFaceName);
   IniLogFont(At, "F", "B", &font, 0);
   EXPECT_STREQ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcde", font.lfFaceName);
-  IniLogFont(At, "F", "C", &font, 0);   // the fields after the last number read keep theirs
-  EXPECT_EQ(-16, font.lfHeight);
-  EXPECT_EQ(5, font.lfWidth);
+  SettingsRefusalsClear();
+  IniLogFont(At, "F", "C", &font, 0);   // not 13 whole numbers: nothing taken
+  EXPECT_EQ(-20, font.lfHeight);
+  EXPECT_EQ(0, font.lfWidth);
   EXPECT_EQ(400, font.lfWeight);
   EXPECT_STREQ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcde", font.lfFaceName);
   FontFaceRecord face = FontParametersDefault.FontNameAtom1;
@@ -261,6 +229,18 @@ TEST_F(SettingsFile, FontFormsKeepFacesWithBlanks) {
   EXPECT_STREQ("Arial", face.FaceName);
   EXPECT_TRUE(zeros_behind(face.FaceName));
   EXPECT_EQ(0u, Signals());   // the font forms never signal
+  EXPECT_EQ(SettingsRefusalsText(ParamGroupsAll), "\nC (13 ganze Zahlen und ein Name)\nE (0 <-> 255 und ein Name)");
+  // A number with a decimal comma or text after its digits, or a byte beyond 255: nothing taken.
+  FileText("[F]\r\nA=-20 0 0 0 400 1 0 0 0 3 2 1 18x Arial\r\nB=-20 0 0 0 400 1,5 0 0 0 3 2 1 18 Arial\r\n"
+           "C=-20 0 0 0 400 1 0 0 0 3 2 1 300 Arial\r\nD=300 Arial\r\n");
+  SettingsRefusalsClear();
+  for (const char* key : {"A", "B", "C"}) IniLogFont(At, "F", key, &font, 0);
+  IniFontName(At, "F", "D", &face, 0);
+  EXPECT_STREQ("Arial", font.lfFaceName);
+  EXPECT_EQ(18, font.lfPitchAndFamily);
+  EXPECT_EQ(2, face.PitchAndFamily);
+  EXPECT_EQ(SettingsRefusalsText(ParamGroupsAll), "\nA (13 ganze Zahlen und ein Name)\nB (13 ganze Zahlen und ein Name)"
+                                                  "\nC (13 ganze Zahlen und ein Name)\nD (0 <-> 255 und ein Name)");
 }
 
 TEST_F(SettingsFile, BuiltInsWriteTheGoldenFile) {
@@ -294,8 +274,13 @@ void KeyedFieldsFill() {
       void* at = set + field.Offset;
       for (int i = 0; i < field.Count; ++i, ++serial) {
         switch (field.Form) {
-          case FormInt16Array: ((int16_t*)at)[i] = (int16_t)(serial * 37 - 900); break;
-          case FormByteArray: ((uint8_t*)at)[i] = (uint8_t)(serial * 7); break;
+          // Integers of their own within the range of their field.
+          case FormInt16Array:
+            ((int16_t*)at)[i] = (int16_t)(field.Lower + (serial * 37) % (int)(field.Upper - field.Lower + 1));
+            break;
+          case FormByteArray:
+            ((uint8_t*)at)[i] = (uint8_t)(field.Lower + (serial * 7) % (int)(field.Upper - field.Lower + 1));
+            break;
           // A value of its own for each real, within the range of its field.
           case FormFloatArray: ((float*)at)[i] = (float)(field.Lower + (field.Upper - field.Lower) * (1 + serial % 89) / 100); break;
           case FormDoubleArray: ((double*)at)[i] = field.Lower + (field.Upper - field.Lower) * (1 + serial % 89) / 100; break;
@@ -387,8 +372,8 @@ TEST_F(SettingsFile, EveryKeyedFieldSurvivesARoundTrip) {
 
 TEST_F(SettingsFile, OldSpellingOfXPositionIsReadButNeverWritten) {
   struct { const char* section; int16_t expected; } cases[] = {
-      {"[PrintParameters]\r\nx-Posistion=5\r\n", 5},
-      {"[PrintParameters]\r\nx-Position=7\r\nx-Posistion=5\r\n", 7},
+      {"[PrintParameters]\r\nx-Posistion=1\r\n", 1},
+      {"[PrintParameters]\r\nx-Position=3\r\nx-Posistion=1\r\n", 3},
   };
   for (auto& c : cases) {
     FileText(c.section);
@@ -401,12 +386,12 @@ TEST_F(SettingsFile, OldSpellingOfXPositionIsReadButNeverWritten) {
   WritePrivateProfileStringA(nullptr, nullptr, nullptr, FileSelection.FullPath);
   std::string over = TempFolder::Read(FileSelection.FullPath);
   EXPECT_EQ(std::string::npos, over.find("x-Posistion"));
-  EXPECT_NE(std::string::npos, over.find("x-Position=7\r\n"));
+  EXPECT_NE(std::string::npos, over.find("x-Position=3\r\n"));
   UseFile("neu.ini");
   SettingsFileIO(1, 0, 0);
   std::string text = TempFolder::Read(FileSelection.FullPath);
   EXPECT_EQ(std::string::npos, text.find("x-Posistion"));
-  EXPECT_NE(std::string::npos, text.find("x-Position=7\r\n"));
+  EXPECT_NE(std::string::npos, text.find("x-Position=3\r\n"));
 }
 
 TEST_F(SettingsFile, CommentLineBreaksAreWrittenAsBlanks) {
@@ -424,7 +409,7 @@ TEST_F(SettingsFile, CommentLineBreaksAreWrittenAsBlanks) {
 TEST_F(SettingsFile, HeaderOnlyReadTakesNothingButTheComment) {
   FileText(
       "[Header]\r\nComment=Eine Beschreibung\r\n[Paths]\r\nGraphicPath=D:\\X\r\n"
-      "[GraphicParameters]\r\nEnds=5\r\n[SystemParameters]\r\nRotationSkips=77\r\n");
+      "[GraphicParameters]\r\nEnds=0\r\n[SystemParameters]\r\nRotationSkips=77\r\n");
   strcpy(Paths.GraphicPath, "C:\\Alt");
   SettingsFileIO(0, 1, 1);
   EXPECT_STREQ("Eine Beschreibung", FileHeaderBlock.Comment);
@@ -434,7 +419,7 @@ TEST_F(SettingsFile, HeaderOnlyReadTakesNothingButTheComment) {
   // The full read with [Paths] takes all of it, loose settings included.
   SettingsFileIO(0, 0, 1);
   EXPECT_STREQ("D:\\X", Paths.GraphicPath);
-  EXPECT_EQ(5, ParameterShadows.GraphicParameters.Ends);
+  EXPECT_EQ(0, ParameterShadows.GraphicParameters.Ends);
   EXPECT_EQ(77, RotationSkips);
 }
 

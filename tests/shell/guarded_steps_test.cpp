@@ -690,7 +690,6 @@ TEST_F(GuardedSteps, TheSessionEndsWhateverTheUpdateQuestionOfAnEmbeddedDrawingA
 
 namespace {
 
-const char DamagedText[] = "Fehler bei Grafikobjekt, QVZ-Datei ist fehlerhaft";
 
 // The save dialog answered with this path and "nur selektierte Objekte" ticked.
 std::string SelectedOnlyPath;
@@ -738,9 +737,9 @@ TEST_F(GuardedSteps, ASaveOfTheSelectionWritesItWhateverTheUnselectedObjectsHold
 }
 
 // A drawing file that carries the grid's set with a direction (a double) that is no number,
-// dropped on the window: one message of a damaged drawing, and neither the grid nor its file copy
-// takes anything of it.
-TEST_F(GuardedSteps, AGridDirectionThatIsNoNumberMakesTheDrawingDamaged) {
+// dropped on the window: one message names the grid's set, which is left out (neither the grid
+// nor its file copy takes anything of it), and the drawing's objects come in.
+TEST_F(GuardedSteps, AGridDirectionThatIsNoNumberLeavesTheGridsSetOut) {
   TempFolder folder;
   Ring(40, 30);
   Done();
@@ -765,7 +764,9 @@ TEST_F(GuardedSteps, AGridDirectionThatIsNoNumberMakesTheDrawingDamaged) {
   BuffersUnlock();
   FilesDrop(Frame, {file}, {300, 200});
   BuffersLock();
-  EXPECT_EQ(Boxes(), std::vector<std::string>{DamagedText});
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Parameter der Zeichnung nicht \xfc" "bernommen (ein Wert ist unbrauchbar): "
+                                               "Rasterparameter"});
+  EXPECT_EQ(ObjectBuffer.Count, 12);
   EXPECT_EQ(0, memcmp(&GridParameters, &current, sizeof current));
   EXPECT_EQ(0, memcmp(&ParameterShadows.GridParameters, &copy, sizeof copy));
 }

@@ -1012,8 +1012,8 @@ TEST_F(UndoKeptTest, ADrawingAcrossTheWholeReachCanBeViewedPrintedDrawnInSavedAn
   EXPECT_EQ(Live(), drawn);
 }
 
-// A drawing that holds a number that is not finite all the same (planted in memory: an atom's x,
-// then a double-bond spacing of the current sets): Speichern into its file and Speichern unter a
+// A drawing that holds a number that is not finite all the same (an atom's x planted in memory):
+// Speichern into its file and Speichern unter a
 // new name say once which bounds it lies beyond (not that a file is damaged) and write nothing,
 // the old file stays byte for byte and the drawing still counts as changed. Put right, Speichern
 // writes it.
@@ -1025,12 +1025,10 @@ TEST_F(UndoKeptTest, NoSaveWritesADrawingThatOeffnenWouldRefuse) {
   for (int i = 1; i <= ObjectBuffer.Count && !atom; ++i)
     if (Rec(i).Type == ObjAtom) atom = i;
   ASSERT_NE(atom, 0);
-  const float x = Rec(atom).Atom.OriginX, spacing = BondParameters.Double;
-  for (int planted = 0; planted < 2; ++planted) {
-    SCOPED_TRACE(planted ? "the double-bond spacing not a number" : "an atom at x infinite");
-    if (planted) BondParameters.Double = std::numeric_limits<float>::quiet_NaN();
-    else Rec(atom).Atom.OriginX = std::numeric_limits<float>::infinity();
-    const std::string told = planted ? std::string(RangeLead) + "\n (0.01 <-> 100.00) " : ReachRefused;
+  const float x = Rec(atom).Atom.OriginX;
+  {
+    Rec(atom).Atom.OriginX = std::numeric_limits<float>::infinity();
+    const std::string told = ReachRefused;
     UiFake.Boxes.clear();
     Command(CmdSave);
     EXPECT_EQ(Boxes(), std::vector<std::string>{told});
@@ -1041,7 +1039,6 @@ TEST_F(UndoKeptTest, NoSaveWritesADrawingThatOeffnenWouldRefuse) {
     EXPECT_EQ(Boxes(), std::vector<std::string>{told});
     EXPECT_FALSE(TempFolder::Exists(other));
     Rec(atom).Atom.OriginX = x;
-    BondParameters.Double = spacing;
   }
   Command(CmdSave);
   EXPECT_EQ(Boxes(), std::vector<std::string>{});
@@ -1073,81 +1070,6 @@ TEST_F(UndoKeptTest, RueckgaengigRestoresTheUndoStateWhateverItHolds) {
   EXPECT_TRUE(planted);
   for (int i = 1; i <= ObjectBuffer.Count; ++i)
     if (Rec(i).Type == ObjAtom && Rec(i).Atom.OriginX == 3 * DrawingReach) Rec(i).Atom.OriginX = x;
-}
-
-// The stream with the f32 at offset of its parameter set section tag ("/F/", "/B/" ...) set.
-std::string WithSetFloat(std::string bytes, const char* tag, size_t offset, float value) {
-  const size_t at = bytes.find(tag, 5);
-  EXPECT_NE(at, std::string::npos) << tag;
-  if (at != std::string::npos) FloatPut(bytes, at + 3 + 2 + offset, value);
-  return bytes;
-}
-
-// Benzol whose stored font set has an infinite atom font height, or whose bond set a double-bond
-// spacing that is not a number or a metre wide, or whose print set a factor of 0 (below what the
-// print dialog allows), dropped on the window, opened with "Parametersatz mit einlesen",
-// opened after Neu and pasted: one message of a damaged drawing, the drawing on screen stays, and
-// neither the current parameter sets nor their file copies take anything of it. What is drawn
-// and saved afterwards opens again.
-TEST_F(UndoKeptTest, ADrawingWhoseParameterSetIsDamagedIsADamagedDrawing) {
-  const std::string benzol = TempFolder::Read(Samples + "Benzol.qvz");
-  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
-  struct Damage {
-    const char* Name;
-    std::string Bytes;
-  } damages[] = {{"font height infinite", WithSetFloat(benzol, "/F/", 380, inf)},
-                 {"double-bond spacing not a number", WithSetFloat(benzol, "/B/", 8, nan)},
-                 {"double-bond spacing of a metre", WithSetFloat(benzol, "/B/", 8, 1000)},
-                 {"print factor 0", WithSetFloat(benzol, "/D/", 16, 0)}};
-  enum Path { Dropped, OpenedWithSets, OpenedAfterNew, Pasted };
-  BenzolWithoutItsCircle();
-  for (const Damage& d : damages)
-    for (Path path : {Dropped, OpenedWithSets, OpenedAfterNew, Pasted}) {
-      SCOPED_TRACE(testing::Message() << d.Name << ", path " << path);
-      if (path == OpenedAfterNew) {
-        UiFake.Answers = {IDNO};
-        Command(CmdNew);
-      }
-      Painted();
-      const std::string before = DrawingNow();
-      const FontParameterSet font = FontParameters;
-      const BondParameterSet bond = BondParameters;
-      const ParameterShadowSets shadows = ParameterShadows;
-      const std::string file = folder_.Write("beschaedigt.qvz", d.Bytes);
-      UiFake.Boxes.clear();
-      UiFake.Answers = {IDNO};   // not saved first
-      if (path == Dropped) {
-        BuffersUnlock();
-        FilesDrop(Frame, {file}, {300, 200});
-        BuffersLock();
-      } else if (path == Pasted) {
-        ClipboardPut(AppState.ClipFormat, d.Bytes);
-        Command(CmdPaste);
-      } else {
-        Answers.push_back({file, 0, false, true});
-        Command(CmdOpen);
-      }
-      std::vector<std::string> boxes = Boxes();
-      boxes.erase(std::remove_if(boxes.begin(), boxes.end(),
-                                 [](const std::string& b) { return b.rfind("Ge\xe4nderte Zeichnung", 0) == 0; }),
-                  boxes.end());   // the save question
-      for (std::string& b : boxes) b = b.substr(0, strlen(DamagedText));
-      EXPECT_EQ(boxes, std::vector<std::string>{DamagedText});
-      EXPECT_TRUE(DrawingNow() == before);
-      EXPECT_EQ(memcmp(&font, &FontParameters, sizeof font), 0);
-      EXPECT_EQ(memcmp(&bond, &BondParameters, sizeof bond), 0);
-      EXPECT_EQ(memcmp(&shadows, &ParameterShadows, sizeof shadows), 0);
-    }
-  // A double bond added now, Speichern unter and Öffnen: the drawing opens.
-  MolBond(MolAtom(20, 20, "C"), MolAtom(30, 20, "C"), BondDouble);
-  const std::string saved = folder_.File("danach.qvz");
-  Answers.push_back({saved, 0, false});
-  Command(CmdSaveAs);
-  UiFake.Answers = {IDNO};
-  Answers.push_back({saved, 0, false, true});
-  Command(CmdOpen);
-  for (const std::string& b : Boxes()) EXPECT_NE(b, DamagedText);
-  EXPECT_EQ(Live(), 3);
 }
 
 // Exportieren of a drawing that holds an atom at an infinite x or a depth that is no number

@@ -56,9 +56,11 @@ qv_prefix_fonts() {
   local fonts
   fonts="$(dirname "$WINEPREFIX")/fonts"
   [ -d "$WINEPREFIX/drive_c/windows/Fonts" ] || return 0
+  # (Only fonts of the user's own build, from a folder that nobody else may write in.)
+  qv_tree_check "$fonts" "$(basename "$0" .sh)" || return 1
   local f
   for f in "$fonts"/*.ttf; do
-    [ -f "$f" ] || continue
+    [ -f "$f" ] && [ ! -L "$f" ] || continue
     local to
     to="$WINEPREFIX/drive_c/windows/Fonts/$(basename "$f")"
     # A new file, never a write into one that may be a hard link of another prefix's.
@@ -75,7 +77,7 @@ qv_prefix_prepare() {
   qv_tree_check "$WINEPREFIX" "$(basename "$0" .sh)" || return 1
   qv_tree_check "$template" "$(basename "$0" .sh)" || return 1
   if [ -f "$WINEPREFIX/.qorvanta-ready" ]; then
-    qv_prefix_fonts
+    qv_prefix_fonts || return 1
     return 0
   fi
   qv_lock_ready "$template.lock" || return 1
@@ -101,7 +103,7 @@ qv_prefix_prepare() {
     wine regedit /S "$WINEPREFIX/qv-graphics.reg" >/dev/null 2>&1
     wineserver -w || true
   fi
-  qv_prefix_fonts
+  qv_prefix_fonts || return 1
   touch "$WINEPREFIX/.qorvanta-ready"
 }
 

@@ -4,6 +4,10 @@
 # Sourced by xvfb_env.sh; the steps use $build (the build folder) and $art (the artefacts folder),
 # and run under the X server's $DISPLAY.
 
+# (Whether a process runs, as the scripts tell it: _qv_alive, which takes a process that has ended
+# and is not waited for yet for ended.)
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/wine-prefix.sh"
+
 # The probe's answer without carriage returns, its texts (code page 1252) in UTF-8 like the
 # scripts' own (see probe.cpp for its verbs).
 probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r' | iconv -f CP1252 -t UTF-8; }
@@ -90,7 +94,7 @@ wait_no_window() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 wait_dialogs() { [ "$(probe count "$1")" = "$2" ]; }
 wait_text() { [ "$(probe text "$1" "$2")" = "$3" ]; }
 wait_file() { [ -s "$1" ] && { [ $# -lt 2 ] || grep -qF -- "$2" "$1" 2>/dev/null; }; }
-wait_ended() { ! kill -0 "$1" 2>/dev/null; }
+wait_ended() { ! _qv_alive "$1"; }
 wait_true() { "$@"; }
 wait_focus() { [ "$(probe focus)" = "$1" ]; }
 wait_focus_not() { local f; f=$(probe focus) && [ "$f" != "$1" ]; }
@@ -359,7 +363,7 @@ program_launch() {
 # status) and Wine's last lines. (In the script's own shell: only it can wait for the program.)
 program_why() {
   local state="still runs"
-  kill -0 "$program" 2>/dev/null || { wait "$program"; state="ended with status $?"; }
+  _qv_alive "$program" || { wait "$program"; state="ended with status $?"; }
   program_said="the program $state; Wine's last lines: $(tail -n 3 "$(wine_log)" 2>/dev/null | tr -d '\r' | tr '\n' '|')"
 }
 

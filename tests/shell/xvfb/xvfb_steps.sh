@@ -55,6 +55,8 @@ wait_for() {
     sleep 0.1
   done
   [ -n "$quiet" ] || echo "waited $((tenths / 10)).$((tenths % 10)) s in vain for: $what $*" >&2
+  # (For the line of a step that fails without words of its own: what was waited for last.)
+  wait_in_vain "$what $*"
   [ -z "${QV_WAIT_TRACE:-}" ] || echo "wait_for $what: in vain after $tenths ($(wait_callers))" >&2
   return 1
 }
@@ -343,10 +345,36 @@ work_folder() {
 # Ends the test: says why, keeps a screenshot and the names of the windows there were.
 fail() {
   echo "FAIL: $*"
-  import -window root "$art/failure-$(basename "$0" .sh).png" 2>/dev/null
-  xdotool search --name . getwindowname %@ 2>/dev/null | sort -u | sed 's/^/  window: /'
+  failure_keep
   exit 1
 }
+# The screenshot of a failure and the names of the windows there were.
+failure_keep() {
+  [ -n "${art:-}" ] && import -window root "$art/failure-$(basename "$0" .sh).png" 2>/dev/null
+  xdotool search --name . getwindowname %@ 2>/dev/null | sort -u | sed 's/^/  window: /'
+}
+
+# A step that fails without words of its own where the script ends at the first failure (set -e):
+# one line says which step failed, where (the script's line and the steps that led to it) and
+# what was waited for last in vain, as fail does; the wait that went in vain is kept in a file,
+# since a wait often runs in a command's subshell. (A step that fails in a subshell is said by the
+# step of the script's own shell that ran it.)
+wait_in_vain() {
+  [ -n "${art:-}" ] || return 0
+  mkdir -p "$(looks)" && printf '%s\n' "$1" >"$(looks)/in-vain" 2>/dev/null || true
+}
+step_failed() {
+  local status=$1 command=$2 i where="" waited=""
+  [[ $- == *e* ]] && [ "$BASHPID" = "$$" ] || return 0
+  for ((i = 1; i < ${#FUNCNAME[@]}; i++)); do
+    where+="${where:+ < }${FUNCNAME[i]} (${BASH_SOURCE[i]##*/}:${BASH_LINENO[i - 1]})"
+  done
+  [ -n "${art:-}" ] && [ -f "$(looks)/in-vain" ] && waited=$(cat "$(looks)/in-vain")
+  echo "FAIL: the step \"$command\" failed (status $status) in ${where:-the script}; the last wait in vain: ${waited:-none}"
+  failure_keep
+}
+set -E
+trap 'step_failed $? "$BASH_COMMAND"' ERR
 
 # What Wine says while the script's programs run: artefacts/wine-<script>.log (made empty when
 # the script prepares its prefix; every start adds to it).

@@ -14,8 +14,9 @@
 # starter left it (ignored, for a command in the background), each entry with the signals a new
 # program has (ctest's children get them back), reported "Passed" when it ends with status 0.
 # An entry adds its pid to .entries, starts a test (the first entry's pid in .test) that outlives
-# it, ends with status 0 when it is told INT or TERM (as a Wine program does), and otherwise waits
-# until <name>.release is there and ends its test; then ctest records the drive again (.after).
+# it, ends with status 0 when it is told INT or TERM (as a Wine program does), starting another
+# process of the run as it ends, and otherwise waits until <name>.release is there and ends its
+# test; then ctest records the drive again (.after).
 fake_checkout() {
   local here
   here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -47,7 +48,7 @@ EOF
 import os, signal, subprocess, sys
 at = os.environ["QV_CHECK_DIR"] + "/" + os.environ.get("QV_CHECK_NAME", "")
 drive = 'echo "$(readlink "$WINEPREFIX/dosdevices/s:") $(mountpoint -q "$WINEPREFIX.small-disk" && echo mounted)"'
-entry = """trap 'exit 0' INT TERM
+entry = """trap 'sleep 3600 & exit 0' INT TERM
 echo "$$" >>"$0.entries"
 sleep 3600 &
 [ "$1" = 1 ] && echo "$!" >"$0.test"

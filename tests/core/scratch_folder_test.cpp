@@ -40,3 +40,26 @@ TEST(ScratchFolder, OneThatHoldsTheCurrentDirectoryIsRemovedAndTheDirectoryMoves
   }
   EXPECT_EQ(before, CurrentDirectory());
 }
+
+// A name the platform cannot delete (a link to a special file, as a test of an unreadable file
+// makes through a Linux program) goes too.
+TEST(ScratchFolder, OneThatHoldsANameThePlatformCannotDeleteIsRemoved) {
+  char temp[MAX_PATH] = "";
+  ASSERT_TRUE(GetTempPathA(sizeof temp, temp));
+  const std::string folder = std::string(temp) + "qv-scratch-link-" + std::to_string(GetCurrentProcessId());
+  const std::string link = folder + "\\lesefehler.sdf";
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  const std::string unix_link = FolderUnixPath(link);
+  ASSERT_FALSE(unix_link.empty());
+  std::string command = "Z:\\bin\\ln -s /proc/self/mem \"" + unix_link + "\"";
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  for (int i = 0; i < 1200 && !Exists(link); ++i) Sleep(25);
+  ASSERT_TRUE(Exists(link));
+  DeleteFileA(link.c_str());
+  ASSERT_TRUE(Exists(link)) << "the platform deletes the link itself: the case shows nothing";
+  EXPECT_TRUE(FolderRemove(folder));
+  EXPECT_FALSE(Exists(folder));
+}

@@ -25,20 +25,23 @@ keep="a file of the user's own"$'\n'
 
 # (An ACL that lets another user write, where setfacl and the file system give one.)
 acl=""
+other=65534
+[ "$(id -u)" = "$other" ] && other=65533
 mkdir "$work/acl-probe"
 if ! command -v setfacl >/dev/null; then
   echo "(ACLs not checked: setfacl is missing; scripts/setup.sh packages installs it)"
-elif ! said=$(setfacl -m u:65534:rwx "$work/acl-probe" 2>&1); then
+elif ! said=$(setfacl -m "u:$other:rwx" "$work/acl-probe" 2>&1); then
   echo "(ACLs not checked: the file system takes none here: $(head -n 1 <<<"$said"))"
 else
   acl=yes
 fi
-# open_to_others <folder> <how>: "open" (mode 777) or "acl" (an entry that lets user 65534 write);
+# open_to_others <folder> <how>: "open" (mode 777) or "acl" (an entry that lets another user write);
 # closed: back to mode 755 and no ACL.
-open_to_others() { if [ "$2" = acl ]; then setfacl -m u:65534:rwx "$1"; else chmod 777 "$1"; fi; }
+open_to_others() { if [ "$2" = acl ]; then setfacl -m "u:$other:rwx" "$1"; else chmod 777 "$1"; fi; }
 closed() { chmod 755 "$1"; [ -z "$acl" ] || setfacl -b "$1"; }
 # How the folder that others may write in is named in the line.
-open_said() { if [ "$2" = acl ]; then echo "others may write in $1 (ACL user:65534:rwx)"; else echo "others may write in $1 (mode 777)"; fi; }
+# (Inside a user namespace of the run's own the other user may show as one not mapped there.)
+open_said() { if [ "$2" = acl ]; then echo "others may write in $1 (ACL user:"; else echo "others may write in $1 (mode 777)"; fi; }
 hows=(open)
 [ -n "$acl" ] && hows+=(acl)
 
@@ -172,7 +175,7 @@ for folder in "$co" "$co/scripts" "$co/tests"; do
       closed "$folder"
       # (The build folder's check names the checkout itself as the folder that holds it.)
       if [ "$code" = 0 ] || [ "$(grep -c "refusing" <<<"$said")" != 1 ] ||
-         ! grep "refusing to \(run from the checkout $co\|write in $b\):" <<<"$said" | grep -qF ": $(open_said "$folder" "$how"), "; then
+         ! grep "refusing to \(run from the checkout $co\|write in $b\):" <<<"$said" | grep -qF ": $(open_said "$folder" "$how")"; then
         echo "the checkout's ${folder#"$co"} ($how): $script: status $code, said: \"$said\""
         fail=1
       fi

@@ -8,6 +8,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 # Only in a build folder of the user's own that nobody else may write in.
 source "$top/scripts/folders.sh"
 qv_folder_check "$top/build" build || exit 1
+# (The sources it builds too: nobody else may change them.)
+qv_checkout_check "$top" build || exit 1
 # And so are the folders the build writes its files in.
 for made in CMakeFiles tests bench fonts bin lib googletest; do
   qv_tree_check "$top/build/$made" build || exit 1

@@ -45,7 +45,7 @@ qv_wine_foreground() {
   while :; do
     status=0
     wait "$program" || status=$?
-    kill -0 "$program" 2>/dev/null || break
+    _qv_alive "$program" || break   # (wine-prefix.sh)
   done
   trap - INT TERM HUP
   printf '%s\n' "$mark" >&"$out"

@@ -24,6 +24,8 @@ prefixes=()
 for suite in "${suites[@]}"; do prefixes+=("$top/build/wineprefix-alone-$suite"); done
 if ! qv_small_disk_inside "${prefixes[0]}"; then
   qv_folder_check "$top/build" isolation || exit 1
+  # (Its logs go into build/isolation/<suite>, made anew.)
+  qv_tree_check "$top/build/isolation" isolation || exit 1
   qv_run_locks_take isolation "${prefixes[@]}" || exit 1
   for prefix in "${prefixes[@]}"; do
     qv_run_end "$prefix" others isolation "an earlier run that was stopped left"
@@ -79,8 +81,8 @@ suite_run() {
   export QV_WINEPREFIX="$top/build/wineprefix-alone-$suite"
   source "$here/wine-env.sh"
   source "$here/wine-prefix.sh"
-  qv_test_prefix_prepare >/dev/null
-  qv_prefix_fonts
+  qv_test_prefix_prepare >/dev/null || { echo "$suite: its prefix could not be prepared" >>"$logs/failed"; return; }
+  qv_prefix_fonts || { echo "$suite: the build's fonts could not be taken" >>"$logs/failed"; return; }
   wineserver -k 2>/dev/null || true   # one started outside the run would see none of its mounts
   wineserver -p 2>/dev/null || true
   wine cmd.exe /c ver >/dev/null 2>&1 </dev/null || true

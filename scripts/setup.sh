@@ -10,7 +10,7 @@ packages=(g++-mingw-w64-i686 mingw-w64-tools cmake ninja-build googletest
           wine wine32:i386 wine64 fonts-wine fonts-liberation fonts-dejavu-core
           xvfb xauth xdotool imagemagick libmagickcore-6.q16-6-extra ghostscript
           openbabel gnuplot-nox python3-rdkit locales mscompress fonts-freefont-ttf
-          fontforge-nox python3-fonttools fonts-urw-base35)
+          fontforge-nox python3-fonttools fonts-urw-base35 acl)
 
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi

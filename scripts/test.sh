@@ -11,9 +11,17 @@ source "$here/wine-prefix.sh"
 # A run stopped (kill, Ctrl+C, its terminal closed) ends what it started at once: its set-up and
 # its build, or its tests and its Wine processes, and with them its mount namespace and its small
 # disk.
+# ctest goes first, so that it neither starts the next entry nor reports one that the stop cut short
+# (a Wine program told TERM ends with status 0) as passed; then every process of the run, until
+# none is left.
+ctest=""
 stopped() {
   trap '' TERM INT HUP
   echo "test: stopped ($1): ending the run's set-up, build, tests and Wine processes" >&2
+  if [ -n "$ctest" ]; then
+    kill -KILL "$ctest" 2>/dev/null
+    wait "$ctest" 2>/dev/null || true
+  fi
   qv_run_end "$WINEPREFIX" own test ""
   exit "$2"
 }
@@ -68,8 +76,11 @@ run() {
   done
 
   cd "$top/build"
-  # (In the background, so that a stop is taken at once, not when ctest's list has ended.)
-  ctest --output-on-failure -j "${QV_TEST_JOBS:-$(nproc)}" "$@" &
-  wait "$!"
+  # (In the background, so that a stop is taken at once, not when ctest's list has ended; in a
+  # session of its own, so that a Ctrl+C reaches this script alone, which ends ctest before its
+  # tests: a test that the terminal's INT ended would be reported, and the next one started.)
+  setsid -w ctest --output-on-failure -j "${QV_TEST_JOBS:-$(nproc)}" "$@" &
+  ctest=$!
+  wait "$ctest"
 }
 run "$@" 8<&-

@@ -2,8 +2,11 @@
 # German locale, null graphics driver (no DISPLAY), a pinned font set for repeatable metrics.
 _qv_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export WINEPREFIX="${QV_WINEPREFIX:-$_qv_top/build/wineprefix}"
-# The prefix lies in a folder of the user's own that nobody else may write in, or nothing is done.
+# The prefix lies in a folder of the user's own that nobody else may write in, or nothing is done;
+# and the checkout whose scripts and tests the run reads is the user's own, which nobody else may
+# change.
 source "$_qv_top/scripts/folders.sh"
+qv_checkout_check "$_qv_top" "$(basename "$0" .sh)" || exit 1
 qv_folder_check "$(dirname "$WINEPREFIX")" "$(basename "$0" .sh)" || exit 1
 # So do the folders the tests write in: their artefacts, and the journeys' work folders.
 qv_tree_check "$_qv_top/build/artefacts" "$(basename "$0" .sh)" || exit 1

@@ -56,9 +56,11 @@ qv_prefix_fonts() {
   local fonts
   fonts="$(dirname "$WINEPREFIX")/fonts"
   [ -d "$WINEPREFIX/drive_c/windows/Fonts" ] || return 0
+  # (Only fonts of the user's own build, from a folder that nobody else may write in.)
+  qv_tree_check "$fonts" "$(basename "$0" .sh)" || return 1
   local f
   for f in "$fonts"/*.ttf; do
-    [ -f "$f" ] || continue
+    [ -f "$f" ] && [ ! -L "$f" ] || continue
     local to
     to="$WINEPREFIX/drive_c/windows/Fonts/$(basename "$f")"
     # A new file, never a write into one that may be a hard link of another prefix's.
@@ -75,7 +77,7 @@ qv_prefix_prepare() {
   qv_tree_check "$WINEPREFIX" "$(basename "$0" .sh)" || return 1
   qv_tree_check "$template" "$(basename "$0" .sh)" || return 1
   if [ -f "$WINEPREFIX/.qorvanta-ready" ]; then
-    qv_prefix_fonts
+    qv_prefix_fonts || return 1
     return 0
   fi
   qv_lock_ready "$template.lock" || return 1
@@ -101,7 +103,7 @@ qv_prefix_prepare() {
     wine regedit /S "$WINEPREFIX/qv-graphics.reg" >/dev/null 2>&1
     wineserver -w || true
   fi
-  qv_prefix_fonts
+  qv_prefix_fonts || return 1
   touch "$WINEPREFIX/.qorvanta-ready"
 }
 
@@ -279,7 +281,7 @@ qv_small_disk_run() {
         *) continue ;;
       esac
       if ! said=$("${namespace[@]}" true 2>&1 </dev/null); then
-        tried+="; $way: $(head -n 1 <<<"${said:-it fails}")"
+        tried+="; $way: $(_qv_way_why "$said")"
         continue
       fi
       export QV_SMALL_DISK_WAY=$way
@@ -297,6 +299,20 @@ qv_small_disk_run() {
   exec "$@"
 }
 
+# Why a way failed, from what its command said: its first line that is no warning of sudo's about
+# the machine's own name (in a chroot or a container sudo cannot look up the host name, says so
+# first and then why it refuses), or "it fails".
+_qv_way_why() {
+  local line
+  while IFS= read -r line; do
+    [ -n "$line" ] || continue
+    [[ $line == "sudo: unable to resolve host"* ]] && continue
+    printf '%s' "$line"
+    return 0
+  done <<<"$1"
+  printf 'it fails'
+}
+
 # The environment that a run through sudo takes along (sudo clears it): what the scripts, the
 # build's tools and the tests read, and nothing else of the user's (no token, no password). Of the
 # scripts' own names only those that a run reads from the environment it is started with.
@@ -307,6 +323,7 @@ _qv_handed_over() {
     QV_SMALL_DISK_WAYS|QV_SMALL_DISK_WAY|QV_SMALL_DISK_MISSING|QV_SMALL_DISK_PREFIXES) return 0 ;;
     QV_SHUFFLE_SEEDS|QV_ISOLATION_ALONE|QV_JOURNEY_TIMEOUT|QV_JOURNEY_LIGAND) return 0 ;;
     QV_PROGRAM_DEBUG|QV_WAIT_TRACE|QV_TRACE|QV_CHECK_NAME|QV_CHECK_DIR) return 0 ;;
+    QV_PROGRAM_EXE|QV_INSTALL_EXE) return 0 ;;
   esac
   return 1   # (QV_SMALL_DISK_RUN among them: the namespace's own, set inside)
 }
@@ -340,7 +357,7 @@ _qv_sudo_run() {
   trap 'stopped=130; kill -TERM "$child" 2>/dev/null' INT
   trap 'stopped=129; kill -TERM "$child" 2>/dev/null' HUP
   wait "$child" || status=$?
-  while kill -0 "$child" 2>/dev/null; do status=0; wait "$child" || status=$?; done
+  while _qv_alive "$child"; do status=0; wait "$child" || status=$?; done
   rm -f "$handed"
   exit "${stopped:-$status}"
 }
@@ -407,9 +424,26 @@ qv_small_disk_unlink() {
 # the prefix, its small-disk folder or its drive S: until its end, and marks every process it
 # starts with QV_RUN_MARK, so that what it started can be found and ended: when it is stopped or
 # ends (its own), and after it was killed (by the next run of the prefix, which ends every other
-# run's). A mark is a line per run, the run's locks (separated by tabs) and its own number: a run
-# started inside another (a check of the suite that runs a program in a prefix of its own) adds its
-# line to the mark it was given, so that a stop of the outer run reaches its processes too.
+# run's). A mark is a line per run, the identities of the run's locks (separated by tabs) and its
+# own number: a run started inside another (a check of the suite that runs a program in a prefix of
+# its own) adds its line to the mark it was given, so that a stop of the outer run reaches its
+# processes too. A lock's identity is its file's device and inode with its path (_qv_lock_id): two
+# checkouts at one path in different roots or mount namespaces that share one PID namespace (two
+# chroots, containers without a PID namespace of their own, services with a private temporary
+# folder) see each other's processes, and only the file tells the one's run from the other's.
+
+# The identity of the run lock $1 as a mark names it, "<device>:<inode>:<path>" (with a descriptor
+# $2 open on it: of the file opened, whatever the path names by now); fails when there is none.
+_qv_lock_id() {
+  local id
+  if [ -n "${2:-}" ]; then
+    id=$(stat -L -c '%d:%i' "/proc/self/fd/$2" 2>/dev/null)
+  else
+    id=$(stat -c '%d:%i' -- "$1" 2>/dev/null)
+  fi
+  [ -n "$id" ] || return 1
+  printf '%s:%s' "$id" "$1"
+}
 
 # True when a run holds the run lock of the prefix $1.
 qv_run_going() {
@@ -424,7 +458,7 @@ qv_run_going() {
 # shell's choosing; QV_RUN_LOCK_FDS names them all (qv_run_locks_close). Marks this process's run.
 #   qv_run_locks_take <who> <prefix>...
 qv_run_locks_take() {
-  local who=$1 prefix lock locks="" fd sorted
+  local who=$1 prefix lock ids="" id fd sorted
   shift
   mapfile -t sorted < <(printf '%s\n' "$@" | LC_ALL=C sort -u)
   QV_RUN_LOCK_FDS=""
@@ -437,10 +471,11 @@ qv_run_locks_take() {
       flock "$fd"
     fi
     QV_RUN_LOCK_FDS+="${QV_RUN_LOCK_FDS:+ }$fd"
-    locks+="${locks:+$'\t'}$lock"
+    id=$(_qv_lock_id "$lock" "$fd") || { echo "$who: the lock $lock cannot be told from another's" >&2; return 1; }
+    ids+="${ids:+$'\t'}$id"
   done
   export QV_RUN_LOCK_FDS
-  export QV_RUN_MARK="${QV_RUN_MARK:+$QV_RUN_MARK$'\n'}$locks $$-$RANDOM$RANDOM"
+  export QV_RUN_MARK="${QV_RUN_MARK:+$QV_RUN_MARK$'\n'}$ids $$-$RANDOM$RANDOM"
 }
 
 # The same for the one prefix $1, for the script named $2.
@@ -456,11 +491,13 @@ qv_run_locks_close() {
 # Runs <command> without the run locks' descriptors.
 qv_run_unlocked() { ( qv_run_locks_close; exec "$@" ); }
 
-# True when this process's run holds the run lock of the prefix $1.
+# True when this process's run holds the run lock of the prefix $1: its mark names that very file,
+# and the lock is held.
 _qv_run_holds() {
-  local run=${QV_RUN_MARK:-}
+  local run=${QV_RUN_MARK:-} id
   run=${run##*$'\n'}
-  [ -n "$run" ] && [[ $'\t'"${run% *}"$'\t' == *$'\t'"$1.run-lock"$'\t'* ]] && qv_run_going "$1"
+  id=$(_qv_lock_id "$1.run-lock") || return 1
+  [ -n "$run" ] && [[ $'\t'"${run% *}"$'\t' == *$'\t'"$id"$'\t'* ]] && qv_run_going "$1"
 }
 
 # The run mark of the process $1, empty when it has none.
@@ -470,14 +507,17 @@ _qv_run_mark_of() {
 
 # The processes of runs of the prefix $1, other than this shell and those it runs in: with "own"
 # as $2 those of this process's run (and of the runs started inside it), with "others" those of
-# every run of the prefix that is not this one.
+# every run of the prefix that is not this one. A process is a run's of the prefix only when its
+# mark names the lock file this process sees at the prefix's path (another checkout's at that path
+# is another file).
 _qv_run_processes() {
-  local lock="$1.run-lock" which=$2 p q=$BASHPID skip=" " mark line ours=$'\n'"${QV_RUN_MARK:-}"$'\n'
+  local lock="$1.run-lock" which=$2 id p q=$BASHPID skip=" " mark line ours=$'\n'"${QV_RUN_MARK:-}"$'\n'
+  id=$(_qv_lock_id "$lock") || return 0
   while [ -n "$q" ] && [ "$q" != 0 ]; do
     skip+="$q "
     q=$(sed -n 's/^PPid:[[:space:]]*//p' "/proc/$q/status" 2>/dev/null) || break
   done
-  for p in $(grep -lzF -- "$lock" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3); do
+  for p in $(grep -lzF -- "$id" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3); do
     [[ $skip == *" $p "* ]] && continue
     _qv_alive "$p" || continue
     mark=$(_qv_run_mark_of "$p")
@@ -486,7 +526,7 @@ _qv_run_processes() {
       [ -n "${QV_RUN_MARK:-}" ] && [[ $mark$'\n' == "$QV_RUN_MARK"$'\n'* ]] && echo "$p"
     else
       while IFS= read -r line; do
-        if [[ $'\t'"${line% *}"$'\t' == *$'\t'"$lock"$'\t'* ]] && [[ $ours != *$'\n'"$line"$'\n'* ]]; then
+        if [[ $'\t'"${line% *}"$'\t' == *$'\t'"$id"$'\t'* ]] && [[ $ours != *$'\n'"$line"$'\n'* ]]; then
           echo "$p"
           break
         fi
@@ -505,22 +545,33 @@ _qv_alive() {
 }
 
 # Ends the processes of runs of the prefix $1 ($2: "own" or "others", as _qv_run_processes takes
-# them): their tests, their Wine processes and with the last of them their mount namespace. Says
-# what it ended, for the script named $3, with the words $4 ("an earlier run that was stopped left").
+# them): their tests, their Wine processes and with the last of them their mount namespace, looking
+# again until none is left (one of them may start another while the first are ended). Says what
+# it ended, for the script named $3, with the words $4 ("an earlier run that was stopped left").
 qv_run_end() {
-  local prefix=$1 which=$2 who=$3 what=$4 pids p n left=""
-  pids=$(_qv_run_processes "$prefix" "$which")
-  [ -n "$pids" ] || return 0
-  n=$(wc -w <<<"$pids")
-  kill -TERM $pids 2>/dev/null || true
-  for _ in $(seq 100); do
-    left=""
-    for p in $pids; do _qv_alive "$p" && left+=" $p"; done
-    [ -z "$left" ] && break
-    sleep 0.1
+  local prefix=$1 which=$2 who=$3 what=$4 pids p q ended=" " left=""
+  for _ in $(seq 20); do
+    pids=$(_qv_run_processes "$prefix" "$which")
+    [ -n "$pids" ] || break
+    for p in $pids; do [[ $ended == *" $p "* ]] || ended+="$p "; done
+    kill -TERM $pids 2>/dev/null || true
+    for _ in $(seq 100); do
+      left=""
+      for p in $pids; do _qv_alive "$p" && left+=" $p"; done
+      [ -z "$left" ] && break
+      sleep 0.1
+    done
+    [ -z "$left" ] && continue
+    kill -KILL $left 2>/dev/null || true
+    for _ in $(seq 50); do
+      p=""
+      for q in $left; do _qv_alive "$q" && p=1; done
+      [ -z "$p" ] && break
+      sleep 0.1
+    done
   done
-  [ -z "$left" ] || kill -KILL $left 2>/dev/null || true
-  [ -n "$what" ] && echo "$who: $what $n processes of the prefix $prefix running (its tests, its Wine processes, its small disk): ended them" >&2
+  [ -n "$what" ] && [ "$ended" != " " ] &&
+    echo "$who: $what $(wc -w <<<"$ended") processes of the prefix $prefix running (its tests, its Wine processes, its small disk): ended them" >&2
   return 0
 }
 

@@ -6,7 +6,10 @@
 # as it was; a scratch file planted as a link is replaced, its target untouched; set-up in a
 # checkout without a build folder, as a fresh clone is, makes the folder. So does every script for
 # each folder in the build folder that it or the tests write in (the artefacts, the journeys' work
-# folders, the fonts, the benchmarks' scratch, the prefixes and their program folders).
+# folders, the fonts, the logs of the isolation runs, the benchmarks' scratch, the prefixes and
+# their program folders). A folder is open to others by its mode or by its ACL (an entry that lets
+# another user write, where the machine can set one). And every script refuses a checkout whose own
+# folders (its scripts, its tests) others may write in.
 #   check_build_folder.sh <build dir>
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,6 +22,28 @@ b=$co/build
 fail=0
 victim=$work/victim
 keep="a file of the user's own"$'\n'
+
+# (An ACL that lets another user write, where setfacl and the file system give one.)
+acl=""
+other=65534
+[ "$(id -u)" = "$other" ] && other=65533
+mkdir "$work/acl-probe"
+if ! command -v setfacl >/dev/null; then
+  echo "(ACLs not checked: setfacl is missing; scripts/setup.sh packages installs it)"
+elif ! said=$(setfacl -m "u:$other:rwx" "$work/acl-probe" 2>&1); then
+  echo "(ACLs not checked: the file system takes none here: $(head -n 1 <<<"$said"))"
+else
+  acl=yes
+fi
+# open_to_others <folder> <how>: "open" (mode 777) or "acl" (an entry that lets another user write);
+# closed: back to mode 755 and no ACL.
+open_to_others() { if [ "$2" = acl ]; then setfacl -m "u:$other:rwx" "$1"; else chmod 777 "$1"; fi; }
+closed() { chmod 755 "$1"; [ -z "$acl" ] || setfacl -b "$1"; }
+# How the folder that others may write in is named in the line.
+# (Inside a user namespace of the run's own the other user may show as one not mapped there.)
+open_said() { if [ "$2" = acl ]; then echo "others may write in $1 (ACL user:"; else echo "others may write in $1 (mode 777)"; fi; }
+hows=(open)
+[ -n "$acl" ] && hows+=(acl)
 
 # Every script that writes into the build folder, with its arguments.
 scripts=("setup.sh" "test.sh" "run.sh" "install.sh" "install.sh start" "bench.sh" "isolation.sh core"
@@ -48,6 +73,11 @@ refused "a build folder others may write in"
 [ "$(cat "$victim")" = "${keep%$'\n'}" ] || { echo "a build folder others may write in: the planted link's target changed"; fail=1; }
 rm "$b/wineprefix.lock"
 chmod 755 "$b"
+if [ -n "$acl" ]; then
+  open_to_others "$b" acl
+  refused "a build folder whose ACL lets another user write"
+  closed "$b"
+fi
 # One of another user (only root can make one).
 if [ "$(id -u)" = 0 ]; then
   chown 65534 "$b"
@@ -82,18 +112,19 @@ within() {
   shift
   # (For the folders of the build, the real build step: it refuses, or builds.)
   [ "$real_build" = yes ] && cp "$here/../scripts/build.sh" "$co/scripts/build.sh"
-  for how in open other; do
+  for how in "${hows[@]}" other; do
     [ "$how" = other ] && [ "$(id -u)" != 0 ] && continue
     for script in "$@"; do
       printf '%s' "$keep" >"$victim"
       mkdir -p "$b/$folder"
       rm -f "$b/$folder/$planted_name"
       ln -s "$victim" "$b/$folder/$planted_name"
-      if [ "$how" = open ]; then chmod 777 "$b/$folder"; else chown -h 65534 "$b/$folder/$planted_name"; fi
+      if [ "$how" = other ]; then chown -h 65534 "$b/$folder/$planted_name"; else open_to_others "$b/$folder" "$how"; fi
       said=$(timeout 60 bash $(sed "s|^|$co/scripts/|" <<<"$script") 2>&1 >/dev/null </dev/null)
       code=$?
-      chmod 755 "$b/$folder"
-      if [ "$code" = 0 ] || [ "$(grep -c "refusing to write in $b/.*: \(others may write in $b/$folder (mode 777)\|$b/$folder/$planted_name belongs to another user\)" <<<"$said")" != 1 ]; then
+      closed "$b/$folder"
+      if [ "$code" = 0 ] || [ "$(grep -cF "$(open_said "$b/$folder" "$how")" <<<"$said")$(grep -cF "$b/$folder/$planted_name belongs to another user" <<<"$said")" != "$( [ "$how" = other ] && echo 01 || echo 10)" ] ||
+         [ "$(grep -c "refusing to write in $b/" <<<"$said")" != 1 ]; then
         echo "$folder ($how): $script: status $code, said: \"$said\""
         fail=1
       fi
@@ -112,6 +143,11 @@ within journeys/draw_keep "wine-run.sh cmd.exe"
 real_build=yes
 planted_name=Chemistry.ttf
 within fonts "build.sh"
+real_build=no
+within fonts "setup.sh" "wine-own-prefix.sh probe cmd.exe" "medium.sh"
+planted_name=core
+within isolation "isolation.sh core"
+real_build=yes
 planted_name=scratch-1-1
 within bench "build.sh" "bench.sh"
 real_build=no
@@ -125,6 +161,28 @@ within run-prefix/drive_c/Programme/Qorvanta "run.sh"
 planted_name=Chemistry.ttf.qvcopy
 within wineprefix/drive_c/windows/Fonts "setup.sh" "test.sh"
 rm -f "$b/Qorvanta.exe"
+
+# The checkout's own folders, which the scripts and the build read: each script refuses in one
+# line that names the folder.
+mkdir -p "$co/tests"
+for folder in "$co" "$co/scripts" "$co/tests"; do
+  for how in "${hows[@]}"; do
+    for script in "${scripts[@]}"; do
+      cp "$here/../scripts/build.sh" "$co/scripts/build.sh"   # (the real one: it refuses, or builds)
+      open_to_others "$folder" "$how"
+      said=$(timeout 60 bash $(sed "s|^|$co/scripts/|" <<<"$script") 2>&1 >/dev/null </dev/null)
+      code=$?
+      closed "$folder"
+      # (The build folder's check names the checkout itself as the folder that holds it.)
+      if [ "$code" = 0 ] || [ "$(grep -c "refusing" <<<"$said")" != 1 ] ||
+         ! grep "refusing to \(run from the checkout $co\|write in $b\):" <<<"$said" | grep -qF ": $(open_said "$folder" "$how")"; then
+        echo "the checkout's ${folder#"$co"} ($how): $script: status $code, said: \"$said\""
+        fail=1
+      fi
+    done
+  done
+done
+fake_done "$co/scripts/build.sh"
 
 # Set-up in a fresh clone, which has no build folder yet, makes it with its locks and prefixes.
 rm -rf "$b"

@@ -5,12 +5,15 @@
 # as they were; at its end, and when it is stopped, a run ends every process it started, also a
 # Wine service that has left the run's process tree (its parent the system's) and holds the run's
 # output; what a killed run left is ended by the next start. tests/check_executables.sh returns when
-# its programs have ended, whatever process still holds their output.
-#   check_own_prefix.sh <build dir>
+# its programs have ended, whatever process still holds their output. The run locks of several
+# prefixes are taken in one order, whatever order they are given in, each waited for. With
+# --unreaped the check runs where the first process of the PID namespace reaps no orphans.
+#   check_own_prefix.sh <build dir> [--unreaped]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 source "$here/support/fake_checkout.sh"
+[ "${2:-}" = --unreaped ] && fake_unreaped "$0" "$build"
 fake_checkout "$build" own-prefix-check
 fake_done "$co/scripts/setup.sh"
 mkdir -p "$co/tests" "$co/build/tests"
@@ -52,7 +55,7 @@ printf '#!/usr/bin/env bash\necho "file format pei-i386"\necho "Subsystem 000000
 chmod +x "$bin"/*
 pids=()
 cleanup() {
-  touch "$work"/{A,B,C,D,E,F,G,H}.release
+  touch "$work"/{A,B,C,D,E,F,G,H,L1,L2,L3,L4,L5}.release
   local p
   children_end "${pids[@]}"
   for p in $(marked) $(escaped); do kill -KILL "$p" 2>/dev/null; done
@@ -64,15 +67,13 @@ mounts_before=$(findmnt -l -n -o TARGET,SOURCE | sort)
 
 # The processes that carry a run mark of the checkout's prefixes, one a line.
 marked() { grep -lzF -- "$co/build/wineprefix-" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 | while read -r p; do
-  [ -r "/proc/$p/stat" ] && [ "$(cut -d' ' -f3 "/proc/$p/stat" 2>/dev/null)" != Z ] &&
-    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -q '^QV_RUN_MARK=' && echo "$p"; done; }
+  _qv_alive "$p" && [ -n "$(_qv_run_mark_of "$p")" ] && echo "$p"; done; }
 # The service that carries no mark, while it runs (it is the check's own: it has the check's folder).
 escaped() { local p
   for p in $(cat "$work/escaped.service" 2>/dev/null); do
-    grep -qzF "QV_CHECK_DIR=$work" "/proc/$p/environ" 2>/dev/null && echo "$p"
+    _qv_alive "$p" && grep -qzF "QV_CHECK_DIR=$work" "/proc/$p/environ" 2>/dev/null && echo "$p"
   done
   return 0; }
-gone() { ! kill -0 "$1" 2>/dev/null; }
 started() { [ -s "$work/$1.ns" ]; }
 started_or_ended() { started "$1" || gone "$2"; }
 # start <name> <script> [arguments]: a run in a process group of its own, as a terminal starts it;
@@ -165,6 +166,43 @@ if fake_wait 20 gone "$p"; then
 else
   echo "the executables check waits for a process that holds its programs' output"; fail=1
 fi
+
+# The run locks of several prefixes (isolation.sh with its suites in any order): one order for
+# every run, and each lock waited for. take <name> <prefix>...: takes them in a process of its own
+# that says so in <name>.took and holds them until <name>.release; sets $pid.
+take() {
+  local name=$1
+  shift
+  bash -c 'source "$0" && qv_run_locks_take "$1" "${@:2}" && : >"$QV_CHECK_DIR/$1.took" &&
+    while [ ! -e "$QV_CHECK_DIR/$1.release" ]; do sleep 0.1; done' "$co/scripts/wine-prefix.sh" "$name" "$@" \
+    2>"$work/$name.said" </dev/null &
+  pid=$!
+  pids+=("$pid")
+}
+took() { [ -e "$work/$1.took" ]; }
+files=$co/build/wineprefix-alone-files shell=$co/build/wineprefix-alone-shell
+# While a run waits for the lock of files (the first in the one order), it holds none after it:
+# a run of shell alone goes on.
+take L1 "$files"
+fake_wait 20 took L1
+take L2 "$shell" "$files"
+l2=$pid
+fake_wait 20 grep -q waiting "$work/L2.said"
+take L3 "$shell"
+fake_wait 20 took L3 || { echo "a run waiting for the lock of files held the one of shell, which it was given first: shell alone waited"; fail=1; }
+touch "$work/L1.release" "$work/L3.release"
+fake_wait 20 took L2 || { echo "the run given shell and files did not take them once they were free: $(cat "$work/L2.said")"; fail=1; }
+touch "$work/L2.release"
+wait "$l2"
+# A run waits for every lock it is given, not only the first.
+take L4 "$shell"
+fake_wait 20 took L4
+take L5 "$files" "$shell"
+fake_wait 20 eval 'took L5 || grep -q waiting "$work/L5.said"'
+took L5 && { echo "a run given files and shell went on while another held the lock of shell"; fail=1; }
+touch "$work/L4.release"
+fake_wait 20 took L5 || { echo "the run given files and shell did not go on once shell was free: $(cat "$work/L5.said")"; fail=1; }
+touch "$work/L5.release"
 
 [ "$(findmnt -l -n -o TARGET,SOURCE | sort)" = "$mounts_before" ] || { echo "the runs left mounts behind"; fail=1; }
 [ "$fail" = 0 ] && echo "a second start of a prefix waits, and a run ends what it started at its end and when stopped"

@@ -68,6 +68,21 @@ now=$( (qv_small_disk_run "$work/unlocked" -- bash "$here/check_small_disk.sh" -
 [ -z "$now" ] && [ ! -e "$work/unlocked.small-disk" ] && grep -q "without its run lock" "$work/said" ||
   { echo "a run without the prefix's run lock: \"$now\" instead of nothing ($(cat "$work/said"))"; fail=1; }
 
+# Nor while another run holds it: neither for a process without a mark nor for one whose mark names
+# the lock's path but another file (a run of another checkout at the same path).
+: >"$work/held.run-lock"
+flock "$work/held.run-lock" -c "touch '$work/held.taken'; while [ ! -e '$work/held.release' ]; do sleep 0.1; done" &
+holder=$!
+for i in $(seq 100); do [ -e "$work/held.taken" ] && break; sleep 0.1; done
+: >"$work/another"
+for mark in "" "$(stat -c '%d:%i' "$work/another"):$work/held.run-lock 1-1"; do
+  now=$( (QV_RUN_MARK=$mark qv_small_disk_run "$work/held" -- bash "$here/check_small_disk.sh" --state "$work/held" "$$") 2>"$work/said")
+  [ -z "$now" ] && [ ! -e "$work/held.small-disk" ] && grep -q "without its run lock" "$work/said" ||
+    { echo "a run whose mark is \"$mark\", while another run holds the prefix's run lock: \"$now\" instead of nothing ($(cat "$work/said"))"; fail=1; }
+done
+touch "$work/held.release"
+wait "$holder"
+
 now=$(state "$work/sound")
 if [ "$now" = "missing " ]; then
   echo "skipped: $(cat "$work/said")"
@@ -124,8 +139,15 @@ else
   [ "$now" = "drive mounted " ] && [ "$(cat "$work/way")" = "$next" ] ||
     { echo "the root way refused: \"$now\" by the way \"$(cat "$work/way")\" instead of \"drive mounted\" by the way $next ($(cat "$work/said"))"; fail=1; }
 fi
-now=$(PATH="$work/bin:$PATH" QV_CHECK_REFUSE_USER=1 QV_SMALL_DISK_WAYS="root userns" state "$work/chroot")
-[ "$now" = "missing " ] && [ "$(wc -l <"$work/said")" = 1 ] && grep -q "none of them works here" "$work/said" ||
+# (In a chroot sudo warns first that it cannot resolve the machine's name: the line says why the
+# way cannot be had.)
+printf '%s\n' '#!/usr/bin/env bash' \
+  'echo "sudo: unable to resolve host qv-chroot: Name or service not known" >&2' \
+  'echo "sudo: a password is required" >&2' 'exit 1' >"$work/bin/sudo"
+chmod +x "$work/bin/sudo"
+now=$(PATH="$work/bin:$PATH" QV_CHECK_REFUSE_USER=1 QV_SMALL_DISK_WAYS="root userns sudo" state "$work/chroot")
+[ "$now" = "missing " ] && [ "$(wc -l <"$work/said")" = 1 ] && grep -q "none of them works here" "$work/said" &&
+  grep -q "sudo: sudo: a password is required" "$work/said" && ! grep -q "resolve host" "$work/said" ||
   { echo "no way works: \"$now\" instead of \"missing\", said: \"$(cat "$work/said")\""; fail=1; }
 
 # Through sudo only what the run needs is handed over, and nothing of it on a command line.

@@ -5,22 +5,30 @@
 # a run stopped with TERM, or with INT sent to its process group as Ctrl+C sends it, ends its tests
 # and everything it started at once (a run stopped during its build, the build too); what a run
 # killed with KILL left running is ended, with a word, by the next scripts/setup.sh and by the
-# next run; and the check's own end ends only what it started, not the processes of other runs that
-# have been given the numbers of its runs' namespaces.
-#   check_test_run.sh <build dir>
+# next run; a stop reaches ctest first, so that no entry is reported passed after it and no next
+# entry starts; a run of another checkout at the same path (in a mount namespace of its own, the
+# process numbers shared, as two chroots have them) ends nothing of this one's; and the check's
+# own end ends only what it started, not the processes of other runs (marked for other checkouts,
+# one of them at the same path) that have been given the numbers of its runs' namespaces. With
+# --unreaped the check runs where the first process of the PID namespace reaps no orphans.
+#   check_test_run.sh <build dir> [--unreaped]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 source "$here/support/fake_checkout.sh"
+[ "${2:-}" = --unreaped ] && fake_unreaped "$0" "$build"
 fake_checkout "$build" test-run-check
 lock=$co/build/wineprefix.run-lock
 pids=()
 bystanders=()
+# The run locks of the check's own checkouts, each "<file>|<path its runs name>" (the checkouts at
+# one path name the same path, each its own file).
+own_locks=("$lock|$lock")
 # The check ends only what it started: its runs that it has not waited for (children of its own) and
-# the processes that carry its checkout's run mark; never a process by the number of a namespace,
+# the processes that carry its checkouts' run marks; never a process by the number of a namespace,
 # which the system gives to the next namespace made as soon as the last one with it has ended.
 cleanup() {
-  touch "$work"/{A,B,C,D,E,F,G,H}.release
+  touch "$work"/{A,B,C,D,E,F,G,H,X,Y}.release
   local p
   children_end "${pids[@]}"
   for p in $(marked); do kill -KILL "$p" 2>/dev/null; done
@@ -42,10 +50,19 @@ run() {
 started() { [ -s "$work/$1.ns" ]; }
 # (Or the run $2 has ended before.)
 started_or_ended() { started "$1" || gone "$2"; }
-gone() { ! kill -0 "$1" 2>/dev/null; }
-# The processes that carry the checkout's run mark (which names its lock), one a line.
-marked() { grep -lzF -- "$lock" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 | while read -r p; do
-  [ -r "/proc/$p/stat" ] && [ "$(cut -d' ' -f3 "/proc/$p/stat" 2>/dev/null)" != Z ] && echo "$p"; done; }
+# The processes that carry a run mark of the check's checkouts (which names the identity of one of
+# their locks), one a line.
+marked() {
+  local own file id p
+  for own in "${own_locks[@]}"; do
+    file=${own%%|*}
+    id=$(stat -c '%d:%i' -- "$file" 2>/dev/null) || continue
+    id+=":${own#*|}"
+    for p in $(grep -lzF -- "$id" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3); do
+      _qv_alive "$p" && [[ $'\n'"$(_qv_run_mark_of "$p")" == *[$'\n\t']"$id"[$'\t ']* ]] && echo "$p"
+    done
+  done | sort -u
+}
 # pin <name>: holds the mount namespace of the run's ctest open while the check looks at it, so that
 # its number stays the run's own after its last process has ended (none when the run has no
 # namespace of its own).
@@ -116,6 +133,9 @@ stop() {
   [ "$code" = "$status" ] || { echo "$name: stopped with $signal, status $code instead of $status"; fail=1; }
   nothing_left "$name" || fail=1
   [ -L "$co/build/wineprefix/dosdevices/s:" ] && { echo "$name: the drive S: stays after $signal"; fail=1; }
+  # (The entry the stop cut short ended with status 0, as a Wine program told TERM does.)
+  grep -q "Passed" "$work/$name.out" && { echo "$name: after $signal ctest reported: $(grep "Passed" "$work/$name.out" | tr '\n' ' ')"; fail=1; }
+  [ "$(wc -l <"$work/$name.entries")" = 1 ] || { echo "$name: after $signal ctest started $(($(wc -l <"$work/$name.entries") - 1)) entries more"; fail=1; }
 }
 stop C TERM 143 process
 stop D INT 130 group   # (Ctrl+C)
@@ -144,6 +164,50 @@ if killed F; then
   grep -q "ended them" "$work/G.said" || { echo "the next run after a killed run does not say what it ended: $(cat "$work/G.said")"; fail=1; }
 fi
 
+# Two checkouts at one path, each in a mount namespace of its own (a bind mount there), the process
+# numbers shared: a run of the second, which ends what an earlier run of its own checkout left,
+# leaves the first one's run going, whose marks name the same path.
+twice=(unshare --mount --propagation private --)
+[ "$(id -u)" = 0 ] || twice=(unshare --user --map-root-user --mount --propagation private --)
+mkdir "$work/at"
+for c in one two; do
+  mkdir -p "$work/$c/build"
+  cp -r "$co/scripts" "$work/$c/scripts"
+  ln -s "$co/resources" "$work/$c/resources"
+  own_locks+=("$work/$c/build/wineprefix.run-lock|$work/at/build/wineprefix.run-lock")
+done
+# at_run <name> <checkout>: a run of the checkout at $work/at; sets $pid.
+at_run() {
+  set -m
+  QV_CHECK_NAME=$1 "${twice[@]}" bash -c 'mount --bind "$1" "$2" && exec bash "$2/scripts/test.sh"' at-run "$work/$2" "$work/at" \
+    >"$work/$1.out" 2>"$work/$1.said" </dev/null &
+  pid=$!
+  set +m
+  pids+=("$pid")
+}
+if ! said=$("${twice[@]}" mount --bind "$work/one" "$work/at" 2>&1 </dev/null); then
+  echo "(two checkouts at one path not checked: no mount namespace of the check's own here: $(head -n 1 <<<"$said"))"
+else
+  at_run X one
+  x=$pid
+  fake_wait 60 started_or_ended X "$x"
+  if ! started X; then
+    echo "X: the first checkout's run did not reach its tests: $(cat "$work/X.said")"; fail=1
+  else
+    touch "$work/Y.release"
+    at_run Y two
+    wait "$pid"; code_y=$?
+    [ "$code_y" = 0 ] || { echo "Y: the second checkout's run: status $code_y ($(cat "$work/Y.said"))"; fail=1; }
+    if gone "$(cat "$work/X.ctest")" || gone "$(cat "$work/X.test")" || gone "$x"; then
+      echo "the run of another checkout at the same path ended the first one's ($(cat "$work/Y.said"))"; fail=1
+    fi
+    grep -q "ended them" "$work/Y.said" && { echo "the run of another checkout at the same path ended processes: $(cat "$work/Y.said")"; fail=1; }
+    touch "$work/X.release"
+    wait "$x"; code_x=$?
+    [ "$code_x" = 0 ] || { echo "X: the first checkout's run beside the second: status $code_x ($(cat "$work/X.said"))"; fail=1; }
+  fi
+fi
+
 # A run stopped during its build ends the build too.
 printf '#!/usr/bin/env bash\necho "$$" >"$QV_CHECK_DIR/$QV_CHECK_NAME.build"\nexec sleep 300\n' >"$co/scripts/build.sh.new"
 chmod +x "$co/scripts/build.sh.new"
@@ -167,9 +231,15 @@ fi
 for p in "${!pinned[@]}"; do unpin "$p"; done
 way=(unshare --mount --propagation unchanged)
 [ "$(id -u)" = 0 ] || way=(unshare --user --map-root-user --mount --propagation unchanged)
+# Each carries the run mark of another checkout: one at another path, one at this checkout's path
+# (another file), or the run this check is part of.
+other=$(mktemp "$work/other.XXXXXX")
+marks=("$(stat -c '%d:%i' "$other"):$work/elsewhere/build/wineprefix.run-lock 1-1"
+       "$(stat -c '%d:%i' "$other"):$lock 1-2"
+       "${QV_RUN_MARK:-$(stat -c '%d:%i' "$other"):$other 1-3}")
 if "${way[@]}" -- true 2>/dev/null; then
-  for _ in $(seq 64); do
-    "${way[@]}" -- sleep 300 </dev/null >/dev/null 2>&1 &
+  for i in $(seq 64); do
+    QV_RUN_MARK=${marks[i % 3]} "${way[@]}" -- sleep 300 </dev/null >/dev/null 2>&1 &
     bystanders+=("$!")
     disown "$!"
   done

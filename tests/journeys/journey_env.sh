@@ -20,7 +20,7 @@ journey_begin() {
   export DISPLAY=$display
   art="$build/artefacts/journeys"
   mkdir -p "$art"
-  rm -f "$art/${name}_"*.png "$art/failure-$name.png" "$(wine_log)"
+  rm -f "$art/${name}_"*.png "$art/failure-$name.png" "$(wine_log)" "$(looks)/in-vain"
   work_folder "journeys/$name"
   program=""
   trap program_stop EXIT

@@ -107,3 +107,32 @@ TEST(ProgramFolder, TwoProcessesOfOneExecutableAtOnceHaveSettingsFilesOfTheirOwn
   EXPECT_NE(other, beside);
   EXPECT_NE(ProgramsSettingsFile(), one);
 }
+
+// A program folder that a killed process left (no process of that number runs this executable)
+// goes when the next process of the executable starts; the folder of one that runs it (this
+// process's own) stays.
+TEST(ProgramFolder, TheFolderOfAKilledProcessGoesAtTheNextStart) {
+  char temp[MAX_PATH] = "", exe[MAX_PATH] = "", own[MAX_PATH] = "";
+  ASSERT_TRUE(GetTempPathA(sizeof temp, temp));
+  ASSERT_TRUE(GetModuleFileNameA(nullptr, exe, sizeof exe));
+  std::string stem = exe;
+  stem = stem.substr(stem.rfind('\\') + 1);
+  stem.resize(stem.size() - 4);   // (".exe")
+  // (The platform's process numbers are multiples of four: no process has this one.)
+  const std::string left = std::string(temp) + stem + "-4194301";
+  ASSERT_TRUE(CreateDirectoryA(left.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  TempFolder folder;
+  folder.Write("left-settings.txt", "");
+  ASSERT_TRUE(CopyFileA(folder.File("left-settings.txt").c_str(), (left + "\\Qorvanta.ini").c_str(), FALSE));
+  const std::string report = folder.File("peer.txt");
+  Peer peer(report);
+  const long ended = peer.Ended();
+  const bool gone = !TempFolder::Exists(left);
+  FolderRemove(left);
+  ASSERT_EQ(ended, 0) << TempFolder::Read(report);
+  EXPECT_TRUE(gone) << left;
+  const DWORD n = GetEnvironmentVariableA("QV_TEST_PROGRAM_FOLDER", own, sizeof own);
+  if (n && n < sizeof own) {
+    EXPECT_TRUE(TempFolder::Exists(own)) << own;
+  }
+}

@@ -20,42 +20,9 @@ std::string FolderOf(const std::string& file) {
 }
 
 
-// The Linux path of a path of this prefix, empty when the platform gives none.
-std::string UnixPathOf(const std::string& path) {
-  typedef char*(CDECL * ToUnix)(LPCWSTR);
-  ToUnix to_unix = (ToUnix)(void*)GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name");
-  if (!to_unix) return "";
-  WCHAR wide[MAX_PATH];
-  if (!MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH)) return "";
-  char* unix_path = to_unix(wide);
-  if (!unix_path) return "";
-  std::string s = unix_path;
-  HeapFree(GetProcessHeap(), 0, unix_path);
-  return s;
-}
-
-// Removes the program folder. The platform keeps a file from being deleted while a process runs
-// the program it holds, and the copy is a link to the executable this process runs: what is left
-// goes through the system's own rm, whose end shows as the folder gone (a Linux program started
-// from here cannot be waited for through its handle). False when the folder stays.
-bool ProgramFolderRemove(const std::string& folder) {
-  FolderRemove(folder);
-  if (GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
-  const std::string unix_folder = UnixPathOf(folder);
-  if (unix_folder.empty() || unix_folder.find('"') != std::string::npos) return false;
-  // (The command line is split into the arguments as the platform splits it: double quotes.)
-  std::string command = "Z:\\bin\\rm -rf -- \"" + unix_folder + "\"";
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi = {};
-  // (The handles given for a Linux program are no handles of it: they are not closed.)
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-  for (int i = 0; i < 1200; ++i) {
-    if (GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
-    Sleep(25);
-  }
-  return false;
-}
+// Removes the program folder (the copy in it is a link to the executable this process runs, which
+// the platform keeps from being deleted while it runs). False when the folder stays.
+bool ProgramFolderRemove(const std::string& folder) { return FolderRemove(folder); }
 
 // Removes the folders "<stem>-<process id>" in <temp> whose process, which ran the executable
 // <name>, has ended (one that was killed before it could remove its own).

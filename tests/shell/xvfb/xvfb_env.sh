@@ -32,7 +32,7 @@ xvfb_prepare() {
   export XDG_CACHE_HOME="$QV_FC_CACHE"
   art="$build/artefacts"
   mkdir -p "$art"
-  rm -f "$(wine_log)"
+  rm -f "$(wine_log)" "$(looks)/in-vain"
   local tool
   for tool in "$@"; do
     command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }

@@ -4,6 +4,10 @@
 # Sourced by xvfb_env.sh; the steps use $build (the build folder) and $art (the artefacts folder),
 # and run under the X server's $DISPLAY.
 
+# (Whether a process runs, as the scripts tell it: _qv_alive, which takes a process that has ended
+# and is not waited for yet for ended.)
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/wine-prefix.sh"
+
 # The probe's answer without carriage returns, its texts (code page 1252) in UTF-8 like the
 # scripts' own (see probe.cpp for its verbs).
 probe() { wine "$build/tests/qv_probe.exe" "$@" 2>/dev/null | tr -d '\r' | iconv -f CP1252 -t UTF-8; }
@@ -51,6 +55,8 @@ wait_for() {
     sleep 0.1
   done
   [ -n "$quiet" ] || echo "waited $((tenths / 10)).$((tenths % 10)) s in vain for: $what $*" >&2
+  # (For the line of a step that fails without words of its own: what was waited for last.)
+  wait_in_vain "$what $*"
   [ -z "${QV_WAIT_TRACE:-}" ] || echo "wait_for $what: in vain after $tenths ($(wait_callers))" >&2
   return 1
 }
@@ -90,7 +96,7 @@ wait_no_window() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 wait_dialogs() { [ "$(probe count "$1")" = "$2" ]; }
 wait_text() { [ "$(probe text "$1" "$2")" = "$3" ]; }
 wait_file() { [ -s "$1" ] && { [ $# -lt 2 ] || grep -qF -- "$2" "$1" 2>/dev/null; }; }
-wait_ended() { ! kill -0 "$1" 2>/dev/null; }
+wait_ended() { ! _qv_alive "$1"; }
 wait_true() { "$@"; }
 wait_focus() { [ "$(probe focus)" = "$1" ]; }
 wait_focus_not() { local f; f=$(probe focus) && [ "$f" != "$1" ]; }
@@ -339,10 +345,36 @@ work_folder() {
 # Ends the test: says why, keeps a screenshot and the names of the windows there were.
 fail() {
   echo "FAIL: $*"
-  import -window root "$art/failure-$(basename "$0" .sh).png" 2>/dev/null
-  xdotool search --name . getwindowname %@ 2>/dev/null | sort -u | sed 's/^/  window: /'
+  failure_keep
   exit 1
 }
+# The screenshot of a failure and the names of the windows there were.
+failure_keep() {
+  [ -n "${art:-}" ] && import -window root "$art/failure-$(basename "$0" .sh).png" 2>/dev/null
+  xdotool search --name . getwindowname %@ 2>/dev/null | sort -u | sed 's/^/  window: /'
+}
+
+# A step that fails without words of its own where the script ends at the first failure (set -e):
+# one line says which step failed, where (the script's line and the steps that led to it) and
+# what was waited for last in vain, as fail does; the wait that went in vain is kept in a file,
+# since a wait often runs in a command's subshell. (A step that fails in a subshell is said by the
+# step of the script's own shell that ran it.)
+wait_in_vain() {
+  [ -n "${art:-}" ] || return 0
+  mkdir -p "$(looks)" && printf '%s\n' "$1" >"$(looks)/in-vain" 2>/dev/null || true
+}
+step_failed() {
+  local status=$1 command=$2 i where="" waited=""
+  [[ $- == *e* ]] && [ "$BASHPID" = "$$" ] || return 0
+  for ((i = 1; i < ${#FUNCNAME[@]}; i++)); do
+    where+="${where:+ < }${FUNCNAME[i]} (${BASH_SOURCE[i]##*/}:${BASH_LINENO[i - 1]})"
+  done
+  [ -n "${art:-}" ] && [ -f "$(looks)/in-vain" ] && waited=$(cat "$(looks)/in-vain")
+  echo "FAIL: the step \"$command\" failed (status $status) in ${where:-the script}; the last wait in vain: ${waited:-none}"
+  failure_keep
+}
+set -E
+trap 'step_failed $? "$BASH_COMMAND"' ERR
 
 # What Wine says while the script's programs run: artefacts/wine-<script>.log (made empty when
 # the script prepares its prefix; every start adds to it).
@@ -359,7 +391,7 @@ program_launch() {
 # status) and Wine's last lines. (In the script's own shell: only it can wait for the program.)
 program_why() {
   local state="still runs"
-  kill -0 "$program" 2>/dev/null || { wait "$program"; state="ended with status $?"; }
+  _qv_alive "$program" || { wait "$program"; state="ended with status $?"; }
   program_said="the program $state; Wine's last lines: $(tail -n 3 "$(wine_log)" 2>/dev/null | tr -d '\r' | tr '\n' '|')"
 }
 

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# A display test that fails says so: a step without words of its own that fails where the test
+# ends at the first failure (set -e) gives one line that names the step, where it stood and what
+# was waited for last in vain, in a display test whose Wine and probe are stand-ins that fail
+# (tests/support/fake_checkout.sh). And every display test and journey takes the shared steps
+# that give the line.
+#   check_display_steps.sh <build dir>
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "$1" && pwd)
+source "$here/support/fake_checkout.sh"
+fake_checkout "$build" display-steps-check
+fail=0
+
+# A display test as the others are written, run as it runs under its X server (--inside).
+cat >"$work/stand_in.sh" <<SCRIPT
+#!/usr/bin/env bash
+set -euo pipefail
+source "$here/shell/xvfb/xvfb_env.sh"
+xvfb_args "\$@"
+xvfb_prepare stand-in-prefix
+inner() {
+  wait_for -n 3 file "$work/never" || true   # (a wait in vain that the test goes past)
+  shown=\$(wait_for -n 2 window '^Nothing here')
+  echo "not reached"
+}
+xvfb_main 30
+SCRIPT
+said=$(cd "$work" && bash "$work/stand_in.sh" "$co/build" --inside 2>&1 </dev/null)
+code=$?
+line=$(grep '^FAIL: ' <<<"$said")
+if [ "$code" = 0 ] || grep -q "not reached" <<<"$said"; then
+  echo "a failing step did not end the display test: status $code, said: \"$said\""; fail=1
+elif [ "$(grep -c '^FAIL: ' <<<"$said")" != 1 ] || [[ $line != *"shown=\$(wait_for -n 2 window '^Nothing here')"* ]] ||
+     [[ $line != *"inner (stand_in.sh:8)"* ]] || [[ $line != *"the last wait in vain: window ^Nothing here"* ]]; then
+  echo "a step that failed without words of its own: said \"$said\" instead of one line that names the step, its line and its wait"; fail=1
+fi
+
+# Every display test and journey (the ctest entries of the real program on a display) takes the
+# shared steps, which give that line.
+for script in $(sed -n 's|.*COMMAND bash \${CMAKE_CURRENT_SOURCE_DIR}/\(shell/[^ ]*\.sh\).*|\1|p' "$here/CMakeLists.txt") \
+              $(ls "$here"/journeys/*.sh | sed "s|^$here/||" | grep -v journey_env.sh); do
+  grep -qE '^source .*/(xvfb_env|journey_env)\.sh"' "$here/$script" ||
+    { echo "$script does not take the shared steps (xvfb_env.sh or journey_env.sh)"; fail=1; }
+done
+
+[ "$fail" = 0 ] && echo "a display test that fails in a step says which, where, and what it waited for"
+exit "$fail"

@@ -452,11 +452,12 @@ bool Blank(const char* line) {
 
 // Every record of the source that the reader can take: a record without atoms brings nothing,
 // and a record it cannot take (no usable counts line, one of the version-stamped dialect's
-// "V3000" records, a line that names an atom outside it, a coordinate that is no number, a place
-// past the reach, a bond it cannot have, its end missing) is left out whole, the file's other
-// records coming in as if it were not there; the import then says so once, with the format error.
-// A record ends where its "$$$$" line stands, whatever comes before it. Lines after the last
-// record that make no record of their own end the file.
+// "V3000" records, a line that names an atom outside it, a field that is not what it holds, a
+// place past the reach, a bond it cannot have, counts that are no counts of its lines, a property
+// that is none, its end missing) is left out whole, the file's other records coming in as if it
+// were not there; the import then says so once, with the format error. A record ends where its
+// "$$$$" line stands, whatever comes before it: the file is split into records before each is
+// read. Lines after the last record that make no record of their own end the file.
 int ImportMdlMol() {
   ExchangeStateRecord& s = ExchangeState;
   RecordLines& lines = Lines;

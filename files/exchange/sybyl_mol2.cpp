@@ -231,8 +231,8 @@ int MoleculeRead(char* line, int* rows, bool* next) {
 }  // namespace
 
 // Every molecule of the file that the reader can take comes in; one it cannot take (a line it
-// cannot read, an atom or bond outside it, fewer lines than it counts, a coordinate that is no
-// number or past the reach, a bond it cannot have) is left out whole and told once after the
+// cannot read, an atom or bond outside it, fewer or more lines than it counts, a coordinate that
+// is no number or past the reach, a bond it cannot have) is left out whole and told once after the
 // others; one without atoms brings nothing. A molecule ends where the next one's section line stands.
 int ImportSybylMol2() {
   ExchangeStateRecord& s = ExchangeState;

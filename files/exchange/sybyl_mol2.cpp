@@ -20,6 +20,11 @@ const char* const MoleculeSection = "@<TRIPOS>MOLECULE";
 const char* const AtomSection = "@<TRIPOS>ATOM";
 const char* const BondSection = "@<TRIPOS>BOND";
 
+// Whether an atom type begins as a number does.
+bool NumberLike(const char* type) {
+  return (type[0] >= '0' && type[0] <= '9') || type[0] == '-' || type[0] == '+' || type[0] == '.';
+}
+
 // A section line, in any letter case; trailing blanks are no part of it.
 bool SectionIs(const char* line, const char* name) {
   // Most lines are no section line: their first character tells (letters of either case agree
@@ -166,8 +171,7 @@ int MoleculeRead(char* line, int* rows, bool* next) {
       *rows = row;
     }
     // A type that is a number (a coordinate moved into it) names no atom: the line is damaged.
-    if ((type[0] >= '0' && type[0] <= '9') || type[0] == '-' || type[0] == '+' || type[0] == '.')
-      return ExchangeFormatError;
+    if (NumberLike(type)) return ExchangeFormatError;
     ImportAtom& a = s.AtomTable[row];
     a = ImportAtom{};
     TypeSymbol(type, 2, a.Symbol);
@@ -305,6 +309,9 @@ int ExportSybylMol2() {
       a.Number2 = (uint16_t)(k + 1);
       char type[8];
       ExportTypeLookup(6, a, type);
+      // A type that is a number is what a split coordinate leaves, which the reader refuses: a
+      // symbol of digits (a label that names no element, kept as it is) leaves as a dummy atom.
+      if (NumberLike(type)) StrCopy(type, sizeof type, "Du");
       LineStart(out);
       LineInt(out, k + 1, 0);
       LineChar(out, ' ');

@@ -366,6 +366,18 @@ TEST_F(MoleculeFormatsTest, HyperChemNeighbourListsLongerThanALineBuildAreWhole)
   EXPECT_NE(std::string::npos, text.find(" 1 1 s \r\nendmol 1\r\n"));
 }
 
+// A label of digits that names no element, kept as it is: MOL2 writes it as a dummy atom, for a
+// type that is a number is what a split coordinate leaves; the file reads back.
+TEST_F(MoleculeFormatsTest, AMol2TypeIsNeverANumber) {
+  BondOf(AtomAt(0, 0, "1.5"), AtomAt(12, 0, "C"), BondSingle);
+  std::string text;
+  ASSERT_EQ(0, ExportText("SYBYL2", &text));
+  EXPECT_NE(std::string::npos, text.find(" Du 1 <1> ")) << text;
+  Clear();
+  ASSERT_EQ(0, ImportText("SYBYL2", text));
+  EXPECT_EQ((std::vector<std::string>{"C", "Du"}), Labels());
+}
+
 TEST_F(MoleculeFormatsTest, WithoutACommentNoCommentLines) {
   AtomAt(0, 0, "C");
   struct Case {

@@ -83,10 +83,11 @@ int ImportSybylMol() {
     ImportAtom& a = s.AtomTable[i];
     a = ImportAtom{};
     char name[8] = "";
-    // A code the table lacks: the symbol that follows z, as the program writes it, else none.
+    // A code the table lacks: the symbol that follows z, as the program writes it; without one
+    // the atom has no element.
     if (ElementTypeLookup(8, name, code) < 0) {
       const char* after = line + LineLength(line, SymbolColumn);
-      if (WordText(after, name, 6) == FieldDamaged) return ExchangeFormatError;
+      if (WordText(after, name, 6) != FieldTaken) return ExchangeFormatError;
     }
     StrCopy(a.Symbol, sizeof a.Symbol, name);
     a.X = x;

@@ -155,6 +155,8 @@ TEST_F(MoleculeRefusalTest, AnyFieldThatIsNotWhollyWhatItHoldsRefusesTheMolecule
       {RowMolfile, " O   0  0", " O\x01  0  0"},
       {RowSybyl, "   2   2   3            1", "   2   2   3            x"},
       {RowSybyl, "   2   2   3            1", "   2   2   3"},
+      {RowSybyl, "   3   8   3.0000   0.0000   0.0000O", "   3 999   3.0000   0.0000   0.0000"},
+      {RowSybyl, "   3 MOL", "   + MOL"},
       {RowSybyl2, "2 2 3 1", "2 2 z 1"},
       {RowSybyl2, "3 O3 3 0 0 O.3", "3 O3 3 0 0 O\x02.3"},
       {RowAlchemy, "    2     2     3  SINGLE", "    2     2     3x SINGLE"},

@@ -207,7 +207,19 @@ TEST_F(MoleculeReadersTest, Mol2) {
            {"Na", "C", "O", "N"}, {"2 3 2", "3 4 11"}},
           {"no molecule", "# nur ein Kommentar\n@<TRIPOS>ATOM\n1 C 0 0 0 C\n", 2, {}, {}},
           {"no atoms announced: nothing, and no error", head + "0 0\n", 0, {}, {}},
-          {"one count", head + "3\n", 2, {}, {}},
+          {"only the atom count: the bonds the section lists",
+           head + "3\nSMALL\n@<TRIPOS>ATOM\n1 C1 0 0 0 C.3\n2 O2 1 0 0 O.2\n3 N3 2 0 0 N.ar\n@<TRIPOS>BOND\n1 1 2 2\n"
+                  "2 2 3 ar\n\n@<TRIPOS>SUBSTRUCTURE\n" + three,
+           0, {"C", "O", "N", "C", "O", "N"}, {"1 2 2", "2 3 11", "4 5 2", "5 6 11"}},
+          {"only the atom count, and the source ends", head + "3\n", 1, {}, {}},
+          {"no atoms counted over an atom section that lists them",
+           head + "0 0\n@<TRIPOS>ATOM\n1 C1 0 0 0 C.3\n", 2, {}, {}},
+          {"more atom lines than counted", head + "1 0\n@<TRIPOS>ATOM\n1 C1 0 0 0 C.3\n2 C2 1 0 0 C.3\n", 2, {}, {}},
+          {"more bond lines than counted",
+           head + "3 1\n@<TRIPOS>ATOM\n1 C1 0 0 0 C.3\n2 C2 1 0 0 C.3\n3 C3 2 0 0 C.3\n@<TRIPOS>BOND\n1 1 2 1\n2 2 3 1\n",
+           2, {}, {}},
+          {"a type that is a number", head + "1 0\n@<TRIPOS>ATOM\n1 C1 1.5 0.0 0.0000 0.0000 C.3\n", 2, {}, {}},
+          {"no type", head + "1 0\n@<TRIPOS>ATOM\n1 C1 1.5 0.0 0.0\n", 2, {}, {}},
           {"a repeated id", head + "2 0\n@<TRIPOS>ATOM\n1 C 0 0 0 C\n1 C 1 0 0 C\n", 2, {}, {}},
           {"an id beyond the molecule", head + "2 0\n@<TRIPOS>ATOM\n1 C 0 0 0 C\n3 C 1 0 0 C\n", 2, {}, {}},
           {"a huge id", head + "2 0\n@<TRIPOS>ATOM\n1 C 0 0 0 C\n99999999 C 1 0 0 C\n", 2, {}, {}},
@@ -354,6 +366,18 @@ TEST_F(MoleculeFormatsTest, HyperChemNeighbourListsLongerThanALineBuildAreWhole)
   // Each neighbour lists the centre once.
   EXPECT_NE(std::string::npos, text.find("atom 151 - N ** - 0.000000 "));
   EXPECT_NE(std::string::npos, text.find(" 1 1 s \r\nendmol 1\r\n"));
+}
+
+// A label of digits that names no element, kept as it is: MOL2 writes it as a dummy atom, for a
+// type that is a number is what a split coordinate leaves; the file reads back.
+TEST_F(MoleculeFormatsTest, AMol2TypeIsNeverANumber) {
+  BondOf(AtomAt(0, 0, "1.5"), AtomAt(12, 0, "C"), BondSingle);
+  std::string text;
+  ASSERT_EQ(0, ExportText("SYBYL2", &text));
+  EXPECT_NE(std::string::npos, text.find(" Du 1 <1> ")) << text;
+  Clear();
+  ASSERT_EQ(0, ImportText("SYBYL2", text));
+  EXPECT_EQ((std::vector<std::string>{"C", "Du"}), Labels());
 }
 
 TEST_F(MoleculeFormatsTest, WithoutACommentNoCommentLines) {

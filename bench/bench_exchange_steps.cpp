@@ -13,9 +13,11 @@
 #include "render/view.h"
 
 // A box in an exchange benchmark would wait for a person: it is printed and answered Yes (the
-// rows that replace a target answer the overwrite question so).
+// rows that replace a target answer the overwrite question so), and the next row's line names it:
+// a row that met a message timed it instead of its reading or writing.
 static int BoxPrinted(HWND, const char* text, const char*, UINT) {
   printf("box: %s\n", text);
+  BenchMessageNote(text);
   return IDYES;
 }
 

@@ -6,6 +6,7 @@
 // is found made. The alphabet should take at most 1.5 times the one letter.
 #include <windows.h>
 #include <cstdio>
+#include <string>
 #include "bench/bench.h"
 #include "canvas/canvas_window.h"
 #include "core/app_state.h"
@@ -121,7 +122,7 @@ QV_BENCH(LargeLabelFirstRedraw) {
       char name[40];
       std::snprintf(name, sizeof name, "LabelZoom%.0f%s", zoom, letter ? "OneLetter" : "Alphabet");
       BenchReport(name, (long long)pixels, 1, seconds[letter]);
-      if (!CanvasInk(dc)) printf("  ! the canvas shows nothing of the label\n");
+      BenchCheck(CanvasInk(dc), (std::string(name) + ": the canvas shows nothing of the label").c_str());
     }
     const double ratio = seconds[0] / seconds[1];
     char name[40];

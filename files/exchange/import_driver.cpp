@@ -190,8 +190,19 @@ int ImportSeek(int n) {
 
 int ImportTokenRead(char* line) {
   SourceState& s = Source;
+  // A byte-order mark (UTF-8's, as other programs save a text with) before the first line is no
+  // part of it.
+  if (s.Position == 0) {
+    char mark[3] = {0, 0, 0};
+    int got = 0;
+    while (got < 3 && ImportCharGet(&mark[got]) == 0) ++got;
+    s.Position = got == 3 && mark[0] == '\xEF' && mark[1] == '\xBB' && mark[2] == '\xBF' ? 3 : 0;
+  }
   int stored = 0;
   size_t count = 0;   // characters taken so far
+  // Carriage returns and NULs read but not yet stored: the line's end when a line feed or the
+  // source's end follows them, else bytes of the line.
+  int pending = 0;
   line[0] = 0;
   for (;;) {
     // The characters at hand: the rest of the memory block, or of the file's block.
@@ -211,13 +222,15 @@ int ImportTokenRead(char* line) {
     }
     // A line longer than the buffer keeps its first 253 characters; the rest is passed over.
     // Printable characters are the rule and take one test; the others end the line or the text,
-    // become a blank (a tab) or are left out (a line end's carriage return, and a file's NULs, as
-    // a text saved in 16-bit characters has them); any other control character is kept, so that
-    // a field it falls into is read as damaged and two digits around it are not read as one number.
+    // or become a blank (a tab); carriage returns and a file's NULs right before the line's end
+    // are left out (a line end's carriage return, a file padded with NULs). Any other control
+    // character is kept, and so is a carriage return or NUL within the line (a NUL as 0x01, which
+    // ends no text), so that a field it falls into is read as damaged and two digits around it
+    // are not read as one number.
     size_t k = 0;
     // Four printable characters at a time while the line has room for them: a byte below 32 or
     // 127 among them sends them one by one.
-    while (k + 4 <= n && stored + 4 <= 253) {
+    while (!pending && k + 4 <= n && stored + 4 <= 253) {
       uint32_t w;
       memcpy(&w, run + k, 4);
       const uint32_t low = (w - 0x20202020u) & ~w & 0x80808080u;
@@ -230,6 +243,8 @@ int ImportTokenRead(char* line) {
     for (; k < n; ++k) {
       const unsigned char u = (unsigned char)run[k];
       if (u >= 32 && u != 127) {
+        for (; pending; --pending)   // what was held back stands within the line
+          if (stored < 253) line[stored++] = '\x01';
         if (stored < 253) line[stored++] = (char)u;
         continue;
       }
@@ -243,7 +258,13 @@ int ImportTokenRead(char* line) {
         line[stored] = 0;
         return count + k ? 0 : -1;
       }
-      if (u != '\r' && u != 0 && stored < 253) line[stored++] = u == '\t' ? ' ' : (char)u;
+      if (u == '\r' || u == 0) {
+        ++pending;
+        continue;
+      }
+      for (; pending; --pending)
+        if (stored < 253) line[stored++] = '\x01';
+      if (stored < 253) line[stored++] = u == '\t' ? ' ' : (char)u;
     }
     count += n;
     s.Position += n;

@@ -35,9 +35,11 @@ int ImportCharGet(char* c);
 // n = 0 stays, 1 one forward, -1 one back (never before the start), -2 back to the start: 0;
 // 1 when the file cannot be positioned; -2 for any other n.
 int ImportSeek(int n);
-// Reads the next line into line (at least 255 bytes): tabs as blanks, control characters dropped,
-// at most 253 characters kept (the rest of a longer line is skipped). 0 for a line, also a last
-// one without a line end; -1 at the end of the source.
+// Reads the next line into line (at least 255 bytes): a byte-order mark before the first line
+// passed over, tabs as blanks, carriage returns and NULs right before the line's end dropped, any
+// other control character kept where it stands (a NUL as 0x01), at most 253 characters kept
+// (the rest of a longer line is skipped). 0 for a line, also a last one without a line end; -1
+// at the end of the source.
 int ImportTokenRead(char* line);
 // Appends c to CommentBuffer; at most 255 characters are kept, further ones ignored (0). 1 when
 // the block cannot grow or be locked.

@@ -24,7 +24,7 @@ void(WINAPI* MolfileClock)(SYSTEMTIME* local) = GetLocalTime;
 
 namespace {
 
-enum { FieldLimit = 999 };
+enum { FieldLimit = 999, IsotopeLimit = 32767 };
 const float FloatMax = 3.4028235e38f;
 
 // The integer fields of a line in their three-character columns, when each column holds one
@@ -40,8 +40,10 @@ bool ColumnFields(const char* line, int count, int* values) {
     int k = 0;
     while (k < 3 && field[k] == ' ') ++k;
     const bool negative = k < 3 && field[k] == '-';
-    if (k < 3 && (field[k] == '-' || field[k] == '+')) ++k;
-    if (k < 3 && !(field[k] >= '0' && field[k] <= '9')) return false;
+    const bool sign = k < 3 && (field[k] == '-' || field[k] == '+');
+    if (sign) ++k;
+    // A sign without digits is no number.
+    if (k < 3 ? !(field[k] >= '0' && field[k] <= '9') : sign) return false;
     int value = 0;
     for (; k < 3 && field[k] >= '0' && field[k] <= '9'; ++k) value = value * 10 + (field[k] - '0');
     if (k < 3) return false;
@@ -63,15 +65,16 @@ int IntegerFields(const char* line, int count, int* values) {
   return count;
 }
 
-// The atom line's fields in their columns: x, y and z in ten each (1-30), the symbol (32-34), the
-// mass difference (35-36) and the charge code (37-39). Each coordinate must be a number; the
-// symbol, mass difference and charge code may be blank or missing at the line's end. false for a
-// line whose fields are not what they hold.
+// The atom line's fields in their columns: x, y and z in ten each (1-30), a blank (31), the symbol
+// (32-34), the mass difference (35-36) and the charge code (37-39). Each coordinate must be a
+// number and the symbol given; the mass difference and charge code may be blank or missing at the
+// line's end. false for a line whose fields are not what they hold.
 bool AtomFields(const char* line, float* x, float* y, float* z, char symbol[4], int* mass, int* charge) {
   const size_t n = LineLength(line, 39);
   return ColumnNumber(line, n, 0, 10, x) == FieldTaken && ColumnNumber(line, n, 10, 10, y) == FieldTaken &&
-         ColumnNumber(line, n, 20, 10, z) == FieldTaken && ColumnText(line, n, 31, 3, symbol, 4) >= 0 &&
-         ColumnInteger(line, n, 34, 2, mass) >= 0 && ColumnInteger(line, n, 36, 3, charge) >= 0;
+         ColumnNumber(line, n, 20, 10, z) == FieldTaken && n > 30 && line[30] == ' ' &&
+         ColumnText(line, n, 31, 3, symbol, 4) == FieldTaken && ColumnInteger(line, n, 34, 2, mass) >= 0 &&
+         ColumnInteger(line, n, 36, 3, charge) >= 0;
 }
 
 bool Prefix(const char* line, const char* prefix) { return _strnicmp(line, prefix, 6) == 0; }
@@ -93,8 +96,8 @@ int BondCode(int type, int stereo) {
 
 // A property line of the molecule whose atoms follow row base: "M  CHG", "M  RAD" or "M  ISO"
 // entries set charges, radicals or isotopes; the first line of each kind clears that field of
-// every atom of the molecule. 0, or 2 for an atom number outside the atom block or an entry that
-// is no number.
+// every atom of the molecule. 0, or 2 for an atom number outside the atom block, an entry that is
+// no number, or a radical or mass number that is none.
 int PropertyLine(const char* line, int base, bool cleared[3]) {
   static const char* const kinds[3] = {"M  CHG", "M  RAD", "M  ISO"};
   int kind = -1;
@@ -112,7 +115,7 @@ int PropertyLine(const char* line, int base, bool cleared[3]) {
     }
   }
   // The entry count and the entries after the line's six characters, each a number; the line may
-  // end before its count of entries.
+  // end before its count of entries, but not within an entry.
   const char* at = line + 6;
   int entries = 0;
   const int counted = WordInteger(at, &entries);
@@ -123,12 +126,17 @@ int PropertyLine(const char* line, int base, bool cleared[3]) {
     const int first = WordInteger(at, &atom);
     const int second = first == FieldTaken ? WordInteger(at, &value) : first;
     if (first == FieldDamaged || second == FieldDamaged) return ExchangeFormatError;
-    if (second == FieldAbsent) break;
+    if (first == FieldAbsent) break;
+    // An atom without its value is no entry.
+    if (second == FieldAbsent) return ExchangeFormatError;
     if (atom < 1 || atom > s.AtomCount - base) return ExchangeFormatError;
+    // A radical is none, a singlet, a doublet or a triplet; a mass number is one the atom can hold.
     ImportAtom& a = s.AtomTable[base + atom];
+    if (kind == 1 && (value < 0 || value > 3)) return ExchangeFormatError;
+    if (kind == 2 && (value < 0 || value > IsotopeLimit)) return ExchangeFormatError;
     if (kind == 0) a.ChargeValue = (float)value;
-    else if (kind == 1) a.Radical = (int8_t)(value >= 0 && value <= 3 ? value : 0);
-    else a.Isotope = (int16_t)(value > 0 && value < 32768 ? value : 0);
+    else if (kind == 1) a.Radical = (int8_t)value;
+    else a.Isotope = (int16_t)value;
   }
   return 0;
 }
@@ -235,28 +243,57 @@ namespace {
 // The line that ends each record of an SD file.
 bool RecordEnd(const char* line) { return strncmp(line, "$$$$", 4) == 0; }
 
-// The next line of a record's atoms or bonds: 0, ExchangeEnded at the end of the source, the
-// format error for the "$$$$" line that ends the record there (*ended then set).
-int RecordLineRead(char* line, bool* ended) {
-  if (ImportTokenRead(line) != 0) return ExchangeEnded;
-  if (!RecordEnd(line)) return ExchangeOk;
-  *ended = true;
-  return ExchangeFormatError;
+// The lines of one record of an SD file, read up to its "$$$$" line (or the source's end) before
+// any of them is parsed: the record's end is found in this one place, wherever it stands. Each
+// line has ExchangeLineSize bytes of its own; the lines after the counts line's "M  END" are the
+// record's data items, which are read to find the end but not kept. Kept from one import to the
+// next.
+struct RecordLines {
+  std::vector<char> Text;
+  int Count = 0;         // lines kept
+  bool Closed = false;   // its "$$$$" line was read; else the source ended the record
+  const char* operator[](int k) const { return Text.data() + (size_t)k * ExchangeLineSize; }
+};
+RecordLines Lines;
+
+// Reads the next record's lines: false when the source held no line more.
+bool RecordSplit(RecordLines& r) {
+  r.Count = 0;
+  r.Closed = false;
+  bool any = false, data = false;
+  for (;;) {
+    const size_t need = (size_t)(r.Count + 1) * ExchangeLineSize;
+    if (r.Text.size() < need) r.Text.resize(std::max(need, 2 * r.Text.size()));
+    char* line = r.Text.data() + (size_t)r.Count * ExchangeLineSize;
+    if (ImportTokenRead(line) != 0) return any;
+    any = true;
+    if (RecordEnd(line)) {
+      r.Closed = true;
+      return true;
+    }
+    if (data) continue;
+    data = r.Count >= 4 && Prefix(line, "M  END");
+    ++r.Count;
+  }
 }
 
-// One record from the line after its counts line on: its atoms after the rows read so far, its
-// bonds and its property lines. *ended tells whether its "$$$$" line was read with them.
-int RecordRead(char* line, int atoms, int bonds, int properties, bool* ended) {
+// What a record lacks lines for: the format error for a record that has its "$$$$" line, else the
+// source ended before it.
+int RecordShort(const RecordLines& r) { return r.Closed ? ExchangeFormatError : ExchangeEnded; }
+
+// One record's atoms after the rows read so far, its bonds and its property lines, from the line
+// after its counts line on.
+int RecordRead(const RecordLines& r, int atoms, int bonds, int properties) {
   ExchangeStateRecord& s = ExchangeState;
   const int base = s.AtomCount;
-  *ended = false;
-  for (int i = 1; i <= atoms; ++i) {
+  int k = 4;
+  if (k + atoms + bonds > r.Count) return RecordShort(r);
+  for (int i = 1; i <= atoms; ++i, ++k) {
     if (ExchangeStepAborted()) return ExchangeAborted;
-    if (const int r = RecordLineRead(line, ended)) return r;
     float x = 0, y = 0, z = 0;
     char symbol[4] = "";
     int mass = 0, charge = 0;
-    if (!AtomFields(line, &x, &y, &z, symbol, &mass, &charge)) return ExchangeFormatError;
+    if (!AtomFields(r[k], &x, &y, &z, symbol, &mass, &charge)) return ExchangeFormatError;
     if (!PImportAtomsAlloc(base + i)) return ExchangeNoMemory;
     ImportAtom& a = s.AtomTable[base + i];
     a = ImportAtom{};
@@ -275,35 +312,40 @@ int RecordRead(char* line, int atoms, int bonds, int properties, bool* ended) {
     }
     s.AtomCount = base + i;
   }
-  for (int j = 1; j <= bonds; ++j) {
+  for (int j = 1; j <= bonds; ++j, ++k) {
     if (ExchangeStepAborted()) return ExchangeAborted;
-    if (const int r = RecordLineRead(line, ended)) return r;
     int fields[4] = {0, 0, 0, 0};
-    if (IntegerFields(line, 4, fields) < 0) return ExchangeFormatError;
+    if (IntegerFields(r[k], 4, fields) < 0) return ExchangeFormatError;
     const int a1 = fields[0], a2 = fields[1], type = fields[2], stereo = fields[3];
     if (a1 < 1 || a2 < 1) return ExchangeFormatError;
-    if (const int r = ImportBondStore(s.BondCount + 1, base + a1, base + a2, base + atoms, BondCode(type, stereo)))
-      return r;
+    if (const int e = ImportBondStore(s.BondCount + 1, base + a1, base + a2, base + atoms, BondCode(type, stereo)))
+      return e;
   }
-  bool cleared[3] = {};
-  for (int k = 0; properties < 0 || k < properties; ++k) {
+  // The properties end with "M  END" or, in files that count them, after their count. Each is a
+  // letter and two blanks ("M  CHG", "A  " with its alias on the next line); another line there
+  // (a bond line past the bonds' count) is damage.
+  bool cleared[3] = {}, text = false;
+  for (int p = 0; properties < 0 || p < properties; ++p, ++k) {
     if (ExchangeStepAborted()) return ExchangeAborted;
-    if (ImportTokenRead(line) != 0) {
-      if (properties < 0) break;   // the end of the source also ends the properties
-      return ExchangeEnded;
+    if (k >= r.Count) return properties < 0 ? (int)ExchangeOk : r.Closed ? (int)ExchangeOk : (int)ExchangeEnded;
+    const char* line = r[k];
+    if (text) {
+      text = false;
+      continue;
     }
-    if (RecordEnd(line)) *ended = true;
-    if (*ended || (properties < 0 && Prefix(line, "M  END"))) break;
+    if (!(line[0] >= 'A' && line[0] <= 'Z' && line[1] == ' ' && line[2] == ' ')) return ExchangeFormatError;
+    if (Prefix(line, "M  END")) break;
+    text = line[0] == 'A' || line[0] == 'G';
     if (PropertyLine(line, base, cleared) != 0) return ExchangeFormatError;
   }
   return ExchangeOk;
 }
 
-// Reads the lines up to the next "$$$$" line: whether there was one.
-bool RecordSkip(char* line) {
-  while (ImportTokenRead(line) == 0)
-    if (RecordEnd(line)) return true;
-  return false;
+// Whether the lines of a record without atoms after its counts line are property lines only.
+bool OnlyProperties(const RecordLines& r) {
+  for (int k = 4; k < r.Count; ++k)
+    if (strncmp(r[k], "M  ", 3) != 0) return false;
+  return true;
 }
 
 // A record of an SD file in the tables.
@@ -406,46 +448,42 @@ bool Blank(const char* line) {
 // record that make no record of their own end the file.
 int ImportMdlMol() {
   ExchangeStateRecord& s = ExchangeState;
-  char* line = s.ExchangeLine;
+  RecordLines& lines = Lines;
   std::vector<Record>& records = Records;
   std::vector<int>& left = RecordsLeft;
   records.clear();
   left.clear();
   bool full = false;   // a record was left for the record limit
   int refusal = ExchangeFormatError;   // why the last record left out could not be taken
-  for (int ordinal = 0;; ++ordinal) {
-    // The header block and the counts line. After a record the end of the source, or a few lines
-    // up to it, end the file; a "$$$$" among them ends a record of fewer lines, which brings
-    // nothing when its lines are blank and is damaged otherwise.
-    int k = 0;
-    bool ended = false, blank = true;
-    while (k < 4 && ImportTokenRead(line) == 0) {
-      if ((ended = RecordEnd(line))) break;
-      blank = blank && Blank(line);
-      ++k;
-    }
-    if (ended) {
+  for (int ordinal = 0; RecordSplit(lines); ++ordinal) {
+    // Lines after the last record that make no record of their own end the file.
+    const bool last = !lines.Closed;
+    // Fewer lines than the header block and the counts line: nothing when they are blank, else
+    // damaged; at the source's end they end the file.
+    if (lines.Count < 4) {
+      if (last) {
+        if (ordinal) break;
+        return ExchangeEnded;
+      }
+      bool blank = true;
+      for (int k = 0; k < lines.Count; ++k) blank = blank && Blank(lines[k]);
       if (!blank) left.push_back(ordinal), refusal = ExchangeFormatError;
       continue;
     }
-    if (k < 4) {
-      if (ordinal) break;
-      return ExchangeEnded;
-    }
+    const char* counts_line = lines[3];
     int counts[2] = {0, 0};
-    const bool stamped = strstr(line, "V3000") != nullptr;
-    if (stamped || IntegerFields(line, 2, counts) < 2 || counts[0] < 0 || counts[1] < 0) {
-      ended = RecordSkip(line);
-      // Lines after the last record that are no record of their own.
-      if (!ended && ordinal && !stamped) break;
+    const bool stamped = strstr(counts_line, "V3000") != nullptr;
+    if (stamped || IntegerFields(counts_line, 2, counts) < 2 || counts[0] < 0 || counts[1] < 0) {
+      if (last && ordinal && !stamped) break;
       left.push_back(ordinal);
       refusal = ExchangeFormatError;
-      if (!ended) break;
       continue;
     }
     const int atoms = counts[0], bonds = counts[1];
+    // A record without atoms brings nothing; one that counts bonds, or lines that are no
+    // properties, is no record without atoms.
     if (!atoms) {
-      if (!RecordSkip(line)) break;
+      if (bonds || !OnlyProperties(lines)) left.push_back(ordinal), refusal = ExchangeFormatError;
       continue;
     }
     // A record that would take the drawing past its record limit is left, with the rest.
@@ -456,22 +494,19 @@ int ImportMdlMol() {
     // The program's own files count their property lines; files of the version-stamped dialect
     // carry 999 there (or nothing) and end their properties with "M  END".
     int properties = -1;
-    if (ColumnInteger(line, LineLength(line, 33), 30, 3, &properties) != FieldTaken) properties = -1;
-    if (properties == FieldLimit || strstr(line, "V2000")) properties = -1;
+    if (ColumnInteger(counts_line, LineLength(counts_line, 33), 30, 3, &properties) != FieldTaken) properties = -1;
+    if (properties == FieldLimit || strstr(counts_line, "V2000")) properties = -1;
     const int atom_base = s.AtomCount, bond_base = s.BondCount;
-    const int r = RecordRead(line, atoms, bonds, properties, &ended);
+    const int r = RecordRead(lines, atoms, bonds, properties);
     if (r == ExchangeAborted || r == ExchangeNoMemory) return r;
     if (r != ExchangeOk) {
       s.AtomCount = atom_base;
       s.BondCount = bond_base;
       left.push_back(ordinal);
       refusal = r;
-      if (r == ExchangeEnded || (!ended && !RecordSkip(line))) break;
       continue;
     }
     records.push_back({atom_base + 1, bond_base + 1, ordinal, true});
-    // The record's data items up to its "$$$$" line; without one the molecule was the file's last.
-    if (!ended && !RecordSkip(line)) break;
   }
   // A record that is not sound is left out before the others are laid out.
   const size_t read = records.size();

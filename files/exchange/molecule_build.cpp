@@ -33,10 +33,11 @@ void Append(char* label, size_t size, const char* text) {
   if (n < size) label[n] = 0;
 }
 
-// Marks of a charge: the whole part of |charge| + 0.5, at most a label's worth.
+// The magnitude of a charge: the whole part of |charge| + 0.5 (a charge the build takes is within
+// ImportChargeReach).
 int ChargeMarks(float charge) {
   const double m = std::fabs((double)charge) + 0.5;
-  if (!(m < ChargeMarksLimit)) return ChargeMarksLimit;
+  if (!(m < ImportChargeReach + 1.0)) return (int)ImportChargeReach;
   return (int)m;
 }
 
@@ -126,8 +127,21 @@ void AtomLabelBuild(int row, bool with_charge, char* label, size_t size) {
       Append(label, size, a.Symbol + 1);
     }
   }
+  // A charge of up to ChargeMarksLimit as that many signs, a larger one as its number before
+  // one sign.
   const int m = with_charge ? ChargeMarks(a.ChargeValue) : 0;
-  for (int k = 0; k < m; ++k) Append(label, size, a.ChargeValue > 0 ? "^+" : "^-");
+  const char* sign = a.ChargeValue > 0 ? "^+" : "^-";
+  if (m > ChargeMarksLimit) {
+    char digits[8];
+    snprintf(digits, sizeof digits, "%d", m);
+    for (const char* d = digits; *d; ++d) {
+      const char mark[3] = {'^', *d, 0};
+      Append(label, size, mark);
+    }
+    Append(label, size, sign);
+  } else {
+    for (int k = 0; k < m; ++k) Append(label, size, sign);
+  }
   switch (a.Radical) {
     case 1: Append(label, size, ":"); break;
     case 2: Append(label, size, "^^"); break;
@@ -296,7 +310,7 @@ bool ImportMoleculeSound(int atom_from, int atom_to, int bond_from, int bond_to)
     // Not a number compares false, so it fails the reach as well.
     if (!(std::fabs(a.X) <= reach && std::fabs(a.Y) <= reach && std::fabs(a.Z) <= reach))
       return false;
-    if (!std::isfinite(a.ChargeValue)) return false;
+    if (!(std::fabs(a.ChargeValue) < ImportChargeReach + 0.5f)) return false;   // not a number fails too
   }
   if (bond_to <= bond_from) return true;
   const ImportBond* bonds = ExchangeState.BondTable;

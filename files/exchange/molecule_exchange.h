@@ -21,9 +21,12 @@ const float ImportReach = 65536.0f;
 // The reach at the current factor of mm per Angstrom: ImportReach, or less where the factor would
 // take a place within it beyond the drawing's reach.
 float ImportReachNow();
+// The largest charge an atom's label carries (as a number of four digits beside its sign, as the
+// collection reads it back); a charge past it is no charge a molecule file means.
+const float ImportChargeReach = 9999.0f;
 // Whether atom rows [atom_from, atom_to) and bond rows [bond_from, bond_to) make a molecule the
-// build can take: every atom's x, y and z a number within ImportReachNow() and its charge a finite
-// number, every bond between two different atoms of these rows, no pair of atoms bonded twice.
+// build can take: every atom's x, y and z a number within ImportReachNow() and its charge a number
+// that rounds to within ImportChargeReach, every bond between two different atoms of these rows, no pair of atoms bonded twice.
 bool ImportMoleculeSound(int atom_from, int atom_to, int bond_from, int bond_to);
 // The whole tables as one molecule: filtered, and one atom object per atom and one bond object
 // per bond created: 0, 2 a molecule that is not sound (ImportMoleculeSound) or an atom beyond the

@@ -107,11 +107,30 @@ int MoleculeRead(char* line, int* rows, bool* next) {
   ExchangeStateRecord& s = ExchangeState;
   for (int k = 0; k < 2; ++k)
     if (const int r = MoleculeLineRead(line, next)) return r;
+  // The atom count, and the bond count the format lets a file leave out (the bond section then
+  // holds as many as it lists).
   int n = 0, b = 0;
   const char* counts = line;
-  if (WordInteger(counts, &n) != FieldTaken || WordInteger(counts, &b) != FieldTaken || n < 0 || b < 0)
-    return ExchangeFormatError;
-  if (n == 0) return ExchangeSkipped;
+  if (WordInteger(counts, &n) != FieldTaken || n < 0) return ExchangeFormatError;
+  const int bond_count = WordInteger(counts, &b);
+  if (bond_count == FieldDamaged || b < 0) return ExchangeFormatError;
+  const bool counted = bond_count == FieldTaken;
+  // A molecule without atoms brings nothing; one that counts none over an atom section that lists
+  // atoms, or counts bonds, is damaged.
+  if (n == 0) {
+    if (b) return ExchangeFormatError;
+    const int section = SectionFind(line, AtomSection, MoleculeSection);
+    *next = section == 2;
+    if (section != 1) return ExchangeSkipped;
+    while (ImportTokenRead(line) == 0) {
+      if (line[0] == '@') {
+        *next = SectionIs(line, MoleculeSection);
+        return ExchangeSkipped;
+      }
+      if (WordSkip(counts = line)) return ExchangeFormatError;
+    }
+    return ExchangeSkipped;
+  }
   // A molecule that would take the drawing past its record limit is left, with the rest.
   if (s.AtomCount && (int64_t)ObjectBuffer.Count + s.AtomCount + n + s.BondCount + b + 2 > ObjBufMaxRequest)
     return ExchangeFull;
@@ -135,7 +154,7 @@ int MoleculeRead(char* line, int* rows, bool* next) {
     const char* at = line;
     if (WordInteger(at, &id) != FieldTaken || !WordSkip(at) || WordNumber(at, &x) != FieldTaken ||
         WordNumber(at, &y) != FieldTaken || WordNumber(at, &z) != FieldTaken ||
-        WordText(at, type, ExchangeLineSize) < 0)
+        WordText(at, type, ExchangeLineSize) != FieldTaken)
       return ExchangeFormatError;
     if (id < 1 || id > n || id > ExchangeRowLimit - base) return ExchangeFormatError;
     if ((int)seen.size() <= id) seen.resize(id + 1, 0);
@@ -146,6 +165,9 @@ int MoleculeRead(char* line, int* rows, bool* next) {
       if (!PImportAtomsAlloc(row)) return ExchangeNoMemory;
       *rows = row;
     }
+    // A type that is a number (a coordinate moved into it) names no atom: the line is damaged.
+    if ((type[0] >= '0' && type[0] <= '9') || type[0] == '-' || type[0] == '+' || type[0] == '.')
+      return ExchangeFormatError;
     ImportAtom& a = s.AtomTable[row];
     a = ImportAtom{};
     TypeSymbol(type, 2, a.Symbol);
@@ -154,16 +176,33 @@ int MoleculeRead(char* line, int* rows, bool* next) {
     a.Z = z;
   }
   s.AtomCount = base + n;
+  // The atoms end with their count: an atom line after it is no line of another section.
+  if (ImportTokenRead(line) != 0) return b ? (int)ExchangeEnded : (int)ExchangeOk;
+  if (line[0] != '@') {
+    const char* blank = line;
+    if (WordSkip(blank)) return ExchangeFormatError;
+  }
   // A molecule without bonds may lack its bond section: the next molecule begins there.
-  const int found = SectionFind(line, BondSection, MoleculeSection);
+  const int found = SectionIs(line, BondSection) ? 1 : SectionIs(line, MoleculeSection) ? 2 : SectionFind(line, BondSection, MoleculeSection);
   if (found != 1) {
     *next = found == 2;
     if (b == 0) return ExchangeOk;
     return *next ? (int)ExchangeFormatError : (int)ExchangeEnded;
   }
-  for (int k = 0; k < b; ++k) {
+  for (int k = 0; !counted || k < b; ++k) {
     if (ExchangeStepAborted()) return ExchangeAborted;
-    if (const int r = MoleculeLineRead(line, next)) return r;
+    if (!counted) {
+      // Without a count the bonds end where the section or the source ends.
+      if (ImportTokenRead(line) != 0) break;
+      if (line[0] == '@') {
+        *next = SectionIs(line, MoleculeSection);
+        break;
+      }
+      const char* blank = line;
+      if (!WordSkip(blank)) continue;
+    } else if (const int r = MoleculeLineRead(line, next)) {
+      return r;
+    }
     int number = 0, a1 = 0, a2 = 0;
     const char* at = line;
     if (WordInteger(at, &number) != FieldTaken || WordInteger(at, &a1) != FieldTaken ||
@@ -176,6 +215,15 @@ int MoleculeRead(char* line, int* rows, bool* next) {
     bond.Atom1 = (uint16_t)(base + a1);
     bond.Atom2 = (uint16_t)(base + a2);
     bond.Type = BondCode(type);
+  }
+  // Counted bonds end with their count too.
+  if (counted && ImportTokenRead(line) == 0) {
+    if (line[0] == '@') {
+      *next = SectionIs(line, MoleculeSection);
+    } else {
+      const char* blank = line;
+      if (WordSkip(blank)) return ExchangeFormatError;
+    }
   }
   return ExchangeOk;
 }

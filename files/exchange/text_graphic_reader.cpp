@@ -464,12 +464,22 @@ int ImportStatementRead(char* destination) {
     if (c == '"') quoted = !quoted;
     // Before a statement's first character every control character is passed over (the line end
     // after the last ";" among them). After it a line end separates words as a blank, and within
-    // the quotes it is no character of the text; any other control character but a file's NUL is
-    // kept, so that the field it stands in is damaged rather than joined with its neighbours.
+    // the quotes it is no character of the text; any other control character is kept, so that the
+    // field it stands in is damaged rather than joined with its neighbours. A carriage return or
+    // a file's NUL belongs to the line end only right before it (or the source's end); within a
+    // line it is such a character too (a NUL as 0x01).
+    if (c == '\r' || !c) {
+      char next = 0;
+      int got = 0;
+      while ((got = ImportCharGet(&next)) == 0 && (next == '\r' || !next)) {
+      }
+      if (got == 0) ImportSeek(-1);
+      c = got != 0 || next == '\n' ? '\n' : '\x01';
+    }
     if (c == '\r' || c == '\n') {
       if (!n || quoted) continue;
       c = ' ';
-    } else if (!c || (Control(c) && !n)) {
+    } else if (Control(c) && !n) {
       continue;
     }
     if (n < ExchangeLineSize - 1) destination[n++] = c;

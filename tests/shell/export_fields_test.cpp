@@ -308,3 +308,42 @@ TEST_F(ExportFieldsTest, AMolfileNumberThatFillsItsColumnsIsReadWhole) {
     EXPECT_NEAR(-1234.5678, p[1].Z - p[0].Z, 0.01);
   }
 }
+
+// A molecule whose z alone passes a writer's columns (SYBYL MOL's nine) or the readers' reach
+// (HyperChem and MOL2, which write any number): nothing is written, with one message of the
+// bounds; just within them the file is written.
+TEST_F(ExportFieldsTest, AZAloneBeyondItsColumnsOrTheReachWritesNothing) {
+  New();
+  Import("tief.mol",
+         "Tief\r\n  Test\r\n\r\n  3  2  0  0  0  0  0  0  0  0  0\r\n"
+         "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+         "    1.0000    0.0000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+         "    0.0000    0.0000   -5.0000 N   0  0  0  0  0  0  0  0  0  0  0  0\r\n"
+         "  1  2  1  0  0  0  0\r\n  1  3  1  0  0  0  0\r\n",
+         0);
+  UiFake.Boxes.clear();
+  // z = -5 * 12 / factor Angstrom.
+  const Case cases[] = {
+      {4, "tief.sy", nullptr, 0.06f, "(-999 <-> 9999)"},          // -1000
+      {4, "flach.sy", nullptr, 0.0601f, nullptr},                 // -998.3
+      {2, "tief.hin", nullptr, 60.0f / 70000, "(-65536 <-> 65536)"},   // -70000
+      {2, "flach.hin", nullptr, 60.0f / 65000, nullptr},               // -65000
+      {5, "tief.ml2", nullptr, 60.0f / 70000, "(-65536 <-> 65536)"},
+      {5, "flach.ml2", nullptr, 60.0f / 65000, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ImportExportParameters.Ang_to_mm = c.Factor;
+    const std::string target = folder_.File(c.Name);
+    Command(CmdExport, target, c.Row);
+    const std::vector<std::string> said = RangeMessages();
+    if (!c.Bounds) {
+      EXPECT_TRUE(said.empty());
+      EXPECT_FALSE(TempFolder::Read(target).empty());
+      continue;
+    }
+    ASSERT_EQ(1u, said.size());
+    EXPECT_NE(std::string::npos, said[0].find(c.Bounds)) << said[0];
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(target.c_str()));
+  }
+}

@@ -505,3 +505,236 @@ TEST_F(MoleculeDamageTest, AHyperChemAtomWhoseLineIsLongerThanTheLineReaderTakes
   EXPECT_EQ((size_t)n, d.Bonds.size());
   EXPECT_TRUE(Said().empty());
 }
+
+namespace {
+
+// text with its first from replaced by to.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no " << from;
+    return text;
+  }
+  return text.replace(at, from.size(), to);
+}
+
+const char Nul[] = {'\0'};
+const std::string NulByte(Nul, 1);
+
+}  // namespace
+
+// A damaged molecule of each reader, first, in the middle and last beside ethane and butane, from
+// Importieren, the clipboard and a drop: ethane and butane come in as from the file without it,
+// with one format error. Whatever a byte that is no line end damages (a NUL or a carriage return
+// within a number, as 0x13 does), whatever stands where the format keeps a blank, a field of only
+// a sign, a blank symbol, a count that is no count of the lines that follow, a property that is
+// none, a "$$$$" within a record's lines, a charge past the float range.
+TEST_F(MoleculeDamageTest, EachDamageIsLeftOutFirstInTheMiddleAndLastBesideGoodOnes) {
+  const std::vector<std::string> told = {FormatErrorText}, silent;
+  const std::string sd_cco = SdRecord(Cco(), {{1, 2}, {2, 3}});
+  const std::string mol2_cco = Mol2Molecule(Cco(), {{1, 2}, {2, 3}});
+  const std::string hin_cco = HinMolecule(Cco(), {{1, 2}, {2, 3}});
+  std::string mol2_chain = Mol2Molecule(ChainAtoms(25), ChainBonds(25));
+  struct Row {
+    const char* Name;
+    int Format;
+    std::string Text;
+  } rows[] = {
+      {"a NUL within x", RowMolfile, Replaced(sd_cco, "1.5000", "1" + NulByte + "5000")},
+      {"a carriage return within x", RowMolfile, Replaced(sd_cco, "1.5000", "1\r5000")},
+      {"a NUL within x", RowSybyl2, Replaced(mol2_cco, "1.5000", "1" + NulByte + "5000")},
+      {"a carriage return within x", RowSybyl2, Replaced(mol2_cco, "1.5000", "1\r5000")},
+      {"a NUL between a bond's atoms", RowSybyl2, Replaced(mol2_chain, "\r\n2 2 3 1", "\r\n2 2" + NulByte + "3 1")},
+      {"a NUL within x", RowHyperChem, Replaced(hin_cco, "1.5000", "1" + NulByte + "5000")},
+      {"a carriage return within x", RowHyperChem, Replaced(hin_cco, "1.5000", "1\r5000")},
+      {"the symbol in the blank column", RowMolfile, Replaced(sd_cco, "0.0000 O  ", "0.0000O   ")},
+      {"a blank symbol", RowMolfile, Replaced(sd_cco, "0.0000 O  ", "0.0000    ")},
+      {"an atom count of only a sign", RowMolfile, Replaced(sd_cco, "  3  2  0", "  +  2  0")},
+      {"a bond count of only a sign", RowMolfile, Replaced(sd_cco, "  3  2  0", "  3  -  0")},
+      {"a bond type of only a sign", RowMolfile, Replaced(sd_cco, "  2  3  1  0", "  2  3  +  0")},
+      {"no atoms counted over atom lines", RowMolfile, Replaced(sd_cco, "  3  2  0", "  0  2  0")},
+      {"no atoms or bonds counted over atom lines", RowMolfile, Replaced(sd_cco, "  3  2  0", "  0  0  0")},
+      {"a bond line past the bonds' count", RowMolfile, Replaced(sd_cco, "  3  2  0", "  3  1  0")},
+      {"no atoms counted over an atom section", RowSybyl2, Replaced(mol2_cco, "\r\n3 2 1", "\r\n0 0 1")},
+      {"an atom line past the atoms' count", RowSybyl2, Replaced(mol2_cco, "\r\n3 2 1", "\r\n2 1 1")},
+      {"a bond line past the bonds' count", RowSybyl2, Replaced(mol2_cco, "\r\n3 2 1", "\r\n3 1 1")},
+      {"a type that is a number", RowSybyl2, Replaced(mol2_cco, "0.0000 C.3\r\n", "0.0000 0.0000\r\n")},
+      {"a mass number past what an atom holds", RowMolfile, Replaced(sd_cco, "M  END", "M  ISO  1   3 32768\r\nM  END")},
+      {"a mass number without its atom", RowMolfile, Replaced(sd_cco, "M  END", "M  ISO  1   11000\r\nM  END")},
+      {"a radical that is none", RowMolfile, Replaced(sd_cco, "M  END", "M  RAD  1   3   9\r\nM  END")},
+      {"a damaged property count", RowMolfile, Replaced(sd_cco, "M  END", "M  CHG  x   3   1\r\nM  END")},
+      {"\"$$$$\" among the atoms", RowMolfile, Replaced(sd_cco, "    3.0000", "$$$$\r\n    3.0000")},
+      {"\"$$$$\" among the bonds", RowMolfile, Replaced(sd_cco, "  2  3  1  0", "$$$$\r\n  2  3  1  0")},
+      {"a short record with text", RowMolfile, "Nur\r\nText\r\n$$$$\r\n"},
+      {"a charge past the float range", RowHyperChem, Replaced(hin_cco, "atom 3 - O ** - 0", "atom 3 - O ** - 1e39")},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.Name) + " " + std::to_string(r.Format));
+    const std::string ethane = Molecule(r.Format, ChainAtoms(2), ChainBonds(2));
+    const std::string butane = Molecule(r.Format, ChainAtoms(4), ChainBonds(4));
+    const std::string name = std::string("kaputt.") + Extension(r.Format);
+    for (int at = 0; at < 3; ++at) {
+      SCOPED_TRACE(at == 0 ? "first" : at == 1 ? "in the middle" : "last");
+      const std::string text = at == 0 ? r.Text + ethane + butane : at == 1 ? ethane + r.Text + butane : ethane + butane + r.Text;
+      Import(std::string("gut.") + Extension(r.Format), ethane + butane, r.Format);
+      const Drawn good = Drawing();
+      ASSERT_EQ(6u, good.Atoms.size());
+      ASSERT_EQ(silent, Said());
+      Import(name, text, r.Format);
+      EXPECT_TRUE(Drawing() == good);
+      EXPECT_EQ(told, Said());
+      // The clipboard's text ends at its first NUL: the molecules before one come in.
+      if (r.Text.find('\0') == std::string::npos) {
+        ImportClipboard(text, r.Format);
+        EXPECT_TRUE(Drawing() == good);
+        EXPECT_EQ(told, Said());
+      }
+      New();
+      FilesDrop(Frame, {folder_.Write(std::string("gut.") + Extension(r.Format), ethane + butane)}, {300, 200});
+      const Drawn dropped = Drawing();
+      New();
+      FilesDrop(Frame, {folder_.Write(name, text)}, {300, 200});
+      EXPECT_TRUE(Drawing() == dropped);
+      EXPECT_EQ(told, Said());
+    }
+  }
+}
+
+// Alchemy (one molecule) and TEST: a NUL or a carriage return within a number refuses the molecule
+// with one format error, from Importieren, the clipboard (the carriage return) and a drop (TEST);
+// the drawing stays.
+TEST_F(MoleculeDamageTest, AByteThatIsNoLineEndDamagesTheNumberItStandsIn) {
+  const std::vector<std::string> told = {FormatErrorText};
+  const std::string test_cco = "COMPOUND;\r\nATOM 1 0 144 \"C\";\r\nATOM 2 36 144 \"C\";\r\nATOM 3 72 144 \"O\";\r\n"
+                               "BOND 1 2;\r\nBOND 2 3;\r\n";
+  struct Row {
+    int Format;
+    std::string Good, Number;
+  } rows[] = {
+      {RowAlchemy, AlchemyMolecule(Cco(), {{1, 2}, {2, 3}}), "1.5000"},
+      {6, test_cco, "36"},
+  };
+  for (const Row& r : rows) {
+    for (const std::string& byte : {NulByte, std::string("\r")}) {
+      SCOPED_TRACE(std::to_string(r.Format) + (byte == "\r" ? " CR" : " NUL"));
+      const std::string bad = Replaced(r.Good, r.Number, r.Number.substr(0, 1) + byte + r.Number.substr(1));
+      const char* name = r.Format == RowAlchemy ? "eins.alc" : "eins.tst";
+      Import(name, r.Good, r.Format);
+      const Drawn before = Drawing();
+      ASSERT_EQ(3u, before.Atoms.size());
+      EXPECT_TRUE(Said().empty());
+      Import(name, bad, r.Format);
+      EXPECT_TRUE(Drawing() == before);
+      EXPECT_EQ(told, Said());
+      if (byte == "\r") {
+        ImportClipboard(bad, r.Format);
+        EXPECT_TRUE(Drawing() == before);
+        EXPECT_EQ(told, Said());
+      }
+      // A dropped ".mol" is a MOLfile: an Alchemy file is not dropped.
+      if (r.Format == RowAlchemy) continue;
+      FilesDrop(Frame, {folder_.Write(name, bad)}, {300, 200});
+      EXPECT_TRUE(Drawing() == before);
+      EXPECT_EQ(told, Said());
+    }
+  }
+}
+
+// A charge past 20 comes in as the file gives it, in the label as its number beside its sign
+// ("Ladungen" ticked), from an SD file's "M  CHG", HyperChem and Alchemy, and Exportieren writes
+// it again as that number in HyperChem, MOL2 and Alchemy; a charge past what a label carries
+// (9999) is damage: the molecule is left out with one format error.
+TEST_F(MoleculeDamageTest, ChargesPastTwentyAreCarriedAndPastALabelsReachRefused) {
+  ImportExportParameters.Charge = 1;
+  struct Row {
+    int Format;
+    std::string Text;
+    std::string Label;   // of the oxygen
+  } rows[] = {
+      {RowMolfile, Replaced(SdRecord(Cco(), {{1, 2}, {2, 3}}), "M  END", "M  CHG  1   3  99\r\nM  END"), "O^9^9^+"},
+      {RowMolfile, Replaced(SdRecord(Cco(), {{1, 2}, {2, 3}}), "M  END", "M  CHG  1   3 -99\r\nM  END"), "O^9^9^-"},
+      {RowMolfile, Replaced(SdRecord(Cco(), {{1, 2}, {2, 3}}), "M  END", "M  CHG  1   3 999\r\nM  END"), "O^9^9^9^+"},
+      {RowHyperChem, Replaced(HinMolecule(Cco(), {{1, 2}, {2, 3}}), "atom 3 - O ** - 0", "atom 3 - O ** - 1000"),
+       "O^1^0^0^0^+"},
+      {RowHyperChem, Replaced(HinMolecule(Cco(), {{1, 2}, {2, 3}}), "atom 3 - O ** - 0", "atom 3 - O ** - 21"),
+       "O^2^1^+"},
+      {RowHyperChem, Replaced(HinMolecule(Cco(), {{1, 2}, {2, 3}}), "atom 3 - O ** - 0", "atom 3 - O ** - 20"),
+       "O" + [] {
+         std::string marks;
+         for (int k = 0; k < 20; ++k) marks += "^+";
+         return marks;
+       }()},
+      {RowAlchemy, AlchemyMolecule({{"C", "0.0000", "0.0000", "0.0000"}, {"O", "1.5000", "0.0000", "0.0000"}}, {{1, 2}},
+                                   "99.0000"),
+       "O^9^9^+"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Label);
+    Import(std::string("geladen.") + Extension(r.Format), r.Text, r.Format);
+    EXPECT_TRUE(Said().empty());
+    const Drawn d = Drawing();
+    ASSERT_LE(2u, d.Atoms.size());
+    const std::string label = r.Format == RowAlchemy ? d.Atoms[1].Label : d.Atoms[2].Label;
+    EXPECT_EQ(r.Label, label);
+  }
+  // Exported again: the charge as the number it is.
+  Import("geladen.sdf", rows[0].Text, RowMolfile);
+  Said();
+  struct Out {
+    int Row;
+    const char* Name;
+    const char* Charge;
+  } outs[] = {{2, "aus.hin", " 99.000000 "}, {5, "aus.ml2", " 99.000000"}, {3, "aus.alc", "99.0000"}};
+  for (const Out& o : outs) {
+    SCOPED_TRACE(o.Name);
+    Command(CmdExport, folder_.File(o.Name), o.Row);
+    EXPECT_TRUE(Said().empty());
+    EXPECT_NE(std::string::npos, TempFolder::Read(folder_.File(o.Name)).find(o.Charge)) << TempFolder::Read(folder_.File(o.Name));
+  }
+  // Past a label's reach, beside ethane and butane: those come in, with one format error.
+  const std::string ethane = HinMolecule(ChainAtoms(2), ChainBonds(2)), butane = HinMolecule(ChainAtoms(4), ChainBonds(4));
+  Import("gut.hin", ethane + butane, RowHyperChem);
+  const Drawn good = Drawing();
+  Said();
+  for (const char* charge : {"10000", "-10000", "1e30"}) {
+    SCOPED_TRACE(charge);
+    Import("zuviel.hin",
+           ethane + Replaced(HinMolecule(Cco(), {{1, 2}, {2, 3}}), "atom 3 - O ** - 0", std::string("atom 3 - O ** - ") + charge) +
+               butane,
+           RowHyperChem);
+    EXPECT_TRUE(Drawing() == good);
+    EXPECT_EQ(std::vector<std::string>{FormatErrorText}, Said());
+  }
+}
+
+// Files as other programs write them: a byte-order mark before the first line (a MOL2 file of
+// several molecules and of one, an SD file, a HyperChem file) is passed over, and every molecule
+// comes in; a MOL2 counts line that gives only the atom count (the format's bond count is
+// optional) reads the bonds its bond section lists.
+TEST_F(MoleculeDamageTest, FilesOtherProgramsWriteComeInWhole) {
+  const std::string mark = "\xEF\xBB\xBF";
+  for (int row : {RowSybyl2, RowMolfile, RowHyperChem}) {
+    SCOPED_TRACE(row);
+    const std::string ethane = Molecule(row, ChainAtoms(2), ChainBonds(2)), butane = Molecule(row, ChainAtoms(4), ChainBonds(4));
+    for (const std::string& text : {ethane + butane, ethane}) {
+      Import(std::string("ohne.") + Extension(row), text, row);
+      const Drawn without = Drawing();
+      ASSERT_LE(2u, without.Atoms.size());
+      EXPECT_TRUE(Said().empty());
+      Import(std::string("mit.") + Extension(row), mark + text, row);
+      EXPECT_TRUE(Drawing() == without);
+      EXPECT_TRUE(Said().empty());
+      ImportClipboard(mark + text, row);
+      EXPECT_TRUE(Drawing() == without);
+      EXPECT_TRUE(Said().empty());
+    }
+  }
+  const std::string mol2 = Mol2Molecule(ChainAtoms(4), ChainBonds(4));
+  Import("zaehler.ml2", mol2, RowSybyl2);
+  const Drawn counted = Drawing();
+  ASSERT_EQ(3u, counted.Bonds.size());
+  Said();
+  Import("atome.ml2", Replaced(mol2, "\r\n4 3 1 0 0\r\n", "\r\n4\r\n"), RowSybyl2);
+  EXPECT_TRUE(Drawing() == counted);
+  EXPECT_TRUE(Said().empty());
+}

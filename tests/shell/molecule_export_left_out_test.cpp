@@ -96,8 +96,12 @@ TEST_F(MoleculeExportLeftOutTest, BondsNoFormatCarriesAreLeftOutWithOneMessage) 
   Command(CmdExport, folder_.File("geladen.mol"), 1);
   EXPECT_EQ(std::vector<std::string>{BondBoundsText}, Said());
   const std::string rdkit = PeerUnixPath(std::string(QV_TEST_DATA) + "\\..\\files\\exchange\\rdkit_read.py");
-  const std::string read = PeerRun("/usr/bin/python3 " + rdkit + " " + PeerUnixPath(folder_.File("aus.mol")));
-  EXPECT_NE(std::string::npos, read.find("smiles NC=O")) << read;
+  // The file written: one bond between C and N, the charge left out.
+  const std::string read = PeerRun("/usr/bin/python3 " + rdkit + " " + PeerUnixPath(folder_.File("geladen.mol")));
+  EXPECT_NE(std::string::npos, read.find("atom N 0 0")) << read;
+  EXPECT_NE(std::string::npos, read.find("bond 1 2 1.0")) << read;
+  EXPECT_EQ(read.find("bond "), read.rfind("bond ")) << read;
+  EXPECT_NE(std::string::npos, read.find("smiles CN")) << read;
 }
 
 // With "Unbekannte Symbole -> C-Atome" off, a label that names no element keeps its name as the

@@ -93,6 +93,37 @@ TEST_F(ImportSourceTest, LinesTabsControlsAndLimits) {
   EXPECT_STREQ("last", line);
   EXPECT_EQ(-1, ImportTokenRead(line));
   EXPECT_STREQ("", line);
+  // A carriage return within a line stays as a control character; a NUL ends a text in memory.
+  const std::string cr = "1\r5000\r\r\n2\r\n3\r";
+  ImportSourceMemory(cr.data(), cr.size());
+  ASSERT_EQ(0, ImportTokenRead(line));
+  EXPECT_STREQ("1\x01" "5000", line);
+  ASSERT_EQ(0, ImportTokenRead(line));
+  EXPECT_STREQ("2", line);
+  ASSERT_EQ(0, ImportTokenRead(line));
+  EXPECT_STREQ("3", line);
+  EXPECT_EQ(-1, ImportTokenRead(line));
+}
+
+// A UTF-8 byte-order mark before the first line is no part of it, also after a seek to the start;
+// anywhere else, or a part of one, it stays.
+TEST_F(ImportSourceTest, AByteOrderMarkBeforeTheFirstLineIsPassedOver) {
+  char line[256];
+  for (const char* text : {"\xEF\xBB\xBF@<TRIPOS>MOLECULE\r\nx\xEF\xBB\xBF\r\n", "\xEF\xBB@\r\n"}) {
+    const std::string t = text;
+    const bool mark = t[2] == '\xBF';
+    ImportSourceMemory(t.data(), t.size());
+    for (int pass = 0; pass < 2; ++pass) {
+      ASSERT_EQ(0, ImportTokenRead(line));
+      EXPECT_EQ(mark ? std::string("@<TRIPOS>MOLECULE") : std::string("\xEF\xBB@"), line);
+      if (mark) {
+        ASSERT_EQ(0, ImportTokenRead(line));
+        EXPECT_STREQ("x\xEF\xBB\xBF", line);
+      }
+      ImportSeek(-2);
+    }
+    ImportSourceClose();
+  }
 }
 
 // Lines of every length, read from a file in blocks, are the lines of the text: tabs as blanks,
@@ -102,18 +133,28 @@ TEST_F(ImportSourceTest, FileLinesAcrossBlocksAreTheLinesOfTheText) {
   for (int i = 0; i < 700; ++i) {
     text += std::string((size_t)(i * 7 % 300), (char)('a' + i % 26));
     if (i % 5 == 0) text += "\t\x01\x7f";
+    // Within a line a carriage return or a NUL is a character of it (as 0x01); right before the
+    // line's end it is none.
+    if (i % 13 == 0) text += "1\r5";
+    if (i % 17 == 0) text += std::string("1\0\0" "5", 4);
     if (i % 11 == 0) text += std::string(1, '\0');
     text += i % 3 ? "\r\n" : "\n";
   }
-  text += "last";
+  text += "last\r";
   std::vector<std::string> wanted(1);
-  for (char c : text) {
+  for (size_t k = 0; k < text.size(); ++k) {
+    char c = text[k];
     if (c == '\n') {
       wanted.emplace_back();
       continue;
     }
     if (c == '\t') c = ' ';
-    if (c == '\r' || c == 0) continue;
+    if (c == '\r' || c == 0) {
+      size_t e = k;
+      while (e < text.size() && (text[e] == '\r' || text[e] == 0)) ++e;
+      if (e == text.size() || text[e] == '\n') continue;
+      c = '\x01';
+    }
     if (wanted.back().size() < 253) wanted.back() += c;
   }
   TempFolder folder;

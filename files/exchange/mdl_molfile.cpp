@@ -31,12 +31,20 @@ const float FloatMax = 3.4028235e38f;
 // (blanks, then an optionally signed run of digits, or only blanks for 0): numbers of 100 and
 // more that follow a short one ("  1100") are only found so. count fields; true when they all
 // stand in their columns.
+// The columns are copied once, blanks after the line's end (the loops are not to become calls of
+// the runtime).
+enum { ColumnFieldsMost = 4 };
+__attribute__((optimize("no-tree-loop-distribute-patterns")))
 bool ColumnFields(const char* line, int count, int* values) {
-  const size_t length = strnlen(line, (size_t)(3 * count));
-  if (length < (size_t)(3 * count) - 2) return false;
+  if (count > ColumnFieldsMost) count = ColumnFieldsMost;
+  const size_t want = (size_t)(3 * count);
+  char columns[3 * ColumnFieldsMost];
+  size_t length = 0;
+  for (; length < want && line[length]; ++length) columns[length] = line[length];
+  if (length + 2 < want) return false;
+  for (size_t k = length; k < want; ++k) columns[k] = ' ';
   for (int f = 0; f < count; ++f) {
-    char field[3] = {' ', ' ', ' '};
-    for (int k = 0; k < 3 && (size_t)(3 * f + k) < length; ++k) field[k] = line[3 * f + k];
+    const char* field = columns + 3 * f;
     int k = 0;
     while (k < 3 && field[k] == ' ') ++k;
     const bool negative = k < 3 && field[k] == '-';

@@ -85,7 +85,11 @@ bool AtomFields(const char* line, float* x, float* y, float* z, char symbol[4], 
          ColumnInteger(line, n, 36, 3, charge) >= 0;
 }
 
-bool Prefix(const char* line, const char* prefix) { return _strnicmp(line, prefix, 6) == 0; }
+// (The first character, as the runtime's comparison folds its case, turns most lines away
+// without a call of it.)
+bool Prefix(const char* line, const char* prefix) {
+  return (line[0] | 0x20) == (prefix[0] | 0x20) && _strnicmp(line, prefix, 6) == 0;
+}
 
 // The exchange bond code of a bond line's type and stereo fields. The wedge, hash and wavy marks
 // (stereo 1, 6 and 4) belong to single bonds: on a double, triple or aromatic bond, as programs
@@ -249,7 +253,7 @@ void TwoDigits(LineBuild& line, int value) {
 namespace {
 
 // The line that ends each record of an SD file.
-bool RecordEnd(const char* line) { return strncmp(line, "$$$$", 4) == 0; }
+bool RecordEnd(const char* line) { return line[0] == '$' && strncmp(line, "$$$$", 4) == 0; }
 
 // The lines of one record of an SD file, read up to its "$$$$" line (or the source's end) before
 // any of them is parsed: the record's end is found in this one place, wherever it stands. Each

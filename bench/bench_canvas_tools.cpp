@@ -231,9 +231,11 @@ QV_BENCH(CanvasPointMoveDrag) {
         const double t0 = BenchNow();
         for (int m = 1; m <= 50; ++m) canvas.Send(WM_MOUSEMOVE, x0 + 0.1f * m, y0 + 0.05f * (m % 7), MK_LBUTTON);
         best = std::min(best, (BenchNow() - t0) / 50);
-        BenchCheck(Rec(previous).Atom.OriginX != 10.0f + 2.5f * 19, "PointMoveDragPerMove: the moves did not move the molecule");
+        BenchCheck(Rec(previous).Atom.OriginX != 10.0f + 2.5f * 19,
+                   "PointMoveDragPerMove: the moves did not move the molecule");
         canvas.Send(WM_LBUTTONUP, x0, y0);
-        BenchCheck(Rec(previous).Atom.OriginX == 10.0f + 2.5f * 19, "PointMoveDragPerMove: the molecule did not come back");
+        BenchCheck(Rec(previous).Atom.OriginX == 10.0f + 2.5f * 19,
+                   "PointMoveDragPerMove: the molecule did not come back");
       }
       ToolState.PointMoveMode = 0;
       per[s] = best / records;

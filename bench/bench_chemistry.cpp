@@ -132,7 +132,8 @@ QV_BENCH(ChemistryRedraw) {
         for (int i = 1; i <= ObjectBuffer.Count; ++i) DrawObject(canvas.Dc, i, &canvas.Map, modes[m]);
       });
       BenchReport(names[m], sizes[s], atoms, per[s][m] * atoms);
-      BenchCheck(BenchCanvasMarked(canvas.Dc, 1600, 1200) < 1600 * 1200, (std::string(names[m]) + ": nothing was drawn").c_str());
+      BenchCheck(BenchCanvasMarked(canvas.Dc, 1600, 1200) < 1600 * 1200,
+                 (std::string(names[m]) + ": nothing was drawn").c_str());
     }
     ViewServiceLinks.Extents = saved;
     BuffersFree();

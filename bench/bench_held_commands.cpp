@@ -65,7 +65,8 @@ QV_BENCH(HeldCommandUnchanged) {
       const double mb = (double)Asked / runs / 1e6;
       // Each run took its undo point (the save asks for its block) and the drawing is unchanged.
       BenchCheck(Asked > 0, (std::string(rows[k].Name) + ": the command took no undo point").c_str());
-      BenchCheck(BenchDrawingDigest() == before, (std::string(rows[k].Name) + ": the command changed the drawing").c_str());
+      BenchCheck(BenchDrawingDigest() == before,
+                 (std::string(rows[k].Name) + ": the command changed the drawing").c_str());
       per[s][k] = t / ObjectBuffer.Count;
       char name[64];
       std::snprintf(name, sizeof name, "%s (%.1f MB)", rows[k].Name, mb);

@@ -141,7 +141,9 @@ std::vector<DWORD> CanvasPixels(HDC dc, int width, int height) {
 }
 
 // The mark as a DIB's pixel (blue in the low byte).
-DWORD MarkPixel() { return (DWORD)GetRValue(MarkColour) << 16 | (DWORD)GetGValue(MarkColour) << 8 | GetBValue(MarkColour); }
+DWORD MarkPixel() {
+  return (DWORD)GetRValue(MarkColour) << 16 | (DWORD)GetGValue(MarkColour) << 8 | GetBValue(MarkColour);
+}
 
 }  // namespace
 

@@ -67,7 +67,8 @@ QV_BENCH(SelectMenuOperations) {
         done = done && ObjectStatistics.Selected == (b == 2 ? 0 : ObjectStatistics.Live) &&
                BenchCanvasMarked(dib.Dc, 800, 600) < 800 * 600;
       }
-      BenchCheck(done, (std::string(names[b]) + ": the selection or its drawing is not what the command makes").c_str());
+      BenchCheck(done,
+                 (std::string(names[b]) + ": the selection or its drawing is not what the command makes").c_str());
       per[s][b] = best / ObjectBuffer.Count;
       BenchReport(names[b], sizes[s], ObjectBuffer.Count, best);
     }

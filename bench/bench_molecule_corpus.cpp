@@ -193,7 +193,8 @@ void CorpusRun(const FormatRow& row) {
     BenchScratchClear(each_out);
     BenchScratchClear(peer_out);
     peer_writes.push_back(ShellTimed(peer_write));
-    peer_ran = peer_ran && peer_writes.back() >= 0 && FilesIn(peer_out, ("*." + peer_format).c_str()).size() == corpus_texts.size();
+    peer_ran = peer_ran && peer_writes.back() >= 0 &&
+               FilesIn(peer_out, ("*." + peer_format).c_str()).size() == corpus_texts.size();
     BenchScratchClear(peer_out);
     // Export into memory.
     seconds = 0;

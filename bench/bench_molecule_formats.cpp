@@ -124,7 +124,8 @@ QV_BENCH(MoleculeFormatsScale) {
       BenchReport((name + " write").c_str(), atoms, atoms, write, (double)text.size());
       BenchReport((name + " read").c_str(), atoms, atoms, read, (double)text.size());
       BenchCheck(written, (name + ": the writer refused the drawing or wrote nothing").c_str());
-      BenchCheck(read_back, (name + ": the reader refused its own text or did not bring back every atom and bond").c_str());
+      BenchCheck(read_back,
+                 (name + ": the reader refused its own text or did not bring back every atom and bond").c_str());
       if (atoms == 1000) {   // the first size warms up
         first_write = write / atoms;
         first_read = read / atoms;

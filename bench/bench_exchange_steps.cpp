@@ -21,7 +21,11 @@ static int BoxPrinted(HWND, const char* text, const char*, UINT) {
   return IDYES;
 }
 
+// The box the rows before found, given back at the end.
+static decltype(UiLinks.Box) BoxBefore = nullptr;
+
 void ExchangeBenchStart() {
+  if (UiLinks.Box != BoxPrinted) BoxBefore = UiLinks.Box;
   UiLinks.Box = BoxPrinted;
   // The state a started program has, whatever the benchmarks before this one left.
   ParameterSetsInit();
@@ -39,6 +43,7 @@ void ExchangeBenchStart() {
 void ExchangeBenchEnd() {
   BuffersFree();
   CommentBufferFree();
+  if (BoxBefore) UiLinks.Box = BoxBefore;
 }
 
 int BenchImportMemory(const char* format, const std::string& text) {

@@ -256,27 +256,32 @@ namespace {
 bool RecordEnd(const char* line) { return line[0] == '$' && strncmp(line, "$$$$", 4) == 0; }
 
 // The lines of one record of an SD file, read up to its "$$$$" line (or the source's end) before
-// any of them is parsed: the record's end is found in this one place, wherever it stands. Each
-// line has ExchangeLineSize bytes of its own; the lines after the counts line's "M  END" are the
-// record's data items, which are read to find the end but not kept. Kept from one import to the
-// next.
+// any of them is parsed: the record's end is found in this one place, wherever it stands. The
+// lines after the counts line's "M  END" are the record's data items, which are read to find the
+// end but not kept; nor are lines past LineLimit, more than a record the drawing can take has.
+// Kept from one import to the next.
+enum { PropertyLinesLimit = 4096, LineLimit = 4 + ObjBufMaxRequest + PropertyLinesLimit };
 struct RecordLines {
-  std::vector<char> Text;
-  int Count = 0;         // lines kept
-  bool Closed = false;   // its "$$$$" line was read; else the source ended the record
-  const char* operator[](int k) const { return Text.data() + (size_t)k * ExchangeLineSize; }
+  std::vector<char> Text;         // the lines one after the other, each with its zero byte
+  std::vector<uint32_t> Starts;   // where each line begins in Text
+  int Count = 0;                  // lines kept
+  bool Closed = false;            // its "$$$$" line was read; else the source ended the record
+  bool Long = false;              // lines were left past LineLimit
+  const char* operator[](int k) const { return Text.data() + Starts[(size_t)k]; }
 };
 RecordLines Lines;
 
 // Reads the next record's lines: false when the source held no line more.
 bool RecordSplit(RecordLines& r) {
   r.Count = 0;
-  r.Closed = false;
+  r.Closed = r.Long = false;
+  r.Starts.clear();
   bool any = false, data = false;
+  size_t used = 0;
   for (;;) {
-    const size_t need = (size_t)(r.Count + 1) * ExchangeLineSize;
-    if (r.Text.size() < need) r.Text.resize(std::max(need, 2 * r.Text.size()));
-    char* line = r.Text.data() + (size_t)r.Count * ExchangeLineSize;
+    // Each line is read where it stays: room for the longest after the lines kept.
+    if (r.Text.size() < used + ExchangeLineSize) r.Text.resize(std::max(used + ExchangeLineSize, 2 * r.Text.size()));
+    char* line = r.Text.data() + used;
     if (ImportTokenRead(line) != 0) return any;
     any = true;
     if (RecordEnd(line)) {
@@ -284,7 +289,13 @@ bool RecordSplit(RecordLines& r) {
       return true;
     }
     if (data) continue;
+    if (r.Count == LineLimit) {
+      r.Long = data = true;
+      continue;
+    }
     data = r.Count >= 4 && Prefix(line, "M  END");
+    r.Starts.push_back((uint32_t)used);
+    used += LineLength(line, ExchangeLineSize) + 1;
     ++r.Count;
   }
 }
@@ -492,6 +503,17 @@ int ImportMdlMol() {
       continue;
     }
     const int atoms = counts[0], bonds = counts[1];
+    // A record more than the drawing takes is left, with the rest; one whose lines were not all
+    // kept is no record the drawing could take whole.
+    if ((int64_t)atoms + bonds > ObjBufMaxRequest) {
+      full = true;
+      break;
+    }
+    if (lines.Long) {
+      left.push_back(ordinal);
+      refusal = ExchangeFormatError;
+      continue;
+    }
     // A record without atoms brings nothing; one that counts bonds, or lines that are no
     // properties, is no record without atoms.
     if (!atoms) {
@@ -524,7 +546,12 @@ int ImportMdlMol() {
   const size_t read = records.size();
   ImportMoleculesSift(records, left);
   if (records.size() < read) refusal = ExchangeFormatError;
-  if (records.empty()) return left.empty() ? (int)ExchangeOk : refusal;
+  if (records.empty()) {
+    if (!left.empty()) return refusal;
+    // A first record that no drawing takes says the record limit, as a molecule that does not fit.
+    if (full) MsgBoxId(GetFocus(), TitleStringId, MsgGraphicMemory);
+    return full ? (int)ExchangeFull : (int)ExchangeOk;
+  }
   RecordsLayOut(records);
   s.ZKeepMin = -FloatMax;
   s.ZKeepMax = FloatMax;

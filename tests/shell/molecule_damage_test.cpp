@@ -124,6 +124,19 @@ std::string Molecule(int row, const std::vector<Atom>& atoms, const Bonds& bonds
   return HinMolecule(atoms, bonds);
 }
 
+// text with its first from replaced by to.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no " << from;
+    return text;
+  }
+  return text.replace(at, from.size(), to);
+}
+
+const char Nul[] = {'\0'};
+const std::string NulByte(Nul, 1);
+
 // C-C-O, the oxygen's place and the bonds as given.
 std::vector<Atom> Cco(const std::string& x = "3.0000", const std::string& y = "0.0000", const std::string& z = "0.0000") {
   return {{"C", "0.0000", "0.0000", "0.0000"}, {"C", "1.5000", "0.0000", "0.0000"}, {"O", x, y, z}};
@@ -415,6 +428,17 @@ TEST_F(MoleculeDamageTest, EveryGuardOfTheImportHoldsItsCase) {
     const std::string one = Mol2Molecule(atoms, {{1, 2}, {1, 3}, {1, 4}, {1, 5}});
     for (int m = 0; m < 8000; ++m) methanes += one;
   }
+  // A record of more atoms than a drawing takes, its counts as words; one whose property lines
+  // run past what any record the drawing takes has, without their "M  END".
+  std::string huge = "Riese\r\n\r\n\r\n70000 0  0  0  0  0  0  0  0  0999 V2000\r\n";
+  for (int i = 0; i < 70000; ++i) huge += "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\r\n";
+  huge += "M  END\r\n";
+  std::string endless = SdRecord(ChainAtoms(2), ChainBonds(2));
+  {
+    std::string charges;
+    for (int i = 0; i < 70000; ++i) charges += "M  CHG  1   1   1\r\n";
+    endless = Replaced(endless, "M  END\r\n", charges);
+  }
   // Texts that leave the text buffer 1,710 bytes, then a molecule of 1,000 labelled atoms.
   std::string test_texts, test_molecule = "COMPOUND;";
   for (int i = 0; i < 290; ++i) test_texts += "TEXT 0 0 \"" + std::string(200, 't') + "\";";
@@ -451,6 +475,10 @@ TEST_F(MoleculeDamageTest, EveryGuardOfTheImportHoldsItsCase) {
        {FormatErrorText}, [&](const Drawn& d) { return d == without; }},
       {"a damaged record after the place where the import stopped", RowMolfile, "voll.sdf",
        Chains(RowMolfile, 620, 50) + self_bond, false, 600 * 50, {TextFullText}, nullptr},
+      {"a first record of more atoms than the drawing takes", RowMolfile, "riese.sdf", huge + ethane, false, 0,
+       {RecordsFullText}, nullptr},
+      {"a record's lines past what a record the drawing takes has", RowMolfile, "lang.sdf", ethane + endless + butane,
+       false, 6, {FormatErrorText}, [&](const Drawn& d) { return d == without; }},
       {"a damaged record before it", RowMolfile, "voll.sdf", self_bond + Chains(RowMolfile, 620, 50), false, 600 * 50,
        {FormatErrorText}, nullptr},
       {"a TEST molecule past the full text buffer", 6, "voll.tst", test_texts + test_molecule, false, 0, {TextFullText},
@@ -506,23 +534,6 @@ TEST_F(MoleculeDamageTest, AHyperChemAtomWhoseLineIsLongerThanTheLineReaderTakes
   EXPECT_TRUE(Said().empty());
 }
 
-namespace {
-
-// text with its first from replaced by to.
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const size_t at = text.find(from);
-  if (at == std::string::npos) {
-    ADD_FAILURE() << "no " << from;
-    return text;
-  }
-  return text.replace(at, from.size(), to);
-}
-
-const char Nul[] = {'\0'};
-const std::string NulByte(Nul, 1);
-
-}  // namespace
-
 // A damaged molecule of each reader, first, in the middle and last beside ethane and butane, from
 // Importieren, the clipboard and a drop: ethane and butane come in as from the file without it,
 // with one format error. Whatever a byte that is no line end damages (a NUL or a carriage return
@@ -548,14 +559,17 @@ TEST_F(MoleculeDamageTest, EachDamageIsLeftOutFirstInTheMiddleAndLastBesideGoodO
       {"a NUL within x", RowHyperChem, Replaced(hin_cco, "1.5000", "1" + NulByte + "5000")},
       {"a carriage return within x", RowHyperChem, Replaced(hin_cco, "1.5000", "1\r5000")},
       {"the symbol in the blank column", RowMolfile, Replaced(sd_cco, "0.0000 O  ", "0.0000O   ")},
+      {"a symbol from the blank column on", RowMolfile, Replaced(sd_cco, "0.0000 O  ", "0.0000Cl  ")},
       {"a blank symbol", RowMolfile, Replaced(sd_cco, "0.0000 O  ", "0.0000    ")},
       {"an atom count of only a sign", RowMolfile, Replaced(sd_cco, "  3  2  0", "  +  2  0")},
       {"a bond count of only a sign", RowMolfile, Replaced(sd_cco, "  3  2  0", "  3  -  0")},
       {"a bond type of only a sign", RowMolfile, Replaced(sd_cco, "  2  3  1  0", "  2  3  +  0")},
       {"no atoms counted over atom lines", RowMolfile, Replaced(sd_cco, "  3  2  0", "  0  2  0")},
       {"no atoms or bonds counted over atom lines", RowMolfile, Replaced(sd_cco, "  3  2  0", "  0  0  0")},
+      {"bonds counted without atoms", RowMolfile, Replaced(SdRecord({}, {}), "  0  0  0", "  0  2  0")},
       {"a bond line past the bonds' count", RowMolfile, Replaced(sd_cco, "  3  2  0", "  3  1  0")},
       {"no atoms counted over an atom section", RowSybyl2, Replaced(mol2_cco, "\r\n3 2 1", "\r\n0 0 1")},
+      {"bonds counted without atoms", RowSybyl2, Replaced(Mol2Molecule({}, {}), "\r\n0 0 1", "\r\n0 2 1")},
       {"an atom line past the atoms' count", RowSybyl2, Replaced(mol2_cco, "\r\n3 2 1", "\r\n2 1 1")},
       {"a bond line past the bonds' count", RowSybyl2, Replaced(mol2_cco, "\r\n3 2 1", "\r\n3 1 1")},
       {"a type that is a number", RowSybyl2, Replaced(mol2_cco, "0.0000 C.3\r\n", "0.0000 0.0000\r\n")},

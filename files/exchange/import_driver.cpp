@@ -195,6 +195,11 @@ int ImportSeek(int n) {
   }
 }
 
+// The length of the line ImportTokenRead gave last.
+size_t TokenLength = 0;
+
+size_t ImportTokenLength() { return TokenLength; }
+
 int ImportTokenRead(char* line) {
   SourceState& s = Source;
   // A byte-order mark (UTF-8's, as other programs save a text with) before the first line is no
@@ -223,7 +228,10 @@ int ImportTokenRead(char* line) {
     if (!n) {
       // The end of the source, or the next block of the file to read.
       char c;
-      if (ImportCharGet(&c) != 0) return count ? 0 : -1;
+      if (ImportCharGet(&c) != 0) {
+        TokenLength = (size_t)stored;
+        return count ? 0 : -1;
+      }
       --s.Position;
       continue;
     }
@@ -271,11 +279,13 @@ int ImportTokenRead(char* line) {
       if (u == '\n') {
         s.Position += k + 1;
         line[stored] = 0;
+        TokenLength = (size_t)stored;
         return 0;
       }
       if (u == 0 && s.Memory) {   // a NUL ends a text in memory
         s.Position += k;
         line[stored] = 0;
+        TokenLength = (size_t)stored;
         return count + k ? 0 : -1;
       }
       if (u == '\r' || u == 0) {

@@ -295,7 +295,7 @@ bool RecordSplit(RecordLines& r) {
     }
     data = r.Count >= 4 && Prefix(line, "M  END");
     r.Starts.push_back((uint32_t)used);
-    used += LineLength(line, ExchangeLineSize) + 1;
+    used += ImportTokenLength() + 1;
     ++r.Count;
   }
 }

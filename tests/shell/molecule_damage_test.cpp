@@ -351,6 +351,10 @@ TEST_F(MoleculeDamageTest, TheSdLayoutPlacesEveryRecordThatStandsWithinTheReach)
     EXPECT_TRUE(Drawing() == without);
     EXPECT_TRUE(Said().empty());
   }
+  // "$$$$" among a record's properties ends it there: the record comes in, and so does the next.
+  Import("eigenschaften.sdf", Replaced(ethane, "M  END\r\n", "M  RAD  1   1   0\r\n") + propane + butane, RowMolfile);
+  EXPECT_TRUE(Drawing() == without);
+  EXPECT_TRUE(Said().empty());
   const std::string short_atoms = SdRecord(ChainAtoms(3), {}, 5);
   Import("kurz.sdf", ethane + short_atoms + propane + butane, RowMolfile);
   EXPECT_TRUE(Drawing() == without);
@@ -570,7 +574,8 @@ TEST_F(MoleculeDamageTest, EachDamageIsLeftOutFirstInTheMiddleAndLastBesideGoodO
       {"a bond line past the bonds' count", RowMolfile, Replaced(sd_cco, "  3  2  0", "  3  1  0")},
       {"no atoms counted over an atom section", RowSybyl2, Replaced(mol2_cco, "\r\n3 2 1", "\r\n0 0 1")},
       {"bonds counted without atoms", RowSybyl2, Replaced(Mol2Molecule({}, {}), "\r\n0 0 1", "\r\n0 2 1")},
-      {"an atom line past the atoms' count", RowSybyl2, Replaced(mol2_cco, "\r\n3 2 1", "\r\n2 1 1")},
+      {"an atom line past the atoms' count", RowSybyl2,
+       Replaced(Mol2Molecule(Cco(), {{1, 2}}), "\r\n3 1 1", "\r\n2 1 1")},
       {"a bond line past the bonds' count", RowSybyl2, Replaced(mol2_cco, "\r\n3 2 1", "\r\n3 1 1")},
       {"a type that is a number", RowSybyl2, Replaced(mol2_cco, "0.0000 C.3\r\n", "0.0000 0.0000\r\n")},
       {"a mass number past what an atom holds", RowMolfile, Replaced(sd_cco, "M  END", "M  ISO  1   3 32768\r\nM  END")},

@@ -2,6 +2,7 @@
 // several sizes in one run, so growth with size is visible.
 #pragma once
 #include <windows.h>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -12,6 +13,12 @@ bool BenchRegister(const char* name, std::function<void()> run);
 // row timed a refusal or an error instead of its operation: the line names the message and the
 // run ends with exit code 1.
 void BenchReport(const char* name, long long size, long long items, double seconds, double bytes = 0);
+// A check of what a row made (the objects read, the records changed, the canvas drawn): false
+// means the row timed a refusal or a branch that does nothing instead of what its name says. The
+// line "  ! what" is printed and the run ends with exit code 1. Gives held.
+bool BenchCheck(bool held, const char* what);
+// A message that a row's own box handler met: the next row's line names it, as it names a box.
+void BenchMessageNote(const char* text);
 // Seconds since an arbitrary start, high resolution.
 double BenchNow();
 // The median of runs timings of work, in seconds, so that one noisy run decides nothing.
@@ -46,6 +53,10 @@ void ExchangeBenchEnd();
 int BenchImportMemory(const char* format, const std::string& text);
 int BenchExportMemory(const char* format, std::string* out);
 
+// A digest of the drawing: the record count, every record's bytes and every label; rows compare
+// it before and after what they time to see that their operation changed (or kept) the drawing.
+uint64_t BenchDrawingDigest();
+
 // The whole content of a file; empty when it cannot be read.
 std::string BenchFileText(const std::string& path);
 
@@ -57,6 +68,14 @@ struct BenchDib {
 };
 BenchDib BenchDibCreate();
 void BenchDibDelete(BenchDib& dib);
+// The canvas check of the drawing rows: BenchCanvasMark fills width x height pixels of a context
+// with a colour no drawing uses; BenchCanvasMarked counts the pixels that still have it, and
+// BenchCanvasColours the colours the others have (counted up to 3). A paint covers the whole mark
+// and leaves two colours or more (the background and the drawing); a drawing into a context
+// leaves fewer marked pixels than it found.
+void BenchCanvasMark(HDC dc, int width, int height);
+int BenchCanvasMarked(HDC dc, int width, int height);
+int BenchCanvasColours(HDC dc, int width, int height);
 
 // The canvas of the drawing benchmarks: parameter sets and loose settings at their start values,
 // a memory DIB as the canvas context with realised screen colours at 4 pixels a millimetre, the

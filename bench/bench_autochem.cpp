@@ -66,16 +66,22 @@ QV_BENCH(AutoChem) {
     ViewSetup(nullptr, &CanvasView, ViewRecompute);
     const int records = ObjectBuffer.Count;
     ToolState.AutoChemFlags = 3;
+    // Each step must make what it names: candidates shown, the point placed on one, the list
+    // emptied by the erase; places found; the second atom folded into the first.
+    bool made = true;
     per[s][0] = BestPerRecord(records, 20, [&] {
       const int c = MolAtom(20, 20);
       MolBond(c, MolAtom(30, 20));
       MolBond(c, MolAtom(15, 28));
       ToolState.CompassType = 0;
-      AutoChemSnap(nullptr, (uint16_t)c, AutoChemShow, &CanvasView);
+      const int shown = AutoChemSnap(nullptr, (uint16_t)c, AutoChemShow, &CanvasView);
       float p[3] = {20, 10, 0};
-      AutoChemSnap(p, (uint16_t)c, AutoChemSnapPoint, &CanvasView);
+      const int placed = AutoChemSnap(p, (uint16_t)c, AutoChemSnapPoint, &CanvasView);
       AutoChemSnap(nullptr, (uint16_t)c, AutoChemErase, &CanvasView);
+      made = made && shown > 0 && placed > 0 && AutoChemCandidates.Count == 0;
     });
+    BenchCheck(made, "AutoChemShowSnapErase: no candidate was shown, taken or erased");
+    made = true;
     BenchReport("AutoChemShowSnapErase", sizes[s], records, per[s][0] * records);
     per[s][1] = BestPerRecord(records, 20, [&] {
       const int c = MolAtom(20, 20), n = MolAtom(30, 20);
@@ -84,7 +90,10 @@ QV_BENCH(AutoChem) {
       float out[AutoChemPlacesMax][3];
       int count = 0;
       NewAtomPlace3D(20, 20, 0, (uint16_t)c, CompassTetrahedral, 8, 0.5f, &count, out);
+      made = made && count > 0;
     });
+    BenchCheck(made, "TetrahedralPlacement: no place was found");
+    made = true;
     BenchReport("TetrahedralPlacement", sizes[s], records, per[s][1] * records);
     per[s][2] = BestPerRecord(records, 20, [&] {
       const int a = MolAtom(20, 20), b = MolAtom(20, 20, "OH");
@@ -92,7 +101,9 @@ QV_BENCH(AutoChem) {
       MolBond(b, MolAtom(15, 28));
       MolBond(a, b);
       AtomsMerge((uint16_t)a, (uint16_t)b);
+      made = made && Rec(b).Type != ObjAtom;
     });
+    BenchCheck(made, "AtomsMerge: the second atom was not folded into the first");
     BenchReport("AtomsMerge", sizes[s], records, per[s][2] * records);
     // The inner-line settling that ends the merge, alone.
     per[s][3] = BestPerRecord(records, 20, [&] { InsideBondsCount(0); });

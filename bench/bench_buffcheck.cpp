@@ -44,9 +44,11 @@ QV_BENCH(buffcheck) {
     BenchReport("buffcheck lines", records, records, BenchNow() - start);
     start = BenchNow();
     HWND dialog = CreateDialogParamA(ResourceInstance(), "BUFFCHECK", nullptr, BuffCheckDlgProc, 0);
+    const bool shown = dialog != nullptr;
     DestroyWindow(dialog);
     BenchReport("buffcheck dialog", records, records, BenchNow() - start);
-    if (!lines) std::printf("no lines\n");
+    BenchCheck(lines >= (size_t)records, "buffcheck lines: fewer lines than records");
+    BenchCheck(shown, "buffcheck dialog: the dialog was not made");
   }
   BuffersFree();
 }

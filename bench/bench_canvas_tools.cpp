@@ -162,7 +162,11 @@ double PerRecord(int records, int runs, int added, F action) {
     const double t0 = BenchNow();
     action();
     times.push_back(BenchNow() - t0);
-    if (ObjectBuffer.Count != count + added) printf("added %d records, not %d\n", ObjectBuffer.Count - count, added);
+    if (ObjectBuffer.Count != count + added) {
+      char what[80];
+      snprintf(what, sizeof what, "added %d records, not %d", ObjectBuffer.Count - count, added);
+      BenchCheck(false, what);
+    }
     DrawingTrim(count, text);
   }
   std::sort(times.begin(), times.end());
@@ -223,12 +227,15 @@ QV_BENCH(CanvasPointMoveDrag) {
         const float x0 = 10.0f, y0 = 20.0f;
         canvas.Send(WM_MOUSEMOVE, x0, y0);
         canvas.Send(WM_LBUTTONDOWN, x0, y0, MK_LBUTTON);
-        if (!PointMoveDragging) printf("the press picked no molecule\n");
+        BenchCheck(PointMoveDragging, "PointMoveDragPerMove: the press picked no molecule");
         const double t0 = BenchNow();
         for (int m = 1; m <= 50; ++m) canvas.Send(WM_MOUSEMOVE, x0 + 0.1f * m, y0 + 0.05f * (m % 7), MK_LBUTTON);
         best = std::min(best, (BenchNow() - t0) / 50);
+        BenchCheck(Rec(previous).Atom.OriginX != 10.0f + 2.5f * 19,
+                   "PointMoveDragPerMove: the moves did not move the molecule");
         canvas.Send(WM_LBUTTONUP, x0, y0);
-        if (Rec(previous).Atom.OriginX != 10.0f + 2.5f * 19) printf("the molecule did not come back\n");
+        BenchCheck(Rec(previous).Atom.OriginX == 10.0f + 2.5f * 19,
+                   "PointMoveDragPerMove: the molecule did not come back");
       }
       ToolState.PointMoveMode = 0;
       per[s] = best / records;
@@ -288,7 +295,7 @@ QV_BENCH(CanvasFirstJoin) {
         TrackJoinMolecules(1, WM_MOUSEMOVE, 0, drop, &CanvasView, nullptr, 0);
         TrackJoinMolecules(1, WM_LBUTTONUP, 0, drop, &CanvasView, nullptr, (uint16_t)target);
         times.push_back(BenchNow() - t0);
-        if (ToolState.JoinMode != 3 || Rec(target).Type != ObjEmpty) printf("the join did not happen\n");
+        BenchCheck(ToolState.JoinMode == 3 && Rec(target).Type == ObjEmpty, "FirstJoin: the join did not happen");
         ToolState.JoinMode = 0;
       }
       std::sort(times.begin(), times.end());

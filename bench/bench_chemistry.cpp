@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 #include "bench/bench.h"
 #include "core/tool_state.h"
@@ -91,14 +92,17 @@ QV_BENCH(InsideBonds) {
   const int sizes[2] = {1000, 20000};
   for (int s = 0; s < 2; ++s) {
     int atoms = DrawingBuild(sizes[s]);
-    per[s][0] = PerAtom(atoms, 5, [] { InsideBondsCount(0); });
+    int settled = 0, reversed = 0;
+    per[s][0] = PerAtom(atoms, 5, [&] { settled = InsideBondsCount(0); });
+    BenchCheck(settled > 0, "InsideBondsCount: no bond was settled");
     BenchReport("InsideBondsCount", sizes[s], atoms, per[s][0] * atoms);
     // Turn the drawing upside down so that every settled bond has to be reversed once.
-    per[s][1] = PerAtom(atoms, 5, [] {
+    per[s][1] = PerAtom(atoms, 5, [&] {
       for (int i = 1; i <= ObjectBuffer.Count; ++i)
         if (Rec(i).Type == ObjAtom) Rec(i).Atom.OriginY = -Rec(i).Atom.OriginY;
-      InsideBondsUpdate(0);
+      reversed = InsideBondsUpdate(0);
     });
+    BenchCheck(reversed > 0, "InsideBondsUpdate: no bond was reversed");
     BenchReport("InsideBondsUpdate", sizes[s], atoms, per[s][1] * atoms);
     BuffersFree();
   }
@@ -119,6 +123,7 @@ QV_BENCH(ChemistryRedraw) {
     float* saved = ViewServiceLinks.Extents;
     ViewServiceLinks.Extents = extents;
     for (int m = 0; m < 2; ++m) {
+      BenchCanvasMark(canvas.Dc, 1600, 1200);
       per[s][m] = PerAtom(atoms, 5, [&] {
         // As a whole-drawing redraw holds it: drawing changes no bond.
         AtomBondIndexScope index;
@@ -127,6 +132,8 @@ QV_BENCH(ChemistryRedraw) {
         for (int i = 1; i <= ObjectBuffer.Count; ++i) DrawObject(canvas.Dc, i, &canvas.Map, modes[m]);
       });
       BenchReport(names[m], sizes[s], atoms, per[s][m] * atoms);
+      BenchCheck(BenchCanvasMarked(canvas.Dc, 1600, 1200) < 1600 * 1200,
+                 (std::string(names[m]) + ": nothing was drawn").c_str());
     }
     ViewServiceLinks.Extents = saved;
     BuffersFree();

@@ -59,9 +59,10 @@ QV_BENCH(Clipboard) {
       DeleteFileA(path);   // no overwrite question
       ok &= ExportMetafile(&view) == 1;
     });
-    BenchReport(ok ? "ClipboardCopy" : "ClipboardCopy FAILED", records, records, copy);
-    BenchReport(ok ? "ClipboardPaste" : "ClipboardPaste FAILED", records, records, paste);
-    BenchReport(ok ? "MetafileExport" : "MetafileExport FAILED", records, records, wmf);
+    BenchReport("ClipboardCopy", records, records, copy);
+    BenchReport("ClipboardPaste", records, records, paste);
+    BenchReport("MetafileExport", records, records, wmf);
+    BenchCheck(ok, "Clipboard: a copy, paste or metafile export failed or brought fewer records");
     BuffersFree();
   }
   DeleteFileA(path);

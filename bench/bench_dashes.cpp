@@ -33,11 +33,13 @@ QV_BENCH(DashedLine) {
     // The line's middle lies in the middle of the view, slightly slanted.
     float h = (float)(lengths[k] / 2);
     SegmentMm s = {100 - h, 75 - h / 100, 100 + h, 75 + h / 100};
+    BenchCanvasMark(dc, 800, 600);
     t[k] = BenchMedian(7, [&] {
       for (int pass = 0; pass < 20; ++pass) DrawThickLine(dc, 1, s, &view, PenKindPen, 0, DashWordMake(1, 1));
       GdiFlush();
     });
     BenchReport("DashedLine", (long long)(lengths[k] / 1000), 20, t[k]);
+    BenchCheck(BenchCanvasMarked(dc, 800, 600) < 800 * 600, "DashedLine: nothing of the line was drawn");
   }
   printf("%-28s time, 10,000 km / 1 m: %.2f (%s)\n", "DashedLine", t[2] / t[0], t[2] / t[0] <= 2 ? "ok" : "GROWS");
   fflush(stdout);

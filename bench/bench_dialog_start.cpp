@@ -171,7 +171,7 @@ QV_BENCH(FileDialogStart) {
   lstrcpynA(FileSelection.FullPath, (folder + "\\Qorvanta.ini").c_str(), sizeof FileSelection.FullPath);
   HWND main = MainFrameCreate(instance, 0);
   if (!main) {
-    printf("FileDialogStart: no main window\n");
+    BenchCheck(false, "FileDialogStart: no main window");
     return;
   }
   AppState.MainWindow = main;
@@ -206,10 +206,10 @@ QV_BENCH(FileDialogStart) {
       if (!(k % 2)) bare.push_back(BareRun());
     }
     const double p = Median(program), b = Median(bare);
-    if (p < 0 || b < 0) {
-      printf("%-28s no dialog was shown\n", row.Name);
-      continue;
-    }
+    // Every command and every bare call must have shown its dialog.
+    const bool shown = *std::min_element(program.begin(), program.end()) >= 0 &&
+                       *std::min_element(bare.begin(), bare.end()) >= 0;
+    if (!BenchCheck(shown, (std::string(row.Name) + ": a dialog was not shown").c_str())) continue;
     BenchReport(row.Name, rounds, 1, p);
     BenchReport((std::string(row.Name) + "Bare").c_str(), rounds, 1, b);
     const double ratio = p / b;

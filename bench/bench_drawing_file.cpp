@@ -102,8 +102,9 @@ QV_BENCH(DrawingFile) {
     const char* names[4] = {"DrawingWriteFile", "DrawingReadFile", "DrawingWriteMemory", "DrawingReadMemory"};
     for (int i = 0; i < 4; ++i) {
       std::sort(times[i].begin(), times[i].end());
-      BenchReport(ok ? names[i] : "DrawingFile FAILED", labels, records, times[i][times[i].size() / 2], size);
+      BenchReport(names[i], labels, records, times[i][times[i].size() / 2], size);
     }
+    BenchCheck(ok, "DrawingFile: a write failed or a read did not bring every record back");
     GlobalFree(block);
     BuffersFree();
   }

@@ -35,6 +35,9 @@ void FileWrite(const std::string& path, const std::string& text) {
 
 }  // namespace
 
+// Whether every import of a row took its file.
+static bool AllImported = true;
+
 // Imports a plot of the given number of strokes from a file; seconds, objects created.
 static double HpglImportOnce(int strokes, int* objects) {
   std::string plot = "IN;SP1;PU0,0;";
@@ -49,9 +52,10 @@ static double HpglImportOnce(int strokes, int* objects) {
   FileSelection = FileSelectionRecord{};
   lstrcpynA(FileSelection.FullPath, path.c_str(), sizeof FileSelection.FullPath);
   const double t0 = BenchNow();
-  ImportRun("HPGL");
+  const int taken = ImportRun("HPGL");
   const double seconds = BenchNow() - t0;
   *objects = ObjectBuffer.Count;
+  AllImported = AllImported && taken == 1 && *objects >= strokes;
   ExchangeBenchEnd();
   DeleteFileA(path.c_str());
   return seconds;
@@ -71,6 +75,8 @@ QV_BENCH(HpglImport) {
     std::sort(per_object.begin(), per_object.end());
     const double median = per_object[per_object.size() / 2];
     BenchReport("HpglImport (median)", strokes, objects, median * objects);
+    BenchCheck(AllImported, "HpglImport: a plot was refused or brought fewer objects than strokes");
+    AllImported = true;
     if (!first) first = median;
     else printf("HpglImport: time per object at %d strokes is %.2fx that at 1000 (goal: within 1.3x)\n", strokes,
                 median / first);
@@ -100,9 +106,10 @@ static double TestImportOnce(int statements, int* objects) {
   FileSelection = FileSelectionRecord{};
   lstrcpynA(FileSelection.FullPath, path.c_str(), sizeof FileSelection.FullPath);
   const double t0 = BenchNow();
-  ImportRun("TEST");
+  const int taken = ImportRun("TEST");
   const double seconds = BenchNow() - t0;
   *objects = ObjectBuffer.Count;
+  AllImported = AllImported && taken == 1 && *objects >= statements / 2;
   ExchangeBenchEnd();
   DeleteFileA(path.c_str());
   return seconds;
@@ -119,6 +126,8 @@ QV_BENCH(TestImport) {
     std::sort(per_statement.begin(), per_statement.end());
     const double median = per_statement[per_statement.size() / 2];
     BenchReport("TestImport (median)", statements, objects, median * statements);
+    BenchCheck(AllImported, "TestImport: a description was refused or brought fewer objects than its statements");
+    AllImported = true;
     if (!first) first = median;
     else printf("TestImport: time per statement at %d is %.2fx that at 1000 (goal: within 1.3x)\n", statements,
                 median / first);
@@ -156,6 +165,12 @@ QV_BENCH(MoleculeBuildCollect) {
     PImportAtomsAlloc(-1);
     PImportBondsAlloc(-1);
     BenchReport("MoleculeBuild", atoms, atoms, build);
+    int built_atoms = 0, built_bonds = 0;
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) {
+      built_atoms += Rec(i).Type == ObjAtom;
+      built_bonds += Rec(i).Type == ObjBond;
+    }
+    BenchCheck(built_atoms == atoms && built_bonds == atoms - 1, "MoleculeBuild: not every atom and bond was made");
     PImportAtomsAlloc(0);
     PImportBondsAlloc(0);
     ExchangeState.AtomCount = ExchangeState.BondCount = ExchangeState.ObjectCount = 0;
@@ -164,6 +179,8 @@ QV_BENCH(MoleculeBuildCollect) {
     t0 = BenchNow();
     ExportCollect();
     const double collect = BenchNow() - t0;
+    BenchCheck(ExchangeState.AtomCount == atoms && ExchangeState.BondCount == atoms - 1,
+               "ExportCollect: not every atom and bond was collected");
     PImportAtomsAlloc(-1);
     PImportBondsAlloc(-1);
     BenchReport("ExportCollect", atoms, atoms, collect);

@@ -40,20 +40,6 @@ uint64_t Digest(const void* data, size_t n, uint64_t h = 1469598103934665603ull)
   return h;
 }
 
-// The drawing: every record's bytes and every label.
-uint64_t DrawingDigest() {
-  uint64_t h = Digest(&ObjectBuffer.Count, sizeof ObjectBuffer.Count);
-  for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-    const ObjectRecord& r = Rec(i);
-    h = Digest(&r, sizeof r, h);
-    if (r.Type == ObjAtom || r.Type == ObjText) {
-      const char* label = RecLabel(r);
-      h = Digest(label, strlen(label) + 1, h);
-    }
-  }
-  return h;
-}
-
 std::string Hex(uint64_t h) {
   char text[20];
   snprintf(text, sizeof text, "%016llx", (unsigned long long)h);
@@ -68,7 +54,7 @@ QV_BENCH(ExchangeCorpusCheck) {
   WIN32_FIND_DATAA found;
   HANDLE h = FindFirstFileA((folder + "\\*.sdf").c_str(), &found);
   if (h == INVALID_HANDLE_VALUE) {
-    printf("ExchangeCorpusCheck: no corpus at %s\n", folder.c_str());
+    BenchCheck(false, ("ExchangeCorpusCheck: no corpus at " + folder).c_str());
     return;
   }
   do names.push_back(found.cFileName);
@@ -86,7 +72,7 @@ QV_BENCH(ExchangeCorpusCheck) {
   for (const std::string& name : names) {
     const std::string text = BenchFileText(folder + "\\" + name);
     std::string line = name;
-    line += " " + std::to_string(BenchImportMemory("MDLMol", text)) + ":" + Hex(DrawingDigest());
+    line += " " + std::to_string(BenchImportMemory("MDLMol", text)) + ":" + Hex(BenchDrawingDigest());
     std::vector<std::string> written;
     for (const char* format : formats) {
       BenchImportMemory("MDLMol", text);
@@ -96,7 +82,7 @@ QV_BENCH(ExchangeCorpusCheck) {
       written.push_back(out);
     }
     for (size_t f = 0; f < written.size(); ++f)
-      line += " " + std::to_string(BenchImportMemory(formats[f], written[f])) + ":" + Hex(DrawingDigest());
+      line += " " + std::to_string(BenchImportMemory(formats[f], written[f])) + ":" + Hex(BenchDrawingDigest());
     lines += line + "\n";
   }
   const double seconds = BenchNow() - t0;
@@ -142,4 +128,6 @@ QV_BENCH(ExchangeCorpusCheck) {
   printf("ExchangeCorpusCheck: %d of %d files read and written as before, %d differ, %d digests missing "
          "(%.2f s)\n",
          same, (int)now.size(), differing, (int)(old.size() < now.size() ? now.size() - old.size() : 0), seconds);
+  BenchCheck(differing == 0 && same == (int)old.size() && same > 0,
+             "ExchangeCorpusCheck: the readers and writers do not give what the digests hold");
 }

@@ -13,13 +13,19 @@
 #include "render/view.h"
 
 // A box in an exchange benchmark would wait for a person: it is printed and answered Yes (the
-// rows that replace a target answer the overwrite question so).
+// rows that replace a target answer the overwrite question so), and the next row's line names it:
+// a row that met a message timed it instead of its reading or writing.
 static int BoxPrinted(HWND, const char* text, const char*, UINT) {
   printf("box: %s\n", text);
+  BenchMessageNote(text);
   return IDYES;
 }
 
+// The box the rows before found, given back at the end.
+static decltype(UiLinks.Box) BoxBefore = nullptr;
+
 void ExchangeBenchStart() {
+  if (UiLinks.Box != BoxPrinted) BoxBefore = UiLinks.Box;
   UiLinks.Box = BoxPrinted;
   // The state a started program has, whatever the benchmarks before this one left.
   ParameterSetsInit();
@@ -37,6 +43,7 @@ void ExchangeBenchStart() {
 void ExchangeBenchEnd() {
   BuffersFree();
   CommentBufferFree();
+  if (BoxBefore) UiLinks.Box = BoxBefore;
 }
 
 int BenchImportMemory(const char* format, const std::string& text) {

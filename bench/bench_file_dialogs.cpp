@@ -65,13 +65,15 @@ QV_BENCH(comment_search) {
     int found = 0;
     double count = BenchMedian(5, [&] { found = CommentSearchCount(dialog, panel); });
     BenchReport("comment count", files, files, count);
+    int hits = 0;
     double walk = BenchMedian(5, [&] {
       FolderSearchEnd();
-      while (CommentSearchNext(dialog, panel)) {
-      }
+      hits = 0;
+      while (CommentSearchNext(dialog, panel)) ++hits;
     });
     BenchReport("comment search", files, files, walk);
-    if (found != files / 10) printf("comment count: %d matches, expected %d\n", found, files / 10);
+    BenchCheck(found == files / 10, "comment count: not the drawings whose comment holds the word");
+    BenchCheck(hits == files / 10, "comment search: not the drawings whose comment holds the word");
     for (int i = 0; i < files; ++i) {
       char file[MAX_PATH];
       snprintf(file, sizeof file, "%s\\d%04d.qvz", name, i);

@@ -4,6 +4,7 @@
 // memory it asked for (MB a command); the time per record should not grow with the drawing.
 #include "bench/bench.h"
 #include <cstdio>
+#include <string>
 #include <vector>
 #include "core/app_state.h"
 #include "core/command_ids.h"
@@ -57,10 +58,15 @@ QV_BENCH(HeldCommandUnchanged) {
         BuffersLock();
       };
       command();   // the first run sets up what every run finds
+      const uint64_t before = BenchDrawingDigest();
       const int runs = 7;
       Asked = 0;
       const double t = BenchMedian(runs, command);
       const double mb = (double)Asked / runs / 1e6;
+      // Each run took its undo point (the save asks for its block) and the drawing is unchanged.
+      BenchCheck(Asked > 0, (std::string(rows[k].Name) + ": the command took no undo point").c_str());
+      BenchCheck(BenchDrawingDigest() == before,
+                 (std::string(rows[k].Name) + ": the command changed the drawing").c_str());
       per[s][k] = t / ObjectBuffer.Count;
       char name[64];
       std::snprintf(name, sizeof name, "%s (%.1f MB)", rows[k].Name, mb);

@@ -1,11 +1,16 @@
-// Keys on large drawings (the canvas is created after the buffers: its creation lays out the view): a letter key, which recounts the statistics before it acts, and Esc,
-// whose cancel button ends every mode and repaints the canvas. The time per object at 60,000
-// objects should stay within 1.3 times that at 6,000.
+// Keys on large drawings (the canvas is created after the buffers: its creation lays out the view):
+// a letter key, which recounts the statistics before it acts, and Esc, whose cancel button ends
+// every mode and repaints the canvas, with the program active (an inactive program's canvas paints
+// its background only). Each checks what it made: the statistics counted anew, the canvas painted
+// whole with the drawing on it. The time per object at 60,000 objects should stay within 1.3
+// times that at 6,000.
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
 #include "bench/bench.h"
+#include "canvas/canvas_window.h"
 #include "core/app_state.h"
+#include "model/statistics.h"
 #include "core/tool_state.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
@@ -73,18 +78,41 @@ QV_BENCH(KeyCommandOnLargeDrawings) {
   ColorParameters.X_Calibration = ColorParameters.Y_Calibration = 4.0f;
   ViewSetup(nullptr, &CanvasView, ViewReset);
   ViewSetup(nullptr, &CanvasView, ViewRecompute);
+  // The canvas paints the drawing only for an active program past its start; the rows after this
+  // one find the program as it was.
+  const uint16_t active = AppActive, splash = SplashCountdown, pending = StartupCommandPending;
+  AppActive = 1;
+  SplashCountdown = 0;
+  StartupCommandPending = 0;
+  RECT client;
+  GetClientRect(ShellWindows.Canvas, &client);
   const int sizes[2] = {6000, 60000};
   double letter[2], escape[2];
   for (int s = 0; s < 2; ++s) {
     RingsBuild(sizes[s]);
     const int presses = 20;
+    bool counted = true;
     letter[s] = PerObject(5, [&] {
-      for (int k = 0; k < presses; ++k) KeyCommand(WM_KEYDOWN, 'C', 0, &CanvasView);
+      for (int k = 0; k < presses; ++k) {
+        ObjectStatistics.Live = 0;
+        KeyCommand(WM_KEYDOWN, 'C', 0, &CanvasView);
+        counted = counted && ObjectStatistics.Live == ObjectBuffer.Count;
+      }
     }) / presses;
-    escape[s] = PerObject(3, [&] {
+    BenchCheck(counted, "KeyLetterRecount: the letter key did not count the drawing's objects");
+    // Each paint must cover the mark put on the canvas before it, and draw the rings on it.
+    bool painted = true;
+    escape[s] = 1e30;
+    for (int run = 0; run < 3; ++run) {
+      BenchCanvasMark(dc, client.right, client.bottom);
+      const double t0 = BenchNow();
       KeyCommand(WM_KEYDOWN, VK_ESCAPE, 0, &CanvasView);
       KeyCommand(WM_KEYUP, VK_ESCAPE, 0, &CanvasView);
-    });
+      escape[s] = std::min(escape[s], (BenchNow() - t0) / ObjectBuffer.Count);
+      painted = painted && BenchCanvasMarked(dc, client.right, client.bottom) == 0 &&
+                BenchCanvasColours(dc, client.right, client.bottom) >= 2;
+    }
+    BenchCheck(painted, "KeyEscapeRepaint: Esc did not paint the drawing on the whole canvas");
     BenchReport("KeyLetterRecount", sizes[s], sizes[s], letter[s] * sizes[s]);
     BenchReport("KeyEscapeRepaint", sizes[s], sizes[s], escape[s] * sizes[s]);
   }
@@ -100,4 +128,7 @@ QV_BENCH(KeyCommandOnLargeDrawings) {
   DestroyWindow(frame);
   ShellWindows.Canvas = nullptr;
   OwnButtonHandles.Shortcut[ShortcutCancel] = nullptr;
+  AppActive = active;
+  SplashCountdown = splash;
+  StartupCommandPending = pending;
 }

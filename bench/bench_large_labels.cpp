@@ -6,6 +6,7 @@
 // is found made. The alphabet should take at most 1.5 times the one letter.
 #include <windows.h>
 #include <cstdio>
+#include <string>
 #include "bench/bench.h"
 #include "canvas/canvas_window.h"
 #include "core/app_state.h"
@@ -46,25 +47,6 @@ void ZoomOnLabel(float zoom, float size_mm) {
   CanvasView.ViewOriginX = 100 - CanvasWidth / 2 * CanvasView.MmPerPixelX;
   CanvasView.ViewOriginY = 100 + size_mm / 10 - CanvasHeight / 2 * CanvasView.MmPerPixelY;
   ViewSetup(nullptr, &CanvasView, ViewRecompute);
-}
-
-// Whether the canvas window shows anything but its background: a glyph the platform could not
-// make is left out without a word.
-bool CanvasInk(HDC canvas) {
-  BITMAPINFO info = {};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), CanvasWidth, -CanvasHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  HDC copy = CreateCompatibleDC(canvas);
-  DWORD* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(copy, &info, DIB_RGB_COLORS, (void**)&bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(copy, bitmap);
-  BitBlt(copy, 0, 0, CanvasWidth, CanvasHeight, canvas, 0, 0, SRCCOPY);
-  GdiFlush();
-  bool ink = false;
-  for (int i = 0; i < CanvasWidth * CanvasHeight && !ink; ++i) ink = bits[i] != bits[CanvasWidth - 1];
-  SelectObject(copy, old);
-  DeleteObject(bitmap);
-  DeleteDC(copy);
-  return ink;
 }
 
 }  // namespace
@@ -121,7 +103,9 @@ QV_BENCH(LargeLabelFirstRedraw) {
       char name[40];
       std::snprintf(name, sizeof name, "LabelZoom%.0f%s", zoom, letter ? "OneLetter" : "Alphabet");
       BenchReport(name, (long long)pixels, 1, seconds[letter]);
-      if (!CanvasInk(dc)) printf("  ! the canvas shows nothing of the label\n");
+      // (A glyph the platform could not make is left out without a word.)
+      BenchCheck(BenchCanvasColours(dc, CanvasWidth, CanvasHeight) >= 2,
+                 (std::string(name) + ": the canvas shows nothing of the label").c_str());
     }
     const double ratio = seconds[0] / seconds[1];
     char name[40];

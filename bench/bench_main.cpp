@@ -57,9 +57,21 @@ double BenchMedian(int runs, const std::function<void()>& work) {
 static std::string BoxSeen;
 static bool RowFaulty = false;
 
+bool BenchCheck(bool held, const char* what) {
+  if (held) return true;
+  printf("  ! %s\n", what);
+  fflush(stdout);
+  RowFaulty = true;
+  return false;
+}
+
+void BenchMessageNote(const char* text) {
+  if (BoxSeen.empty()) BoxSeen = text && *text ? text : "?";
+}
+
 // Notes a message box instead of showing it (nobody would answer it): the refusing answer.
 static int BoxNoted(HWND, const char* text, const char*, UINT style) {
-  if (BoxSeen.empty()) BoxSeen = text && *text ? text : "?";
+  BenchMessageNote(text);
   switch (style & MB_TYPEMASK) {
     case MB_OK: return IDOK;
     case MB_YESNO: return IDNO;
@@ -105,6 +117,63 @@ void BenchDibDelete(BenchDib& dib) {
   DeleteDC(dib.Dc);
 }
 
+namespace {
+
+const COLORREF MarkColour = RGB(3, 251, 7);
+
+// The context's pixels, copied into 32-bit ones of a DIB of the run's own.
+std::vector<DWORD> CanvasPixels(HDC dc, int width, int height) {
+  std::vector<DWORD> pixels((size_t)width * height);
+  BITMAPINFO info = {};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  HDC copy = CreateCompatibleDC(dc);
+  DWORD* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(copy, &info, DIB_RGB_COLORS, (void**)&bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(copy, bitmap);
+  BitBlt(copy, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+  GdiFlush();
+  std::copy(bits, bits + pixels.size(), pixels.begin());
+  SelectObject(copy, old);
+  DeleteObject(bitmap);
+  DeleteDC(copy);
+  for (DWORD& p : pixels) p &= 0xFFFFFF;
+  return pixels;
+}
+
+// The mark as a DIB's pixel (blue in the low byte).
+DWORD MarkPixel() {
+  return (DWORD)GetRValue(MarkColour) << 16 | (DWORD)GetGValue(MarkColour) << 8 | GetBValue(MarkColour);
+}
+
+}  // namespace
+
+void BenchCanvasMark(HDC dc, int width, int height) {
+  HBRUSH brush = CreateSolidBrush(MarkColour);
+  const RECT all = {0, 0, width, height};
+  FillRect(dc, &all, brush);
+  DeleteObject(brush);
+  GdiFlush();
+}
+
+int BenchCanvasMarked(HDC dc, int width, int height) {
+  const DWORD mark = MarkPixel();
+  int marked = 0;
+  for (DWORD p : CanvasPixels(dc, width, height)) marked += p == mark;
+  return marked;
+}
+
+int BenchCanvasColours(HDC dc, int width, int height) {
+  const DWORD mark = MarkPixel();
+  DWORD seen[2] = {};
+  int colours = 0;
+  for (DWORD p : CanvasPixels(dc, width, height)) {
+    if (p == mark || (colours > 0 && p == seen[0]) || (colours > 1 && p == seen[1])) continue;
+    if (colours == 2) return 3;
+    seen[colours++] = p;
+  }
+  return colours;
+}
+
 
 int main(int argc, char** argv) {
   const char* filter = argc > 1 ? argv[1] : "";
@@ -114,7 +183,7 @@ int main(int argc, char** argv) {
     if (strstr(b.first.c_str(), filter)) b.second();
   // Whatever the benchmarks and their peers left in the run's folder goes with it.
   if (!ScratchFolder.empty()) FolderRemove(ScratchFolder);
-  if (RowFaulty) fprintf(stderr, "a row timed a message box instead of its operation\n");
+  if (RowFaulty) fprintf(stderr, "a row timed a message box, a refusal or nothing instead of its operation\n");
   return RowFaulty ? 1 : 0;
 }
 
@@ -199,6 +268,29 @@ double ShellTimed(const std::string& command) {
   const double seconds = BenchNow() - t0;
   DeleteFileA(done.c_str());
   return seconds;
+}
+
+namespace {
+
+uint64_t Digest(const void* data, size_t n, uint64_t h) {
+  const unsigned char* p = (const unsigned char*)data;
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+}  // namespace
+
+uint64_t BenchDrawingDigest() {
+  uint64_t h = Digest(&ObjectBuffer.Count, sizeof ObjectBuffer.Count, 1469598103934665603ull);
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) {
+    const ObjectRecord& r = Rec(i);
+    h = Digest(&r, sizeof r, h);
+    if (r.Type == ObjAtom || r.Type == ObjText) {
+      const char* label = RecLabel(r);
+      h = Digest(label, strlen(label) + 1, h);
+    }
+  }
+  return h;
 }
 
 std::string BenchFileText(const std::string& path) {

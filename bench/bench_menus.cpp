@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include "bench/bench.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
@@ -51,15 +52,23 @@ QV_BENCH(SelectMenuOperations) {
     RegionBitsValidTo = ObjectBuffer.Count;
     for (int b = 0; b < 3; ++b) {
       double best = 1e30;
+      bool done = true;
       for (int k = 0; k < 5; ++k) {
         // Each operation changes every object: start from the opposite selection.
         SelectCommand(nullptr, b == 1 || b == 2 ? CmdSelectAll : CmdDeselectAll, 0, 0, &CanvasView);
         if (b == 1) SelectCommand(nullptr, CmdSelectionInvert, 0, 0, &CanvasView);
+        BenchCanvasMark(dib.Dc, 800, 600);
         CachesEvict();
         const double t0 = BenchNow();
         SelectCommand(nullptr, ids[b], 0, 0, &CanvasView);
         best = std::min(best, BenchNow() - t0);
+        // Every object changed its selection, and the changed objects on the view were drawn.
+        BufferStatistics();
+        done = done && ObjectStatistics.Selected == (b == 2 ? 0 : ObjectStatistics.Live) &&
+               BenchCanvasMarked(dib.Dc, 800, 600) < 800 * 600;
       }
+      BenchCheck(done,
+                 (std::string(names[b]) + ": the selection or its drawing is not what the command makes").c_str());
       per[s][b] = best / ObjectBuffer.Count;
       BenchReport(names[b], sizes[s], ObjectBuffer.Count, best);
     }

@@ -3,6 +3,7 @@
 #include "bench/bench.h"
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 #include "model/buffer_maintenance.h"
 #include "model/deletion.h"
@@ -16,24 +17,31 @@ const int Sizes[] = {6000, 60000};
 
 // Runs the operation on fresh drawings until at least 0.2 s were spent in it (five runs at least),
 // and reports the median time per record of the drawing.
+// The operation must change the drawing (the record count, a record or a label): checked on each
+// size's first run, the others made alike.
 void Measure(const char* name, int select_every, const std::function<void()>& prepare,
              const std::function<void()>& operation) {
   for (int size : Sizes) {
     double spent = 0;
     std::vector<double> per_record;
+    bool changed = true;
     while (spent < 0.2 || per_record.size() < 5) {
       BenchUnitsBuild(size, select_every);
       prepare();
+      const bool first = per_record.empty();
+      const uint64_t before = first ? BenchDrawingDigest() : 0;
       CachesEvict();
       const int count = ObjectBuffer.Count;
       const double t0 = BenchNow();
       operation();
       const double t = BenchNow() - t0;
+      if (first) changed = BenchDrawingDigest() != before;
       spent += t;
       per_record.push_back(count ? t / count : t);
     }
     std::sort(per_record.begin(), per_record.end());
     BenchReport(name, size, size, per_record[per_record.size() / 2] * size);
+    BenchCheck(changed, (std::string(name) + ": the operation left the drawing as it was").c_str());
   }
   BuffersFree();
 }

@@ -67,7 +67,7 @@ void CorpusRun(const FormatRow& row) {
   const std::string corpus = BenchCorpusDir();
   const std::vector<std::string> sdf = FilesIn(corpus, "*.sdf");
   if (sdf.empty()) {
-    printf("%s: no corpus at %s\n", row.Bench, corpus.c_str());
+    BenchCheck(false, (std::string(row.Bench) + ": no corpus at " + corpus).c_str());
     return;
   }
   std::vector<std::string> corpus_texts;
@@ -105,7 +105,7 @@ void CorpusRun(const FormatRow& row) {
     peer_inputs = std::string("-i") + row.Babel + " " + UnixOf(in) + "/*." + row.Ext;
   }
   if (inputs.empty()) {
-    printf("%s: no input files in %s\n", row.Bench, in.c_str());
+    BenchCheck(false, (std::string(row.Bench) + ": no input files in " + in).c_str());
     ExchangeBenchEnd();
     return;
   }
@@ -119,6 +119,9 @@ void CorpusRun(const FormatRow& row) {
   const double n_in = (double)inputs.size(), n = (double)sdf.size();
   std::vector<double> reads, peer_reads, memory_reads, writes, separate_writes, peer_writes, memory_writes, opens;
   int imported = 0;
+  // What each step made: every file read whole (a result of 1 and objects), every text read and
+  // written, every export a file, and Open Babel started and writing a file per molecule.
+  bool all_read = true, memory_read = true, all_written = true, memory_written = true, peer_ran = true;
   std::string text;
   for (int rep = 0; rep < Repetitions; ++rep) {
     // Opening and reading the files alone, right before the import reads them: the floor the
@@ -142,18 +145,21 @@ void CorpusRun(const FormatRow& row) {
       TextBuffer.Used = 0;
       lstrcpynA(FileSelection.FullPath, f.c_str(), sizeof FileSelection.FullPath);
       const double t0 = BenchNow();
-      ImportRun(row.Format);
+      const int r = ImportRun(row.Format);
       seconds += BenchNow() - t0;
-      if (ObjectBuffer.Count) ++imported;
+      if (r == 1 && ObjectBuffer.Count) ++imported;
     }
+    all_read = all_read && imported == (int)inputs.size();
     reads.push_back(seconds);
     peer_reads.push_back(ShellTimed(peer_read));
+    peer_ran = peer_ran && peer_reads.back() >= 0;
     // Import from memory.
     seconds = 0;
     for (const std::string& t : input_texts) {
       const double t0 = BenchNow();
-      BenchImportMemory(row.Format, t);
+      const int r = BenchImportMemory(row.Format, t);
       seconds += BenchNow() - t0;
+      memory_read = memory_read && r == 0 && ObjectBuffer.Count;
     }
     memory_reads.push_back(seconds);
     // Export to files: each molecule replaces one target in a folder of its own (removed first,
@@ -171,29 +177,33 @@ void CorpusRun(const FormatRow& row) {
       lstrcpynA(FileSelection.FileName, target.c_str(), sizeof FileSelection.FileName);
       DeleteFileA((out + "\\" + target).c_str());
       double t0 = BenchNow();
-      ExportRun(row.Format);
+      all_written = ExportRun(row.Format) == 1 && all_written;
       seconds += BenchNow() - t0;
       const std::string own = "m" + std::to_string(k + 1) + "." + row.Ext;
       lstrcpynA(FileSelection.Directory, each_out.c_str(), sizeof FileSelection.Directory);
       lstrcpynA(FileSelection.FileName, own.c_str(), sizeof FileSelection.FileName);
       t0 = BenchNow();
-      ExportRun(row.Format);
+      all_written = ExportRun(row.Format) == 1 && all_written;
       separate += BenchNow() - t0;
     }
+    all_written = all_written && FilesIn(each_out, (std::string("*.") + row.Ext).c_str()).size() == corpus_texts.size();
     writes.push_back(seconds);
     separate_writes.push_back(separate);
     BenchScratchClear(out);
     BenchScratchClear(each_out);
     BenchScratchClear(peer_out);
     peer_writes.push_back(ShellTimed(peer_write));
+    peer_ran = peer_ran && peer_writes.back() >= 0 &&
+               FilesIn(peer_out, ("*." + peer_format).c_str()).size() == corpus_texts.size();
     BenchScratchClear(peer_out);
     // Export into memory.
     seconds = 0;
     for (const std::string& t : corpus_texts) {
       BenchImportMemory("MDLMol", t);
       const double t0 = BenchNow();
-      BenchExportMemory(row.Format, &text);
+      const int r = BenchExportMemory(row.Format, &text);
       seconds += BenchNow() - t0;
+      memory_written = memory_written && r == 0 && !text.empty();
     }
     memory_writes.push_back(seconds);
   }
@@ -216,6 +226,12 @@ void CorpusRun(const FormatRow& row) {
   printf("%s export into memory: %8.0f molecules/s%s\n", row.Bench, n / Median(memory_writes),
          strcmp(row.Format, "MDLMol") == 0 ? " (goal 30000)" : "");
   fflush(stdout);
+  const std::string name = row.Bench;
+  BenchCheck(all_read, (name + ": not every file was imported").c_str());
+  BenchCheck(memory_read, (name + ": not every text was read from memory").c_str());
+  BenchCheck(all_written, (name + ": not every export wrote its file").c_str());
+  BenchCheck(memory_written, (name + ": not every molecule was written into memory").c_str());
+  BenchCheck(peer_ran, (name + ": Open Babel did not run or did not write a file per molecule").c_str());
 }
 
 const FormatRow Rows[] = {

@@ -1,6 +1,7 @@
 // The SYBYL MOL, MOL2, Alchemy and HyperChem writers and readers at 1,000 and 10,000 atoms (SYBYL
 // MOL 9,999, the most its fields hold) in
-// molecules of ten (per-molecule numbering and neighbour lists must stay linear).
+// molecules of ten (per-molecule numbering and neighbour lists must stay linear). Each write must
+// succeed and each read must bring back every atom and bond that was written, with no message.
 #include "bench/bench.h"
 #include <windows.h>
 #include <algorithm>
@@ -54,7 +55,21 @@ void DrawingMake(int atoms) {
   PImportBondsAlloc(-1);
 }
 
-double ExportTimed(const char* format, std::string* out) {
+// The drawing's atoms and bonds.
+struct Counts {
+  int Atoms = 0, Bonds = 0;
+  bool operator==(const Counts& o) const { return Atoms == o.Atoms && Bonds == o.Bonds; }
+};
+Counts DrawingCounts() {
+  Counts c;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) {
+    c.Atoms += Rec(i).Type == ObjAtom;
+    c.Bonds += Rec(i).Type == ObjBond;
+  }
+  return c;
+}
+
+double ExportTimed(const char* format, std::string* out, int* result) {
   const ParameterSetRefs refs = Refs();
   const double t0 = BenchNow();
   out->clear();
@@ -62,12 +77,12 @@ double ExportTimed(const char* format, std::string* out) {
   FormatNameSet(format);
   ExportObjectsNumber();
   ExportCursor = 0;
-  ExportByFormat(&ImportExportParameters, &refs);
+  *result = ExportByFormat(&ImportExportParameters, &refs);
   ExportTargetClose();
   return BenchNow() - t0;
 }
 
-double ImportTimed(const char* format, const std::string& text) {
+double ImportTimed(const char* format, const std::string& text, int* result) {
   ObjectBuffer.Count = 0;
   TextBuffer.Used = 0;
   const ParameterSetRefs refs = Refs();
@@ -75,7 +90,7 @@ double ImportTimed(const char* format, const std::string& text) {
   FormatNameSet(format);
   ImportSourceMemory(text.data(), text.size());
   ImportBase = 0;
-  ImportByFormat(&ImportExportParameters, &refs);
+  *result = ImportByFormat(&ImportExportParameters, &refs);
   ImportSourceClose();
   return BenchNow() - t0;
 }
@@ -92,10 +107,15 @@ QV_BENCH(MoleculeFormatsScale) {
       DrawingMake(atoms);
       std::string text;
       std::vector<double> writes, reads;
+      bool written = true, read_back = true;
       for (int run = 0; run < (atoms == 1000 ? 9 : 3); ++run) {
         DrawingMake(atoms);
-        writes.push_back(ExportTimed(format, &text));
-        reads.push_back(ImportTimed(format, text));
+        const Counts made = DrawingCounts();
+        int wrote = 0, got = 0;
+        writes.push_back(ExportTimed(format, &text, &wrote));
+        written = written && wrote == 0 && !text.empty();
+        reads.push_back(ImportTimed(format, text, &got));
+        read_back = read_back && got == 0 && DrawingCounts() == made;
       }
       std::sort(writes.begin(), writes.end());
       std::sort(reads.begin(), reads.end());
@@ -103,6 +123,9 @@ QV_BENCH(MoleculeFormatsScale) {
       const std::string name = std::string(format) + " (median)";
       BenchReport((name + " write").c_str(), atoms, atoms, write, (double)text.size());
       BenchReport((name + " read").c_str(), atoms, atoms, read, (double)text.size());
+      BenchCheck(written, (name + ": the writer refused the drawing or wrote nothing").c_str());
+      BenchCheck(read_back,
+                 (name + ": the reader refused its own text or did not bring back every atom and bond").c_str());
       if (atoms == 1000) {   // the first size warms up
         first_write = write / atoms;
         first_read = read / atoms;

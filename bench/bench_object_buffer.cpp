@@ -20,6 +20,7 @@ QV_BENCH(ObjectBufferAppend) {
       BuffersFree();
     });
     BenchReport("ObjectBufferAppend", size, count, t);
+    BenchCheck(count == size, "ObjectBufferAppend: the buffer did not take every record");
   }
 }
 
@@ -35,5 +36,6 @@ QV_BENCH(TextBufferAppend) {
       BuffersFree();
     });
     BenchReport("TextBufferAppend", size, n, t, used);
+    BenchCheck(used + 10 >= size, "TextBufferAppend: the buffer did not take every label");
   }
 }

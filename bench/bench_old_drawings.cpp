@@ -95,7 +95,8 @@ QV_BENCH(OldDrawingRead) {
       TextBuffer.Used = 0;
       ok &= FDrawingRead(HFILE_ERROR, 0, 0, nullptr, StreamFileChosen, 0) == 1 && ObjectBuffer.Count == records;
     });
-    BenchReport(ok ? "OldDrawingReadVersion4" : "OldDrawingRead FAILED", records, records, seconds, bytes.size());
+    BenchReport("OldDrawingReadVersion4", records, records, seconds, bytes.size());
+    BenchCheck(ok, "OldDrawingReadVersion4: the drawing was refused or came in short");
     const double per = seconds / records;
     if (!first) first = per;
     else printf("OldDrawingRead: time per record at %d is %.2fx that at 6500 (goal: within 1.3x)\n", records, per / first);

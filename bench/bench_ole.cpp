@@ -16,10 +16,12 @@
 // A message box would wait for a click that never comes: its text is printed instead.
 static int BoxPrint(HWND, const char* text, const char*, UINT) {
   printf("box: %s\n", text);
+  BenchMessageNote(text);
   return IDOK;
 }
 
 QV_BENCH(OleNative) {
+  const auto box = UiLinks.Box;
   UiLinks.Box = BoxPrint;
   ParameterSetsInit();
   CommentBufferCreate();
@@ -61,8 +63,10 @@ QV_BENCH(OleNative) {
     });
     if (data) GlobalFree(data);
     data = nullptr;
-    BenchReport(ok ? "OleGetDataNative" : "OleGetDataNative FAILED", records, records, out);
-    BenchReport(ok ? "OleSetDataNative" : "OleSetDataNative FAILED", records, records, in);
+    BenchReport("OleGetDataNative", records, records, out);
+    BenchReport("OleSetDataNative", records, records, in);
+    BenchCheck(ok, "OleNative: the data were not handed out or not taken in whole");
     BuffersFree();
   }
+  UiLinks.Box = box;
 }

@@ -96,10 +96,13 @@ QV_BENCH(OutputPasses) {
     view.FarX = view.FarY = mm;
     const RECT out = {0, 0, px - 1, px - 1};
     const int passes = 60000 / size;
+    BenchCanvasMark(dc, px, px);
     const double t0 = BenchNow();
     for (int pass = 0; pass < passes; ++pass) DrawAllObjects(dc, &view, &out, DrawPrint);
     GdiFlush();
     BenchReport("OutputPasses", size, (long long)passes * ObjectBuffer.Count, BenchNow() - t0);
+    BenchCheck(BenchCanvasMarked(dc, px, px) < px * px && BenchCanvasColours(dc, px, px) >= 2,
+               "OutputPasses: nothing was drawn");
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
@@ -134,6 +137,7 @@ QV_BENCH(Effects3DCrossings) {
     for (int i = 1; i <= ObjectBuffer.Count; ++i) front += Rec(i).Type == ObjBond && Rec(i).ForegroundLevel;
     BenchReport("Effects3DCrossings", size, (long long)passes * bonds, t);
     printf("  %d bonds, %d in front\n", bonds, front);
+    BenchCheck(front > 0, "Effects3DCrossings: no bond was put in front");
   }
   ModelFeedbackLinks = feedback;
   UiLinks.KeyState = keys;

@@ -50,13 +50,21 @@ QV_BENCH(PerspectiveRelease) {
     ChainBuild(sizes[s]);
     const PerspectiveFrame frame = PerspectiveFrameOfSelection();
     SnapshotSave(StreamUndo);
+    const uint64_t flat = BenchDrawingDigest();
+    uint64_t projected = 0;
     double best = 1e30;
     for (int run = 0; run < 5; ++run) {
       const double t0 = BenchNow();
-      if (!PerspectiveRelease(frame, settings)) printf("PerspectiveRelease: the undo snapshot could not be read\n");
+      const bool read = PerspectiveRelease(frame, settings);
       best = std::min(best, BenchNow() - t0);
+      BenchCheck(read, "PerspectiveRelease: the undo snapshot could not be read");
+      // Every run projects the drawing the snapshot holds: the same projection each time, and
+      // not the drawing as it was.
+      const uint64_t after = BenchDrawingDigest();
+      if (!run) projected = after;
+      BenchCheck(after != flat && after == projected, "PerspectiveRelease: the snapshot's drawing was not projected");
     }
-    if (ObjectBuffer.Count < sizes[s]) printf("PerspectiveRelease: records lost\n");
+    BenchCheck(ObjectBuffer.Count >= sizes[s], "PerspectiveRelease: records lost");
     per[s] = best / sizes[s];
     BenchReport("PerspectiveRelease", sizes[s], sizes[s], best);
   }

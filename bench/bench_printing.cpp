@@ -88,18 +88,23 @@ QV_BENCH(Printing) {
     PrintParameters.Faktor = 40.0f / GridSide;   // the grid fills 40 mm of paper
     PrintParameters.XPosition = PrintParameters.YPosition = 1;
     const int passes = 65000 / size;
+    DeleteFileA(job.Ps.c_str());
     double t0 = BenchNow();
     for (int pass = 0; pass < passes; ++pass) PrintDrawing(nullptr, nullptr, nullptr, 0);
     BenchReport("PrintDrawing", size, (long long)passes * size, BenchNow() - t0);
+    BenchCheck(BenchFileText(job.Ps).size() > 0, "PrintDrawing: the printer's port got nothing");
     View view = {};
     view.PixelsPerMmX = view.PixelsPerMmY = 4;
     view.MmPerPixelX = view.MmPerPixelY = 0.25f;
     view.FarX = 200;
     view.FarY = 150;
+    BenchCanvasMark(dib.Dc, 800, 600);
     t0 = BenchNow();
     for (int pass = 0; pass < passes; ++pass) PrintPreviewDraw(window, dib.Dc, &view, 1);
     GdiFlush();
     BenchReport("PrintPreviewDraw", size, (long long)passes * size, BenchNow() - t0);
+    BenchCheck(BenchCanvasMarked(dib.Dc, 800, 600) < 800 * 600 && BenchCanvasColours(dib.Dc, 800, 600) >= 2,
+               "PrintPreviewDraw: the page was not drawn");
   }
   BenchDibDelete(dib);
   DestroyWindow(window);
@@ -154,10 +159,12 @@ QV_BENCH(CatalogPrinting) {
   PrintParameters.XPosition = PrintParameters.YPosition = 1;
   for (int files : {10, 100}) {
     const int passes = 100 / files;
+    DeleteFileA(job.Ps.c_str());
     const double t = BenchMedian(3, [&] {
       for (int pass = 0; pass < passes; ++pass) PrintDrawing(dialog, list, items.data(), files);
     });
     BenchReport("PrintDrawing catalog", files, (long long)passes * files, t);
+    BenchCheck(BenchFileText(job.Ps).size() > 0, "PrintDrawing catalog: the printer's port got nothing");
   }
   CatalogOptions = {0, 0, 0, 0};
   DestroyWindow(list);

@@ -73,12 +73,15 @@ QV_BENCH(DrawObjectNormal) {
   for (int size : {1000, 10000, 60000}) {
     DrawingGenerate(size);
     int passes = 60000 / size;   // the same amount of drawing at every size
+    BenchCanvasMark(dc, 800, 600);
     double t = BenchMedian(5, [&] {
       for (int pass = 0; pass < passes; ++pass)
         for (int i = 1; i <= ObjectBuffer.Count; ++i) DrawObject(dc, i, &view, DrawNormal);
       GdiFlush();
     });
     BenchReport("DrawObjectNormal", size, (long long)passes * ObjectBuffer.Count, t);
+    BenchCheck(BenchCanvasMarked(dc, 800, 600) < 800 * 600 && BenchCanvasColours(dc, 800, 600) >= 2,
+               "DrawObjectNormal: nothing was drawn");
   }
   BuffersFree();
   ViewServiceLinks.Extents = saved;

@@ -57,6 +57,7 @@ QV_BENCH(RotationAndAlignment) {
     ToolState.Rotate3DMode = 1;
     float press[3] = {Rec(1).Atom.OriginX, Rec(1).Atom.OriginY, 0};
     RotateByMouse(WM_LBUTTONDOWN, press);
+    const uint64_t unturned = BenchDrawingDigest();
     const int moves = 8;
     int step = 0;
     per[s][0] = BenchMedian(3, [&] {
@@ -65,23 +66,36 @@ QV_BENCH(RotationAndAlignment) {
         RotateByMouse(WM_MOUSEMOVE, p);
       }
     }) / moves / ObjectBuffer.Count;
+    BenchCheck(BenchDrawingDigest() != unturned, "Rotate3DMove: the moves turned nothing");
     RotateByMouse(WM_LBUTTONUP, press);
     ToolState.Rotate3DMode = 0;
     // Every selected small molecule scaled to the grid spacing.
     MoleculesBuild(sizes[s], 3);
     // Each run from cold caches, so that the small drawing is not measured warm against the large.
     std::vector<double> runs;
+    bool scaled = true;
     for (int round = 0; round < 9; ++round) {
       GridParameters.PointDistance[0] = round % 2 ? 1.4f : 1.6f;
+      const uint64_t before = BenchDrawingDigest();
       CachesEvict();
       const double t0 = BenchNow();
       BondLengthNormalize(0);
       runs.push_back(BenchNow() - t0);
+      scaled = scaled && BenchDrawingDigest() != before;
     }
+    BenchCheck(scaled, "BondLengthNormalize: a scaling left the molecules as they were");
     std::sort(runs.begin(), runs.end());
     per[s][1] = runs[runs.size() / 2] / ObjectBuffer.Count;
     // 100 molecules lined up and put back.
     MoleculesBuild(sizes[s], sizes[s] / 100 * 2 / 5);
+    {
+      // Once untimed: the alignment moves the molecules and the second call puts them back.
+      const uint64_t before = BenchDrawingDigest();
+      AlignMolecules(1);
+      const uint64_t aligned = BenchDrawingDigest();
+      AlignMolecules(0);
+      BenchCheck(aligned != before, "AlignMolecules100: the molecules were not lined up");
+    }
     per[s][2] = BenchMedian(3, [&] {
       AlignMolecules(1);
       AlignMolecules(0);

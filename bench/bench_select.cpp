@@ -139,6 +139,8 @@ QV_BENCH(SelectAndRegions) {
       for (int i = 1; i <= ObjectBuffer.Count; ++i) ElementRegions((uint16_t)i, &CanvasView);
     });
     RegionBitsValidTo = ObjectBuffer.Count;
+    // A click between units selects nothing: every pass is walked to find that out.
+    const uint64_t unclicked = BenchDrawingDigest();
     const int clicks = 20;
     per[s][1] = PerRecord(5, [&] {
       for (int k = 0; k < clicks; ++k) {
@@ -147,21 +149,32 @@ QV_BENCH(SelectAndRegions) {
         ActivateByMouse(dc, ActivateNone, 0, 0, 0);
       }
     }) / clicks;
+    BenchCheck(BenchDrawingDigest() == unclicked, "ActivateByMouseClick: a click between units selected something");
+    // Five inversions of the view's box, three of the whole drawing: each selection ends changed.
+    uint64_t before = BenchDrawingDigest();
     per[s][2] = PerRecord(5, [&] {
       const float* whole = CanvasView.Cells[0][0];
       HitRect[0] = whole[0], HitRect[1] = whole[1];
       HitRect[2] = CanvasView.Cells[3][2][2], HitRect[3] = CanvasView.Cells[3][2][3];
       ActivateInBox(dc, ActivateInvert, 0);
     });
+    BenchCheck(BenchDrawingDigest() != before, "ActivateInBoxView: the box selected nothing");
+    for (float& e : DrawingExtents) e = 0;
     per[s][3] = PerRecord(5, [] { ExtentsCompute(0, 0, 1, &PrintParameters, 0); });
+    BenchCheck(DrawingExtents[2] > DrawingExtents[0] && DrawingExtents[3] > DrawingExtents[1],
+               "ExtentsComputePrint: no extents were found");
     // Select all with a redraw while the screen cells are unknown (right after a load).
     RegionBitsValidTo = 0;
+    before = BenchDrawingDigest();
     per[s][5] = PerRecord(3, [&] { Activate(dc, &CanvasView, 0, ActivateInvert, 1); });
+    BenchCheck(BenchDrawingDigest() != before, "ActivateAllDrawnUnknown: the selection did not change");
     ChainBuild(sizes[s]);
     const int marks = 20;
+    int marked = 0;
     per[s][4] = PerRecord(5, [&] {
-      for (int k = 0; k < marks; ++k) FragmentMark(1, 0, 1, 0);
+      for (int k = 0; k < marks; ++k) marked = FragmentMark(1, 0, 1, 0);
     }) / marks;
+    BenchCheck(marked == ObjectBuffer.Count, "FragmentMarkChain: the mark did not spread over the whole chain");
     for (int b = 0; b < 6; ++b) BenchReport(names[b], sizes[s], sizes[s], per[s][b] * sizes[s]);
   }
   for (int b = 0; b < 6; ++b) RatioReport(names[b], per[0][b], per[1][b]);

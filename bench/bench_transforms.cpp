@@ -58,23 +58,27 @@ QV_BENCH(SelectionTransformSteps) {
     float start[3] = {0, 0, 0};
     std::copy(start, start + 3, TransformState.LastPoint);
     std::copy(start, start + 3, TransformState.RefPoint);
+    const uint64_t unmoved = BenchDrawingDigest();
     per[s][0] = BenchMedian(3, [&] {
       for (int k = 0; k < steps; ++k) {
         float p[3] = {0.25f * (k % 2 ? -1 : 1), 0.25f, 0};
         TrackMove(3, WM_LBUTTONDOWN, p, &CanvasView);
       }
     }) / steps / ObjectBuffer.Count;
+    BenchCheck(BenchDrawingDigest() != unmoved, "TransformMoveStep: the steps moved nothing");
     // Rotation about the middle, turning by a few degrees per step.
     ToolState.MoveMode = 0;
     ToolState.RotateMode = 5;
     TransformState.RotateCentre[0] = 90, TransformState.RotateCentre[1] = 240;
     TransformState.RotateRefAngle = TransformState.RotateTotal = 0;
+    const uint64_t unturned = BenchDrawingDigest();
     per[s][1] = BenchMedian(3, [&] {
       for (int k = 0; k < steps; ++k) {
         float p[3] = {90 + 10.0f * (k % 2), 250, 0};
         TrackRotate(1, WM_LBUTTONDOWN, p, &CanvasView);
       }
     }) / steps / ObjectBuffer.Count;
+    BenchCheck(BenchDrawingDigest() != unturned, "TransformRotateStep: the steps turned nothing");
     ToolState.RotateMode = 0;
     BenchReport("TransformMoveStep", sizes[s], ObjectBuffer.Count, per[s][0] * ObjectBuffer.Count);
     BenchReport("TransformRotateStep", sizes[s], ObjectBuffer.Count, per[s][1] * ObjectBuffer.Count);

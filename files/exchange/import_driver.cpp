@@ -2,6 +2,7 @@
 #include "files/exchange/import_driver.h"
 #include <cstdio>
 #include <cstring>
+#include <emmintrin.h>
 #include "core/app_state.h"
 #include "core/seams.h"
 #include "core/tool_state.h"
@@ -121,6 +122,12 @@ bool QueueLooked = false;
 void ExchangeAbortCheckNext() { AbortCheckDue = true; }
 
 int ExchangeStepAborted() {
+  // Mostly a step that neither shows its count (every hundredth does) nor looks for the key.
+  if (!AbortCheckDue && Progress.Steps < 99) {
+    ++Progress.Total;
+    ++Progress.Steps;
+    return 0;
+  }
   ProgressStep(1);
   if (!AbortCheckDue && Progress.Steps != 0) return 0;
   AbortCheckDue = false;
@@ -188,6 +195,11 @@ int ImportSeek(int n) {
   }
 }
 
+// The length of the line ImportTokenRead gave last.
+size_t TokenLength = 0;
+
+size_t ImportTokenLength() { return TokenLength; }
+
 int ImportTokenRead(char* line) {
   SourceState& s = Source;
   // A byte-order mark (UTF-8's, as other programs save a text with) before the first line is no
@@ -216,7 +228,10 @@ int ImportTokenRead(char* line) {
     if (!n) {
       // The end of the source, or the next block of the file to read.
       char c;
-      if (ImportCharGet(&c) != 0) return count ? 0 : -1;
+      if (ImportCharGet(&c) != 0) {
+        TokenLength = (size_t)stored;
+        return count ? 0 : -1;
+      }
       --s.Position;
       continue;
     }
@@ -228,6 +243,19 @@ int ImportTokenRead(char* line) {
     // ends no text), so that a field it falls into is read as damaged and two digits around it
     // are not read as one number.
     size_t k = 0;
+    // Sixteen characters at a time while the line has room for them: those before the first byte
+    // below 32 or 127 among them are taken at once, and that byte goes to the loops below (the
+    // bytes stored past it are written over or lie past the line's end).
+    while (!pending && k + 16 <= n && stored + 16 <= 253) {
+      const __m128i w = _mm_loadu_si128((const __m128i*)(run + k));
+      const __m128i low = _mm_cmplt_epi8(_mm_xor_si128(w, _mm_set1_epi8((char)0x80)), _mm_set1_epi8((char)(32 ^ 0x80)));
+      const unsigned other = (unsigned)_mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(w, _mm_set1_epi8(127))));
+      _mm_storeu_si128((__m128i*)(line + stored), w);
+      const unsigned taken = other ? (unsigned)__builtin_ctz(other) : 16u;
+      stored += (int)taken;
+      k += taken;
+      if (other) break;
+    }
     // Four printable characters at a time while the line has room for them: a byte below 32 or
     // 127 among them sends them one by one.
     while (!pending && k + 4 <= n && stored + 4 <= 253) {
@@ -251,11 +279,13 @@ int ImportTokenRead(char* line) {
       if (u == '\n') {
         s.Position += k + 1;
         line[stored] = 0;
+        TokenLength = (size_t)stored;
         return 0;
       }
       if (u == 0 && s.Memory) {   // a NUL ends a text in memory
         s.Position += k;
         line[stored] = 0;
+        TokenLength = (size_t)stored;
         return count + k ? 0 : -1;
       }
       if (u == '\r' || u == 0) {

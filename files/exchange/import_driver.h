@@ -41,6 +41,8 @@ int ImportSeek(int n);
 // (the rest of a longer line is skipped). 0 for a line, also a last one without a line end; -1
 // at the end of the source.
 int ImportTokenRead(char* line);
+// The length of the line the last ImportTokenRead gave (0 at the end of the source).
+size_t ImportTokenLength();
 // Appends c to CommentBuffer; at most 255 characters are kept, further ones ignored (0). 1 when
 // the block cannot grow or be locked.
 int CommentCharAppend(char c);

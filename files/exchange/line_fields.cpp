@@ -281,6 +281,26 @@ int ColumnNumber(const char* line, size_t length, size_t from, size_t width, flo
   const char *p = line + from, *end = line + (from + width < length ? from + width : length);
   while (p < end && *p == ' ') ++p;
   if (p == end) return FieldAbsent;
+  {
+    // Mostly a plain decimal of at most nine digits right-aligned in its columns, converted as
+    // FloatRead converts one; anything else is left to the readings below.
+    const char* q = p + (*p == '-' || *p == '+');
+    uint32_t m = 0;
+    int digits = 0, decimals = 0;
+    for (; q < end && (unsigned)(*q - '0') <= 9; ++q, ++digits) m = m * 10 + (uint32_t)(*q - '0');
+    if (q < end && *q == '.') {
+      const char* first = ++q;
+      for (; q < end && (unsigned)(*q - '0') <= 9; ++q) m = m * 10 + (uint32_t)(*q - '0');
+      decimals = (int)(q - first);
+      digits += decimals;
+    }
+    if (q == end && digits && digits <= 9 && m < (1u << 24)) {
+      static const float Powers[10] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
+      const float f = (float)(int32_t)m / Powers[decimals];
+      *value = *p == '-' ? -f : f;
+      return FieldTaken;
+    }
+  }
   // Mostly a plain decimal right-aligned in its columns: read once.
   int used = 0;
   if (FloatRead(p, (int)(end - p), value, &used) && p + used == end) return FieldTaken;

@@ -31,12 +31,20 @@ const float FloatMax = 3.4028235e38f;
 // (blanks, then an optionally signed run of digits, or only blanks for 0): numbers of 100 and
 // more that follow a short one ("  1100") are only found so. count fields; true when they all
 // stand in their columns.
+// The columns are copied once, blanks after the line's end (the loops are not to become calls of
+// the runtime).
+enum { ColumnFieldsMost = 4 };
+__attribute__((optimize("no-tree-loop-distribute-patterns")))
 bool ColumnFields(const char* line, int count, int* values) {
-  const size_t length = strnlen(line, (size_t)(3 * count));
-  if (length < (size_t)(3 * count) - 2) return false;
+  if (count > ColumnFieldsMost) count = ColumnFieldsMost;
+  const size_t want = (size_t)(3 * count);
+  char columns[3 * ColumnFieldsMost];
+  size_t length = 0;
+  for (; length < want && line[length]; ++length) columns[length] = line[length];
+  if (length + 2 < want) return false;
+  for (size_t k = length; k < want; ++k) columns[k] = ' ';
   for (int f = 0; f < count; ++f) {
-    char field[3] = {' ', ' ', ' '};
-    for (int k = 0; k < 3 && (size_t)(3 * f + k) < length; ++k) field[k] = line[3 * f + k];
+    const char* field = columns + 3 * f;
     int k = 0;
     while (k < 3 && field[k] == ' ') ++k;
     const bool negative = k < 3 && field[k] == '-';
@@ -77,7 +85,11 @@ bool AtomFields(const char* line, float* x, float* y, float* z, char symbol[4], 
          ColumnInteger(line, n, 36, 3, charge) >= 0;
 }
 
-bool Prefix(const char* line, const char* prefix) { return _strnicmp(line, prefix, 6) == 0; }
+// (The first character, as the runtime's comparison folds its case, turns most lines away
+// without a call of it.)
+bool Prefix(const char* line, const char* prefix) {
+  return (line[0] | 0x20) == (prefix[0] | 0x20) && _strnicmp(line, prefix, 6) == 0;
+}
 
 // The exchange bond code of a bond line's type and stereo fields. The wedge, hash and wavy marks
 // (stereo 1, 6 and 4) belong to single bonds: on a double, triple or aromatic bond, as programs
@@ -241,7 +253,7 @@ void TwoDigits(LineBuild& line, int value) {
 namespace {
 
 // The line that ends each record of an SD file.
-bool RecordEnd(const char* line) { return strncmp(line, "$$$$", 4) == 0; }
+bool RecordEnd(const char* line) { return line[0] == '$' && strncmp(line, "$$$$", 4) == 0; }
 
 // The lines of one record of an SD file, read up to its "$$$$" line (or the source's end) before
 // any of them is parsed: the record's end is found in this one place, wherever it stands. The
@@ -283,7 +295,7 @@ bool RecordSplit(RecordLines& r) {
     }
     data = r.Count >= 4 && Prefix(line, "M  END");
     r.Starts.push_back((uint32_t)used);
-    used += LineLength(line, ExchangeLineSize) + 1;
+    used += ImportTokenLength() + 1;
     ++r.Count;
   }
 }

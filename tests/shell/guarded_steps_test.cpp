@@ -826,7 +826,20 @@ struct KeepRow {
 
 std::vector<KeepRow> KeepRows() {
   using G = GuardedSteps;
+  auto join_end = [](G* t) {
+    t->Mouse(WM_LBUTTONUP, 90, 70);
+    t->Button(ShortcutJoin);
+  };
   return {
+      // Join, the first drag: the molecule follows s1 20 mm to the right, the atom 10 mm short of
+      // the reach's end beyond it.
+      {"join, the first drag",
+       [](G* t) {
+         const int s1 = MolAtom(t->X(60), t->Y(30)), s2 = MolAtom(t->X(66), t->Y(30));
+         MolBond(s1, s2);
+         MolBond(s2, MolAtom(DrawingReach - 10, t->Y(30)));
+       },
+       [](G* t) { t->Button(ShortcutJoin); }, 60, 30, {{60, 30}, {80, 30}}, 0, join_end},
       // The 3D rotation about a bond (Shift): the bond s1-s2 pressed, the smaller side, s2 and
       // s3, turns about it; s3, 9e5 mm off the bond and as deep, comes beyond the reach within
       // a few degrees. The turn has marked the bonds at s2 to be laid out afresh.

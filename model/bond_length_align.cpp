@@ -41,8 +41,7 @@ bool AtomIndex(uint16_t a) {
 // small molecules costs time in proportion to the drawing, not to its square.
 class MoleculeScaler {
  public:
-  // Apply takes each record it alters from change (a tallied change: each is tallied once Apply
-  // takes the next).
+  // Apply alters each record through change (a tallied change: each is tallied right after).
   MoleculeScaler(float target, RecordsChange* change) : target_(target), change_(change) {
     const int n = ObjectBuffer.Count;
     selected_head_.assign((size_t)n + 1, 0);
@@ -208,27 +207,28 @@ class MoleculeScaler {
     };
     for (uint16_t i : marked_) {
       if (!Active(Rec(i)) || Rec(i).Type == ObjFileObject) continue;
-      ObjectRecord& r = change_->Alter(i);
-      if (r.Type != ObjAtom || labels_scale)
-        for (float& m : r.Matrix) m *= factor;
-      switch (r.Type) {
-        case ObjBezier: case ObjBezierArrow:
-          for (int k = 0; k < 4; ++k) scale(r.Bezier.PointX[k], r.Bezier.PointY[k]);
-          break;
-        case ObjBond:
-          r.Bond.Recompute = 1;
-          if (labels_scale) {
-            r.Bond.BondWidth1 *= factor;
-            r.Bond.BondWidth2 *= factor;
-          }
-          break;
-        case ObjAtom:
-          r.Atom.Z = c[2] + factor * (r.Atom.Z - c[2]);
-          break;
-        default:
-          break;
-      }
-      if (HasOrigin(r.Type)) scale(r.Line.OriginX, r.Line.OriginY);
+      change_->Alter(i, [&](ObjectRecord& r) {
+        if (r.Type != ObjAtom || labels_scale)
+          for (float& m : r.Matrix) m *= factor;
+        switch (r.Type) {
+          case ObjBezier: case ObjBezierArrow:
+            for (int k = 0; k < 4; ++k) scale(r.Bezier.PointX[k], r.Bezier.PointY[k]);
+            break;
+          case ObjBond:
+            r.Bond.Recompute = 1;
+            if (labels_scale) {
+              r.Bond.BondWidth1 *= factor;
+              r.Bond.BondWidth2 *= factor;
+            }
+            break;
+          case ObjAtom:
+            r.Atom.Z = c[2] + factor * (r.Atom.Z - c[2]);
+            break;
+          default:
+            break;
+        }
+        if (HasOrigin(r.Type)) scale(r.Line.OriginX, r.Line.OriginY);
+      });
     }
   }
 

@@ -120,10 +120,11 @@ bool RecordsInReach(int first);
 //   that does); Alter hands out the record itself;
 // - Some: Alter keeps each record as the step takes it (a step that alters a few records of a
 //   large drawing keeps and checks only those few);
-// - Tallied: as Some, and each record is tallied once the step is done with it, when the step
-//   takes the next one or ends (a step that alters each of many atoms and bonds once, one after
-//   the other): Holds reads the altered records again only when the tally shows a number that
-//   is not finite or lies beyond the reach;
+// - Tallied: as Some, and each record is tallied once the step is done with it: right after
+//   Alter(index, alteration) has altered it, or (by Alter(index)) when the step takes the next
+//   one or ends (a step that alters each of many atoms and bonds once, one after the other):
+//   Holds reads the altered records again only when the tally shows a number that is not
+//   finite or lies beyond the reach;
 // - Staged: Alter hands out a copy of the record, and the drawing stays as it is until Commit
 //   writes the copies that Holds passed (a step that draws what it leaves before it writes).
 // Holds is true when every record the step took (or, for Whole, every record) and every record
@@ -167,6 +168,22 @@ class RecordsChange {
         return records_.back();
     }
     return Rec(index);
+  }
+  // The same for a step that alters the record at once: alter is called with the record to
+  // alter, and a tallied change tallies it right after (while it is at hand).
+  template <typename Alteration>
+  void Alter(uint16_t index, Alteration alter) {
+    if (kind_ != Tallied) {
+      alter(Alter(index));
+      return;
+    }
+    ObjectRecord& r = Rec(index);
+    if (index >= 1 && index <= count_) {
+      numbers_.push_back(index);
+      records_.push_back(r);
+    }
+    alter(r);
+    Tally(r);
   }
   bool Holds();
   // Staged: writes the copies into the drawing in the order they were taken, calling written with

@@ -94,9 +94,12 @@ TEST_F(RecordsKeptTest, AChangeOfTheKeptRecordsIsTakenBackWholeWhenAnyResultIsNo
 
 TEST_F(RecordsKeptTest, AChangeThatTalliesEachKeptRecordItselfIsTakenBackWholeWhenOneIsNotFiniteOrBeyondTheReach) {
   const float inf = std::numeric_limits<float>::infinity();
-  // Takes record i and alters it by alter (it is tallied when the next is taken, or at the end).
-  auto step = [](RecordsChange* k, int i, const std::function<void(ObjectRecord&)>& alter) {
-    alter(k->Alter((uint16_t)i));
+  // Takes record i and alters it by alter: at once (tallied right after), or taken first (tallied
+  // when the next is taken, or at the end).
+  bool at_once = true;
+  auto step = [&](RecordsChange* k, int i, const std::function<void(ObjectRecord&)>& alter) {
+    if (at_once) k->Alter((uint16_t)i, alter);
+    else alter(k->Alter((uint16_t)i));
   };
   const Case cases[] = {
       {"a kept atom moved", [&](RecordsChange* k) { step(k, 2, [](ObjectRecord& r) { r.Atom.OriginX += 5; }); }, true},
@@ -148,6 +151,8 @@ TEST_F(RecordsKeptTest, AChangeThatTalliesEachKeptRecordItselfIsTakenBackWholeWh
        true},
       {"an atom added at infinity", [&](RecordsChange*) { MolAtom(inf, 9); }, false},
   };
+  CasesRun(cases, RecordsChange::Tallied);
+  at_once = false;
   CasesRun(cases, RecordsChange::Tallied);
 }
 

@@ -206,7 +206,8 @@ class MoleculeScaler {
       y = c[1] + factor * (y - c[1]);
     };
     for (uint16_t i : marked_) {
-      if (!Active(Rec(i)) || Rec(i).Type == ObjFileObject) continue;
+      const ObjectRecord& found = Rec(i);
+      if (!Active(found) || found.Type == ObjFileObject) continue;
       change_->Alter(i, [&](ObjectRecord& r) {
         if (r.Type != ObjAtom || labels_scale)
           for (float& m : r.Matrix) m *= factor;

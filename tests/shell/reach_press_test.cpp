@@ -1,6 +1,8 @@
 // Presses on the canvas where the view lies beyond the drawing's reach, by either button and on
-// either axis: each is refused with the one range message and places nothing.
+// either axis, and drawings whose arrow heads or curves lie beyond it: each is refused with the
+// one range message, and the drawing stays as it was.
 #include "tests/shell/frame_fixture.h"
+#include "tests/files/temp_folder.h"
 #include "tests/support/molecule_builder.h"
 #include "tests/support/value_kept.h"
 #include <cmath>
@@ -10,6 +12,10 @@
 #include "core/command_ids.h"
 #include "core/own_button_ids.h"
 #include "core/tool_state.h"
+#include "files/document_state.h"
+#include "files/drawing_layout.h"
+#include "files/file_dialog_state.h"
+#include "files/selection_from_path.h"
 #include "model/object_buffer.h"
 #include "model/record_finite.h"
 #include "model/statistics.h"
@@ -20,7 +26,14 @@ namespace {
 
 const std::string ReachTold = "Wert liegt au\xdf" "erhalb zul\xe4ssiger Grenzen: \n (-1000000 <-> 1000000) mm";
 
-int NoFile(int, const char*) { return 0; }
+// The path the next file dialog answers, or none.
+std::string NextPath;
+int NoFile(int, const char*) {
+  if (NextPath.empty() || !FileSelectionSet(NextPath.c_str(), nullptr)) return 0;
+  NextPath.clear();
+  FileSelection.InsertIntoDrawing = 0;
+  return 1;
+}
 
 class ReachPressTest : public FrameSessionTest {
  protected:
@@ -106,6 +119,83 @@ TEST_F(ReachPressTest, APressBeyondTheReachOnEitherAxisByEitherButtonIsRefused) 
     EXPECT_EQ(Boxes(), std::vector<std::string>{ReachTold});
     EXPECT_EQ(Live(), live);
   }
+}
+
+// A drawing stream of version 6 with one object section of these objects (each its type and
+// payload, behind the writer's 6-byte header of colour 0 and width 0.1 mm) and no labels.
+std::string Drawing6(const std::vector<std::pair<int, std::string>>& objects) {
+  std::string s("#!6x\0/t/\0\0/g/", 13);
+  s += std::string{(char)objects.size(), 0};
+  for (const auto& o : objects) s += std::string{(char)o.first, 0, 10, 0, 0, 0} + o.second;
+  return s + "/e/";
+}
+void FloatsPut(std::string& payload, size_t at, std::initializer_list<float> values) {
+  for (float v : values) {
+    memcpy(&payload[at], &v, 4);
+    at += 4;
+  }
+}
+// An arrow at (10, 10), 20 mm long, its head 2 by 3 mm and its shaft 0.5 mm wide unless the row
+// sets one of them (payload: the matrix and origin, the length, style and dashes, then the head
+// width, head length and shaft width).
+std::string Arrow(float head_width, float head_length, float shaft_width) {
+  std::string p(PayloadBytes(ObjArrow, 6), '\0');
+  FloatsPut(p, 0, {1, 0, 0, 1, 10, 10, 20});
+  FloatsPut(p, 31, {head_width, head_length, shaft_width});
+  return p;
+}
+// A curve through four points, the last of them at (x, y).
+std::string Curve(int type, float x, float y) {
+  std::string p(PayloadBytes(type, 6), '\0');
+  FloatsPut(p, 0, {10, 20, 30, x, 10, 30, 10, y});
+  return p;
+}
+
+// Öffnen of a drawing that holds one object whose sizes or points lie beyond the reach: an arrow's
+// head width, head length or shaft width of 3e6 mm (sizes may reach twice the reach), and a curve
+// or curved arrow whose last point lies 3e6 mm off on either axis. Each is refused with the range
+// message, the drawing open before stays; the same object within the reach opens.
+TEST_F(ReachPressTest, ADrawingWhoseArrowHeadsOrCurvesPassTheReachIsRefused) {
+  const float beyond = 3e6f;
+  const struct {
+    const char* Name;
+    int Type;
+    std::string Payload;
+    bool Refused;
+  } rows[] = {
+      {"an arrow", ObjArrow, Arrow(2, 3, 0.5f), false},
+      {"an arrow's head width", ObjArrow, Arrow(beyond, 3, 0.5f), true},
+      {"an arrow's head length", ObjArrow, Arrow(2, beyond, 0.5f), true},
+      {"an arrow's shaft width", ObjArrow, Arrow(2, 3, beyond), true},
+      {"a curve", ObjBezier, Curve(ObjBezier, 40, 30), false},
+      {"a curve's last x", ObjBezier, Curve(ObjBezier, beyond, 30), true},
+      {"a curve's last y", ObjBezier, Curve(ObjBezier, 40, beyond), true},
+      {"a curved arrow's last x", ObjBezierArrow, Curve(ObjBezierArrow, beyond, 30), true},
+      {"a curved arrow's last y", ObjBezierArrow, Curve(ObjBezierArrow, 40, beyond), true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    ObjectBuffer.Count = 0;
+    TextBuffer.Used = 0;
+    MolAtom(5, 5, "N");
+    ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
+    FDirtySet(0);
+    const std::string before((const char*)&Rec(1), ObjectBuffer.Count * sizeof(ObjectRecord));
+    NextPath = folder_.Write("weit.qvz", Drawing6({{row.Type, row.Payload}}));
+    Boxes();
+    Command(CmdOpen);
+    const std::vector<std::string> boxes = Boxes();
+    if (row.Refused) {
+      EXPECT_EQ(boxes, std::vector<std::string>{ReachTold});
+      ASSERT_EQ(ObjectBuffer.Count, 1);
+      EXPECT_EQ(std::string((const char*)&Rec(1), sizeof(ObjectRecord)), before);
+    } else {
+      EXPECT_EQ(boxes, std::vector<std::string>{});
+      ASSERT_EQ(ObjectBuffer.Count, 1);
+      EXPECT_EQ(Rec(1).Type, row.Type);
+    }
+  }
+  NextPath.clear();
 }
 
 }  // namespace

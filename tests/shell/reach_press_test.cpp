@@ -1,6 +1,6 @@
 // Presses on the canvas where the view lies beyond the drawing's reach, by either button and on
 // either axis, and drawings whose arrow heads or curves lie beyond it: each is refused with the
-// one range message, and the drawing stays as it was.
+// one range message, and the drawing stays as it was; the release of a refused press ends nothing.
 #include "tests/shell/frame_fixture.h"
 #include "tests/files/temp_folder.h"
 #include "tests/support/molecule_builder.h"
@@ -119,6 +119,27 @@ TEST_F(ReachPressTest, APressBeyondTheReachOnEitherAxisByEitherButtonIsRefused) 
     EXPECT_EQ(Boxes(), std::vector<std::string>{ReachTold});
     EXPECT_EQ(Live(), live);
   }
+}
+
+// The select box (Auswählen, box) with the view scrolled beyond the reach: a press there is
+// refused once, and its release ends no box: nothing is selected, and the mode waits for its box.
+TEST_F(ReachPressTest, TheReleaseOfARefusedPressEndsNoBox) {
+  const float edge = DrawingReach - 10;
+  const int a = MolAtom(-edge, 0), b = MolAtom(edge, 0);
+  ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
+  AppActive = 1;
+  RECT client;
+  GetClientRect(ShellWindows.Canvas, &client);
+  const int cx = client.right / 2, cy = client.bottom / 2;
+  Command(CmdSelectBox);
+  ASSERT_EQ(ToolState.SelectMode, CmdSelectBox);
+  Send(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 100), 0);
+  ASSERT_GT(ViewWorldX(&CanvasView, (float)cx), DrawingReach);
+  Boxes();
+  Click(cx, cy, false, 40, 30);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{ReachTold});
+  EXPECT_EQ(ToolState.SelectMode, CmdSelectBox);
+  for (int i : {a, b}) EXPECT_FALSE(Rec(i).ObjectFlags & FlagSelected) << i;
 }
 
 // A drawing stream of version 6 with one object section of these objects (each its type and

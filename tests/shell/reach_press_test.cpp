@@ -219,4 +219,26 @@ TEST_F(ReachPressTest, ADrawingWhoseArrowHeadsOrCurvesPassTheReachIsRefused) {
   NextPath.clear();
 }
 
+// Einfügen of a frame 100 m across (more than the smallest zoom shows) from the clipboard in the
+// program's own format: the program chooses the view, which shows the pasted frame about its
+// centre at the smallest zoom without a word (a zoom the user asks for would say 910).
+TEST_F(ReachPressTest, APasteTooLargeForTheSmallestZoomIsShownAtItWithoutAWord) {
+  std::string frame(PayloadBytes(ObjFrame, 6), '\0');
+  FloatsPut(frame, 0, {1, 0, 0, 1, 0, 0, 1e5f, 1e5f});
+  const std::string stream = Drawing6({{ObjFrame, frame}});
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, stream.size());
+  memcpy(GlobalLock(block), stream.data(), stream.size());
+  GlobalUnlock(block);
+  SetClipboardData(AppState.ClipFormat, block);
+  CloseClipboard();
+  Boxes();
+  Command(CmdPaste);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  ASSERT_EQ(ObjectBuffer.Count, 1);
+  EXPECT_EQ(Rec(1).Type, ObjFrame);
+  EXPECT_NEAR(CanvasView.Zoom, 0.005f, 1e-6f);   // the smallest zoom
+}
+
 }  // namespace

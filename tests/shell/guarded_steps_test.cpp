@@ -840,6 +840,24 @@ std::vector<KeepRow> KeepRows() {
          MolBond(s2, MolAtom(DrawingReach - 10, t->Y(30)));
        },
        [](G* t) { t->Button(ShortcutJoin); }, 60, 30, {{60, 30}, {80, 30}}, 0, join_end},
+      // The 3D rotation of a benzene ring drawn with double bonds inside it, turned by 120
+      // degrees about the upright axis in one step: seen from the front the ring is turned over,
+      // which moves its double bonds' inner lines to the other side (their atoms swap ends);
+      // its two atoms 9e5 mm off to either side and as deep would come 1.23e6 mm off, so the
+      // step is refused, and the bonds go back with the atoms.
+      {"3D rotation of a ring with double bonds inside it",
+       [](G* t) {
+         const std::vector<int> ring = MolRingAtoms(6, t->X(40), t->Y(30), 8);
+         MolRingBonds(ring, {BondAsymDouble, BondSingle});
+         MolBond(ring[0], MolAtom(9e5f, t->Y(30), "C", 9e5f));
+         MolBond(ring[3], MolAtom(-9e5f, t->Y(30), "C", -9e5f));
+         G::SelectAll();
+       },
+       [](G* t) { t->Button(ShortcutRotate3D); }, 48, 30, {{78, 30}}, 0,
+       [](G* t) {
+         t->Mouse(WM_LBUTTONUP, 78, 30);
+         t->Button(ShortcutRotate3D);
+       }},
       // The 3D rotation about a bond (Shift): the bond s1-s2 pressed, the smaller side, s2 and
       // s3, turns about it; s3, 9e5 mm off the bond and as deep, comes beyond the reach within
       // a few degrees. The turn has marked the bonds at s2 to be laid out afresh.

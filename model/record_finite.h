@@ -126,7 +126,8 @@ bool RecordsInReach(int first);
 //   Holds reads the altered records again only when the tally shows a number that is not
 //   finite or lies beyond the reach;
 // - Staged: Alter hands out a copy of the record, and the drawing stays as it is until Commit
-//   writes the copies that Holds passed (a step that draws what it leaves before it writes).
+//   writes the copies that Holds passed (a step that draws what it leaves before it writes, and
+//   adds no record).
 // Holds is true when every record the step took (or, for Whole, every record) and every record
 // it added past the count is finite and within the reach. Otherwise the kept records and the
 // count are put back and the result is false; the caller tells the refusal (CoordinatesRefused)

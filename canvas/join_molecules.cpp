@@ -126,16 +126,15 @@ void FirstDrag(const float point[3]) {
   float s[3];
   AtomCoordsGet(JoinAtoms.source1, s);
   // Only the marked molecule moves: only it is kept and checked.
-  RecordsKept kept;
-  RecordsKeepSome(&kept);
+  RecordsChange change(RecordsChange::Some);
   ActiveObjectsDraw(DrawXor, 0);
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
     const ObjectRecord& r = Rec(i);
     if (!IsLive(r) || !(r.ObjectFlags & FlagActive)) continue;
-    RecordKeep(&kept, (uint16_t)i);
+    change.Alter((uint16_t)i);
     ObjectsMove((uint16_t)i, (uint16_t)i, point[0] - s[0], point[1] - s[1], MoveFilterActive);
   }
-  const bool held = RecordsChangeHolds(kept);
+  const bool held = change.Holds();
   ActiveObjectsDraw(DrawXor, 0);
   if (!held) {
     CoordinatesRefused();
@@ -307,17 +306,17 @@ void SecondDrag(const float point[3]) {
   const float v = std::sqrt(vx * vx + vy * vy), w = std::sqrt(wx * wx + wy * wy);
   if (v < Degenerate || w < Degenerate) return;
   // Only the marked molecule turns: its records are kept, the bonds whose layout it renews too.
-  RecordsKept kept;
-  RecordsKeepSome(&kept);
+  RecordsChange change(RecordsChange::Some);
   ActiveObjectsDraw(DrawXor, 0);
   const float f = v / w;
   const float a = (float)(SafeAtan2(vy, vx) - SafeAtan2(wy, wx));
   const float sn = std::sin(a), cs = std::cos(a);
   const bool like_text = SystemParameters.Atom_like_Text != 0;
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-    ObjectRecord& r = Rec(i);
-    if (!IsLive(r) || !(r.ObjectFlags & FlagActive)) continue;
-    RecordKeep(&kept, (uint16_t)i);
+    if (!IsLive(Rec(i)) || !(Rec(i).ObjectFlags & FlagActive)) continue;
+    ObjectRecord& r = change.Alter((uint16_t)i);
+    // (Its bonds take their ends from the atoms anew.)
+    if (r.Type == ObjBond) r.Bond.Recompute = 1;
     if (r.Type != ObjAtom) continue;
     if (like_text) {
       for (int col = 0; col < 4; col += 2) {
@@ -331,9 +330,8 @@ void SecondDrag(const float point[3]) {
     r.Atom.OriginY = (dy * cs + dx * sn) * f + s[1];
     r.Atom.Z = (r.Atom.Z - s[2]) * f + s[2];
   }
-  MarkedBondsRecompute();
   InsideBondsUpdate(1);
-  const bool held = RecordsChangeHolds(kept);
+  const bool held = change.Holds();
   AtomZRange(0);
   ActiveObjectsDraw(DrawXor, 0);
   if (!held) {
@@ -467,8 +465,8 @@ namespace {
 
 // A join, second join or turn whose result would not be finite is taken back whole, and with it
 // the mode ends: the drawing is as it was before that step, drawn afresh.
-void JoinStepCheck(const RecordsKept& kept) {
-  if (RecordsChangeHolds(kept)) return;
+void JoinStepCheck(RecordsChange& change) {
+  if (change.Holds()) return;
   if (T().JoinMode > 0) {
     T().JoinMode = StateEnding;   // its feedback goes with the redraw
     End();
@@ -495,10 +493,10 @@ void TrackJoinMolecules(int draw, int code, LPARAM, float point[3], View* view, 
     JoinStep(draw, code, point, v, atom);
     return;
   }
-  RecordsKept kept;
-  RecordsKeep(&kept);
+  // The other steps may alter any record (a join merges atoms and turns the whole source).
+  RecordsChange change(RecordsChange::Whole);
   JoinStep(draw, code, point, v, atom);
-  JoinStepCheck(kept);
+  JoinStepCheck(change);
 }
 
 namespace {

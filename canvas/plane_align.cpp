@@ -90,8 +90,7 @@ void Rechoose(uint16_t atom, const View* view) {
 void TurnInto(uint16_t atom, const View* view) {
   PlaneAlignRecord& a = A();
   // Only the marked atoms turn: they are kept as the first step reaches them.
-  RecordsKept kept;
-  RecordsKeepSome(&kept);
+  RecordsChange change(RecordsChange::Some);
   float p[3];
   AtomPosition(atom, p);
   const float z = a.AxisEnd[2];
@@ -108,9 +107,9 @@ void TurnInto(uint16_t atom, const View* view) {
     const float from[3] = {p[0], p[1], h};
     const float to[3] = {p[0], p[1], next};
     for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-      ObjectRecord& r = Rec(i);
-      if (!IsLive(r) || r.Type != ObjAtom || !(r.ObjectFlags & FlagActive)) continue;
-      if (k == 1) RecordKeep(&kept, (uint16_t)i);
+      if (!IsLive(Rec(i)) || Rec(i).Type != ObjAtom || !(Rec(i).ObjectFlags & FlagActive)) continue;
+      // (Taken at the first step; the later steps turn what it took.)
+      ObjectRecord& r = k == 1 ? change.Alter((uint16_t)i) : Rec(i);
       float q[3] = {r.Atom.OriginX, r.Atom.OriginY, r.Atom.Z};
       PointFrameMap(q, a.AxisStart, a.AxisEnd, to, a.AxisStart, a.AxisEnd, from);
       r.Atom.OriginX = q[0];
@@ -124,7 +123,7 @@ void TurnInto(uint16_t atom, const View* view) {
       DelayMs(3);
     }
   }
-  if (!RecordsChangeHolds(kept)) {
+  if (!change.Holds()) {
     // A turn whose result would not be finite is taken back: the molecule and its axis stay.
     AtomZRange(0);
     MarkerDraw(DrawNormalMode, view);

@@ -62,15 +62,14 @@ bool PointRefused = false;
 // would not be finite (the caller tells it once its feedback is drawn again).
 bool WholeMove(const float delta[3]) {
   // Only the marked objects move: only they are kept and checked.
-  RecordsKept kept;
-  RecordsKeepSome(&kept);
+  RecordsChange change(RecordsChange::Some);
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
     const ObjectRecord& r = Rec(i);
     if (!IsLive(r) || !(r.ObjectFlags & FlagActive)) continue;
-    RecordKeep(&kept, (uint16_t)i);
+    change.Alter((uint16_t)i);
     ObjectsMove3D((uint16_t)i, (uint16_t)i, delta, MoveFilterActive);
   }
-  if (!RecordsChangeHolds(kept)) return false;
+  if (!change.Holds()) return false;
   if (delta[0] != 0 || delta[1] != 0 || delta[2] != 0) PointMoveMoved = true;
   return true;
 }

@@ -49,17 +49,17 @@ void RedrawRestart() {
 
 bool Marked(const ObjectRecord& r) { return IsLive(r) && (r.ObjectFlags & FlagActive); }
 
-// Bonds at a marked atom are laid out afresh when next drawn. The bonds it marks and the marked
-// records, which a turn alters, are kept for the turn's check.
-void BondsAtMarkedAtomsRecompute(RecordsKept* kept) {
+// Bonds at a marked atom are laid out afresh when next drawn. The turn takes the bonds it marks
+// and the marked records, which it turns next.
+void BondsAtMarkedAtomsRecompute(RecordsChange* change) {
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-    ObjectRecord& r = Rec(i);
-    if (Marked(r)) RecordKeep(kept, (uint16_t)i);
+    const ObjectRecord& r = Rec(i);
+    const bool marked = Marked(r);
+    if (marked) change->Alter((uint16_t)i);
     if (r.Type != ObjBond) continue;
     for (uint16_t a : {r.Bond.Atom1, r.Bond.Atom2})
       if (a >= 1 && a <= ObjectBuffer.Count && (Rec(a).ObjectFlags & FlagActive)) {
-        if (!Marked(r)) RecordKeep(kept, (uint16_t)i);
-        r.Bond.Recompute = 1;
+        (marked ? Rec(i) : change->Alter((uint16_t)i)).Bond.Recompute = 1;
         break;
       }
   }
@@ -164,15 +164,14 @@ void MoveFree(float point[3]) {
   if (std::fabs(turn) < Tiny) return;
   d.PrevPoint[0] = point[0];
   d.PrevPoint[1] = point[1];
-  RecordsKept kept;
-  RecordsKeepSome(&kept);
+  RecordsChange change(RecordsChange::Some);
   ActiveObjectsDraw(DrawXorMode, 0);
-  BondsAtMarkedAtomsRecompute(&kept);
+  BondsAtMarkedAtomsRecompute(&change);
   for (int i = 1; i <= ObjectBuffer.Count; ++i)
     if (Marked(Rec(i))) ObjectRotate((uint16_t)i, centre, axis_point, turn);
   if (!z) InsideBondsUpdate(1);
   // A turn whose result would not be finite is taken back, the angles with it.
-  const bool held = RecordsChangeHolds(kept);
+  const bool held = change.Holds();
   AtomZRange(0);
   ActiveObjectsDraw(DrawXorMode, 0);
   if (!held) {
@@ -291,10 +290,9 @@ void BondMove(float point[3]) {
   const RotationDragRecord before = d;
   d.BondAngle = new_angle;
   AngleShow(AngleToDegrees(d.BondAngle));
-  RecordsKept kept;
-  RecordsKeepSome(&kept);
+  RecordsChange change(RecordsChange::Some);
   ActiveObjectsDraw(DrawXorMode, 0);
-  BondsAtMarkedAtomsRecompute(&kept);
+  BondsAtMarkedAtomsRecompute(&change);
   const ObjectRecord& a = Rec(d.AtomA);
   const ObjectRecord& b = Rec(d.AtomB);
   const float centre[3] = {a.Atom.OriginX, a.Atom.OriginY, a.Atom.Z};
@@ -304,7 +302,7 @@ void BondMove(float point[3]) {
     if (Marked(r) && (r.Type == ObjAtom || r.Type == ObjAromaticCircle)) ObjectRotate((uint16_t)i, centre, axis, turn);
   }
   InsideBondsUpdate(1);
-  const bool held = RecordsChangeHolds(kept);
+  const bool held = change.Holds();
   AtomZRange(0);
   ActiveObjectsDraw(DrawXorMode, 0);
   if (!held) {

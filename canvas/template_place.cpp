@@ -145,6 +145,8 @@ void TemplatePlace(float point[3]) {
   const uint16_t first = (uint16_t)(ObjectBuffer.Count + 1);
   const uint16_t used = TextBuffer.Used;
   const uint16_t hit_atom = t.HitType == ObjAtom ? t.HitIndex : 0;
+  // The copy is added past the count: the change checks it whole, and takes it away if need be.
+  RecordsChange change(RecordsChange::Some);
   if (!SnapshotRestore(StreamLibrary, 0, 1)) return;
   const uint16_t last = ObjectBuffer.Count;
   if (last < first) return;
@@ -156,10 +158,7 @@ void TemplatePlace(float point[3]) {
     if (Rec(i).Type == ObjBond) Rec(i).Bond.Recompute = 1;
   ObjectsMove3D(first, last, d, MoveFilterAll);
   // A copy that would not be finite at the point is not placed.
-  bool finite = true;
-  for (int i = first; i <= last && finite; ++i) finite = RecordFiniteQuick(Rec(i));
-  if (!finite) {
-    ObjectBuffer.Count = (uint16_t)(first - 1);
+  if (!change.Holds()) {
     TextBuffer.Used = used;
     CoordinatesRefused();
     return;

@@ -20,7 +20,7 @@ const float Epsilon = 1e-6f;
 
 // The drawing and the change note as the right press found them: a mirror whose result would
 // hold a number that is not finite is taken back whole.
-RecordsKept MirrorKept;
+RecordsChange MirrorKept;
 uint16_t MirrorChangedBefore = 0;
 
 bool MatrixTakesPart(const ObjectRecord& r) {
@@ -46,8 +46,8 @@ void RecordPoints(ObjectRecord& r, F map) {
 
 void MirrorEnd(bool whole_redraw) {
   ToolStateRecord& t = ToolState;
-  const bool refused = !RecordsChangeHolds(MirrorKept);
-  MirrorKept = RecordsKept{};
+  const bool refused = !MirrorKept.Holds();
+  MirrorKept = RecordsChange();
   if (refused) {
     t.TransformChanged = MirrorChangedBefore;
     t.DuplicatePending = 0;
@@ -165,7 +165,7 @@ void TrackMirror(int, UINT message, float point[3], View* view) {
     return;
   }
   if (message != WM_RBUTTONDOWN) return;
-  RecordsKeep(&MirrorKept);
+  MirrorKept = RecordsChange(RecordsChange::Whole);
   MirrorChangedBefore = t.TransformChanged;
   switch (t.MirrorMode) {
     case 1: PointMirror(point, view); break;

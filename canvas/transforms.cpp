@@ -114,28 +114,22 @@ bool StepTooSmall() {
 bool TransformStepApply(const View* view, bool feedback, const std::function<void(ObjectRecord&)>& change) {
   // The step's result first, on copies: a step that would leave a number that is not finite is
   // refused whole, before anything is drawn.
-  // (The room of the copies is kept for the next step of the drag.)
-  static std::vector<std::pair<int, ObjectRecord>> stepped;
-  stepped.clear();
-  bool finite = true;
+  RecordsChange staged(RecordsChange::Staged);
   MovingSetVisit([&](int i) {
-    ObjectRecord r = Rec(i);
+    ObjectRecord& r = staged.Alter((uint16_t)i);
     change(r);
     if (r.Type == ObjBond) r.Bond.Recompute = 1;
-    finite = finite && RecordFiniteQuick(r);
-    stepped.push_back({i, r});
   });
-  if (!finite) {
+  if (!staged.Holds()) {
     CoordinatesRefused();
     return false;
   }
   StepRedrawBefore(view);
   HDC dc = CanvasFeedbackDc();
   AtomBondIndexScope bond_index;
-  for (const auto& s : stepped) {
-    Rec(s.first) = s.second;
-    if (feedback && dc) DrawObject(dc, s.first, view, DrawXorTransform);
-  }
+  staged.Commit([&](uint16_t i) {
+    if (feedback && dc) DrawObject(dc, i, view, DrawXorTransform);
+  });
   return true;
 }
 

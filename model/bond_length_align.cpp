@@ -41,9 +41,8 @@ bool AtomIndex(uint16_t a) {
 // small molecules costs time in proportion to the drawing, not to its square.
 class MoleculeScaler {
  public:
-  // The records that Apply alters are kept in kept before it alters them, and tallied right
-  // after.
-  MoleculeScaler(float target, RecordsKept* kept) : target_(target), kept_(kept) {
+  // Apply alters each record through change (a tallied change: each is tallied right after).
+  MoleculeScaler(float target, RecordsChange* change) : target_(target), change_(change) {
     const int n = ObjectBuffer.Count;
     selected_head_.assign((size_t)n + 1, 0);
     selected_next_.assign(2 * ((size_t)n + 1), 0);
@@ -207,35 +206,35 @@ class MoleculeScaler {
       y = c[1] + factor * (y - c[1]);
     };
     for (uint16_t i : marked_) {
-      ObjectRecord& r = Rec(i);
-      if (!Active(r) || r.Type == ObjFileObject) continue;
-      RecordKeep(kept_, i);
-      if (r.Type != ObjAtom || labels_scale)
-        for (float& m : r.Matrix) m *= factor;
-      switch (r.Type) {
-        case ObjBezier: case ObjBezierArrow:
-          for (int k = 0; k < 4; ++k) scale(r.Bezier.PointX[k], r.Bezier.PointY[k]);
-          break;
-        case ObjBond:
-          r.Bond.Recompute = 1;
-          if (labels_scale) {
-            r.Bond.BondWidth1 *= factor;
-            r.Bond.BondWidth2 *= factor;
-          }
-          break;
-        case ObjAtom:
-          r.Atom.Z = c[2] + factor * (r.Atom.Z - c[2]);
-          break;
-        default:
-          break;
-      }
-      if (HasOrigin(r.Type)) scale(r.Line.OriginX, r.Line.OriginY);
-      RecordAlteredTally(kept_, r);
+      const ObjectRecord& found = Rec(i);
+      if (!Active(found) || found.Type == ObjFileObject) continue;
+      change_->Alter(i, [&](ObjectRecord& r) {
+        if (r.Type != ObjAtom || labels_scale)
+          for (float& m : r.Matrix) m *= factor;
+        switch (r.Type) {
+          case ObjBezier: case ObjBezierArrow:
+            for (int k = 0; k < 4; ++k) scale(r.Bezier.PointX[k], r.Bezier.PointY[k]);
+            break;
+          case ObjBond:
+            r.Bond.Recompute = 1;
+            if (labels_scale) {
+              r.Bond.BondWidth1 *= factor;
+              r.Bond.BondWidth2 *= factor;
+            }
+            break;
+          case ObjAtom:
+            r.Atom.Z = c[2] + factor * (r.Atom.Z - c[2]);
+            break;
+          default:
+            break;
+        }
+        if (HasOrigin(r.Type)) scale(r.Line.OriginX, r.Line.OriginY);
+      });
     }
   }
 
   float target_;
-  RecordsKept* kept_;
+  RecordsChange* change_;
   float centre_[3] = {0, 0, 0};
   float factor_ = 1.0f;
   std::vector<uint16_t> selected_head_, selected_next_, circles_head_, circles_next_, all_bonds_;
@@ -246,7 +245,7 @@ class MoleculeScaler {
 
 }  // namespace
 
-static int BondLengthScale(uint16_t bond, RecordsKept* kept) {
+static int BondLengthScale(uint16_t bond, RecordsChange* change) {
   float target;
   if (bond == 0) {
     target = GridParameters.PointDistance[ToolState.CurrentGrid & 1];
@@ -260,7 +259,7 @@ static int BondLengthScale(uint16_t bond, RecordsKept* kept) {
   if (!(target > 1e-6f) || !std::isfinite(target)) return 0;
   ScratchFlagsClear(11);
   MarksClear();
-  MoleculeScaler scaler(target, kept);
+  MoleculeScaler scaler(target, change);
   // Visited is only ever set, so the next molecule's start lies after the last one's.
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
     const ObjectRecord& r = Rec(i);
@@ -275,10 +274,9 @@ static int BondLengthScale(uint16_t bond, RecordsKept* kept) {
 int BondLengthNormalize(uint16_t bond) {
   // Only the atoms and objects of the scaled molecules take new numbers: only they are kept, and
   // each is tallied while the scaler has it at hand.
-  RecordsKept kept;
-  RecordsKeepSomeTallied(&kept);
-  const int scaled = BondLengthScale(bond, &kept);
-  if (RecordsChangeHolds(kept)) return scaled;
+  RecordsChange change(RecordsChange::Tallied);
+  const int scaled = BondLengthScale(bond, &change);
+  if (change.Holds()) return scaled;
   // (The records were kept with the marks of the walk.)
   MarksClear();
   CoordinatesRefused();
@@ -308,8 +306,7 @@ void BondAlign(uint16_t bond, uint16_t vertical, const float point[2]) {
   const uint16_t pivot = d1x * d1x + d1y * d1y < d2x * d2x + d2y * d2y ? a1 : a2;
   const float px = Rec(pivot).Atom.OriginX, py = Rec(pivot).Atom.OriginY;
   // A turn whose result would not be finite is taken back at its end.
-  RecordsKept kept;
-  RecordsKeep(&kept);
+  RecordsChange change(RecordsChange::Whole);
   OpsActiveObjectsDraw(DrawErase, 0);
   int steps = (int)(std::fabs(theta) / 0.261799414952596);
   if (steps < 3) steps = 3;
@@ -322,8 +319,8 @@ void BondAlign(uint16_t bond, uint16_t vertical, const float point[2]) {
   };
   for (int k = 0; k < steps; ++k) {
     for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-      ObjectRecord& r = Rec(i);
-      if (!Active(r)) continue;
+      if (!Active(Rec(i))) continue;
+      ObjectRecord& r = change.Alter((uint16_t)i);
       if (r.Type != ObjFileObject && r.Type != ObjBezierArrow && (r.Type != ObjAtom || labels_turn)) {
         turn(r.Matrix[0], r.Matrix[1], 0.0f, 0.0f);
         turn(r.Matrix[2], r.Matrix[3], 0.0f, 0.0f);
@@ -340,7 +337,7 @@ void BondAlign(uint16_t bond, uint16_t vertical, const float point[2]) {
     DelayMs(40);
     OpsActiveObjectsDraw(DrawXor, 0);
   }
-  const bool held = RecordsChangeHolds(kept);
+  const bool held = change.Holds();
   BondsRecomputeSet(1);
   OpsActiveObjectsDraw(DrawNormal, 0);
   if (!held) CoordinatesRefused();

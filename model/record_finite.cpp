@@ -54,7 +54,10 @@ Spare& Spares() {
 }
 }  // namespace
 
-bool RecordFiniteQuick(const ObjectRecord& r) { return NoLargeNumber(r) || RecordFinite(r); }
+// Whether the record lies within the reach, after a cheap look at all its bytes at once that
+// settles it for every record whose numbers are all small (below 512 in magnitude, as those of
+// most drawings are): for the records a change added, which nobody kept.
+static bool RecordFiniteQuick(const ObjectRecord& r) { return NoLargeNumber(r) || RecordFinite(r); }
 
 bool RecordsInReach(int first) {
   for (int i = std::max(first, 1); i <= ObjectBuffer.Count; ++i)
@@ -62,34 +65,34 @@ bool RecordsInReach(int first) {
   return true;
 }
 
-void RecordsKeep(RecordsKept* kept) {
-  kept->Some = false;
-  kept->Numbers.clear();
-  kept->Count = ObjectBuffer.Count;
-  if (kept->Records.capacity() < Spares().Records.capacity()) kept->Records.swap(Spares().Records);
-  if (kept->Count) kept->Records.assign(&Rec(1), &Rec(1) + kept->Count);
-  else kept->Records.clear();
+RecordsChange::RecordsChange(Kind kind) : kind_(kind), count_(ObjectBuffer.Count) {
+  if (records_.capacity() < Spares().Records.capacity()) records_.swap(Spares().Records);
+  records_.clear();
+  if (kind == Whole) {
+    if (count_) records_.assign(&Rec(1), &Rec(1) + count_);
+    return;
+  }
+  if (numbers_.capacity() < Spares().Numbers.capacity()) numbers_.swap(Spares().Numbers);
+  numbers_.clear();
 }
 
-void RecordsKeepSome(RecordsKept* kept) {
-  kept->Some = true;
-  kept->Tallied = false;
-  kept->TallyCoordinates = kept->TallySizes = 0;
-  if (kept->Records.capacity() < Spares().Records.capacity()) kept->Records.swap(Spares().Records);
-  if (kept->Numbers.capacity() < Spares().Numbers.capacity()) kept->Numbers.swap(Spares().Numbers);
-  kept->Numbers.clear();
-  kept->Records.clear();
-  kept->Count = ObjectBuffer.Count;
+RecordsChange& RecordsChange::operator=(RecordsChange&& other) noexcept {
+  kind_ = other.kind_;
+  count_ = other.count_;
+  tally_next_ = other.tally_next_;
+  tally_coordinates_ = other.tally_coordinates_;
+  tally_sizes_ = other.tally_sizes_;
+  records_.swap(other.records_);
+  numbers_.swap(other.numbers_);
+  other.kind_ = None;
+  other.records_.clear();
+  other.numbers_.clear();
+  return *this;
 }
 
-RecordsKept::~RecordsKept() {
-  if (Records.capacity() > Spares().Records.capacity()) Records.swap(Spares().Records);
-  if (Numbers.capacity() > Spares().Numbers.capacity()) Numbers.swap(Spares().Numbers);
-}
-
-void RecordsKeepSomeTallied(RecordsKept* kept) {
-  RecordsKeepSome(kept);
-  kept->Tallied = true;
+RecordsChange::~RecordsChange() {
+  if (records_.capacity() > Spares().Records.capacity()) records_.swap(Spares().Records);
+  if (numbers_.capacity() > Spares().Numbers.capacity()) numbers_.swap(Spares().Numbers);
 }
 
 // (The kept copy is read only for a record that is not finite or lies beyond the reach. The look
@@ -99,31 +102,51 @@ static bool AlteredFinite(const ObjectRecord& r, const ObjectRecord& before) {
   return RecordFinite(r) || memcmp(&r, &before, sizeof r) == 0;
 }
 
-bool RecordsChangeHolds(const RecordsKept& kept) {
-  bool holds = true;
-  if (kept.Some) {
-    // (An atom's span is its matrix alone, a bond has none: the tally's two largest magnitudes,
-    // taken as one record's coordinates and sizes without a span, settle the reach of all of them.)
-    const bool tallied =
-        kept.Tallied && record_reach::Reach(kept.TallyCoordinates, kept.TallySizes, false, 0) == RecordHeld;
-    for (size_t k = 0; k < kept.Numbers.size() && holds && !tallied; ++k) {
-      const uint16_t i = kept.Numbers[k];
-      if (i > ObjectBuffer.Count) continue;
-      if (!AlteredFinite(Rec(i), kept.Records[k])) holds = false;
-    }
-    for (int i = kept.Count + 1; i <= ObjectBuffer.Count && holds; ++i) holds = RecordFiniteQuick(Rec(i));
-    if (holds) return true;
-    ObjectBuffer.Count = kept.Count;
-    // Backwards, so that a record kept twice ends as it was first kept.
-    for (size_t k = kept.Numbers.size(); k-- > 0;) Rec(kept.Numbers[k]) = kept.Records[k];
-    return false;
+// Whether the records taken and those added past the count hold.
+bool RecordsChange::KeptHold() {
+  switch (kind_) {
+    case None: return true;
+    case Staged:
+      for (const ObjectRecord& r : records_)
+        if (!RecordFiniteQuick(r)) return false;
+      return true;
+    case Whole:
+      for (int i = 1; i <= ObjectBuffer.Count; ++i)
+        if (i <= count_ ? !AlteredFinite(Rec(i), records_[(size_t)i - 1]) : !RecordFiniteQuick(Rec(i))) return false;
+      return true;
+    default: break;
   }
-  for (int i = 1; i <= ObjectBuffer.Count && holds; ++i) {
-    if (i <= kept.Count ? !AlteredFinite(Rec(i), kept.Records[(size_t)i - 1]) : !RecordFiniteQuick(Rec(i))) holds = false;
+  // (An atom's span is its matrix alone, a bond has none: the tally's two largest magnitudes,
+  // taken as one record's coordinates and sizes without a span, settle the reach of all of them.)
+  bool tallied = false;
+  if (kind_ == Tallied) {
+    if (tally_next_ && tally_next_ <= ObjectBuffer.Count) Tally(Rec(tally_next_));
+    tally_next_ = 0;
+    tallied = record_reach::Reach(tally_coordinates_, tally_sizes_, false, 0) == RecordHeld;
   }
-  if (holds) return true;
-  ObjectBuffer.Count = kept.Count;
-  if (kept.Count) memcpy(&Rec(1), kept.Records.data(), (size_t)kept.Count * sizeof(ObjectRecord));
+  for (size_t k = 0; k < numbers_.size() && !tallied; ++k) {
+    const uint16_t i = numbers_[k];
+    if (i <= ObjectBuffer.Count && !AlteredFinite(Rec(i), records_[k])) return false;
+  }
+  for (int i = count_ + 1; i <= ObjectBuffer.Count; ++i)
+    if (!RecordFiniteQuick(Rec(i))) return false;
+  return true;
+}
+
+void RecordsChange::PutBack() {
+  if (kind_ == None || kind_ == Staged) return;   // (a staged change wrote nothing)
+  ObjectBuffer.Count = count_;
+  if (kind_ == Whole) {
+    if (count_) memcpy(&Rec(1), records_.data(), (size_t)count_ * sizeof(ObjectRecord));
+    return;
+  }
+  // Backwards, so that a record kept twice ends as it was first kept.
+  for (size_t k = numbers_.size(); k-- > 0;) Rec(numbers_[k]) = records_[k];
+}
+
+bool RecordsChange::Holds() {
+  if (KeptHold()) return true;
+  PutBack();
   return false;
 }
 

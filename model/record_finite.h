@@ -112,62 +112,119 @@ inline RecordReachState RecordReach(const ObjectRecord& r) {
 inline bool RecordFinite(const ObjectRecord& r) { return RecordReach(r) == RecordHeld; }
 // Whether the records first..count all lie within the reach.
 bool RecordsInReach(int first);
-// The same answer, after a cheap look at all the record's bytes at once that settles it for every
-// record whose numbers are all small (below 512 in magnitude, as those of most drawings are): for
-// the checks of a step that alters many records.
-bool RecordFiniteQuick(const ObjectRecord& r);
 
-// The count and the records as they were before a change: all records 1..count (RecordsKeep), or
-// only those the change will alter (RecordsKeepSome, then RecordKeep for each of them before the
-// change alters it), so that a step that moves a few records of a large drawing keeps and checks
-// only those few.
-struct RecordsKept {
-  std::vector<ObjectRecord> Records;
-  std::vector<uint16_t> Numbers;   // the numbers of the kept records when only some are kept
-  bool Some = false;
-  bool Tallied = false;    // the change tallies each kept record itself (RecordAlteredTally)
-  // The largest magnitudes, as float bits, of the coordinates and of the sizes and matrices of the
-  // altered atoms and bonds; another type that is not held sets Sizes to that of infinity.
-  uint32_t TallyCoordinates = 0, TallySizes = 0;
-  uint16_t Count = 0;
-  // The room of a keep is handed on to the next one (a drag keeps at every step).
-  RecordsKept() = default;
-  RecordsKept(RecordsKept&&) = default;
-  RecordsKept& operator=(RecordsKept&&) = default;
-  ~RecordsKept();
-};
-void RecordsKeep(RecordsKept* kept);
-void RecordsKeepSome(RecordsKept* kept);
-// (Inline, as the tally below: a step that alters many records keeps and tallies each one.)
-inline void RecordKeep(RecordsKept* kept, uint16_t index) {
-  if (!kept->Some || index < 1 || index > kept->Count) return;
-  kept->Numbers.push_back(index);
-  kept->Records.push_back(Rec(index));
-}
-// For a change that alters many atoms and bonds: it tallies each record it kept right after
-// altering it, while the record is at hand (RecordAlteredTally), and RecordsChangeHolds reads the
-// altered records again only when the tally shows a number beyond the reach or not finite (then
-// each is checked as RecordsChangeHolds checks the kept records of other changes). An atom or a
-// bond costs a few instructions: the largest magnitudes are compared once for the whole change.
-void RecordsKeepSomeTallied(RecordsKept* kept);
-inline void RecordAlteredTally(RecordsKept* kept, const ObjectRecord& r) {
-  using namespace record_reach;
-  const uint8_t* b = (const uint8_t*)&r;
-  switch (r.Type) {
-    case ObjAtom:
-      kept->TallyCoordinates = std::max(kept->TallyCoordinates, AtomPlacesLargest(b));
-      kept->TallySizes = std::max(kept->TallySizes, MatrixLargest(b));
-      break;
-    case ObjBond: kept->TallySizes = std::max(kept->TallySizes, BondWidthsLargest(b)); break;
-    default:
-      if (RecordReach(r) != RecordHeld) kept->TallySizes = NotFiniteBits;
-      break;
+// How a step that alters records is guarded. It begins a RecordsChange of the kind that fits
+// what it alters, takes every record it alters through Alter (which keeps the record before it
+// hands it out; a record the step did not take it only reads), and ends with Holds:
+// - Whole: every record is kept at the start (a step that may alter any record, or calls code
+//   that does); Alter hands out the record itself;
+// - Some: Alter keeps each record as the step takes it (a step that alters a few records of a
+//   large drawing keeps and checks only those few);
+// - Tallied: as Some, and each record is tallied once the step is done with it: right after
+//   Alter(index, alteration) has altered it, or (by Alter(index)) when the step takes the next
+//   one or ends (a step that alters each of many atoms and bonds once, one after the other):
+//   Holds reads the altered records again only when the tally shows a number that is not
+//   finite or lies beyond the reach;
+// - Staged: Alter hands out a copy of the record, and the drawing stays as it is until Commit
+//   writes the copies that Holds passed (a step that draws what it leaves before it writes, and
+//   adds no record).
+// Holds is true when every record the step took (or, for Whole, every record) and every record
+// it added past the count is finite and within the reach. Otherwise the kept records and the
+// count are put back and the result is false; the caller tells the refusal (CoordinatesRefused)
+// once its screen is in order. (RecordsChangeGuarded below runs a step that draws nothing as a
+// Whole change and tells the refusal itself.)
+// A new step is guarded the same way: it takes each record it alters through Alter, helpers it
+// calls with a record's number only after it took that record.
+class RecordsChange {
+ public:
+  enum Kind : uint8_t { Whole, Some, Tallied, Staged };
+  // A change that keeps nothing and holds whatever happens (a change not begun, or ended).
+  RecordsChange() = default;
+  explicit RecordsChange(Kind kind);
+  // The room of a change is handed on to the next one (a drag keeps at every step).
+  RecordsChange(RecordsChange&& other) noexcept { *this = std::move(other); }
+  RecordsChange& operator=(RecordsChange&& other) noexcept;
+  RecordsChange(const RecordsChange&) = delete;
+  RecordsChange& operator=(const RecordsChange&) = delete;
+  ~RecordsChange();
+
+  // The record index for the step to alter. (Inline: a step that alters many records takes each
+  // of them.) A record past the count the change began with is kept by nobody: an added record
+  // is checked whole and taken away with the count.
+  ObjectRecord& Alter(uint16_t index) {
+    switch (kind_) {
+      case Whole: case None: break;
+      case Tallied:
+        if (tally_next_) Tally(Rec(tally_next_));
+        tally_next_ = index >= 1 && index <= count_ ? index : 0;
+        [[fallthrough]];
+      case Some:
+        if (index < 1 || index > count_) break;
+        numbers_.push_back(index);
+        records_.push_back(Rec(index));
+        break;
+      case Staged:
+        numbers_.push_back(index);
+        records_.push_back(Rec(index));
+        return records_.back();
+    }
+    return Rec(index);
   }
-}
-// True when every record that the change made (past the kept count) or altered among the kept is
-// finite. Otherwise the kept records and the count are put back and the result is false; the
-// caller tells the refusal (CoordinatesRefused) once its screen is in order.
-bool RecordsChangeHolds(const RecordsKept& kept);
+  // The same for a step that alters the record at once: alter is called with the record to
+  // alter, and a tallied change tallies it right after (while it is at hand).
+  template <typename Alteration>
+  void Alter(uint16_t index, Alteration alter) {
+    if (kind_ != Tallied) {
+      alter(Alter(index));
+      return;
+    }
+    ObjectRecord& r = Rec(index);
+    if (index >= 1 && index <= count_) {
+      numbers_.push_back(index);
+      records_.push_back(r);
+    }
+    alter(r);
+    Tally(r);
+  }
+  bool Holds();
+  // Staged: writes the copies into the drawing in the order they were taken, calling written with
+  // each record's number once it is written. Only after Holds passed them.
+  template <typename Written>
+  void Commit(Written written) {
+    for (size_t k = 0; k < numbers_.size(); ++k) {
+      Rec(numbers_[k]) = records_[k];
+      written(numbers_[k]);
+    }
+  }
+
+ private:
+  enum : uint8_t { None = 255 };
+  void Tally(const ObjectRecord& r) {
+    using namespace record_reach;
+    const uint8_t* b = (const uint8_t*)&r;
+    switch (r.Type) {
+      case ObjAtom:
+        tally_coordinates_ = std::max(tally_coordinates_, AtomPlacesLargest(b));
+        tally_sizes_ = std::max(tally_sizes_, MatrixLargest(b));
+        break;
+      case ObjBond: tally_sizes_ = std::max(tally_sizes_, BondWidthsLargest(b)); break;
+      default:
+        if (RecordReach(r) != RecordHeld) tally_sizes_ = NotFiniteBits;
+        break;
+    }
+  }
+  bool KeptHold();
+  void PutBack();
+
+  uint8_t kind_ = None;
+  uint16_t count_ = 0;          // the record count when the change began
+  uint16_t tally_next_ = 0;     // Tallied: the record taken last, tallied when the next is taken
+  // The largest magnitudes, as float bits, of the coordinates and of the sizes and matrices of the
+  // tallied atoms and bonds; another type that is not held sets the sizes to that of infinity.
+  uint32_t tally_coordinates_ = 0, tally_sizes_ = 0;
+  std::vector<ObjectRecord> records_;   // Whole: records 1..count; otherwise those taken
+  std::vector<uint16_t> numbers_;       // the numbers of the records taken
+};
 
 // The refusal of a change whose result would not be finite or lie beyond the reach: the range
 // message with the bounds of a coordinate (+-DrawingReach mm), shown once until the next press on the canvas or the next command (a drag whose
@@ -175,14 +232,14 @@ bool RecordsChangeHolds(const RecordsKept& kept);
 void CoordinatesRefused();
 void CoordinatesRefusalRearm();
 
-// Runs change under the guard: a change whose result would not be finite is taken back whole and
-// told. Returns whether the change holds. (For changes that draw nothing while they run.)
+// Runs change under the guard, as a Whole change: a change whose result would not be finite is
+// taken back whole and told. Returns whether the change holds. (For changes that draw nothing
+// while they run.)
 template <typename Change>
 bool RecordsChangeGuarded(Change change) {
-  RecordsKept kept;
-  RecordsKeep(&kept);
+  RecordsChange kept(RecordsChange::Whole);
   change();
-  if (RecordsChangeHolds(kept)) return true;
+  if (kept.Holds()) return true;
   CoordinatesRefused();
   return false;
 }

@@ -159,10 +159,9 @@ void PlaceNew(uint16_t id, View* view) {
   const float dx = view->ViewOriginX - DrawingExtents[0] + 5 * view->MmPerPixelX;
   const float dy = view->ViewOriginY - DrawingExtents[1] + 5 * view->MmPerPixelX;
   RegionBitsValidTo = 0;
-  RecordsKept placed;
-  RecordsKeep(&placed);
+  RecordsChange placed(RecordsChange::Whole);
   if (first <= ObjectBuffer.Count) ObjectsMove((uint16_t)first, ObjectBuffer.Count, dx, dy, MoveFilterAll);
-  const bool finite = RecordsChangeHolds(placed);
+  const bool finite = placed.Holds();
   if (id == CmdPaste) {
     if (!finite) {
       // Objects that would not be finite in the view are not pasted: the drawing, its selection

@@ -93,10 +93,9 @@ void CentreOnDropPoint(View* view, int first) {
   ExtentsCompute(0, 0, 1, &PrintParameters, first);
   const float cx = (DrawingExtents[0] + DrawingExtents[2]) / 2, cy = (DrawingExtents[1] + DrawingExtents[3]) / 2;
   const float x = ViewWorldX(view, (float)DropPoint.x), y = ViewWorldY(view, (float)DropPoint.y);
-  RecordsKept kept;
-  RecordsKeep(&kept);
+  RecordsChange change(RecordsChange::Whole);
   ObjectsMove((uint16_t)first, 0, x - cx, y - cy, MoveFilterAll);
-  if (!RecordsChangeHolds(kept)) ZoomToAll(view);
+  if (!change.Holds()) ZoomToAll(view);
 }
 
 void NextSlotInit() {

@@ -25,14 +25,15 @@ void LineAdd(float scale, float length) {
 
 struct Case {
   const char* Name;
-  std::function<void(RecordsKept*)> Change;
+  std::function<void(RecordsChange*)> Change;
   bool Holds;
 };
 
-// Each change on a drawing of three atoms and two bonds, kept as keep keeps: after the guard the
-// drawing is the changed one when the change holds, else the one before, record for record.
+// Each change on a drawing of three atoms and two bonds, as a change of the kind given: after the
+// guard the drawing is the changed one when the change holds, else the one before, record for
+// record.
 template <size_t N>
-void CasesRun(const Case (&cases)[N], void (*keep)(RecordsKept*)) {
+void CasesRun(const Case (&cases)[N], RecordsChange::Kind kind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     ObjectBuffer.Count = 0;
@@ -42,11 +43,10 @@ void CasesRun(const Case (&cases)[N], void (*keep)(RecordsKept*)) {
     MolBond(b, d);
     ObjBufEnsure((uint16_t)(ObjectBuffer.Count + 4), 0);
     const std::vector<ObjectRecord> before(&Rec(1), &Rec(1) + ObjectBuffer.Count);
-    RecordsKept kept;
-    keep(&kept);
-    c.Change(&kept);
+    RecordsChange change(kind);
+    c.Change(&change);
     const std::vector<ObjectRecord> changed(&Rec(1), &Rec(1) + ObjectBuffer.Count);
-    EXPECT_EQ(RecordsChangeHolds(kept), c.Holds);
+    EXPECT_EQ(change.Holds(), c.Holds);
     const std::vector<ObjectRecord>& expected = c.Holds ? changed : before;
     ASSERT_EQ(ObjectBuffer.Count, expected.size());
     EXPECT_EQ(memcmp(&Rec(1), expected.data(), expected.size() * sizeof(ObjectRecord)), 0);
@@ -57,87 +57,83 @@ TEST_F(RecordsKeptTest, AChangeOfTheKeptRecordsIsTakenBackWholeWhenAnyResultIsNo
   const float inf = std::numeric_limits<float>::infinity();
   // (Each change keeps what it alters, then alters it.)
   const Case cases[] = {
-      {"a kept atom moved", [](RecordsKept* k) { RecordKeep(k, 2); Rec(2).Atom.OriginX += 5; }, true},
-      {"a kept atom moved to infinity", [&](RecordsKept* k) { RecordKeep(k, 2); Rec(2).Atom.OriginX = inf; }, false},
+      {"a kept atom moved", [](RecordsChange* k) { k->Alter(2).Atom.OriginX += 5; }, true},
+      {"a kept atom moved to infinity", [&](RecordsChange* k) { k->Alter(2).Atom.OriginX = inf; }, false},
       {"one of two kept atoms not finite",
-       [&](RecordsKept* k) {
-         RecordKeep(k, 1);
-         RecordKeep(k, 3);
-         Rec(1).Atom.OriginY += 1;
-         Rec(3).Atom.Z = std::nanf("");
+       [&](RecordsChange* k) {
+         k->Alter(1).Atom.OriginY += 1;
+         k->Alter(3).Atom.Z = std::nanf("");
        },
        false},
       {"a record kept twice, the second time after its first change",
-       [&](RecordsKept* k) {
-         RecordKeep(k, 2);
-         Rec(2).Atom.OriginX += 5;
-         RecordKeep(k, 2);
-         Rec(2).Atom.OriginY = inf;
+       [&](RecordsChange* k) {
+         k->Alter(2).Atom.OriginX += 5;
+         k->Alter(2).Atom.OriginY = inf;
        },
        false},
-      {"a kept atom moved far, within the reach", [](RecordsKept* k) { RecordKeep(k, 2); Rec(2).Atom.OriginX = 999999; }, true},
-      {"a kept atom moved beyond the reach", [](RecordsKept* k) { RecordKeep(k, 2); Rec(2).Atom.OriginX = 3e38f; }, false},
-      {"a kept atom raised beyond the reach", [](RecordsKept* k) { RecordKeep(k, 2); Rec(2).Atom.Z = -2e6f; }, false},
-      {"a finite atom added", [](RecordsKept*) { MolAtom(9, 9); }, true},
-      {"an atom added beyond the reach", [](RecordsKept*) { MolAtom(9, 1.5e6f); }, false},
-      {"an atom added at infinity", [&](RecordsKept*) { MolAtom(inf, 9); }, false},
+      {"a kept atom moved far, within the reach", [](RecordsChange* k) { k->Alter(2).Atom.OriginX = 999999; }, true},
+      {"a kept atom moved beyond the reach", [](RecordsChange* k) { k->Alter(2).Atom.OriginX = 3e38f; }, false},
+      {"a kept atom raised beyond the reach", [](RecordsChange* k) { k->Alter(2).Atom.Z = -2e6f; }, false},
+      {"a finite atom added", [](RecordsChange*) { MolAtom(9, 9); }, true},
+      {"an atom added beyond the reach", [](RecordsChange*) { MolAtom(9, 1.5e6f); }, false},
+      {"an atom added at infinity", [&](RecordsChange*) { MolAtom(inf, 9); }, false},
       // A line's span is its matrix times its length: each within the reach, their product not.
-      {"a line added whose span lies within the reach", [](RecordsKept*) { LineAdd(1000, 1000); }, true},
-      {"a line added whose span lies beyond the reach", [](RecordsKept*) { LineAdd(1500, 1500); }, false},
+      {"a line added whose span lies within the reach", [](RecordsChange*) { LineAdd(1000, 1000); }, true},
+      {"a line added whose span lies beyond the reach", [](RecordsChange*) { LineAdd(1500, 1500); }, false},
       {"a kept atom moved and an atom added at infinity",
-       [&](RecordsKept* k) {
-         RecordKeep(k, 1);
-         Rec(1).Atom.OriginX += 1;
+       [&](RecordsChange* k) {
+         k->Alter(1).Atom.OriginX += 1;
          MolAtom(9, inf);
        },
        false},
   };
-  // Keeping only some records, and keeping the whole drawing (where RecordKeep keeps nothing more).
-  CasesRun(cases, RecordsKeepSome);
-  CasesRun(cases, RecordsKeep);
+  // Keeping only some records, and keeping the whole drawing (where Alter keeps nothing more).
+  CasesRun(cases, RecordsChange::Some);
+  CasesRun(cases, RecordsChange::Whole);
 }
 
 TEST_F(RecordsKeptTest, AChangeThatTalliesEachKeptRecordItselfIsTakenBackWholeWhenOneIsNotFiniteOrBeyondTheReach) {
   const float inf = std::numeric_limits<float>::infinity();
-  // Keeps record i, alters it by alter, then tallies it.
-  auto step = [](RecordsKept* k, int i, const std::function<void(ObjectRecord&)>& alter) {
-    RecordKeep(k, (uint16_t)i);
-    alter(Rec(i));
-    RecordAlteredTally(k, Rec(i));
+  // Takes record i and alters it by alter: at once (tallied right after), or taken first (tallied
+  // when the next is taken, or at the end).
+  bool at_once = true;
+  auto step = [&](RecordsChange* k, int i, const std::function<void(ObjectRecord&)>& alter) {
+    if (at_once) k->Alter((uint16_t)i, alter);
+    else alter(k->Alter((uint16_t)i));
   };
   const Case cases[] = {
-      {"a kept atom moved", [&](RecordsKept* k) { step(k, 2, [](ObjectRecord& r) { r.Atom.OriginX += 5; }); }, true},
+      {"a kept atom moved", [&](RecordsChange* k) { step(k, 2, [](ObjectRecord& r) { r.Atom.OriginX += 5; }); }, true},
       {"the second of two kept atoms not finite",
-       [&](RecordsKept* k) {
+       [&](RecordsChange* k) {
          step(k, 1, [](ObjectRecord& r) { r.Atom.OriginY += 1; });
          step(k, 3, [](ObjectRecord& r) { r.Atom.Z = std::nanf(""); });
        },
        false},
       {"the first of two kept atoms not finite",
-       [&](RecordsKept* k) {
+       [&](RecordsChange* k) {
          step(k, 1, [&](ObjectRecord& r) { r.Atom.OriginY = -inf; });
          step(k, 3, [](ObjectRecord& r) { r.Atom.OriginX += 1; });
        },
        false},
-      {"a kept atom moved to the edge of the reach", [&](RecordsKept* k) { step(k, 2, [](ObjectRecord& r) { r.Atom.OriginX = -DrawingReach; }); }, true},
+      {"a kept atom moved to the edge of the reach", [&](RecordsChange* k) { step(k, 2, [](ObjectRecord& r) { r.Atom.OriginX = -DrawingReach; }); }, true},
       {"a kept atom moved just beyond the reach",
-       [&](RecordsKept* k) { step(k, 2, [](ObjectRecord& r) { r.Atom.OriginY = std::nextafter(DrawingReach, 3e38f); }); },
+       [&](RecordsChange* k) { step(k, 2, [](ObjectRecord& r) { r.Atom.OriginY = std::nextafter(DrawingReach, 3e38f); }); },
        false},
-      {"a kept atom raised beyond the reach", [&](RecordsKept* k) { step(k, 3, [](ObjectRecord& r) { r.Atom.Z = 3e38f; }); }, false},
+      {"a kept atom raised beyond the reach", [&](RecordsChange* k) { step(k, 3, [](ObjectRecord& r) { r.Atom.Z = 3e38f; }); }, false},
       {"a kept atom's label scaled beyond the reach",
-       [&](RecordsKept* k) { step(k, 1, [](ObjectRecord& r) { r.Matrix[3] = 2.5e6f; }); },
+       [&](RecordsChange* k) { step(k, 1, [](ObjectRecord& r) { r.Matrix[3] = 2.5e6f; }); },
        false},
       {"a kept bond widened to twice the reach",
-       [&](RecordsKept* k) { step(k, 4, [](ObjectRecord& r) { r.Bond.BondWidth2 = 2 * DrawingReach; }); },
+       [&](RecordsChange* k) { step(k, 4, [](ObjectRecord& r) { r.Bond.BondWidth2 = 2 * DrawingReach; }); },
        true},
       {"a kept bond widened beyond twice the reach",
-       [&](RecordsKept* k) { step(k, 5, [](ObjectRecord& r) { r.Bond.BondWidth1 = 2.5e6f; }); },
+       [&](RecordsChange* k) { step(k, 5, [](ObjectRecord& r) { r.Bond.BondWidth1 = 2.5e6f; }); },
        false},
       // A bond's coordinates are its atoms': a large number in its other fields is no coordinate.
-      {"a kept bond marked", [&](RecordsKept* k) { step(k, 4, [](ObjectRecord& r) { r.Bond.Recompute = 1; }); }, true},
+      {"a kept bond marked", [&](RecordsChange* k) { step(k, 4, [](ObjectRecord& r) { r.Bond.Recompute = 1; }); }, true},
       // Of other types the whole rule holds, spans included.
       {"a record made a line whose span lies beyond the reach",
-       [&](RecordsKept* k) {
+       [&](RecordsChange* k) {
          step(k, 3, [](ObjectRecord& r) {
            r.Type = ObjLine;
            r.Matrix[0] = r.Matrix[3] = 1500;
@@ -147,15 +143,17 @@ TEST_F(RecordsKeptTest, AChangeThatTalliesEachKeptRecordItselfIsTakenBackWholeWh
        false},
       // A record that the change tallied but left as it was is not refused, whatever it holds.
       {"an atom beyond the reach tallied unaltered while another moves",
-       [&](RecordsKept* k) {
+       [&](RecordsChange* k) {
          Rec(3).Atom.OriginX = 3e38f;
          step(k, 3, [](ObjectRecord&) {});
          step(k, 1, [](ObjectRecord& r) { r.Atom.OriginX += 1; });
        },
        true},
-      {"an atom added at infinity", [&](RecordsKept*) { MolAtom(inf, 9); }, false},
+      {"an atom added at infinity", [&](RecordsChange*) { MolAtom(inf, 9); }, false},
   };
-  CasesRun(cases, RecordsKeepSomeTallied);
+  CasesRun(cases, RecordsChange::Tallied);
+  at_once = false;
+  CasesRun(cases, RecordsChange::Tallied);
 }
 
 }  // namespace

@@ -21,11 +21,13 @@
 #include "files/drawing_file.h"
 #include "files/drawing_stream.h"
 #include "files/selection_from_path.h"
+#include "model/molecule_align.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "model/record_finite.h"
 #include "render/primitives.h"
 #include "render/view.h"
+#include "shell/dialogs/align_dlg.h"
 #include "tests/files/temp_folder.h"
 #include "tests/shell/dialog_driver.h"
 #include "tests/shell/frame_fixture.h"
@@ -112,6 +114,13 @@ class GuardedSteps : public FrameTest {
     SendMessageA(Frame, WM_COMMAND, id, 0);
     BuffersLock();
   }
+  // The canvas drawn afresh, as the user sees it between two gestures.
+  void Paint() {
+    BuffersUnlock();
+    InvalidateRect(ShellWindows.Canvas, nullptr, TRUE);
+    UpdateWindow(ShellWindows.Canvas);
+    BuffersLock();
+  }
   void Button(int button) {
     BuffersUnlock();
     ShortcutClick(button);
@@ -162,6 +171,20 @@ class GuardedSteps : public FrameTest {
     Button(ShortcutBondAlign);
     Click(x, y);
     Button(ShortcutBondAlign);
+  }
+  // Ausrichten with its defaults: the molecules in a row (Horizontal), and the dialog closed.
+  void AlignRow() {
+    const AlignParameterSet kept = AlignParameters;
+    AlignParameters = AlignParametersDefault;
+    Command(CmdAlign);
+    ASSERT_TRUE(AlignDialogWindow);
+    const HWND dialog = AlignDialogWindow;
+    BuffersUnlock();
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(AlignHorizontalButton, BN_CLICKED),
+                 (LPARAM)GetDlgItem(dialog, AlignHorizontalButton));
+    SendMessageA(dialog, WM_CLOSE, 0, 0);
+    BuffersLock();
+    AlignParameters = kept;
   }
   // Bindungslänge übernehmen and a click at (x, y) mm of the view.
   void BondLengthTakeAt(float x, float y) {
@@ -346,6 +369,19 @@ std::vector<GuardedRow> Rows() {
          MolBond(MolAtom(t->X(20), t->Y(50)), MolAtom(t->X(40), t->Y(50)));
        },
        [](G* t) { t->BondLengthTakeAt(30, 50); }},
+      // Ausrichten, in a row: two selected molecules, the one on the left in a group with a text
+      // 5 mm inside the end of the reach; the row starts with it, and the one on the right would
+      // follow 10 mm after the text, beyond the reach.
+      {"Ausrichten",
+       [](G* t) {
+         const int a = MolAtom(t->X(40), t->Y(30)), b = MolAtom(t->X(44), t->Y(30));
+         const int bond = MolBond(a, b);
+         Rec(a).Group = Rec(b).Group = Rec(bond).Group = 1;
+         G::GroupedText(DrawingReach - 5, t->Y(30), 1);
+         MolBond(MolAtom(t->X(60), t->Y(30)), MolAtom(t->X(64), t->Y(30)));
+         G::SelectAll();
+       },
+       [](G* t) { t->AlignRow(); }},
   };
 }
 
@@ -769,6 +805,109 @@ TEST_F(GuardedSteps, AGridDirectionThatIsNoNumberLeavesTheGridsSetOut) {
   EXPECT_EQ(ObjectBuffer.Count, 12);
   EXPECT_EQ(0, memcmp(&GridParameters, &current, sizeof current));
   EXPECT_EQ(0, memcmp(&ParameterShadows.GridParameters, &copy, sizeof copy));
+}
+
+}  // namespace
+
+namespace {
+
+// A drag step that is refused puts back every record it altered, byte for byte, the bonds it
+// marked to be laid out afresh among them. Each row's gesture is pressed, then moved in steps;
+// after the step that is refused the drawing is what it was before that step, and the gesture is
+// refused once.
+struct KeepRow {
+  const char* Name;
+  std::function<void(GuardedSteps*)> Drawing;   // planted in the empty drawing
+  std::function<void(GuardedSteps*)> Begin;     // the mode and what comes before the drag
+  float X0, Y0;                                 // the press
+  std::vector<std::pair<float, float>> Moves;   // the pointer's places while the button is held
+  WPARAM Keys;
+  std::function<void(GuardedSteps*)> End;       // the release and the mode's end
+};
+
+std::vector<KeepRow> KeepRows() {
+  using G = GuardedSteps;
+  auto join_end = [](G* t) {
+    t->Mouse(WM_LBUTTONUP, 90, 70);
+    t->Button(ShortcutJoin);
+  };
+  return {
+      // Join, the first drag: the molecule follows s1 20 mm to the right, the atom 10 mm short of
+      // the reach's end beyond it.
+      {"join, the first drag",
+       [](G* t) {
+         const int s1 = MolAtom(t->X(60), t->Y(30)), s2 = MolAtom(t->X(66), t->Y(30));
+         MolBond(s1, s2);
+         MolBond(s2, MolAtom(DrawingReach - 10, t->Y(30)));
+       },
+       [](G* t) { t->Button(ShortcutJoin); }, 60, 30, {{60, 30}, {80, 30}}, 0, join_end},
+      // The 3D rotation of a benzene ring drawn with double bonds inside it, turned by 120
+      // degrees about the upright axis in one step: seen from the front the ring is turned over,
+      // which moves its double bonds' inner lines to the other side (their atoms swap ends);
+      // its two atoms 9e5 mm off to either side and as deep would come 1.23e6 mm off, so the
+      // step is refused, and the bonds go back with the atoms.
+      {"3D rotation of a ring with double bonds inside it",
+       [](G* t) {
+         const std::vector<int> ring = MolRingAtoms(6, t->X(40), t->Y(30), 8);
+         MolRingBonds(ring, {BondAsymDouble, BondSingle});
+         MolBond(ring[0], MolAtom(9e5f, t->Y(30), "C", 9e5f));
+         MolBond(ring[3], MolAtom(-9e5f, t->Y(30), "C", -9e5f));
+         G::SelectAll();
+       },
+       [](G* t) { t->Button(ShortcutRotate3D); }, 48, 30, {{78, 30}}, 0,
+       [](G* t) {
+         t->Mouse(WM_LBUTTONUP, 78, 30);
+         t->Button(ShortcutRotate3D);
+       }},
+      // The 3D rotation about a bond (Shift): the bond s1-s2 pressed, the smaller side, s2 and
+      // s3, turns about it; s3, 9e5 mm off the bond and as deep, comes beyond the reach within
+      // a few degrees. The turn has marked the bonds at s2 to be laid out afresh.
+      {"3D rotation about a bond",
+       [](G* t) {
+         const int s1 = MolAtom(t->X(60), t->Y(30)), s2 = MolAtom(t->X(66), t->Y(30));
+         MolBond(s1, s2);
+         MolBond(s2, MolAtom(t->X(66), t->Y(30) + 9e5f, "C", 9e5f));
+         MolBond(s1, MolAtom(t->X(54), t->Y(30)));
+         MolBond(s1, MolAtom(t->X(60), t->Y(24)));
+       },
+       [](G* t) {
+         t->Button(ShortcutRotate3D);
+         UiFakeKey(VK_SHIFT, true);
+       },
+       63, 30.4f, {{63, 29}, {63, 27}, {63, 25}, {63, 20}, {63, 15}, {63, 10}, {63, 5}, {63, 0}}, MK_SHIFT,
+       [](G* t) {
+         t->Mouse(WM_LBUTTONUP, 63, 0, MK_SHIFT);
+         UiFakeKey(VK_SHIFT, false);
+         t->Button(ShortcutRotate3D);
+       }},
+  };
+}
+
+TEST_F(GuardedSteps, ARefusedDragStepPutsBackEveryRecordItAltered) {
+  for (const KeepRow& row : KeepRows()) [&] {
+    SCOPED_TRACE(row.Name);
+    Planted(row.Drawing);
+    UiFake.Boxes.clear();
+    row.Begin(this);
+    Mouse(WM_MOUSEMOVE, row.X0, row.Y0, row.Keys);
+    UiFakeKey(VK_LBUTTON, true);
+    Mouse(WM_LBUTTONDOWN, row.X0, row.Y0, row.Keys | MK_LBUTTON);
+    size_t refused = 0;
+    for (const auto& move : row.Moves) {
+      const std::string before = DrawingNow();
+      Mouse(WM_MOUSEMOVE, move.first, move.second, row.Keys | MK_LBUTTON);
+      const size_t told = Boxes().size();
+      if (told) {
+        EXPECT_EQ(DrawingNow(), before) << "the refused step to " << move.first << ", " << move.second;
+      }
+      refused += told;
+    }
+    UiFakeKey(VK_LBUTTON, false);
+    row.End(this);
+    Boxes();
+    EXPECT_EQ(refused, 1u);
+    EXPECT_EQ(0, ToolState.Rotate3DMode | ToolState.JoinMode);
+  }();
 }
 
 }  // namespace

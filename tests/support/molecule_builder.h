@@ -10,6 +10,8 @@
 #include "model/record_init.h"
 
 // A record of the type appended after the last one, initialised as a new object; 0 when full.
+// The record under construction moves behind it, as after every step of the program that adds
+// records: a press of a drawing tool then builds there and not over a record made here.
 inline int MolRecordAdd(uint16_t type, int bond_type = 0) {
   if (!ObjBufEnsure((uint16_t)(ObjectBuffer.Count + 3), 0)) return 0;
   const int i = ObjectBuffer.Count + 1;
@@ -19,8 +21,15 @@ inline int MolRecordAdd(uint16_t type, int bond_type = 0) {
   ObjectParamsSet((uint16_t)i, ParamsNewRecord);
   Rec(i).ObjectFlags = 0;
   ObjectBuffer.Count = (uint16_t)i;
+  ToolState.ConstructionIndex = (uint16_t)(i + 1);
+  Rec(i + 1) = ObjectRecord{};
+  ObjectParamsSet((uint16_t)(i + 1), ParamsNewRecord);
   return i;
 }
+
+// An atom with neither a label nor a bond is nothing the program keeps: the end of every
+// construction (Esc, a command) and every undo point drop it. A drawing of such atoms alone
+// empties at the first Esc after a press; give them a label, or bonds, to keep them.
 
 inline int MolAtom(float x, float y, const char* label = "", float z = 0.0f) {
   const int i = MolRecordAdd(ObjAtom);

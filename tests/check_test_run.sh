@@ -213,11 +213,20 @@ for stop in "BT TERM 143 process" "BI INT 130 group"; do
   [ "$code" = "$status" ] || { echo "$name: the benchmark run stopped with $signal: status $code instead of $status"; fail=1; }
   bench_left "$name" || fail=1
 done
-# bench_killed <name>: a benchmark run killed with KILL leaves its benchmark running, marked.
+# bench_killed <name> [<next>]: a benchmark run killed with KILL leaves its benchmark running,
+# marked; with <next>, a benchmark run started before the kill waits for it.
+# (The next run here is one that was already waiting when the run was killed, so that its set-up
+# found the prefix taken: it is the run itself that ends what the killed one left.)
 bench_killed() {
   bench_run "$1"
   local p=$pid
   bench_reached "$1" "$p" || return 1
+  if [ -n "${2:-}" ]; then
+    touch "$work/$2.release"
+    bench_run "$2"
+    next=$pid
+    fake_wait 60 grep -q "waiting" "$work/$2.said" || { echo "$2: the next benchmark run does not wait: $(cat "$work/$2.said")"; fail=1; }
+  fi
   kill -KILL "$p"
   wait "$p" 2>/dev/null
   gone "$(cat "$work/$1.bench")" && { echo "$1: after KILL nothing was left to end (the check shows nothing)"; fail=1; return 1; }
@@ -230,12 +239,10 @@ if bench_killed BK; then
   grep -q "benchmark run .*ended them" "$work/setup.said" ||
     { echo "scripts/setup.sh after a killed benchmark run does not say what it ended: $(cat "$work/setup.said")"; fail=1; }
 fi
-if bench_killed BL; then
-  touch "$work/BN.release"
-  bench_run BN
-  wait "$pid"
+if bench_killed BL BN; then
+  wait "$next"
   bench_left BL || { echo "  the next benchmark run after a killed one: $(cat "$work/BN.said")"; fail=1; }
-  grep -q "ended them" "$work/BN.said" ||
+  grep -q "^bench: an earlier benchmark run .*ended them" "$work/BN.said" ||
     { echo "the next benchmark run after a killed one does not say what it ended: $(cat "$work/BN.said")"; fail=1; }
 fi
 # Processes marked for the benchmark prefix of another checkout, one at another path and one at

@@ -14,12 +14,10 @@ bash "$here/setup.sh"
 bash "$here/build.sh" >/dev/null
 # The corpus of the checkout, as the Windows path of drive Z:.
 export QV_BENCH_CORPUS="Z:$(cd "$here/.." && pwd | sed 's#/#\\#g')\\bench\\corpus\\ligands"
-export QV_WINEPREFIX="$here/../build/wineprefix-bench"
+export QV_WINEPREFIX="$(cd "$here/.." && pwd)/build/wineprefix-bench"
 cpu=${QV_BENCH_CPU:-$(($(nproc) - 1))}
 source "$here/wine-env.sh"
 source "$here/wine-prefix.sh"
-# (The prefix's lock is opened read-only, and never through a link.)
-qv_lock_ready "$WINEPREFIX.run-lock" bench || exit 1
 take() {
   local fd=$1 what=$2
   flock -n "$fd" && return 0
@@ -32,14 +30,31 @@ take() {
 [ -d "/sys/devices/system/cpu/cpu$cpu" ] || { echo "bench: this machine has no processor $cpu (QV_BENCH_CPU)" >&2; exit 1; }
 exec 7</sys/devices/system/cpu/cpu"$cpu"
 take 7 "processor $cpu"
-exec 8<"$WINEPREFIX.run-lock"
-take 8 "the prefix $WINEPREFIX"
-qv_test_prefix_prepare
+# The prefix's run lock (opened read-only, never through a link) marks the run's processes, as a
+# test run's are marked (wine-prefix.sh): what a benchmark run that was killed left running goes
+# first, and a run stopped (kill, Ctrl+C, its terminal closed) ends what it started at once, its
+# benchmark, its wineserver and the services it started, and nothing of another run's.
+qv_run_lock_take "$WINEPREFIX" bench
+qv_run_end "$WINEPREFIX" others bench "an earlier benchmark run that was stopped left"
+stopped() {
+  trap '' TERM INT HUP
+  echo "bench: stopped ($1): ending the run's benchmark and Wine processes" >&2
+  qv_run_end "$WINEPREFIX" own bench ""
+  exit "$2"
+}
+trap 'stopped TERM 143' TERM
+trap 'stopped INT 130' INT
+trap 'stopped HUP 129' HUP
+# (Nothing the run starts holds a lock after it: the locks end with this script.)
+qv_test_prefix_prepare 7<&- 8<&-
 wineserver -k 2>/dev/null || true   # a server of this prefix left running would not be pinned
 trap 'wineserver -k 2>/dev/null || true' EXIT
-# (The processes of the run hold no lock: the locks end with this script.)
 # The platform's notes on the run's error output (the file dialogs look for the volume of Z:, whose
 # device only root may read) are no results.
 source "$here/display.sh"   # (qv_wine_chatter_out)
-taskset -c "$cpu" wine "$here/../build/bench/qv_bench.exe" "$@" 7>&- 8>&- \
-  2> >(qv_wine_chatter_out >&2)
+# (In the background, so that a stop is taken at once; with the script's own input.)
+status=0
+taskset -c "$cpu" wine "$here/../build/bench/qv_bench.exe" "$@" 7>&- 8>&- <&0 \
+  2> >(qv_wine_chatter_out >&2) &
+wait "$!" || status=$?
+exit "$status"

@@ -45,6 +45,8 @@ source "$here/wine-prefix.sh"
 # With a PostScript printer of Wine's own driver for the output tests, "Qorvanta PS" (the tests
 # name the file in StartDoc), and drive A: a folder of its own (the installer's distribution disks).
 # (Its small disk S: is mounted by the test scripts, for the time of their run.) What a test run
-# that was killed left running goes first; a run going on keeps what is its own.
+# that was killed left running goes first, and what a benchmark run that was killed left in its
+# prefix; a run going on keeps what is its own.
 qv_run_leftovers_end "$WINEPREFIX" setup
+qv_run_leftovers_end "$top/build/wineprefix-bench" setup "an earlier benchmark run that was stopped left"
 qv_test_prefix_prepare

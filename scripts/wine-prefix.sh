@@ -467,7 +467,7 @@ qv_run_locks_take() {
     qv_lock_ready "$lock" "$who" || return 1
     if [ -z "$QV_RUN_LOCK_FDS" ]; then fd=8; exec 8<"$lock"; else exec {fd}<"$lock"; fi
     if ! flock -n "$fd"; then
-      echo "$who: the prefix $prefix is taken by another test run: waiting until it has ended" >&2
+      echo "$who: the prefix $prefix is taken by another run: waiting until it has ended" >&2
       flock "$fd"
     fi
     QV_RUN_LOCK_FDS+="${QV_RUN_LOCK_FDS:+ }$fd"
@@ -576,12 +576,13 @@ qv_run_end() {
 }
 
 # After a run of the prefix $1 that was killed (kill -9, or its session ended), ends what it left
-# running, unless a run holds the prefix now; for the script named $2.
+# running, unless a run holds the prefix now; for the script named $2, with the words $3 (of a
+# test run unless given).
 qv_run_leftovers_end() {
   local lock="$1.run-lock"
   [ -f "$lock" ] && [ ! -L "$lock" ] || return 0
   {
     flock -n 9 || return 0
-    qv_run_end "$1" others "$2" "an earlier test run that was stopped left"
+    qv_run_end "$1" others "$2" "${3:-an earlier test run that was stopped left}"
   } 9<"$lock"
 }

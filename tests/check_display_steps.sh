@@ -2,7 +2,8 @@
 # A display test that fails says so: a step without words of its own that fails where the test
 # ends at the first failure (set -e) gives one line that names the step, where it stood and what
 # was waited for last in vain, in a display test whose Wine and probe are stand-ins that fail
-# (tests/support/fake_checkout.sh). And every display test and journey takes the shared steps
+# (tests/support/fake_checkout.sh); one that its time limit cuts off, a display test or a journey,
+# names the step it was in and the wait under way. And every display test and journey takes the shared steps
 # that give the line.
 #   check_display_steps.sh <build dir>
 set -u
@@ -35,6 +36,48 @@ elif [ "$(grep -c '^FAIL: ' <<<"$said")" != 1 ] || [[ $line != *"shown=\$(wait_f
      [[ $line != *"inner (stand_in.sh:8)"* ]] || [[ $line != *"the last wait in vain: window ^Nothing here"* ]]; then
   echo "a step that failed without words of its own: said \"$said\" instead of one line that names the step, its line and its wait"; fail=1
 fi
+
+# A display test and a journey cut off by their time limit (timeout's TERM, under the X server)
+# say so in one line that names the step they were in and the wait under way, with the failure's
+# screenshot: the display test in a wait within a command's subshell, the journey in one of its
+# own shell. The limits are a few seconds; the waits would last five minutes.
+never=$work/never
+cat >"$work/cut_test.sh" <<SCRIPT
+#!/usr/bin/env bash
+set -euo pipefail
+source "$here/shell/xvfb/xvfb_env.sh"
+xvfb_args "\$@"
+xvfb_prepare cut-test-prefix import xdotool
+inner() {
+  shown=\$(wait_for -n 3000 file "$never")
+  echo "not reached"
+}
+xvfb_main \$QV_CUT_LIMIT
+SCRIPT
+cat >"$work/cut_journey.sh" <<SCRIPT
+#!/usr/bin/env bash
+set -u
+source "$here/journeys/journey_env.sh"
+journey_begin cut_journey "\$@"
+wait_for -n 3000 file "$never"
+echo "not reached"
+SCRIPT
+: >"$co/build/Qorvanta.exe"   # (what the journey's work folder takes)
+for cut in "cut_test|shown=\$(wait_for -n 3000 file \"$never\")|inner (cut_test.sh) < xvfb_main (xvfb_env.sh:|$co/build/artefacts/failure-cut_test.png" \
+           "cut_journey|sleep 0.1|wait_for (xvfb_steps.sh) < main (cut_journey.sh:5)|$co/build/artefacts/journeys/failure-cut_journey.png"; do
+  IFS='|' read -r script step where shot <<<"$cut"
+  rm -f "$shot"
+  said=$(cd "$work" && QV_CUT_LIMIT=8 QV_JOURNEY_TIMEOUT=8 bash "$work/$script.sh" "$co/build" 2>&1 </dev/null)
+  code=$?
+  line=$(grep '^FAIL: ' <<<"$said")
+  if [ "$code" = 0 ] || grep -q "not reached" <<<"$said"; then
+    echo "$script: the time limit did not end it: status $code, said: \"$said\""; fail=1
+  elif [ "$(grep -c '^FAIL: ' <<<"$said")" != 1 ] || [[ $line != *"cut off by the time limit in the step \"$step\""* ]] ||
+       [[ $line != *"$where"* ]] || [[ $line != *"the wait under way: file $never" ]]; then
+    echo "$script: cut off by its time limit, said \"$said\" instead of one line that names the step, its line and the wait under way"; fail=1
+  fi
+  [ -s "$shot" ] || { echo "$script: cut off by its time limit, kept no screenshot"; fail=1; }
+done
 
 # Every display test and journey (the ctest entries of the real program on a display) takes the
 # shared steps, which give that line.

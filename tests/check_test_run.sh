@@ -9,7 +9,9 @@
 # entry starts; a run of another checkout at the same path (in a mount namespace of its own, the
 # process numbers shared, as two chroots have them) ends nothing of this one's; and the check's
 # own end ends only what it started, not the processes of other runs (marked for other checkouts,
-# one of them at the same path) that have been given the numbers of its runs' namespaces. With
+# one of them at the same path) that have been given the numbers of its runs' namespaces. A run of
+# scripts/bench.sh is marked and stopped as a test run is, and its leftovers ended as a test run's;
+# beside another checkout's marked processes it ends none. With
 # --unreaped the check runs where the first process of the PID namespace reaps no orphans.
 #   check_test_run.sh <build dir> [--unreaped]
 set -u
@@ -22,13 +24,13 @@ lock=$co/build/wineprefix.run-lock
 pids=()
 bystanders=()
 # The run locks of the check's own checkouts, each "<file>|<path its runs name>" (the checkouts at
-# one path name the same path, each its own file).
+# one path name the same path, each its own file; the benchmark prefix's is added below).
 own_locks=("$lock|$lock")
 # The check ends only what it started: its runs that it has not waited for (children of its own) and
 # the processes that carry its checkouts' run marks; never a process by the number of a namespace,
 # which the system gives to the next namespace made as soon as the last one with it has ended.
 cleanup() {
-  touch "$work"/{A,B,C,D,E,F,G,H,X,Y}.release
+  touch "$work"/{A,B,C,D,E,F,G,H,X,Y,BT,BI,BK,BL,BN,BO}.release
   local p
   children_end "${pids[@]}"
   for p in $(marked); do kill -KILL "$p" 2>/dev/null; done
@@ -163,6 +165,105 @@ if killed F; then
   nothing_left F || { echo "  the next run after a killed run: $(cat "$work/G.said")"; fail=1; }
   grep -q "ended them" "$work/G.said" || { echo "the next run after a killed run does not say what it ended: $(cat "$work/G.said")"; fail=1; }
 fi
+
+# scripts/bench.sh marks its run as a test run is marked: a benchmark run stopped with TERM, or with
+# INT to its process group, ends its benchmark and what that started at once; what one killed with
+# KILL left running is ended, with a word, by the next scripts/setup.sh and by the next benchmark
+# run; and a benchmark run ends nothing of another checkout's runs. (On a processor that no other
+# benchmark run holds now, where there is one.)
+bench_lock=$co/build/wineprefix-bench.run-lock
+own_locks+=("$bench_lock|$bench_lock")
+cpu=$(($(nproc) - 1))
+for c in $(seq 0 $(($(nproc --all) - 1))); do
+  [ -d "/sys/devices/system/cpu/cpu$c" ] && taskset -c "$c" true 2>/dev/null &&
+    { flock -n 9; } 9<"/sys/devices/system/cpu/cpu$c" && { cpu=$c; break; }
+done
+# bench_run <name>: as run, a benchmark run of the checkout.
+bench_run() {
+  set -m
+  QV_CHECK_NAME=$1 QV_BENCH_CPU=$cpu bash "$co/scripts/bench.sh" >"$work/$1.out" 2>"$work/$1.said" </dev/null &
+  pid=$!
+  set +m
+  pids+=("$pid")
+}
+bench_started() { [ -s "$work/$1.bench" ]; }
+# bench_left <name>: the run's benchmark, its service and every marked process are gone (else
+# says what is left).
+bench_gone() { gone "$(cat "$work/$1.bench")" && gone "$(cat "$work/$1.bench-service")" && [ -z "$(marked)" ]; }
+bench_left() {
+  fake_wait 20 bench_gone "$1" && return 0
+  echo "$1: left running: its benchmark $(gone "$(cat "$work/$1.bench")" && echo ended || echo runs), its service $(gone "$(cat "$work/$1.bench-service")" && echo ended || echo runs), marked: $(marked | wc -l)"
+  return 1
+}
+# bench_reached <name> <pid>: the run reached its benchmark.
+bench_started_or_ended() { bench_started "$1" || gone "$2"; }
+bench_reached() {
+  fake_wait 60 bench_started_or_ended "$1" "$2"
+  bench_started "$1" || { echo "$1: the benchmark run did not reach its benchmark: $(cat "$work/$1.said")"; fail=1; return 1; }
+}
+for stop in "BT TERM 143 process" "BI INT 130 group"; do
+  read -r name signal status how <<<"$stop"
+  bench_run "$name"
+  p=$pid
+  bench_reached "$name" "$p" || continue
+  if [ "$how" = group ]; then kill "-$signal" -- "-$p"; else kill "-$signal" "$p"; fi
+  fake_wait 30 gone "$p" || { echo "$name: the benchmark run goes on after $signal"; fail=1; continue; }
+  wait "$p"
+  code=$?
+  [ "$code" = "$status" ] || { echo "$name: the benchmark run stopped with $signal: status $code instead of $status"; fail=1; }
+  bench_left "$name" || fail=1
+done
+# bench_killed <name> [<next>]: a benchmark run killed with KILL leaves its benchmark running,
+# marked; with <next>, a benchmark run started before the kill waits for it.
+# (The next run here is one that was already waiting when the run was killed, so that its set-up
+# found the prefix taken: it is the run itself that ends what the killed one left.)
+bench_killed() {
+  bench_run "$1"
+  local p=$pid
+  bench_reached "$1" "$p" || return 1
+  if [ -n "${2:-}" ]; then
+    touch "$work/$2.release"
+    bench_run "$2"
+    next=$pid
+    fake_wait 60 grep -q "waiting" "$work/$2.said" || { echo "$2: the next benchmark run does not wait: $(cat "$work/$2.said")"; fail=1; }
+  fi
+  kill -KILL "$p"
+  wait "$p" 2>/dev/null
+  gone "$(cat "$work/$1.bench")" && { echo "$1: after KILL nothing was left to end (the check shows nothing)"; fail=1; return 1; }
+  [ -n "$(marked)" ] || { echo "$1: what a benchmark run killed with KILL left running carries no run mark"; fail=1; }
+  return 0
+}
+if bench_killed BK; then
+  bash "$co/scripts/setup.sh" >/dev/null 2>"$work/setup.said"
+  bench_left BK || { echo "  scripts/setup.sh after a killed benchmark run: $(cat "$work/setup.said")"; fail=1; }
+  grep -q "benchmark run .*ended them" "$work/setup.said" ||
+    { echo "scripts/setup.sh after a killed benchmark run does not say what it ended: $(cat "$work/setup.said")"; fail=1; }
+fi
+if bench_killed BL BN; then
+  wait "$next"
+  bench_left BL || { echo "  the next benchmark run after a killed one: $(cat "$work/BN.said")"; fail=1; }
+  grep -q "^bench: an earlier benchmark run .*ended them" "$work/BN.said" ||
+    { echo "the next benchmark run after a killed one does not say what it ended: $(cat "$work/BN.said")"; fail=1; }
+fi
+# Processes marked for the benchmark prefix of another checkout, one at another path and one at
+# this checkout's path (another file), stay running beside a benchmark run.
+other=$(mktemp "$work/other.XXXXXX")
+others=()
+for mark in "$(stat -c '%d:%i' "$other"):$work/elsewhere/build/wineprefix-bench.run-lock 1-1" \
+            "$(stat -c '%d:%i' "$other"):$bench_lock 1-2"; do
+  QV_RUN_MARK=$mark sleep 300 </dev/null >/dev/null 2>&1 &
+  others+=("$!")
+  pids+=("$!")
+done
+touch "$work/BO.release"
+bench_run BO
+wait "$pid"; code=$?
+[ "$code" = 0 ] || { echo "BO: a benchmark run beside another checkout's: status $code ($(cat "$work/BO.said"))"; fail=1; }
+ended=0
+for p in "${others[@]}"; do gone "$p" && ended=$((ended + 1)); done
+[ "$ended" = 0 ] || { echo "a benchmark run ended $ended of ${#others[@]} processes of another checkout's runs ($(cat "$work/BO.said"))"; fail=1; }
+grep -q "ended them" "$work/BO.said" && { echo "a benchmark run beside another checkout's ended processes: $(cat "$work/BO.said")"; fail=1; }
+{ children_end "${others[@]}"; wait "${others[@]}"; } 2>/dev/null
 
 # Two checkouts at one path, each in a mount namespace of its own (a bind mount there), the process
 # numbers shared: a run of the second, which ends what an earlier run of its own checkout left,

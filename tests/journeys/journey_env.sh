@@ -11,7 +11,9 @@ journey_begin() {
   build=$(cd "$2" && pwd)
   top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
   if [ "${3:-}" != --inside ]; then
-    exec timeout "${QV_JOURNEY_TIMEOUT:-280}" xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$build" --inside
+    # (The time limit within the X server's run: a journey it cuts off says in which step and
+    # what it waited for, with a screenshot, step_cut_off in xvfb_steps.sh.)
+    exec xvfb-run -a -s "-screen 0 1024x768x24" timeout -k 20 "${QV_JOURNEY_TIMEOUT:-280}" bash "$0" "$build" --inside
   fi
   local display=$DISPLAY
   # Fresh for every run: made anew from the template (hard links, about a second).

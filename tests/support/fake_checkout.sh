@@ -8,7 +8,10 @@
 # The stand-in wine writes its arguments to $QV_CHECK_DIR/<name>.wine when QV_CHECK_NAME is set,
 # prints what a program and Wine say (a line each on standard output and error, and Wine's note
 # on a volume it may not read) and ends with status 7; its "notepad.exe" is a desktop process
-# that runs until it is ended. The stand-in ctest is a test run that records, in
+# that runs until it is ended, and its benchmarks (qv_bench.exe) a benchmark that records its pid
+# in $QV_CHECK_DIR/<name>.bench and starts a process that outlives it (.bench-service, as a Wine
+# service does), ends with status 0 when it is told TERM and otherwise waits until <name>.release
+# is there and ends its service. The stand-in ctest is a test run that records, in
 # $QV_CHECK_DIR/<name>.*, the drive S: it found (.before), its mount namespace (.ns, last) and its
 # pid (.ctest), and then runs two entries one after the other as ctest does: with INT as its
 # starter left it (ignored, for a command in the background), each entry with the signals a new
@@ -33,6 +36,15 @@ fake_checkout() {
 case "$*" in
   notepad.exe*) exec -a "explorer.exe /desktop" sleep 3600 ;;
   regedit* | cmd.exe*) exit 0 ;;
+  */qv_bench.exe*)
+    at=$QV_CHECK_DIR/$QV_CHECK_NAME
+    sleep 3600 &
+    echo "$!" >"$at.bench-service"
+    echo "$$" >"$at.bench"
+    trap 'exit 0' TERM
+    while [ ! -e "$at.release" ]; do sleep 0.1; done
+    kill "$!"
+    exit 0 ;;
   reg\ query*) printf '    (Standard)    REG_SZ    C:\\Programme\\Qorvanta\\Qorvanta.exe %%1\r\n'; exit 0 ;;
 esac
 [ -n "${QV_CHECK_NAME:-}" ] && echo "$*" >"$QV_CHECK_DIR/$QV_CHECK_NAME.wine"

@@ -12,7 +12,8 @@ xvfb_args() {
   display=${DISPLAY:-}
 }
 # The end of a display test script: runs its function inner under an X server of its own within
-# the seconds given (the script calls itself under xvfb-run with --inside). Inside, the display is
+# the seconds given (the script calls itself under xvfb-run with --inside; cut off by the limit,
+# it says in which step and what it waited for, step_cut_off in xvfb_steps.sh). Inside, the display is
 # the server's, and the program and the prefix's wineserver end with the script.
 xvfb_main() {
   if [ "$inside" = --inside ]; then
@@ -20,7 +21,8 @@ xvfb_main() {
     trap program_stop EXIT
     inner
   else
-    exec timeout "$1" xvfb-run -a -s "-screen 0 1024x768x24" bash ${QV_TRACE:+-x} "$0" "$build" --inside
+    # (The time limit within the X server's run: what it cuts off says so, with a screenshot.)
+    exec xvfb-run -a -s "-screen 0 1024x768x24" timeout -k 20 "$1" bash ${QV_TRACE:+-x} "$0" "$build" --inside
   fi
 }
 xvfb_prepare() {

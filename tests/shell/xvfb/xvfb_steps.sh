@@ -47,13 +47,17 @@ wait_for() {
   shift
   local wait_seen="" wait_same=0   # (a wait within a check keeps its own)
   local until=$(($(date +%s%N) / 100000000 + tenths))
+  local outer=${wait_now:-} wait_now="$what $*"
+  wait_under_way "$wait_now"
   for ((i = 0; i < tenths || $(date +%s%N) / 100000000 < until; i++)); do
     if "wait_$what" "$@"; then
       [ -z "${QV_WAIT_TRACE:-}" ] || echo "wait_for $what: $i of $tenths ($(wait_callers))" >&2
+      wait_under_way "$outer"
       return 0
     fi
     sleep 0.1
   done
+  wait_under_way "$outer"
   [ -n "$quiet" ] || echo "waited $((tenths / 10)).$((tenths % 10)) s in vain for: $what $*" >&2
   # (For the line of a step that fails without words of its own: what was waited for last.)
   wait_in_vain "$what $*"
@@ -363,18 +367,44 @@ wait_in_vain() {
   [ -n "${art:-}" ] || return 0
   mkdir -p "$(looks)" && printf '%s\n' "$1" >"$(looks)/in-vain" 2>/dev/null || true
 }
-step_failed() {
-  local status=$1 command=$2 i where="" waited=""
-  [[ $- == *e* ]] && [ "$BASHPID" = "$$" ] || return 0
-  for ((i = 1; i < ${#FUNCNAME[@]}; i++)); do
-    where+="${where:+ < }${FUNCNAME[i]} (${BASH_SOURCE[i]##*/}:${BASH_LINENO[i - 1]})"
+# The wait under way, for the line of a script cut off by its time limit (none when empty).
+wait_under_way() {
+  [ -n "${art:-}" ] || return 0
+  if [ -z "$1" ]; then rm -f "$(looks)/under-way"; return 0; fi
+  mkdir -p "$(looks)" && printf '%s\n' "$1" >"$(looks)/under-way" 2>/dev/null || true
+}
+# Where the script stands: its steps and lines, from the function that called the caller (with
+# "signal", whose trap knows no line of the command it cut off: that step's script alone).
+step_where() {
+  local i where="" line
+  for ((i = 2; i < ${#FUNCNAME[@]}; i++)); do
+    line=":${BASH_LINENO[i - 1]}"
+    [ "$i" = 2 ] && [ "${1:-}" = signal ] && line=""
+    where+="${where:+ < }${FUNCNAME[i]} (${BASH_SOURCE[i]##*/}$line)"
   done
+  echo "${where:-the script}"
+}
+step_failed() {
+  local status=$1 command=$2 waited=""
+  [[ $- == *e* ]] && [ "$BASHPID" = "$$" ] || return 0
   [ -n "${art:-}" ] && [ -f "$(looks)/in-vain" ] && waited=$(cat "$(looks)/in-vain")
-  echo "FAIL: the step \"$command\" failed (status $status) in ${where:-the script}; the last wait in vain: ${waited:-none}"
+  echo "FAIL: the step \"$command\" failed (status $status) in $(step_where); the last wait in vain: ${waited:-none}"
   failure_keep
+}
+# A script cut off by its time limit (timeout tells its process group TERM, the X server stays)
+# says in the same way which step it was in and the wait that was under way, with the screenshot,
+# and ends (status 124, as timeout's).
+step_cut_off() {
+  local command=$1 waiting=""
+  trap '' TERM
+  [ -n "${art:-}" ] && [ -f "$(looks)/under-way" ] && waiting=$(cat "$(looks)/under-way")
+  echo "FAIL: cut off by the time limit in the step \"$command\" in $(step_where signal); the wait under way: ${waiting:-none}"
+  failure_keep
+  exit 124
 }
 set -E
 trap 'step_failed $? "$BASH_COMMAND"' ERR
+trap 'step_cut_off "$BASH_COMMAND"' TERM
 
 # What Wine says while the script's programs run: artefacts/wine-<script>.log (made empty when
 # the script prepares its prefix; every start adds to it).

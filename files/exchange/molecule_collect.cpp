@@ -60,9 +60,11 @@ int ChargeNumbersTake(char* text) {
       i += 2;
       continue;
     }
+    // A number past the charges a label carries stays past them, however long it is: no writer
+    // then takes it for a smaller one.
     int end = i, number = 0;
     while (text[end] == '^' && IsDigit(text[end + 1])) {
-      if (number < 1000) number = number * 10 + (text[end + 1] - '0');
+      if (number <= (int)ImportChargeReach) number = number * 10 + (text[end + 1] - '0');
       end += 2;
     }
     const bool sign_after = text[end] == '^' && IsSign(text[end + 1]);
@@ -252,6 +254,8 @@ void AtomLabelRead(const char* label, int row) {
       }
       kept[k] = 0;
       strcpy(text, kept);
+      // A mass number past what the row holds stays past every format's (the MOLfile's 999), whose
+      // writer leaves it out with its message.
       if (digits) a.Isotope = (int16_t)(mass > 32767 ? 32767 : mass);
     }
   }
@@ -466,18 +470,26 @@ void FieldBoundsSay(int width, int decimals, bool reach) {
 }  // namespace
 
 // The first three numbers of every format are the atom's place: written no further out than the
-// readers take a place (ImportReachNow), so that every file written reads back as written.
+// readers take a place (ImportReachNow), so that every file written reads back as written. The
+// fourth, where a format has one, is the charge: no further out than a label carries one
+// (ImportChargeReach), which is also what the readers take.
 bool ExportFieldsFit(int count, const int* widths, int decimals, void (*values)(const ImportAtom& atom, float* out)) {
   const ExchangeStateRecord& s = ExchangeState;
   int failed = NotFiniteAxis >= 0 && NotFiniteAxis < count ? NotFiniteAxis : -1;
   const float reach = ImportReachNow();
+  bool charge = false;   // the charge, not its field, failed
   float v[8];
   for (int i = 1; failed < 0 && i <= s.AtomCount; ++i) {
     values(s.AtomTable[i], v);
     for (int k = 0; k < count && failed < 0; ++k) {
       if (k < 3 && !(std::fabs(v[k]) <= reach)) failed = k;
       else if (widths[k] > 0 ? !FixedFits(v[k], widths[k], decimals) : !std::isfinite(v[k])) failed = k;
+      else if (k == 3 && !(std::fabs(v[k]) < ImportChargeReach + 0.5f)) charge = true, failed = k;
     }
+  }
+  if (charge) {
+    MsgBoxRangeInt(GetFocus(), TitleStringId, MsgValueOutOfRange, -(int)ImportChargeReach, (int)ImportChargeReach);
+    return false;
   }
   if (failed < 0) {
     // One bond between two different atoms: the bounds of the bonds a pair of atoms may have.

@@ -22,7 +22,8 @@ const float ImportReach = 65536.0f;
 // take a place within it beyond the drawing's reach.
 float ImportReachNow();
 // The largest charge an atom's label carries (as a number of four digits beside its sign, as the
-// collection reads it back); a charge past it is no charge a molecule file means.
+// build writes it; the collection reads a longer number as one past it); a charge past it is no
+// charge a molecule file means.
 const float ImportChargeReach = 9999.0f;
 // Whether atom rows [atom_from, atom_to) and bond rows [bond_from, bond_to) make a molecule the
 // build can take: every atom's x, y and z a number within ImportReachNow() and its charge a number
@@ -62,7 +63,8 @@ int ExportCollect();
 // (a width of 0: as wide as its number, which then only has to be finite). A number that does
 // not fit, or an atom of the collection whose place in Angstrom was no finite number (and which
 // the tables therefore lack), is said once with the range message and the bounds of its field:
-// the writer then writes nothing.
+// the writer then writes nothing. A fourth number is the atom's charge, which fits no further out
+// than ImportChargeReach (said with its bounds) whatever its field holds.
 // When they fit and the collection left bonds out (ExportBondsLeftOut), that is said once with
 // the range message (0 <-> 1).
 bool ExportFieldsFit(int count, const int* widths, int decimals, void (*values)(const ImportAtom& atom, float* out));

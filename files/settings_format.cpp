@@ -221,10 +221,11 @@ static void IntegersWrite(const SettingsTarget& at, const char* section, const c
   SettingsValueWrite(at, section, key, text);
 }
 
-// Reads integers of key into values by the rule (each within it, or none stored).
+// Reads the numbers of key into values (integers or reals) by the rule (each within it, or none
+// stored).
 template <typename T>
-static int IntegersRead(const SettingsTarget& at, const char* section, const char* key, T* values, int n,
-                        const ValueRule& rule) {
+static int ValuesRead(const SettingsTarget& at, const char* section, const char* key, T* values, int n,
+                      const ValueRule& rule) {
   double read[16];
   bool present[16];
   if (n > 16) n = 16;
@@ -240,7 +241,7 @@ void IniInt16Array(const SettingsTarget& at, const char* section, const char* ke
     IntegersWrite(at, section, key, values, n);
     return;
   }
-  IntegersRead(at, section, key, values, n, {-32768, 32767, NumbersInteger, false});
+  ValuesRead(at, section, key, values, n, {-32768, 32767, NumbersInteger, false});
 }
 
 int IniByteArray(const SettingsTarget& at, const char* section, const char* key, uint8_t* values, int n, int write) {
@@ -248,7 +249,7 @@ int IniByteArray(const SettingsTarget& at, const char* section, const char* key,
     IntegersWrite(at, section, key, values, n);
     return 1;
   }
-  return IntegersRead(at, section, key, values, n, {0, 255, NumbersInteger, false}) > 0 ? 1 : 0;
+  return ValuesRead(at, section, key, values, n, {0, 255, NumbersInteger, false}) > 0 ? 1 : 0;
 }
 
 // Floats and doubles share their text form; the caller converts.
@@ -261,20 +262,6 @@ static void RealsWrite(const SettingsTarget& at, const char* section, const char
   SettingsValueWrite(at, section, key, text);
 }
 
-// Reads reals of key into values by the rule (each within it, or none stored).
-template <typename T>
-static int RealsRead(const SettingsTarget& at, const char* section, const char* key, T* values, int n,
-                     const ValueRule& rule) {
-  double real[16];
-  bool present[16];
-  if (n > 16) n = 16;
-  const int taken = NumbersRead(at, section, key, n, rule, real, present);
-  if (taken <= 0) return taken;
-  for (int i = 0; i < n; ++i)
-    if (present[i]) values[i] = (T)real[i];
-  return 1;
-}
-
 void IniFloatArray(const SettingsTarget& at, const char* section, const char* key, float* values, int n, int write) {
   if (write) {
     double real[16];
@@ -283,7 +270,7 @@ void IniFloatArray(const SettingsTarget& at, const char* section, const char* ke
     RealsWrite(at, section, key, real, n);
     return;
   }
-  RealsRead(at, section, key, values, n, {-FLT_MAX, FLT_MAX, NumbersFloat, false});
+  ValuesRead(at, section, key, values, n, {-FLT_MAX, FLT_MAX, NumbersFloat, false});
 }
 
 void IniDoubleArray(const SettingsTarget& at, const char* section, const char* key, double* values, int n, int write) {
@@ -291,7 +278,7 @@ void IniDoubleArray(const SettingsTarget& at, const char* section, const char* k
     RealsWrite(at, section, key, values, n > 16 ? 16 : n);
     return;
   }
-  RealsRead(at, section, key, values, n, {-DBL_MAX, DBL_MAX, NumbersReal, false});
+  ValuesRead(at, section, key, values, n, {-DBL_MAX, DBL_MAX, NumbersReal, false});
 }
 
 void IniColor(const SettingsTarget& at, const char* section, const char* key, uint32_t* color, int write) {
@@ -424,10 +411,10 @@ static void FieldIO(const SettingsTarget& at, const char* section, const Paramet
   if (!write) {
     const ValueRule rule = RuleOf(f);
     switch (f.Form) {
-      case FormInt16Array: IntegersRead(at, section, f.Key, (int16_t*)field, f.Count, rule); return;
-      case FormByteArray: IntegersRead(at, section, f.Key, (uint8_t*)field, f.Count, rule); return;
-      case FormFloatArray: RealsRead(at, section, f.Key, (float*)field, f.Count, rule); return;
-      case FormDoubleArray: RealsRead(at, section, f.Key, (double*)field, f.Count, rule); return;
+      case FormInt16Array: ValuesRead(at, section, f.Key, (int16_t*)field, f.Count, rule); return;
+      case FormByteArray: ValuesRead(at, section, f.Key, (uint8_t*)field, f.Count, rule); return;
+      case FormFloatArray: ValuesRead(at, section, f.Key, (float*)field, f.Count, rule); return;
+      case FormDoubleArray: ValuesRead(at, section, f.Key, (double*)field, f.Count, rule); return;
       default: break;
     }
   }
@@ -465,7 +452,7 @@ static void SetIO(const SettingsTarget& at, uint8_t group_bit, int write) {
       if (write)
         SettingsValueWrite(at, info->Section, "x-Posistion", nullptr);
       else
-        IntegersRead(at, info->Section, "x-Posistion", &ParameterShadows.PrintParameters.XPosition, 1,
+        ValuesRead(at, info->Section, "x-Posistion", &ParameterShadows.PrintParameters.XPosition, 1,
                      RuleOf(*order[i]));
     }
     FieldIO(at, info->Section, *order[i], set, write);
@@ -489,13 +476,13 @@ static void LooseSettingsIO(const SettingsTarget& at, int write) {
     IniByteArray(at, s, "FontDescription", FontDescription, 5, 1);
     return;
   }
-  RealsRead(at, s, "RotationFactor", &RotationFactor, 1, {0.001, 1000, NumbersFloat, false});
-  RealsRead(at, s, "RotationHotSpot", &RotationHotSpot, 1, {0, 180, NumbersFloat, false});
-  IntegersRead(at, s, "RotationSkips", &RotationSkips, 1, {0, 1000, NumbersInteger, false});
-  RealsRead(at, s, "DepthCueing", DepthCueing, 4, {0, 100, NumbersFloat, false});
-  IntegersRead(at, s, "Flag1", &Flag1, 1, {0, 1, NumbersInteger, false});
-  IntegersRead(at, s, "SkipRegistration", &SkipRegistration, 1, {0, 1, NumbersInteger, false});
-  IntegersRead(at, s, "BigGridPoints", &BigGridPoints, 1, {0, 1, NumbersInteger, false});
+  ValuesRead(at, s, "RotationFactor", &RotationFactor, 1, {0.001, 1000, NumbersFloat, false});
+  ValuesRead(at, s, "RotationHotSpot", &RotationHotSpot, 1, {0, 180, NumbersFloat, false});
+  ValuesRead(at, s, "RotationSkips", &RotationSkips, 1, {0, 1000, NumbersInteger, false});
+  ValuesRead(at, s, "DepthCueing", DepthCueing, 4, {0, 100, NumbersFloat, false});
+  ValuesRead(at, s, "Flag1", &Flag1, 1, {0, 1, NumbersInteger, false});
+  ValuesRead(at, s, "SkipRegistration", &SkipRegistration, 1, {0, 1, NumbersInteger, false});
+  ValuesRead(at, s, "BigGridPoints", &BigGridPoints, 1, {0, 1, NumbersInteger, false});
   if (IniByteArray(at, s, "FontDescription", FontDescription, 5, 0)) FontDescriptionRead = 1;
 }
 
@@ -542,7 +529,7 @@ static int SettingsFileWalk(const SettingsTarget& at, int write, int header_only
   SetIO(at, ParamGroupColor, write);
   PaletteIO(at, write);
   if (!write) {
-    IntegersRead(at, "TestParameters", "Perspective", &TestParameters.Perspective, 1, {0, 1, NumbersInteger, false});
+    ValuesRead(at, "TestParameters", "Perspective", &TestParameters.Perspective, 1, {0, 1, NumbersInteger, false});
     IniInt16Array(at, "TestParameters", "Beta_TestMode", (int16_t*)&BetaTestMode, 1, 0);
   }
   WritePrivateProfileStringA(nullptr, nullptr, nullptr, at.File);

@@ -125,14 +125,18 @@ void OnInitMenuPopup(HWND window, LPARAM lparam) {
   MenuGreyingApply(bar, MenuStateInputsCurrent());
 }
 
-// While a template is shown the menu bar offers only the File and View menus: the commands of
-// the others are refused however they come (keys, buttons, palettes, the canvas), as the greyed
-// menus refuse them, so that nothing done to the template reaches the user's drawing or its undo
-// state. The start-up step the canvas posts after its first paint and help on a menu item stay.
-bool RefusedWhileTemplateShown(uint16_t id, CommandHandler handler) {
+// The menus a template shown leaves to the user: Datei and Ansicht (and the test menu). Every
+// other menu is greyed as a whole while it is shown, and its commands are refused however they
+// come: the one rule for both.
+bool TemplateViewLeaves(int menu) { return menu == MenuFile || menu == MenuView || menu == MenuTest; }
+
+// The commands of the menus the template view greys are refused however they come (keys,
+// buttons, palettes, the canvas), as the greyed menus refuse them, so that nothing done to the
+// template reaches the user's drawing or its undo state. The start-up step the canvas posts after
+// its first paint and help on a menu item stay.
+bool RefusedWhileTemplateShown(uint16_t id) {
   if (!ToolState.TemplateChooserMode || id == CmdAutoChemAtStart || id == CmdContextHelp) return false;
-  return handler == EditCommand || handler == SelectCommand || handler == GridCommand ||
-         handler == ParameterCommand || handler == ModeCommand || handler == SetupCommand || handler == HelpCommand;
+  return !TemplateViewLeaves(CommandMenuOf(id));
 }
 
 }  // namespace
@@ -155,7 +159,7 @@ int MenuCommand(HWND window, UINT message, WPARAM wparam, LPARAM lparam, View* v
       const uint16_t id = LOWORD(wparam);
       if (id != CmdContextHelp) BuffersLock();   // help runs without the lock
       CommandHandler handler = CommandHandlerFor(id);
-      if (!handler || RefusedWhileTemplateShown(id, handler)) break;
+      if (!handler || RefusedWhileTemplateShown(id)) break;
       if (CommandObserver) CommandObserver(id, wparam, lparam);
       CoordinatesRefusalRearm();   // each command may tell its own refusal
       handler(window, id, wparam, lparam, view);
@@ -238,7 +242,7 @@ int CommandMenuOf(uint16_t id) {
 }
 
 bool MenuGreyedByState(int menu, const MenuStateInputs& in) {
-  if (in.TemplateShown && menu != MenuFile && menu != MenuView && menu != MenuTest) return true;
+  if (in.TemplateShown && !TemplateViewLeaves(menu)) return true;
   return in.PrintPreview && (menu == MenuEdit || menu == MenuView || menu == MenuParameters);
 }
 

@@ -20,6 +20,7 @@
 #include "temp_folder.h"
 #include "tests/support/dib.h"
 #include "tests/support/pump.h"
+#include "tests/support/test_printer.h"
 #include "tests/support/ui_fakes.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -517,21 +518,10 @@ TEST_F(RealDialogTest, ATypedCommentIsSavedWithTheChoiceOnOk) {
 
 TEST_F(RealDialogTest, TheCatalogPrintsUpTo249SelectedFilesAndRefuses250) {
   // The job goes to the test printer's port, a page for each drawing.
-  char device[256] = "";
-  GetProfileStringA("windows", "Device", "", device, sizeof device);
-  WriteProfileStringA("windows", "Device", "Qorvanta PS,WINEPS.DRV,FILE:");
-  PrinterSelection = PrinterNames{};
-  const std::string ps = ArtefactPath("catalog_249.ps");
-  PrintOutputFile = ps.c_str();
+  const TestPrinterToFile printer(ArtefactPath("catalog_249.ps"));
   struct Restore {
-    std::string Device;
-    ~Restore() {
-      WriteProfileStringA("windows", "Device", Device.empty() ? nullptr : Device.c_str());
-      PrinterSelection = PrinterNames{};
-      PrintOutputFile = nullptr;
-      BuffersFree();
-    }
-  } restore{device};
+    ~Restore() { BuffersFree(); }
+  } restore;
   ASSERT_EQ(1, BuffersCreate());
   for (int i = 0; i < 250; ++i) {
     char name[32];

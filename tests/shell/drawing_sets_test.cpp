@@ -7,6 +7,7 @@
 #include "tests/shell/frame_fixture.h"
 #include "tests/files/temp_folder.h"
 #include "tests/support/molecule_builder.h"
+#include "tests/support/test_printer.h"
 #include "tests/shell/scripted_dialogs.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
@@ -93,13 +94,6 @@ class DrawingSetsTest : public FrameSessionTest {
     SystemParameters = system_, GridParameters = grid_, ColorParameters = colors_, ImportExportParameters = exchange_;
     ParameterShadows = shadows_;
     FrameSessionTest::TearDown();
-  }
-  void Key(int key, bool ctrl = false) {
-    UiFakeKey(VK_CONTROL, ctrl);
-    SendMessageA(Frame, WM_KEYDOWN, key, 0);
-    SendMessageA(Frame, WM_KEYUP, key, 0xC0000000);
-    UiFakeKey(VK_CONTROL, false);
-    BuffersLock();
   }
   int Live() {
     BufferStatistics();
@@ -288,22 +282,13 @@ TEST_F(DrawingSetsTest, WhatEveryCommandPutsIntoASetIsSavedAndOpensAgain) {
     Painted();
     EXPECT_LE(std::fabs(PrintParameters.XShift), PrintShiftLimit);
     EXPECT_LE(std::fabs(PrintParameters.YShift), PrintShiftLimit);
-    char device[256] = "";
-    GetProfileStringA("windows", "Device", "", device, sizeof device);
-    WriteProfileStringA("windows", "Device", "Qorvanta PS,WINEPS.DRV,FILE:");
-    PrinterSelection = PrinterNames{};
-    PrinterDefaultNames = PrinterNames{};
-    const std::string ps = folder_.File("druck.ps");
-    const char* kept_output = PrintOutputFile;
-    PrintOutputFile = ps.c_str();
-    DialogScriptsInstall({{"PRINTOPTIONS", [](HWND d) { DlgPress(d, IDOK); }}});
-    UiFake.Answers = {IDYES, IDYES};   // printed although it lies partly outside the sheet
-    Command(CmdPrint);
-    UiFake.DialogDriver = nullptr;
-    PrintOutputFile = kept_output;
-    WriteProfileStringA("windows", "Device", device[0] ? device : nullptr);
-    PrinterSelection = PrinterNames{};
-    PrinterDefaultNames = PrinterNames{};
+    {
+      const TestPrinterToFile printer(folder_.File("druck.ps"));
+      DialogScriptsInstall({{"PRINTOPTIONS", [](HWND d) { DlgPress(d, IDOK); }}});
+      UiFake.Answers = {IDYES, IDYES};   // printed although it lies partly outside the sheet
+      Command(CmdPrint);
+      UiFake.DialogDriver = nullptr;
+    }
     std::vector<std::string> boxes = Boxes();
     if (!boxes.empty() && boxes[0].rfind("Die Zeichnung liegt teilweise", 0) == 0) boxes.erase(boxes.begin());
     EXPECT_EQ(boxes, std::vector<std::string>{}) << "Drucken";

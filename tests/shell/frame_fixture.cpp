@@ -156,6 +156,20 @@ void FrameSessionTest::SessionStart(int (*answer)(int save, const char* kind)) {
   SnapshotFree(StreamUndo);
 }
 
+void FrameSessionTest::Key(int key, bool ctrl, bool shift, bool alt) {
+  UiFakeKey(VK_CONTROL, ctrl);
+  UiFakeKey(VK_SHIFT, shift);
+  if (ctrl) SendMessageA(Frame, WM_KEYDOWN, VK_CONTROL, 0);
+  if (shift) SendMessageA(Frame, WM_KEYDOWN, VK_SHIFT, 0);
+  SendMessageA(Frame, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, alt ? 0x20000000 : 0);
+  SendMessageA(Frame, alt ? WM_SYSKEYUP : WM_KEYUP, key, alt ? 0xE0000000 : 0xC0000000);
+  UiFakeKey(VK_SHIFT, false);
+  if (shift) SendMessageA(Frame, WM_KEYUP, VK_SHIFT, 0xC0000000);
+  UiFakeKey(VK_CONTROL, false);
+  if (ctrl) SendMessageA(Frame, WM_KEYUP, VK_CONTROL, 0xC0000000);
+  BuffersLock();
+}
+
 void FrameSessionTest::TearDown() {
   FileDialogAnswer = CancelFileDialog;
   BuffersUnlock();

@@ -43,5 +43,9 @@ class FrameSessionTest : public FrameTest {
  protected:
   void SessionStart(int (*answer)(int save, const char* kind));
   void TearDown() override;
+  // A key as the keyboard sends it: Ctrl and Shift pressed first (Ctrl's own key-down starts the
+  // point-move mode where it can), the key (with Alt as a system key), then the modifiers let go;
+  // the test holds the buffers again.
+  void Key(int key, bool ctrl = false, bool shift = false, bool alt = false);
   TempFolder folder_;
 };

@@ -10,6 +10,7 @@
 #include "tests/shell/scripted_dialogs.h"
 #include "tests/support/drawing_fixture.h"
 #include "tests/support/small_disk.h"
+#include "tests/support/test_printer.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "core/message_ids.h"
@@ -320,14 +321,8 @@ TEST_F(FullDiskCommands, ASettingsFileThatCannotBeWrittenIsToldOnlyWhenTheRecent
 TEST_F(FullDiskCommands, APrintThatCannotBeEndedOnAFullDiskSaysSoOnce) {
   SmallDisk disk;
   SMALL_DISK_REQUIRED(disk);
-  char device[256] = "";
-  GetProfileStringA("windows", "Device", "", device, sizeof device);
-  WriteProfileStringA("windows", "Device", "Qorvanta PS,WINEPS.DRV,FILE:");
-  PrinterSelection = PrinterNames{};
-  PrinterDefaultNames = PrinterNames{};
-  const std::string ps = disk.File("druck.ps");
-  const char* kept_output = PrintOutputFile;
-  PrintOutputFile = ps.c_str();
+  const TestPrinterToFile printer(disk.File("druck.ps"));
+  const std::string& ps = printer.File();
   for (int k = 0; k < 3000; ++k) {
     ObjectRecord& r = Rec(TestRecordAppend(ObjLine));
     r.WidthWord = 20;
@@ -372,10 +367,6 @@ TEST_F(FullDiskCommands, APrintThatCannotBeEndedOnAFullDiskSaysSoOnce) {
   EXPECT_NE(TempFolder::Read(ps).find("%%EOF"), std::string::npos);
 
   UiFake.DialogDriver = nullptr;
-  PrintOutputFile = kept_output;
-  WriteProfileStringA("windows", "Device", device[0] ? device : nullptr);
-  PrinterSelection = PrinterNames{};
-  PrinterDefaultNames = PrinterNames{};
 }
 
 // Einstellungen laden of a drawing: no settings file, said once (907), and nothing taken from it:

@@ -49,21 +49,6 @@ class GreyedMenuKeysTest : public FrameSessionTest {
     FrameSessionTest::TearDown();
   }
   PathsRecord saved_paths_;
-  // A key as the keyboard sends it: Ctrl and Shift pressed first (Ctrl's own key-down starts the
-  // point-move mode where it can), the key, then the modifiers let go.
-  void Key(int key, bool ctrl = false, bool shift = false, bool alt = false) {
-    UiFakeKey(VK_CONTROL, ctrl);
-    UiFakeKey(VK_SHIFT, shift);
-    if (ctrl) SendMessageA(Frame, WM_KEYDOWN, VK_CONTROL, 0);
-    if (shift) SendMessageA(Frame, WM_KEYDOWN, VK_SHIFT, 0);
-    SendMessageA(Frame, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, alt ? 0x20000000 : 0);
-    SendMessageA(Frame, alt ? WM_SYSKEYUP : WM_KEYUP, key, alt ? 0xE0000000 : 0xC0000000);
-    UiFakeKey(VK_SHIFT, false);
-    if (shift) SendMessageA(Frame, WM_KEYUP, VK_SHIFT, 0xC0000000);
-    UiFakeKey(VK_CONTROL, false);
-    if (ctrl) SendMessageA(Frame, WM_KEYUP, VK_CONTROL, 0xC0000000);
-    BuffersLock();
-  }
   int Live() {
     BufferStatistics();
     return ObjectStatistics.Live;

@@ -5,6 +5,7 @@
 #include "tests/files/temp_folder.h"
 #include "tests/support/molecule_builder.h"
 #include "tests/support/clipboard_text.h"
+#include "tests/support/test_printer.h"
 #include "tests/shell/scripted_dialogs.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
@@ -83,16 +84,6 @@ class UndoKeptTest : public FrameSessionTest {
     FileSelection.ClipboardImport = 0;
     FileSelection.ReadParameterSets = 0;
     FrameSessionTest::TearDown();
-  }
-  // A key as the user presses it, with the modifiers held.
-  void Key(int key, bool ctrl = false, bool shift = false, bool alt = false) {
-    UiFakeKey(VK_CONTROL, ctrl);
-    UiFakeKey(VK_SHIFT, shift);
-    SendMessageA(Frame, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, alt ? 0x20000000 : 0);
-    SendMessageA(Frame, alt ? WM_SYSKEYUP : WM_KEYUP, key, alt ? 0xE0000000 : 0xC0000000);
-    UiFakeKey(VK_CONTROL, false);
-    UiFakeKey(VK_SHIFT, false);
-    BuffersLock();
   }
   int Live() {
     BufferStatistics();
@@ -891,27 +882,18 @@ TEST_F(UndoKeptTest, ADrawingAcrossTheWholeReachCanBeViewedPrintedDrawnInSavedAn
     for (const std::string& b : Boxes()) EXPECT_EQ(b, zoom_told);   // the whole drawing does not fit
     ExpectAllHeld("a view command");
   }
-  char device[256] = "";
-  GetProfileStringA("windows", "Device", "", device, sizeof device);
-  WriteProfileStringA("windows", "Device", "Qorvanta PS,WINEPS.DRV,FILE:");
-  PrinterSelection = PrinterNames{};
-  PrinterDefaultNames = PrinterNames{};
-  const std::string ps = folder_.File("druck.ps");
-  const char* kept_output = PrintOutputFile;
-  PrintOutputFile = ps.c_str();
-  for (int button : {IDOK, 1116}) {   // OK, then Drucken
-    DialogScriptsInstall({{"PRINTOPTIONS", [button](HWND d) { DlgPress(d, button); }}});
-    UiFake.Answers = {IDYES, IDYES};   // printed although it lies partly outside the sheet
-    Command(CmdPrint);
-    Boxes();
-    ExpectAllHeld("Drucken");
-    EXPECT_LE(std::fabs(PrintParameters.XShift), PrintShiftLimit);
+  {
+    const TestPrinterToFile printer(folder_.File("druck.ps"));
+    for (int button : {IDOK, 1116}) {   // OK, then Drucken
+      DialogScriptsInstall({{"PRINTOPTIONS", [button](HWND d) { DlgPress(d, button); }}});
+      UiFake.Answers = {IDYES, IDYES};   // printed although it lies partly outside the sheet
+      Command(CmdPrint);
+      Boxes();
+      ExpectAllHeld("Drucken");
+      EXPECT_LE(std::fabs(PrintParameters.XShift), PrintShiftLimit);
+    }
+    UiFake.DialogDriver = nullptr;
   }
-  UiFake.DialogDriver = nullptr;
-  PrintOutputFile = kept_output;
-  WriteProfileStringA("windows", "Device", device[0] ? device : nullptr);
-  PrinterSelection = PrinterNames{};
-  PrinterDefaultNames = PrinterNames{};
   Command(CmdPrintPreview);   // the page laid out on the canvas
   InvalidateRect(ShellWindows.Canvas, nullptr, TRUE);
   Painted();

@@ -5,6 +5,7 @@
 #include <string>
 #include "core/app_state.h"
 #include "files/document_state.h"
+#include "files/exchange/clipboard.h"
 #include "files/exchange/exchange_formats.h"
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/import_driver.h"
@@ -266,14 +267,14 @@ int ExportRun(const char* format_name) {
       return 0;
     }
   } else {
-    if (!OpenClipboard(AppState.MainWindow)) {
+    if (!ClipboardApi.Open(AppState.MainWindow)) {
       MsgBoxId(Owner(), TitleStringId, MsgClipboardOpenFailed);
       return 0;
     }
     Target.Clip = MemAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, 1);
     if (!Target.Clip) {
       MsgBoxId(Owner(), TitleStringId, MsgClipboardWriteFailed);
-      CloseClipboard();
+      ClipboardApi.Close();
       return 0;
     }
     Target.ClipCapacity = 1;
@@ -316,23 +317,23 @@ int ExportRun(const char* format_name) {
     if (!Target.Failed) ExportNotWrittenTell(r);   // a failure of the block has been shown
     GlobalFree(Target.Clip);
     Target = TargetState{};
-    if (!CloseClipboard()) MsgBoxId(Owner(), TitleStringId, MsgClipboardCloseFailed);
+    if (!ClipboardApi.Close()) MsgBoxId(Owner(), TitleStringId, MsgClipboardCloseFailed);
     return 0;
   }
   // The clipboard is emptied only now, when the whole text is there to put on it.
-  bool handed = EmptyClipboard() != 0;
+  bool handed = ClipboardApi.Empty() != 0;
   if (!handed) {
     MsgBoxId(Owner(), TitleStringId, MsgClipboardEmptyFailed);
   } else {
     // The block is cut to the text and its NUL and belongs to the clipboard from here on.
     HGLOBAL block = GlobalReAlloc(Target.Clip, Target.ClipLength + 1, GMEM_MOVEABLE);
     if (block) Target.Clip = block;
-    handed = SetClipboardData(CF_TEXT, Target.Clip) != nullptr;
+    handed = ClipboardApi.Set(CF_TEXT, Target.Clip) != nullptr;
     if (!handed) MsgBoxId(Owner(), TitleStringId, MsgClipboardWriteFailed);
   }
   if (!handed) GlobalFree(Target.Clip);
   Target = TargetState{};
-  if (!CloseClipboard()) {
+  if (!ClipboardApi.Close()) {
     MsgBoxId(Owner(), TitleStringId, MsgClipboardCloseFailed);
     return 0;
   }

@@ -1,5 +1,6 @@
 // The import driver, its source and the line reader.
 #include "files/exchange/import_driver.h"
+#include "files/exchange/clipboard.h"
 #include <cstdio>
 #include <cstring>
 #include <emmintrin.h>
@@ -351,7 +352,7 @@ int ImportRun(const char* format_name) {
     }
     ImportSourceFileSet(file);
   } else {
-    if (!OpenClipboard(AppState.MainWindow)) {
+    if (!ClipboardApi.Open(AppState.MainWindow)) {
       MsgBoxId(Owner(), TitleStringId, MsgClipboardOpenFailed);
       return 0;
     }
@@ -426,7 +427,7 @@ int ImportRun(const char* format_name) {
   }
   if (clip_text) GlobalUnlock(clip);
   ImportSourceClose();
-  if (!CloseClipboard()) {
+  if (!ClipboardApi.Close()) {
     MsgBoxId(Owner(), TitleStringId, MsgClipboardCloseFailed);
     return 0;
   }

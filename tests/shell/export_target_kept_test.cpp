@@ -8,6 +8,7 @@
 #include <vector>
 #include "core/command_ids.h"
 #include "core/memory.h"
+#include "files/exchange/clipboard.h"
 #include "model/object_buffer.h"
 #include "tests/shell/molecule_import_fixture.h"
 #include "tests/support/clipboard_text.h"
@@ -60,6 +61,7 @@ class ExportTargetKeptTest : public MoleculeImportTest {
  protected:
   void TearDown() override {
     MemFaultLinks = {};
+    ClipboardApi = ClipboardApiDefault;
     UiFakeKey('S', false);
     MoleculeImportTest::TearDown();
   }
@@ -123,6 +125,40 @@ TEST_F(ExportTargetKeptTest, AClipboardExportNotWrittenWholeLeavesWhatTheClipboa
       EXPECT_NE("Text aus einem anderen Programm", ClipboardText());
       EXPECT_GT(ClipboardText().size(), 256u);
       EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(folder_.File(c.Name).c_str()));
+    }
+  }
+}
+
+// Exportieren to the clipboard where the platform refuses a step of the clipboard's (opening it,
+// emptying it, taking the text, closing it): each is told once, by its own message, and where the
+// clipboard was not emptied the text another program put there stays.
+TEST_F(ExportTargetKeptTest, AClipboardExportThePlatformRefusesIsToldOnce) {
+  struct Refusal {
+    const char* Name;
+    void (*Plant)();
+    const char* Said;
+    bool TextStays;
+  } refusals[] = {
+      {"open", [] { ClipboardApi.Open = [](HWND) WINAPI -> BOOL { return FALSE; }; },
+       "Fehler beim \xD6" "ffnen des Clipboards", true},
+      {"empty", [] { ClipboardApi.Empty = []() WINAPI -> BOOL { return FALSE; }; },
+       "Fehler beim L\xF6schen des Clipboards", true},
+      {"take the text", [] { ClipboardApi.Set = [](UINT, HANDLE) WINAPI -> HANDLE { return nullptr; }; },
+       "Fehler beim Schreiben auf Clipboard", false},
+      {"close", [] { ClipboardApi.Close = []() WINAPI -> BOOL { CloseClipboard(); return FALSE; }; },
+       "Fehler beim Schlie\xDF" "en des Clipboards", false},
+  };
+  Import("drei.mol", Small, 0);
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.Name);
+    ASSERT_TRUE(ClipboardTextPut("Text aus einem anderen Programm"));
+    Said();
+    r.Plant();
+    Command(CmdExport, folder_.File("x.mol"), 1, true);
+    ClipboardApi = ClipboardApiDefault;
+    EXPECT_EQ(std::vector<std::string>{r.Said}, Said());
+    if (r.TextStays) {
+      EXPECT_EQ("Text aus einem anderen Programm", ClipboardText());
     }
   }
 }

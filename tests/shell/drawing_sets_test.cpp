@@ -239,6 +239,14 @@ const OlderDrawing OlderDrawings[] = {
      }},
 };
 
+// The stream with the f32 at offset of its parameter set section tag ("/F/", "/B/" ...) set.
+std::string WithSetFloat(std::string bytes, const char* tag, size_t offset, float value) {
+  const size_t at = bytes.find(tag, 5);
+  EXPECT_NE(at, std::string::npos) << tag;
+  if (at != std::string::npos) memcpy(&bytes[at + 3 + 2 + offset], &value, 4);
+  return bytes;
+}
+
 TEST_F(DrawingSetsTest, EveryDrawingOfTheEarlierBuildsOpensOnEveryWayInAndSavesAgain) {
   for (const char* build : {"940874c", "339690d"})
     for (const OlderDrawing& d : OlderDrawings)
@@ -436,6 +444,22 @@ TEST_F(DrawingSetsTest, WhatEveryCommandPutsIntoASetIsSavedAndOpensAgain) {
          EXPECT_EQ(Boxes(), std::vector<std::string>{}) << "every value taken";
          EXPECT_EQ(FontParameters.Height[1], 2 * DrawingReach);
        }},
+      {"the print layout at the right and bottom of a drawing whose print factor, brought with its sets, is -100",
+       [&] {
+         // (A finite factor is taken as it stands: the drawing's width times it is negative, and
+         // the offset that puts it at the right lies beyond what the print dialog takes.)
+         const std::string benzol = TempFolder::Read(Samples + "Benzol.qvz");
+         Bring(OpenedWithSets, folder_.Write("kehrt.qvz", WithSetFloat(benzol, "/D/", 16, -100)));
+         ASSERT_EQ(PrintParameters.Faktor, -100.0f);
+         Command(CmdDeselectAll);
+         PrintParameters.XPosition = PrintParameters.YPosition = 3;
+         Command(CmdPrintPreview);
+         Painted();
+         Command(CmdPrintPreview);
+         Painted();
+         EXPECT_LE(std::fabs(PrintParameters.XShift), PrintShiftLimit);
+         EXPECT_LE(std::fabs(PrintParameters.YShift), PrintShiftLimit);
+       }},
       {"the print layout with a factor that is no number",
        [&] {
          MolBond(MolAtom(0, 0, "C"), MolAtom(30, 30, "C"));
@@ -463,14 +487,6 @@ TEST_F(DrawingSetsTest, WhatEveryCommandPutsIntoASetIsSavedAndOpensAgain) {
     EXPECT_TRUE(SetsNow() == sets) << "the sets as they were";
     CopiedAndPasted();
   }
-}
-
-// The stream with the f32 at offset of its parameter set section tag ("/F/", "/B/" ...) set.
-std::string WithSetFloat(std::string bytes, const char* tag, size_t offset, float value) {
-  const size_t at = bytes.find(tag, 5);
-  EXPECT_NE(at, std::string::npos) << tag;
-  if (at != std::string::npos) memcpy(&bytes[at + 3 + 2 + offset], &value, 4);
-  return bytes;
 }
 
 // Benzol whose stored font set has an infinite atom font height, whose bond set a double-bond

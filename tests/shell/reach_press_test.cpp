@@ -140,14 +140,32 @@ TEST_F(ReachPressTest, TheReleaseOfARefusedPressEndsNoBox) {
   EXPECT_EQ(Boxes(), std::vector<std::string>{ReachTold});
   EXPECT_EQ(ToolState.SelectMode, CmdSelectBox);
   for (int i : {a, b}) EXPECT_FALSE(Rec(i).ObjectFlags & FlagSelected) << i;
+  // The refused press was let go: the canvas holds no button. Back within the reach, with a
+  // carbon under the pointer, a way into the menu (which lets go a button still held, as its
+  // release would) ends no box either.
+  Send(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 50), 0);
+  const int c = MolAtom(ViewWorldX(&CanvasView, (float)cx), ViewWorldY(&CanvasView, (float)cy));
+  ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
+  Send(WM_MOUSEMOVE, 0, MAKELPARAM(cx + 40, cy + 30));
+  BuffersUnlock();
+  SendMessageA(Frame, WM_INITMENU, (WPARAM)GetMenu(Frame), 0);
+  BuffersLock();
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  EXPECT_EQ(ToolState.SelectMode, CmdSelectBox);
+  for (int i : {a, b, c}) EXPECT_FALSE(Rec(i).ObjectFlags & FlagSelected) << i;
 }
 
-// A drawing stream of version 6 with one object section of these objects (each its type and
-// payload, behind the writer's 6-byte header of colour 0 and width 0.1 mm) and no labels.
-std::string Drawing6(const std::vector<std::pair<int, std::string>>& objects) {
-  std::string s("#!6x\0/t/\0\0/g/", 13);
-  s += std::string{(char)objects.size(), 0};
-  for (const auto& o : objects) s += std::string{(char)o.first, 0, 10, 0, 0, 0} + o.second;
+// A drawing stream of version 6 with an object section of these objects (each its type and
+// payload, behind the writer's 6-byte header of colour 0 and width 0.1 mm), a second one when
+// given, and no labels.
+using StreamObjects = std::vector<std::pair<int, std::string>>;
+std::string Drawing6(const StreamObjects& objects, const StreamObjects& more = {}) {
+  std::string s("#!6x\0/t/\0\0", 10);
+  for (const StreamObjects* section : {&objects, &more}) {
+    if (section == &more && more.empty()) break;
+    s += std::string("/g/") + std::string{(char)section->size(), 0};
+    for (const auto& o : *section) s += std::string{(char)o.first, 0, 10, 0, 0, 0} + o.second;
+  }
   return s + "/e/";
 }
 void FloatsPut(std::string& payload, size_t at, std::initializer_list<float> values) {
@@ -170,6 +188,26 @@ std::string Curve(int type, float x, float y) {
   std::string p(PayloadBytes(type, 6), '\0');
   FloatsPut(p, 0, {10, 20, 30, x, 10, 30, 10, y});
   return p;
+}
+
+// A drawing of two object sections: in the first a bond whose atoms the section does not hold (a
+// damaged object, left out with the format error, and the read goes on), in the second an arrow
+// whose head lies beyond the reach. Öffnen says one thing, the first damage found, and the
+// drawing open before stays.
+TEST_F(ReachPressTest, ADrawingDamagedAndBeyondTheReachIsToldOnce) {
+  std::string bond(PayloadBytes(ObjBond, 6), '\0');
+  bond[0] = 5, bond[2] = 6;   // atoms 5 and 6 of a section of one object
+  MolAtom(5, 5, "N");
+  ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
+  FDirtySet(0);
+  const std::string before((const char*)&Rec(1), sizeof(ObjectRecord));
+  NextPath = folder_.Write("weit.qvz", Drawing6({{ObjBond, bond}}, {{ObjArrow, Arrow(3e6f, 3, 0.5f)}}));
+  Boxes();
+  Command(CmdOpen);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Fehler bei Grafikobjekt, QVZ-Datei ist fehlerhaft"});
+  ASSERT_EQ(ObjectBuffer.Count, 1);
+  EXPECT_EQ(std::string((const char*)&Rec(1), sizeof(ObjectRecord)), before);
+  NextPath.clear();
 }
 
 // Öffnen of a drawing that holds one object whose sizes or points lie beyond the reach: an arrow's

@@ -652,6 +652,54 @@ TEST_F(PlatformDialogTest, TheSaveOfANamedDrawingGoesToTheFolderItCameFrom) {
   EXPECT_EQ(lstrcmpiA(Seen[0].Folder.c_str(), library.Path().c_str()), 0) << Seen[0].Folder;
 }
 
+// C:\Daten\lv.qvz dropped on the window or named on the command line: the next Öffnen starts in
+// the drawings folder, which neither way changed (a drop and the command line chose no folder);
+// then Neu, a carbon and Speichern unter: a drawing never read from or saved to a file starts in
+// the drawings folder, not in the folder the drawing before came from.
+TEST_F(PlatformDialogTest, ADropKeepsNoFolderAndANewDrawingStartsInTheDrawingsFolder) {
+  TempFolder daten;
+  const std::string named = daten.Write("lv.qvz", TempFolder::Read(Samples + "Benzol.qvz"));
+  struct Way {
+    const char* Name;
+    std::function<void()> Open;
+  } ways[] = {
+      {"a drop", [&] {
+         FilesDrop(Frame, {named}, {300, 200});
+         PumpUntil([] { return DocumentTitle[0] != 0; });
+         BuffersLock();
+       }},
+      {"the command line", [&] { ASSERT_EQ(StartDatei(named.c_str(), 1), 1); }},
+  };
+  auto startsIn = [&](uint16_t command) {
+    Seen.clear();
+    Steps.push_back(Cancelled());
+    Command(command);
+    return Seen.size() == 1 ? Seen[0].Folder : std::string("(no dialog)");
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.Name);
+    UiFake.Answers = {IDNO};
+    Command(CmdNew);
+    strcpy(Paths.GraphicPath, folder_.Path().c_str());
+    w.Open();
+    UiFake.Answers.clear();
+    ASSERT_STREQ(DocumentTitle, "lv");
+    const std::string opened = startsIn(CmdOpen);
+    EXPECT_EQ(lstrcmpiA(opened.c_str(), folder_.Path().c_str()), 0) << opened;
+    EXPECT_EQ(lstrcmpiA(Paths.GraphicPath, folder_.Path().c_str()), 0) << Paths.GraphicPath;
+    UiFake.Answers = {IDNO};
+    Command(CmdNew);
+    UiFake.Answers.clear();
+    MolAtom(50, 50);
+    FDirtySet(1);
+    const std::string saved = startsIn(CmdSaveAs);
+    EXPECT_EQ(lstrcmpiA(saved.c_str(), folder_.Path().c_str()), 0) << saved;
+  }
+  UiFake.Answers = {IDNO};
+  Command(CmdNew);
+  UiFake.Answers.clear();
+}
+
 // The same drawing opened from the command line and changed, then Alt+F4 and "Zeichnung..." in
 // the exit query, Return and "Ja": the file it came from is written and the program ends; the
 // drawing of the same name in the drawings folder keeps its bytes.

@@ -87,6 +87,31 @@ TEST_F(AlignDialogTest, RowWithGapsAndZurueckTwice) {
   EXPECT_EQ(1, AlignDialogOpen);
 }
 
+// The three molecules lined up, the dialog closed; the one of atom 40 deselected, the dialog
+// opened again and the two lined up; then Selektieren > Alles selektieren with the dialog still
+// open, and Zurück: the molecule that joined the selection after the alignment stays where it
+// is (an earlier alignment's offset of it counts for nothing); the one that was lined up goes back.
+TEST_F(AlignDialogTest, ZurueckLeavesAMoleculeTheLastAlignmentDidNotMove) {
+  Press(AlignHorizontalButton);
+  SendMessageA(dialog, WM_CLOSE, 0, 0);
+  ASSERT_FALSE(IsWindow(dialog));
+  BuffersLock();
+  for (int i = mols[2]; i <= mols[2] + 2; ++i) Rec(i).ObjectFlags &= (uint16_t)~FlagSelected;
+  BuffersUnlock();
+  SendMessageA(Frame, WM_COMMAND, CmdAlign, 0);
+  dialog = AlignDialogWindow;
+  ASSERT_TRUE(IsWindow(dialog));
+  const float lined_up = X(mols[0]);
+  Press(AlignHorizontalButton);
+  const float apart = X(mols[2]), moved = X(mols[0]);
+  ASSERT_NE(moved, lined_up);
+  SendMessageA(Frame, WM_COMMAND, CmdSelectAll, 0);
+  ASSERT_TRUE(IsWindow(dialog));
+  Press(AlignBackButton);
+  EXPECT_FLOAT_EQ(apart, X(mols[2]));
+  EXPECT_FLOAT_EQ(lined_up, X(mols[0]));
+}
+
 TEST_F(AlignDialogTest, FieldOutOfRangeReportsAndMovesNothing) {
   const size_t boxes = UiFake.Boxes.size();
   SetDlgItemTextA(dialog, AlignDistanceField, "5000");

@@ -20,7 +20,7 @@
 #include "temp_folder.h"
 #include "tests/support/dib.h"
 #include "tests/support/pump.h"
-#include "tests/support/test_printer.h"
+#include "tests/files/print/test_printer.h"
 #include "tests/support/ui_fakes.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "tests/shell/scripted_dialogs.h"
 #include "tests/support/drawing_fixture.h"
 #include "tests/support/small_disk.h"
-#include "tests/support/test_printer.h"
+#include "tests/files/print/test_printer.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "core/message_ids.h"

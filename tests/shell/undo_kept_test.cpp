@@ -5,7 +5,7 @@
 #include "tests/files/temp_folder.h"
 #include "tests/support/molecule_builder.h"
 #include "tests/support/clipboard_text.h"
-#include "tests/support/test_printer.h"
+#include "tests/files/print/test_printer.h"
 #include "tests/shell/scripted_dialogs.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"

@@ -7,7 +7,7 @@
 #include "tests/shell/frame_fixture.h"
 #include "tests/files/temp_folder.h"
 #include "tests/support/molecule_builder.h"
-#include "tests/support/test_printer.h"
+#include "tests/files/print/test_printer.h"
 #include "tests/shell/scripted_dialogs.h"
 #include "core/app_state.h"
 #include "core/command_ids.h"
@@ -281,8 +281,8 @@ TEST_F(DrawingSetsTest, WhatEveryCommandPutsIntoASetIsSavedAndOpensAgain) {
   auto selectAll = [&]() {
     for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags |= FlagSelected;
   };
-  // Druckvorschau shown and left, then Drucken's options closed with OK.
-  auto printLaidOut = [&](int16_t side) {
+  // Druckvorschau of the drawing at the side shown and left: the offsets within the dialog's range.
+  auto previewLaidOut = [&](int16_t side) {
     PrintParameters.XPosition = PrintParameters.YPosition = side;
     Command(CmdPrintPreview);
     Painted();
@@ -290,6 +290,10 @@ TEST_F(DrawingSetsTest, WhatEveryCommandPutsIntoASetIsSavedAndOpensAgain) {
     Painted();
     EXPECT_LE(std::fabs(PrintParameters.XShift), PrintShiftLimit);
     EXPECT_LE(std::fabs(PrintParameters.YShift), PrintShiftLimit);
+  };
+  // That, then Drucken's options closed with OK.
+  auto printLaidOut = [&](int16_t side) {
+    previewLaidOut(side);
     {
       const TestPrinterToFile printer(folder_.File("druck.ps"));
       DialogScriptsInstall({{"PRINTOPTIONS", [](HWND d) { DlgPress(d, IDOK); }}});
@@ -451,26 +455,13 @@ TEST_F(DrawingSetsTest, WhatEveryCommandPutsIntoASetIsSavedAndOpensAgain) {
          const std::string benzol = TempFolder::Read(Samples + "Benzol.qvz");
          Bring(OpenedWithSets, folder_.Write("kehrt.qvz", WithSetFloat(benzol, "/D/", 16, -100)));
          ASSERT_EQ(PrintParameters.Faktor, -100.0f);
-         Command(CmdDeselectAll);
-         PrintParameters.XPosition = PrintParameters.YPosition = 3;
-         Command(CmdPrintPreview);
-         Painted();
-         Command(CmdPrintPreview);
-         Painted();
-         EXPECT_LE(std::fabs(PrintParameters.XShift), PrintShiftLimit);
-         EXPECT_LE(std::fabs(PrintParameters.YShift), PrintShiftLimit);
+         previewLaidOut(3);
        }},
       {"the print layout with a factor that is no number",
        [&] {
          MolBond(MolAtom(0, 0, "C"), MolAtom(30, 30, "C"));
          PrintParameters.Faktor = std::numeric_limits<float>::quiet_NaN();
-         PrintParameters.XPosition = PrintParameters.YPosition = 2;
-         Command(CmdPrintPreview);
-         Painted();
-         Command(CmdPrintPreview);
-         Painted();
-         EXPECT_LE(std::fabs(PrintParameters.XShift), PrintShiftLimit);
-         EXPECT_LE(std::fabs(PrintParameters.YShift), PrintShiftLimit);
+         previewLaidOut(2);
          PrintParameters.Faktor = 1;   // (a planted value: no command makes it)
        }},
   };

@@ -353,9 +353,10 @@ void ParametersApplyCommand() {
   if (r <= 0) return;
   HeldUndo undo = {};
   UndoPointTentative(&undo);
-  ParametersApply(&CommandSelection, 1);
-  FDirtySet(1);
-  DrawingRedraw(1);
+  if (ParametersApply(&CommandSelection, 1)) {
+    FDirtySet(1);
+    DrawingRedraw(1);
+  }
   UndoPointSettle(&undo);
 }
 

@@ -135,8 +135,11 @@ bool RecordsInReach(int first);
 // count are put back and the result is false; the caller tells the refusal (CoordinatesRefused)
 // once its screen is in order. (RecordsChangeGuarded below runs a step that draws nothing as a
 // Whole change and tells the refusal itself.)
-// A new step is guarded the same way: it takes each record it alters through Alter, helpers it
-// calls with a record's number only after it took that record.
+// A new step is guarded the same way: it takes each record it alters through Alter and writes the
+// record Alter handed out (a helper it calls takes that record, not its number). The suite's
+// record_writes check fails for a write of a record's places or sizes through Rec() itself, or
+// through a reference bound to it, in a function that tests/record_writes.txt does not name with
+// its reason.
 class RecordsChange {
  public:
   enum Kind : uint8_t { Whole, Some, Tallied, Staged };

@@ -25,15 +25,6 @@ namespace {
 
 const std::string ReachTold = "Wert liegt au\xdf" "erhalb zul\xe4ssiger Grenzen: \n (-1000000 <-> 1000000) mm";
 
-// The path the next file dialog answers, or none.
-std::string NextPath;
-int AnswerPath(int, const char*) {
-  if (NextPath.empty() || !FileSelectionSet(NextPath.c_str(), nullptr)) return 0;
-  NextPath.clear();
-  FileSelection.InsertIntoDrawing = 0;
-  return 1;
-}
-
 // SELPAR's box of the arrow head width ("Kopfbreite").
 enum { SelParHeadWidth = 400 + 10 };
 
@@ -41,7 +32,7 @@ class ApplyReachTest : public FrameSessionTest {
  protected:
   void SetUp() override {
     FrameSessionTest::SetUp();
-    SessionStart(AnswerPath);
+    SessionStart(AnswerNextPath);
     CommandSelection = {};
   }
   void TearDown() override {
@@ -107,7 +98,7 @@ class ApplyReachTest : public FrameSessionTest {
   }
   // Speichern unter into the test's folder: the drawing is written, and nothing is said.
   void SavesAs(const char* name) {
-    NextPath = folder_.File(name);
+    NextDialogPath = folder_.File(name);
     Command(CmdSaveAs);
     EXPECT_EQ(Boxes(), std::vector<std::string>{});
     EXPECT_NE(GetFileAttributesA(folder_.File(name).c_str()), INVALID_FILE_ATTRIBUTES) << name;

@@ -23,21 +23,12 @@ namespace {
 
 const std::string Samples = QV_TEST_DATA "\\..\\..\\resources\\medium\\samples\\";
 
-// The path the next file dialog answers, or none.
-std::string NextPath;
-int AnswerPath(int, const char*) {
-  if (NextPath.empty() || !FileSelectionSet(NextPath.c_str(), nullptr)) return 0;
-  NextPath.clear();
-  FileSelection.InsertIntoDrawing = 0;
-  return 1;
-}
-
 class BackspaceTest : public FrameSessionTest {
  protected:
   void SetUp() override {
     FrameSessionTest::SetUp();
     if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
-    SessionStart(AnswerPath);
+    SessionStart(AnswerNextPath);
     AppActive = 1;   // the canvas takes presses only in the active program
   }
   const ValueKept<uint16_t> active_kept_{AppActive};
@@ -102,7 +93,7 @@ class BackspaceTest : public FrameSessionTest {
       Rec(t).Text.OriginX = 20.0f + 15 * k, Rec(t).Text.OriginY = 20;
       TextBufLabelSet(t, "Text");
     }
-    NextPath = folder_.File("texte.qvz");
+    NextDialogPath = folder_.File("texte.qvz");
     Command(CmdSaveAs);
     ASSERT_EQ(StartDatei(folder_.File("texte.qvz").c_str(), 0), 1);
     BuffersLock();

@@ -45,3 +45,8 @@ class FrameSessionTest : public FrameTest {
   void TearDown() override;
   TempFolder folder_;
 };
+
+// A file dialog of a session answered with the path NextDialogPath names (Einfügen off), once: the
+// path is used up; without one the dialog is cancelled. For SessionStart(AnswerNextPath).
+extern std::string NextDialogPath;
+int AnswerNextPath(int save, const char* kind);

@@ -12,6 +12,7 @@
 #include <vector>
 #include "core/app_state.h"
 #include "core/command_ids.h"
+#include "core/tool_state.h"
 #include "files/document_state.h"
 #include "files/file_dialog_state.h"
 #include "files/selection_from_path.h"
@@ -161,6 +162,48 @@ TEST_F(ApplyReachTest, TheGraphicDialogsAnwendenThatWouldCarryAHeadPastTheReachI
   EXPECT_NEAR(applied, 50, 1e-3);
   EXPECT_EQ(Boxes(), std::vector<std::string>{});
   SavesAs("graphic.qvz");
+}
+
+// Bibliothek with Einfügen, its option page choosing the head width: the set's head width of
+// 1.5e6 mm, taken by übernehmen, applied to the inserted arrow stretched twice along its length,
+// would span 3e6 mm. The arrow comes in as the file holds it, the refusal is told once, and the
+// drawing saves.
+std::string InsertedPath;
+int InsertChoosingTheHeadWidth(int, const char* kind) {
+  if (lstrcmpA(kind, "lib") || !FileSelectionSet(InsertedPath.c_str(), nullptr)) return 0;
+  FileSelection.InsertIntoDrawing = 1;
+  WorkSelection = {};
+  WorkSelection.Entry[SelParHeadWidth - 400] = 1;   // the option page's box
+  return 1;
+}
+
+TEST_F(ApplyReachTest, TheParametersChosenForAnInsertedDrawingThatWouldCarryAHeadPastTheReachAreRefused) {
+  Command(CmdNew);
+  Arrow(40, 2, 2);
+  ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
+  InsertedPath = folder_.File("pfeil.qvz");
+  NextDialogPath = InsertedPath;
+  Command(CmdSaveAs);
+  Command(CmdNew);
+  ASSERT_EQ(ObjectBuffer.Count, 0);
+  const int wide = Arrow(10, 1.5e6f);
+  ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
+  SelectOnly(wide);
+  SelParHeadWidthOk();
+  Command(CmdParametersTake);
+  UiFake.DialogDriver = nullptr;
+  ASSERT_FLOAT_EQ(GraphicParameters.ArrowWidth, 1.5e6f);
+  UiFake.Boxes.clear();
+
+  FileDialogAnswer = InsertChoosingTheHeadWidth;
+  Command(CmdLibrary);
+  FileDialogAnswer = AnswerNextPath;
+  EXPECT_EQ(Boxes(), std::vector<std::string>{ReachTold});
+  ASSERT_EQ(ObjectBuffer.Count, 2) << "the arrow inserted";
+  EXPECT_FLOAT_EQ(Rec(2).Arrow.HeadWidth, 2) << "as the file holds it";
+  EXPECT_FLOAT_EQ(Rec(2).Matrix[0], 2);
+  EXPECT_TRUE(RecordsInReach(1));
+  SavesAs("eingefuegt.qvz");
 }
 
 }  // namespace

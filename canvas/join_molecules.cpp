@@ -131,8 +131,7 @@ void FirstDrag(const float point[3]) {
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
     const ObjectRecord& r = Rec(i);
     if (!IsLive(r) || !(r.ObjectFlags & FlagActive)) continue;
-    change.Alter((uint16_t)i);
-    ObjectsMove((uint16_t)i, (uint16_t)i, point[0] - s[0], point[1] - s[1], MoveFilterActive);
+    RecordMove(change.Alter((uint16_t)i), point[0] - s[0], point[1] - s[1]);
   }
   const bool held = change.Holds();
   ActiveObjectsDraw(DrawXor, 0);

@@ -1,6 +1,7 @@
 // Plane alignment.
 #include "canvas/plane_align.h"
 #include <cmath>
+#include <vector>
 #include "canvas/active_objects.h"
 #include "canvas/activation.h"
 #include "canvas/canvas_context.h"
@@ -99,6 +100,12 @@ void TurnInto(uint16_t atom, const View* view) {
     ActiveObjectsDraw(DrawXorMode, 0);
     MarkerDraw(DrawEraseMode, view);
   }
+  // The atoms that turn, each taken once, before the first step: every step turns what was taken.
+  std::vector<ObjectRecord*> turning;
+  for (int i = 1; n && i <= ObjectBuffer.Count; ++i) {
+    const ObjectRecord& r = Rec(i);
+    if (IsLive(r) && r.Type == ObjAtom && (r.ObjectFlags & FlagActive)) turning.push_back(&change.Alter((uint16_t)i));
+  }
   float h = p[2];
   for (int k = 1; k <= n; ++k) {
     ActiveObjectsDraw(DrawXorMode, 0);
@@ -106,10 +113,8 @@ void TurnInto(uint16_t atom, const View* view) {
     const float next = k == n ? z : h + (z - h) * (float)k / (float)n;
     const float from[3] = {p[0], p[1], h};
     const float to[3] = {p[0], p[1], next};
-    for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-      if (!IsLive(Rec(i)) || Rec(i).Type != ObjAtom || !(Rec(i).ObjectFlags & FlagActive)) continue;
-      // (Taken at the first step; the later steps turn what it took.)
-      ObjectRecord& r = k == 1 ? change.Alter((uint16_t)i) : Rec(i);
+    for (ObjectRecord* turned : turning) {
+      ObjectRecord& r = *turned;
       float q[3] = {r.Atom.OriginX, r.Atom.OriginY, r.Atom.Z};
       PointFrameMap(q, a.AxisStart, a.AxisEnd, to, a.AxisStart, a.AxisEnd, from);
       r.Atom.OriginX = q[0];

@@ -66,8 +66,7 @@ bool WholeMove(const float delta[3]) {
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
     const ObjectRecord& r = Rec(i);
     if (!IsLive(r) || !(r.ObjectFlags & FlagActive)) continue;
-    change.Alter((uint16_t)i);
-    ObjectsMove3D((uint16_t)i, (uint16_t)i, delta, MoveFilterActive);
+    RecordMove3D(change.Alter((uint16_t)i), delta);
   }
   if (!change.Holds()) return false;
   if (delta[0] != 0 || delta[1] != 0 || delta[2] != 0) PointMoveMoved = true;

@@ -285,6 +285,14 @@ int ObjBufCompact(int flags) {
   }
   ObjectCopy(count + 1, j + 1);
   ObjectBuffer.Count = (uint16_t)j;
+  // The checkpoint follows the records: it stays before the first record of the last drawing
+  // action that remains (past the end when none does), so that BkSp takes back what is left of
+  // that action and nothing drawn before it.
+  if (uint16_t& checkpoint = ToolState.ConstructionCheckpoint) {
+    int before = 0;
+    for (int i = 1; i < checkpoint && i <= count; ++i) before += kept[i];
+    checkpoint = (uint16_t)(before + 1);
+  }
   ToolState.ConstructionIndex = (uint16_t)(j + 1);
   ObjectParamsSet((uint16_t)(j + 1), 2);
   if (progress) OpsProgressStep(0);

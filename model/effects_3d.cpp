@@ -54,7 +54,8 @@ static void DepthScale(uint16_t selected_only) {
   if (p.Persp_SS) WorkSelection.Entry[0] = 1;
   if (p.Persp_BP)
     for (int e = 13; e <= 20; ++e) WorkSelection.Entry[e] = 1;
-  ParametersApply(&WorkSelection, selected_only);
+  // (A reset that would leave a record past the reach is refused and told: nothing is scaled.)
+  if (!ParametersApply(&WorkSelection, selected_only)) return;
 
   float zmax = -99999.0f, zmin = 99999.0f;
   bool any = false;

@@ -122,6 +122,7 @@ bool RecordHasOrigin(uint8_t type) {
 }
 
 void RecordMove(ObjectRecord& r, float dx, float dy) { MoveRecord(r, dx, dy, 0.0f, false); }
+void RecordMove3D(ObjectRecord& r, const float delta[3]) { MoveRecord(r, delta[0], delta[1], delta[2], true); }
 
 uint16_t ObjectsCentroid(float out[3], uint16_t filter) {
   double sx = 0.0, sy = 0.0, sz = 0.0;

@@ -21,6 +21,8 @@ bool RecordHasOrigin(uint8_t type);
 // Adds (dx, dy) to the record's origin or points; a bond only gets its ends recomputed.
 struct ObjectRecord;
 void RecordMove(ObjectRecord& r, float dx, float dy);
+// The same with a spatial offset (atoms take dz), as ObjectsMove3D moves each record.
+void RecordMove3D(ObjectRecord& r, const float delta[3]);
 // Mean of the defining points of the live records that pass the filter (atoms also average their
 // depth over the same count); returns the number of points, 0 giving (0, 0, 0).
 uint16_t ObjectsCentroid(float out[3], uint16_t filter);

@@ -8,6 +8,7 @@
 #include "model/model_ops_links.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
+#include "model/record_finite.h"
 
 const int32_t ParameterGroupSizes[5] = {10, 5, 15, 10, 40};
 
@@ -254,31 +255,42 @@ static bool IsCommonEntry(int entry) {
   return entry == EntryLineWidth || entry == EntryEnds || entry == EntryColor || entry == EntryHiddenSpacing;
 }
 
-void ParametersApply(const ParameterSelection* selection, uint16_t selected_only) {
+bool ParametersApply(const ParameterSelection* selection, uint16_t selected_only) {
   int first = -1, last = -1;
   for (int e = 0; e < ParameterSelectionEntries; ++e) {
     if (!selection->Entry[e]) continue;
     if (first < 0) first = e;
     last = e;
   }
-  if (first < 0) return;
-  OpsDirtySet(1);
+  if (first < 0) return true;
+  // A set's value can lie within what a set holds and still give a record past the reach (a head
+  // width along a stretched matrix, a font height on a label drawn large): such an apply is
+  // refused whole, as every other step that writes records is.
+  RecordsChange change(RecordsChange::Tallied);
   bool atoms = false;
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-    ObjectRecord& r = Rec(i);
-    if (!IsLive(r)) continue;
-    if (selected_only && !(r.ObjectFlags & FlagSelected)) continue;
-    for (int e = first; e <= last; ++e)
-      if (selection->Entry[e] && IsCommonEntry(e)) ApplyCommon(r, e);
-    for (int e = first; e <= last; ++e)
-      if (selection->Entry[e] && !IsCommonEntry(e)) ApplyTypeEntry(r, e);
-    if (r.Type == ObjBond) r.Bond.Recompute = 1;
-    if (r.Type == ObjAtom) atoms = true;
+    const ObjectRecord& seen = Rec(i);
+    if (!IsLive(seen)) continue;
+    if (selected_only && !(seen.ObjectFlags & FlagSelected)) continue;
+    change.Alter((uint16_t)i, [&](ObjectRecord& r) {
+      for (int e = first; e <= last; ++e)
+        if (selection->Entry[e] && IsCommonEntry(e)) ApplyCommon(r, e);
+      for (int e = first; e <= last; ++e)
+        if (selection->Entry[e] && !IsCommonEntry(e)) ApplyTypeEntry(r, e);
+      if (r.Type == ObjBond) r.Bond.Recompute = 1;
+      if (r.Type == ObjAtom) atoms = true;
+    });
   }
+  if (!change.Holds()) {
+    CoordinatesRefused();
+    return false;
+  }
+  OpsDirtySet(1);
   // Label sizes may have changed under every bond end.
   if (atoms) BondsRecomputeSet(1);
   // Sizes, widths and heads changed: every object's screen cells are computed afresh.
   RegionBitsValidTo = 0;
+  return true;
 }
 
 // ---- Take ----

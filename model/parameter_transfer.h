@@ -24,8 +24,10 @@ extern ParameterSelection WorkSelection;       // filled right before each use
 // group, any other character none ("1100", "0010", "0001", "0000", "1111").
 void ParamGroupsSelect(ParameterSelection* selection, const char* groups);
 // Writes the chosen parameters into every live object (selected_only non-zero: only the selected
-// ones). Nothing at all happens when no entry is chosen.
-void ParametersApply(const ParameterSelection* selection, uint16_t selected_only);
+// ones). Nothing at all happens when no entry is chosen. An apply that would leave a record past
+// the reach of a drawing is refused whole: the records stay as they were, the refusal is told
+// (CoordinatesRefused) and the result is false; otherwise true.
+bool ParametersApply(const ParameterSelection* selection, uint16_t selected_only);
 // Fills the current sets: object_index 0 takes each chosen entry from the first selected live
 // object that carries it; k > 0 takes every entry that object k carries.
 void ParametersTake(const ParameterSelection* selection, uint16_t object_index);

@@ -74,6 +74,10 @@ RecordsChange::RecordsChange(Kind kind) : kind_(kind), count_(ObjectBuffer.Count
   }
   if (numbers_.capacity() < Spares().Numbers.capacity()) numbers_.swap(Spares().Numbers);
   numbers_.clear();
+  if (kind == Staged) {
+    records_.reserve((size_t)count_ + 2);
+    staged_slot_.assign((size_t)count_ + 2, 0);
+  }
 }
 
 RecordsChange& RecordsChange::operator=(RecordsChange&& other) noexcept {
@@ -84,9 +88,11 @@ RecordsChange& RecordsChange::operator=(RecordsChange&& other) noexcept {
   tally_sizes_ = other.tally_sizes_;
   records_.swap(other.records_);
   numbers_.swap(other.numbers_);
+  staged_slot_.swap(other.staged_slot_);
   other.kind_ = None;
   other.records_.clear();
   other.numbers_.clear();
+  other.staged_slot_.clear();
   return *this;
 }
 

@@ -127,14 +127,19 @@ bool RecordsInReach(int first);
 //   finite or lies beyond the reach;
 // - Staged: Alter hands out a copy of the record, and the drawing stays as it is until Commit
 //   writes the copies that Holds passed (a step that draws what it leaves before it writes, and
-//   adds no record).
+//   adds no record). Each record has one copy, valid for the whole step: a record taken twice
+//   gets the same copy. A record past count + 1 has none: Alter hands out the record itself,
+//   unwritten by Commit (no step stages one).
 // Holds is true when every record the step took (or, for Whole, every record) and every record
 // it added past the count is finite and within the reach. Otherwise the kept records and the
 // count are put back and the result is false; the caller tells the refusal (CoordinatesRefused)
 // once its screen is in order. (RecordsChangeGuarded below runs a step that draws nothing as a
 // Whole change and tells the refusal itself.)
-// A new step is guarded the same way: it takes each record it alters through Alter, helpers it
-// calls with a record's number only after it took that record.
+// A new step is guarded the same way: it takes each record it alters through Alter and writes the
+// record Alter handed out (a helper it calls takes that record, not its number). The suite's
+// record_writes check fails for a write of a record's places or sizes through Rec() itself, or
+// through a reference bound to it, in a function that tests/record_writes.txt does not name with
+// its reason.
 class RecordsChange {
  public:
   enum Kind : uint8_t { Whole, Some, Tallied, Staged };
@@ -163,10 +168,19 @@ class RecordsChange {
         numbers_.push_back(index);
         records_.push_back(Rec(index));
         break;
-      case Staged:
-        numbers_.push_back(index);
-        records_.push_back(Rec(index));
-        return records_.back();
+      case Staged: {
+        // One copy a record, made when it is first taken: a record taken again gets the same
+        // copy, and is written once. The copies' room was had for every record 0 .. count + 1
+        // when the change began, so that every copy handed out stays where it is for the step.
+        if (index >= staged_slot_.size()) break;
+        uint16_t& slot = staged_slot_[index];
+        if (!slot) {
+          numbers_.push_back(index);
+          records_.push_back(Rec(index));
+          slot = (uint16_t)records_.size();
+        }
+        return records_[slot - 1u];
+      }
     }
     return Rec(index);
   }
@@ -224,6 +238,8 @@ class RecordsChange {
   uint32_t tally_coordinates_ = 0, tally_sizes_ = 0;
   std::vector<ObjectRecord> records_;   // Whole: records 1..count; otherwise those taken
   std::vector<uint16_t> numbers_;       // the numbers of the records taken
+  // Staged: for each record 0 .. count + 1, 1 + the place of its copy in records_, 0 not taken.
+  std::vector<uint16_t> staged_slot_;
 };
 
 // The refusal of a change whose result would not be finite or lie beyond the reach: the range

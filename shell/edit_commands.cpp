@@ -175,6 +175,8 @@ void PlaceNew(uint16_t id, View* view) {
     }
     SnapshotLetGo(&undo_before);
     DocumentKeepEnd(&kept);
+    // The paste is the last drawing action: BkSp takes it back whole.
+    ToolState.ConstructionCheckpoint = (uint16_t)first;
   }
   // Objects handed over whole that would not be finite in the view stay where they came.
   ExtentsCompute(0, 0, 1, &PrintParameters, 0);
@@ -325,6 +327,7 @@ void Duplicate(View* view) {
   // Copies that do not fit, records or labels, are refused whole with one message: nothing is
   // added, the selection and the saved selection stay, and no move mode starts.
   if (!SelectionDuplicate()) return;
+  ToolState.ConstructionCheckpoint = (uint16_t)first;   // BkSp takes the copies back whole
   // The copies carry their originals' flags: the selection saved after copying is the one the
   // originals had.
   Activate(nullptr, view, 0, ActivateSaveSelection, 0);
@@ -353,9 +356,10 @@ void ParametersApplyCommand() {
   if (r <= 0) return;
   HeldUndo undo = {};
   UndoPointTentative(&undo);
-  ParametersApply(&CommandSelection, 1);
-  FDirtySet(1);
-  DrawingRedraw(1);
+  if (ParametersApply(&CommandSelection, 1)) {
+    FDirtySet(1);
+    DrawingRedraw(1);
+  }
   UndoPointSettle(&undo);
 }
 
@@ -442,6 +446,11 @@ void SelectionReorder(int to_front) {
   if (!changed) return;
   std::vector<ObjectRecord> copy(&Rec(1), &Rec(1) + count);
   for (int n = 0; n < count; ++n) Rec(n + 1) = copy[order[(size_t)n] - 1];
+  // BkSp takes back the records from the checkpoint on: once the last drawing action's records
+  // no longer end the drawing, it takes back nothing.
+  uint16_t& checkpoint = ToolState.ConstructionCheckpoint;
+  for (int i = checkpoint; checkpoint && i <= count; ++i)
+    if (new_index[i] < checkpoint) checkpoint = (uint16_t)(count + 1);
   auto renumber = [&](uint16_t& ref) {
     if (ref >= 1 && ref <= count) ref = new_index[ref];
   };
@@ -492,6 +501,7 @@ void EditCommand(HWND, uint16_t id, WPARAM, LPARAM, View* view) {
     case CmdAromaticCircle:
       EndPendingModes(PendingAll);
       if (AromaticCircleInsert(view) == 1) {
+        ToolState.ConstructionCheckpoint = ObjectBuffer.Count;   // BkSp takes the circle back
         ElementRegions(ObjectBuffer.Count, view);
         FDirtySet(1);
       }

@@ -160,9 +160,10 @@ void FontParametersDialog(HWND owner) {
       case FontExitApply:
         FontParametersFaceIndexDerive(&FontParameters);
         ParamGroupsSelect(&WorkSelection, "0001");
-        ParametersApply(&WorkSelection, 1);
-        DrawingRedraw(1);
-        s.Applied = 1;
+        if (ParametersApply(&WorkSelection, 1)) {
+          DrawingRedraw(1);
+          s.Applied = 1;
+        }
         break;
       case FontExitOk:
         FontParametersFaceIndexDerive(&FontParameters);

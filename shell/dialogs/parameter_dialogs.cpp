@@ -156,9 +156,9 @@ void GraphicApply() {
   GraphicParameters = GraphicParamsWork;
   ParamGroupsSelect(&WorkSelection, "1100");
   BuffersLock();
-  ParametersApply(&WorkSelection, 1);
+  const bool applied = ParametersApply(&WorkSelection, 1);
   GraphicParameters = kept;
-  DrawingRedraw(1);
+  if (applied) DrawingRedraw(1);
 }
 
 void GraphicExtract(HWND dialog) {
@@ -298,8 +298,7 @@ void BondApply(HWND dialog) {
   std::memcpy(BondValues(&BondParameters), BondParamsWork, sizeof BondParamsWork);
   ParamGroupsSelect(&WorkSelection, "0010");
   BuffersLock();
-  ParametersApply(&WorkSelection, 1);
-  DrawingRedraw(1);
+  if (ParametersApply(&WorkSelection, 1)) DrawingRedraw(1);
   BondParameters = kept;
 }
 

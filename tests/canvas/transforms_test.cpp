@@ -552,3 +552,29 @@ TEST_F(MirrorTest, DegeneratePlanesLeaveTheAtomsAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every record of the moving set is written by the step, the last one too: two texts selected
+// alone (a moving set without bonds, whose last copy is a text), the second of them the last
+// record of the drawing, both move with the drag.
+TEST_F(TransformTest, ADragMovesTheLastRecordOfTheMovingSetToo) {
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags &= (uint16_t)~FlagSelected;
+  int texts[2];
+  for (int k = 0; k < 2; ++k) {
+    texts[k] = MolRecordAdd(ObjText);
+    Rec(texts[k]).Text.OriginX = 70.0f + 10 * k, Rec(texts[k]).Text.OriginY = 60;
+    Rec(texts[k]).ObjectFlags |= FlagSelected;
+  }
+  ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
+  ASSERT_EQ(texts[1], ObjectBuffer.Count);
+  Enter(1);
+  Drag(45, 50, 55, 45);
+  EXPECT_FLOAT_EQ(40, X(a1)) << "not selected";
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_FLOAT_EQ(80.0f + 10 * k, Rec(texts[k]).Text.OriginX) << k;
+    EXPECT_FLOAT_EQ(55, Rec(texts[k]).Text.OriginY) << k;
+  }
+}
+
+}  // namespace

@@ -157,3 +157,30 @@ TEST_F(RecordsKeptTest, AChangeThatTalliesEachKeptRecordItselfIsTakenBackWholeWh
 }
 
 }  // namespace
+
+namespace {
+
+// A staged change hands out one copy a record, valid for the whole step: the copy of the first
+// record taken is written through after a thousand records more were taken, and a record taken
+// twice is one copy that both takings alter and Commit writes once, in the order first taken.
+TEST_F(RecordsKeptTest, AStagedCopyStaysValidForTheStepAndARecordTakenTwiceIsOneCopy) {
+  for (int k = 0; k < 1000; ++k) MolAtom(1.0f * k, 0);
+  RecordsChange staged(RecordsChange::Staged);
+  ObjectRecord& first = staged.Alter(1);
+  for (int i = 2; i <= ObjectBuffer.Count; ++i) staged.Alter((uint16_t)i).Atom.OriginY = 5;
+  first.Atom.OriginY = 7;
+  ObjectRecord& again = staged.Alter(1);
+  EXPECT_EQ(&again, &first);
+  again.Atom.OriginX += 3;
+  EXPECT_EQ(Rec(1).Atom.OriginY, 0) << "the drawing stays as it is until Commit";
+  ASSERT_TRUE(staged.Holds());
+  std::vector<uint16_t> written;
+  staged.Commit([&](uint16_t i) { written.push_back(i); });
+  EXPECT_EQ(Rec(1).Atom.OriginX, 3);
+  EXPECT_EQ(Rec(1).Atom.OriginY, 7);
+  EXPECT_EQ(Rec(1000).Atom.OriginY, 5);
+  ASSERT_EQ(written.size(), 1000u);
+  for (size_t k = 0; k < written.size(); ++k) EXPECT_EQ(written[k], k + 1) << k;
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "files/drawing_stream.h"
 #include "files/file_dialog_state.h"
 #include "files/paths.h"
+#include "files/selection_from_path.h"
 #include "files/snapshots.h"
 #include "core/memory.h"
 #include "model/groups.h"
@@ -174,4 +175,12 @@ void FrameSessionTest::TearDown() {
   FileDialogAnswer = CancelFileDialog;
   BuffersUnlock();
   FrameTest::TearDown();
+}
+
+std::string NextDialogPath;
+int AnswerNextPath(int, const char*) {
+  if (NextDialogPath.empty() || !FileSelectionSet(NextDialogPath.c_str(), nullptr)) return 0;
+  NextDialogPath.clear();
+  FileSelection.InsertIntoDrawing = 0;
+  return 1;
 }

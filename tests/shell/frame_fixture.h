@@ -49,3 +49,8 @@ class FrameSessionTest : public FrameTest {
   void Key(int key, bool ctrl = false, bool shift = false, bool alt = false);
   TempFolder folder_;
 };
+
+// A file dialog of a session answered with the path NextDialogPath names (Einfügen off), once: the
+// path is used up; without one the dialog is cancelled. For SessionStart(AnswerNextPath).
+extern std::string NextDialogPath;
+int AnswerNextPath(int save, const char* kind);

@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# Every write of a drawing record's places and sizes (the numbers the drawing's reach holds: its
+# matrix, origin, lengths, radius, depth, head sizes, bond widths and curve points) goes through
+# a RecordsChange: the step takes the record by Alter and writes the record handed out. A write
+# through Rec(...) itself, or through a reference or pointer bound to Rec(...), is a write that no
+# change kept: such writes stand only in the functions that tests/record_writes.txt names, each
+# with its number of them and the reason why no change is needed there (records built past the
+# count, the readers, the helpers that write by a record's number for callers that took it first).
+# A function not named there, or one with more such writes than it names, fails the check with its
+# lines: take the record through Alter instead, or, where no change can apply, name the function in
+# the list with its reason.
+#   tests/check_record_writes.sh [checkout]
+set -u
+top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+cd "$top" || exit 2
+python3 - "$top" "${2:-}" <<'EOF'
+import os, re, sys
+
+top = sys.argv[1]
+FIELDS = (r"(?:Matrix|OriginX|OriginY|Length|Z|Radius|HeadWidth|HeadLength|ShaftWidth|FrameWidth|"
+          r"FrameHeight|BondWidth1|BondWidth2|PointX|PointY)")
+REC = r"Rec\((?:[^()]|\([^()]*\))*\)"
+MEMBER = r"(?:\s*(?:\.|->)\s*\w+)*?\s*(?:\.|->)\s*" + FIELDS + r"\b(?:\s*\[[^\]]*\])?"
+ASSIGN = r"\s*(?:[-+*/]?=(?!=)|\+\+|--)"
+WRITE = re.compile(r"(?P<base>" + REC + r"|(?<![\w.>])\w+)" + MEMBER + ASSIGN)
+ADDRESS = re.compile(r"(?<![&\w])&\s*(?P<base>" + REC + r"|\w+)" + MEMBER)
+WHOLE = re.compile(r"(?P<base>" + REC + r")\s*=(?!=)|\bmem(?:cpy|move|set)\s*\(\s*&(?P<base2>" + REC + ")")
+# A reference or pointer bound to a record of the drawing.
+# (A binding whose initialiser reaches Rec(...) anywhere, a choice between a change's copy and the
+# record itself too, binds the record.)
+BOUND = re.compile(r"(?<!const )(?:ObjectRecord|auto)\s*([&*])\s*(\w+)\s*=([^;]*);")
+
+def stripped(text):
+    """The text with comments, strings and characters blanked (lengths and lines kept)."""
+    out, i, n = [], 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith("//", i):
+            j = text.find("\n", i)
+            j = n if j < 0 else j
+            out.append(" " * (j - i)); i = j
+        elif text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            out.append(re.sub(r"[^\n]", " ", text[i:j])); i = j
+        elif c in "\"'":
+            j = i + 1
+            while j < n and text[j] != c:
+                j += 2 if text[j] == "\\" else 1
+            out.append(c + " " * (j - i - 1) + (c if j < n else "")); i = j + 1
+        else:
+            out.append(c); i += 1
+    return "".join(out)
+
+def functions(text):
+    """(start, end, name) of every function body at namespace or class scope."""
+    found, stack, last = [], [], 0
+    for m in re.finditer(r"[{};]", text):
+        c, at = m.group(), m.start()
+        if c == "{":
+            head = text[last:at]
+            scope = all(kind == "scope" for kind, _, _ in stack)
+            if not scope:
+                stack.append(("inner", at, None))
+            elif re.search(r"\b(namespace|class|struct|union|enum)\b|extern\s*\"", head) and "(" not in head:
+                stack.append(("scope", at, None))
+            elif "(" in head and "=" not in head.split("(")[0]:
+                name = re.findall(r"([\w:~]+)\s*\(", head)
+                stack.append(("function", at, name[0] if name else "?"))
+            else:
+                stack.append(("inner" if ")" in head else "scope", at, None))
+        elif c == "}":
+            if stack:
+                kind, start, name = stack.pop()
+                if kind == "function":
+                    found.append((start, at, name))
+        last = at + 1
+    return found
+
+def split_args(text, at):
+    """The arguments of the call whose '(' is at text[at], as (offset, text) pairs."""
+    args, depth, begin = [], 0, at + 1
+    for i in range(at, len(text)):
+        c = text[i]
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+            if depth == 0:
+                args.append((begin, text[begin:i]))
+                return args
+        elif c == "," and depth == 1:
+            args.append((begin, text[begin:i]))
+            begin = i + 1
+    return args
+
+sources = []
+for folder in ("core", "model", "render", "files", "canvas", "shell"):
+    for root, _, files in os.walk(os.path.join(top, folder)):
+        for f in sorted(files):
+            if f.endswith((".cpp", ".h")):
+                path = os.path.join(root, f)
+                sources.append((os.path.relpath(path, top), stripped(open(path, encoding="latin-1").read())))
+
+# The functions (and lambdas bound to a name) that take a record to write: a parameter that is an
+# ObjectRecord reference or pointer, not const. A call that hands one a record of the drawing
+# writes it.
+writers = set()
+for _, text in sources:
+    for m in re.finditer(r"\b(\w+)\s*(?:=\s*\[[^\]]*\]\s*)?\(([^()]*)\)\s*(?:const\s*)?(?:->\s*[\w:&*<> ]+)?\{", text):
+        if re.search(r"(?<!const )\bObjectRecord\s*[&*]", m.group(2)):
+            writers.add(m.group(1))
+writers -= {"if", "for", "while", "switch", "return", "sizeof"}
+CALL = re.compile(r"(?<![\w.>:])(" + "|".join(sorted(writers)) + r")\s*\(") if writers else None
+
+counted = {}
+lines_of = {}
+for rel, text in sources:
+            for start, end, name in functions(text):
+                body = text[start:end]
+                bindings = [(m.start(), m.group(2), "Rec(" in m.group(3)) for m in BOUND.finditer(body)]
+                def unguarded(base, at):
+                    if base.startswith("Rec("):
+                        return True
+                    bound = [b for b in bindings if b[1] == base and b[0] < at]
+                    return bool(bound) and bound[-1][2]
+                hits = []
+                for pattern in (WRITE, ADDRESS):
+                    for m in pattern.finditer(body):
+                        if unguarded(m.group("base"), m.start()):
+                            hits.append(m.start())
+                for m in WHOLE.finditer(body):
+                    hits.append(m.start())
+                for m in CALL.finditer(body) if CALL else ():
+                    for at, arg in split_args(body, m.end() - 1):
+                        arg = arg.strip()
+                        if arg.startswith("&"):
+                            arg = arg[1:].strip()
+                        if re.fullmatch(REC, arg) or (re.fullmatch(r"\w+", arg) and unguarded(arg, m.start())):
+                            hits.append(m.start())
+                if not hits:
+                    continue
+                key = (rel, name)
+                counted[key] = counted.get(key, 0) + len(hits)
+                for h in sorted(set(hits)):
+                    line = text.count("\n", 0, start + h) + 1
+                    lines_of.setdefault(key, []).append(line)
+
+listed = {}
+list_path = os.path.join(top, "tests", "record_writes.txt")
+for raw in open(list_path, encoding="utf-8"):
+    line = raw.split("#", 1)[0].split()
+    if len(line) == 3:
+        listed[(line[0], line[1])] = int(line[2])
+
+fail = False
+for key in sorted(counted):
+    if counted[key] > listed.get(key, 0):
+        fail = True
+        rel, name = key
+        where = ", ".join(str(n) for n in lines_of[key])
+        print(f"{rel}: {name}: {counted[key]} write(s) of a record's places or sizes outside a RecordsChange "
+              f"(tests/record_writes.txt names {listed.get(key, 0)}): lines {where}")
+if "--list" in sys.argv:
+    for key in sorted(counted):
+        print(key[0], key[1], counted[key])
+sys.exit(1 if fail else 0)
+EOF

@@ -24,7 +24,7 @@ corpus = os.path.join(here, "..", "..", "..", "bench", "corpus", "ligands")
 LIGANDS = ["1qpb_pym.sdf", "3dne_ll1.sdf", "1i80_imr.sdf"]
 # Import dialog rows, and the Open Babel format of each.
 ROWS = {"sdf": (0, "sdf"), "mol": (0, "mol"), "hin": (1, "hin"), "alc": (3, "alc"), "ml2": (5, "mol2"),
-        "tst": (6, None)}
+        "syb": (4, None), "tst": (6, None)}
 
 files = []   # (name, producer)
 
@@ -195,6 +195,23 @@ for i, (a, b, t) in enumerate(ETHANOL_BONDS, 1):
     alc += "%5d %5d %5d  SINGLE\n" % (i, a, b)
 write("alchemy_ctrl_z.alc", alc + "\n\n\x1a", "hand")
 
+# SYBYL MOL (no toolkit reads it): a Ctrl+Z and blank lines after the molecule, and an x one
+# character wider than its nine columns.
+def sybyl(atoms, bonds, wide_x=None):
+    text = "%4d MOL          ethanol\n" % len(atoms)
+    for i, (x, y, z, sym) in enumerate(atoms, 1):
+        field = "%10.4f" % wide_x if wide_x is not None and i == len(atoms) else "%9.4f" % x
+        text += "%4d%4d%s%9.4f%9.4f%s\n" % (i, {"C": 3, "O": 9}[sym], field, y, z, sym)
+    text += "%4d MOL\n" % len(bonds)
+    for i, (a, b, t) in enumerate(bonds, 1):
+        text += "%4d%4d%4d            %d\n" % (i, a, b, t)
+    return text
+
+
+write("sybyl_ctrl_z.syb", sybyl(ETHANOL_ATOMS, ETHANOL_BONDS) + "\n\n\x1a", "hand")
+write("sybyl_wide_x.syb", sybyl(ETHANOL_ATOMS, ETHANOL_BONDS, -1535.5894), "hand")
+write("ctrl_z.mol", ethanol + "\x1a", "hand")
+
 # TEST descriptions (the program's own kind; no toolkit reads it).
 write("test_indented.tst",
       "COMPOUND;\r\n  ATOM 1 0 0 \"C\";\r\n  ATOM 2 36 0 \"C\";\r\n  ATOM 3 54 30 \"O\";\r\n"
@@ -280,10 +297,10 @@ HEAD = """\
 # which writes the program's columns of every line (and the mark) from what this build reads.
 #
 # Columns: file, producer (obabel, rdkit or hand), format row (0 MOLfile/SD, 1 HyperChem,
-# 3 Alchemy, 5 MOL2, 6 TEST), what Open Babel and RDKit read (molecules as connected pieces /
-# atoms / bonds; "-" no reader of that format), what the program reads (the same counts), the
-# messages it gave, a digest of the drawing and the messages' texts, and "more" where a toolkit
-# reads more than the program does today ("=" where neither does).
+# 3 Alchemy, 4 SYBYL MOL, 5 MOL2, 6 TEST), what Open Babel and RDKit read (molecules as connected
+# pieces / atoms / bonds; "-" no reader of that format), what the program reads (the same
+# counts), the messages it gave, a digest of the drawing and the messages' texts, and "more" where
+# a toolkit reads more than the program does today ("=" where neither does).
 """
 
 index = os.path.join(here, "index.txt")

@@ -498,8 +498,8 @@ int StatementRun(const char* s, const char* text) {
     return 0;
   }
   if (StatementKnown(s)) return 0;   // RING, BEGIN, END and the empty statement
-  // A statement that begins with no keyword (a misspelt one, or one led by a character that is no
-  // blank) is damage: what it meant is not known, so the molecule it stands in, the atoms and bonds
+  // A statement that begins with no keyword (a misspelt one, or one led by a letter, digit or sign
+  // that no keyword begins with) is damage: what it meant is not known, so the molecule it stands in, the atoms and bonds
   // right before and after it, is left out.
   R.StatementDamaged = true;
   if (!R.MoleculeDamaged) MoleculeLeaveOut();
@@ -575,8 +575,10 @@ int ImportStatementRead(char* destination) {
         continue;
       }
       c = ' ';
-    } else if ((Control(c) || c == ' ') && !n) {
-      continue;   // so are blanks there: the indent of a line, a blank after the last ";"
+    } else if ((Control(c) || c == ' ' || (unsigned char)c > 0x7F) && !n) {
+      // So are blanks there (the indent of a line, a blank after the last ";") and bytes above
+      // 0x7F, which no keyword begins with: a no-break space, a byte-order mark.
+      continue;
     }
     if (n < ExchangeLineSize - 1) destination[n++] = c;
     else StatementCut = true;

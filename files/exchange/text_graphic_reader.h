@@ -13,7 +13,7 @@
 int ImportTest();
 // One statement up to and with its ";" outside double quotes into destination (at least 256
 // bytes; a longer statement is cut at 255 characters, and marked so): tabs as blanks; control
-// characters and blanks before its first character and NULs dropped; a line end a blank, or
+// characters, blanks and bytes above 0x7F before its first character and NULs dropped; a line end a blank, or
 // dropped within the quotes; other control characters kept. A line that ends with a ";" inside
 // the quotes ends the statement there (a quote lost its pair: marked so). 0, or -1 when the source
 // ends first (destination holds what was read).

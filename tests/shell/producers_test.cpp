@@ -1,7 +1,7 @@
 // The producers' files (tests/shell/producers): what Open Babel's and RDKit's writers make of
 // ligands of the corpus, and hand-made files of the conventions other writers use, each brought in
 // with Importieren in its format. index.txt pins what each brings today (molecules, atoms, bonds,
-// the messages, a digest of the drawing and the messages); a reader that refuses or changes any of
+// the messages, a digest of the drawing's atoms, bonds and texts and of the messages); a reader that refuses or changes any of
 // them fails here. With QV_PRODUCERS_WRITE set the program's columns are written anew instead.
 #include <windows.h>
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 #include "core/command_ids.h"
+#include "model/object_buffer.h"
 #include "tests/shell/molecule_import_fixture.h"
 
 namespace {
@@ -50,8 +51,19 @@ std::string Counts(const Drawn& d) {
   return std::to_string(pieces.size()) + "/" + std::to_string(d.Atoms.size()) + "/" + std::to_string(d.Bonds.size());
 }
 
+// The labels of the drawing's texts, in order (what a TEST description brings besides molecules).
+std::vector<std::string> Texts() {
+  std::vector<std::string> texts;
+  BuffersLock();
+  for (int i = 1; i <= ObjectBuffer.Count; ++i)
+    if (IsLive(Rec(i)) && Rec(i).Type == ObjText) texts.push_back(RecLabel(Rec(i)));
+  BuffersUnlock();
+  return texts;
+}
+
 std::string Digest(const Drawn& d, const std::vector<std::string>& said) {
   uint64_t h = 1469598103934665603ull;
+  for (const std::string& t : Texts()) h = Fnv(t.c_str(), t.size() + 1, h);
   for (const DrawnAtom& a : d.Atoms) {
     h = Fnv(a.Label.c_str(), a.Label.size() + 1, h);
     const float place[3] = {a.X, a.Y, a.Z};

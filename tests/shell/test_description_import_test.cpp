@@ -79,9 +79,7 @@ TEST_F(TestDescriptionImportTest, ADamagedNumberLeavesItsMoleculeOutWholeAndTheO
       {"a misspelt statement among the atoms", "ATOM 2 36 144 \"C\";", "ATMO 3 72 144 \"O\";ATOM 4 72 160 \"N\";",
        "BOND 1 2;BOND 2 4;"},
       {"a misspelt statement after the bonds", "ATOM 2 36 144 \"C\";", "ATOM 3 72 144 \"O\";", "BOND 1 2;BOND 2 3;RIGN;"},
-      {"a byte above 0x7F right after a statement's ;", "ATOM 2 36 144 \"C\";\xa0" "ATOM 3 72 144 \"O\";", "",
-       "BOND 1 2;BOND 2 3;"},
-      {"a no-break space in UTF-8 right after a statement's ;", "ATOM 2 36 144 \"C\";\xc2\xa0" "ATOM 3 72 144 \"O\";", "",
+      {"a letter left over right after a statement's ;", "ATOM 2 36 144 \"C\";x" "ATOM 3 72 144 \"O\";", "",
        "BOND 1 2;BOND 2 3;"},
       // Labels that are not taken whole are not cut to shorter ones.
       {"a label longer than a statement holds", "ATOM 2 36 144 \"C\";", "ATOM 3 72 144 \"O" + std::string(242, 'H') + "\";",
@@ -143,9 +141,9 @@ TEST_F(TestDescriptionImportTest, AnAtomOfAMoleculeLeftOutNamesNoAtomForLaterBon
   EXPECT_EQ(std::vector<std::string>{FormatErrorText}, Said());
 }
 
-// Statements led by blanks, tabs or line ends (indented lines, a compound written on one line, a tab
-// or a doubled ";" after a statement) come in as the same statements without them, and nothing is
-// said; so when dropped.
+// Statements led by blanks, tabs, line ends or bytes above 0x7F (indented lines, a compound written
+// on one line, a tab, a no-break space or a doubled ";" after a statement, a byte-order mark) come
+// in as the same statements without them, and nothing is said; so when dropped.
 TEST_F(TestDescriptionImportTest, StatementsLedByBlanksComeInAsWithout) {
   const std::string plain = Ethane + Label + Butane;
   Import("gut.tst", plain, RowTest);
@@ -165,6 +163,9 @@ TEST_F(TestDescriptionImportTest, StatementsLedByBlanksComeInAsWithout) {
            "BOND 2 3 doublebond 0 0 0 0 0 0 0; BOND 3 4;"},
       {"a tab right after a statement's ;",
        "COMPOUND;\tATOM 1 0 0 \"C\";\tATOM 2 36 0 \"C\";\tBOND 1 2;\t" + Label + Butane},
+      {"no-break spaces right after a statement's ;, in code page 1252 and in UTF-8",
+       "COMPOUND;\xa0" "ATOM 1 0 0 \"C\";\xc2\xa0" "ATOM 2 36 0 \"C\";\xa0" "BOND 1 2;\r\n" + Label + Butane},
+      {"a byte-order mark before the first statement", "\xef\xbb\xbf" + Ethane + Label + Butane},
       {"blank lines and a doubled ;", "\r\n\r\nCOMPOUND;;\r\nATOM 1 0 0 \"C\";\r\n\r\nATOM 2 36 0 \"C\";;\r\nBOND 1 2;\r\n\r\n" +
                                            Label + Butane},
   };

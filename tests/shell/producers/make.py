@@ -290,7 +290,7 @@ def counts_text(c):
 HEAD = """\
 # The producers' files of this folder, as the program's Importieren reads each of them today.
 # Made by make.py (/usr/bin/python3 make.py: the files and both toolkits' columns). The suite's
-# ProducersFiles test imports every file listed, with the dialog's format row, and fails when a
+# ProducersTest imports every file listed, with the dialog's format row, and fails when a
 # reader refuses or changes any of them. A change that means to alter what a file brings says so in
 # its commit and pins anew with one command:
 #   QV_PRODUCERS_WRITE=1 scripts/test.sh -R '^shell$'
@@ -299,8 +299,8 @@ HEAD = """\
 # Columns: file, producer (obabel, rdkit or hand), format row (0 MOLfile/SD, 1 HyperChem,
 # 3 Alchemy, 4 SYBYL MOL, 5 MOL2, 6 TEST), what Open Babel and RDKit read (molecules as connected
 # pieces / atoms / bonds; "-" no reader of that format), what the program reads (the same
-# counts), the messages it gave, a digest of the drawing and the messages' texts, and "more" where
-# a toolkit reads more than the program does today ("=" where neither does).
+# counts), the messages it gave, a digest of the drawing (atoms, bonds, texts) and the messages,
+# and "more" where a toolkit reads more than the program does today ("=" where neither does).
 """
 
 index = os.path.join(here, "index.txt")

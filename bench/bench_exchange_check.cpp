@@ -72,7 +72,13 @@ QV_BENCH(ExchangeCorpusCheck) {
   for (const std::string& name : names) {
     const std::string text = BenchFileText(folder + "\\" + name);
     std::string line = name;
-    line += " " + std::to_string(BenchImportMemory("MDLMol", text)) + ":" + Hex(BenchDrawingDigest());
+    // Each digest is taken after its import has run: the operands of one expression are not
+    // evaluated in a set order, so the import and the digest are steps of their own.
+    auto read = [&line](const char* format, const std::string& source) {
+      const int r = BenchImportMemory(format, source);
+      line += " " + std::to_string(r) + ":" + Hex(BenchDrawingDigest());
+    };
+    read("MDLMol", text);
     std::vector<std::string> written;
     for (const char* format : formats) {
       BenchImportMemory("MDLMol", text);
@@ -81,8 +87,7 @@ QV_BENCH(ExchangeCorpusCheck) {
       line += " " + std::to_string(r) + ":" + Hex(Digest(out.data(), out.size()));
       written.push_back(out);
     }
-    for (size_t f = 0; f < written.size(); ++f)
-      line += " " + std::to_string(BenchImportMemory(formats[f], written[f])) + ":" + Hex(BenchDrawingDigest());
+    for (size_t f = 0; f < written.size(); ++f) read(formats[f], written[f]);
     lines += line + "\n";
   }
   const double seconds = BenchNow() - t0;

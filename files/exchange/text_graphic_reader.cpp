@@ -52,6 +52,12 @@ struct TestReading {
 };
 TestReading R;
 
+// What the statement reader met in the statement it gave last: characters past what the line
+// keeps, left off; a double quote without its pair, the statement ended at the ";" that ends its
+// line.
+bool StatementCut = false;
+bool StatementQuoteUnpaired = false;
+
 Point ToFrame(float x, float y) { return {PointMm * x, -PointMm * y}; }
 
 bool StartsWith(const char* s, const char* keyword) {
@@ -120,7 +126,8 @@ int NumbersRead(const char*& at, float* values, int count) {
 }
 
 // The quoted text of the statement, its escapes applied and its marks turned into label markup;
-// false when the number of an escape is damaged. Control characters are no characters of the text.
+// false when the number of an escape is damaged, or when the text with its markup is longer than a
+// label holds (it is not cut to a shorter one). Control characters are no characters of the text.
 bool TextOfStatement(const char* statement, char* out) {
   out[0] = 0;
   const char* first = strchr(statement, '"');
@@ -138,6 +145,7 @@ bool TextOfStatement(const char* statement, char* out) {
   auto drop_one = [&] {   // the single character after an escape, usually its separating blank
     if (p < end) ++p;
   };
+  bool whole = true;
   while (p < end) {
     if (*p != '\\') {
       if (n < ExchangeLineSize - 1 && !Control(*p)) {
@@ -202,6 +210,7 @@ bool TextOfStatement(const char* statement, char* out) {
   bool sign = false;
   auto put = [&](char c) {
     if (o < ExchangeLineSize - 1) out[o++] = c;
+    else whole = false;
   };
   for (int i = 0; i < n; ++i) {
     const char c = chars[i];
@@ -222,7 +231,7 @@ bool TextOfStatement(const char* statement, char* out) {
     put(c);
   }
   out[o] = 0;
-  return true;
+  return whole;
 }
 
 // The keywords of the statements, in the order they are compared.
@@ -231,6 +240,15 @@ const char* const Keywords[] = {"FONT", "COLOR", "LINEWIDTH", "TEXT", "RECTANGLE
                                 "COMPOUND", "ATOM", "BOND", "RING", "BEGIN", "END"};
 
 bool Letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Whether a statement begins with one of the keywords (compared over the keyword's length), or
+// holds nothing but its ";" (an empty statement, as a doubled ";" leaves).
+bool StatementKnown(const char* s) {
+  if (s[0] == ';' && !s[1]) return true;
+  for (const char* k : Keywords)
+    if (StartsWith(s, k)) return true;
+  return false;
+}
 
 // Whether the quoted text of a statement holds the start of another: a ";" followed, past the
 // control characters a statement's start passes over, by a keyword that ends there. Such a text
@@ -479,7 +497,19 @@ int StatementRun(const char* s, const char* text) {
     ExchangeState.ObjectCount = Created();
     return 0;
   }
-  return 0;   // RING, BEGIN, END and anything else
+  if (StatementKnown(s)) return 0;   // RING, BEGIN, END and the empty statement
+  // A statement that begins with no keyword (a misspelt one, or one led by a letter, digit or sign
+  // that no keyword begins with) is damage: what it meant is not known, so the molecule it stands in, the atoms and bonds
+  // right before and after it, is left out.
+  R.StatementDamaged = true;
+  if (!R.MoleculeDamaged) MoleculeLeaveOut();
+  return 0;
+}
+
+// Whether a statement belongs to the molecule being read rather than ending it: an atom or a bond,
+// an empty statement, and one that begins with no keyword (left out with the molecule around it).
+bool OfMolecule(const char* s) {
+  return StartsWith(s, "ATOM") || StartsWith(s, "BOND") || !strcmp(s, ";") || !StatementKnown(s);
 }
 
 // Whether a statement holds nothing but blanks and control characters.
@@ -505,6 +535,7 @@ int DamageTold() {
 int ImportStatementRead(char* destination) {
   int n = 0;
   bool quoted = false;
+  StatementCut = StatementQuoteUnpaired = false;
   destination[0] = 0;
   for (;;) {
     char c;
@@ -529,12 +560,28 @@ int ImportStatementRead(char* destination) {
       c = got != 0 || next == '\n' ? '\n' : '\x01';
     }
     if (c == '\r' || c == '\n') {
-      if (!n || quoted) continue;
+      if (!n) continue;
+      if (quoted) {
+        // A line that ends with a ";" inside quotes ends a statement whose quote lost its pair
+        // (a label's opening or closing quote): the statement ends there, so that the quote does
+        // not take the statements of the later lines into its text.
+        int last = n;
+        while (last > 0 && destination[last - 1] == ' ') --last;
+        if (last > 0 && destination[last - 1] == ';') {
+          n = last;
+          StatementQuoteUnpaired = true;
+          break;
+        }
+        continue;
+      }
       c = ' ';
-    } else if (Control(c) && !n) {
+    } else if ((Control(c) || c == ' ' || (unsigned char)c > 0x7F) && !n) {
+      // So are blanks there (the indent of a line, a blank after the last ";") and bytes above
+      // 0x7F, which no keyword begins with: a no-break space, a byte-order mark.
       continue;
     }
     if (n < ExchangeLineSize - 1) destination[n++] = c;
+    else StatementCut = true;
     if (c == ';' && !quoted) break;
   }
   destination[n] = 0;
@@ -562,7 +609,7 @@ int ImportTest() {
       // an atom or bond takes its molecule with it. Blanks after the last statement are none.
       if (!StatementBlank(statement)) {
         R.Damaged = true;
-        if ((StartsWith(statement, "ATOM") || StartsWith(statement, "BOND")) && !R.MoleculeDamaged) MoleculeLeaveOut();
+        if (OfMolecule(statement) && !R.MoleculeDamaged) MoleculeLeaveOut();
       }
       if (R.Shape == ShapeClosed && !StartsWith(statement, "POINT")) PathClose();
       return ImportObjectsFull() ? (int)ExchangeFull : DamageTold();
@@ -570,7 +617,7 @@ int ImportTest() {
     if (ExchangeStepAborted()) return ExchangeAborted;
     // A damaged statement changes nothing of what later ones read: its escapes' size is taken back.
     const float width = ps.CharWidth, height = ps.CharHeight;
-    R.StatementDamaged = !TextOfStatement(statement, text);
+    R.StatementDamaged = !TextOfStatement(statement, text) || StatementCut || StatementQuoteUnpaired;
     // A text that took in later statements damages them too: the atoms and bonds after it, up
     // to the next other statement, are of a molecule it cut, and are left out with it.
     const bool spans = TextSpansStatements(statement);
@@ -579,7 +626,7 @@ int ImportTest() {
       PathClose();
       R.MoleculeObjects = ObjectBuffer.Count, R.MoleculeText = TextBuffer.Used;
     }
-    const bool molecule = StartsWith(statement, "ATOM") || StartsWith(statement, "BOND");
+    const bool molecule = OfMolecule(statement);
     int r = StatementRun(statement, text);
     if (R.StatementDamaged) {
       R.Damaged = true;

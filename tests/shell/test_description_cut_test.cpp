@@ -31,11 +31,12 @@ TEST_F(TestDescriptionCutTest, AStatementTheEndCutsLeavesItsMoleculeOutAndIsTold
     bool InStep = false;   // the damage ends before the file does: what follows comes in
   } cuts[] = {
       {"a last BOND without its ;", cco + "ATOM 3 72 144 \"O\";\r\nBOND 1 2;\r\nBOND 2 3\r\n"},
+      {"a last misspelt BOND without its ;", cco + "ATOM 3 72 144 \"O\";\r\nBOND 1 2;\r\nBNOD 2 3\r\n"},
       {"a last BOND cut after its keyword", cco + "ATOM 3 72 144 \"O\";\r\nBOND 1 2;\r\nBOND"},
-      {"a last ATOM whose label lost its closing quote", cco + "ATOM 3 72 144 \"O;\r\n"},
+      {"a last ATOM whose label lost its closing quote", cco + "ATOM 3 72 144 \"O;\r\n", true},
       {"a last ATOM without its ;", cco + "ATOM 3 72 144 \"O\"\r\n"},
-      {"a label that lost its opening quote, with what follows it",
-       cco + "ATOM 3 72 144 O\";\r\nBOND 1 2;\r\nBOND 2 3;\r\n" + Label + Ethane},
+      // A quote without its pair ends its statement at the ";" after it: what follows comes in.
+      {"a label that lost its opening quote, with the bonds after it", cco + "ATOM 3 72 144 O\";\r\n" + bonds, true},
       // Two quotes lost: the reading falls back into step after the second.
       {"a label that lost both its quotes", cco + "ATOM 3 72 144 O;\r\n" + bonds, true},
       {"a label's opening quote lost, then a text's closing quote",

@@ -73,6 +73,22 @@ TEST_F(TestDescriptionImportTest, ADamagedNumberLeavesItsMoleculeOutWholeAndTheO
       {"a label size beyond the reach", "ATOM 2 36 144 \"C\";", "ATOM 3 72 144 \"\\s1e7 O\";", "BOND 1 2;BOND 2 3;"},
       {"a label's offset with a control byte", "ATOM 2 36 144 \"C\";", "ATOM 3 72 144 \"O\\o1\x13" "2 H\";",
        "BOND 1 2;BOND 2 3;"},
+      // Statements whose keyword is not known: the molecule around them goes, what follows comes in.
+      {"a misspelt ATOM", "ATOM 2 36 144 \"C\";", "ATMO 3 72 144 \"O\";", "BOND 1 2;BOND 2 3;"},
+      {"a misspelt BOND", "ATOM 2 36 144 \"C\";", "ATOM 3 72 144 \"O\";", "BOND 1 2;BNOD 2 3;"},
+      {"a misspelt statement among the atoms", "ATOM 2 36 144 \"C\";", "ATMO 3 72 144 \"O\";ATOM 4 72 160 \"N\";",
+       "BOND 1 2;BOND 2 4;"},
+      {"a misspelt statement after the bonds", "ATOM 2 36 144 \"C\";", "ATOM 3 72 144 \"O\";", "BOND 1 2;BOND 2 3;RIGN;"},
+      {"a letter left over right after a statement's ;", "ATOM 2 36 144 \"C\";x" "ATOM 3 72 144 \"O\";", "",
+       "BOND 1 2;BOND 2 3;"},
+      // Labels that are not taken whole are not cut to shorter ones.
+      {"a label longer than a statement holds", "ATOM 2 36 144 \"C\";", "ATOM 3 72 144 \"O" + std::string(242, 'H') + "\";",
+       "BOND 1 2;BOND 2 3;"},
+      {"a label whose markup is longer than a label holds", "ATOM 2 36 144 \"C\";",
+       "ATOM 3 72 144 \"\\FN 0 0 C" + std::string(150, '2') + "\";", "BOND 1 2;BOND 2 3;"},
+      // A quote without its pair takes nothing after its statement along.
+      {"a label that lost its opening quote", "ATOM 2 36 144 \"C\";", "ATOM 3 72 144 O\";", "BOND 1 2;BOND 2 3;"},
+      {"a label that lost its closing quote", "ATOM 2 36 144 \"C\";", "ATOM 3 72 144 \"O;", "BOND 1 2;BOND 2 3;"},
   };
   const std::vector<std::string> told = {FormatErrorText}, silent;
   Import("gut.tst", Ethane + Label + Butane, RowTest);
@@ -125,6 +141,50 @@ TEST_F(TestDescriptionImportTest, AnAtomOfAMoleculeLeftOutNamesNoAtomForLaterBon
   EXPECT_EQ(std::vector<std::string>{FormatErrorText}, Said());
 }
 
+// Statements led by blanks, tabs, line ends or bytes above 0x7F (indented lines, a compound written
+// on one line, a tab, a no-break space or a doubled ";" after a statement, a byte-order mark) come
+// in as the same statements without them, and nothing is said; so when dropped.
+TEST_F(TestDescriptionImportTest, StatementsLedByBlanksComeInAsWithout) {
+  const std::string plain = Ethane + Label + Butane;
+  Import("gut.tst", plain, RowTest);
+  const Drawn good = Drawing();
+  ASSERT_EQ(6u, good.Atoms.size());
+  ASSERT_EQ(1u, Texts().size());
+  ASSERT_TRUE(Said().empty());
+  struct Case {
+    const char* Name;
+    std::string Text;
+  } cases[] = {
+      {"indented lines",
+       "COMPOUND;\r\n  ATOM 1 0 0 \"C\";\r\n\tATOM 2 36 0 \"C\";\r\n  \t BOND 1 2;\r\n  " + Label + Butane},
+      {"a compound on one line",
+       "COMPOUND; ATOM 1 0 0 \"C\"; ATOM 2 36 0 \"C\"; BOND 1 2;\r\n" + Label +
+           "COMPOUND; ATOM 1 0 72 \"C\"; ATOM 2 36 90 \"C\"; ATOM 3 72 72 \"C\"; ATOM 4 108 90 \"C\"; BOND 1 2; "
+           "BOND 2 3 doublebond 0 0 0 0 0 0 0; BOND 3 4;"},
+      {"a tab right after a statement's ;",
+       "COMPOUND;\tATOM 1 0 0 \"C\";\tATOM 2 36 0 \"C\";\tBOND 1 2;\t" + Label + Butane},
+      {"no-break spaces right after a statement's ;, in code page 1252 and in UTF-8",
+       "COMPOUND;\xa0" "ATOM 1 0 0 \"C\";\xc2\xa0" "ATOM 2 36 0 \"C\";\xa0" "BOND 1 2;\r\n" + Label + Butane},
+      {"a byte-order mark before the first statement", "\xef\xbb\xbf" + Ethane + Label + Butane},
+      {"blank lines and a doubled ;", "\r\n\r\nCOMPOUND;;\r\nATOM 1 0 0 \"C\";\r\n\r\nATOM 2 36 0 \"C\";;\r\nBOND 1 2;\r\n\r\n" +
+                                           Label + Butane},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Import("eingerueckt.tst", c.Text, RowTest);
+    EXPECT_TRUE(Drawing() == good);
+    ASSERT_EQ(1u, Texts().size());
+    EXPECT_EQ("Probe", Texts()[0].Label);
+    EXPECT_TRUE(Said().empty());
+    New();
+    FilesDrop(Frame, {folder_.Write("eingerueckt.tst", c.Text)}, {300, 200});
+    EXPECT_EQ(6u, Drawing().Atoms.size());
+    EXPECT_EQ(4u, Drawing().Bonds.size());
+    EXPECT_EQ(1u, Texts().size());
+    EXPECT_TRUE(Said().empty());
+  }
+}
+
 // A text or a point of a path whose number is not wholly one is left out, with one format error;
 // the statements around it come in as they stand, with the character size the damaged text's
 // escapes would have changed kept as it was. A shape whose word holds a control character starts
@@ -145,6 +205,8 @@ TEST_F(TestDescriptionImportTest, ADamagedTextOrPointIsLeftOutAndTheRestComesIn)
       {"a size with a control byte", "TEXT 0 0 \"\\s4\x13" "0 m\";"},
       {"a size after a control byte", "TEXT 0 0 \"\\s\x13" "40 m\";"},
       {"a y past the float range", "TEXT 0 1e39 \"\\s40 m\";"},
+      {"a misspelt keyword", "TXET 0 0 \"\\s40 m\";"},
+      {"a text longer than a statement holds", "TEXT 0 0 \"\\s40 " + std::string(240, 'm') + "\";"},
   };
   for (const Case& c : texts) {
     SCOPED_TRACE(c.Name);

@@ -52,14 +52,14 @@ TEST_F(TestReaderTest, StatementsOfTheDescription) {
        {ObjAtom, ObjAtom, ObjBond}, {"C", "O"}},
       {"a short BOND is single", "COMPOUND;ATOM 1 0 0 \"C\";ATOM 2 72 0 \"O\";BOND 1 2;",
        {ObjAtom, ObjAtom, ObjBond}, {"C", "O"}},
-      {"a statement led by a blank is ignored", "TEXT 0 0 \"a\"; TEXT 0 0 \"b\";\r\nTEXT 0 0 \"c\";",
-       {ObjText, ObjText}, {"a", "c"}},
+      {"statements led by a blank or an indent", "TEXT 0 0 \"a\"; TEXT 0 0 \"b\";\r\n \t TEXT 0 0 \"c\";",
+       {ObjText, ObjText, ObjText}, {"a", "b", "c"}},
       {"a semicolon inside quotes", "TEXT 0 0 \"a;b\";", {ObjText}, {"a;b"}},
       {"a semicolon before a word that a keyword begins, or before a blank and a keyword",
        "TEXT 0 0 \"a;Textbaustein; Atom\";", {ObjText}, {"a;Textbaustein; Atom"}},
       {"accepted statements without effect",
        "FONT 1 \"Arial\";COLOR 1 2 3;LINEWIDTH 2;RECTANGLE 1;BRACE;BRACKET;PARENTHESES;OVAL;ARROW 1 2;RING;BEGIN;"
-       "END;WHATEVER;",
+       "END;;",
        {}, {}},
   };
   for (const Case& c : cases) {
@@ -128,7 +128,7 @@ TEST_F(TestReaderTest, StatementsAreReadToTheirSemicolonAndCut) {
   ImportSourceMemory("  a\tb\r\n\"x;y\";z", 16);
   char line[ExchangeLineSize];
   EXPECT_EQ(0, ImportStatementRead(line));
-  EXPECT_STREQ("  a b  \"x;y\";", line);   // the line end separates as blanks
+  EXPECT_STREQ("a b  \"x;y\";", line);   // the indent passed over, the line end separating as blanks
   EXPECT_EQ(-1, ImportStatementRead(line));
   EXPECT_STREQ("z", line);
   ImportSourceClose();
@@ -143,11 +143,11 @@ TEST_F(TestReaderTest, StatementsAreReadToTheirSemicolonAndCut) {
   EXPECT_EQ(0, ImportStatementRead(line));
   EXPECT_EQ(255u, strlen(line));
   ImportSourceClose();
-  // The text of a statement longer than the line keeps is cut at the line's end.
+  // A statement longer than the line keeps is not cut to a shorter text: it is left out, and told.
   EXPECT_EQ(0, Read(long_statement));
-  EXPECT_EQ(2, ObjectBuffer.Count);
-  EXPECT_EQ(std::string(245, 'A'), Label(1));
-  EXPECT_EQ("b", Label(2));
+  EXPECT_EQ(1, ObjectBuffer.Count);
+  EXPECT_EQ("b", Label(1));
+  EXPECT_EQ(1u, BoxTexts().size());
 }
 
 // The reading stops where the buffer is full; what it read before the molecule it was in stays,

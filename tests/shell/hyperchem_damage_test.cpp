@@ -117,17 +117,22 @@ TEST_F(HyperChemDamageTest, ADeepMoleculeComesInWholeThroughTheViewItsExportWrot
 }
 
 // A view record that cannot be read would leave every molecule unturned and every depth shown:
-// nothing comes in, the drawing stays, and the format error is said once.
+// nothing comes in, a planar molecule at z = 0 neither, the drawing stays, and the format error
+// is said once.
 TEST_F(HyperChemDamageTest, AViewThatCannotBeReadLeavesEveryMoleculeOutWithOneMessage) {
-  Import("gut.hin", View + Ethane, RowHyperChem);
+  // The drawing before is none that the files could give: ethane, planar at z = 0, lies within
+  // any depth, so that only the rule for the view itself leaves it out.
+  Import("gut.hin", View + Butane, RowHyperChem);
   const Drawn before = Drawing();
-  ASSERT_EQ(2u, before.Atoms.size());
+  ASSERT_EQ(4u, before.Atoms.size());
   ASSERT_TRUE(Said().empty());
   for (const std::string& view : {std::string("view 40 0,2164502 40 15 1 0 0 0 1 0 0 0 1 0 0 -40\r\n"),
                                   std::string("view 40 0.2164502 40 15 0 1 0 -1 0 0 0 0 1\r\n"),
                                   std::string("view 40 0.2164502 40 15 0 1 0 -1 0 0 0 0 1 0 0 x40\r\n")}) {
     SCOPED_TRACE(view);
-    for (const std::string& text : {view + Ethane + Butane, Ethane + Butane + view, View + Ethane + view + Butane}) {
+    for (const std::string& text :
+         {view + Ethane + Butane, Ethane + Butane + view, View + Ethane + view + Butane, view + Ethane}) {
+      SCOPED_TRACE(text);
       Import("sicht.hin", text, RowHyperChem);
       EXPECT_TRUE(Drawing() == before);
       EXPECT_EQ(std::vector<std::string>{FormatErrorText}, Said());

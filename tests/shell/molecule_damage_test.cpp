@@ -838,13 +838,19 @@ TEST_F(MoleculeDamageTest, WhatOtherWritersPutAroundAndWithinMoleculesIsPassedOv
     }
   }
   // A TEST description saved with a mark, or with carriage returns alone: its first statement is
-  // read, a text as a compound or an atom.
+  // read, a text as a compound or an atom; a NUL or an end mark right before a line's end is none
+  // of the statement.
   const std::string compound = "COMPOUND;\r\nATOM 1 0 144 \"C\";\r\nATOM 2 36 144 \"C\";\r\nATOM 3 72 144 \"O\";\r\n"
                                "BOND 1 2;\r\nBOND 2 3;\r\n";
   const std::string atoms = compound.substr(compound.find("ATOM"));
   for (const std::string& good : {compound, atoms}) {
     for (const auto& [text, as] : std::vector<std::pair<std::string, std::string>>{
-             {mark + good, good}, {LineEnds(good, {"\r"}), good}, {mark + good + end + mark + good, good + good}}) {
+             {mark + good, good},
+             {LineEnds(good, {"\r"}), good},
+             {mark + good + end + mark + good, good + good},
+             // A statement over two lines, a NUL or an end mark before the first one's end.
+             {Replaced(good, "ATOM 2 36 144", std::string("ATOM 2 36\0\r\n144", 15)), good},
+             {Replaced(good, "ATOM 2 36 144", "ATOM 2 36\x1A\n144"), good}}) {
       SCOPED_TRACE(text);
       ImportedAsGood("mit.tst", text, as, RowTest, {});
     }

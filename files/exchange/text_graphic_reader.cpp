@@ -528,9 +528,7 @@ int ImportStatementRead(char* destination) {
     // any other control character is kept, so that the field it stands in is damaged rather than
     // joined with its neighbours. A NUL or end mark belongs to the line end only right before it
     // (or the source's end); within a line it is such a character too (a NUL as 0x01).
-    const TextByteKind kind = TextByteOf((unsigned char)c);
-    if (kind == TextByteReturn) c = '\n';
-    if (kind == TextByteHeld) {
+    if (TextByteOf((unsigned char)c) == TextByteHeld) {
       if (TextHeldEnds()) continue;
       c = '\x01';
     }

@@ -33,6 +33,7 @@ struct Block {
   std::vector<char> Seen;
   std::vector<char> Short;   // by id: the line reader cut the record's line within its neighbours
   std::vector<Neighbour> Neighbours;
+  std::vector<int> ListFirst;   // by id: where the record's pairs begin among Neighbours (-1 none)
   int Records = 0;
   bool Damaged = false;   // a record of it could not be read
   bool Opened = false, Ended = false;   // its "mol" and its "endmol" record were read
@@ -53,15 +54,29 @@ int BondCode(const char* letter) {
   }
 }
 
+// Empties a block for the next, keeping the room its lists took.
+void BlockClear(Block& b) {
+  b.Atoms.clear();
+  b.Seen.clear();
+  b.Short.clear();
+  b.Neighbours.clear();
+  b.ListFirst.clear();
+  b.Records = 0;
+  b.Damaged = b.Opened = b.Ended = false;
+}
+
+// The block being read, kept from one import to the next with the room its lists took: a file of
+// one small molecule would otherwise spend more time growing them than reading it.
+Block Reading;
+
 // The reader's molecules, those it left out as damaged, and whether one was left for the record
 // limit (it and every block after it are then not stored). Kept from one import to the next.
 std::vector<ImportMolecule> Molecules;
 std::vector<int> MoleculesLeft;
 bool MoleculesRest = false;
 
-// The pairs of ids listed at the lower id, and those listed only at the higher one where the lower
-// one's list was cut (kept from one block to the next).
-std::vector<uint64_t> PairsLower;   // each pair above its bond code
+// The pairs of ids listed only at the higher id where the lower one's list was cut (kept from one
+// block to the next).
 std::vector<uint32_t> PairsHigher;
 uint32_t PairOf(int a, int b) { return a < b ? (uint32_t)a << 16 | (uint32_t)b : (uint32_t)b << 16 | (uint32_t)a; }
 
@@ -77,40 +92,46 @@ int BlockStore(Block& b, int ordinal) {
   const int n = b.Records;
   // No id above the records, and no atom outside a block.
   bool sound = !b.Damaged && (int)b.Seen.size() == n + 1 && b.Opened && b.Ended;
-  std::vector<uint64_t>& lower = PairsLower;
   std::vector<uint32_t>& higher = PairsHigher;
-  lower.clear();
   higher.clear();
+  int lower = 0;   // pairs listed at the lower id
   for (const Neighbour& e : b.Neighbours) {
     sound = sound && e.Other >= 1 && e.Other <= n;
-    if (e.Own < e.Other) lower.push_back((uint64_t)PairOf(e.Own, e.Other) << 8 | (uint64_t)e.Code);
+    lower += e.Own < e.Other;
   }
-  std::sort(lower.begin(), lower.end());
+  // A pair listed at the higher id is looked for in the lower id's own list (a few pairs).
   for (const Neighbour& e : b.Neighbours) {
     if (e.Own <= e.Other || !sound) continue;
-    const uint64_t pair = PairOf(e.Own, e.Other);
-    const auto at = std::lower_bound(lower.begin(), lower.end(), pair << 8);
-    if (at != lower.end() && *at >> 8 == pair) {
-      if ((*at & 0xFF) != (uint64_t)e.Code) sound = false;
-    } else if (b.Short[e.Other]) higher.push_back((uint32_t)pair);
+    const int first = b.ListFirst[e.Other];
+    const Neighbour* listed = nullptr;
+    for (int k = first; k >= 0 && k < (int)b.Neighbours.size() && b.Neighbours[k].Own == e.Other; ++k)
+      if (b.Neighbours[k].Other == e.Own) {
+        listed = &b.Neighbours[k];
+        break;
+      }
+    if (listed) {
+      if (listed->Code != e.Code) sound = false;
+    } else if (b.Short[e.Other]) {
+      higher.push_back(PairOf(e.Own, e.Other));
+    }
   }
   std::sort(higher.begin(), higher.end());
   higher.erase(std::unique(higher.begin(), higher.end()), higher.end());
-  const int bonds = (int)(lower.size() + higher.size());
+  const int bonds = lower + (int)higher.size();
   if ((!n && !b.Damaged) || MoleculesRest) {
-    b = Block{};
+    BlockClear(b);
     return ExchangeOk;
   }
   if (!sound) {
     MoleculesLeft.push_back(ordinal);
-    b = Block{};
+    BlockClear(b);
     return ExchangeOk;
   }
   const int base = s.AtomCount;
   // A molecule that would take the drawing past its record limit is left, with the rest.
   if (!Molecules.empty() && (int64_t)ObjectBuffer.Count + base + n + s.BondCount + bonds + 2 > ObjBufMaxRequest) {
     MoleculesRest = true;
-    b = Block{};
+    BlockClear(b);
     return ExchangeOk;
   }
   if (n > ExchangeRowLimit - base) return ExchangeNoMemory;
@@ -132,7 +153,7 @@ int BlockStore(Block& b, int ordinal) {
     bond.Atom2 = (uint16_t)(base + std::max(e.Own, e.Other));
     bond.Type = e.Code;
   }
-  b = Block{};
+  BlockClear(b);
   return ExchangeOk;
 }
 
@@ -153,6 +174,7 @@ int AtomRecord(const char* line, Block& b) {
     b.Seen.resize(id + 1, 0);
     b.Short.resize(id + 1, 0);
     b.Atoms.resize(id + 1);
+    b.ListFirst.resize(id + 1, -1);
   }
   if (b.Seen[id]) return ExchangeFormatError;
   b.Seen[id] = 1;
@@ -167,6 +189,7 @@ int AtomRecord(const char* line, Block& b) {
   // The count is the list's: a record that lists fewer or more pairs is damaged. Only a line the
   // line reader cut may end within its list; it keeps the whole pairs it lists.
   const bool cut = TextLength(line) >= LineKept;
+  b.ListFirst[id] = (int)b.Neighbours.size();
   for (int e = 0; e < k; ++e) {
     int other = 0;
     char letter[8] = "";
@@ -235,7 +258,8 @@ int ImportHyperChem() {
   float view[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
   s.ZKeepMin = -FloatMax;
   s.ZKeepMax = FloatMax;
-  Block block;
+  Block& block = Reading;
+  BlockClear(block);
   int records = 0, ordinal = 0;
   bool view_damaged = false;   // the last view record could not be read
   Molecules.clear();

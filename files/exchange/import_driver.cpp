@@ -12,6 +12,7 @@
 #include "files/exchange/exchange_formats.h"
 #include "files/exchange/exchange_tables.h"
 #include "files/exchange/hpgl_reader.h"
+#include "files/exchange/text_start.h"
 #include "files/progress.h"
 #include "model/object_buffer.h"
 #include "model/record_finite.h"
@@ -203,19 +204,14 @@ size_t ImportTokenLength() { return TokenLength; }
 
 int ImportTokenRead(char* line) {
   SourceState& s = Source;
-  // A byte-order mark (UTF-8's, as other programs save a text with) before the first line is no
-  // part of it.
-  if (s.Position == 0) {
-    char mark[3] = {0, 0, 0};
-    int got = 0;
-    while (got < 3 && ImportCharGet(&mark[got]) == 0) ++got;
-    s.Position = got == 3 && mark[0] == '\xEF' && mark[1] == '\xBB' && mark[2] == '\xBF' ? 3 : 0;
-  }
   int stored = 0;
   size_t count = 0;   // characters taken so far
-  // Carriage returns and NULs read but not yet stored: the line's end when a line feed or the
-  // source's end follows them, else bytes of the line.
+  // Carriage returns, NULs and end marks read but not yet stored: the line's end when a line feed
+  // or the source's end follows them, else bytes of the line; a carriage return among them ends
+  // the line there when no line feed follows (returned: its place in the source).
   int pending = 0;
+  size_t returned = SIZE_MAX;
+  bool start = true;   // nothing of the line read yet
   line[0] = 0;
   for (;;) {
     // The characters at hand: the rest of the memory block, or of the file's block.
@@ -236,13 +232,16 @@ int ImportTokenRead(char* line) {
       --s.Position;
       continue;
     }
+    if (start) {
+      start = false;
+      if (TextStartByte((unsigned char)run[0]) && TextStartPass()) continue;
+    }
     // A line longer than the buffer keeps its first 253 characters; the rest is passed over.
     // Printable characters are the rule and take one test; the others end the line or the text,
-    // or become a blank (a tab); carriage returns and a file's NULs right before the line's end
-    // are left out (a line end's carriage return, a file padded with NULs). Any other control
-    // character is kept, and so is a carriage return or NUL within the line (a NUL as 0x01, which
-    // ends no text), so that a field it falls into is read as damaged and two digits around it
-    // are not read as one number.
+    // become a blank (a tab) or are held back (what may be part of the line's end). Any other
+    // control character is kept, and so is a NUL or end mark within the line (a NUL as 0x01,
+    // which ends no text), so that a field it falls into is read as damaged and two digits around
+    // it are not read as one number.
     size_t k = 0;
     // Sixteen characters at a time while the line has room for them: those before the first byte
     // below 32 or 127 among them are taken at once, and that byte goes to the loops below (the
@@ -271,13 +270,21 @@ int ImportTokenRead(char* line) {
     }
     for (; k < n; ++k) {
       const unsigned char u = (unsigned char)run[k];
-      if (u >= 32 && u != 127) {
+      const TextByteKind kind = TextByteOf(u);
+      if (kind == TextByteLine && returned != SIZE_MAX) {
+        // A carriage return without a line feed after it ended the line.
+        s.Position = returned + 1;
+        line[stored] = 0;
+        TokenLength = (size_t)stored;
+        return 0;
+      }
+      if (kind == TextByteLine) {
         for (; pending; --pending)   // what was held back stands within the line
           if (stored < 253) line[stored++] = '\x01';
-        if (stored < 253) line[stored++] = (char)u;
+        if (stored < 253) line[stored++] = u == '\t' ? ' ' : (char)u;
         continue;
       }
-      if (u == '\n') {
+      if (kind == TextByteFeed) {
         s.Position += k + 1;
         line[stored] = 0;
         TokenLength = (size_t)stored;
@@ -289,13 +296,8 @@ int ImportTokenRead(char* line) {
         TokenLength = (size_t)stored;
         return count + k ? 0 : -1;
       }
-      if (u == '\r' || u == 0) {
-        ++pending;
-        continue;
-      }
-      for (; pending; --pending)
-        if (stored < 253) line[stored++] = '\x01';
-      if (stored < 253) line[stored++] = u == '\t' ? ' ' : (char)u;
+      if (kind == TextByteReturn && returned == SIZE_MAX) returned = s.Position + k;
+      ++pending;
     }
     count += n;
     s.Position += n;

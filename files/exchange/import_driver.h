@@ -35,11 +35,11 @@ int ImportCharGet(char* c);
 // n = 0 stays, 1 one forward, -1 one back (never before the start), -2 back to the start: 0;
 // 1 when the file cannot be positioned; -2 for any other n.
 int ImportSeek(int n);
-// Reads the next line into line (at least 255 bytes): a byte-order mark before the first line
-// passed over, tabs as blanks, carriage returns and NULs right before the line's end dropped, any
-// other control character kept where it stands (a NUL as 0x01), at most 253 characters kept
-// (the rest of a longer line is skipped). 0 for a line, also a last one without a line end; -1
-// at the end of the source.
+// Reads the next line into line (at least 255 bytes): its end, the marks at its start and the
+// bytes held back before its end as text_start.h says, tabs as blanks, any other control
+// character kept where it stands (a NUL as 0x01), at most 253 characters kept (the rest of a
+// longer line is skipped). 0 for a line, also a last one without a line end; -1 at the end of the
+// source.
 int ImportTokenRead(char* line);
 // The length of the line the last ImportTokenRead gave (0 at the end of the source).
 size_t ImportTokenLength();

@@ -25,22 +25,110 @@ bool NumberLike(const char* type) {
   return (type[0] >= '0' && type[0] <= '9') || type[0] == '-' || type[0] == '+' || type[0] == '.';
 }
 
-// A section line, in any letter case; trailing blanks are no part of it.
-bool SectionIs(const char* line, const char* name) {
-  // Most lines are no section line: their first character tells (letters of either case agree
-  // in the bit 0x20 sets, so this passes every line the comparison could take).
-  if ((line[0] | 0x20) != (name[0] | 0x20)) return false;
-  size_t n = strlen(line);
-  while (n && line[n - 1] == ' ') --n;
-  return n == strlen(name) && _strnicmp(line, name, n) == 0;
+// The kinds of line the reader tells apart: a section line it reads, another section line, a
+// molecule's section line that is damaged (a blank before it, a letter lost, added or changed: the
+// molecule it begins is damaged, not passed over) and any other line.
+enum LineKind { LineOther = 0, LineMolecule, LineAtom, LineBond, LineSection, LineMoleculeDamaged };
+
+// Whether the length characters at text are name, in any letter case.
+bool NameIs(const char* text, size_t length, const char* name) {
+  return length == strlen(name) && _strnicmp(text, name, length) == 0;
 }
 
-// Reads lines up to the section line name, or up to stop when stop is given: 1 for name, 2 for
-// stop, 0 at the end of the source.
-int SectionFind(char* line, const char* name, const char* stop = nullptr) {
+// Whether the length characters at text are name with one letter lost, added or changed, in any
+// letter case.
+bool NameNear(const char* text, size_t length, const char* name) {
+  const size_t n = strlen(name);
+  if (length + 1 < n || length > n + 1) return false;
+  size_t i = 0;
+  while (i < length && i < n && (text[i] | 0x20) == (name[i] | 0x20)) ++i;
+  const char* t = text + i;
+  const char* m = name + i;
+  const size_t tl = length - i, ml = n - i;
+  if (tl == ml) return tl && NameIs(t + 1, tl - 1, m + 1);
+  return tl > ml ? NameIs(t + 1, tl - 1, m) : NameIs(t, tl, m + 1);
+}
+
+// What kind of line a line is. Section lines are read in any letter case; trailing blanks are no
+// part of them.
+int LineKindOf(const char* line) {
+  // Most lines are no section line: their first character that is no blank tells.
+  const char* at = line;
+  while (*at == ' ') ++at;
+  if (*at != '@') return LineOther;
+  size_t n = strlen(at);
+  while (n && at[n - 1] == ' ') --n;
+  if (NameIs(at, n, MoleculeSection)) return at == line ? LineMolecule : LineMoleculeDamaged;
+  if (NameNear(at, n, MoleculeSection)) return LineMoleculeDamaged;
+  if (at != line) return LineOther;
+  if (NameIs(at, n, AtomSection)) return LineAtom;
+  if (NameIs(at, n, BondSection)) return LineBond;
+  return LineSection;
+}
+
+bool MoleculeKind(int kind) { return kind == LineMolecule || kind == LineMoleculeDamaged; }
+
+// Whether a line is a comment: its first character that is no blank is "#" (the program's own
+// writer's comment, the name headers of files written the SYBYL way, docking programs' headers
+// and scores). Comments are passed over wherever they stand.
+bool CommentIs(const char* line) {
+  while (*line == ' ') ++line;
+  return *line == '#';
+}
+
+// The next line that is no comment: 0, or -1 at the end of the source.
+int LineRead(char* line) {
+  int r;
+  while ((r = ImportTokenRead(line)) == 0 && CommentIs(line)) {
+  }
+  return r;
+}
+
+// Reads lines up to a section line of the kind wanted or a molecule's: its kind, or 0 at the end
+// of the source.
+int SectionFind(char* line, int wanted) {
   while (ImportTokenRead(line) == 0) {
-    if (SectionIs(line, name)) return 1;
-    if (stop && SectionIs(line, stop)) return 2;
+    const int kind = LineKindOf(line);
+    if (kind == wanted || MoleculeKind(kind)) return kind;
+  }
+  return 0;
+}
+
+// An atom line's fields: the id, the name passed over, x, y and z, each a number, and the type.
+bool AtomFields(const char* line, int* id, float* x, float* y, float* z, char* type) {
+  const char* at = line;
+  return WordInteger(at, id) == FieldTaken && WordSkip(at) && WordNumber(at, x) == FieldTaken &&
+         WordNumber(at, y) == FieldTaken && WordNumber(at, z) == FieldTaken &&
+         WordText(at, type, ExchangeLineSize) == FieldTaken;
+}
+
+// A bond line's fields: its number, its atoms and its type (which may be left out).
+bool BondFields(const char* line, int* a1, int* a2, char* type) {
+  int number = 0;
+  const char* at = line;
+  return WordInteger(at, &number) == FieldTaken && WordInteger(at, a1) == FieldTaken &&
+         WordInteger(at, a2) == FieldTaken && WordText(at, type, ExchangeLineSize) >= 0;
+}
+
+bool AtomShaped(const char* line) {
+  int id;
+  float x, y, z;
+  char type[ExchangeLineSize];
+  return AtomFields(line, &id, &x, &y, &z, type);
+}
+bool BondShaped(const char* line) {
+  int a1, a2;
+  char type[ExchangeLineSize];
+  return BondFields(line, &a1, &a2, type);
+}
+
+// The lines after a section's counted lines up to the next section line: its kind, 0 at the end
+// of the source, or -1 for a line of the counted lines' shape (one the count leaves out, which
+// damages the molecule). Other lines there are passed over.
+int CountedEnd(char* line, bool (*shaped)(const char*)) {
+  while (LineRead(line) == 0) {
+    if (const int kind = LineKindOf(line)) return kind;
+    if (shaped(line)) return -1;
   }
   return 0;
 }
@@ -94,24 +182,26 @@ namespace {
 std::vector<ImportMolecule> Molecules;
 std::vector<int> MoleculesLeft;
 
-// The next line of a molecule's atoms or bonds: 0; ExchangeEnded at the end of the source; the
+// The next line of a molecule's header, atoms or bonds (comments passed over, but for the name
+// line, which is the name whatever it holds): 0; ExchangeEnded at the end of the source; the
 // format error for a section line, which a molecule of that many lines would not reach (*next set
-// when it is the next molecule's).
-int MoleculeLineRead(char* line, bool* next) {
-  if (ImportTokenRead(line) != 0) return ExchangeEnded;
-  if (line[0] != '@') return ExchangeOk;
-  *next = SectionIs(line, MoleculeSection);
+// to its kind when it is the next molecule's).
+int MoleculeLineRead(char* line, int* next, bool comments = true) {
+  if ((comments ? LineRead(line) : ImportTokenRead(line)) != 0) return ExchangeEnded;
+  const int kind = LineKindOf(line);
+  if (kind == LineOther) return ExchangeOk;
+  if (MoleculeKind(kind)) *next = kind;
   return ExchangeFormatError;
 }
 
 // One molecule from the line after its section line on, its atoms and bonds after the rows the
 // tables hold: 0; 3 for a molecule without atoms (it brings nothing); 4 when it would take the
 // drawing past its record limit (nothing read of it); the format error, ExchangeEnded, 97 or 99.
-// *next: the line last read is the next molecule's section line.
-int MoleculeRead(char* line, int* rows, bool* next) {
+// *next: the kind of the line last read when it is the next molecule's section line.
+int MoleculeRead(char* line, int* rows, int* next) {
   ExchangeStateRecord& s = ExchangeState;
   for (int k = 0; k < 2; ++k)
-    if (const int r = MoleculeLineRead(line, next)) return r;
+    if (const int r = MoleculeLineRead(line, next, k == 1)) return r;
   // The atom count, and the bond count the format lets a file leave out (the bond section then
   // holds as many as it lists).
   int n = 0, b = 0;
@@ -124,26 +214,24 @@ int MoleculeRead(char* line, int* rows, bool* next) {
   // atoms, or counts bonds, is damaged.
   if (n == 0) {
     if (b) return ExchangeFormatError;
-    const int section = SectionFind(line, AtomSection, MoleculeSection);
-    *next = section == 2;
-    if (section != 1) return ExchangeSkipped;
-    while (ImportTokenRead(line) == 0) {
-      if (line[0] == '@') {
-        *next = SectionIs(line, MoleculeSection);
-        return ExchangeSkipped;
-      }
-      if (WordSkip(counts = line)) return ExchangeFormatError;
+    const int section = SectionFind(line, LineAtom);
+    if (section != LineAtom) {
+      *next = section;
+      return ExchangeSkipped;
     }
+    const int end = CountedEnd(line, AtomShaped);
+    if (end < 0) return ExchangeFormatError;
+    if (MoleculeKind(end)) *next = end;
     return ExchangeSkipped;
   }
   // A molecule that would take the drawing past its record limit is left, with the rest.
   if (s.AtomCount && (int64_t)ObjectBuffer.Count + s.AtomCount + n + s.BondCount + b + 2 > ObjBufMaxRequest)
     return ExchangeFull;
   const int base = s.AtomCount;
-  const int section = SectionFind(line, AtomSection, MoleculeSection);
-  if (section != 1) {
-    *next = section == 2;
-    return *next ? (int)ExchangeFormatError : (int)ExchangeEnded;
+  const int section = SectionFind(line, LineAtom);
+  if (section != LineAtom) {
+    *next = section;
+    return section ? (int)ExchangeFormatError : (int)ExchangeEnded;
   }
   // Atoms go to the rows of their ids, which must name each atom of the molecule once. The list
   // keeps its room from one molecule and file to the next.
@@ -153,14 +241,9 @@ int MoleculeRead(char* line, int* rows, bool* next) {
   for (int k = 0; k < n; ++k) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     if (const int r = MoleculeLineRead(line, next)) return r;
-    // The id, the name passed over, x, y and z, each a number, and the atom type.
     int id = 0;
     float x = 0, y = 0, z = 0;
-    const char* at = line;
-    if (WordInteger(at, &id) != FieldTaken || !WordSkip(at) || WordNumber(at, &x) != FieldTaken ||
-        WordNumber(at, &y) != FieldTaken || WordNumber(at, &z) != FieldTaken ||
-        WordText(at, type, ExchangeLineSize) != FieldTaken)
-      return ExchangeFormatError;
+    if (!AtomFields(line, &id, &x, &y, &z, type)) return ExchangeFormatError;
     if (id < 1 || id > n || id > ExchangeRowLimit - base) return ExchangeFormatError;
     if ((int)seen.size() <= id) seen.resize(id + 1, 0);
     if (seen[id]) return ExchangeFormatError;
@@ -180,26 +263,24 @@ int MoleculeRead(char* line, int* rows, bool* next) {
     a.Z = z;
   }
   s.AtomCount = base + n;
-  // The atoms end with their count: an atom line after it is no line of another section.
-  if (ImportTokenRead(line) != 0) return b ? (int)ExchangeEnded : (int)ExchangeOk;
-  if (line[0] != '@') {
-    const char* blank = line;
-    if (WordSkip(blank)) return ExchangeFormatError;
-  }
+  // The atoms end with their count: an atom line after it is one the count leaves out.
+  int found = CountedEnd(line, AtomShaped);
+  if (found < 0) return ExchangeFormatError;
+  if (!found) return b ? (int)ExchangeEnded : (int)ExchangeOk;
   // A molecule without bonds may lack its bond section: the next molecule begins there.
-  const int found = SectionIs(line, BondSection) ? 1 : SectionIs(line, MoleculeSection) ? 2 : SectionFind(line, BondSection, MoleculeSection);
-  if (found != 1) {
-    *next = found == 2;
+  if (found != LineBond && !MoleculeKind(found)) found = SectionFind(line, LineBond);
+  if (found != LineBond) {
+    *next = found;
     if (b == 0) return ExchangeOk;
-    return *next ? (int)ExchangeFormatError : (int)ExchangeEnded;
+    return found ? (int)ExchangeFormatError : (int)ExchangeEnded;
   }
   for (int k = 0; !counted || k < b; ++k) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     if (!counted) {
       // Without a count the bonds end where the section or the source ends.
-      if (ImportTokenRead(line) != 0) break;
-      if (line[0] == '@') {
-        *next = SectionIs(line, MoleculeSection);
+      if (LineRead(line) != 0) break;
+      if (const int kind = LineKindOf(line)) {
+        if (MoleculeKind(kind)) *next = kind;
         break;
       }
       const char* blank = line;
@@ -207,11 +288,8 @@ int MoleculeRead(char* line, int* rows, bool* next) {
     } else if (const int r = MoleculeLineRead(line, next)) {
       return r;
     }
-    int number = 0, a1 = 0, a2 = 0;
-    const char* at = line;
-    if (WordInteger(at, &number) != FieldTaken || WordInteger(at, &a1) != FieldTaken ||
-        WordInteger(at, &a2) != FieldTaken || WordText(at, type, ExchangeLineSize) < 0)
-      return ExchangeFormatError;
+    int a1 = 0, a2 = 0;
+    if (!BondFields(line, &a1, &a2, type)) return ExchangeFormatError;
     if (a1 < 1 || a1 > n || a2 < 1 || a2 > n) return ExchangeFormatError;
     if (!PImportBondsAlloc(s.BondCount + 1)) return ExchangeNoMemory;
     ImportBond& bond = s.BondTable[++s.BondCount];
@@ -221,13 +299,10 @@ int MoleculeRead(char* line, int* rows, bool* next) {
     bond.Type = BondCode(type);
   }
   // Counted bonds end with their count too.
-  if (counted && ImportTokenRead(line) == 0) {
-    if (line[0] == '@') {
-      *next = SectionIs(line, MoleculeSection);
-    } else {
-      const char* blank = line;
-      if (WordSkip(blank)) return ExchangeFormatError;
-    }
+  if (counted) {
+    const int end = CountedEnd(line, BondShaped);
+    if (end < 0) return ExchangeFormatError;
+    if (MoleculeKind(end)) *next = end;
   }
   return ExchangeOk;
 }
@@ -243,7 +318,7 @@ int ImportSybylMol2() {
   char* line = s.ExchangeLine;
   s.AtomCount = s.BondCount = 0;
   int rows = 0;                  // atom rows the table holds
-  bool next = false;             // the line just read is the next molecule's section line
+  int next = 0;                  // the kind of the line just read when it is a molecule's section line
   bool full = false;             // a molecule was left for the record limit
   bool any = false;              // a molecule's section line was found
   int refusal = ExchangeOk;      // why the last molecule left out could not be taken
@@ -252,9 +327,16 @@ int ImportSybylMol2() {
   molecules.clear();
   left.clear();
   for (int ordinal = 0;; ++ordinal) {
-    if (!next && SectionFind(line, MoleculeSection) != 1) break;
+    const int section = next ? next : SectionFind(line, LineMolecule);
+    if (!section) break;
     any = true;
-    next = false;
+    next = 0;
+    // A molecule whose section line is damaged is left out with its lines, up to the next one's.
+    if (section == LineMoleculeDamaged) {
+      left.push_back(ordinal);
+      refusal = ExchangeFormatError;
+      continue;
+    }
     const int atom_base = s.AtomCount, bond_base = s.BondCount;
     const int r = MoleculeRead(line, &rows, &next);
     if (r == ExchangeAborted || r == ExchangeNoMemory) return r;

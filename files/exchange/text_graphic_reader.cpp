@@ -7,6 +7,7 @@
 #include "files/exchange/hpgl_reader.h"
 #include "files/exchange/import_driver.h"
 #include "files/exchange/line_fields.h"
+#include "files/exchange/text_start.h"
 #include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/string_ids.h"
@@ -543,21 +544,24 @@ int ImportStatementRead(char* destination) {
       destination[n] = 0;
       return -1;
     }
+    // Where a statement may begin, byte-order marks and end marks are passed over (the start of
+    // the text, or of a part of files joined into one).
+    if (!n && TextStartByte((unsigned char)c)) {
+      ImportSeek(-1);
+      if (TextStartPass()) continue;
+      ImportCharGet(&c);
+    }
     if (c == '\t') c = ' ';
     if (c == '"') quoted = !quoted;
     // Before a statement's first character every control character is passed over (the line end
-    // after the last ";" among them). After it a line end separates words as a blank, and within
-    // the quotes it is no character of the text; any other control character is kept, so that the
-    // field it stands in is damaged rather than joined with its neighbours. A carriage return or
-    // a file's NUL belongs to the line end only right before it (or the source's end); within a
-    // line it is such a character too (a NUL as 0x01).
-    if (c == '\r' || !c) {
-      char next = 0;
-      int got = 0;
-      while ((got = ImportCharGet(&next)) == 0 && (next == '\r' || !next)) {
-      }
-      if (got == 0) ImportSeek(-1);
-      c = got != 0 || next == '\n' ? '\n' : '\x01';
+    // after the last ";" among them). After it a line end (text_start.h says which bytes end a
+    // line) separates words as a blank, and within the quotes it is no character of the text;
+    // any other control character is kept, so that the field it stands in is damaged rather than
+    // joined with its neighbours. A NUL or end mark belongs to the line end only right before it
+    // (or the source's end); within a line it is such a character too (a NUL as 0x01).
+    if (TextByteOf((unsigned char)c) == TextByteHeld) {
+      if (TextHeldEnds()) continue;
+      c = '\x01';
     }
     if (c == '\r' || c == '\n') {
       if (!n) continue;

@@ -52,6 +52,9 @@ TEST_F(HyperChemDamageTest, ADamagedMoleculeIsLeftOutWholeWhereverItStandsAndTol
       {"a neighbour count of -1 before no list", Cco(Atom1, Atom2, "atom 3 - O ** - 0 3.0000 3.0000 0.0000 -1")},
       {"a neighbour count one below its list", Cco(Atom1, "atom 2 - C ** - 0 1.5000 3.0000 0.0000 1 1 s 3 s", Atom3)},
       {"a neighbour count above its list", Cco(Atom1, "atom 2 - C ** - 0 1.5000 3.0000 0.0000 3 1 s 3 s", Atom3)},
+      // Only a line the line reader cut (253 characters kept) may end within its list.
+      {"a neighbour count above its list on a line of 252 characters",
+       Cco(Atom1, "atom 2 - C ** - 0 1.5000 3.0000 0.0000 3 1 s 3 s" + std::string(204, ' '), Atom3)},
       {"a pair listed s at one atom and d at the other", Cco(Atom1, Atom2, "atom 3 - O ** - 0 3.0000 3.0000 0.0000 1 2 d")},
       {"a neighbour that is the atom itself",
        Cco(Atom1, "atom 2 - C ** - 0 1.5000 3.0000 0.0000 3 1 s 3 s 2 s", Atom3)},
@@ -81,16 +84,7 @@ TEST_F(HyperChemDamageTest, ADamagedMoleculeIsLeftOutWholeWhereverItStandsAndTol
     for (const std::string& text : {View + d.Text + Ethane + Butane, View + Ethane + d.Text + Butane,
                                     View + Ethane + Butane + d.Text}) {
       SCOPED_TRACE(text);
-      Import("kaputt.hin", text, RowHyperChem);
-      EXPECT_TRUE(Drawing() == good);
-      EXPECT_EQ(told, Said());
-      ImportClipboard(text, RowHyperChem);
-      EXPECT_TRUE(Drawing() == good);
-      EXPECT_EQ(told, Said());
-      New();
-      FilesDrop(Frame, {folder_.Write("kaputt.hin", text)}, {300, 200});
-      EXPECT_TRUE(Drawing() == good_dropped);
-      EXPECT_EQ(told, Said());
+      ImportedAsGood("kaputt.hin", text, View + Ethane + Butane, RowHyperChem, told);
     }
     // Alone, and beside a molecule beyond the view: nothing comes in, the drawing stays as it
     // was, and the format error is said once.
@@ -123,17 +117,22 @@ TEST_F(HyperChemDamageTest, ADeepMoleculeComesInWholeThroughTheViewItsExportWrot
 }
 
 // A view record that cannot be read would leave every molecule unturned and every depth shown:
-// nothing comes in, the drawing stays, and the format error is said once.
+// nothing comes in, a planar molecule at z = 0 neither, the drawing stays, and the format error
+// is said once.
 TEST_F(HyperChemDamageTest, AViewThatCannotBeReadLeavesEveryMoleculeOutWithOneMessage) {
-  Import("gut.hin", View + Ethane, RowHyperChem);
+  // The drawing before is none that the files could give: ethane, planar at z = 0, lies within
+  // any depth, so that only the rule for the view itself leaves it out.
+  Import("gut.hin", View + Butane, RowHyperChem);
   const Drawn before = Drawing();
-  ASSERT_EQ(2u, before.Atoms.size());
+  ASSERT_EQ(4u, before.Atoms.size());
   ASSERT_TRUE(Said().empty());
   for (const std::string& view : {std::string("view 40 0,2164502 40 15 1 0 0 0 1 0 0 0 1 0 0 -40\r\n"),
                                   std::string("view 40 0.2164502 40 15 0 1 0 -1 0 0 0 0 1\r\n"),
                                   std::string("view 40 0.2164502 40 15 0 1 0 -1 0 0 0 0 1 0 0 x40\r\n")}) {
     SCOPED_TRACE(view);
-    for (const std::string& text : {view + Ethane + Butane, Ethane + Butane + view, View + Ethane + view + Butane}) {
+    for (const std::string& text :
+         {view + Ethane + Butane, Ethane + Butane + view, View + Ethane + view + Butane, view + Ethane}) {
+      SCOPED_TRACE(text);
       Import("sicht.hin", text, RowHyperChem);
       EXPECT_TRUE(Drawing() == before);
       EXPECT_EQ(std::vector<std::string>{FormatErrorText}, Said());

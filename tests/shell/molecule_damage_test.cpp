@@ -13,6 +13,7 @@
 #include <vector>
 #include "core/command_ids.h"
 #include "model/object_buffer.h"
+#include "model/object_record.h"
 #include "model/parameter_sets.h"
 #include "tests/files/peer_fixture.h"
 #include "tests/shell/molecule_import_fixture.h"
@@ -21,7 +22,7 @@ namespace {
 
 using MoleculeDamageTest = MoleculeImportTest;
 
-enum { RowMolfile = 0, RowHyperChem = 1, RowAlchemy = 3, RowSybyl = 4, RowSybyl2 = 5 };
+enum { RowMolfile = 0, RowHyperChem = 1, RowAlchemy = 3, RowSybyl = 4, RowSybyl2 = 5, RowTest = 6 };
 
 // An atom of a molecule: symbol and place in Angstrom (as the file writes the numbers).
 struct Atom {
@@ -192,14 +193,10 @@ TEST_F(MoleculeDamageTest, ADamagedMoleculeIsLeftOutWholeAndTheOthersComeIn) {
     ASSERT_EQ(silent, Said());
     for (const Damage& d : damages) {
       SCOPED_TRACE(d.Name);
-      Import(std::string("kaputt.") + Extension(row), ethane + d.Text(row) + butane, row);
-      EXPECT_TRUE(Drawing() == good);
-      EXPECT_EQ(d.Told ? told : silent, Said());
-      // Dropped, and with the damaged molecule first.
-      New();
-      FilesDrop(Frame, {folder_.Write(std::string("zuerst.") + Extension(row), d.Text(row) + ethane + butane)}, {300, 200});
-      EXPECT_EQ(6u, Drawing().Atoms.size());
-      EXPECT_EQ(d.Told ? told : silent, Said());
+      const std::string kaputt = std::string("kaputt.") + Extension(row);
+      ImportedAsGood(kaputt, ethane + d.Text(row) + butane, ethane + butane, row, d.Told ? told : silent);
+      // And with the damaged molecule first.
+      ImportedAsGood(kaputt, d.Text(row) + ethane + butane, ethane + butane, row, d.Told ? told : silent);
     }
   }
   // A MOL2 molecule without bonds that counts one atom too many ends where the next one's section
@@ -578,6 +575,14 @@ TEST_F(MoleculeDamageTest, EachDamageIsLeftOutFirstInTheMiddleAndLastBesideGoodO
        Replaced(Mol2Molecule(Cco(), {{1, 2}}), "\r\n3 1 1", "\r\n2 1 1")},
       {"a bond line past the bonds' count", RowSybyl2, Replaced(mol2_cco, "\r\n3 2 1", "\r\n3 1 1")},
       {"a type that is a number", RowSybyl2, Replaced(mol2_cco, "0.0000 C.3\r\n", "0.0000 0.0000\r\n")},
+      {"a type that starts with a sign", RowSybyl2, Replaced(mol2_cco, "0.0000 O.3\r\n", "0.0000 -1.2340\r\n")},
+      {"a damaged bond count", RowSybyl2, Replaced(mol2_cco, "\r\n3 2 1", "\r\n3 2x 1")},
+      {"a blank before the section line", RowSybyl2, " " + mol2_cco},
+      {"a letter lost in the section line", RowSybyl2, Replaced(mol2_cco, "MOLECULE", "MOLECLE")},
+      {"an atom line past the atoms' count after a comment", RowSybyl2,
+       Replaced(Replaced(Mol2Molecule(Cco(), {{1, 2}}), "\r\n3 1 1", "\r\n2 1 1"), "\r\n3 O3", "\r\n# Kommentar\r\n3 O3")},
+      {"a bond line past the bonds' count after a score line", RowSybyl2,
+       Replaced(Replaced(mol2_cco, "\r\n3 2 1", "\r\n3 1 1"), "\r\n2 2 3 1", "\r\nEnergie: -7.5\r\n2 2 3 1")},
       {"a mass number past what an atom holds", RowMolfile, Replaced(sd_cco, "M  END", "M  ISO  1   3 32768\r\nM  END")},
       {"a mass number without its atom", RowMolfile, Replaced(sd_cco, "M  END", "M  ISO  1   11000\r\nM  END")},
       {"a radical that is none", RowMolfile, Replaced(sd_cco, "M  END", "M  RAD  1   3   9\r\nM  END")},
@@ -595,26 +600,7 @@ TEST_F(MoleculeDamageTest, EachDamageIsLeftOutFirstInTheMiddleAndLastBesideGoodO
     for (int at = 0; at < 3; ++at) {
       SCOPED_TRACE(at == 0 ? "first" : at == 1 ? "in the middle" : "last");
       const std::string text = at == 0 ? r.Text + ethane + butane : at == 1 ? ethane + r.Text + butane : ethane + butane + r.Text;
-      Import(std::string("gut.") + Extension(r.Format), ethane + butane, r.Format);
-      const Drawn good = Drawing();
-      ASSERT_EQ(6u, good.Atoms.size());
-      ASSERT_EQ(silent, Said());
-      Import(name, text, r.Format);
-      EXPECT_TRUE(Drawing() == good);
-      EXPECT_EQ(told, Said());
-      // The clipboard's text ends at its first NUL: the molecules before one come in.
-      if (r.Text.find('\0') == std::string::npos) {
-        ImportClipboard(text, r.Format);
-        EXPECT_TRUE(Drawing() == good);
-        EXPECT_EQ(told, Said());
-      }
-      New();
-      FilesDrop(Frame, {folder_.Write(std::string("gut.") + Extension(r.Format), ethane + butane)}, {300, 200});
-      const Drawn dropped = Drawing();
-      New();
-      FilesDrop(Frame, {folder_.Write(name, text)}, {300, 200});
-      EXPECT_TRUE(Drawing() == dropped);
-      EXPECT_EQ(told, Said());
+      ImportedAsGood(name, text, ethane + butane, r.Format, told);
     }
   }
 }
@@ -756,4 +742,120 @@ TEST_F(MoleculeDamageTest, FilesOtherProgramsWriteComeInWhole) {
   Import("atome.ml2", Replaced(mol2, "\r\n4 3 1 0 0\r\n", "\r\n4\r\n"), RowSybyl2);
   EXPECT_TRUE(Drawing() == counted);
   EXPECT_TRUE(Said().empty());
+}
+
+namespace {
+
+// text with each of its line ends CR LF replaced by the ends given, in turn.
+std::string LineEnds(const std::string& text, const std::vector<std::string>& ends) {
+  std::string out;
+  size_t k = 0;
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (text.compare(at, 2, "\r\n") == 0) {
+      out += ends[k++ % ends.size()];
+      ++at;
+    } else {
+      out += text[at];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// What the format, the system or other writers put before, between, after and within molecules
+// is passed over wherever it stands, and every molecule comes in as from the file without it, from
+// Importieren, the clipboard and a drop, without a word: line ends of a carriage return alone or
+// mixed, a byte-order mark at the start of the file and of each part of files joined into one, a
+// DOS end mark (Ctrl+Z) after the last line or where a part ends, blank lines between molecules;
+// MOL2's comment lines (the SYBYL way's name headers, docking programs' headers, a comment at the
+// end or among the atoms and bonds) and lines between molecules that are no atom or bond line;
+// HyperChem's comments.
+TEST_F(MoleculeDamageTest, WhatOtherWritersPutAroundAndWithinMoleculesIsPassedOver) {
+  const std::string mark = "\xEF\xBB\xBF", end = "\x1A";
+  using Text = std::function<std::string(const std::string& first, const std::string& second)>;
+  struct Row {
+    const char* Name;
+    std::vector<int> Formats;
+    Text Joined;
+  } rows[] = {
+      {"carriage returns alone", {RowSybyl2, RowMolfile, RowHyperChem},
+       [](const std::string& a, const std::string& b) { return LineEnds(a + b, {"\r"}); }},
+      {"mixed line ends", {RowSybyl2, RowMolfile, RowHyperChem},
+       [](const std::string& a, const std::string& b) { return LineEnds(a + b, {"\r", "\n", "\r\n", "\r\r\n"}); }},
+      {"a mark before each part", {RowSybyl2, RowMolfile, RowHyperChem},
+       [&](const std::string& a, const std::string& b) { return mark + a + mark + b; }},
+      {"a file saved twice with its mark", {RowSybyl2, RowMolfile, RowHyperChem},
+       [&](const std::string& a, const std::string& b) { return mark + mark + a + b; }},
+      {"end marks where the parts end, a mark where one begins", {RowSybyl2, RowMolfile, RowHyperChem},
+       [&](const std::string& a, const std::string& b) { return a + end + mark + b + end; }},
+      {"an end mark after the last line without its end", {RowSybyl2, RowMolfile, RowHyperChem},
+       [&](const std::string& a, const std::string& b) { return a + b.substr(0, b.size() - 2) + end; }},
+      {"blank lines between and after", {RowSybyl2, RowHyperChem},
+       [](const std::string& a, const std::string& b) { return "\r\n" + a + "\r\n\r\n" + b + "\r\n \r\n"; }},
+      {"a comment between", {RowSybyl2},
+       [](const std::string& a, const std::string& b) { return a + "# Kommentar\r\n" + b; }},
+      {"the name headers of files written the SYBYL way", {RowSybyl2},
+       [](const std::string& a, const std::string& b) {
+         return "#\tName: ethan\r\n" + a + "#\tName: butan\r\n#\tCreating user name: qv\r\n\r\n" + b;
+       }},
+      {"docking programs' headers and scores", {RowSybyl2},
+       [](const std::string& a, const std::string& b) {
+         return "##########                 Name:    ethan\r\n##########  Grid Score:   -7.5\r\n\r\n" + a +
+                "##########                 Name:    butan\r\nScore: -6.125 (kcal/mol)\r\n" + b;
+       }},
+      {"a comment at the end", {RowSybyl2}, [](const std::string& a, const std::string& b) { return a + b + "# Ende\r\n"; }},
+      {"a comment at the end without its line end", {RowSybyl2},
+       [](const std::string& a, const std::string& b) { return a + b + "# Ende"; }},
+      {"comments among the atoms and bonds", {RowSybyl2},
+       [](const std::string& a, const std::string& b) {
+         return Replaced(Replaced(a, "\r\n2 C2", "\r\n  # zwei\r\n2 C2"), "@<TRIPOS>BOND\r\n", "@<TRIPOS>BOND\r\n# Bindungen\r\n") + b;
+       }},
+      {"comments between and within", {RowHyperChem},
+       [](const std::string& a, const std::string& b) {
+         return "; Kommentar\r\n" + a + "; zwischen\r\n" + Replaced(b, "atom 2", "; innen\r\natom 2");
+       }},
+  };
+  for (const Row& r : rows) {
+    for (int row : r.Formats) {
+      SCOPED_TRACE(std::string(r.Name) + " " + std::to_string(row));
+      const std::string ethane = Molecule(row, ChainAtoms(2), ChainBonds(2)), butane = Molecule(row, ChainAtoms(4), ChainBonds(4));
+      ImportedAsGood(std::string("andere.") + Extension(row), r.Joined(ethane, butane), ethane + butane, row, {});
+    }
+  }
+  // A file of one molecule: Alchemy and SYBYL MOL, with the line ends and marks of the others.
+  const std::string alchemy = AlchemyMolecule(Cco(), {{1, 2}, {2, 3}});
+  const std::string sybyl = "   3\r\n   1   1   0.0000   0.0000   0.0000C\r\n   2   1   1.5000   0.0000   0.0000C\r\n"
+                            "   3   8   3.0000   0.0000   0.0000O\r\n   2\r\n   1   1   2            1\r\n"
+                            "   2   2   3            1\r\n";
+  for (int row : {RowAlchemy, RowSybyl}) {
+    SCOPED_TRACE(row);
+    const std::string& good = row == RowAlchemy ? alchemy : sybyl;
+    for (const std::string& text : {LineEnds(good, {"\r"}), LineEnds(good, {"\n", "\r"}), mark + good, good + end,
+                                    good.substr(0, good.size() - 2) + end, good + "\r\n\r\n"}) {
+      SCOPED_TRACE(text);
+      ImportedAsGood("eins.mol", text, good, row, {});
+    }
+  }
+  // A TEST description saved with a mark, or with carriage returns alone: its first statement is
+  // read, a text as a compound or an atom; a NUL or an end mark right before a line's end is none
+  // of the statement.
+  const std::string compound = "COMPOUND;\r\nATOM 1 0 144 \"C\";\r\nATOM 2 36 144 \"C\";\r\nATOM 3 72 144 \"O\";\r\n"
+                               "BOND 1 2;\r\nBOND 2 3;\r\n";
+  const std::string atoms = compound.substr(compound.find("ATOM"));
+  for (const std::string& good : {compound, atoms}) {
+    for (const auto& [text, as] : std::vector<std::pair<std::string, std::string>>{
+             {mark + good, good},
+             {LineEnds(good, {"\r"}), good},
+             {mark + good + end + mark + good, good + good},
+             // A statement over two lines, a NUL or an end mark before the first one's end.
+             {Replaced(good, "ATOM 2 36 144", std::string("ATOM 2 36\0\r\n144", 15)), good},
+             {Replaced(good, "ATOM 2 36 144", "ATOM 2 36\x1A\n144"), good}}) {
+      SCOPED_TRACE(text);
+      ImportedAsGood("mit.tst", text, as, RowTest, {});
+    }
+  }
+  const std::string titled = "TEXT 0 0 \"Titel\";\r\n" + compound;
+  ImportedAsGood("titel.tst", mark + titled, titled, RowTest, {});
+  EXPECT_EQ(1, Live(ObjText));
 }

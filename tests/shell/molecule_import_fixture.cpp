@@ -75,6 +75,33 @@ void MoleculeImportTest::ImportClipboard(const std::string& text, int format_row
   Command(CmdImport, folder_.File("clipboard.mol"), format_row, true);
 }
 
+void MoleculeImportTest::ImportedAsGood(const std::string& name, const std::string& text, const std::string& good,
+                                        int format_row, const std::vector<std::string>& said) {
+  const std::string good_name = "gut" + name.substr(name.rfind('.'));
+  Import(good_name, good, format_row);
+  const Drawn imported = Drawing();
+  EXPECT_FALSE(imported.Atoms.empty());
+  Said();
+  Import(name, text, format_row);
+  EXPECT_TRUE(Drawing() == imported);
+  EXPECT_EQ(said, Said());
+  if (text.find('\0') == std::string::npos) {
+    ImportClipboard(text, format_row);
+    EXPECT_TRUE(Drawing() == imported);
+    EXPECT_EQ(said, Said());
+  }
+  // A dropped ".mol" is a MOLfile: Alchemy and SYBYL MOL (rows 3 and 4) are not dropped.
+  if (format_row == 3 || format_row == 4) return;
+  New();
+  FilesDrop(Frame, {folder_.Write(good_name, good)}, {300, 200});
+  const Drawn dropped = Drawing();
+  Said();
+  New();
+  FilesDrop(Frame, {folder_.Write(name, text)}, {300, 200});
+  EXPECT_TRUE(Drawing() == dropped);
+  EXPECT_EQ(said, Said());
+}
+
 void MoleculeImportTest::New() {
   UiFake.Answers = {IDNO};
   SendMessageA(Frame, WM_COMMAND, CmdNew, 0);

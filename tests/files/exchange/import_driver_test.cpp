@@ -93,33 +93,41 @@ TEST_F(ImportSourceTest, LinesTabsControlsAndLimits) {
   EXPECT_STREQ("last", line);
   EXPECT_EQ(-1, ImportTokenRead(line));
   EXPECT_STREQ("", line);
-  // A carriage return within a line stays as a control character; a NUL ends a text in memory.
-  const std::string cr = "1\r5000\r\r\n2\r\n3\r";
+  // A carriage return ends a line as a line feed does, alone, before a line feed and after other
+  // carriage returns right before one; a NUL or an end mark right before a line's end is none of
+  // the line, and within it is a character of it.
+  const std::string cr = "1\r5000\r\r\n2\r\n3\r\r4\n5\x1A\r\n6\x1A" "7\x1A\r8\x1A";
   ImportSourceMemory(cr.data(), cr.size());
-  ASSERT_EQ(0, ImportTokenRead(line));
-  EXPECT_STREQ("1\x01" "5000", line);
-  ASSERT_EQ(0, ImportTokenRead(line));
-  EXPECT_STREQ("2", line);
-  ASSERT_EQ(0, ImportTokenRead(line));
-  EXPECT_STREQ("3", line);
+  for (const char* wanted : {"1", "5000", "2", "3", "", "4", "5", "6\x01" "7", "8"}) {
+    ASSERT_EQ(0, ImportTokenRead(line));
+    EXPECT_EQ(std::string(wanted), line);
+  }
   EXPECT_EQ(-1, ImportTokenRead(line));
 }
 
-// A UTF-8 byte-order mark before the first line is no part of it, also after a seek to the start;
-// anywhere else, or a part of one, it stays.
-TEST_F(ImportSourceTest, AByteOrderMarkBeforeTheFirstLineIsPassedOver) {
+// A UTF-8 byte-order mark or an end mark where a line begins is no part of it (the text's start,
+// also after a seek to the start, and each part of files joined into one); anywhere else, or a part
+// of one, it stays.
+TEST_F(ImportSourceTest, AByteOrderMarkOrEndMarkWhereALineBeginsIsPassedOver) {
   char line[256];
-  for (const char* text : {"\xEF\xBB\xBF@<TRIPOS>MOLECULE\r\nx\xEF\xBB\xBF\r\n", "\xEF\xBB@\r\n"}) {
-    const std::string t = text;
-    const bool mark = t[2] == '\xBF';
-    ImportSourceMemory(t.data(), t.size());
+  struct Case {
+    std::string Text;
+    std::vector<std::string> Lines;
+  } cases[] = {
+      {"\xEF\xBB\xBF@<TRIPOS>MOLECULE\r\nx\xEF\xBB\xBF\r\n", {"@<TRIPOS>MOLECULE", "x\xEF\xBB\xBF"}},
+      {"\xEF\xBB@\r\n", {"\xEF\xBB@"}},
+      {"a\r\n\xEF\xBB\xBF\xEF\xBB\xBF" "b\n\x1A\xEF\xBB\xBF" "c\r\x1A\r\n\x1A", {"a", "b", "c"}},
+      {"a\r\x1A" "b\r", {"a", "b"}},
+      {"a\n\x1A", {"a"}},
+      {"\xEF\xBB\xBF", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    ImportSourceMemory(c.Text.data(), c.Text.size());
     for (int pass = 0; pass < 2; ++pass) {
-      ASSERT_EQ(0, ImportTokenRead(line));
-      EXPECT_EQ(mark ? std::string("@<TRIPOS>MOLECULE") : std::string("\xEF\xBB@"), line);
-      if (mark) {
-        ASSERT_EQ(0, ImportTokenRead(line));
-        EXPECT_STREQ("x\xEF\xBB\xBF", line);
-      }
+      std::vector<std::string> read;
+      while (ImportTokenRead(line) == 0) read.push_back(line);
+      EXPECT_EQ(c.Lines, read);
       ImportSeek(-2);
     }
     ImportSourceClose();
@@ -133,15 +141,17 @@ TEST_F(ImportSourceTest, FileLinesAcrossBlocksAreTheLinesOfTheText) {
   for (int i = 0; i < 700; ++i) {
     text += std::string((size_t)(i * 7 % 300), (char)('a' + i % 26));
     if (i % 5 == 0) text += "\t\x01\x7f";
-    // Within a line a carriage return or a NUL is a character of it (as 0x01); right before the
-    // line's end it is none.
+    // Within a line a NUL or an end mark is a character of it (as 0x01); right before the line's
+    // end it is none. A carriage return ends a line, with the line feed after it.
     if (i % 13 == 0) text += "1\r5";
     if (i % 17 == 0) text += std::string("1\0\0" "5", 4);
+    if (i % 19 == 0) text += "1\x1A" "5\x1A";
     if (i % 11 == 0) text += std::string(1, '\0');
-    text += i % 3 ? "\r\n" : "\n";
+    text += i % 7 == 0 ? "\r" : i % 3 ? "\r\n" : "\n";
   }
   text += "last\r";
   std::vector<std::string> wanted(1);
+  const auto held = [](char c) { return c == '\r' || c == 0 || c == '\x1A'; };
   for (size_t k = 0; k < text.size(); ++k) {
     char c = text[k];
     if (c == '\n') {
@@ -149,14 +159,20 @@ TEST_F(ImportSourceTest, FileLinesAcrossBlocksAreTheLinesOfTheText) {
       continue;
     }
     if (c == '\t') c = ' ';
-    if (c == '\r' || c == 0) {
+    if (held(c)) {
       size_t e = k;
-      while (e < text.size() && (text[e] == '\r' || text[e] == 0)) ++e;
+      bool returned = false;
+      while (e < text.size() && held(text[e])) returned = returned || text[e++] == '\r';
       if (e == text.size() || text[e] == '\n') continue;
+      if (returned) {
+        if (c == '\r') wanted.emplace_back();
+        continue;
+      }
       c = '\x01';
     }
     if (wanted.back().size() < 253) wanted.back() += c;
   }
+  if (wanted.back().empty()) wanted.pop_back();
   TempFolder folder;
   HFILE file = _lopen(folder.Write("lines.txt", text).c_str(), OF_READ);
   ASSERT_NE(HFILE_ERROR, file);

@@ -308,6 +308,22 @@ int ColumnNumber(const char* line, size_t length, size_t from, size_t width, flo
   return NumberWhole(p, (size_t)(end - p), value) ? FieldTaken : FieldDamaged;
 }
 
+int ColumnCoordinate(const char* line, size_t length, size_t from, size_t width, int decimals, float* value,
+                     size_t* used) {
+  *used = width;
+  const size_t end = from + width;
+  if (decimals > 0 && (size_t)decimals < width && end < length && Digit(line[end]) && line[from] != ' ' &&
+      line[end - (size_t)decimals] == '.') {
+    bool digits = true;
+    for (size_t k = end - (size_t)decimals + 1; k < end; ++k) digits = digits && Digit(line[k]);
+    if (digits) {
+      *used = width + 1;
+      return ColumnNumber(line, length, from, width + 1, value);
+    }
+  }
+  return ColumnNumber(line, length, from, width, value);
+}
+
 int ColumnInteger(const char* line, size_t length, size_t from, size_t width, int* value) {
   const char *p, *end;
   if (!ColumnField(line, length, from, width, &p, &end)) return FieldAbsent;

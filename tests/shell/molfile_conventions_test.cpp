@@ -195,6 +195,11 @@ TEST_F(MolfileConventionsTest, ANumberOneCharacterWiderThanItsColumnsIsReadWhole
        "   2   1   1.5000   0.0000   0.0000C\r\n   3   8   2.0000   0.5000-123.4567O\r\n   2 MOL\r\n"
        "   1   1   2            1\r\n   2   2   3            1\r\n   0 MOL\r\n",
        "2.0000", "0.5000", "-123.4567"},
+      {"SYBYL MOL z's last column", RowSybyl,
+       "   3 MOL          Probe                             0\r\n   1   1   0.0000   0.0000   0.0000C\r\n"
+       "   2   1   1.5000   0.0000   0.0000C\r\n   3   8   2.0000   0.5000   1.2345O\r\n   2 MOL\r\n"
+       "   1   1   2            1\r\n   2   2   3            1\r\n   0 MOL\r\n",
+       "2.0000", "0.5000", "1.2345"},
   };
   ImportExportParameters.Charge = 1;
   for (const Row& r : rows) {
@@ -318,7 +323,8 @@ TEST_F(MolfileConventionsTest, ATabInALineOfColumnsIsDamageInSybylMolAndAlchemy)
     const char* Name;
     std::string Good, From, To;
   } rows[] = {
-      {RowSybyl, "tab.mol", sybyl, "  23.0000", " \t3.0000"},
+      {RowSybyl, "tab.mol", sybyl, "  23.0000", "  \t3.0000"},
+      {RowSybyl, "tab.mol", sybyl, "   3 MOL", "\t  3 MOL"},
       {RowSybyl, "tab.mol", sybyl, "   1   1   2", "   1\t  1   2"},
       {RowSybyl, "tab.mol", sybyl, "   2 MOL", "\t  2 MOL"},
       {RowAlchemy, "tab.alc", alchemy, "   23.0000", "   \t3.0000"},
@@ -367,4 +373,50 @@ TEST_F(MolfileConventionsTest, ARecordAtTheCapComesInAndOnePastItIsTold) {
   Import("darueber.sdf", ethane + past + butane, RowMolfile);
   EXPECT_TRUE(Drawing() == good);
   EXPECT_EQ(std::vector<std::string>{FormatErrorText}, Said());
+}
+
+// The atom block's charge code (3 +1, 2 +2, 1 +3, 5 -1, 6 -2, 7 -3, 4 a radical) and an
+// "M  CHG" entry, each read on its own: the label shows the charge ("Ladungen" ticked); an
+// "M  CHG" past what a label carries (9,999) leaves the record out with the format error, the
+// records around it coming in, and one at that bound comes in.
+TEST_F(MolfileConventionsTest, TheChargeCodeAndTheChargeEntriesAreEachRead) {
+  ImportExportParameters.Charge = 1;
+  struct Row {
+    const char* Code;         // the oxygen's mass difference and charge code
+    const char* Properties;   // lines before "M  END"
+    std::string Label;        // of the oxygen; empty: the record is left out
+  } rows[] = {
+      {" 0  3", "", "O^+"},
+      {" 0  2", "", "O^+^+"},
+      {" 0  1", "", "O^+^+^+"},
+      {" 0  5", "", "O^-"},
+      {" 0  6", "", "O^-^-"},
+      {" 0  7", "", "O^-^-^-"},
+      {" 0  0", "M  CHG  1   3   2\r\n", "O^+^+"},
+      {" 0  5", "M  CHG  1   3   2\r\n", "O^+^+"},
+      {" 0  0", "M  CHG  1   3 -9999\r\n", "O^9^9^9^9^-"},
+      {" 0  0", "M  CHG  1   3 10000\r\n", ""},
+      {" 0  0", "M  CHG  1   3 -10000\r\n", ""},
+  };
+  const std::string ethane = Record(Chain(2)), butane = Record(Chain(4));
+  Import("gut.sdf", ethane + butane, RowMolfile);
+  const Drawn good = Drawing();
+  Said();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.Code) + " " + r.Properties);
+    std::vector<Atom> atoms = Cco();
+    atoms[2].Rest = r.Code;
+    const std::string record = Record(atoms, r.Properties);
+    if (r.Label.empty()) {
+      Import("geladen.sdf", ethane + record + butane, RowMolfile);
+      EXPECT_TRUE(Drawing() == good);
+      EXPECT_EQ(std::vector<std::string>{FormatErrorText}, Said());
+      continue;
+    }
+    Import("geladen.sdf", record, RowMolfile);
+    EXPECT_TRUE(Said().empty());
+    const Drawn d = Drawing();
+    ASSERT_EQ(3u, d.Atoms.size());
+    EXPECT_EQ(r.Label, d.Atoms[2].Label);
+  }
 }

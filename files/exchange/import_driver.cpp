@@ -125,6 +125,14 @@ bool ImportSourceHolds(size_t from, size_t to, char c) {
   return found;
 }
 
+const char* ImportSourceSpan(size_t from, size_t to) {
+  const SourceState& s = Source;
+  if (s.Memory) return from <= to && to <= s.MemorySize ? s.Memory + from : nullptr;
+  if (s.File != HFILE_ERROR && from >= s.BlockStart && from <= to && to <= s.BlockStart + s.BlockLength)
+    return s.Block + (from - s.BlockStart);
+  return nullptr;
+}
+
 int ImportColumnLineRead(char* line, bool* tab) {
   const size_t from = Source.Position;
   const int r = ImportTokenRead(line);

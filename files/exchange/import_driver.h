@@ -68,6 +68,9 @@ bool ImportSourceFailed();
 // on) to such a place, for a reader that reads a part of the source again.
 size_t ImportSourcePosition();
 void ImportSourcePositionSet(size_t position);
+// The source's characters [from, to) where they stand in memory (a text in memory, or the part
+// of a file read last), or null when they are not all there.
+const char* ImportSourceSpan(size_t from, size_t to);
 // Whether the source's characters [from, to), as the source holds them, include c.
 bool ImportSourceHolds(size_t from, size_t to, char c);
 // A file source is read in blocks of this size (a molecule file is one block).

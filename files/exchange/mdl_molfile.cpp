@@ -279,33 +279,62 @@ namespace {
 bool RecordEnd(const char* line) { return line[0] == '$' && strncmp(line, "$$$$", 4) == 0; }
 
 // The lines of one record of an SD file, found up to its "$$$$" line (or the source's end) before
-// any of them is parsed: the record's end is found in this one place, wherever it stands. Only
-// where each line begins is kept: a line is read again from the source when the record is parsed.
-// The lines after the counts line's "M  END", or from the first data item (a ">" line) of a record
-// without one, are read to find the end but not kept; nor are lines past LineLimit, more than a
-// record the drawing can take has (4 lines of header and counts, as many atoms and bonds as a
-// drawing takes, and PropertyLinesLimit lines of the blocks and properties after the bonds).
-enum { PropertyLinesLimit = 4096, LineLimit = 4 + ObjBufMaxRequest + PropertyLinesLimit };
+// any of them is parsed: the record's end is found in this one place, wherever it stands. Of each
+// line only its place in the source is kept: the record is parsed from the source where its lines
+// stand in memory as the line reader gave them (a text in memory, the part of a file read last),
+// else each is read again. The lines after the counts line's "M  END", or from the first data item
+// (a ">" line) of a record without one, are read to find the end but not kept; nor are lines past
+// LineLimit, more than a record the drawing can take has (4 lines of header and counts, as many
+// atoms and bonds as a drawing takes, and PropertyLinesLimit lines of the blocks and properties
+// after them). What a large record took is given back when the import ends.
+enum { PropertyLinesLimit = 4096, LineLimit = 4 + ObjBufMaxRequest + PropertyLinesLimit, LinesKept = 1024 };
+struct LinePlace {
+  size_t Start, End;   // the line's characters in the source, its line end included
+  uint16_t Length;     // the line reader's line
+  bool Plain;          // the source holds the line as the line reader gave it
+};
 struct RecordLines {
-  std::vector<size_t> Starts;   // where each kept line begins in the source, then where the last ends
-  int Count = 0;                // lines kept
-  int Head = 0;                 // the record's first line: lines before it stood between records
-  bool Closed = false;          // its "$$$$" line was read; else the source ended the record
-  bool Long = false;            // lines were left past LineLimit
-  bool Split = false;           // a record was split from this source before
-  size_t After = 0;             // where the source stands after the record
-  int Next = -1;                // the line the source stands before, -1 for none
-  char Line[ExchangeLineSize];  // the line read last
-  // Line k, read from the source.
+  std::vector<LinePlace> Places;
+  int Count = 0;                  // lines kept
+  int Head = 0;                   // the record's first line: lines before it stood between records
+  bool Closed = false;            // its "$$$$" line was read; else the source ended the record
+  bool Long = false;              // lines were left past LineLimit
+  bool Split = false;             // a record was split from this source before
+  size_t After = 0;               // where the source stands after the record
+  int Next = -1;                  // the line the source stands before, -1 for none
+  char Line[ExchangeLineSize];    // the line given last
+  // Line k.
   const char* At(int k) {
-    if (Next != k) ImportSourcePositionSet(Starts[(size_t)k]);
+    const LinePlace& p = Places[(size_t)k];
+    if (const char* in_place = p.Plain ? ImportSourceSpan(p.Start, p.Start + p.Length) : nullptr) {
+      TextCopy(Line, in_place, p.Length);
+      Line[p.Length] = 0;
+      return Line;
+    }
+    if (Next != k) ImportSourcePositionSet(p.Start);
     if (ImportTokenRead(Line) != 0) Line[0] = 0;
     Next = k + 1;
     return Line;
   }
   // Whether line k holds a tab: in a line of columns, no blank.
-  bool Tabbed(int k) const { return ImportSourceHolds(Starts[(size_t)k], Starts[(size_t)k + 1], '\t'); }
+  bool Tabbed(int k) const {
+    const LinePlace& p = Places[(size_t)k];
+    return !p.Plain && ImportSourceHolds(p.Start, p.End, '\t');
+  }
 };
+RecordLines Lines;
+
+// Whether the source holds the line [from, to) just as the line reader gave it (length
+// characters, then its line end): none of its characters was turned into another.
+bool LinePlain(const char* line, size_t length, size_t from, size_t to) {
+  const size_t raw = to - from;
+  if (raw < length || raw > length + 2) return false;
+  const char* at = ImportSourceSpan(from, to);
+  if (!at) return false;
+  if (raw == length + 2 ? !(at[length] == '\r' && at[length + 1] == '\n') : raw == length + 1 && at[length] != '\n')
+    return false;
+  return memcmp(at, line, length) == 0;
+}
 
 // Reads the next record's lines: false when the source held no line more.
 bool RecordSplit(RecordLines& r) {
@@ -314,36 +343,35 @@ bool RecordSplit(RecordLines& r) {
   r.Count = r.Head = 0;
   r.Next = -1;
   r.Closed = r.Long = false;
-  r.Starts.clear();
+  r.Places.clear();
   bool any = false, data = false;
   char* line = r.Line;
   for (;;) {
     const size_t from = ImportSourcePosition();
-    if (ImportTokenRead(line) != 0) {
-      if (!data) r.Starts.push_back(from);   // where the last line kept ends
-      break;
-    }
+    if (ImportTokenRead(line) != 0) break;
     any = true;
-    const bool end = RecordEnd(line);
-    if (!data && (end || (r.Count >= 4 && line[0] == '>') || r.Count == LineLimit)) {
-      r.Long = !end && line[0] != '>';
-      r.Starts.push_back(from);
-      data = true;
-    }
-    if (end) {
+    if (RecordEnd(line)) {
       r.Closed = true;
       break;
     }
     if (data) continue;
-    r.Starts.push_back(from);
-    ++r.Count;
-    if (r.Count > 4 && Prefix(line, "M  END")) {
-      r.Starts.push_back(ImportSourcePosition());
+    if ((r.Count >= 4 && line[0] == '>') || r.Count == LineLimit) {
+      r.Long = line[0] != '>';
       data = true;
+      continue;
     }
+    const size_t to = ImportSourcePosition(), length = ImportTokenLength();
+    r.Places.push_back({from, to, (uint16_t)length, LinePlain(line, length, from, to)});
+    ++r.Count;
+    data = r.Count > 4 && Prefix(line, "M  END");
   }
   r.After = ImportSourcePosition();
   return any;
+}
+
+// What the import kept of a large record is given back.
+void RecordLinesGiveBack(RecordLines& r) {
+  if (r.Places.capacity() > LinesKept) std::vector<LinePlace>().swap(r.Places);
 }
 
 // What a record lacks lines for: the format error for a record that has its "$$$$" line, else the
@@ -469,6 +497,10 @@ int RecordHead(RecordLines& r) {
 // A record of an SD file in the tables.
 using Record = ImportMolecule;
 
+// The records read and left out; what a large import took of them is given back when it ends.
+std::vector<Record> Records;
+std::vector<int> RecordsLeft;
+
 // The box of the rows [from, to) in x and y.
 struct Box {
   double XMin = FloatMax, XMax = -FloatMax, YMin = FloatMax, YMax = -FloatMax;
@@ -558,10 +590,19 @@ void RecordsLayOut(const std::vector<Record>& records) {
 // any other lines after the last record are one that is damaged.
 int ImportMdlMol() {
   ExchangeStateRecord& s = ExchangeState;
-  // What the import keeps of the records, it gives back when it ends.
-  RecordLines lines;
-  std::vector<Record> records;
-  std::vector<int> left;
+  RecordLines& lines = Lines;
+  lines.Split = false;
+  std::vector<Record>& records = Records;
+  std::vector<int>& left = RecordsLeft;
+  records.clear();
+  left.clear();
+  struct GiveBack {
+    ~GiveBack() {
+      RecordLinesGiveBack(Lines);
+      if (Records.capacity() > LinesKept) std::vector<Record>().swap(Records);
+      if (RecordsLeft.capacity() > LinesKept) std::vector<int>().swap(RecordsLeft);
+    }
+  } give_back;
   bool full = false;   // a record was left for the record limit
   int refusal = ExchangeFormatError;   // why the last record left out could not be taken
   for (int ordinal = 0; RecordSplit(lines); ++ordinal) {

@@ -121,6 +121,8 @@ TEST_F(MolfileConventionsTest, WhatTheFormatDefinesAndWritersAddComesIn) {
        Record(Cco(), ">  <NAME>\r\nEthanol\r\n\r\n>  <ZAHL>\r\n  1  2  1  0\r\n\r\n", 0, 0, "")},
       {"a charge, then data items without \"M  END\"", Record(Cco(), "M  CHG  1   3  -1\r\n"),
        Record(Cco(), "M  CHG  1   3  -1\r\n>  <NAME>\r\nEthanolat\r\n\r\n", 0, 0, "")},
+      {"a tab between a property line's words", Record(Cco(), "M  CHG  1   3  -1\r\n"),
+       Record(Cco(), "M  CHG  1\t  3  -1\r\n")},
       {"\"M  END\" among the header lines", cco, Replaced(cco, "\r\n\r\n", "\r\nM  END\r\n")},
       {"a blank line before a record with a blank name", Replaced(cco, "Molekuel\r\n", "\r\n"),
        "\r\n" + Replaced(cco, "Molekuel\r\n", "\r\n")},

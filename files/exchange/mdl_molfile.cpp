@@ -333,7 +333,7 @@ bool LinePlain(const char* line, size_t length, size_t from, size_t to) {
   if (!at) return false;
   if (raw == length + 2 ? !(at[length] == '\r' && at[length + 1] == '\n') : raw == length + 1 && at[length] != '\n')
     return false;
-  return memcmp(at, line, length) == 0;
+  return TextSame(at, line, length);
 }
 
 // Reads the next record's lines: false when the source held no line more.

@@ -195,3 +195,62 @@ QV_BENCH(MoleculeBuildCollect) {
     ExchangeBenchEnd();
   }
 }
+
+// The process's memory: what it holds now and the most it held, in MB.
+struct MemoryNow {
+  double Private = 0, Peak = 0;
+};
+static MemoryNow MemoryRead() {
+  struct Counters {   // PROCESS_MEMORY_COUNTERS_EX
+    DWORD cb, PageFaultCount;
+    SIZE_T PeakWorkingSetSize, WorkingSetSize, QuotaPeakPagedPoolUsage, QuotaPagedPoolUsage,
+        QuotaPeakNonPagedPoolUsage, QuotaNonPagedPoolUsage, PagefileUsage, PeakPagefileUsage, PrivateUsage;
+  } c = {};
+  c.cb = sizeof c;
+  typedef BOOL(WINAPI * Read)(HANDLE, void*, DWORD);
+  const Read read = (Read)(void*)GetProcAddress(GetModuleHandleA("kernel32.dll"), "K32GetProcessMemoryInfo");
+  MemoryNow m;
+  if (read && read(GetCurrentProcess(), &c, sizeof c)) {
+    m.Private = c.PagefileUsage / 1048576.0;
+    m.Peak = c.PeakPagefileUsage / 1048576.0;
+  }
+  return m;
+}
+
+// An SD file of one record at the cap (its header and counts, 30,000 atoms, which the text buffer
+// takes, and lines of properties after them up to the lines of a record of as many atoms and
+// bonds as a drawing takes with the most lines of properties, "M  END" the last), imported from a file: the time of the first
+// import and of later ones, and the process's memory before, at its peak and after (run it alone,
+// "scripts/bench.sh SdRecordAtCap", for the peak to be this row's).
+QV_BENCH(SdRecordAtCap) {
+  const int atoms = 30000, after = ObjBufMaxRequest + 4096 - atoms;
+  std::string text = "Kappe\r\n\r\n\r\n";
+  char counts[64];
+  snprintf(counts, sizeof counts, "%5d  0  0  0  0  0  0  0  0  0999 V2000\r\n", atoms);
+  text += counts;
+  for (int i = 0; i < atoms; ++i) text += "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\r\n";
+  for (int p = 0; p < after - 1; ++p) text += "M  CHG  1   1   0\r\n";
+  text += "M  END\r\n$$$$\r\n";
+  const std::string path = TempFile("qv_bench_cap.sdf");
+  FileWrite(path, text);
+  text.clear();
+  text.shrink_to_fit();
+  const MemoryNow before = MemoryRead();
+  for (int run = 0; run < 4; ++run) {
+    ExchangeBenchStart();
+    ImportExportParameters.C_to_Point = 1;
+    FileSelection = FileSelectionRecord{};
+    lstrcpynA(FileSelection.FullPath, path.c_str(), sizeof FileSelection.FullPath);
+    const double t0 = BenchNow();
+    const int taken = ImportRun("MDLMol");
+    const double seconds = BenchNow() - t0;
+    const int objects = ObjectBuffer.Count;
+    BenchCheck(taken == 1 && objects >= atoms, "SdRecordAtCap: the record was refused or brought fewer atoms");
+    ExchangeBenchEnd();
+    const MemoryNow now = MemoryRead();
+    BenchReport(run ? "SdRecordAtCap (again)" : "SdRecordAtCap (first)", atoms, objects, seconds);
+    printf("SdRecordAtCap: memory before %.1f MB, peak %.1f MB, after the import %.1f MB\n", before.Private, now.Peak,
+           now.Private);
+  }
+  DeleteFileA(path.c_str());
+}

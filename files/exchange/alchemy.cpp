@@ -57,18 +57,21 @@ int ImportAlchemy() {
   ExchangeStateRecord& s = ExchangeState;
   char* line = s.ExchangeLine;
   s.AtomCount = s.BondCount = 0;
-  if (ImportTokenRead(line) != 0) return ExchangeEnded;
+  // The counts, atom and bond lines stand in their columns, as writers write them: a tab stands in
+  // none of them (read as a blank, it would lose the digit or sign it took the place of).
+  bool tab = false;
+  if (ImportColumnLineRead(line, &tab) != 0) return ExchangeEnded;
   int atoms = 0, bonds = 0;
   const char* at = line;
-  if (WordInteger(at, &atoms) != FieldTaken || !WordSkip(at) || WordInteger(at, &bonds) != FieldTaken || atoms <= 0 ||
+  if (tab || WordInteger(at, &atoms) != FieldTaken || !WordSkip(at) || WordInteger(at, &bonds) != FieldTaken || atoms <= 0 ||
       bonds < 0)
     return ExchangeFormatError;
   char text[ExchangeLineSize];
   for (int i = 1; i <= atoms; ++i) {
     if (ExchangeStepAborted()) return ExchangeAborted;
-    if (ImportTokenRead(line) != 0) return ExchangeEnded;
+    if (ImportColumnLineRead(line, &tab) != 0) return ExchangeEnded;
     float x = 0, y = 0, z = 0, charge = 0;
-    if (!AtomFields(line, text, &x, &y, &z, &charge)) return ExchangeFormatError;
+    if (tab || !AtomFields(line, text, &x, &y, &z, &charge)) return ExchangeFormatError;
     if (!PImportAtomsAlloc(i)) return ExchangeNoMemory;
     ImportAtom& a = s.AtomTable[i];
     a = ImportAtom{};
@@ -81,10 +84,10 @@ int ImportAlchemy() {
   }
   for (int j = 1; j <= bonds; ++j) {
     if (ExchangeStepAborted()) return ExchangeAborted;
-    if (ImportTokenRead(line) != 0) return ExchangeEnded;
+    if (ImportColumnLineRead(line, &tab) != 0) return ExchangeEnded;
     int number = 0, a1 = 0, a2 = 0;
     const char* at = line;
-    if (WordInteger(at, &number) != FieldTaken || WordInteger(at, &a1) != FieldTaken ||
+    if (tab || WordInteger(at, &number) != FieldTaken || WordInteger(at, &a1) != FieldTaken ||
         WordInteger(at, &a2) != FieldTaken || WordText(at, text, ExchangeLineSize) < 0)
       return ExchangeFormatError;
     if (const int r = ImportBondStore(j, a1, a2, atoms, BondCode(text))) return r;

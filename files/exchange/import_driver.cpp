@@ -104,6 +104,44 @@ HFILE ImportSourceFile() { return Source.File; }
 
 bool ImportSourceFailed() { return Source.Failed; }
 
+size_t ImportSourcePosition() { return Source.Position; }
+
+void ImportSourcePositionSet(size_t position) { Source.Position = position; }
+
+bool ImportSourceHolds(size_t from, size_t to, char c) {
+  SourceState& s = Source;
+  if (s.Memory) {
+    if (to > s.MemorySize) to = s.MemorySize;
+    return from < to && memchr(s.Memory + from, c, to - from) != nullptr;
+  }
+  if (s.File == HFILE_ERROR || from >= to) return false;
+  if (from >= s.BlockStart && to <= s.BlockStart + s.BlockLength)
+    return memchr(s.Block + (from - s.BlockStart), c, to - from) != nullptr;
+  // Across the block's edge: the characters read again, and the source put back where it stood.
+  const size_t kept = s.Position;
+  s.Position = from;
+  bool found = false;
+  char got = 0;
+  while (!found && s.Position < to && ImportCharGet(&got) == 0) found = got == c;
+  s.Position = kept;
+  return found;
+}
+
+const char* ImportSourceSpan(size_t from, size_t to) {
+  const SourceState& s = Source;
+  if (s.Memory) return from <= to && to <= s.MemorySize ? s.Memory + from : nullptr;
+  if (s.File != HFILE_ERROR && from >= s.BlockStart && from <= to && to <= s.BlockStart + s.BlockLength)
+    return s.Block + (from - s.BlockStart);
+  return nullptr;
+}
+
+int ImportColumnLineRead(char* line, bool* tab) {
+  const size_t from = Source.Position;
+  const int r = ImportTokenRead(line);
+  *tab = r == 0 && ImportSourceHolds(from, Source.Position, '\t');
+  return r;
+}
+
 void ImportSourceClose() {
   Source.Memory = nullptr;
   Source.MemorySize = 0;

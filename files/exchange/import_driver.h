@@ -41,6 +41,10 @@ int ImportSeek(int n);
 // longer line is skipped). 0 for a line, also a last one without a line end; -1 at the end of the
 // source.
 int ImportTokenRead(char* line);
+// The same for a format whose fields stand in their columns: tab tells whether the line held a
+// tab, which the line reader gives as a blank but which stands in no column of such a line (a
+// blank it was read as could stand for a digit or a sign the tab replaced).
+int ImportColumnLineRead(char* line, bool* tab);
 // The length of the line the last ImportTokenRead gave (0 at the end of the source).
 size_t ImportTokenLength();
 // Appends c to CommentBuffer; at most 255 characters are kept, further ones ignored (0). 1 when
@@ -60,6 +64,15 @@ void ImportSourceMemory(const char* data, size_t size);
 HFILE ImportSourceFile();
 // Whether a read or seek of the source's file failed since it became the source.
 bool ImportSourceFailed();
+// Where the source stands: the place the next line is read from; and the source put back (or
+// on) to such a place, for a reader that reads a part of the source again.
+size_t ImportSourcePosition();
+void ImportSourcePositionSet(size_t position);
+// The source's characters [from, to) where they stand in memory (a text in memory, or the part
+// of a file read last), or null when they are not all there.
+const char* ImportSourceSpan(size_t from, size_t to);
+// Whether the source's characters [from, to), as the source holds them, include c.
+bool ImportSourceHolds(size_t from, size_t to, char c);
 // A file source is read in blocks of this size (a molecule file is one block).
 enum { ImportSourceBlock = 65536 };
 // Makes an open file the source (reading from its start).

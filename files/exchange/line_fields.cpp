@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <emmintrin.h>
 
 namespace {
 
@@ -153,6 +154,21 @@ void TextCopy(char* to, const char* from, size_t n) {
   } else {
     for (size_t k = 0; k < n; ++k) to[k] = from[k];
   }
+}
+
+// Sixteen characters at a time, the last sixteen overlapping those before; fewer one at a time.
+bool TextSame(const char* a, const char* b, size_t n) {
+  if (n >= 16) {
+    for (size_t k = 0;; k += 16) {
+      if (k + 16 > n) k = n - 16;
+      const __m128i x = _mm_loadu_si128((const __m128i*)(a + k)), y = _mm_loadu_si128((const __m128i*)(b + k));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) != 0xFFFF) return false;
+      if (k + 16 == n) return true;
+    }
+  }
+  for (size_t k = 0; k < n; ++k)
+    if (a[k] != b[k]) return false;
+  return true;
 }
 
 __attribute__((optimize("no-tree-loop-distribute-patterns")))
@@ -306,6 +322,22 @@ int ColumnNumber(const char* line, size_t length, size_t from, size_t width, flo
   if (FloatRead(p, (int)(end - p), value, &used) && p + used == end) return FieldTaken;
   while (end > p && end[-1] == ' ') --end;
   return NumberWhole(p, (size_t)(end - p), value) ? FieldTaken : FieldDamaged;
+}
+
+int ColumnCoordinate(const char* line, size_t length, size_t from, size_t width, int decimals, float* value,
+                     size_t* used) {
+  *used = width;
+  const size_t end = from + width;
+  if (decimals > 0 && (size_t)decimals < width && end < length && Digit(line[end]) && line[from] != ' ' &&
+      line[end - (size_t)decimals] == '.') {
+    bool digits = true;
+    for (size_t k = end - (size_t)decimals + 1; k < end; ++k) digits = digits && Digit(line[k]);
+    if (digits) {
+      *used = width + 1;
+      return ColumnNumber(line, length, from, width + 1, value);
+    }
+  }
+  return ColumnNumber(line, length, from, width, value);
 }
 
 int ColumnInteger(const char* line, size_t length, size_t from, size_t width, int* value) {

@@ -31,6 +31,12 @@ bool WordSkip(const char*& at);
 // ends before the field or the field is blank; else as above.
 int ColumnNumber(const char* line, size_t length, size_t from, size_t width, float* value);
 int ColumnInteger(const char* line, size_t length, size_t from, size_t width, int* value);
+// A coordinate of decimals places in its width columns, which a writer's fixed format gives one
+// character more when it needs it (as "%10.4f" writes -15355.5894): where the columns are full,
+// their number one place short of decimals and a digit stands right after them, that digit is the
+// number's last and the field one column wider. used: the columns the field took.
+int ColumnCoordinate(const char* line, size_t length, size_t from, size_t width, int decimals, float* value,
+                     size_t* used);
 int ColumnText(const char* line, size_t length, size_t from, size_t width, char* text, size_t size);
 // The length of a line, counted up to most characters at most (what the columns read need).
 size_t LineLength(const char* line, size_t most);
@@ -40,6 +46,8 @@ size_t LineLength(const char* line, size_t most);
 // several times the work under Wine.
 void TextCopy(char* to, const char* from, size_t n);
 size_t TextLength(const char* text);
+// Whether the n characters at a and at b are the same.
+bool TextSame(const char* a, const char* b, size_t n);
 
 // A line put together field by field, each as snprintf formats it.
 enum { LineBuildSize = 512 };

@@ -76,13 +76,36 @@ int IntegerFields(const char* line, int count, int* values) {
 // The atom line's fields in their columns: x, y and z in ten each (1-30), a blank (31), the symbol
 // (32-34), the mass difference (35-36) and the charge code (37-39). Each coordinate must be a
 // number and the symbol given; the mass difference and charge code may be blank or missing at the
-// line's end. false for a line whose fields are not what they hold.
+// line's end. A coordinate that a writer's "%10.4f" gave eleven characters (-10,000 or less) takes
+// the column after its ten, and the fields after it stand one column further on. false for a line
+// whose fields are not what they hold.
+enum { PlaceDecimals = 4 };
 bool AtomFields(const char* line, float* x, float* y, float* z, char symbol[4], int* mass, int* charge) {
-  const size_t n = LineLength(line, 39);
-  return ColumnNumber(line, n, 0, 10, x) == FieldTaken && ColumnNumber(line, n, 10, 10, y) == FieldTaken &&
-         ColumnNumber(line, n, 20, 10, z) == FieldTaken && n > 30 && line[30] == ' ' &&
-         ColumnText(line, n, 31, 3, symbol, 4) == FieldTaken && ColumnInteger(line, n, 34, 2, mass) >= 0 &&
-         ColumnInteger(line, n, 36, 3, charge) >= 0;
+  const size_t n = LineLength(line, 42);
+  float* const place[3] = {x, y, z};
+  size_t at = 0;
+  for (float* v : place) {
+    size_t used = 0;
+    if (ColumnCoordinate(line, n, at, 10, PlaceDecimals, v, &used) != FieldTaken) return false;
+    at += used;
+  }
+  return n > at && line[at] == ' ' && ColumnText(line, n, at + 1, 3, symbol, 4) == FieldTaken &&
+         ColumnInteger(line, n, at + 4, 2, mass) >= 0 && ColumnInteger(line, n, at + 6, 3, charge) >= 0;
+}
+
+// A bond line's first atom, second atom, type and stereo in their three columns each; the stereo
+// may be missing at the line's end. A line whose fields an inserted or lost character moved out of
+// their columns is none.
+bool BondFields(const char* line, int values[4]) {
+  values[3] = 0;
+  return LineLength(line, 12) > 9 ? ColumnFields(line, 4, values) : ColumnFields(line, 3, values);
+}
+
+// Whether a line has a bond line's shape (two atoms and a type in their columns): after the bonds'
+// count such a line is a bond the count left out.
+bool BondShaped(const char* line) {
+  int values[3] = {0, 0, 0};
+  return ColumnFields(line, 3, values) && values[0] > 0 && values[1] > 0;
 }
 
 // (The first character, as the runtime's comparison folds its case, turns most lines away
@@ -240,7 +263,7 @@ void MolfilePlace(const ImportAtom& a, float* v) {
 
 // The atom line's ten columns for each coordinate: wider numbers would run into the next field.
 const int PlaceWidths[3] = {10, 10, 10};
-enum { PlaceDecimals = 4, SymbolWidth = 3 };
+enum { SymbolWidth = 3 };
 
 // "%02d".
 void TwoDigits(LineBuild& line, int value) {
@@ -255,68 +278,129 @@ namespace {
 // The line that ends each record of an SD file.
 bool RecordEnd(const char* line) { return line[0] == '$' && strncmp(line, "$$$$", 4) == 0; }
 
-// The lines of one record of an SD file, read up to its "$$$$" line (or the source's end) before
-// any of them is parsed: the record's end is found in this one place, wherever it stands. The
-// lines after the counts line's "M  END" are the record's data items, which are read to find the
-// end but not kept; nor are lines past LineLimit, more than a record the drawing can take has.
-// Kept from one import to the next.
-enum { PropertyLinesLimit = 4096, LineLimit = 4 + ObjBufMaxRequest + PropertyLinesLimit };
+// The lines of one record of an SD file, found up to its "$$$$" line (or the source's end) before
+// any of them is parsed: the record's end is found in this one place, wherever it stands. Of each
+// line only its place in the source is kept: the record is parsed from the source where its lines
+// stand in memory as the line reader gave them (a text in memory, the part of a file read last),
+// else each is read again. The lines after the counts line's "M  END", or from the first data item
+// (a ">" line) of a record without one, are read to find the end but not kept; nor are lines past
+// LineLimit, more than a record the drawing can take has (4 lines of header and counts, as many
+// atoms and bonds as a drawing takes, and PropertyLinesLimit lines of the blocks and properties
+// after them). What a large record took is given back when the import ends.
+enum { PropertyLinesLimit = 4096, LineLimit = 4 + ObjBufMaxRequest + PropertyLinesLimit, LinesKept = 1024 };
+struct LinePlace {
+  size_t Start, End;   // the line's characters in the source, its line end included
+  uint16_t Length;     // the line reader's line
+  bool Plain;          // the source holds the line as the line reader gave it
+};
 struct RecordLines {
-  std::vector<char> Text;         // the lines one after the other, each with its zero byte
-  std::vector<uint32_t> Starts;   // where each line begins in Text
+  std::vector<LinePlace> Places;
   int Count = 0;                  // lines kept
+  int Head = 0;                   // the record's first line: lines before it stood between records
   bool Closed = false;            // its "$$$$" line was read; else the source ended the record
   bool Long = false;              // lines were left past LineLimit
-  const char* operator[](int k) const { return Text.data() + Starts[(size_t)k]; }
+  bool Split = false;             // a record was split from this source before
+  size_t After = 0;               // where the source stands after the record
+  int Next = -1;                  // the line the source stands before, -1 for none
+  char Line[ExchangeLineSize];    // the line given last
+  // Line k.
+  const char* At(int k) {
+    const LinePlace& p = Places[(size_t)k];
+    if (const char* in_place = p.Plain ? ImportSourceSpan(p.Start, p.Start + p.Length) : nullptr) {
+      TextCopy(Line, in_place, p.Length);
+      Line[p.Length] = 0;
+      return Line;
+    }
+    if (Next != k) ImportSourcePositionSet(p.Start);
+    if (ImportTokenRead(Line) != 0) Line[0] = 0;
+    Next = k + 1;
+    return Line;
+  }
+  // Whether line k holds a tab: in a line of columns, no blank.
+  bool Tabbed(int k) const {
+    const LinePlace& p = Places[(size_t)k];
+    return !p.Plain && ImportSourceHolds(p.Start, p.End, '\t');
+  }
 };
 RecordLines Lines;
 
+// Whether the source holds the line [from, to) just as the line reader gave it (length
+// characters, then its line end): none of its characters was turned into another.
+bool LinePlain(const char* line, size_t length, size_t from, size_t to) {
+  const size_t raw = to - from;
+  if (raw < length || raw > length + 2) return false;
+  const char* at = ImportSourceSpan(from, to);
+  if (!at) return false;
+  if (raw == length + 2 ? !(at[length] == '\r' && at[length + 1] == '\n') : raw == length + 1 && at[length] != '\n')
+    return false;
+  return TextSame(at, line, length);
+}
+
 // Reads the next record's lines: false when the source held no line more.
 bool RecordSplit(RecordLines& r) {
-  r.Count = 0;
+  if (r.Split) ImportSourcePositionSet(r.After);
+  r.Split = true;
+  r.Count = r.Head = 0;
+  r.Next = -1;
   r.Closed = r.Long = false;
-  r.Starts.clear();
+  r.Places.clear();
   bool any = false, data = false;
-  size_t used = 0;
+  char* line = r.Line;
   for (;;) {
-    // Each line is read where it stays: room for the longest after the lines kept.
-    if (r.Text.size() < used + ExchangeLineSize) r.Text.resize(std::max(used + ExchangeLineSize, 2 * r.Text.size()));
-    char* line = r.Text.data() + used;
-    if (ImportTokenRead(line) != 0) return any;
+    const size_t from = ImportSourcePosition();
+    if (ImportTokenRead(line) != 0) break;
     any = true;
     if (RecordEnd(line)) {
       r.Closed = true;
-      return true;
+      break;
     }
     if (data) continue;
-    if (r.Count == LineLimit) {
-      r.Long = data = true;
+    if ((r.Count >= 4 && line[0] == '>') || r.Count == LineLimit) {
+      r.Long = line[0] != '>';
+      data = true;
       continue;
     }
-    data = r.Count >= 4 && Prefix(line, "M  END");
-    r.Starts.push_back((uint32_t)used);
-    used += ImportTokenLength() + 1;
+    const size_t to = ImportSourcePosition(), length = ImportTokenLength();
+    r.Places.push_back({from, to, (uint16_t)length, LinePlain(line, length, from, to)});
     ++r.Count;
+    data = r.Count > 4 && Prefix(line, "M  END");
   }
+  r.After = ImportSourcePosition();
+  return any;
+}
+
+// What the import kept of a large record is given back.
+void RecordLinesGiveBack(RecordLines& r) {
+  if (r.Places.capacity() > LinesKept) std::vector<LinePlace>().swap(r.Places);
 }
 
 // What a record lacks lines for: the format error for a record that has its "$$$$" line, else the
 // source ended before it.
 int RecordShort(const RecordLines& r) { return r.Closed ? ExchangeFormatError : ExchangeEnded; }
 
+// The blocks of the counts line after the bonds: the atom lists' lines (its third field) and the
+// stext entries' two lines each (its sixth); a field that holds no count announces none.
+int AnnouncedLines(const char* counts_line) {
+  const size_t n = LineLength(counts_line, 18);
+  int lists = 0, texts = 0;
+  if (ColumnInteger(counts_line, n, 6, 3, &lists) != FieldTaken || lists < 0) lists = 0;
+  if (ColumnInteger(counts_line, n, 15, 3, &texts) != FieldTaken || texts < 0) texts = 0;
+  return lists + 2 * texts;
+}
+
 // One record's atoms after the rows read so far, its bonds and its property lines, from the line
 // after its counts line on.
-int RecordRead(const RecordLines& r, int atoms, int bonds, int properties) {
+int RecordRead(RecordLines& r, int atoms, int bonds, int announced, int properties) {
   ExchangeStateRecord& s = ExchangeState;
   const int base = s.AtomCount;
-  int k = 4;
+  int k = r.Head + 4;
   if (k + atoms + bonds > r.Count) return RecordShort(r);
   for (int i = 1; i <= atoms; ++i, ++k) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     float x = 0, y = 0, z = 0;
     char symbol[4] = "";
     int mass = 0, charge = 0;
-    if (!AtomFields(r[k], &x, &y, &z, symbol, &mass, &charge)) return ExchangeFormatError;
+    if (!AtomFields(r.At(k), &x, &y, &z, symbol, &mass, &charge) || r.Tabbed(k)) return ExchangeFormatError;
     if (!PImportAtomsAlloc(base + i)) return ExchangeNoMemory;
     ImportAtom& a = s.AtomTable[base + i];
     a = ImportAtom{};
@@ -331,6 +415,8 @@ int RecordRead(const RecordLines& r, int atoms, int bonds, int properties) {
       char name[8];
       StrCopy(name, sizeof name, symbol);
       const int element_mass = ElementTypeLookup(4, name, 0);
+      // A mass difference names a mass number from 1 on: one of 0 or less is no atom.
+      if (element_mass > 0 && element_mass + mass < 1) return ExchangeFormatError;
       if (element_mass > 0) a.Isotope = (int16_t)(element_mass + mass);
     }
     s.AtomCount = base + i;
@@ -338,41 +424,82 @@ int RecordRead(const RecordLines& r, int atoms, int bonds, int properties) {
   for (int j = 1; j <= bonds; ++j, ++k) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     int fields[4] = {0, 0, 0, 0};
-    if (IntegerFields(r[k], 4, fields) < 0) return ExchangeFormatError;
+    if (!BondFields(r.At(k), fields) || r.Tabbed(k)) return ExchangeFormatError;
     const int a1 = fields[0], a2 = fields[1], type = fields[2], stereo = fields[3];
     if (a1 < 1 || a2 < 1) return ExchangeFormatError;
     if (const int e = ImportBondStore(s.BondCount + 1, base + a1, base + a2, base + atoms, BondCode(type, stereo)))
       return e;
   }
-  // The properties end with "M  END" or, in files that count them, after their count. Each is a
-  // letter and two blanks ("M  CHG", "A  " with its alias on the next line); another line there
-  // (a bond line past the bonds' count) is damage.
-  bool cleared[3] = {}, text = false;
+  // The blocks the counts line announces are passed over.
+  k += announced;
+  if (k > r.Count) return RecordShort(r);
+  // The properties end with "M  END" (or where the data items begin) or, in files that count them,
+  // after their count. "M  CHG", "M  RAD" and "M  ISO" are read; "S  SKP n" passes over the n
+  // lines after it, "A  " and "G  " the line of text after them, and every other line of the block
+  // is passed over, but for one of a bond line's shape: a bond past the bonds' count is damage.
+  bool cleared[3] = {};
+  int skip = 0;
   for (int p = 0; properties < 0 || p < properties; ++p, ++k) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     if (k >= r.Count) return properties < 0 ? (int)ExchangeOk : r.Closed ? (int)ExchangeOk : (int)ExchangeEnded;
-    const char* line = r[k];
-    if (text) {
-      text = false;
+    const char* line = r.At(k);
+    if (skip) {
+      --skip;
       continue;
     }
-    if (!(line[0] >= 'A' && line[0] <= 'Z' && line[1] == ' ' && line[2] == ' ')) return ExchangeFormatError;
     if (Prefix(line, "M  END")) break;
-    text = line[0] == 'A' || line[0] == 'G';
+    if (BondShaped(line)) return ExchangeFormatError;
+    if (Prefix(line, "S  SKP")) {
+      const char* at = line + 6;
+      if (WordInteger(at, &skip) != FieldTaken || skip < 0) return ExchangeFormatError;
+      continue;
+    }
+    if ((line[0] == 'A' || line[0] == 'G') && line[1] == ' ' && line[2] == ' ') skip = 1;
     if (PropertyLine(line, base, cleared) != 0) return ExchangeFormatError;
   }
   return ExchangeOk;
 }
 
 // Whether the lines of a record without atoms after its counts line are property lines only.
-bool OnlyProperties(const RecordLines& r) {
-  for (int k = 4; k < r.Count; ++k)
-    if (strncmp(r[k], "M  ", 3) != 0) return false;
+bool OnlyProperties(RecordLines& r) {
+  for (int k = r.Head + 4; k < r.Count; ++k)
+    if (strncmp(r.At(k), "M  ", 3) != 0) return false;
   return true;
+}
+
+// A line that may stand between records: blank, a comment ("#") or a DOS end mark (Ctrl+Z).
+bool Between(const char* line) {
+  while (*line == ' ') ++line;
+  if (*line == '#') return true;
+  while (*line == '\x1A' || *line == ' ') ++line;
+  return !*line;
+}
+
+// The counts line's atom and bond counts; false for a line that is none.
+bool CountsRead(const char* line, int counts[2]) {
+  return !strstr(line, "V3000") && IntegerFields(line, 2, counts) == 2 && counts[0] >= 0 && counts[1] >= 0;
+}
+
+// Where the record's header begins: its first line, or, where its counts line is none, after the
+// blank lines, comments and end marks before it that make a counts line of the line three after
+// them. -1 when every line of the record is such a line.
+int RecordHead(RecordLines& r) {
+  int lead = 0;
+  while (lead < r.Count && Between(r.At(lead))) ++lead;
+  if (lead == r.Count) return -1;
+  for (int head = 0; head <= lead && head + 3 < r.Count; ++head) {
+    int counts[2];
+    if (CountsRead(r.At(head + 3), counts)) return head;
+  }
+  return 0;
 }
 
 // A record of an SD file in the tables.
 using Record = ImportMolecule;
+
+// The records read and left out; what a large import took of them is given back when it ends.
+std::vector<Record> Records;
+std::vector<int> RecordsLeft;
 
 // The box of the rows [from, to) in x and y.
 struct Box {
@@ -450,16 +577,6 @@ void RecordsLayOut(const std::vector<Record>& records) {
   }
 }
 
-// Kept from one import to the next.
-std::vector<Record> Records;
-std::vector<int> RecordsLeft;
-
-// Whether a line holds nothing but blanks.
-bool Blank(const char* line) {
-  while (*line == ' ') ++line;
-  return !*line;
-}
-
 }  // namespace
 
 // Every record of the source that the reader can take: a record without atoms brings nothing,
@@ -469,36 +586,47 @@ bool Blank(const char* line) {
 // that is none, its end missing) is left out whole, the file's other records coming in as if it
 // were not there; the import then says so once, with the format error. A record ends where its
 // "$$$$" line stands, whatever comes before it: the file is split into records before each is
-// read. Lines after the last record that make no record of their own end the file.
+// read. Blank lines, comments and DOS end marks between records or after the last make no record;
+// any other lines after the last record are one that is damaged.
 int ImportMdlMol() {
   ExchangeStateRecord& s = ExchangeState;
   RecordLines& lines = Lines;
+  lines.Split = false;
   std::vector<Record>& records = Records;
   std::vector<int>& left = RecordsLeft;
   records.clear();
   left.clear();
+  struct GiveBack {
+    ~GiveBack() {
+      RecordLinesGiveBack(Lines);
+      if (Records.capacity() > LinesKept) std::vector<Record>().swap(Records);
+      if (RecordsLeft.capacity() > LinesKept) std::vector<int>().swap(RecordsLeft);
+    }
+  } give_back;
   bool full = false;   // a record was left for the record limit
   int refusal = ExchangeFormatError;   // why the last record left out could not be taken
   for (int ordinal = 0; RecordSplit(lines); ++ordinal) {
-    // Lines after the last record that make no record of their own end the file.
     const bool last = !lines.Closed;
-    // Fewer lines than the header block and the counts line: nothing when they are blank, else
-    // damaged; at the source's end they end the file.
-    if (lines.Count < 4) {
-      if (last) {
-        if (ordinal) break;
-        return ExchangeEnded;
-      }
-      bool blank = true;
-      for (int k = 0; k < lines.Count; ++k) blank = blank && Blank(lines[k]);
-      if (!blank) left.push_back(ordinal), refusal = ExchangeFormatError;
+    // Blank lines, comments and end marks between records (or after the last) make no record.
+    const int head = RecordHead(lines);
+    if (head < 0) {
+      if (last) break;
       continue;
     }
-    const char* counts_line = lines[3];
+    lines.Head = head;
+    // Fewer lines than the header block and the counts line, or a counts line that is none (also
+    // of a record the source's end cuts short): the record is damaged. A lone MOLfile that ends
+    // within its header lines ended before the reader had them.
+    if (lines.Count - head < 4) {
+      if (last && !ordinal) return ExchangeEnded;
+      left.push_back(ordinal);
+      refusal = ExchangeFormatError;
+      continue;
+    }
+    char counts_line[ExchangeLineSize];
+    StrCopy(counts_line, sizeof counts_line, lines.At(head + 3));
     int counts[2] = {0, 0};
-    const bool stamped = strstr(counts_line, "V3000") != nullptr;
-    if (stamped || IntegerFields(counts_line, 2, counts) < 2 || counts[0] < 0 || counts[1] < 0) {
-      if (last && ordinal && !stamped) break;
+    if (!CountsRead(counts_line, counts) || lines.Tabbed(head + 3)) {
       left.push_back(ordinal);
       refusal = ExchangeFormatError;
       continue;
@@ -532,7 +660,7 @@ int ImportMdlMol() {
     if (ColumnInteger(counts_line, LineLength(counts_line, 33), 30, 3, &properties) != FieldTaken) properties = -1;
     if (properties == FieldLimit || strstr(counts_line, "V2000")) properties = -1;
     const int atom_base = s.AtomCount, bond_base = s.BondCount;
-    const int r = RecordRead(lines, atoms, bonds, properties);
+    const int r = RecordRead(lines, atoms, bonds, AnnouncedLines(counts_line), properties);
     if (r == ExchangeAborted || r == ExchangeNoMemory) return r;
     if (r != ExchangeOk) {
       s.AtomCount = atom_base;

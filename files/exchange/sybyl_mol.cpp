@@ -42,19 +42,30 @@ enum { PlaceDecimals = 4 };
 
 // The columns the lines are read by, each field from its own: a count line's count (1-4); an atom
 // line's number (1-4), type code (5-8), x, y and z (9-35) and the symbol after them; a bond
-// line's number (1-4), atoms (5-8 and 9-12) and type, right-aligned after blanks (13-25).
+// line's number (1-4), atoms (5-8 and 9-12) and type, right-aligned after blanks (13-25). A
+// coordinate that a writer's "%9.4f" gave ten characters takes the column after its nine, and
+// what follows it stands one column further on.
 enum { SymbolColumn = 35 };
 
 bool CountField(const char* line, int* count) {
   return ColumnInteger(line, LineLength(line, 4), 0, 4, count) == FieldTaken;
 }
 
-bool AtomFields(const char* line, int* code, float* x, float* y, float* z) {
-  const size_t n = LineLength(line, SymbolColumn);
+// The fields of an atom line, and where the text after z begins.
+bool AtomFields(const char* line, int* code, float* x, float* y, float* z, size_t* after) {
+  const size_t n = LineLength(line, SymbolColumn + 3);
   int number = 0;
-  return ColumnInteger(line, n, 0, 4, &number) == FieldTaken && ColumnInteger(line, n, 4, 4, code) == FieldTaken &&
-         ColumnNumber(line, n, 8, 9, x) == FieldTaken && ColumnNumber(line, n, 17, 9, y) == FieldTaken &&
-         ColumnNumber(line, n, 26, 9, z) == FieldTaken;
+  if (ColumnInteger(line, n, 0, 4, &number) != FieldTaken || ColumnInteger(line, n, 4, 4, code) != FieldTaken)
+    return false;
+  float* const place[3] = {x, y, z};
+  size_t at = 8;
+  for (float* v : place) {
+    size_t used = 0;
+    if (ColumnCoordinate(line, n, at, PlaceWidths[0], PlaceDecimals, v, &used) != FieldTaken) return false;
+    at += used;
+  }
+  *after = at;
+  return true;
 }
 
 bool BondFields(const char* line, int* a1, int* a2, int* type) {
@@ -70,15 +81,18 @@ int ImportSybylMol() {
   ExchangeStateRecord& s = ExchangeState;
   char* line = s.ExchangeLine;
   s.AtomCount = s.BondCount = 0;
-  if (ImportTokenRead(line) != 0) return ExchangeEnded;
+  // Every line is one of columns: a tab stands in none of them.
+  bool tab = false;
+  if (ImportColumnLineRead(line, &tab) != 0) return ExchangeEnded;
   int atoms = 0;
-  if (!CountField(line, &atoms) || atoms <= 0) return ExchangeFormatError;
+  if (tab || !CountField(line, &atoms) || atoms <= 0) return ExchangeFormatError;
   for (int i = 1; i <= atoms; ++i) {
     if (ExchangeStepAborted()) return ExchangeAborted;
-    if (ImportTokenRead(line) != 0) return ExchangeEnded;
+    if (ImportColumnLineRead(line, &tab) != 0) return ExchangeEnded;
     int code = 0;
     float x = 0, y = 0, z = 0;
-    if (!AtomFields(line, &code, &x, &y, &z) || code == 0) return ExchangeFormatError;
+    size_t symbol_at = 0;
+    if (tab || !AtomFields(line, &code, &x, &y, &z, &symbol_at) || code == 0) return ExchangeFormatError;
     if (!PImportAtomsAlloc(i)) return ExchangeNoMemory;
     ImportAtom& a = s.AtomTable[i];
     a = ImportAtom{};
@@ -86,7 +100,7 @@ int ImportSybylMol() {
     // A code the table lacks: the symbol that follows z, as the program writes it; without one
     // the atom has no element.
     if (ElementTypeLookup(8, name, code) < 0) {
-      const char* after = line + LineLength(line, SymbolColumn);
+      const char* after = line + LineLength(line, symbol_at);
       if (WordText(after, name, 6) != FieldTaken) return ExchangeFormatError;
     }
     StrCopy(a.Symbol, sizeof a.Symbol, name);
@@ -95,14 +109,14 @@ int ImportSybylMol() {
     a.Z = z;
     s.AtomCount = i;
   }
-  if (ImportTokenRead(line) != 0) return ExchangeEnded;
+  if (ImportColumnLineRead(line, &tab) != 0) return ExchangeEnded;
   int bonds = 0;
-  if (!CountField(line, &bonds) || bonds < 0) return ExchangeFormatError;
+  if (tab || !CountField(line, &bonds) || bonds < 0) return ExchangeFormatError;
   for (int j = 1; j <= bonds; ++j) {
     if (ExchangeStepAborted()) return ExchangeAborted;
-    if (ImportTokenRead(line) != 0) return ExchangeEnded;
+    if (ImportColumnLineRead(line, &tab) != 0) return ExchangeEnded;
     int a1 = 0, a2 = 0, type = 0;
-    if (!BondFields(line, &a1, &a2, &type)) return ExchangeFormatError;
+    if (tab || !BondFields(line, &a1, &a2, &type)) return ExchangeFormatError;
     if (const int r = ImportBondStore(j, a1, a2, atoms, BondCode(type))) return r;
   }
   return TablesBuild();

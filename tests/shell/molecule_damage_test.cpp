@@ -463,7 +463,7 @@ TEST_F(MoleculeDamageTest, EveryGuardOfTheImportHoldsItsCase) {
       {"the last label's room in the build", RowHyperChem, "geladen.hin", ChargedAtoms(1430, 20), false, 0,
        {TextFullText}, nullptr},
       {"text after the last record", RowMolfile, "danach.sdf", ethane + butane + "Ende\r\nder\r\nListe\r\nvon\r\nheute\r\n",
-       false, 6, {}, [&](const Drawn& d) { return d == without; }},
+       false, 6, {FormatErrorText}, [&](const Drawn& d) { return d == without; }},
       {"the reach where the layout puts a record", RowMolfile, "breit.sdf", wide + SdRecord(ChainAtoms(3), ChainBonds(3)),
        false, 7, {},
        [&](const Drawn& d) {

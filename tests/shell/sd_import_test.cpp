@@ -232,8 +232,8 @@ TEST_F(SdImportTest, ARecordThatCannotBeTakenIsLeftOutAndTheOthersComeInAsWithou
     EXPECT_TRUE(Drawing() == without_first);
     EXPECT_EQ(c.Told ? told : silent, Said());
   }
-  // The last record broken off in its atoms is left out; lines of text or blank lines after the
-  // last record are no record.
+  // The last record broken off in its atoms is left out, and so are lines of text after the last
+  // record, which make a record that is none; blank lines after it are no record.
   const std::string cut = SdChain("Abgebrochen", 3).substr(0, 160);
   Import("abgebrochen.sdf", ethane + rest + cut, 0);
   EXPECT_TRUE(Drawing() == without);
@@ -241,7 +241,7 @@ TEST_F(SdImportTest, ARecordThatCannotBeTakenIsLeftOutAndTheOthersComeInAsWithou
   for (const std::string& after : {std::string("Ende der Liste\r\n"), std::string("\r\n\r\n\r\n"), std::string("\r\n")}) {
     Import("danach.sdf", ethane + rest + after, 0);
     EXPECT_TRUE(Drawing() == without);
-    EXPECT_EQ(silent, Said());
+    EXPECT_EQ(after[0] == '\r' ? silent : told, Said());
   }
   // A file none of whose records can be taken changes nothing.
   Import("nichts.sdf", SdPair("       nan", Field(0), Field(0)) + v3000 + empty, 0);

@@ -88,10 +88,3 @@ void SettingsRefusalsClear();
 // A real that a settings file may give a field of kind NumbersReal or NumbersFloat: a finite
 // number that the field can hold (a float field a finite float). Reading refuses any other.
 bool SettingsRealHeld(double value, int kind);
-// Whether every keyed real field of a set (group bit, the set's bytes in its packed layout) holds
-// a real that the program can use (ParameterValueUsable), whatever its dialog allows. The
-// parameter sets that drawings carry are checked with it before anything of them is taken: a set
-// that fails is left out of the read, and the drawing's objects still come in.
-bool ParameterSetHeld(uint8_t group_bit, const void* set);
-// The first keyed real field of the set whose value is not usable, or null.
-const ParameterField* ParameterFieldRefused(uint8_t group_bit, const void* set);

@@ -57,12 +57,7 @@ int AnswerDialog(int, const char* kind) {
   if (Answers.empty()) return 0;
   const Answer a = Answers.front();
   Answers.pop_front();
-  if (!FileSelectionSet(a.Path.c_str(), nullptr)) return 0;
-  FileSelection.InsertIntoDrawing = 0;
-  FileSelection.ImportFormat = FileSelection.ExportFormat = 0;
-  FileSelection.ClipboardImport = 0;
-  FileSelection.ReadParameterSets = a.Sets ? 1 : 0;
-  return 1;
+  return FileDialogChoose(a.Path, a.Sets);
 }
 
 // The four sets a drawing file carries, byte for byte (the font set without the face indices the
@@ -111,14 +106,6 @@ class DrawingSetsTest : public FrameSessionTest {
     InvalidateRect(ShellWindows.Canvas, nullptr, TRUE);
     UpdateWindow(ShellWindows.Canvas);
     BuffersLock();
-  }
-  // The boxes shown since the last call, without the question whether to save the drawing first.
-  std::vector<std::string> Boxes() {
-    std::vector<std::string> texts;
-    for (const ShownBox& b : UiFake.Boxes)
-      if (b.Text.rfind("Ge\xe4nderte Zeichnung", 0) != 0) texts.push_back(b.Text);
-    UiFake.Boxes.clear();
-    return texts;
   }
   static void ClipboardPut(const std::string& bytes) {
     ASSERT_TRUE(OpenClipboard(nullptr));

@@ -39,9 +39,16 @@ class FrameTest : public UiTest {
 // directory a folder of the test's own, no document title, no boxes shown yet, no undo state, and
 // the buffers held. The end gives the file dialogs back to the canned cancel and lets the
 // buffers go.
+// A file dialog's answer as the user gives it: path chosen, plain (no insertion, no import or
+// export format, not from the clipboard), with "Parametersatz mit einlesen" as sets says. 1 when
+// the path could be chosen, else 0 (the dialog cancelled).
+int FileDialogChoose(const std::string& path, bool sets);
+
 class FrameSessionTest : public FrameTest {
  protected:
   void SessionStart(int (*answer)(int save, const char* kind));
   void TearDown() override;
+  // The boxes shown since the last call, without the question whether to save the drawing first.
+  std::vector<std::string> Boxes();
   TempFolder folder_;
 };

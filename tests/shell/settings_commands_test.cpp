@@ -42,12 +42,7 @@ int AnswerDialog(int, const char* kind) {
   const Answer a = Answers.front();
   Answers.pop_front();
   if (kind && !strcmp(kind, "ini")) ParameterGroupMask = a.Groups;
-  if (!FileSelectionSet(a.Path.c_str(), nullptr)) return 0;
-  FileSelection.InsertIntoDrawing = 0;
-  FileSelection.ImportFormat = FileSelection.ExportFormat = 0;
-  FileSelection.ClipboardImport = 0;
-  FileSelection.ReadParameterSets = a.Sets ? 1 : 0;
-  return 1;
+  return FileDialogChoose(a.Path, a.Sets);
 }
 
 // The settings a load may change, all of them, to be put back after each test.
@@ -131,14 +126,6 @@ class SettingsCommandsTest : public FrameSessionTest {
     Paths = paths_;
     FileKinds[KindSettings] = settings_name_;
     FrameSessionTest::TearDown();
-  }
-  // The boxes shown since the last call, without the question whether to save the drawing first.
-  std::vector<std::string> Boxes() {
-    std::vector<std::string> texts;
-    for (const ShownBox& b : UiFake.Boxes)
-      if (b.Text.rfind("Ge\xe4nderte Zeichnung", 0) != 0) texts.push_back(b.Text);
-    UiFake.Boxes.clear();
-    return texts;
   }
   // Einstellungen speichern into a new file of every group; its path.
   std::string Saved() {

@@ -13,6 +13,7 @@
 #include "core/string_ids.h"
 #include <cerrno>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -390,11 +391,13 @@ void IniLogFont(const SettingsTarget& at, const char* section, const char* key, 
     RefusalNoteText(section, key, "(13 ganze Zahlen und ein Name)");
     return;
   }
-  // Thirteen whole numbers (sizes and angles within the 16 bits a font takes, the weight 0 to
-  // 1000, the eight byte fields 0 to 255) and the face: all of it, or the key is not taken.
+  // Thirteen whole numbers (sizes and angles as their 32-bit fields hold them: the font dialog
+  // gives a typed size of up to 32000 points in pixels, übernehmen the pixels of a text as large
+  // as a drawing holds; the weight 0 to 1000; the eight byte fields 0 to 255) and the face: all of
+  // it, or the key is not taken.
   long v[13];
   const char* rest = text;
-  int got = IntegersTake(text, v, 4, -32768, 32767, &rest);
+  int got = IntegersTake(text, v, 4, LONG_MIN, LONG_MAX, &rest);
   if (got == 4) got += IntegersTake(rest, v + 4, 1, 0, 1000, &rest);
   if (got == 5) got += IntegersTake(rest, v + 5, 8, 0, 255, &rest);
   if (got < 13) {

@@ -136,8 +136,9 @@ namespace {
 #define PB(set, member, key, form, n, lower, upper, bounded) \
   {key, (uint16_t)offsetof(set, member), form, n, lower, upper, 0, bounded}
 
-// The ranges a settings file may give the fields. Lengths of the graphic and bond dialogs: 0.01 to
-// 100 mm; the print offsets +-1000 mm, the print factor 0.01 to 100; the angle of the automatic
+// The ranges a settings file may give the fields (the reals of the sets that drawings carry are
+// read by the drawings' rule instead; their ranges here are their dialogs'). Lengths of the
+// graphic and bond dialogs: 0.01 to 100 mm; the print offsets +-1000 mm, the print factor 0.01 to 100; the angle of the automatic
 // bonds 0.000001 to 90 degrees, stored in radians as its dialog turns it; the directions as their
 // dialogs store them; the calibration what measuring a rectangle of a few hundred pixels as 1 to
 // 1000 mm can give (0.1 to 1000 pixels per mm), or 0 for the display's own. Sizes and positions

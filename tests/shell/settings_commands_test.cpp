@@ -215,6 +215,36 @@ TEST_F(SettingsCommandsTest, WhatTheCommandsMakeIsSavedAndLoadsAgainWithoutABox)
   }
 }
 
+// Every drawing that this program's earlier builds saved with their own commands, opened with its
+// sets: Einstellungen speichern and Einstellungen laden say nothing and give the sets back.
+TEST_F(SettingsCommandsTest, TheSetsOfEveryEarlierBuildsDrawingAreSavedAndLoadAgain) {
+  int opened = 0;
+  for (const char* build : {"940874c", "339690d"})
+    for (const char* name : {"halo", "double150", "print_centred", "print_right_bottom", "dialogs_smallest",
+                             "dialogs_largest", "take_text_wavy"}) {
+      const std::string drawing = Older + build + "_" + name + ".qvz";
+      if (!TempFolder::Exists(drawing)) continue;   // a drawing that build could not make
+      SCOPED_TRACE(drawing);
+      ++opened;
+      kept_.Restore();
+      UiFake.Answers = {IDNO};
+      Answers.push_back({drawing, 0, true});
+      Command(CmdOpen);
+      EXPECT_EQ(Boxes(), std::vector<std::string>{}) << "Öffnen";
+      const ParameterShadowSets held = {FontParameters,   BondParameters,  GraphicParameters, PrintParameters,
+                                        SystemParameters, ColorParameters, GridParameters,    ImportExportParameters};
+      const std::string file = Saved();
+      kept_.Restore();
+      EXPECT_EQ(Loaded(file), std::vector<std::string>{}) << "Einstellungen laden";
+      EXPECT_EQ(memcmp(&held.BondParameters, &BondParameters, sizeof BondParameters), 0);
+      EXPECT_NEAR(PrintParameters.XShift, held.PrintParameters.XShift, 0.0005f);   // to three decimals
+      for (int role = 0; role < 4; ++role)
+        EXPECT_EQ(FontParameters.LogFont[role].lfHeight, held.FontParameters.LogFont[role].lfHeight) << role;
+      EXPECT_EQ(GraphicParameters.HiddenSpacing, held.GraphicParameters.HiddenSpacing);
+    }
+  EXPECT_GE(opened, 7);
+}
+
 // Einstellungen laden of one key: taken whole within what every producer of it makes (every
 // command, button and dialog that writes it, the values the program gives a meaning, the reals
 // any drawing's set brings in), else kept and named once with its range.
@@ -266,6 +296,9 @@ TEST_F(SettingsCommandsTest, AKeyIsTakenWithinWhatItsProducersMakeAndNamedOtherw
       {"FontParameters", "Weight", "700 700 400 1001", "Weight (0 <-> 1000)"},
       {"FontParameters", "LogFontAtom1", "-13 0 0 0 1001 0 0 0 1 4 0 0 2 Arial", "LogFontAtom1 (13 ganze Zahlen und ein Name)"},
       {"FontParameters", "LogFontAtom1", "-13 0 0 0 1000 0 0 0 1 4 0 0 2 Arial", nullptr},
+      {"FontParameters", "LogFontText1", "-754000 -42667 0 0 400 0 0 0 1 4 0 0 2 Arial", nullptr},
+      {"FontParameters", "LogFontText1", "-2147483649 0 0 0 400 0 0 0 1 4 0 0 2 Arial",
+       "LogFontText1 (13 ganze Zahlen und ein Name)"},
       // A value is read whole: a NUL, a lone carriage return or a tab inside it, or a word after it.
       {"Import/ExportParameters", "Ang_to_mm", std::string("1\0" "5", 3), "Ang_to_mm (-2000000 <-> 2000000)"},
       {"Import/ExportParameters", "Ang_to_mm", "1\r5", "Ang_to_mm (-2000000 <-> 2000000)"},

@@ -331,7 +331,14 @@ void IniString(const SettingsTarget& at, const char* section, const char* key, c
     SettingsValueWrite(at, section, key, text);
     return;
   }
-  ValueRead(at, section, key, text, FaceLength);
+  // A name that the profile functions cut (a NUL or a lone carriage return inside it) is not taken.
+  char read[FaceLength];
+  ValueRead(at, section, key, read, FaceLength);
+  if (ValueCut(section, key)) {
+    RefusalNoteText(section, key, "(ein Name)");
+    return;
+  }
+  lstrcpynA(text, read, FaceLength);
 }
 
 void IniComment(const SettingsTarget& at, const char* section, const char* key, char* comment, int write) {

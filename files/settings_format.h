@@ -59,7 +59,7 @@ void IniFloatArray(const SettingsTarget& at, const char* section, const char* ke
 void IniDoubleArray(const SettingsTarget& at, const char* section, const char* key, double* values, int n, int write);
 // A COLORREF value (red, green, blue, 0). Stored only when all three of red, green and blue were read (low 8 bits each).
 void IniColor(const SettingsTarget& at, const char* section, const char* key, uint32_t* color, int write);
-// A 32-character text field; an absent key reads as the empty text.
+// A 32-character text field; an absent key reads as the empty text, a cut one (as above) keeps it.
 void IniString(const SettingsTarget& at, const char* section, const char* key, char* text, int write);
 // Reading fills the 255-character comment (an absent key gives "---"); writing writes text.
 void IniComment(const SettingsTarget& at, const char* section, const char* key, char* comment, int write);

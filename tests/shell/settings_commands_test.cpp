@@ -309,6 +309,8 @@ TEST_F(SettingsCommandsTest, AKeyIsTakenWithinWhatItsProducersMakeAndNamedOtherw
       {"PrintParameters", "Background Colors", "3\t5", "Background Colors (0 <-> 175)"},
       {"PrintParameters", "Background Colors", "3 5", nullptr},
       {"FontParameters", "FontNameAtom1", std::string("2 Ar\0ial", 8), "FontNameAtom1 (0 <-> 255 und ein Name)"},
+      {"SystemParameters", "FontName", std::string("Ar\0ial", 6), "FontName (ein Name)"},
+      {"SystemParameters", "FontName", "Courier New", nullptr},
       // A colour takes all three of red, green and blue, and an empty one is named as one of two.
       {"PrintParameters", "ShadowColor", "10 20", "ShadowColor (0 <-> 255)"},
       {"PrintParameters", "ShadowColor", "", "ShadowColor (0 <-> 255)"},

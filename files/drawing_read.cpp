@@ -12,7 +12,7 @@
 #include "files/drawing_stream.h"
 #include "files/file_names.h"
 #include "files/progress.h"
-#include "files/settings_format.h"
+#include "files/parameter_set_check.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "model/record_finite.h"

@@ -3,6 +3,7 @@
 #include "files/document_state.h"
 #include "files/file_names.h"
 #include "files/file_targets.h"
+#include "files/parameter_set_check.h"
 #include "files/paths.h"
 #include "model/parameter_sets.h"
 #include "render/object_renderer.h"
@@ -12,6 +13,7 @@
 #include "core/string_ids.h"
 #include <cerrno>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +49,17 @@ void SettingsValueWrite(const SettingsTarget& at, const char* section, const cha
   at.Record->Values.push_back({section, key, text ? text : "", text == nullptr});
 }
 
+namespace {
+// The entries of the settings file a reading walk reads, as its bytes hold them (below).
+void FileEntriesLoad(const char* file);
+void FileEntriesDrop();
+// Whether the file's own text of key holds a NUL or a carriage return inside its value: the profile
+// functions cut the value there and give the part before it.
+bool ValueCut(const char* section, const char* key);
+// Whether the file holds key, with a value or an empty one.
+bool ValueGiven(const char* section, const char* key);
+}  // namespace
+
 // The value text of key; empty for an absent key.
 static void ValueRead(const SettingsTarget& at, const char* section, const char* key, char* text, int size) {
   GetPrivateProfileStringA(section, key, "", text, (DWORD)size, at.File);
@@ -56,59 +69,38 @@ bool SettingsRealHeld(double value, int kind) {
   return std::isfinite(value) && (kind != NumbersFloat || std::isfinite((float)value));
 }
 
-// The value k of a real field of a set's bytes.
-static double RealValue(const ParameterField& f, const uint8_t* bytes, int k) {
-  if (f.Form == FormFloatArray) {
-    float v;
-    memcpy(&v, bytes + f.Offset + 4 * k, 4);
-    return v;
-  }
-  double v;
-  memcpy(&v, bytes + f.Offset + 8 * k, 8);
-  return v;
-}
-
-static bool IsRealForm(ParamForm form) { return form == FormFloatArray || form == FormDoubleArray; }
-
-const ParameterField* ParameterFieldRefused(uint8_t group_bit, const void* set) {
-  const ParameterSetInfo* info = ParameterSetFor(group_bit);
-  if (!info) return nullptr;
-  const uint8_t* bytes = static_cast<const uint8_t*>(set);
-  for (int i = 0; i < info->FieldCount; ++i) {
-    const ParameterField& f = info->Fields[i];
-    if (!IsRealForm(f.Form)) continue;
-    for (int k = 0; k < f.Count; ++k)
-      if (!ParameterValueUsable(RealValue(f, bytes, k))) return &f;
-  }
-  return nullptr;
-}
-
-bool ParameterSetHeld(uint8_t group_bit, const void* set) { return !ParameterFieldRefused(group_bit, set); }
-
 int SettingsNumbersParse(const char* text, int n, int integers, double* values, bool* present) {
   int refused = 0;
   for (int i = 0; i < n; ++i) present[i] = false;
+  // The value is its text between the blanks around it, and within it the numbers stand between
+  // spaces, as the writer puts them: a tab inside belongs to the token it stands in, which is then
+  // no number. Every token counts, those beyond n too: a value is read whole, extra words included
+  // (further numbers are passed over).
   const char* p = text;
-  for (int i = 0; i < n; ++i) {
-    while (*p == ' ' || *p == '\t') ++p;
-    if (!*p) break;   // the text ends: the rest keep theirs
+  while (*p == ' ' || *p == '\t') ++p;
+  const char* end = p + strlen(p);
+  while (end > p && (end[-1] == ' ' || end[-1] == '\t')) --end;
+  for (int i = 0; p < end; ++i) {
+    while (p < end && *p == ' ') ++p;
+    if (p == end) break;
     const char* start = p;
-    while (*p && *p != ' ' && *p != '\t') ++p;
+    while (p < end && *p != ' ') ++p;
     const std::string token(start, p);
     // A token is taken only when it is wholly one number of its kind: a decimal comma, a
     // character after the digits or a control byte among them makes it none. strtod also takes
     // "inf", "nan", hexadecimal forms and overflows to infinity: a real must be a finite decimal
     // number that its field can hold. An integer beyond the 32 bits of its conversion is none.
-    char* end = nullptr;
+    char* stop = nullptr;
     errno = 0;
-    const double value = integers == NumbersInteger ? (double)strtol(token.c_str(), &end, 10) : strtod(token.c_str(), &end);
-    bool number = end == token.c_str() + token.size() && !token.empty();
+    const double value = integers == NumbersInteger ? (double)strtol(token.c_str(), &stop, 10) : strtod(token.c_str(), &stop);
+    bool number = stop == token.c_str() + token.size() && !token.empty();
     if (number && integers == NumbersInteger) number = errno != ERANGE;
     else if (number) number = SettingsRealHeld(value, integers) && token.find_first_of("xXpPiInN") == std::string::npos;
     if (!number) {
       ++refused;
       continue;
     }
+    if (i >= n) continue;
     values[i] = value;
     present[i] = true;
   }
@@ -120,7 +112,7 @@ namespace {
 // A key of the last reading walk that was not taken, with the range its values must lie in.
 struct SettingRefused {
   uint8_t Group;   // the group whose set it belongs to; 0 for the settings beside the sets
-  std::string Key, Range;
+  std::string Section, Key, Range;
 };
 std::vector<SettingRefused> SettingsRefused;
 uint8_t ReadingGroup = 0;   // the group whose keys are being read
@@ -133,36 +125,66 @@ std::string BoundText(double v) {
   return text;
 }
 
-void RefusalNoteText(const char* key, const std::string& range) {
+void RefusalNoteText(const char* section, const char* key, const std::string& range) {
   for (const SettingRefused& r : SettingsRefused)
-    if (r.Key == key && r.Group == ReadingGroup) return;
-  SettingsRefused.push_back({ReadingGroup, key, range});
+    if (r.Key == key && r.Section == section) return;
+  SettingsRefused.push_back({ReadingGroup, section, key, range});
 }
 
-void RefusalNote(const char* key, double lower, double upper, bool zero_too) {
-  RefusalNoteText(key, "(" + std::string(zero_too ? "0 oder " : "") + BoundText(lower) + " <-> " + BoundText(upper) + ")");
+void RefusalNote(const char* section, const char* key, double lower, double upper, bool zero_too) {
+  RefusalNoteText(section, key,
+                  "(" + std::string(zero_too ? "0 oder " : "") + BoundText(lower) + " <-> " + BoundText(upper) + ")");
 }
 
-// What a value of a key may be: its range, 0 besides it where zero_too, and its kind.
+// Whether another section of the sets has a key of this name (the fonts' and the grids'
+// Direction): the message then names the key with its section.
+bool KeyShared(const std::string& section, const std::string& key) {
+  for (const ParameterSetInfo& info : ParameterSetTable) {
+    if (!lstrcmpiA(info.Section, section.c_str())) continue;
+    for (int i = 0; i < info.FieldCount; ++i)
+      if (!lstrcmpiA(info.Fields[i].Key, key.c_str())) return true;
+  }
+  return false;
+}
+
+// What a value of a key may be: its range, 0 besides it where zero_too, and its kind. A real of a
+// set that drawings carry goes by the drawings' rule (Usable, its field) in place of the range.
+// Bounded: how many of the values the range bounds (0: all); the others take what the form holds.
 struct ValueRule {
   double Lower, Upper;
   int Kind;   // NumbersInteger, NumbersFloat or NumbersReal
   bool ZeroToo;
-  bool Holds(double v) const {
+  int Bounded = 0;
+  double FormLower = 0, FormUpper = 0;
+  const ParameterField* Usable = nullptr;
+  bool Holds(double v, int index) const {
+    if (Usable) return ParameterRealUsable(*Usable, v);
+    if (Bounded && index >= Bounded) return v >= FormLower && v <= FormUpper;
     if (ZeroToo && v == 0) return true;
     if (Kind == NumbersFloat) return (float)v >= (float)Lower && (float)v <= (float)Upper;
     return v >= Lower && v <= Upper;
   }
 };
 
-ValueRule RuleOf(const ParameterField& f) {
+ValueRule RuleOf(uint8_t group_bit, const ParameterField& f) {
   const int kind = f.Form == FormFloatArray ? NumbersFloat : f.Form == FormDoubleArray ? NumbersReal : NumbersInteger;
-  return {f.Lower, f.Upper, kind, f.ZeroToo != 0};
+  ValueRule rule = {f.Lower, f.Upper, kind, f.ZeroToo != 0};
+  if (kind != NumbersInteger && ParameterSetCarried(group_bit)) {
+    rule.Lower = -ParameterReach, rule.Upper = ParameterReach, rule.ZeroToo = false;
+    rule.Usable = &f;
+  }
+  if (f.Bounded && f.Bounded < f.Count) {
+    rule.Bounded = f.Bounded;
+    rule.FormLower = f.Form == FormByteArray ? 0 : -32768;
+    rule.FormUpper = f.Form == FormByteArray ? 255 : 32767;
+  }
+  return rule;
 }
 
 // Reads up to n values of key by the rule into values: all of them, or none when any is not wholly
 // a number of its kind or lies outside the rule's range (the key is then noted as not taken). -1
 // for an absent or empty value, 0 when not taken, 1 when taken (present tells which were there).
+// A value that the profile functions cut (a NUL or a lone carriage return in it) is not taken.
 int NumbersRead(const SettingsTarget& at, const char* section, const char* key, int n, const ValueRule& rule,
                 double* values, bool* present) {
   char text[ValueBufferSize];
@@ -170,9 +192,9 @@ int NumbersRead(const SettingsTarget& at, const char* section, const char* key, 
   const char* p = text;
   while (*p == ' ' || *p == '\t') ++p;
   if (!*p) return -1;
-  bool taken = SettingsNumbersParse(text, n, rule.Kind, values, present) == 0;
-  for (int i = 0; i < n && taken; ++i) taken = !present[i] || rule.Holds(values[i]);
-  if (!taken) RefusalNote(key, rule.Lower, rule.Upper, rule.ZeroToo);
+  bool taken = !ValueCut(section, key) && SettingsNumbersParse(text, n, rule.Kind, values, present) == 0;
+  for (int i = 0; i < n && taken; ++i) taken = !present[i] || rule.Holds(values[i], i);
+  if (!taken) RefusalNote(section, key, rule.Lower, rule.Upper, rule.ZeroToo);
   return taken ? 1 : 0;
 }
 
@@ -183,7 +205,8 @@ void SettingsRefusalsClear() { SettingsRefused.clear(); }
 std::string SettingsRefusalsText(uint8_t mask) {
   std::string lines;
   for (const SettingRefused& r : SettingsRefused)
-    if (!r.Group || (r.Group & mask)) lines += "\n" + r.Key + " " + r.Range;
+    if (!r.Group || (r.Group & mask))
+      lines += "\n" + (KeyShared(r.Section, r.Key) ? "[" + r.Section + "] " : std::string()) + r.Key + " " + r.Range;
   return lines;
 }
 
@@ -293,9 +316,11 @@ void IniColor(const SettingsTarget& at, const char* section, const char* key, ui
   bool present[3];
   const ValueRule rule = {0, 255, NumbersInteger, false};
   const int taken = NumbersRead(at, section, key, 3, rule, rgb, present);
+  // An empty value gives none of the three: it is named as a colour of one or two numbers is.
+  if (taken < 0 && ValueGiven(section, key)) RefusalNote(section, key, 0, 255, false);
   if (taken <= 0) return;
   if (!present[0] || !present[1] || !present[2]) {
-    RefusalNote(key, 0, 255, false);
+    RefusalNote(section, key, 0, 255, false);
     return;
   }
   *color = RGB((long)rgb[0], (long)rgb[1], (long)rgb[2]);
@@ -306,7 +331,14 @@ void IniString(const SettingsTarget& at, const char* section, const char* key, c
     SettingsValueWrite(at, section, key, text);
     return;
   }
-  ValueRead(at, section, key, text, FaceLength);
+  // A name that the profile functions cut (a NUL or a lone carriage return inside it) is not taken.
+  char read[FaceLength];
+  ValueRead(at, section, key, read, FaceLength);
+  if (ValueCut(section, key)) {
+    RefusalNoteText(section, key, "(ein Name)");
+    return;
+  }
+  lstrcpynA(text, read, FaceLength);
 }
 
 void IniComment(const SettingsTarget& at, const char* section, const char* key, char* comment, int write) {
@@ -362,15 +394,21 @@ void IniLogFont(const SettingsTarget& at, const char* section, const char* key, 
   char text[FontValueSize];
   ValueRead(at, section, key, text, sizeof text);
   if (!text[0]) return;
-  // Thirteen whole numbers (sizes and angles within the 16 bits a font takes, the weight 0 to
-  // 1000, the eight byte fields 0 to 255) and the face: all of it, or the key is not taken.
+  if (ValueCut(section, key)) {
+    RefusalNoteText(section, key, "(13 ganze Zahlen und ein Name)");
+    return;
+  }
+  // Thirteen whole numbers (sizes and angles as their 32-bit fields hold them: the font dialog
+  // gives a typed size of up to 32000 points in pixels, übernehmen the pixels of a text as large
+  // as a drawing holds; the weight 0 to 1000; the eight byte fields 0 to 255) and the face: all of
+  // it, or the key is not taken.
   long v[13];
   const char* rest = text;
-  int got = IntegersTake(text, v, 4, -32768, 32767, &rest);
+  int got = IntegersTake(text, v, 4, LONG_MIN, LONG_MAX, &rest);
   if (got == 4) got += IntegersTake(rest, v + 4, 1, 0, 1000, &rest);
   if (got == 5) got += IntegersTake(rest, v + 5, 8, 0, 255, &rest);
   if (got < 13) {
-    RefusalNoteText(key, "(13 ganze Zahlen und ein Name)");
+    RefusalNoteText(section, key, "(13 ganze Zahlen und ein Name)");
     return;
   }
   LONG* longs[] = {&font->lfHeight, &font->lfWidth, &font->lfEscapement, &font->lfOrientation, &font->lfWeight};
@@ -395,8 +433,8 @@ void IniFontName(const SettingsTarget& at, const char* section, const char* key,
   if (!text[0]) return;
   long pitch;
   const char* rest = text;
-  if (IntegersTake(text, &pitch, 1, 0, 255, &rest) != 1) {
-    RefusalNoteText(key, "(0 <-> 255 und ein Name)");
+  if (ValueCut(section, key) || IntegersTake(text, &pitch, 1, 0, 255, &rest) != 1) {
+    RefusalNoteText(section, key, "(0 <-> 255 und ein Name)");
     return;
   }
   face->PitchAndFamily = (uint8_t)pitch;
@@ -409,7 +447,7 @@ void IniFontName(const SettingsTarget& at, const char* section, const char* key,
 static void FieldIO(const SettingsTarget& at, const char* section, const ParameterField& f, uint8_t* set, int write) {
   void* field = set + f.Offset;
   if (!write) {
-    const ValueRule rule = RuleOf(f);
+    const ValueRule rule = RuleOf(ReadingGroup, f);
     switch (f.Form) {
       case FormInt16Array: ValuesRead(at, section, f.Key, (int16_t*)field, f.Count, rule); return;
       case FormByteArray: ValuesRead(at, section, f.Key, (uint8_t*)field, f.Count, rule); return;
@@ -453,7 +491,7 @@ static void SetIO(const SettingsTarget& at, uint8_t group_bit, int write) {
         SettingsValueWrite(at, info->Section, "x-Posistion", nullptr);
       else
         ValuesRead(at, info->Section, "x-Posistion", &ParameterShadows.PrintParameters.XPosition, 1,
-                     RuleOf(*order[i]));
+                     RuleOf(group_bit, *order[i]));
     }
     FieldIO(at, info->Section, *order[i], set, write);
   }
@@ -506,7 +544,10 @@ static int SettingsFileWalk(const SettingsTarget& at, int write, int header_only
     if (CommentBufferGet(comment, sizeof comment)) IniComment(at, "Header", "Comment", comment, 1);
   } else {
     IniComment(at, "Header", "Comment", FileHeaderBlock.Comment, 0);
-    if (!header_only) SettingsRefusalsClear();
+    if (!header_only) {
+      SettingsRefusalsClear();
+      FileEntriesLoad(at.File);
+    }
   }
   if (header_only) {
     Trace("<-<- SettingsFileIO");
@@ -531,6 +572,7 @@ static int SettingsFileWalk(const SettingsTarget& at, int write, int header_only
   if (!write) {
     ValuesRead(at, "TestParameters", "Perspective", &TestParameters.Perspective, 1, {0, 1, NumbersInteger, false});
     IniInt16Array(at, "TestParameters", "Beta_TestMode", (int16_t*)&BetaTestMode, 1, 0);
+    FileEntriesDrop();
   }
   WritePrivateProfileStringA(nullptr, nullptr, nullptr, at.File);
   Trace("<-<- SettingsFileIO");
@@ -638,6 +680,23 @@ std::vector<std::string> ProfileList(Call call) {
   for (const char* p = buffer.data(); *p; p += strlen(p) + 1) items.push_back(p);
   return items;
 }
+
+// The file's entries while a reading walk reads it; empty otherwise or when it cannot be read.
+IniEntries FileEntries;
+
+void FileEntriesLoad(const char* file) {
+  std::string bytes;
+  FileEntries = FileBytes(file, &bytes) ? EntriesOf(ProfileText(bytes)) : IniEntries{};
+}
+
+void FileEntriesDrop() { FileEntries.clear(); }
+
+bool ValueCut(const char* section, const char* key) {
+  const auto e = FileEntries.find(EntryName(section, key));
+  return e != FileEntries.end() && e->second.find_first_of(std::string("\r\0", 2)) != std::string::npos;
+}
+
+bool ValueGiven(const char* section, const char* key) { return FileEntries.count(EntryName(section, key)) != 0; }
 
 }  // namespace
 

@@ -49,8 +49,9 @@ int SettingsSectionsFound(const char* file);
 // The value forms, each for one key of the file of at in the given direction. Reading takes a
 // value only whole: when every number of it is wholly a number of its kind (SettingsNumbersParse)
 // that its field holds, else the key keeps every field and is named among the refusals of the
-// read (below); an absent key or an empty value keeps every field without a word. Fewer numbers
-// than fields keep the rest.
+// read (below); an absent key or an empty value keeps every field without a word (a colour, which
+// takes all three numbers, names an empty one). Fewer numbers than fields keep the rest. A value
+// that the profile functions cut (a NUL or a lone carriage return inside it) is not taken.
 void IniInt16Array(const SettingsTarget& at, const char* section, const char* key, int16_t* values, int n, int write);
 // Reading returns 0 for an absent or empty value, else non-zero.
 int IniByteArray(const SettingsTarget& at, const char* section, const char* key, uint8_t* values, int n, int write);
@@ -58,7 +59,7 @@ void IniFloatArray(const SettingsTarget& at, const char* section, const char* ke
 void IniDoubleArray(const SettingsTarget& at, const char* section, const char* key, double* values, int n, int write);
 // A COLORREF value (red, green, blue, 0). Stored only when all three of red, green and blue were read (low 8 bits each).
 void IniColor(const SettingsTarget& at, const char* section, const char* key, uint32_t* color, int write);
-// A 32-character text field; an absent key reads as the empty text.
+// A 32-character text field; an absent key reads as the empty text, a cut one (as above) keeps it.
 void IniString(const SettingsTarget& at, const char* section, const char* key, char* text, int write);
 // Reading fills the 255-character comment (an absent key gives "---"); writing writes text.
 void IniComment(const SettingsTarget& at, const char* section, const char* key, char* comment, int write);
@@ -71,11 +72,13 @@ void IniFontName(const SettingsTarget& at, const char* section, const char* key,
 
 // The written form of a float or double: "%.3f" with trailing zeros cut down to one decimal.
 void SettingsFloatText(double value, char* text, size_t size);
-// The token rule of the numeric forms: up to n numbers from text, each a token between blanks
-// (spaces, tabs) that is wholly one number of one kind: reals that a double holds (0), integers
-// (1, within the 32 bits of their conversion) or reals that a float holds (2). An exponent belongs
-// to its number ("1e1 2e0" are 10 and 2); a decimal comma, trailing text or a control byte makes
-// the token none. Fills values and present; returns the number of tokens that are no number.
+// The token rule of the numeric forms: up to n numbers from text, each a token between spaces
+// (blanks and tabs around the whole value do not count) that is wholly one number of one kind:
+// reals that a double holds (0), integers (1, within the 32 bits of their conversion) or reals that
+// a float holds (2). An exponent belongs to its number ("1e1 2e0" are 10 and 2); a decimal comma,
+// trailing text, a tab or a control byte makes the token none. Every token counts, those after
+// the first n too (a word after the numbers is one that is no number; further numbers are passed
+// over). Fills values and present; returns the number of tokens that are no number.
 enum { NumbersReal = 0, NumbersInteger = 1, NumbersFloat = 2 };
 int SettingsNumbersParse(const char* text, int n, int integers, double* values, bool* present);
 // The keys the last read of a whole settings file did not take, each on a line of its own after a
@@ -88,10 +91,3 @@ void SettingsRefusalsClear();
 // A real that a settings file may give a field of kind NumbersReal or NumbersFloat: a finite
 // number that the field can hold (a float field a finite float). Reading refuses any other.
 bool SettingsRealHeld(double value, int kind);
-// Whether every keyed real field of a set (group bit, the set's bytes in its packed layout) holds
-// a real that the program can use (ParameterValueUsable), whatever its dialog allows. The
-// parameter sets that drawings carry are checked with it before anything of them is taken: a set
-// that fails is left out of the read, and the drawing's objects still come in.
-bool ParameterSetHeld(uint8_t group_bit, const void* set);
-// The first keyed real field of the set whose value is not usable, or null.
-const ParameterField* ParameterFieldRefused(uint8_t group_bit, const void* set);

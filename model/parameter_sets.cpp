@@ -130,12 +130,15 @@ int16_t ImportExportParamsChanged = 0;
 
 namespace {
 
-#define PF(set, member, key, form, n) {key, (uint16_t)offsetof(set, member), form, n, 0, 0, 0}
-#define PR(set, member, key, form, n, lower, upper) {key, (uint16_t)offsetof(set, member), form, n, lower, upper, 0}
-#define PZ(set, member, key, form, n, lower, upper) {key, (uint16_t)offsetof(set, member), form, n, lower, upper, 1}
+#define PF(set, member, key, form, n) {key, (uint16_t)offsetof(set, member), form, n, 0, 0, 0, 0}
+#define PR(set, member, key, form, n, lower, upper) {key, (uint16_t)offsetof(set, member), form, n, lower, upper, 0, 0}
+#define PZ(set, member, key, form, n, lower, upper) {key, (uint16_t)offsetof(set, member), form, n, lower, upper, 1, 0}
+#define PB(set, member, key, form, n, lower, upper, bounded) \
+  {key, (uint16_t)offsetof(set, member), form, n, lower, upper, 0, bounded}
 
-// The ranges a settings file may give the fields. Lengths of the graphic and bond dialogs: 0.01 to
-// 100 mm; the print offsets +-1000 mm, the print factor 0.01 to 100; the angle of the automatic
+// The ranges a settings file may give the fields (the reals of the sets that drawings carry are
+// read by the drawings' rule instead; their ranges here are their dialogs'). Lengths of the
+// graphic and bond dialogs: 0.01 to 100 mm; the print offsets +-1000 mm, the print factor 0.01 to 100; the angle of the automatic
 // bonds 0.000001 to 90 degrees, stored in radians as its dialog turns it; the directions as their
 // dialogs store them; the calibration what measuring a rectangle of a few hundred pixels as 1 to
 // 1000 mm can give (0.1 to 1000 pixels per mm), or 0 for the display's own. Sizes and positions
@@ -143,7 +146,10 @@ namespace {
 // choices of their radio buttons, palette indices (176 entries, bytes for the graphic colours),
 // the font dialog's weights and percentages, the 3D effects' percentages 1 to 999; the border of
 // the automatic scrolling up to 1000 mm and the shell font's height up to 200 pixels, where no
-// dialog sets them.
+// dialog sets them. A right click on a ring-size button makes Keep_PolyMode 2 (the ring size kept
+// until another button); AutoMode_at_Start 1 to 3 also place the compass (left, middle, right).
+// Persp_XY, Bondtyp_to_z and the last two percentages of Persp_Werte are carried, read by
+// nothing: they take any value of their form and come back as they were.
 constexpr double Coordinate = DrawingReach, Size = 2.0 * DrawingReach;
 constexpr double Turn = 6.2831855f;   // 2 pi as the dialogs' floats hold it
 constexpr double DegreeStored = 3.1415929794311523 / 180.0;
@@ -224,8 +230,8 @@ const ParameterField SystemFields[] = {
     PR(SystemParameterSet, AutoDistance, "AutoDistance", FormFloatArray, 1, 0.1, 1000),
     PR(SystemParameterSet, Atom_like_Text, "Atom_like_Text", FormInt16Array, 1, 0, 1),
     PR(SystemParameterSet, SubstituteString, "SubstituteString", FormInt16Array, 1, 0, 1),
-    PR(SystemParameterSet, AutoMode_at_Start, "AutoMode_at_Start", FormInt16Array, 1, 0, 1),
-    PR(SystemParameterSet, Keep_PolyMode, "Keep_PolyMode", FormInt16Array, 1, 0, 1),
+    PR(SystemParameterSet, AutoMode_at_Start, "AutoMode_at_Start", FormInt16Array, 1, 0, 3),
+    PR(SystemParameterSet, Keep_PolyMode, "Keep_PolyMode", FormInt16Array, 1, 0, 2),
     PR(SystemParameterSet, Auto_ShiftMode, "Auto_ShiftMode", FormInt16Array, 1, 0, 1000),
     PR(SystemParameterSet, RadiusFactor, "RadiusFactor", FormFloatArray, 1, 0, Size),
     PR(SystemParameterSet, FontSize, "FontSize", FormInt16Array, 1, -200, 200),
@@ -273,16 +279,17 @@ const ParameterField ImportExportFields[] = {
     PR(ImportExportParameterSet, Persp_SS, "Persp_SS", FormInt16Array, 1, 0, 1),
     PR(ImportExportParameterSet, Persp_BG, "Persp_BG", FormInt16Array, 1, 0, 1),
     PR(ImportExportParameterSet, Persp_BP, "Persp_BP", FormInt16Array, 1, 0, 1),
-    PR(ImportExportParameterSet, Persp_XY, "Persp_XY", FormInt16Array, 1, 0, 1),
+    PR(ImportExportParameterSet, Persp_XY, "Persp_XY", FormInt16Array, 1, -32768, 32767),
     PR(ImportExportParameterSet, Persp_H, "Persp_H", FormInt16Array, 1, 0, 3),
-    PR(ImportExportParameterSet, Bondtyp_to_z, "Bondtyp_to_z", FormInt16Array, 1, 0, 1),
-    PR(ImportExportParameterSet, Persp_Werte, "Persp_Werte", FormInt16Array, 8, 1, 999),
+    PR(ImportExportParameterSet, Bondtyp_to_z, "Bondtyp_to_z", FormInt16Array, 1, -32768, 32767),
+    PB(ImportExportParameterSet, Persp_Werte, "Persp_Werte", FormInt16Array, 8, 1, 999, 6),
     PR(ImportExportParameterSet, HPGL_ColorTable, "HPGL_ColorTable", FormInt16Array, 9, 0, 255),
 };
 
 #undef PF
 #undef PR
 #undef PZ
+#undef PB
 
 template <size_t N>
 constexpr uint8_t CountOf(const ParameterField (&)[N]) { return (uint8_t)N; }

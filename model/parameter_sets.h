@@ -256,7 +256,10 @@ enum ParamForm : uint8_t {
 // for the numeric forms the range of its values that a settings file may give it: what its dialog
 // or command can produce (a length in mm, an angle as stored, a switch 0 or 1), or for a field that
 // none bounds, what keeps every computation with it working. ZeroToo: 0 is taken besides the
-// range (a calibration of 0 stands for the display's own).
+// range (a calibration of 0 stands for the display's own). Bounded: how many of the values the
+// range bounds, the first ones (0: all of them); the others take whatever their form holds.
+// The reals of the sets that drawings carry are read by the drawings' rule instead (any real the
+// program can use, files/parameter_set_check.h): their ranges here are their dialogs'.
 struct ParameterField {
   const char* Key;
   uint16_t Offset;
@@ -264,6 +267,7 @@ struct ParameterField {
   uint8_t Count;
   double Lower, Upper;
   uint8_t ZeroToo;
+  uint8_t Bounded;
 };
 // The range of the print offsets (x-Shift, y-Shift), mm: the print dialog's, and where the print
 // layout's alignments place a drawing at most.

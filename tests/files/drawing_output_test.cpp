@@ -118,12 +118,12 @@ TEST_F(DrawingOutput, DamagedRecordsAndAZeroFactorFromASettingsFileFinish) {
                   "Backgroundtyp=1\r\nBackground Colors=-3,900\r\n";
               return Bytes(t.begin(), t.end());
             }());
-  const float faktor = ParameterShadows.PrintParameters.Faktor, shift = ParameterShadows.PrintParameters.ShadowShift;
+  const float shift = ParameterShadows.PrintParameters.ShadowShift;
   ASSERT_EQ(1, SettingsFileIO(0, 0, 0));
   ParametersFromShadows(0x08);
-  // A factor and a shift beyond the ranges of their dialog are not taken; the output meets them
-  // all the same.
-  EXPECT_EQ(faktor, PrintParameters.Faktor);
+  // A factor of 0 is taken as a drawing's set takes it, a shift beyond the reach is not; the
+  // output meets them all the same.
+  EXPECT_EQ(0.0f, PrintParameters.Faktor);
   EXPECT_EQ(shift, PrintParameters.ShadowShift);
   PrintParameters.Faktor = 0;
   PrintParameters.ShadowShift = -1e30f;

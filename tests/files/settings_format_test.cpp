@@ -78,7 +78,9 @@ TEST_F(SettingsFile, NumbersFollowTheTokenRule) {
     double first, second;
   } cases[] = {
       {"700 700", 4, 1, 0, "vv--", 700, 700},
-      {"700\t700 ", 2, 1, 0, "vv", 700, 700},
+      {"700\t700 ", 2, 1, 1, "--", 0, 0},    // a tab inside a value is no blank between numbers
+      {"\t700 700\t", 2, 1, 0, "vv", 700, 700},
+      {"1.5 abc", 1, 0, 1, "v", 1.5, 0},     // a word after the numbers counts
       {"700 700;", 4, 1, 1, "v---", 700, 0},
       {"12.7", 1, 1, 1, "-", 0, 0},          // no integer
       {"abc", 1, 1, 1, "-", 0, 0},
@@ -121,19 +123,23 @@ TEST_F(SettingsFile, AValueIsTakenOnlyWholeAndWithinWhatTheProgramProduces) {
     const char* Text;
     const char* Told;   // the refusal's line, null when taken
   } cases[] = {
-      {"Import/ExportParameters", "Ang_to_mm", "1e30", "Ang_to_mm (1e-06 <-> 100)"},
-      {"Import/ExportParameters", "Ang_to_mm", "1e-7", "Ang_to_mm (1e-06 <-> 100)"},
-      {"Import/ExportParameters", "Ang_to_mm", "1,5", "Ang_to_mm (1e-06 <-> 100)"},
-      {"Import/ExportParameters", "Ang_to_mm", "1.5abc", "Ang_to_mm (1e-06 <-> 100)"},
-      {"Import/ExportParameters", "Ang_to_mm", "6\x13" "5", "Ang_to_mm (1e-06 <-> 100)"},
+      {"Import/ExportParameters", "Ang_to_mm", "1e30", "Ang_to_mm (-2000000 <-> 2000000)"},
+      {"Import/ExportParameters", "Ang_to_mm", "1e-7", nullptr},
+      {"Import/ExportParameters", "Ang_to_mm", "1,5", "Ang_to_mm (-2000000 <-> 2000000)"},
+      {"Import/ExportParameters", "Ang_to_mm", "1.5abc", "Ang_to_mm (-2000000 <-> 2000000)"},
+      {"Import/ExportParameters", "Ang_to_mm", "6\x13" "5", "Ang_to_mm (-2000000 <-> 2000000)"},
       {"Import/ExportParameters", "Ang_to_mm", "100", nullptr},
       {"Import/ExportParameters", "Ang_to_mm", "1.5e1", nullptr},
-      {"PrintParameters", "x-Shift", "-5000", "x-Shift (-1000 <-> 1000)"},
+      {"PrintParameters", "x-Shift", "-5000", nullptr},
+      {"PrintParameters", "x-Shift", "-3e6", "x-Shift (-2000000 <-> 2000000)"},
       {"PrintParameters", "x-Shift", "-1000", nullptr},
-      {"PrintParameters", "Faktor", "0", "Faktor (0.01 <-> 100)"},
-      {"BondParameters", "Double", "1000", "Double (0.01 <-> 100)"},
+      {"PrintParameters", "Faktor", "0", nullptr},
+      {"BondParameters", "Double", "1000", nullptr},
+      {"BondParameters", "Double", "2000000.05", nullptr},   // the float of 2,000,000
+      {"BondParameters", "Double", "2000000.1", "Double (-2000000 <-> 2000000)"},   // the float above it
+      {"BondParameters", "Double", "2000200", "Double (-2000000 <-> 2000000)"},
       {"BondParameters", "Double", "0.01", nullptr},
-      {"GridParameters", "x-0-position", "1e7", "x-0-position (-1000000 <-> 1000000)"},
+      {"GridParameters", "x-0-position", "1e7", "x-0-position (-2000000 <-> 2000000)"},
       {"ColorParameters", "X_Calibration", "1e-30", "X_Calibration (0 oder 0.1 <-> 1000)"},
       {"ColorParameters", "X_Calibration", "0", nullptr},
       {"ColorParameters", "X_Calibration", "3.78", nullptr},
@@ -184,11 +190,11 @@ TEST_F(SettingsFile, AValueIsTakenOnlyWholeAndWithinWhatTheProgramProduces) {
   EXPECT_EQ(h[2], 3.5f);
   EXPECT_EQ(h[3], 4.5f);
   // Several keys refused in one read: each named once, in the file's order of the sets.
-  FileText("[BondParameters]\r\nDouble=1000\r\nTriple=abc\r\n[PrintParameters]\r\nx-Shift=-5000\r\n");
+  FileText("[BondParameters]\r\nDouble=3e6\r\nTriple=abc\r\n[PrintParameters]\r\nx-Shift=-5e6\r\n");
   ASSERT_EQ(1, SettingsFileIO(0, 0, 0));
   EXPECT_EQ(SettingsRefusalsText(ParamGroupsAll),
-            "\nDouble (0.01 <-> 100)\nTriple (0.01 <-> 100)\nx-Shift (-1000 <-> 1000)");
-  EXPECT_EQ(SettingsRefusalsText(ParamGroupPrint), "\nx-Shift (-1000 <-> 1000)");
+            "\nDouble (-2000000 <-> 2000000)\nTriple (-2000000 <-> 2000000)\nx-Shift (-2000000 <-> 2000000)");
+  EXPECT_EQ(SettingsRefusalsText(ParamGroupPrint), "\nx-Shift (-2000000 <-> 2000000)");
 }
 
 TEST_F(SettingsFile, FontFormsKeepFacesWithBlanks) {

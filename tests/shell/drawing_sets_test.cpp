@@ -20,6 +20,7 @@
 #include "files/selection_from_path.h"
 #include "files/print/print_job.h"
 #include "files/print/printer_dc.h"
+#include "files/parameter_set_check.h"
 #include "files/settings_format.h"
 #include "files/settings_groups.h"
 #include "files/snapshots.h"
@@ -57,12 +58,7 @@ int AnswerDialog(int, const char* kind) {
   if (Answers.empty()) return 0;
   const Answer a = Answers.front();
   Answers.pop_front();
-  if (!FileSelectionSet(a.Path.c_str(), nullptr)) return 0;
-  FileSelection.InsertIntoDrawing = 0;
-  FileSelection.ImportFormat = FileSelection.ExportFormat = 0;
-  FileSelection.ClipboardImport = 0;
-  FileSelection.ReadParameterSets = a.Sets ? 1 : 0;
-  return 1;
+  return FileDialogChoose(a.Path, a.Sets);
 }
 
 // The four sets a drawing file carries, byte for byte (the font set without the face indices the
@@ -104,14 +100,6 @@ class DrawingSetsTest : public FrameSessionTest {
     InvalidateRect(ShellWindows.Canvas, nullptr, TRUE);
     UpdateWindow(ShellWindows.Canvas);
     BuffersLock();
-  }
-  // The boxes shown since the last call, without the question whether to save the drawing first.
-  std::vector<std::string> Boxes() {
-    std::vector<std::string> texts;
-    for (const ShownBox& b : UiFake.Boxes)
-      if (b.Text.rfind("Ge\xe4nderte Zeichnung", 0) != 0) texts.push_back(b.Text);
-    UiFake.Boxes.clear();
-    return texts;
   }
   static void ClipboardPut(const std::string& bytes) {
     ASSERT_TRUE(OpenClipboard(nullptr));
@@ -494,6 +482,7 @@ TEST_F(DrawingSetsTest, ASetThatNoComputationCanUseIsLeftOutAndTheDrawingComesIn
     const char* Told;   // null: taken without a word
   } damages[] = {
       {"font height infinite", WithSetFloat(benzol, "/F/", 380, inf), "Fontparameter"},
+      {"second atom font height not a number", WithSetFloat(benzol, "/F/", 384, nan), "Fontparameter"},
       {"double-bond spacing not a number", WithSetFloat(benzol, "/B/", 8, nan), "Bindungsparameter"},
       {"print factor beyond the reach", WithSetFloat(benzol, "/D/", 16, 3e6f), "Druckoptionen"},
       {"two sets", WithSetFloat(WithSetFloat(benzol, "/B/", 8, nan), "/G/", 4, -inf),
@@ -611,14 +600,14 @@ TEST_F(DrawingSetsTest, TheWriterWritesEverySetAndTellsEveryRefusalOfADrawing) {
   Rec(atom).Atom.OriginX = x;
 }
 
-// Einstellungen laden of a file whose values lie beyond what the program's dialogs produce (a
-// calibration of 1e-30 px/mm, 1e30 mm per Angstrom, a print offset of 5 m), are not wholly a
+// Einstellungen laden of a file whose values lie beyond what the program produces (a calibration
+// of 1e-30 px/mm, 1e30 mm per Angstrom, a print offset of 5 km), are not wholly a
 // number (a decimal comma) or carry exponents: one message names each key not taken with its
 // range, those keys keep their values, the rest is taken (the four heights 10, 2, 3.5 and 4.5).
 TEST_F(DrawingSetsTest, EinstellungenLadenNamesEveryKeyItDidNotTakeInOneMessage) {
   const std::string ini = folder_.Write("fremd.ini",
                                         "[FontParameters]\r\nHeight=1e1 2e0 3.5 4.5E0\r\n"
-                                        "[PrintParameters]\r\nx-Shift=-5000\r\n"
+                                        "[PrintParameters]\r\nx-Shift=-5e6\r\n"
                                         "[SystemParameters]\r\nRotationFactor=1,5\r\n"
                                         "[Import/ExportParameters]\r\nAng_to_mm=1e30\r\n"
                                         "[ColorParameters]\r\nX_Calibration=1e-30\r\nY_Calibration=3.5\r\n");
@@ -628,9 +617,9 @@ TEST_F(DrawingSetsTest, EinstellungenLadenNamesEveryKeyItDidNotTakeInOneMessage)
   Answers.push_back({ini, false});
   Command(CmdSettingsLoad);
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Nicht \xfc" "bernommene Einstellungen (zul\xe4ssiger Bereich):"
-                                               "\nx-Shift (-1000 <-> 1000)"
+                                               "\nx-Shift (-2000000 <-> 2000000)"
                                                "\nRotationFactor (0.001 <-> 1000)"
-                                               "\nAng_to_mm (1e-06 <-> 100)"
+                                               "\nAng_to_mm (-2000000 <-> 2000000)"
                                                "\nX_Calibration (0 oder 0.1 <-> 1000)"});
   EXPECT_EQ(PrintParameters.XShift, print_.XShift);
   EXPECT_EQ(RotationFactor, rotation);

@@ -13,8 +13,8 @@
 #include "files/document_record.h"
 #include "files/drawing_stream.h"
 #include "files/file_dialog_state.h"
-#include "files/paths.h"
 #include "files/selection_from_path.h"
+#include "files/paths.h"
 #include "files/snapshots.h"
 #include "core/memory.h"
 #include "model/groups.h"
@@ -147,6 +147,15 @@ void FilesDrop(HWND frame, const std::vector<std::string>& files, POINT point) {
 
 int CancelFileDialog(int, const char*);
 
+int FileDialogChoose(const std::string& path, bool sets) {
+  if (!FileSelectionSet(path.c_str(), nullptr)) return 0;
+  FileSelection.InsertIntoDrawing = 0;
+  FileSelection.ImportFormat = FileSelection.ExportFormat = 0;
+  FileSelection.ClipboardImport = 0;
+  FileSelection.ReadParameterSets = sets ? 1 : 0;
+  return 1;
+}
+
 void FrameSessionTest::SessionStart(int (*answer)(int save, const char* kind)) {
   ShowWindow(Frame, SW_SHOWNOACTIVATE);
   FileDialogAnswer = answer;
@@ -169,6 +178,14 @@ void FrameSessionTest::Key(int key, bool ctrl, bool shift, bool alt) {
   UiFakeKey(VK_CONTROL, false);
   if (ctrl) SendMessageA(Frame, WM_KEYUP, VK_CONTROL, 0xC0000000);
   BuffersLock();
+}
+
+std::vector<std::string> FrameSessionTest::Boxes() {
+  std::vector<std::string> texts;
+  for (const ShownBox& b : UiFake.Boxes)
+    if (b.Text.rfind("Ge\xe4nderte Zeichnung", 0) != 0) texts.push_back(b.Text);
+  UiFake.Boxes.clear();
+  return texts;
 }
 
 void FrameSessionTest::TearDown() {

@@ -39,6 +39,11 @@ class FrameTest : public UiTest {
 // directory a folder of the test's own, no document title, no boxes shown yet, no undo state, and
 // the buffers held. The end gives the file dialogs back to the canned cancel and lets the
 // buffers go.
+// A file dialog's answer as the user gives it: path chosen, plain (no insertion, no import or
+// export format, not from the clipboard), with "Parametersatz mit einlesen" as sets says. 1 when
+// the path could be chosen, else 0 (the dialog cancelled).
+int FileDialogChoose(const std::string& path, bool sets);
+
 class FrameSessionTest : public FrameTest {
  protected:
   void SessionStart(int (*answer)(int save, const char* kind));
@@ -47,6 +52,8 @@ class FrameSessionTest : public FrameTest {
   // point-move mode where it can), the key (with Alt as a system key), then the modifiers let go;
   // the test holds the buffers again.
   void Key(int key, bool ctrl = false, bool shift = false, bool alt = false);
+  // The boxes shown since the last call, without the question whether to save the drawing first.
+  std::vector<std::string> Boxes();
   TempFolder folder_;
 };
 

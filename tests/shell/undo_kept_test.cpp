@@ -22,6 +22,7 @@
 #include "files/exchange/import_driver.h"
 #include "files/print/print_job.h"
 #include "files/print/printer_dc.h"
+#include "files/parameter_set_check.h"
 #include "files/settings_format.h"
 #include "model/record_finite.h"
 #include "render/view.h"

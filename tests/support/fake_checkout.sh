@@ -87,10 +87,10 @@ EOF
   unset QV_WINEPREFIX QV_RUN_LOCK_FDS QV_SMALL_DISK_MISSING QV_SMALL_DISK_WAY QV_SMALL_DISK_RUN QV_SMALL_DISK_PREFIXES
 }
 
-# The checks look at processes as the scripts do (wine-prefix.sh: _qv_alive, _qv_lock_id): a
+# The checks look at processes as the scripts do (run-marks.sh: _qv_alive, _qv_lock_id): a
 # process that has ended is gone, also while nobody has waited for it (where the first process of
 # a PID namespace does not reap orphans).
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-prefix.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/run-marks.sh"
 gone() { ! _qv_alive "$1"; }
 
 # fake_unreaped <check> <build dir>: runs the check again (with --unreaped-inside) as the only

@@ -6,7 +6,7 @@
 
 # (Whether a process runs, as the scripts tell it: _qv_alive, which takes a process that has ended
 # and is not waited for yet for ended.)
-source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/wine-prefix.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/run-marks.sh"
 
 # The probe's answer without carriage returns, its texts (code page 1252) in UTF-8 like the
 # scripts' own (see probe.cpp for its verbs).

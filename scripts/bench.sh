@@ -36,15 +36,17 @@ take 7 "processor $cpu"
 # benchmark, its wineserver and the services it started, and nothing of another run's.
 qv_run_lock_take "$WINEPREFIX" bench
 qv_run_end "$WINEPREFIX" others bench "an earlier benchmark run that was stopped left"
+# (Whatever its output has become by then: qv_stop_begin.)
 stopped() {
-  trap '' TERM INT HUP
-  echo "bench: stopped ($1): ending the run's benchmark and Wine processes" >&2
+  qv_stop_begin
+  qv_say "bench: stopped ($1): ending the run's benchmark and Wine processes"
   qv_run_end "$WINEPREFIX" own bench ""
   exit "$2"
 }
 trap 'stopped TERM 143' TERM
 trap 'stopped INT 130' INT
 trap 'stopped HUP 129' HUP
+trap 'stopped PIPE 141' PIPE
 # (Nothing the run starts holds a lock after it: the locks end with this script.)
 qv_test_prefix_prepare 7<&- 8<&-
 wineserver -k 2>/dev/null || true   # a server of this prefix left running would not be pinned

@@ -4,6 +4,16 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/folders.sh"
 
+# The start of a stop, in the handler of the signal that stops a run: no second signal cuts it
+# short, and nothing it writes can end it, whatever its output has become (a terminal that was
+# closed, a pipe whose reader has gone: the write fails and is passed over, where a broken pipe
+# would otherwise end the script with SIGPIPE); set -e is off for the rest of the script, so
+# that a step of the stop that fails (a process that has ended already) leaves the rest to do.
+qv_stop_begin() { trap '' TERM INT HUP PIPE; set +e; }
+
+# Writes the line $* on the error output, passing over a write that fails (an output that has gone).
+qv_say() { { printf '%s\n' "$*" >&3; } 3>&2 2>/dev/null; return 0; }
+
 # A test run of a prefix (scripts/test.sh, wine-own-prefix.sh, isolation.sh for each of its
 # suites' prefixes) holds the prefix's run lock (<prefix>.run-lock) from before anything touches
 # the prefix, its small-disk folder or its drive S: until its end, and marks every process it
@@ -156,7 +166,7 @@ qv_run_end() {
     done
   done
   [ -n "$what" ] && [ "$ended" != " " ] &&
-    echo "$who: $what $(wc -w <<<"$ended") processes of the prefix $prefix running (its tests, its Wine processes, its small disk): ended them" >&2
+    qv_say "$who: $what $(wc -w <<<"$ended") processes of the prefix $prefix running (its tests, its Wine processes, its small disk): ended them"
   return 0
 }
 

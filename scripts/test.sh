@@ -14,16 +14,29 @@ source "$here/wine-prefix.sh"
 # ctest goes first, so that it neither starts the next entry nor reports one that the stop cut short
 # (a Wine program told TERM ends with status 0) as passed; then every process of the run, until
 # none is left.
+# Whatever the run's output has become by then (a terminal that was closed, a pipe whose reader
+# has gone), the stop goes on to its end (qv_stop_begin); a write of the run's own into a pipe
+# whose reader has gone stops it too.
 ctest=""
 stopped() {
-  trap '' TERM INT HUP
-  echo "test: stopped ($1): ending the run's set-up, build, tests and Wine processes" >&2
-  if [ -n "$ctest" ]; then
-    kill -KILL "$ctest" 2>/dev/null
-    wait "$ctest" 2>/dev/null || true
-  fi
+  qv_stop_begin
+  qv_say "test: stopped ($1): ending the run's set-up, build, tests and Wine processes"
+  ctest_end
   qv_run_end "$WINEPREFIX" own test ""
   exit "$2"
+}
+ctest_end() {
+  [ -n "$ctest" ] || return 0
+  kill -KILL "$ctest" 2>/dev/null
+  wait "$ctest" 2>/dev/null
+  ctest=""
+  return 0
+}
+stop_traps() {
+  trap 'stopped TERM 143' TERM
+  trap 'stopped INT 130' INT
+  trap 'stopped HUP 129' HUP
+  trap 'stopped PIPE 141' PIPE
 }
 if ! qv_small_disk_inside "$WINEPREFIX"; then
   # Two runs of one checkout would share its prefix: a second one waits for the first before it
@@ -33,27 +46,28 @@ if ! qv_small_disk_inside "$WINEPREFIX"; then
   qv_run_lock_take "$WINEPREFIX" test
   qv_run_end "$WINEPREFIX" others test "an earlier test run that was stopped left"
   # (In the background, so that a stop is taken at once; with the script's own input.)
-  trap 'stopped TERM 143' TERM
-  trap 'stopped INT 130' INT
-  trap 'stopped HUP 129' HUP
+  stop_traps
   bash "$here/setup.sh" 8<&- <&0 &
   wait "$!"
   bash "$here/build.sh" 8<&- <&0 &
   wait "$!"
-  trap - TERM INT HUP
+  trap - TERM INT HUP PIPE
   qv_small_disk_run "$WINEPREFIX" -- bash "$0" "$@"
 fi
 
+# However the run ends (also by a step that fails under set -e), nothing of it stays: ctest first,
+# then every process of the run.
 keeper=""
 cleanup() {
-  [ -z "$keeper" ] || kill "$keeper" 2>/dev/null || true
-  wineserver -k 2>/dev/null || true
+  qv_stop_begin
+  ctest_end
+  [ -z "$keeper" ] || kill "$keeper" 2>/dev/null
+  wineserver -k 2>/dev/null
+  qv_run_end "$WINEPREFIX" own test ""
   qv_small_disk_unlink
 }
 trap cleanup EXIT
-trap 'stopped TERM 143' TERM
-trap 'stopped INT 130' INT
-trap 'stopped HUP 129' HUP
+stop_traps
 
 # The run, without the lock's descriptor: nothing it starts holds the lock after the run.
 run() {

@@ -5,7 +5,9 @@
 # a run stopped with TERM, or with INT sent to its process group as Ctrl+C sends it, ends its tests
 # and everything it started at once (a run stopped during its build, the build too); what a run
 # killed with KILL left running is ended, with a word, by the next scripts/setup.sh and by the
-# next run; a stop reaches ctest first, so that no entry is reported passed after it and no next
+# next run; a stop goes on to its end when the run's output has gone (a pipe whose reader has
+# ended, with TERM and with HUP as a closed terminal sends it) and ends a process that ignores
+# TERM; ctest runs in a session of its own; a stop reaches ctest first, so that no entry is reported passed after it and no next
 # entry starts; a run of another checkout at the same path (in a mount namespace of its own, the
 # process numbers shared, as two chroots have them) ends nothing of this one's; and the check's
 # own end ends only what it started, not the processes of other runs (marked for other checkouts,
@@ -30,7 +32,7 @@ own_locks=("$lock|$lock")
 # the processes that carry its checkouts' run marks; never a process by the number of a namespace,
 # which the system gives to the next namespace made as soon as the last one with it has ended.
 cleanup() {
-  touch "$work"/{A,B,C,D,E,F,G,H,X,Y,BT,BI,BK,BL,BN,BO}.release
+  touch "$work"/{A,B,C,D,E,F,G,H,P,Q,X,Y,BT,BI,BP,BK,BL,BN,BO}.release
   local p
   children_end "${pids[@]}"
   for p in $(marked); do kill -KILL "$p" 2>/dev/null; done
@@ -40,11 +42,23 @@ trap 'cleanup; for p in "${bystanders[@]}"; do kill -KILL "$p" 2>/dev/null; done
 fail=0
 mounts_before=$(findmnt -l -n -o TARGET,SOURCE | sort)
 
-# run <name>: starts a test run of the checkout in a process group of its own, as a terminal starts
-# a command (with job control, so that it does not start with INT ignored), sets $pid.
+# run <name> [piped]: starts a test run of the checkout in a process group of its own, as a terminal
+# starts a command (with job control, so that it does not start with INT ignored), sets $pid. With
+# "piped" its output and error output go into a pipe whose reader (its pid in $reader) copies them
+# to <name>.said, until the check ends the reader, as a closed terminal or a pager quit leaves it.
 run() {
+  local out=$work/$1.out said=$work/$1.said
+  if [ "${2:-}" = piped ]; then
+    mkfifo "$work/$1.pipe"
+    : >"$out"
+    cat "$work/$1.pipe" >"$said" &
+    reader=$!
+    pids+=("$reader")
+    out=$work/$1.pipe
+    said=$work/$1.pipe
+  fi
   set -m
-  QV_CHECK_NAME=$1 bash "$co/scripts/test.sh" >"$work/$1.out" 2>"$work/$1.said" </dev/null &
+  QV_CHECK_NAME=$1 bash "$co/scripts/test.sh" >"$out" 2>"$said" </dev/null &
   pid=$!
   set +m
   pids+=("$pid")
@@ -116,31 +130,48 @@ wait "$b"; code_b=$?
 [ -f "$work/A.after" ] && [ "$(cat "$work/A.after")" = "$(cat "$work/A.before")" ] ||
   { echo "the first run's drive S: was \"$(cat "$work/A.before")\" and became \"$(cat "$work/A.after" 2>/dev/null)\" while the second waited"; fail=1; }
 [ "$(grep -c "waiting" "$work/B.said")" = 1 ] || { echo "the second run says it waits $(grep -c "waiting" "$work/B.said") times"; fail=1; }
+# (ctest runs in a session of its own, so that a Ctrl+C reaches the run's script alone, which ends
+# ctest before its tests: a test ended by the terminal's INT would be reported, the next started.)
+[ "$(cat "$work/A.sid" 2>/dev/null)" = "$(cat "$work/A.ctest" 2>/dev/null)" ] ||
+  { echo "ctest runs in the session $(cat "$work/A.sid" 2>/dev/null) of the run, not in one of its own ($(cat "$work/A.ctest" 2>/dev/null))"; fail=1; }
 # (Where the machine gives no small disk the run says so in one line, and the check says it too.)
 without=$(grep "no small disk" "$work/A.said")
 [ -z "$without" ] && ! grep -q " mounted$" "$work/A.before" &&
   { echo "the first run had no small disk: \"$(cat "$work/A.before")\" ($(cat "$work/A.said"))"; fail=1; }
 
-# stop <name> <signal> <status> <how>: a run stopped so ends everything at once, with that status.
+# stop <name> <signal> <status> <how> [piped]: a run stopped so ends everything at once, with that
+# status; with "piped", a run whose output's reader has gone before the stop (run). A run whose
+# name has a .stubborn file also has a process that ignores TERM: the stop ends it too.
 stop() {
   local name=$1 signal=$2 status=$3 code
-  run "$name"
+  run "$name" "${5:-}"
   local p=$pid
   fake_wait 60 started_or_ended "$name" "$p"; started "$name" || { echo "$name: the run did not reach its tests: $(cat "$work/$name.said")"; fail=1; return; }
   pin "$name" || { echo "$name: its namespace cannot be held"; fail=1; }
+  if [ -e "$work/$name.stubborn" ]; then
+    fake_wait 20 test -s "$work/$name.stubborn-pid" || { echo "$name: no process that ignores TERM started"; fail=1; }
+  fi
+  if [ "${5:-}" = piped ]; then kill -KILL "$reader"; wait "$reader" 2>/dev/null; fi
   if [ "$4" = group ]; then kill "-$signal" -- "-$p"; else kill "-$signal" "$p"; fi
   fake_wait 30 gone "$p" || { echo "$name: the run goes on after $signal"; fail=1; return; }
   wait "$p"
   code=$?
   [ "$code" = "$status" ] || { echo "$name: stopped with $signal, status $code instead of $status"; fail=1; }
   nothing_left "$name" || fail=1
+  if [ -s "$work/$name.stubborn-pid" ] && ! fake_wait 20 gone "$(cat "$work/$name.stubborn-pid")"; then
+    echo "$name: a process of the run that ignores TERM outlived the stop"; fail=1
+  fi
   [ -L "$co/build/wineprefix/dosdevices/s:" ] && { echo "$name: the drive S: stays after $signal"; fail=1; }
   # (The entry the stop cut short ended with status 0, as a Wine program told TERM does.)
   grep -q "Passed" "$work/$name.out" && { echo "$name: after $signal ctest reported: $(grep "Passed" "$work/$name.out" | tr '\n' ' ')"; fail=1; }
   [ "$(wc -l <"$work/$name.entries")" = 1 ] || { echo "$name: after $signal ctest started $(($(wc -l <"$work/$name.entries") - 1)) entries more"; fail=1; }
 }
+touch "$work/C.stubborn"
 stop C TERM 143 process
 stop D INT 130 group   # (Ctrl+C)
+# A closed terminal or a pager quit: the stop's own lines cannot be written, and it goes on.
+stop P TERM 143 process piped
+stop Q HUP 129 process piped
 
 # killed <name>: a run killed with KILL leaves its tests running (what the next one ends).
 killed() {
@@ -166,8 +197,8 @@ if killed F; then
   grep -q "ended them" "$work/G.said" || { echo "the next run after a killed run does not say what it ended: $(cat "$work/G.said")"; fail=1; }
 fi
 
-# scripts/bench.sh marks its run as a test run is marked: a benchmark run stopped with TERM, or with
-# INT to its process group, ends its benchmark and what that started at once; what one killed with
+# scripts/bench.sh marks its run as a test run is marked: a benchmark run stopped with TERM, with
+# INT to its process group, or with HUP after its output's reader has gone, ends its benchmark and what that started at once; what one killed with
 # KILL left running is ended, with a word, by the next scripts/setup.sh and by the next benchmark
 # run; and a benchmark run ends nothing of another checkout's runs. (On a processor that no other
 # benchmark run holds now, where there is one.)
@@ -178,10 +209,20 @@ for c in $(seq 0 $(($(nproc --all) - 1))); do
   [ -d "/sys/devices/system/cpu/cpu$c" ] && taskset -c "$c" true 2>/dev/null &&
     { flock -n 9; } 9<"/sys/devices/system/cpu/cpu$c" && { cpu=$c; break; }
 done
-# bench_run <name>: as run, a benchmark run of the checkout.
+# bench_run <name> [piped]: as run, a benchmark run of the checkout.
 bench_run() {
+  local out=$work/$1.out said=$work/$1.said
+  if [ "${2:-}" = piped ]; then
+    mkfifo "$work/$1.pipe"
+    : >"$out"
+    cat "$work/$1.pipe" >"$said" &
+    reader=$!
+    pids+=("$reader")
+    out=$work/$1.pipe
+    said=$work/$1.pipe
+  fi
   set -m
-  QV_CHECK_NAME=$1 QV_BENCH_CPU=$cpu bash "$co/scripts/bench.sh" >"$work/$1.out" 2>"$work/$1.said" </dev/null &
+  QV_CHECK_NAME=$1 QV_BENCH_CPU=$cpu bash "$co/scripts/bench.sh" >"$out" 2>"$said" </dev/null &
   pid=$!
   set +m
   pids+=("$pid")
@@ -201,11 +242,12 @@ bench_reached() {
   fake_wait 60 bench_started_or_ended "$1" "$2"
   bench_started "$1" || { echo "$1: the benchmark run did not reach its benchmark: $(cat "$work/$1.said")"; fail=1; return 1; }
 }
-for stop in "BT TERM 143 process" "BI INT 130 group"; do
-  read -r name signal status how <<<"$stop"
-  bench_run "$name"
+for stop in "BT TERM 143 process" "BI INT 130 group" "BP HUP 129 process piped"; do
+  read -r name signal status how output <<<"$stop"
+  bench_run "$name" "$output"
   p=$pid
   bench_reached "$name" "$p" || continue
+  if [ "$output" = piped ]; then kill -KILL "$reader"; wait "$reader" 2>/dev/null; fi
   if [ "$how" = group ]; then kill "-$signal" -- "-$p"; else kill "-$signal" "$p"; fi
   fake_wait 30 gone "$p" || { echo "$name: the benchmark run goes on after $signal"; fail=1; continue; }
   wait "$p"

@@ -6,7 +6,8 @@
 # Wine service that has left the run's process tree (its parent the system's) and holds the run's
 # output; what a killed run left is ended by the next start. tests/check_executables.sh returns when
 # its programs have ended, whatever process still holds their output. The run locks of several
-# prefixes are taken in one order, whatever order they are given in, each waited for. With
+# prefixes are taken in one order, whatever order they are given in, each waited for. A run
+# started inside another holds its own prefix by its own line of the mark. With
 # --unreaped the check runs where the first process of the PID namespace reaps no orphans.
 #   check_own_prefix.sh <build dir> [--unreaped]
 set -u
@@ -55,7 +56,7 @@ printf '#!/usr/bin/env bash\necho "file format pei-i386"\necho "Subsystem 000000
 chmod +x "$bin"/*
 pids=()
 cleanup() {
-  touch "$work"/{A,B,C,D,E,F,G,H,L1,L2,L3,L4,L5}.release
+  touch "$work"/{A,B,C,D,E,F,G,H,N,L1,L2,L3,L4,L5}.release
   local p
   children_end "${pids[@]}"
   for p in $(marked) $(escaped); do kill -KILL "$p" 2>/dev/null; done
@@ -137,6 +138,18 @@ stop() {
 }
 stop E TERM 143 "$co/scripts/wine-own-prefix.sh" installer program.exe
 QV_ISOLATION_ALONE=no QV_SHUFFLE_SEEDS=7 stop F TERM 143 "$co/scripts/isolation.sh" core
+
+# A run started inside another (the check of a suite that runs a program in a prefix of its own,
+# under scripts/test.sh) adds its line to the outer run's mark and holds its own prefix by that
+# line: it gets its small disk and runs its program, and ends with status 0, leaving nothing.
+touch "$work/N.release"
+QV_CHECK_NAME=N timeout 60 bash -c 'source "$0" && qv_run_lock_take "$1" outer-run && bash "$2" installer program.exe 8<&-' \
+  "$co/scripts/wine-prefix.sh" "$co/build/wineprefix" "$co/scripts/wine-own-prefix.sh" >"$work/N.out" 2>"$work/N.said" </dev/null
+code=$?
+if [ "$code" != 0 ] || ! started N || grep -q "without its run lock" "$work/N.said"; then
+  echo "a run inside another: status $code, its program $(started N && echo ran || echo "did not run"), said: \"$(cat "$work/N.said")\""; fail=1
+fi
+if started N; then settled N || fail=1; fi
 
 # A run killed with KILL leaves its program running, which the next start ends, saying so.
 start G "$co/scripts/wine-own-prefix.sh" installer program.exe

@@ -11,7 +11,7 @@ qv_folder_check "$top/build" build || exit 1
 # (The sources it builds too: nobody else may change them.)
 qv_checkout_check "$top" build || exit 1
 # And so are the folders the build writes its files in.
-for made in CMakeFiles tests bench fonts bin lib googletest; do
+for made in $qv_build_made; do
   qv_tree_check "$top/build/$made" build || exit 1
 done
 # A configuration that never finished (run before scripts/setup.sh installed the cross compiler)

@@ -62,7 +62,8 @@ qv_prefix_fonts() {
   qv_tree_check "$fonts" "$(basename "$0" .sh)" || return 1
   local f
   for f in "$fonts"/*.ttf; do
-    [ -f "$f" ] && [ ! -L "$f" ] || continue
+    [ -e "$f" ] || [ -L "$f" ] || continue
+    qv_font_check "$f" "$(basename "$0" .sh)" || return 1
     local to
     to="$WINEPREFIX/drive_c/windows/Fonts/$(basename "$f")"
     # A new file, never a write into one that may be a hard link of another prefix's.

@@ -110,6 +110,32 @@ qv_prefix_prepare() {
   touch "$WINEPREFIX/.qorvanta-ready"
 }
 
+# Removes what tests left in the temporary folder of the prefix $1 (the folders and files "qvf*"
+# that each test of the suites makes there and removes at its end, left by tests that a stop cut
+# short), saying so, for the script named $2. Only by a run that holds the prefix's run lock,
+# before its tests start, or by set-up while no run holds it (a run going on keeps its own).
+qv_prefix_temp_clear() {
+  local prefix=$1 who=$2 temp left=()
+  for temp in "$prefix"/drive_c/users/*/Temp "$prefix"/drive_c/users/*/AppData/Local/Temp; do
+    [ -d "$temp" ] && [ ! -L "$temp" ] || continue
+    mapfile -d '' -t left < <(find "$temp" -mindepth 1 -maxdepth 1 -name 'qvf*' -print0 2>/dev/null)
+    [ ${#left[@]} -gt 0 ] || continue
+    rm -rf -- "${left[@]}"
+    qv_say "$who: removed ${#left[@]} temporary files and folders of tests that a stopped run cut short, in $temp"
+  done
+  return 0
+}
+
+# The same from set-up, which holds no run lock: only while no run holds the prefix $1.
+qv_prefix_temp_clear_idle() {
+  local lock="$1.run-lock"
+  [ -f "$lock" ] && [ ! -L "$lock" ] || { qv_prefix_temp_clear "$1" "$2"; return 0; }
+  {
+    flock -n 9 || return 0
+    qv_prefix_temp_clear "$1" "$2"
+  } 9<"$lock"
+}
+
 _qv_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # The prefix as the tests have it: null graphics driver, the test printer, drive A: and, in a run

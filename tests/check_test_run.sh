@@ -7,7 +7,8 @@
 # killed with KILL left running is ended, with a word, by the next scripts/setup.sh and by the
 # next run; a stop goes on to its end when the run's output has gone (a pipe whose reader has
 # ended, with TERM and with HUP as a closed terminal sends it) and ends a process that ignores
-# TERM; ctest runs in a session of its own; a stop reaches ctest first, so that no entry is reported passed after it and no next
+# TERM; ctest runs in a session of its own; what the tests of a stopped run left in the prefix's
+# temporary folder is removed by the next set-up or run; a stop reaches ctest first, so that no entry is reported passed after it and no next
 # entry starts; a run of another checkout at the same path (in a mount namespace of its own, the
 # process numbers shared, as two chroots have them) ends nothing of this one's; and the check's
 # own end ends only what it started, not the processes of other runs (marked for other checkouts,
@@ -32,7 +33,7 @@ own_locks=("$lock|$lock")
 # the processes that carry its checkouts' run marks; never a process by the number of a namespace,
 # which the system gives to the next namespace made as soon as the last one with it has ended.
 cleanup() {
-  touch "$work"/{A,B,C,D,E,F,G,H,P,Q,X,Y,BT,BI,BP,BK,BL,BN,BO}.release
+  touch "$work"/{A,B,C,D,E,F,G,H,P,Q,X,Y,TB,TC,BT,BI,BP,BK,BL,BN,BO}.release
   local p
   children_end "${pids[@]}"
   for p in $(marked); do kill -KILL "$p" 2>/dev/null; done
@@ -138,6 +139,38 @@ wait "$b"; code_b=$?
 without=$(grep "no small disk" "$work/A.said")
 [ -z "$without" ] && ! grep -q " mounted$" "$work/A.before" &&
   { echo "the first run had no small disk: \"$(cat "$work/A.before")\" ($(cat "$work/A.said"))"; fail=1; }
+
+# What the tests of a stopped run left in the prefix's temporary folder (their "qvf" folders and
+# files) is removed, with a word, by scripts/setup.sh and by the next run; other names there
+# stay, and set-up beside a run going on leaves the run's own.
+temp=$co/build/wineprefix/drive_c/users/$(id -un)/Temp
+leave() { mkdir -p "$temp/qvf4242_1" && : >"$temp/qvf4242_1/a.qvz" && : >"$temp/qvfA1B2.tmp" && : >"$temp/other.tmp"; }
+left_there() { [ -e "$temp/qvf4242_1" ] || [ -e "$temp/qvfA1B2.tmp" ]; }
+leave
+bash "$co/scripts/setup.sh" >/dev/null 2>"$work/temp-setup.said"
+if left_there || ! grep -q "setup: removed 2 temporary files and folders" "$work/temp-setup.said" || [ ! -e "$temp/other.tmp" ]; then
+  echo "scripts/setup.sh and what a stopped run's tests left: $(ls "$temp" | tr '\n' ' ')left, said: \"$(cat "$work/temp-setup.said")\""; fail=1
+fi
+leave
+touch "$work/TB.release"
+run TB
+wait "$pid"
+if left_there || ! grep -q "test: removed 2 temporary files and folders" "$work/TB.said" || [ ! -e "$temp/other.tmp" ]; then
+  echo "the next run and what a stopped run's tests left: $(ls "$temp" | tr '\n' ' ')left, said: \"$(cat "$work/TB.said")\""; fail=1
+fi
+run TC
+tc=$pid
+fake_wait 60 started_or_ended TC "$tc"
+if started TC; then
+  leave
+  bash "$co/scripts/setup.sh" >/dev/null 2>"$work/temp-beside.said"
+  left_there || { echo "scripts/setup.sh beside a run going on removed the run's temporary files: $(cat "$work/temp-beside.said")"; fail=1; }
+  touch "$work/TC.release"
+  wait "$tc"
+  rm -rf "$temp"/qvf*
+else
+  echo "TC: the run did not reach its tests: $(cat "$work/TC.said")"; fail=1
+fi
 
 # stop <name> <signal> <status> <how> [piped]: a run stopped so ends everything at once, with that
 # status; with "piped", a run whose output's reader has gone before the stop (run). A run whose

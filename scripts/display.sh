@@ -41,18 +41,15 @@ qv_wine_foreground() {
   "$@" >&"$out" 2>&"$err" &
   local program=$!
   # (A program in the background does not get the terminal's Ctrl+C: it is told TERM.)
-  # (Whatever the output has become by then, a closed terminal or a pipe whose reader has gone:
-  # no write cuts the wait for the program short.)
-  trap 'kill -TERM "$program" 2>/dev/null || true' INT TERM HUP PIPE
+  trap 'kill -TERM "$program" 2>/dev/null' INT TERM HUP
   while :; do
     status=0
     wait "$program" || status=$?
     _qv_alive "$program" || break   # (run-marks.sh)
   done
   trap - INT TERM HUP
-  trap '' PIPE
-  { printf '%s\n' "$mark" >&"$out"; } 2>/dev/null || true
-  { printf '%s\n' "$mark" >&"$err"; } 2>/dev/null || true
+  printf '%s\n' "$mark" >&"$out"
+  printf '%s\n' "$mark" >&"$err"
   exec {out}>&- {err}>&-
   wait "$out_reader" "$err_reader" 2>/dev/null || true
   return "$status"

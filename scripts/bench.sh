@@ -49,7 +49,6 @@ trap 'stopped HUP 129' HUP
 trap 'stopped PIPE 141' PIPE
 # (Nothing the run starts holds a lock after it: the locks end with this script.)
 qv_test_prefix_prepare 7<&- 8<&-
-qv_prefix_temp_clear "$WINEPREFIX" bench   # (what a stopped run left)
 wineserver -k 2>/dev/null || true   # a server of this prefix left running would not be pinned
 trap 'wineserver -k 2>/dev/null || true' EXIT
 # The platform's notes on the run's error output (the file dialogs look for the volume of Z:, whose

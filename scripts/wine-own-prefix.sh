@@ -21,9 +21,8 @@ if ! qv_small_disk_inside "$WINEPREFIX"; then
   qv_small_disk_run "$WINEPREFIX" -- bash "$0" "$@"
 fi
 shift
-# (Whatever its output has become by then: qv_stop_begin.)
 finish() {
-  qv_stop_begin
+  trap '' TERM INT HUP
   wineserver -k 2>/dev/null || true
   qv_run_end "$WINEPREFIX" own wine-own-prefix ""
   qv_small_disk_unlink
@@ -32,7 +31,6 @@ trap finish EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
 trap 'exit 129' HUP
-trap 'exit 141' PIPE
 # (Nothing the run starts holds the lock after it.)
 qv_test_prefix_prepare 8<&-
 qv_prefix_temp_clear "$WINEPREFIX" wine-own-prefix   # (what a stopped run's tests left)

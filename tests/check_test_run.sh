@@ -330,10 +330,17 @@ for mark in "$(stat -c '%d:%i' "$other"):$work/elsewhere/build/wineprefix-bench.
   others+=("$!")
   pids+=("$!")
 done
+# (And its set-up, before the run takes the prefix, removes what a stopped run's benchmarks left in
+# the prefix's temporary folder.)
+temp=$co/build/wineprefix-bench/drive_c/users/$(id -un)/Temp
+leave
 touch "$work/BO.release"
 bench_run BO
 wait "$pid"; code=$?
 [ "$code" = 0 ] || { echo "BO: a benchmark run beside another checkout's: status $code ($(cat "$work/BO.said"))"; fail=1; }
+if left_there || ! grep -q "setup: removed 2 temporary files and folders" "$work/BO.said" || [ ! -e "$temp/other.tmp" ]; then
+  echo "the next benchmark run and what a stopped run left: $(ls "$temp" | tr '\n' ' ')left, said: \"$(cat "$work/BO.said")\""; fail=1
+fi
 ended=0
 for p in "${others[@]}"; do gone "$p" && ended=$((ended + 1)); done
 [ "$ended" = 0 ] || { echo "a benchmark run ended $ended of ${#others[@]} processes of another checkout's runs ($(cat "$work/BO.said"))"; fail=1; }

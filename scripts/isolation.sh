@@ -49,7 +49,6 @@ stopped() { qv_stop_begin; qv_say "isolation: stopped ($1): ending the suites"; 
 trap 'stopped TERM 143' TERM
 trap 'stopped INT 130' INT
 trap 'stopped HUP 129' HUP
-trap 'stopped PIPE 141' PIPE
 seeds=${QV_SHUFFLE_SEEDS:-"7 20261219 $((RANDOM % 99999 + 1))"}
 out="$top/build/isolation"
 

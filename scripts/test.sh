@@ -15,8 +15,7 @@ source "$here/wine-prefix.sh"
 # (a Wine program told TERM ends with status 0) as passed; then every process of the run, until
 # none is left.
 # Whatever the run's output has become by then (a terminal that was closed, a pipe whose reader
-# has gone), the stop goes on to its end (qv_stop_begin); a write of the run's own into a pipe
-# whose reader has gone stops it too.
+# has gone), the stop goes on to its end (qv_stop_begin).
 ctest=""
 stopped() {
   qv_stop_begin
@@ -36,7 +35,6 @@ stop_traps() {
   trap 'stopped TERM 143' TERM
   trap 'stopped INT 130' INT
   trap 'stopped HUP 129' HUP
-  trap 'stopped PIPE 141' PIPE
 }
 if ! qv_small_disk_inside "$WINEPREFIX"; then
   # Two runs of one checkout would share its prefix: a second one waits for the first before it
@@ -51,18 +49,16 @@ if ! qv_small_disk_inside "$WINEPREFIX"; then
   wait "$!"
   bash "$here/build.sh" 8<&- <&0 &
   wait "$!"
-  trap - TERM INT HUP PIPE
+  trap - TERM INT HUP
   qv_small_disk_run "$WINEPREFIX" -- bash "$0" "$@"
 fi
 
-# However the run ends (also by a step that fails under set -e), nothing of it stays: ctest first,
-# then every process of the run.
+# However the run ends, nothing of it stays: every process of the run (one that a test left
+# running too) is ended.
 keeper=""
 cleanup() {
-  qv_stop_begin
-  ctest_end
-  [ -z "$keeper" ] || kill "$keeper" 2>/dev/null
-  wineserver -k 2>/dev/null
+  [ -z "$keeper" ] || kill "$keeper" 2>/dev/null || true
+  wineserver -k 2>/dev/null || true
   qv_run_end "$WINEPREFIX" own test ""
   qv_small_disk_unlink
 }

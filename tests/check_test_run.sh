@@ -152,11 +152,18 @@ if left_there || ! grep -q "setup: removed 2 temporary files and folders" "$work
   echo "scripts/setup.sh and what a stopped run's tests left: $(ls "$temp" | tr '\n' ' ')left, said: \"$(cat "$work/temp-setup.said")\""; fail=1
 fi
 leave
-touch "$work/TB.release"
+touch "$work/TB.release" "$work/TB.stubborn"
 run TB
 wait "$pid"
 if left_there || ! grep -q "test: removed 2 temporary files and folders" "$work/TB.said" || [ ! -e "$temp/other.tmp" ]; then
   echo "the next run and what a stopped run's tests left: $(ls "$temp" | tr '\n' ' ')left, said: \"$(cat "$work/TB.said")\""; fail=1
+fi
+# (A run that ends as runs do leaves nothing running either: a process its tests left, that ignores
+# TERM, is ended at its end.)
+if [ ! -s "$work/TB.stubborn-pid" ]; then
+  echo "TB: no process that ignores TERM started"; fail=1
+elif ! fake_wait 20 gone "$(cat "$work/TB.stubborn-pid")"; then
+  echo "TB: a process that the run's tests left running outlived the run's end"; fail=1
 fi
 run TC
 tc=$pid

@@ -136,28 +136,35 @@ qv_folder_check() {
   return 1
 }
 
-# Why something in the folder $1 (at any depth; not the name $4 in it when given) is unsafe for
-# the owner $2 (group $3): the first name in it that belongs to another user (a link planted
-# there), or the first file or folder in it that others may write, by its mode or its ACL (a
-# default entry too); empty when nothing is. (Links, whose own mode says nothing, aside.)
+# Why something in the folder $1 (at any depth) is unsafe for the owner $2 (group $3): the first
+# name in it that belongs to another user (a link planted there), or the first file or folder in
+# it that others may write, by its mode or its ACL (a default entry too); empty when nothing is.
+# With $4, what is in the folder less the name $4 in it (the folder itself is the caller's to look
+# at).
 _qv_tree_unsafe() {
-  local dir=$1 uid=$2 gid=$3 prune=() bad
-  [ -n "${4:-}" ] && prune=(-path "$4" -prune -o)
-  bad=$(find "$dir" -xdev "${prune[@]}" \( ! -user "$uid" -o ! -type l \( -perm -0002 -o \( -perm -0020 ! -group "$gid" \) \) \) \
+  local dir=$1 uid=$2 gid=$3 names=("$1")
+  if [ -n "${4:-}" ]; then
+    names=()
+    mapfile -d '' -t names < <(find "$dir" -mindepth 1 -maxdepth 1 ! -path "$4" -print0 2>/dev/null)
+  fi
+  _qv_names_unsafe "$uid" "$gid" "${names[@]}"
+}
+
+# The same for the files and folders given (<uid> <gid> <name>...), at any depth, in one find over
+# them all and one pass of getfacl over what has an ACL. (Links, whose own mode says nothing,
+# aside.)
+_qv_names_unsafe() {
+  local uid=$1 gid=$2 bad
+  shift 2
+  [ $# -gt 0 ] || return 0
+  bad=$(find "$@" -xdev \( ! -user "$uid" -o ! -type l \( -perm -0002 -o \( -perm -0020 ! -group "$gid" \) \) \) \
     -print -quit 2>/dev/null)
   if [ -n "$bad" ] && [ "$(stat -c %u "$bad")" != "$uid" ]; then
     echo "$bad belongs to another user (uid $(stat -c %u "$bad"))"
   elif [ -n "$bad" ]; then
     _qv_open_said "$bad (mode $(stat -c %a "$bad"))"
   else
-    # (One pass over the names in it, less the one left out.)
-    local names=("$dir")
-    if [ -n "${4:-}" ]; then
-      names=()
-      mapfile -d '' -t names < <(find "$dir" -mindepth 1 -maxdepth 1 ! -path "$4" -print0 2>/dev/null)
-      bad=$(_qv_acl_open "$uid" "$gid" <<<"$dir")
-    fi
-    [ -n "$bad" ] || bad=$(_qv_acl_tree_open "$uid" "$gid" "${names[@]}")
+    bad=$(_qv_acl_tree_open "$uid" "$gid" "$@")
     [ -z "$bad" ] || _qv_open_said "$bad"
   fi
 }
@@ -206,24 +213,13 @@ qv_checkout_check() {
 # unsafe for the owner $2 (group $3), as _qv_tree_unsafe says it; empty when none is, and when the
 # build folder is not there yet.
 _qv_build_unsafe() {
-  local b=$1 uid=$2 gid=$3 bad made names=()
+  local b=$1 uid=$2 gid=$3 made names=()
   [ -d "$b" ] && [ ! -L "$b" ] || return 0
   mapfile -d '' -t names < <(find "$b" -mindepth 1 -maxdepth 1 ! -type d -print0 2>/dev/null)
   for made in $qv_build_made; do
     [ -e "$b/$made" ] || [ -L "$b/$made" ] && names+=("$b/$made")
   done
-  [ ${#names[@]} -gt 0 ] || return 0
-  # (One find and one pass of getfacl over them all.)
-  bad=$(find "${names[@]}" -xdev \( ! -user "$uid" -o ! -type l \( -perm -0002 -o \( -perm -0020 ! -group "$gid" \) \) \) \
-    -print -quit 2>/dev/null)
-  if [ -n "$bad" ] && [ "$(stat -c %u "$bad")" != "$uid" ]; then
-    echo "$bad belongs to another user (uid $(stat -c %u "$bad"))"
-  elif [ -n "$bad" ]; then
-    _qv_open_said "$bad (mode $(stat -c %a "$bad"))"
-  else
-    bad=$(_qv_acl_tree_open "$uid" "$gid" "${names[@]}")
-    [ -z "$bad" ] || _qv_open_said "$bad"
-  fi
+  _qv_names_unsafe "$uid" "$gid" "${names[@]}"
 }
 
 # Refuses the font $1 that a script is to put in a prefix or on a medium, for the script named

@@ -43,21 +43,27 @@ trap 'cleanup; for p in "${bystanders[@]}"; do kill -KILL "$p" 2>/dev/null; done
 fail=0
 mounts_before=$(findmnt -l -n -o TARGET,SOURCE | sort)
 
+# run_output <name> [piped]: where a run's output and error output go, in the caller's $out and
+# $said: <name>.out and <name>.said, or with "piped" a pipe whose reader (its pid in $reader)
+# copies both to <name>.said until the check ends it, as a closed terminal or a pager quit leaves
+# the run's output.
+run_output() {
+  out=$work/$1.out said=$work/$1.said
+  [ "${2:-}" = piped ] || return 0
+  mkfifo "$work/$1.pipe"
+  : >"$out"
+  cat "$work/$1.pipe" >"$said" &
+  reader=$!
+  pids+=("$reader")
+  out=$work/$1.pipe
+  said=$work/$1.pipe
+}
 # run <name> [piped]: starts a test run of the checkout in a process group of its own, as a terminal
-# starts a command (with job control, so that it does not start with INT ignored), sets $pid. With
-# "piped" its output and error output go into a pipe whose reader (its pid in $reader) copies them
-# to <name>.said, until the check ends the reader, as a closed terminal or a pager quit leaves it.
+# starts a command (with job control, so that it does not start with INT ignored), sets $pid; its
+# output goes where run_output says.
 run() {
-  local out=$work/$1.out said=$work/$1.said
-  if [ "${2:-}" = piped ]; then
-    mkfifo "$work/$1.pipe"
-    : >"$out"
-    cat "$work/$1.pipe" >"$said" &
-    reader=$!
-    pids+=("$reader")
-    out=$work/$1.pipe
-    said=$work/$1.pipe
-  fi
+  local out said
+  run_output "$@"
   set -m
   QV_CHECK_NAME=$1 bash "$co/scripts/test.sh" >"$out" 2>"$said" </dev/null &
   pid=$!
@@ -251,16 +257,8 @@ for c in $(seq 0 $(($(nproc --all) - 1))); do
 done
 # bench_run <name> [piped]: as run, a benchmark run of the checkout.
 bench_run() {
-  local out=$work/$1.out said=$work/$1.said
-  if [ "${2:-}" = piped ]; then
-    mkfifo "$work/$1.pipe"
-    : >"$out"
-    cat "$work/$1.pipe" >"$said" &
-    reader=$!
-    pids+=("$reader")
-    out=$work/$1.pipe
-    said=$work/$1.pipe
-  fi
+  local out said
+  run_output "$@"
   set -m
   QV_CHECK_NAME=$1 QV_BENCH_CPU=$cpu bash "$co/scripts/bench.sh" >"$out" 2>"$said" </dev/null &
   pid=$!

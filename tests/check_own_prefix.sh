@@ -125,12 +125,12 @@ two "$co/scripts/wine-own-prefix.sh" A B installer program.exe
 QV_ISOLATION_ALONE=no QV_SHUFFLE_SEEDS=7 two "$co/scripts/isolation.sh" C D core
 
 # stop <name> <signal> <status> <script> [arguments]: a run stopped so ends everything at once
-# (with QV_CHECK_PIPED set, a run whose output and error output go into a pipe whose reader the
+# (with stop_piped=yes, a run whose output and error output go into a pipe whose reader the
 # check ends before the stop, as a closed terminal or a pager quit leaves it).
 stop() {
   local name=$1 signal=$2 status=$3 code reader=""
   shift 3
-  if [ -n "${QV_CHECK_PIPED:-}" ]; then
+  if [ "${stop_piped:-}" = yes ]; then
     mkfifo "$work/$name.pipe"
     cat "$work/$name.pipe" >"$work/$name.said" &
     reader=$!
@@ -155,15 +155,15 @@ stop() {
 }
 stop E TERM 143 "$co/scripts/wine-own-prefix.sh" installer program.exe
 QV_ISOLATION_ALONE=no QV_SHUFFLE_SEEDS=7 stop F TERM 143 "$co/scripts/isolation.sh" core
-QV_CHECK_PIPED=1 stop EP HUP 129 "$co/scripts/wine-own-prefix.sh" installer program.exe
-QV_CHECK_PIPED=1 QV_ISOLATION_ALONE=no QV_SHUFFLE_SEEDS=7 stop FP HUP 129 "$co/scripts/isolation.sh" core
+stop_piped=yes stop EP HUP 129 "$co/scripts/wine-own-prefix.sh" installer program.exe
+stop_piped=yes QV_ISOLATION_ALONE=no QV_SHUFFLE_SEEDS=7 stop FP HUP 129 "$co/scripts/isolation.sh" core
 
 # What the tests of a stopped run left in a prefix's temporary folder ("qvf" folders and files) is
 # removed, with a word, by the next run of the prefix; other names there stay.
 for row in "TW|wineprefix-installer|wine-own-prefix|$co/scripts/wine-own-prefix.sh installer program.exe" \
            "TI|wineprefix-alone-core|isolation|$co/scripts/isolation.sh core"; do
   IFS='|' read -r name prefix who command <<<"$row"
-  temp=$co/build/$prefix/drive_c/users/$(id -un)/Temp
+  temp=$co/build/$prefix/drive_c/users/tester/Temp
   mkdir -p "$temp/qvf4242_1" && : >"$temp/qvf4242_1/a.qvz" && : >"$temp/qvfA1B2.tmp" && : >"$temp/other.tmp"
   touch "$work/$name.release"
   # shellcheck disable=SC2086

@@ -149,7 +149,7 @@ without=$(grep "no small disk" "$work/A.said")
 # What the tests of a stopped run left in the prefix's temporary folder (their "qvf" folders and
 # files) is removed, with a word, by scripts/setup.sh and by the next run; other names there
 # stay, and set-up beside a run going on leaves the run's own.
-temp=$co/build/wineprefix/drive_c/users/$(id -un)/Temp
+temp=$co/build/wineprefix/drive_c/users/tester/Temp
 leave() { mkdir -p "$temp/qvf4242_1" && : >"$temp/qvf4242_1/a.qvz" && : >"$temp/qvfA1B2.tmp" && : >"$temp/other.tmp"; }
 left_there() { [ -e "$temp/qvf4242_1" ] || [ -e "$temp/qvfA1B2.tmp" ]; }
 leave
@@ -337,7 +337,7 @@ for mark in "$(stat -c '%d:%i' "$other"):$work/elsewhere/build/wineprefix-bench.
 done
 # (And its set-up, before the run takes the prefix, removes what a stopped run's benchmarks left in
 # the prefix's temporary folder.)
-temp=$co/build/wineprefix-bench/drive_c/users/$(id -un)/Temp
+temp=$co/build/wineprefix-bench/drive_c/users/tester/Temp
 leave
 touch "$work/BO.release"
 bench_run BO

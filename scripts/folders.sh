@@ -98,7 +98,8 @@ _qv_folder_unsafe() {
 # or remove what the owner has in it); empty when none is. Another user who may change one of them
 # could put a checkout of theirs in this one's place between two looks of a script.
 _qv_parents_unsafe() {
-  local dir=$1 uid=$2 gid=$3 parents=() name owner group mode acl
+  local dir=$1 uid=$2 gid=$3 parents=() name owner group mode acl unmapped
+  unmapped=$(_qv_unmapped_owner)
   while [ "$dir" != / ] && [ -n "$dir" ]; do
     dir=$(dirname "$dir")
     parents+=("$dir")
@@ -106,7 +107,7 @@ _qv_parents_unsafe() {
   [ ${#parents[@]} -gt 0 ] || return 0
   # (One look at them all: their owners and modes, then their ACLs.)
   while IFS='|' read -r owner group mode name; do
-    if [ "$owner" != "$uid" ] && [ "$owner" != 0 ]; then
+    if [ "$owner" != "$uid" ] && [ "$owner" != 0 ] && [ "$owner" != "$unmapped" ]; then
       echo "$name belongs to another user (uid $owner), a folder that holds it"; return 0
     elif (( 8#$mode & 8#1000 )); then
       :
@@ -118,6 +119,16 @@ _qv_parents_unsafe() {
           (( 8#$(stat -L -c %a "$name" 2>/dev/null || echo 0) & 8#1000 )) || echo "$name"
         done | _qv_acl_open "$uid" "$gid")
   [ -z "$acl" ] || echo "others may write in $acl, a folder that holds it"
+}
+
+# In a user namespace that maps only some users (the one a run of a plain user enters for its
+# small disk), a file of a user not mapped there, root's among them, shows as the overflow uid:
+# that uid, which the holding folders may show (the same look before the run entered the
+# namespace saw their true owners); empty where every user is mapped.
+_qv_unmapped_owner() {
+  awk 'NR == 1 && NF == 3 && $1 == 0 && $2 == 0 && $3 == 4294967295 { full = 1 } NR > 1 { full = 0 }
+       END { exit full ? 0 : 1 }' /proc/self/uid_map 2>/dev/null && return 0
+  cat /proc/sys/kernel/overflowuid 2>/dev/null || echo 65534
 }
 
 # Checks the folder $1 that a script is to write in (and, when it is not made yet, the folder that

@@ -8,7 +8,8 @@
 # next run; a stop goes on to its end when the run's output has gone (a pipe whose reader has
 # ended, with TERM and with HUP as a closed terminal sends it) and ends a process that ignores
 # TERM; ctest runs in a session of its own; what the tests of a stopped run left in the prefix's
-# temporary folder is removed by the next set-up or run; a stop reaches ctest first, so that no entry is reported passed after it and no next
+# temporary folder is removed by the next set-up or run; a plain user's run through a user
+# namespace goes on to its tests; a stop reaches ctest first, so that no entry is reported passed after it and no next
 # entry starts; a run of another checkout at the same path (in a mount namespace of its own, the
 # process numbers shared, as two chroots have them) ends nothing of this one's; and the check's
 # own end ends only what it started, not the processes of other runs (marked for other checkouts,
@@ -183,6 +184,30 @@ if started TC; then
   rm -rf "$temp"/qvf*
 else
   echo "TC: the run did not reach its tests: $(cat "$work/TC.said")"; fail=1
+fi
+
+# A run of a plain user, who takes the user namespace's way to the small disk: inside it, the
+# folders that hold the checkout show an owner who is not mapped there (root's), and the run,
+# whose start looked at them outside, goes on to its tests. (As root, with a user of the check's
+# own number that no file outside the check belongs to.)
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+  plain=$work/plain
+  mkdir -p "$plain/checkout/build"
+  cp -r "$co/scripts" "$plain/checkout/scripts"
+  touch "$plain/U.release"
+  chown -R 4242:4242 "$plain"
+  chmod 755 "$work"
+  QV_CHECK_DIR=$plain QV_CHECK_NAME=U QV_SMALL_DISK_WAYS=userns timeout 120 \
+    setpriv --reuid=4242 --regid=4242 --clear-groups env HOME="$plain" bash "$plain/checkout/scripts/test.sh" \
+    >"$work/U.out" 2>"$work/U.said" </dev/null
+  code=$?
+  chmod 700 "$work"
+  if grep -q "userns: " "$work/U.said"; then
+    echo "(a plain user's run in a user namespace not checked: $(grep -o 'userns: [^;)]*' "$work/U.said" | head -n 1))"
+  elif [ "$code" != 0 ] || [ ! -s "$plain/U.ns" ]; then
+    echo "a plain user's run through a user namespace: status $code, its tests $([ -s "$plain/U.ns" ] && echo ran || echo "did not run"), said: \"$(cat "$work/U.said")\""; fail=1
+  fi
+  rm -rf "$plain"
 fi
 
 # stop <name> <signal> <status> <how> [piped]: a run stopped so ends everything at once, with that

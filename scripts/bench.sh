@@ -31,14 +31,15 @@ take() {
 exec 7</sys/devices/system/cpu/cpu"$cpu"
 take 7 "processor $cpu"
 # The prefix's run lock (opened read-only, never through a link) marks the run's processes, as a
-# test run's are marked (wine-prefix.sh): what a benchmark run that was killed left running goes
+# test run's are marked (run-marks.sh): what a benchmark run that was killed left running goes
 # first, and a run stopped (kill, Ctrl+C, its terminal closed) ends what it started at once, its
 # benchmark, its wineserver and the services it started, and nothing of another run's.
 qv_run_lock_take "$WINEPREFIX" bench
 qv_run_end "$WINEPREFIX" others bench "an earlier benchmark run that was stopped left"
+# (Whatever its output has become by then: qv_stop_begin.)
 stopped() {
-  trap '' TERM INT HUP
-  echo "bench: stopped ($1): ending the run's benchmark and Wine processes" >&2
+  qv_stop_begin
+  qv_say "bench: stopped ($1): ending the run's benchmark and Wine processes"
   qv_run_end "$WINEPREFIX" own bench ""
   exit "$2"
 }

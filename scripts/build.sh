@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures (once) and builds into build/, on every core unless QV_BUILD_JOBS gives the number
 # of jobs: everything (the programs, the tests and the benchmarks), or only the CMake targets
-# named as arguments (for example "Qorvanta chemistry_font", what the program needs to run).
+# named as arguments (for example "Qorvanta chemistry_font", what the program needs to run). A
+# build that finds another build of the checkout under way waits until it has ended.
 #   scripts/build.sh [target...]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,9 +12,19 @@ qv_folder_check "$top/build" build || exit 1
 # (The sources it builds too: nobody else may change them.)
 qv_checkout_check "$top" build || exit 1
 # And so are the folders the build writes its files in.
-for made in CMakeFiles tests bench fonts bin lib googletest; do
+for made in $qv_build_made; do
   qv_tree_check "$top/build/$made" build || exit 1
 done
+# One build of the checkout at a time: two would write the same files (scripts/run.sh started while
+# scripts/test.sh builds). A second build waits for the first, saying so once; the lock is held by
+# this script and by the build's own processes, so it lasts as long as the build does, also when
+# this script is stopped before them.
+qv_lock_ready "$top/build/build.lock" build || exit 1
+exec 6<"$top/build/build.lock"
+if ! flock -n 6; then
+  echo "build: another build of this checkout is under way: waiting until it has ended" >&2
+  flock 6
+fi
 # A configuration that never finished (run before scripts/setup.sh installed the cross compiler)
 # leaves a cache with empty compiler flags, which a later configuration would keep: start anew.
 if [ -f "$top/build/CMakeCache.txt" ] && [ ! -f "$top/build/build.ninja" ]; then

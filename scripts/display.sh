@@ -45,7 +45,7 @@ qv_wine_foreground() {
   while :; do
     status=0
     wait "$program" || status=$?
-    _qv_alive "$program" || break   # (wine-prefix.sh)
+    _qv_alive "$program" || break   # (run-marks.sh)
   done
   trap - INT TERM HUP
   printf '%s\n' "$mark" >&"$out"

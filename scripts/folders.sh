@@ -5,23 +5,49 @@
 # rename or remove what is in it); their locks are opened read-only, and a lock or scratch file
 # that is a link is refused, never followed.
 
-# Who else may write in the folders named on standard input (one a line, as find prints them) by
-# their ACLs: the first folder whose ACL lets a user other than $1 or a group other than $2 write
-# in it, or gives such an entry to the names made in it (a default entry), as "<folder> (ACL
-# <entry>)"; empty when none does. Without getfacl (package acl) a folder with an ACL at all is
-# named, since who it lets write cannot be read.
+# Who else may write in the files and folders named on standard input (one a line, as find
+# prints them) by their ACLs: the first whose ACL lets a user other than $1 or a group other than
+# $2 write in it, or gives such an entry to the names made in it (a default entry), as
+# "<name> (ACL <entry>)"; empty when none does. Without getfacl (package acl) a name with an ACL at
+# all is named, since who it lets write cannot be read.
 _qv_acl_open() {
   local uid=$1 gid=$2
   if ! command -v getfacl >/dev/null; then
-    local dir
-    while IFS= read -r dir; do
-      [[ $(ls -ld -- "$dir" 2>/dev/null) == ??????????+* ]] || continue
-      echo "$dir (an ACL, whose entries cannot be read without getfacl: scripts/setup.sh packages installs it)"
-      return 0
-    done
+    tr '\n' '\0' | _qv_acl_unread
     return 0
   fi
-  tr '\n' '\0' | xargs -0 -r getfacl -pnE --skip-base -- 2>/dev/null | awk -v uid="$uid" -v gid="$gid" '
+  tr '\n' '\0' | xargs -0 -r getfacl -pnE --skip-base -- 2>/dev/null | _qv_acl_scan "$uid" "$gid"
+}
+
+# The same for everything in the folders and files given (at any depth, no link followed), in one
+# pass of getfacl over the names that have an ACL beyond their mode.
+#   _qv_acl_tree_open <uid> <gid> <name>...
+_qv_acl_tree_open() {
+  local uid=$1 gid=$2
+  shift 2
+  [ $# -gt 0 ] || return 0
+  if ! command -v getfacl >/dev/null; then
+    find "$@" -xdev -print0 2>/dev/null | _qv_acl_unread
+    return 0
+  fi
+  getfacl -R -P -pnE --skip-base -- "$@" 2>/dev/null | _qv_acl_scan "$uid" "$gid"
+}
+
+# (Without getfacl: the first of the NUL-separated names on standard input that has an ACL.)
+_qv_acl_unread() {
+  local name
+  while IFS= read -r -d '' name; do
+    [[ $(ls -ld -- "$name" 2>/dev/null) == ??????????+* ]] || continue
+    echo "$name (an ACL, whose entries cannot be read without getfacl: scripts/setup.sh packages installs it)"
+    return 0
+  done
+  return 0
+}
+
+# Reads getfacl's output (-pnE) on standard input: the first name whose ACL lets a user other than
+# $1 or a group other than $2 write, by an entry or by a default entry, as "<name> (ACL <entry>)".
+_qv_acl_scan() {
+  awk -v uid="$1" -v gid="$2" '
     function done_file() {
       for (d = 0; d < 2; d++)
         if (open[d] != "" && (mask[d] == "" || index(mask[d], "w"))) { print file " (ACL " open[d] ")"; found = 1; exit }
@@ -38,6 +64,13 @@ _qv_acl_open() {
       if (open[d] == "") open[d] = $0
     }
     END { if (!found) done_file() }'
+}
+
+# How a name that others may change is told: "others may write in <folder> (<how>)" for a
+# folder, "others may change <file> (<how>)" for a file; $1 is "<name> (<how>)".
+_qv_open_said() {
+  local name=${1% (*}
+  if [ -d "$name" ] && [ ! -L "$name" ]; then echo "others may write in $1"; else echo "others may change $1"; fi
 }
 
 # Why the folder $1 is no folder of the owner $2 (group $3) that nobody else may write in, by its
@@ -59,6 +92,45 @@ _qv_folder_unsafe() {
   fi
 }
 
+# Why a folder that holds the folder $1, up to the root, is unsafe for the owner $2 (group $3):
+# the first that belongs to a user other than root or the owner, or that others may write in by
+# its mode or its ACL (one with the sticky bit aside, such as /tmp, where nobody else may rename
+# or remove what the owner has in it); empty when none is. Another user who may change one of them
+# could put a checkout of theirs in this one's place between two looks of a script.
+_qv_parents_unsafe() {
+  local dir=$1 uid=$2 gid=$3 parents=() name owner group mode acl unmapped
+  unmapped=$(_qv_unmapped_owner)
+  while [ "$dir" != / ] && [ -n "$dir" ]; do
+    dir=$(dirname "$dir")
+    parents+=("$dir")
+  done
+  [ ${#parents[@]} -gt 0 ] || return 0
+  # (One look at them all: their owners and modes, then their ACLs.)
+  while IFS='|' read -r owner group mode name; do
+    if [ "$owner" != "$uid" ] && [ "$owner" != 0 ] && [ "$owner" != "$unmapped" ]; then
+      echo "$name belongs to another user (uid $owner), a folder that holds it"; return 0
+    elif (( 8#$mode & 8#1000 )); then
+      :
+    elif (( 8#$mode & 8#002 )) || { (( 8#$mode & 8#020 )) && [ "$group" != "$gid" ]; }; then
+      echo "others may write in $name (mode $mode), a folder that holds it"; return 0
+    fi
+  done < <(stat -L -c '%u|%g|%a|%n' -- "${parents[@]}" 2>/dev/null)
+  acl=$(for name in "${parents[@]}"; do
+          (( 8#$(stat -L -c %a "$name" 2>/dev/null || echo 0) & 8#1000 )) || echo "$name"
+        done | _qv_acl_open "$uid" "$gid")
+  [ -z "$acl" ] || echo "others may write in $acl, a folder that holds it"
+}
+
+# In a user namespace that maps only some users (the one a run of a plain user enters for its
+# small disk), a file of a user not mapped there, root's among them, shows as the overflow uid:
+# that uid, which the holding folders may show (the same look before the run entered the
+# namespace saw their true owners); empty where every user is mapped.
+_qv_unmapped_owner() {
+  awk 'NR == 1 && NF == 3 && $1 == 0 && $2 == 0 && $3 == 4294967295 { full = 1 } NR > 1 { full = 0 }
+       END { exit full ? 0 : 1 }' /proc/self/uid_map 2>/dev/null && return 0
+  cat /proc/sys/kernel/overflowuid 2>/dev/null || echo 65534
+}
+
 # Checks the folder $1 that a script is to write in (and, when it is not made yet, the folder that
 # is to hold it): it must be a folder of this user that nobody else may write in, held by a folder
 # that nobody else may change. Otherwise it says why in one line, for the script named $2, and fails.
@@ -75,21 +147,36 @@ qv_folder_check() {
   return 1
 }
 
-# Why something in the folder $1 (at any depth; not in the folder $4 when given) is unsafe for the
-# owner $2 (group $3): the first name in it that belongs to another user (a link planted there), or
-# the first folder in it that others may write in, by its mode or its ACL; empty when nothing is.
+# Why something in the folder $1 (at any depth) is unsafe for the owner $2 (group $3): the first
+# name in it that belongs to another user (a link planted there), or the first file or folder in
+# it that others may write, by its mode or its ACL (a default entry too); empty when nothing is.
+# With $4, what is in the folder less the name $4 in it (the folder itself is the caller's to look
+# at).
 _qv_tree_unsafe() {
-  local dir=$1 uid=$2 gid=$3 prune=() bad
-  [ -n "${4:-}" ] && prune=(-path "$4" -prune -o)
-  bad=$(find "$dir" -xdev "${prune[@]}" \( ! -user "$uid" -o -type d \( -perm -0002 -o \( -perm -0020 ! -group "$gid" \) \) \) \
+  local dir=$1 uid=$2 gid=$3 names=("$1")
+  if [ -n "${4:-}" ]; then
+    names=()
+    mapfile -d '' -t names < <(find "$dir" -mindepth 1 -maxdepth 1 ! -path "$4" -print0 2>/dev/null)
+  fi
+  _qv_names_unsafe "$uid" "$gid" "${names[@]}"
+}
+
+# The same for the files and folders given (<uid> <gid> <name>...), at any depth, in one find over
+# them all and one pass of getfacl over what has an ACL. (Links, whose own mode says nothing,
+# aside.)
+_qv_names_unsafe() {
+  local uid=$1 gid=$2 bad
+  shift 2
+  [ $# -gt 0 ] || return 0
+  bad=$(find "$@" -xdev \( ! -user "$uid" -o ! -type l \( -perm -0002 -o \( -perm -0020 ! -group "$gid" \) \) \) \
     -print -quit 2>/dev/null)
   if [ -n "$bad" ] && [ "$(stat -c %u "$bad")" != "$uid" ]; then
     echo "$bad belongs to another user (uid $(stat -c %u "$bad"))"
   elif [ -n "$bad" ]; then
-    echo "others may write in $bad (mode $(stat -c %a "$bad"))"
+    _qv_open_said "$bad (mode $(stat -c %a "$bad"))"
   else
-    bad=$(find "$dir" -xdev "${prune[@]}" -type d -print 2>/dev/null | _qv_acl_open "$uid" "$gid")
-    [ -z "$bad" ] || echo "others may write in $bad"
+    bad=$(_qv_acl_tree_open "$uid" "$gid" "$@")
+    [ -z "$bad" ] || _qv_open_said "$bad"
   fi
 }
 
@@ -108,17 +195,50 @@ qv_tree_check() {
   return 1
 }
 
+# The folders in the build folder that the build writes and the runs read as code or data (the
+# programs' objects, the test programs and their data, the benchmarks, the fonts).
+qv_build_made="CMakeFiles tests bench fonts bin lib googletest"
+
 # Checks the checkout $1 that the scripts run from and the build reads (its scripts, tests and
-# sources), for the script named $2: it and every folder in it are the user's own and nobody else
-# may write in them, by mode or ACL, and nothing in it belongs to another user (the build folder,
-# which the scripts check where they write, aside). Otherwise it says which in one line and fails:
-# a script or a source that another user could change would run as this user.
+# sources, and what the build made of them), for the script named $2: every folder that holds it,
+# up to the root, is root's or the user's and nobody else may write in it; it and every file and
+# folder in it are the user's own and nobody else may write them, by mode or ACL; nothing in it
+# belongs to another user. In the build folder, which the scripts check where they write, the same
+# holds for the build's own files (build.ninja, the cache, the programs) and the folders it makes
+# (qv_build_made). Otherwise it says which in one line and fails: a script, a source or a test
+# program that another user could change would run as this user.
 qv_checkout_check() {
-  local top=$1 who=$2 why
-  why=$(_qv_folder_unsafe "$top" "$(id -u)" "$(id -g)")
-  [ -n "$why" ] || why=$(_qv_tree_unsafe "$top" "$(id -u)" "$(id -g)" "$top/build")
+  local top=$1 who=$2 uid gid why made
+  uid=$(id -u)
+  gid=$(id -g)
+  why=$(_qv_parents_unsafe "$top" "$uid" "$gid")
+  [ -n "$why" ] || why=$(_qv_folder_unsafe "$top" "$uid" "$gid")
+  [ -n "$why" ] || why=$(_qv_tree_unsafe "$top" "$uid" "$gid" "$top/build")
+  [ -n "$why" ] || why=$(_qv_build_unsafe "$top/build" "$uid" "$gid")
   [ -z "$why" ] && return 0
   echo "$who: refusing to run from the checkout $top: $why, and another user could change what this run reads and runs; run the scripts in a checkout of your own that only you may write in" >&2
+  return 1
+}
+
+# Why a file of the build folder $1 itself or a name in the folders the build makes there is
+# unsafe for the owner $2 (group $3), as _qv_tree_unsafe says it; empty when none is, and when the
+# build folder is not there yet.
+_qv_build_unsafe() {
+  local b=$1 uid=$2 gid=$3 made names=()
+  [ -d "$b" ] && [ ! -L "$b" ] || return 0
+  mapfile -d '' -t names < <(find "$b" -mindepth 1 -maxdepth 1 ! -type d -print0 2>/dev/null)
+  for made in $qv_build_made; do
+    [ -e "$b/$made" ] || [ -L "$b/$made" ] && names+=("$b/$made")
+  done
+  _qv_names_unsafe "$uid" "$gid" "${names[@]}"
+}
+
+# Refuses the font $1 that a script is to put in a prefix or on a medium, for the script named
+# $2, when it is a link (which could name a file of anyone's) or no plain file: says so in one
+# line and fails.
+qv_font_check() {
+  [ -f "$1" ] && [ ! -L "$1" ] && return 0
+  echo "$2: refusing the font $1: it is $( [ -L "$1" ] && echo "a link (to $(readlink "$1"))" || echo "no plain file"), not a font that the build made" >&2
   return 1
 }
 

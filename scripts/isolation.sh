@@ -37,16 +37,18 @@ if ! qv_small_disk_inside "${prefixes[0]}"; then
 fi
 # At its end, and when it is stopped (kill, Ctrl+C, its terminal closed), the run ends every
 # process it started: its suites, their Wine processes and services, and with them its namespace.
+# (Whatever its output has become by then: qv_stop_begin.)
 finish() {
-  trap '' TERM INT HUP
+  qv_stop_begin
   qv_run_end "${prefixes[0]}" own isolation ""
   local prefix
   for prefix in "${prefixes[@]}"; do WINEPREFIX=$prefix qv_small_disk_unlink; done
 }
 trap finish EXIT
-trap 'echo "isolation: stopped: ending the suites" >&2; exit 143' TERM
-trap 'echo "isolation: stopped: ending the suites" >&2; exit 130' INT
-trap 'echo "isolation: stopped: ending the suites" >&2; exit 129' HUP
+stopped() { qv_stop_begin; qv_say "isolation: stopped ($1): ending the suites"; exit "$2"; }
+trap 'stopped TERM 143' TERM
+trap 'stopped INT 130' INT
+trap 'stopped HUP 129' HUP
 seeds=${QV_SHUFFLE_SEEDS:-"7 20261219 $((RANDOM % 99999 + 1))"}
 out="$top/build/isolation"
 
@@ -83,6 +85,7 @@ suite_run() {
   source "$here/wine-prefix.sh"
   qv_test_prefix_prepare >/dev/null || { echo "$suite: its prefix could not be prepared" >>"$logs/failed"; return; }
   qv_prefix_fonts || { echo "$suite: the build's fonts could not be taken" >>"$logs/failed"; return; }
+  qv_prefix_temp_clear "$WINEPREFIX" isolation   # (what a stopped run's tests left)
   wineserver -k 2>/dev/null || true   # one started outside the run would see none of its mounts
   wineserver -p 2>/dev/null || true
   wine cmd.exe /c ver >/dev/null 2>&1 </dev/null || true

@@ -16,8 +16,9 @@ qv_folder_check "$medium" medium || exit 1
 qv_checkout_check "$top" medium || exit 1
 qv_tree_check "$build/fonts" medium || exit 1
 for f in "$build/Qorvanta.exe" "$build/install.exe" "$build/fonts/Chemistry.ttf"; do
-  [ -f "$f" ] || { echo "medium: $f is missing (build first: scripts/build.sh)"; exit 1; }
+  [ -f "$f" ] || [ -L "$f" ] || { echo "medium: $f is missing (build first: scripts/build.sh)"; exit 1; }
 done
+qv_font_check "$build/fonts/Chemistry.ttf" medium || exit 1
 command -v mscompress >/dev/null || { echo "medium: mscompress is missing (scripts/setup.sh installs it)"; exit 1; }
 
 rm -rf "$medium"

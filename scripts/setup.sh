@@ -49,4 +49,7 @@ source "$here/wine-prefix.sh"
 # prefix; a run going on keeps what is its own.
 qv_run_leftovers_end "$WINEPREFIX" setup
 qv_run_leftovers_end "$top/build/wineprefix-bench" setup "an earlier benchmark run that was stopped left"
+# And what the tests of a stopped run left in the prefixes' temporary folders.
+qv_prefix_temp_clear_idle "$WINEPREFIX" setup
+qv_prefix_temp_clear_idle "$top/build/wineprefix-bench" setup
 qv_test_prefix_prepare

@@ -14,16 +14,27 @@ source "$here/wine-prefix.sh"
 # ctest goes first, so that it neither starts the next entry nor reports one that the stop cut short
 # (a Wine program told TERM ends with status 0) as passed; then every process of the run, until
 # none is left.
+# Whatever the run's output has become by then (a terminal that was closed, a pipe whose reader
+# has gone), the stop goes on to its end (qv_stop_begin).
 ctest=""
 stopped() {
-  trap '' TERM INT HUP
-  echo "test: stopped ($1): ending the run's set-up, build, tests and Wine processes" >&2
-  if [ -n "$ctest" ]; then
-    kill -KILL "$ctest" 2>/dev/null
-    wait "$ctest" 2>/dev/null || true
-  fi
+  qv_stop_begin
+  qv_say "test: stopped ($1): ending the run's set-up, build, tests and Wine processes"
+  ctest_end
   qv_run_end "$WINEPREFIX" own test ""
   exit "$2"
+}
+ctest_end() {
+  [ -n "$ctest" ] || return 0
+  kill -KILL "$ctest" 2>/dev/null
+  wait "$ctest" 2>/dev/null
+  ctest=""
+  return 0
+}
+stop_traps() {
+  trap 'stopped TERM 143' TERM
+  trap 'stopped INT 130' INT
+  trap 'stopped HUP 129' HUP
 }
 if ! qv_small_disk_inside "$WINEPREFIX"; then
   # Two runs of one checkout would share its prefix: a second one waits for the first before it
@@ -33,9 +44,7 @@ if ! qv_small_disk_inside "$WINEPREFIX"; then
   qv_run_lock_take "$WINEPREFIX" test
   qv_run_end "$WINEPREFIX" others test "an earlier test run that was stopped left"
   # (In the background, so that a stop is taken at once; with the script's own input.)
-  trap 'stopped TERM 143' TERM
-  trap 'stopped INT 130' INT
-  trap 'stopped HUP 129' HUP
+  stop_traps
   bash "$here/setup.sh" 8<&- <&0 &
   wait "$!"
   bash "$here/build.sh" 8<&- <&0 &
@@ -44,21 +53,23 @@ if ! qv_small_disk_inside "$WINEPREFIX"; then
   qv_small_disk_run "$WINEPREFIX" -- bash "$0" "$@"
 fi
 
+# However the run ends, nothing of it stays: every process of the run (one that a test left
+# running too) is ended.
 keeper=""
 cleanup() {
   [ -z "$keeper" ] || kill "$keeper" 2>/dev/null || true
   wineserver -k 2>/dev/null || true
+  qv_run_end "$WINEPREFIX" own test ""
   qv_small_disk_unlink
 }
 trap cleanup EXIT
-trap 'stopped TERM 143' TERM
-trap 'stopped INT 130' INT
-trap 'stopped HUP 129' HUP
+stop_traps
 
 # The run, without the lock's descriptor: nothing it starts holds the lock after the run.
 run() {
   qv_test_prefix_prepare
   qv_prefix_fonts   # the fonts the build made
+  qv_prefix_temp_clear "$WINEPREFIX" test   # (what a stopped run's tests left)
   # A wineserver of this prefix started outside the run would see none of its mounts.
   wineserver -k 2>/dev/null || true
   # One wineserver for the whole run keeps process start cheap. The services that the first Wine

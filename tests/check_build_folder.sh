@@ -8,8 +8,10 @@
 # each folder in the build folder that it or the tests write in (the artefacts, the journeys' work
 # folders, the fonts, the logs of the isolation runs, the benchmarks' scratch, the prefixes and
 # their program folders). A folder is open to others by its mode or by its ACL (an entry that lets
-# another user write, where the machine can set one). And every script refuses a checkout whose own
-# folders (its scripts, its tests) others may write in.
+# another user write, or a default entry that lets them write what is made there, where the
+# machine can set one). And every script refuses a checkout whose own folders (its scripts, its
+# tests), whose files (a script, a source, a file the build made, a test program, a font) or whose
+# holding folders others may write in, and a font of the build that is a link.
 #   check_build_folder.sh <build dir>
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -35,15 +37,28 @@ elif ! said=$(setfacl -m "u:$other:rwx" "$work/acl-probe" 2>&1); then
 else
   acl=yes
 fi
-# open_to_others <folder> <how>: "open" (mode 777) or "acl" (an entry that lets another user write);
-# closed: back to mode 755 and no ACL.
-open_to_others() { if [ "$2" = acl ]; then setfacl -m "u:$other:rwx" "$1"; else chmod 777 "$1"; fi; }
-closed() { chmod 755 "$1"; [ -z "$acl" ] || setfacl -b "$1"; }
+# open_to_others <folder> <how>: "open" (mode 777), "acl" (an entry that lets another user write)
+# or "default" (a default entry that gives that to every name made in it); closed: back to mode
+# 755 and no ACL.
+open_to_others() {
+  case $2 in
+    acl) setfacl -m "u:$other:rwx" "$1" ;;
+    default) setfacl -d -m "u:$other:rwx" "$1" ;;
+    *) chmod 777 "$1" ;;
+  esac
+}
+closed() { chmod 755 "$1"; [ -z "$acl" ] || setfacl -b -k "$1"; }
 # How the folder that others may write in is named in the line.
 # (Inside a user namespace of the run's own the other user may show as one not mapped there.)
-open_said() { if [ "$2" = acl ]; then echo "others may write in $1 (ACL user:"; else echo "others may write in $1 (mode 777)"; fi; }
+open_said() {
+  case $2 in
+    acl) echo "others may write in $1 (ACL user:" ;;
+    default) echo "others may write in $1 (ACL default:user:" ;;
+    *) echo "others may write in $1 (mode 777)" ;;
+  esac
+}
 hows=(open)
-[ -n "$acl" ] && hows+=(acl)
+[ -n "$acl" ] && hows+=(acl default)
 
 # Every script that writes into the build folder, with its arguments.
 scripts=("setup.sh" "test.sh" "run.sh" "install.sh" "install.sh start" "bench.sh" "isolation.sh core"
@@ -77,6 +92,9 @@ if [ -n "$acl" ]; then
   open_to_others "$b" acl
   refused "a build folder whose ACL lets another user write"
   closed "$b"
+  open_to_others "$b" default
+  refused "a build folder whose default ACL lets another user write in what is made there"
+  closed "$b"
 fi
 # One of another user (only root can make one).
 if [ "$(id -u)" = 0 ]; then
@@ -106,7 +124,8 @@ planted wineprefix-bench.run-lock bench.sh
 # within <folder> <script>...: a folder in the build folder that the scripts or the tests write in,
 # open to others, with a link in it to the user's file under a name that is written there (and, as
 # root, the same link of another user in the folder closed again): each script refuses in one line
-# that names the folder, and the file stays.
+# that names the folder (as a folder to write in, or, for a folder of the build's own, as one of
+# the checkout that the run reads), and the file stays.
 within() {
   local folder=$1 script said code how
   shift
@@ -124,7 +143,7 @@ within() {
       code=$?
       closed "$b/$folder"
       if [ "$code" = 0 ] || [ "$(grep -cF "$(open_said "$b/$folder" "$how")" <<<"$said")$(grep -cF "$b/$folder/$planted_name belongs to another user" <<<"$said")" != "$( [ "$how" = other ] && echo 01 || echo 10)" ] ||
-         [ "$(grep -c "refusing to write in $b/" <<<"$said")" != 1 ]; then
+         [ "$(grep -c "refusing" <<<"$said")" != 1 ] || ! grep -q "refusing to \(write in $b/\|run from the checkout $co:\)" <<<"$said"; then
         echo "$folder ($how): $script: status $code, said: \"$said\""
         fail=1
       fi
@@ -183,6 +202,70 @@ for folder in "$co" "$co/scripts" "$co/tests"; do
   done
 done
 fake_done "$co/scripts/build.sh"
+
+# Every file that the scripts run, source or read as code or data, in the checkout (a script, a
+# source) or made by the build (its own files, a test program, a font), that another user may
+# change, by its mode or its ACL: each script that reads it refuses in one line that names it.
+# The folders that hold the checkout, up to the root, likewise: one that another user may write in
+# could have the checkout swapped between two of the scripts' looks.
+printf 'project(qv)\n' >"$co/CMakeLists.txt"
+mkdir -p "$b/tests" "$b/fonts"
+printf 'a test program' >"$b/tests/tests_core.exe"
+printf 'rule cc\n' >"$b/build.ninja"
+printf 'a font' >"$b/fonts/Chemistry.ttf"
+touch "$b/Qorvanta.exe" "$b/install.exe"
+everything=("${scripts[@]}")
+for row in "$co/scripts/folders.sh|everything" "$co/CMakeLists.txt|everything" \
+           "$b/build.ninja|build.sh;test.sh;wine-run.sh cmd.exe;setup.sh" \
+           "$b/tests/tests_core.exe|build.sh;test.sh;wine-run.sh cmd.exe;isolation.sh core" \
+           "$b/fonts/Chemistry.ttf|build.sh;setup.sh;medium.sh;wine-own-prefix.sh probe cmd.exe" \
+           "$work|everything"; do
+  name=${row%%|*}
+  if [ "${row#*|}" = everything ]; then readers=("${everything[@]}"); else IFS=';' read -r -a readers <<<"${row#*|}"; fi
+  for how in "${hows[@]}"; do
+    [ "$how" = default ] && [ ! -d "$name" ] && continue
+    for script in "${readers[@]}"; do
+      cp "$here/../scripts/build.sh" "$co/scripts/build.sh"   # (the real one: it refuses, or builds)
+      mode=$(stat -c %a "$name")
+      if [ -d "$name" ]; then
+        open_to_others "$name" "$how"
+        expected=$(open_said "$name" "$how")
+        [ "$name" = "$work" ] && [ "$how" = open ] && expected="others may write in $name (mode 777), a folder that holds it"
+      elif [ "$how" = acl ]; then
+        setfacl -m "u:$other:rw" "$name"
+        expected="others may change $name (ACL user:"
+      else
+        chmod o+w "$name"
+        expected="others may change $name (mode $(stat -c %a "$name"))"
+      fi
+      said=$(timeout 60 bash $(sed "s|^|$co/scripts/|" <<<"$script") 2>&1 >/dev/null </dev/null)
+      code=$?
+      chmod "$mode" "$name"
+      [ -z "$acl" ] || setfacl -b -k "$name"
+      if [ "$code" = 0 ] || [ "$(grep -c "refusing" <<<"$said")" != 1 ] || ! grep "refusing" <<<"$said" | grep -qF "$expected"; then
+        echo "${name#"$work"/} ($how): $script: status $code, said: \"$said\""
+        fail=1
+      fi
+    done
+  done
+done
+fake_done "$co/scripts/build.sh"
+
+# A font of the build that is a link (to a file of the user's own) is refused with a word, not
+# passed over: by each script that puts the build's fonts into a prefix or on a medium.
+rm -f "$b/fonts/Chemistry.ttf"
+printf '%s' "$keep" >"$victim"
+ln -s "$victim" "$b/fonts/Chemistry.ttf"
+for script in "setup.sh" "medium.sh" "wine-own-prefix.sh probe cmd.exe"; do
+  rm -rf "$b/wineprefix-probe"
+  said=$(timeout 60 bash $(sed "s|^|$co/scripts/|" <<<"$script") 2>&1 >/dev/null </dev/null)
+  code=$?
+  if [ "$code" = 0 ] || [ "$(grep -c "refusing the font $b/fonts/Chemistry.ttf: it is a link" <<<"$said")" != 1 ]; then
+    echo "a font that is a link: $script: status $code, said: \"$said\""; fail=1
+  fi
+done
+[ "$(cat "$victim")" = "${keep%$'\n'}" ] || { echo "a font that is a link: its target changed"; fail=1; }
+rm -f "$b/fonts/Chemistry.ttf" "$b/Qorvanta.exe" "$b/install.exe" "$b/tests/tests_core.exe" "$b/build.ninja" "$co/CMakeLists.txt"
 
 # Set-up in a fresh clone, which has no build folder yet, makes it with its locks and prefixes.
 rm -rf "$b"

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # A display test that fails says so: a step without words of its own that fails where the test
-# ends at the first failure (set -e) gives one line that names the step, where it stood and what
-# was waited for last in vain, in a display test whose Wine and probe are stand-ins that fail
+# ends at the first failure (set -e) gives one line that names the step in the script's own words
+# (a bare wait too, not the step's last command), where it stood and what was waited for last in
+# vain, in a display test whose Wine and probe are stand-ins that fail
 # (tests/support/fake_checkout.sh); one that its time limit cuts off, a display test or a journey,
-# names the step it was in and the wait under way. And every display test and journey takes the shared steps
+# names the step it was in (the script's own line) and the wait under way, also when the limit
+# comes while a shared step waits for the probe; each in one line, with no second FAIL line and
+# no error of the shell's own. And every display test and journey takes the shared steps
 # that give the line.
 #   check_display_steps.sh <build dir>
 set -u
@@ -27,15 +30,24 @@ inner() {
 }
 xvfb_main 30
 SCRIPT
-said=$(cd "$work" && bash "$work/stand_in.sh" "$co/build" --inside 2>&1 </dev/null)
-code=$?
-line=$(grep '^FAIL: ' <<<"$said")
-if [ "$code" = 0 ] || grep -q "not reached" <<<"$said"; then
-  echo "a failing step did not end the display test: status $code, said: \"$said\""; fail=1
-elif [ "$(grep -c '^FAIL: ' <<<"$said")" != 1 ] || [[ $line != *"shown=\$(wait_for -n 2 window '^Nothing here')"* ]] ||
-     [[ $line != *"inner (stand_in.sh:8)"* ]] || [[ $line != *"the last wait in vain: window ^Nothing here"* ]]; then
-  echo "a step that failed without words of its own: said \"$said\" instead of one line that names the step, its line and its wait"; fail=1
-fi
+# (No line of the shell's own errors either, such as "pop_var_context: head of shell_variables
+# not a function context" from a trap that ends the script.)
+shell_errors() { grep -E '(line|Zeile) [0-9]+: |pop_var_context' <<<"$1"; }
+# A bare wait in vain is quoted as the script's own line, not as the step's last command.
+sed 's|^  shown=\$(wait_for -n 2 window .^Nothing here.)$|  wait_for -n 2 window '"'^Nothing here'"'|' "$work/stand_in.sh" >"$work/bare.sh"
+for row in "stand_in|shown=\$(wait_for -n 2 window '^Nothing here')" "bare|wait_for -n 2 window '^Nothing here'"; do
+  IFS='|' read -r script step <<<"$row"
+  said=$(cd "$work" && bash "$work/$script.sh" "$co/build" --inside 2>&1 </dev/null)
+  code=$?
+  line=$(grep '^FAIL: ' <<<"$said")
+  if [ "$code" = 0 ] || grep -q "not reached" <<<"$said"; then
+    echo "$script: a failing step did not end the display test: status $code, said: \"$said\""; fail=1
+  elif [ "$(grep -c '^FAIL: ' <<<"$said")" != 1 ] || [[ $line != *"the step \"$step\" failed"* ]] ||
+       [[ $line != *"inner ($script.sh:8)"* ]] || [[ $line != *"the last wait in vain: window ^Nothing here"* ]] ||
+       [ -n "$(shell_errors "$said")" ]; then
+    echo "$script: a step that failed without words of its own: said \"$said\" instead of one line that names the step, its line and its wait"; fail=1
+  fi
+done
 
 # A display test and a journey cut off by their time limit (timeout's TERM, under the X server)
 # say so in one line that names the step they were in and the wait under way, with the failure's
@@ -54,6 +66,16 @@ inner() {
 }
 xvfb_main \$QV_CUT_LIMIT
 SCRIPT
+# (Cut off while a step of the shared ones waits for the probe in the script's own shell, as a
+# wait for the program's input does: the probe here takes longer than the limit.)
+sed 's|^  shown=\$(wait_for -n 3000 file "'"$never"'")$|  wait_for -n 3000 not_probed window Nothing|' "$work/cut_test.sh" >"$work/cut_probe.sh"
+mkdir -p "$work/slow"
+cat >"$work/slow/wine" <<SCRIPT
+#!/usr/bin/env bash
+[[ \$* == *qv_probe.exe* ]] && exec sleep 300
+exec "$bin/wine" "\$@"
+SCRIPT
+chmod +x "$work/slow/wine"
 cat >"$work/cut_journey.sh" <<SCRIPT
 #!/usr/bin/env bash
 set -u
@@ -63,17 +85,21 @@ wait_for -n 3000 file "$never"
 echo "not reached"
 SCRIPT
 : >"$co/build/Qorvanta.exe"   # (what the journey's work folder takes)
-for cut in "cut_test|shown=\$(wait_for -n 3000 file \"$never\")|inner (cut_test.sh) < xvfb_main (xvfb_env.sh:|$co/build/artefacts/failure-cut_test.png" \
-           "cut_journey|sleep 0.1|wait_for (xvfb_steps.sh) < main (cut_journey.sh:5)|$co/build/artefacts/journeys/failure-cut_journey.png"; do
-  IFS='|' read -r script step where shot <<<"$cut"
+# The step is the script's own line: the wait it was in, not the step's last command (a sleep).
+for cut in "cut_test|shown=\$(wait_for -n 3000 file \"$never\")|inner (cut_test.sh) < xvfb_main (xvfb_env.sh:|$co/build/artefacts/failure-cut_test.png|file $never" \
+           "cut_probe|wait_for -n 3000 not_probed window Nothing|wait_not_probed (xvfb_steps.sh) < wait_for (xvfb_steps.sh:53) < inner (cut_probe.sh:7)|$co/build/artefacts/failure-cut_probe.png|not_probed window Nothing" \
+           "cut_journey|wait_for -n 3000 file \"$never\"|) < main (cut_journey.sh:5)|$co/build/artefacts/journeys/failure-cut_journey.png|file $never"; do
+  IFS='|' read -r script step where shot waiting <<<"$cut"
   rm -f "$shot"
-  said=$(cd "$work" && QV_CUT_LIMIT=8 QV_JOURNEY_TIMEOUT=8 bash "$work/$script.sh" "$co/build" 2>&1 </dev/null)
+  path=$PATH
+  [ "$script" = cut_probe ] && path=$work/slow:$PATH
+  said=$(cd "$work" && PATH=$path QV_CUT_LIMIT=8 QV_JOURNEY_TIMEOUT=8 bash "$work/$script.sh" "$co/build" 2>&1 </dev/null)
   code=$?
   line=$(grep '^FAIL: ' <<<"$said")
   if [ "$code" = 0 ] || grep -q "not reached" <<<"$said"; then
     echo "$script: the time limit did not end it: status $code, said: \"$said\""; fail=1
   elif [ "$(grep -c '^FAIL: ' <<<"$said")" != 1 ] || [[ $line != *"cut off by the time limit in the step \"$step\""* ]] ||
-       [[ $line != *"$where"* ]] || [[ $line != *"the wait under way: file $never" ]]; then
+       [[ $line != *"$where"* ]] || [[ $line != *"the wait under way: $waiting" ]] || [ -n "$(shell_errors "$said")" ]; then
     echo "$script: cut off by its time limit, said \"$said\" instead of one line that names the step, its line and the wait under way"; fail=1
   fi
   [ -s "$shot" ] || { echo "$script: cut off by its time limit, kept no screenshot"; fail=1; }

@@ -6,7 +6,10 @@
 # Wine service that has left the run's process tree (its parent the system's) and holds the run's
 # output; what a killed run left is ended by the next start. tests/check_executables.sh returns when
 # its programs have ended, whatever process still holds their output. The run locks of several
-# prefixes are taken in one order, whatever order they are given in, each waited for. With
+# prefixes are taken in one order, whatever order they are given in, each waited for. A run
+# started inside another holds its own prefix by its own line of the mark. A stop goes on to its
+# end after the run's output has gone; the next run of a prefix removes what a stopped run's tests
+# left in its temporary folder. With
 # --unreaped the check runs where the first process of the PID namespace reaps no orphans.
 #   check_own_prefix.sh <build dir> [--unreaped]
 set -u
@@ -55,7 +58,7 @@ printf '#!/usr/bin/env bash\necho "file format pei-i386"\necho "Subsystem 000000
 chmod +x "$bin"/*
 pids=()
 cleanup() {
-  touch "$work"/{A,B,C,D,E,F,G,H,L1,L2,L3,L4,L5}.release
+  touch "$work"/{A,B,C,D,E,F,G,H,N,EP,FP,TW,TI,L1,L2,L3,L4,L5}.release
   local p
   children_end "${pids[@]}"
   for p in $(marked) $(escaped); do kill -KILL "$p" 2>/dev/null; done
@@ -121,13 +124,28 @@ two() {
 two "$co/scripts/wine-own-prefix.sh" A B installer program.exe
 QV_ISOLATION_ALONE=no QV_SHUFFLE_SEEDS=7 two "$co/scripts/isolation.sh" C D core
 
-# stop <name> <signal> <status> <script> [arguments]: a run stopped so ends everything at once.
+# stop <name> <signal> <status> <script> [arguments]: a run stopped so ends everything at once
+# (with stop_piped=yes, a run whose output and error output go into a pipe whose reader the
+# check ends before the stop, as a closed terminal or a pager quit leaves it).
 stop() {
-  local name=$1 signal=$2 status=$3 code
+  local name=$1 signal=$2 status=$3 code reader=""
   shift 3
-  start "$name" "$@"
+  if [ "${stop_piped:-}" = yes ]; then
+    mkfifo "$work/$name.pipe"
+    cat "$work/$name.pipe" >"$work/$name.said" &
+    reader=$!
+    pids+=("$reader")
+    set -m
+    QV_CHECK_NAME=$name bash "$@" >"$work/$name.pipe" 2>&1 </dev/null &
+    pid=$!
+    set +m
+    pids+=("$pid")
+  else
+    start "$name" "$@"
+  fi
   local p=$pid
   fake_wait 60 started_or_ended "$name" "$p"; started "$name" || { echo "$name: the run did not start its program: $(cat "$work/$name.said")"; fail=1; return; }
+  if [ -n "$reader" ]; then kill -KILL "$reader"; wait "$reader" 2>/dev/null; fi
   kill "-$signal" "$p"
   fake_wait 30 gone "$p" || { echo "$name: $1 goes on after $signal"; fail=1; return; }
   wait "$p"
@@ -137,6 +155,36 @@ stop() {
 }
 stop E TERM 143 "$co/scripts/wine-own-prefix.sh" installer program.exe
 QV_ISOLATION_ALONE=no QV_SHUFFLE_SEEDS=7 stop F TERM 143 "$co/scripts/isolation.sh" core
+stop_piped=yes stop EP HUP 129 "$co/scripts/wine-own-prefix.sh" installer program.exe
+stop_piped=yes QV_ISOLATION_ALONE=no QV_SHUFFLE_SEEDS=7 stop FP HUP 129 "$co/scripts/isolation.sh" core
+
+# What the tests of a stopped run left in a prefix's temporary folder ("qvf" folders and files) is
+# removed, with a word, by the next run of the prefix; other names there stay.
+for row in "TW|wineprefix-installer|wine-own-prefix|$co/scripts/wine-own-prefix.sh installer program.exe" \
+           "TI|wineprefix-alone-core|isolation|$co/scripts/isolation.sh core"; do
+  IFS='|' read -r name prefix who command <<<"$row"
+  temp=$co/build/$prefix/drive_c/users/tester/Temp
+  mkdir -p "$temp/qvf4242_1" && : >"$temp/qvf4242_1/a.qvz" && : >"$temp/qvfA1B2.tmp" && : >"$temp/other.tmp"
+  touch "$work/$name.release"
+  # shellcheck disable=SC2086
+  QV_ISOLATION_ALONE=no QV_SHUFFLE_SEEDS=7 QV_CHECK_NAME=$name timeout 60 bash $command >/dev/null 2>"$work/$name.said" </dev/null
+  if [ -e "$temp/qvf4242_1" ] || [ -e "$temp/qvfA1B2.tmp" ] || [ ! -e "$temp/other.tmp" ] ||
+     ! grep -q "^$who: removed 2 temporary files and folders" "$work/$name.said"; then
+    echo "$who and what a stopped run's tests left: $(ls "$temp" | tr '\n' ' ')left, said: \"$(cat "$work/$name.said")\""; fail=1
+  fi
+done
+
+# A run started inside another (the check of a suite that runs a program in a prefix of its own,
+# under scripts/test.sh) adds its line to the outer run's mark and holds its own prefix by that
+# line: it gets its small disk and runs its program, and ends with status 0, leaving nothing.
+touch "$work/N.release"
+QV_CHECK_NAME=N timeout 60 bash -c 'source "$0" && qv_run_lock_take "$1" outer-run && bash "$2" installer program.exe 8<&-' \
+  "$co/scripts/wine-prefix.sh" "$co/build/wineprefix" "$co/scripts/wine-own-prefix.sh" >"$work/N.out" 2>"$work/N.said" </dev/null
+code=$?
+if [ "$code" != 0 ] || ! started N || grep -q "without its run lock" "$work/N.said"; then
+  echo "a run inside another: status $code, its program $(started N && echo ran || echo "did not run"), said: \"$(cat "$work/N.said")\""; fail=1
+fi
+if started N; then settled N || fail=1; fi
 
 # A run killed with KILL leaves its program running, which the next start ends, saying so.
 start G "$co/scripts/wine-own-prefix.sh" installer program.exe

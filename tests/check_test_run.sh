@@ -5,7 +5,11 @@
 # a run stopped with TERM, or with INT sent to its process group as Ctrl+C sends it, ends its tests
 # and everything it started at once (a run stopped during its build, the build too); what a run
 # killed with KILL left running is ended, with a word, by the next scripts/setup.sh and by the
-# next run; a stop reaches ctest first, so that no entry is reported passed after it and no next
+# next run; a stop goes on to its end when the run's output has gone (a pipe whose reader has
+# ended, with TERM and with HUP as a closed terminal sends it) and ends a process that ignores
+# TERM; ctest runs in a session of its own; what the tests of a stopped run left in the prefix's
+# temporary folder is removed by the next set-up or run; a plain user's run through a user
+# namespace goes on to its tests; a stop reaches ctest first, so that no entry is reported passed after it and no next
 # entry starts; a run of another checkout at the same path (in a mount namespace of its own, the
 # process numbers shared, as two chroots have them) ends nothing of this one's; and the check's
 # own end ends only what it started, not the processes of other runs (marked for other checkouts,
@@ -30,7 +34,7 @@ own_locks=("$lock|$lock")
 # the processes that carry its checkouts' run marks; never a process by the number of a namespace,
 # which the system gives to the next namespace made as soon as the last one with it has ended.
 cleanup() {
-  touch "$work"/{A,B,C,D,E,F,G,H,X,Y,BT,BI,BK,BL,BN,BO}.release
+  touch "$work"/{A,B,C,D,E,F,G,H,P,Q,X,Y,TB,TC,BT,BI,BP,BK,BL,BN,BO}.release
   local p
   children_end "${pids[@]}"
   for p in $(marked); do kill -KILL "$p" 2>/dev/null; done
@@ -40,11 +44,29 @@ trap 'cleanup; for p in "${bystanders[@]}"; do kill -KILL "$p" 2>/dev/null; done
 fail=0
 mounts_before=$(findmnt -l -n -o TARGET,SOURCE | sort)
 
-# run <name>: starts a test run of the checkout in a process group of its own, as a terminal starts
-# a command (with job control, so that it does not start with INT ignored), sets $pid.
+# run_output <name> [piped]: where a run's output and error output go, in the caller's $out and
+# $said: <name>.out and <name>.said, or with "piped" a pipe whose reader (its pid in $reader)
+# copies both to <name>.said until the check ends it, as a closed terminal or a pager quit leaves
+# the run's output.
+run_output() {
+  out=$work/$1.out said=$work/$1.said
+  [ "${2:-}" = piped ] || return 0
+  mkfifo "$work/$1.pipe"
+  : >"$out"
+  cat "$work/$1.pipe" >"$said" &
+  reader=$!
+  pids+=("$reader")
+  out=$work/$1.pipe
+  said=$work/$1.pipe
+}
+# run <name> [piped]: starts a test run of the checkout in a process group of its own, as a terminal
+# starts a command (with job control, so that it does not start with INT ignored), sets $pid; its
+# output goes where run_output says.
 run() {
+  local out said
+  run_output "$@"
   set -m
-  QV_CHECK_NAME=$1 bash "$co/scripts/test.sh" >"$work/$1.out" 2>"$work/$1.said" </dev/null &
+  QV_CHECK_NAME=$1 bash "$co/scripts/test.sh" >"$out" 2>"$said" </dev/null &
   pid=$!
   set +m
   pids+=("$pid")
@@ -116,31 +138,111 @@ wait "$b"; code_b=$?
 [ -f "$work/A.after" ] && [ "$(cat "$work/A.after")" = "$(cat "$work/A.before")" ] ||
   { echo "the first run's drive S: was \"$(cat "$work/A.before")\" and became \"$(cat "$work/A.after" 2>/dev/null)\" while the second waited"; fail=1; }
 [ "$(grep -c "waiting" "$work/B.said")" = 1 ] || { echo "the second run says it waits $(grep -c "waiting" "$work/B.said") times"; fail=1; }
+# (ctest runs in a session of its own, so that a Ctrl+C reaches the run's script alone, which ends
+# ctest before its tests: a test ended by the terminal's INT would be reported, the next started.)
+[ "$(cat "$work/A.sid" 2>/dev/null)" = "$(cat "$work/A.ctest" 2>/dev/null)" ] ||
+  { echo "ctest runs in the session $(cat "$work/A.sid" 2>/dev/null) of the run, not in one of its own ($(cat "$work/A.ctest" 2>/dev/null))"; fail=1; }
 # (Where the machine gives no small disk the run says so in one line, and the check says it too.)
 without=$(grep "no small disk" "$work/A.said")
 [ -z "$without" ] && ! grep -q " mounted$" "$work/A.before" &&
   { echo "the first run had no small disk: \"$(cat "$work/A.before")\" ($(cat "$work/A.said"))"; fail=1; }
 
-# stop <name> <signal> <status> <how>: a run stopped so ends everything at once, with that status.
+# What the tests of a stopped run left in the prefix's temporary folder (their "qvf" folders and
+# files) is removed, with a word, by scripts/setup.sh and by the next run; other names there
+# stay, and set-up beside a run going on leaves the run's own.
+temp=$co/build/wineprefix/drive_c/users/tester/Temp
+leave() { mkdir -p "$temp/qvf4242_1" && : >"$temp/qvf4242_1/a.qvz" && : >"$temp/qvfA1B2.tmp" && : >"$temp/other.tmp"; }
+left_there() { [ -e "$temp/qvf4242_1" ] || [ -e "$temp/qvfA1B2.tmp" ]; }
+leave
+bash "$co/scripts/setup.sh" >/dev/null 2>"$work/temp-setup.said"
+if left_there || ! grep -q "setup: removed 2 temporary files and folders" "$work/temp-setup.said" || [ ! -e "$temp/other.tmp" ]; then
+  echo "scripts/setup.sh and what a stopped run's tests left: $(ls "$temp" | tr '\n' ' ')left, said: \"$(cat "$work/temp-setup.said")\""; fail=1
+fi
+leave
+touch "$work/TB.release" "$work/TB.stubborn"
+run TB
+wait "$pid"
+if left_there || ! grep -q "test: removed 2 temporary files and folders" "$work/TB.said" || [ ! -e "$temp/other.tmp" ]; then
+  echo "the next run and what a stopped run's tests left: $(ls "$temp" | tr '\n' ' ')left, said: \"$(cat "$work/TB.said")\""; fail=1
+fi
+# (A run that ends as runs do leaves nothing running either: a process its tests left, that ignores
+# TERM, is ended at its end.)
+if [ ! -s "$work/TB.stubborn-pid" ]; then
+  echo "TB: no process that ignores TERM started"; fail=1
+elif ! fake_wait 20 gone "$(cat "$work/TB.stubborn-pid")"; then
+  echo "TB: a process that the run's tests left running outlived the run's end"; fail=1
+fi
+run TC
+tc=$pid
+fake_wait 60 started_or_ended TC "$tc"
+if started TC; then
+  leave
+  bash "$co/scripts/setup.sh" >/dev/null 2>"$work/temp-beside.said"
+  left_there || { echo "scripts/setup.sh beside a run going on removed the run's temporary files: $(cat "$work/temp-beside.said")"; fail=1; }
+  touch "$work/TC.release"
+  wait "$tc"
+  rm -rf "$temp"/qvf*
+else
+  echo "TC: the run did not reach its tests: $(cat "$work/TC.said")"; fail=1
+fi
+
+# A run of a plain user, who takes the user namespace's way to the small disk: inside it, the
+# folders that hold the checkout show an owner who is not mapped there (root's), and the run,
+# whose start looked at them outside, goes on to its tests. (As root, with a user of the check's
+# own number that no file outside the check belongs to.)
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+  plain=$work/plain
+  mkdir -p "$plain/checkout/build"
+  cp -r "$co/scripts" "$plain/checkout/scripts"
+  touch "$plain/U.release"
+  chown -R 4242:4242 "$plain"
+  chmod 755 "$work"
+  QV_CHECK_DIR=$plain QV_CHECK_NAME=U QV_SMALL_DISK_WAYS=userns timeout 120 \
+    setpriv --reuid=4242 --regid=4242 --clear-groups env HOME="$plain" bash "$plain/checkout/scripts/test.sh" \
+    >"$work/U.out" 2>"$work/U.said" </dev/null
+  code=$?
+  chmod 700 "$work"
+  if grep -q "userns: " "$work/U.said"; then
+    echo "(a plain user's run in a user namespace not checked: $(grep -o 'userns: [^;)]*' "$work/U.said" | head -n 1))"
+  elif [ "$code" != 0 ] || [ ! -s "$plain/U.ns" ]; then
+    echo "a plain user's run through a user namespace: status $code, its tests $([ -s "$plain/U.ns" ] && echo ran || echo "did not run"), said: \"$(cat "$work/U.said")\""; fail=1
+  fi
+  rm -rf "$plain"
+fi
+
+# stop <name> <signal> <status> <how> [piped]: a run stopped so ends everything at once, with that
+# status; with "piped", a run whose output's reader has gone before the stop (run). A run whose
+# name has a .stubborn file also has a process that ignores TERM: the stop ends it too.
 stop() {
   local name=$1 signal=$2 status=$3 code
-  run "$name"
+  run "$name" "${5:-}"
   local p=$pid
   fake_wait 60 started_or_ended "$name" "$p"; started "$name" || { echo "$name: the run did not reach its tests: $(cat "$work/$name.said")"; fail=1; return; }
   pin "$name" || { echo "$name: its namespace cannot be held"; fail=1; }
+  if [ -e "$work/$name.stubborn" ]; then
+    fake_wait 20 test -s "$work/$name.stubborn-pid" || { echo "$name: no process that ignores TERM started"; fail=1; }
+  fi
+  if [ "${5:-}" = piped ]; then kill -KILL "$reader"; wait "$reader" 2>/dev/null; fi
   if [ "$4" = group ]; then kill "-$signal" -- "-$p"; else kill "-$signal" "$p"; fi
   fake_wait 30 gone "$p" || { echo "$name: the run goes on after $signal"; fail=1; return; }
   wait "$p"
   code=$?
   [ "$code" = "$status" ] || { echo "$name: stopped with $signal, status $code instead of $status"; fail=1; }
   nothing_left "$name" || fail=1
+  if [ -s "$work/$name.stubborn-pid" ] && ! fake_wait 20 gone "$(cat "$work/$name.stubborn-pid")"; then
+    echo "$name: a process of the run that ignores TERM outlived the stop"; fail=1
+  fi
   [ -L "$co/build/wineprefix/dosdevices/s:" ] && { echo "$name: the drive S: stays after $signal"; fail=1; }
   # (The entry the stop cut short ended with status 0, as a Wine program told TERM does.)
   grep -q "Passed" "$work/$name.out" && { echo "$name: after $signal ctest reported: $(grep "Passed" "$work/$name.out" | tr '\n' ' ')"; fail=1; }
   [ "$(wc -l <"$work/$name.entries")" = 1 ] || { echo "$name: after $signal ctest started $(($(wc -l <"$work/$name.entries") - 1)) entries more"; fail=1; }
 }
+touch "$work/C.stubborn"
 stop C TERM 143 process
 stop D INT 130 group   # (Ctrl+C)
+# A closed terminal or a pager quit: the stop's own lines cannot be written, and it goes on.
+stop P TERM 143 process piped
+stop Q HUP 129 process piped
 
 # killed <name>: a run killed with KILL leaves its tests running (what the next one ends).
 killed() {
@@ -166,8 +268,8 @@ if killed F; then
   grep -q "ended them" "$work/G.said" || { echo "the next run after a killed run does not say what it ended: $(cat "$work/G.said")"; fail=1; }
 fi
 
-# scripts/bench.sh marks its run as a test run is marked: a benchmark run stopped with TERM, or with
-# INT to its process group, ends its benchmark and what that started at once; what one killed with
+# scripts/bench.sh marks its run as a test run is marked: a benchmark run stopped with TERM, with
+# INT to its process group, or with HUP after its output's reader has gone, ends its benchmark and what that started at once; what one killed with
 # KILL left running is ended, with a word, by the next scripts/setup.sh and by the next benchmark
 # run; and a benchmark run ends nothing of another checkout's runs. (On a processor that no other
 # benchmark run holds now, where there is one.)
@@ -178,10 +280,12 @@ for c in $(seq 0 $(($(nproc --all) - 1))); do
   [ -d "/sys/devices/system/cpu/cpu$c" ] && taskset -c "$c" true 2>/dev/null &&
     { flock -n 9; } 9<"/sys/devices/system/cpu/cpu$c" && { cpu=$c; break; }
 done
-# bench_run <name>: as run, a benchmark run of the checkout.
+# bench_run <name> [piped]: as run, a benchmark run of the checkout.
 bench_run() {
+  local out said
+  run_output "$@"
   set -m
-  QV_CHECK_NAME=$1 QV_BENCH_CPU=$cpu bash "$co/scripts/bench.sh" >"$work/$1.out" 2>"$work/$1.said" </dev/null &
+  QV_CHECK_NAME=$1 QV_BENCH_CPU=$cpu bash "$co/scripts/bench.sh" >"$out" 2>"$said" </dev/null &
   pid=$!
   set +m
   pids+=("$pid")
@@ -201,11 +305,12 @@ bench_reached() {
   fake_wait 60 bench_started_or_ended "$1" "$2"
   bench_started "$1" || { echo "$1: the benchmark run did not reach its benchmark: $(cat "$work/$1.said")"; fail=1; return 1; }
 }
-for stop in "BT TERM 143 process" "BI INT 130 group"; do
-  read -r name signal status how <<<"$stop"
-  bench_run "$name"
+for stop in "BT TERM 143 process" "BI INT 130 group" "BP HUP 129 process piped"; do
+  read -r name signal status how output <<<"$stop"
+  bench_run "$name" "$output"
   p=$pid
   bench_reached "$name" "$p" || continue
+  if [ "$output" = piped ]; then kill -KILL "$reader"; wait "$reader" 2>/dev/null; fi
   if [ "$how" = group ]; then kill "-$signal" -- "-$p"; else kill "-$signal" "$p"; fi
   fake_wait 30 gone "$p" || { echo "$name: the benchmark run goes on after $signal"; fail=1; continue; }
   wait "$p"
@@ -255,10 +360,17 @@ for mark in "$(stat -c '%d:%i' "$other"):$work/elsewhere/build/wineprefix-bench.
   others+=("$!")
   pids+=("$!")
 done
+# (And its set-up, before the run takes the prefix, removes what a stopped run's benchmarks left in
+# the prefix's temporary folder.)
+temp=$co/build/wineprefix-bench/drive_c/users/tester/Temp
+leave
 touch "$work/BO.release"
 bench_run BO
 wait "$pid"; code=$?
 [ "$code" = 0 ] || { echo "BO: a benchmark run beside another checkout's: status $code ($(cat "$work/BO.said"))"; fail=1; }
+if left_there || ! grep -q "setup: removed 2 temporary files and folders" "$work/BO.said" || [ ! -e "$temp/other.tmp" ]; then
+  echo "the next benchmark run and what a stopped run left: $(ls "$temp" | tr '\n' ' ')left, said: \"$(cat "$work/BO.said")\""; fail=1
+fi
 ended=0
 for p in "${others[@]}"; do gone "$p" && ended=$((ended + 1)); done
 [ "$ended" = 0 ] || { echo "a benchmark run ended $ended of ${#others[@]} processes of another checkout's runs ($(cat "$work/BO.said"))"; fail=1; }

@@ -12,13 +12,14 @@
 # in $QV_CHECK_DIR/<name>.bench and starts a process that outlives it (.bench-service, as a Wine
 # service does), ends with status 0 when it is told TERM and otherwise waits until <name>.release
 # is there and ends its service. The stand-in ctest is a test run that records, in
-# $QV_CHECK_DIR/<name>.*, the drive S: it found (.before), its mount namespace (.ns, last) and its
-# pid (.ctest), and then runs two entries one after the other as ctest does: with INT as its
+# $QV_CHECK_DIR/<name>.*, the drive S: it found (.before), its mount namespace (.ns, last), its
+# pid (.ctest) and its session (.sid), and then runs two entries one after the other as ctest does: with INT as its
 # starter left it (ignored, for a command in the background), each entry with the signals a new
 # program has (ctest's children get them back), reported "Passed" when it ends with status 0.
 # An entry adds its pid to .entries, starts a test (the first entry's pid in .test) that outlives
 # it, ends with status 0 when it is told INT or TERM (as a Wine program does), starting another
-# process of the run as it ends, and otherwise waits until <name>.release is there and ends its
+# process of the run as it ends (and, when <name>.stubborn is there, a process of the run that
+# ignores TERM, INT and HUP, its pid in .stubborn-pid), and otherwise waits until <name>.release is there and ends its
 # test; then ctest records the drive again (.after).
 fake_checkout() {
   local here
@@ -62,6 +63,7 @@ at = os.environ["QV_CHECK_DIR"] + "/" + os.environ.get("QV_CHECK_NAME", "")
 drive = 'echo "$(readlink "$WINEPREFIX/dosdevices/s:") $(mountpoint -q "$WINEPREFIX.small-disk" && echo mounted)"'
 entry = """trap 'sleep 3600 & exit 0' INT TERM
 echo "$$" >>"$0.entries"
+[ -e "$0.stubborn" ] && bash -c 'trap "" TERM INT HUP; echo "$$" >"$0.stubborn-pid"; while :; do sleep 0.1; done' "$0" &
 sleep 3600 &
 [ "$1" = 1 ] && echo "$!" >"$0.test"
 while [ ! -e "$0.release" ]; do sleep 0.1; done
@@ -72,6 +74,7 @@ def write(name, text):
     os.rename(at + name + ".new", at + name)
 write(".before", subprocess.run(["bash", "-c", drive], capture_output=True, text=True).stdout)
 write(".ctest", "%d\n" % os.getpid())
+write(".sid", "%d\n" % os.getsid(0))
 write(".ns", os.readlink("/proc/self/ns/mnt") + "\n")
 def default_signals():
     for s in (signal.SIGINT, signal.SIGQUIT, signal.SIGTERM): signal.signal(s, signal.SIG_DFL)
@@ -87,10 +90,10 @@ EOF
   unset QV_WINEPREFIX QV_RUN_LOCK_FDS QV_SMALL_DISK_MISSING QV_SMALL_DISK_WAY QV_SMALL_DISK_RUN QV_SMALL_DISK_PREFIXES
 }
 
-# The checks look at processes as the scripts do (wine-prefix.sh: _qv_alive, _qv_lock_id): a
+# The checks look at processes as the scripts do (run-marks.sh: _qv_alive, _qv_lock_id): a
 # process that has ended is gone, also while nobody has waited for it (where the first process of
 # a PID namespace does not reap orphans).
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-prefix.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/run-marks.sh"
 gone() { ! _qv_alive "$1"; }
 
 # fake_unreaped <check> <build dir>: runs the check again (with --unreaped-inside) as the only

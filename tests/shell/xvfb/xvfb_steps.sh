@@ -6,7 +6,7 @@
 
 # (Whether a process runs, as the scripts tell it: _qv_alive, which takes a process that has ended
 # and is not waited for yet for ended.)
-source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/wine-prefix.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/run-marks.sh"
 
 # The probe's answer without carriage returns, its texts (code page 1252) in UTF-8 like the
 # scripts' own (see probe.cpp for its verbs).
@@ -348,14 +348,20 @@ work_folder() {
 }
 # Ends the test: says why, keeps a screenshot and the names of the windows there were.
 fail() {
+  failure_begin
   echo "FAIL: $*"
   failure_keep
   exit 1
 }
+# The start of a failure's report: what it does itself fails no step (its screenshot may find no
+# screen, a window may go while it looks), and no time limit cuts it short: one line says the
+# failure, and nothing after it.
+failure_begin() { trap '' TERM PIPE; trap - ERR; set +eE; }
 # The screenshot of a failure and the names of the windows there were.
 failure_keep() {
   [ -n "${art:-}" ] && import -window root "$art/failure-$(basename "$0" .sh).png" 2>/dev/null
   xdotool search --name . getwindowname %@ 2>/dev/null | sort -u | sed 's/^/  window: /'
+  return 0
 }
 
 # A step that fails without words of its own where the script ends at the first failure (set -e):
@@ -384,21 +390,38 @@ step_where() {
   done
   echo "${where:-the script}"
 }
+# The step the script was in, in the script's own words: its own line where it stood (where it
+# called the shared steps; not the last command of a step, such as "return 1"), or the command $1
+# under way where that line is not known (with "signal" as $2, the command a signal cut off in
+# the script's own code).
+step_own() {
+  local i script=${0##*/} text
+  for ((i = 2; i < ${#FUNCNAME[@]}; i++)); do
+    [ "${BASH_SOURCE[i]##*/}" = "$script" ] || continue
+    [ "$i" = 2 ] && [ "${2:-}" = signal ] && break
+    text=$(sed -n "${BASH_LINENO[i - 1]}p" "${BASH_SOURCE[i]}" 2>/dev/null | sed 's/^[[:space:]]*//; s/[[:space:]]*$//')
+    [ -n "$text" ] && { echo "$text"; return 0; }
+    break
+  done
+  echo "$1"
+}
 step_failed() {
   local status=$1 command=$2 waited=""
   [[ $- == *e* ]] && [ "$BASHPID" = "$$" ] || return 0
+  failure_begin
   [ -n "${art:-}" ] && [ -f "$(looks)/in-vain" ] && waited=$(cat "$(looks)/in-vain")
-  echo "FAIL: the step \"$command\" failed (status $status) in $(step_where); the last wait in vain: ${waited:-none}"
+  echo "FAIL: the step \"$(step_own "$command")\" failed (status $status) in $(step_where); the last wait in vain: ${waited:-none}"
   failure_keep
+  exit "$status"
 }
 # A script cut off by its time limit (timeout tells its process group TERM, the X server stays)
 # says in the same way which step it was in and the wait that was under way, with the screenshot,
 # and ends (status 124, as timeout's).
 step_cut_off() {
   local command=$1 waiting=""
-  trap '' TERM
+  failure_begin
   [ -n "${art:-}" ] && [ -f "$(looks)/under-way" ] && waiting=$(cat "$(looks)/under-way")
-  echo "FAIL: cut off by the time limit in the step \"$command\" in $(step_where signal); the wait under way: ${waiting:-none}"
+  echo "FAIL: cut off by the time limit in the step \"$(step_own "$command" signal)\" in $(step_where signal); the wait under way: ${waiting:-none}"
   failure_keep
   exit 124
 }

@@ -271,6 +271,11 @@ class RandomRun : public FrameSessionTest {
   std::string failure_;
   int checks_ = 0;
   FILE* log_ = nullptr;   // the actions as they are taken, so that a run that hangs shows where
+  // What the action chose, added to its name and logged at once.
+  void Note(const std::string& what) {
+    done_.back() += what;
+    Logged("   " + what);
+  }
   void Logged(const std::string& line) {
     if (!log_) return;
     fprintf(log_, "%s\n", line.c_str());
@@ -282,10 +287,17 @@ class RandomRun : public FrameSessionTest {
   }
   std::string Artefacts(int seed) const { return std::string(QV_ARTEFACTS) + "\\random_run\\seed-" + std::to_string(seed); }
 
+  // The check's file name in the scratch folder, with no file of it there yet (a run stopped
+  // before its end may have left its folder, whose name a later process gets again).
+  std::string Fresh(const std::string& name) {
+    const std::string file = folder_.File(name);
+    DeleteFileA(file.c_str());
+    return file;
+  }
   // Speichern unter, Öffnen of it, Speichern unter again: nothing said, the same file.
   void SavedAndOpened() {
-    const std::string first = folder_.File("check" + std::to_string(checks_) + ".qvz");
-    const std::string second = folder_.File("check" + std::to_string(checks_) + "b.qvz");
+    const std::string first = Fresh("check" + std::to_string(checks_) + ".qvz");
+    const std::string second = Fresh("check" + std::to_string(checks_) + "b.qvz");
     Boxes();
     Answers = {first};
     Command(CmdSaveAs);
@@ -310,8 +322,8 @@ class RandomRun : public FrameSessionTest {
   void CopiedAndPasted() {
     const int live = Live();
     if (!live) return;
-    const std::string before = folder_.File("check" + std::to_string(checks_) + "c.qvz");
-    const std::string after = folder_.File("check" + std::to_string(checks_) + "d.qvz");
+    const std::string before = Fresh("check" + std::to_string(checks_) + "c.qvz");
+    const std::string after = Fresh("check" + std::to_string(checks_) + "d.qvz");
     Answers = {before};
     Command(CmdSaveAs);
     Boxes();
@@ -338,8 +350,8 @@ class RandomRun : public FrameSessionTest {
   // the first, and the second load leaves the settings as the first left them. (The file holds
   // reals to three places, so a load gives back what the file holds, not every bit held before.)
   void SettingsSavedAndLoaded() {
-    const std::string first = folder_.File("check" + std::to_string(checks_) + ".ini");
-    const std::string second = folder_.File("check" + std::to_string(checks_) + "b.ini");
+    const std::string first = Fresh("check" + std::to_string(checks_) + ".ini");
+    const std::string second = Fresh("check" + std::to_string(checks_) + "b.ini");
     Boxes();
     Answers = {first};
     Command(CmdSettingsSave);
@@ -375,7 +387,7 @@ class RandomRun : public FrameSessionTest {
     ++checks_;
     Key(VK_ESCAPE);
     if (!Live()) return;
-    const std::string before = folder_.File("end.qvz"), after = folder_.File("endb.qvz");
+    const std::string before = Fresh("end.qvz"), after = Fresh("endb.qvz");
     Answers = {before};
     Command(CmdSaveAs);
     Boxes();
@@ -474,13 +486,13 @@ std::vector<RandomRun::Action> RandomRun::Actions() {
   std::vector<Action> a;
   a.push_back({"menu command", [](RandomRun& r) {
                  const uint16_t id = MenuCommands[r.Pick(sizeof MenuCommands / sizeof *MenuCommands)];
-                 r.done_.back() += " " + std::to_string(id);
+                 r.Note(" " + std::to_string(id));
                  UiFake.Answers = {r.Coin() ? IDYES : IDNO};
                  r.Command(id);
                }, false});
   a.push_back({"key", [](RandomRun& r) {
                  const Press& p = Keys[r.Pick(sizeof Keys / sizeof *Keys)];
-                 r.done_.back() += std::string(" ") + p.Name;
+                 r.Note(std::string(" ") + p.Name);
                  UiFake.Answers = {r.Coin() ? IDYES : IDNO};
                  r.Key(p.Key, p.Ctrl, p.Shift, p.Alt);
                }, false});
@@ -499,26 +511,26 @@ std::vector<RandomRun::Action> RandomRun::Actions() {
                                {OwnButtonHandles.Switch, 2}};
                  const int g = r.Pick(sizeof groups / sizeof *groups), i = r.Pick(groups[g].Count);
                  const bool right = groups[g].Buttons != OwnButtonHandles.Ring && r.Coin();
-                 r.done_.back() += " " + std::to_string(g) + "/" + std::to_string(i) + (right ? " right" : " left");
+                 r.Note(" " + std::to_string(g) + "/" + std::to_string(i) + (right ? " right" : " left"));
                  r.ButtonClick(groups[g].Buttons[i], right);
                }, false});
   a.push_back({"ring button with the right mouse button", [](RandomRun& r) {
                  const int i = r.Pick(RingButtonCount);
-                 r.done_.back() += " " + std::to_string(i);
+                 r.Note(" " + std::to_string(i));
                  r.ButtonClick(OwnButtonHandles.Ring[i], true);
                }, true});
   a.push_back({"shortcut button", [](RandomRun& r) {
                  // (Öffnen and Neu answer the save question; the print button prints to the file.)
                  const int i = r.Pick(ShortcutButtonCount);
                  const bool right = r.Coin();
-                 r.done_.back() += " " + std::to_string(i) + (right ? " right" : " left");
+                 r.Note(" " + std::to_string(i) + (right ? " right" : " left"));
                  UiFake.Answers = {IDNO};
                  r.ButtonClick(OwnButtonHandles.Shortcut[i], right);
                }, false});
   a.push_back({"compass button", [](RandomRun& r) {
                  const int i = r.Pick(CompassButtonCount);
                  const bool right = r.Coin();
-                 r.done_.back() += " " + std::to_string(i) + (right ? " right" : " left");
+                 r.Note(" " + std::to_string(i) + (right ? " right" : " left"));
                  r.ButtonClick(OwnButtonHandles.Compass[i], right);
                }, false});
   a.push_back({"canvas click or drag", [](RandomRun& r) {
@@ -532,7 +544,7 @@ std::vector<RandomRun::Action> RandomRun::Actions() {
                  char what[96];
                  snprintf(what, sizeof what, " at %d,%d by %d,%d%s%s%s", x, y, dx, dy, right ? " right" : "",
                           ctrl ? " Ctrl" : "", shift ? " Shift" : "");
-                 r.done_.back() += what;
+                 r.Note(what);
                  AppActive = 1;   // the canvas takes presses only in the active program
                  UiFake.Answers = {r.Coin() ? IDYES : IDNO};
                  r.CanvasPress(x, y, dx, dy, right, ctrl, shift);
@@ -541,11 +553,11 @@ std::vector<RandomRun::Action> RandomRun::Actions() {
   a.push_back({"typed panel", [](RandomRun& r) {
                  static const char* const Modes[] = {"F2", "F3", "F4"};
                  const int m = r.Pick(3);
-                 r.done_.back() += std::string(" after ") + Modes[m];
+                 r.Note(std::string(" after ") + Modes[m]);
                  r.Key(VK_F2 + m);
                  if (!NumInputFields[0] || !IsWindowEnabled(NumInputFields[0])) return;
                  const std::string x = r.FieldValue(), y = r.FieldValue();
-                 r.done_.back() += " \"" + x + "\" \"" + y + "\"";
+                 r.Note(" \"" + x + "\" \"" + y + "\"");
                  SetWindowTextA(NumInputFields[0], x.c_str());
                  if (NumInputFields[1]) SetWindowTextA(NumInputFields[1], y.c_str());
                  SendMessageA(ShellWindows.NumPanel, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
@@ -573,7 +585,7 @@ std::vector<RandomRun::Action> RandomRun::Actions() {
                }, false});
   a.push_back({"Einfügen of a drawing saved before", [](RandomRun& r) {
                  const std::string file = r.drawings_.empty() ? Samples + "Benzol.qvz" : r.drawings_[r.Pick((int)r.drawings_.size())];
-                 r.done_.back() += " " + file;
+                 r.Note(" " + file);
                  const std::string bytes = TempFolder::Read(file);
                  if (bytes.empty() || !OpenClipboard(nullptr)) return;
                  EmptyClipboard();

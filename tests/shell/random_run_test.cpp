@@ -163,8 +163,10 @@ class RandomRun : public FrameSessionTest {
     UiFakeKey(VK_SHIFT, shift);
     if (ctrl) SendMessageA(Frame, WM_KEYDOWN, VK_CONTROL, 0);
     if (shift) SendMessageA(Frame, WM_KEYDOWN, VK_SHIFT, 0);
-    SendMessageA(Frame, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, alt ? 0x20000000 : 0);
-    SendMessageA(Frame, alt ? WM_SYSKEYUP : WM_KEYUP, key, alt ? 0xE0000000 : 0xC0000000);
+    // (F10 comes as a system key, as the keyboard sends it, without Alt.)
+    const bool system = alt || key == VK_F10;
+    SendMessageA(Frame, system ? WM_SYSKEYDOWN : WM_KEYDOWN, key, alt ? 0x20000000 : 0);
+    SendMessageA(Frame, system ? WM_SYSKEYUP : WM_KEYUP, key, alt ? 0xE0000000 : 0xC0000000);
     UiFakeKey(VK_SHIFT, false);
     if (shift) SendMessageA(Frame, WM_KEYUP, VK_SHIFT, 0xC0000000);
     UiFakeKey(VK_CONTROL, false);
@@ -321,7 +323,7 @@ class RandomRun : public FrameSessionTest {
   // Alles selektieren, Kopieren, Einfügen: the objects twice; Rückgängig: the drawing as before.
   void CopiedAndPasted() {
     const int live = Live();
-    if (!live) return;
+    if (!live || IsViewModeActive()) return;
     const std::string before = Fresh("check" + std::to_string(checks_) + "c.qvz");
     const std::string after = Fresh("check" + std::to_string(checks_) + "d.qvz");
     Answers = {before};
@@ -375,9 +377,26 @@ class RandomRun : public FrameSessionTest {
     const std::string changed = SettingsDifference(loaded, SettingsNow());
     if (!changed.empty()) return Failed("a second Einstellungen laden changed the settings: " + changed + " (" + second + ")");
   }
+  // The view tools (grid position and orientation, the magnifier, the zoom box) wait for their
+  // clicks and hold the edit commands back: their buttons, clicked again, end them as the user
+  // does.
+  void ViewToolsEnded() {
+    const struct {
+      uint16_t* Mode;
+      int Button;
+    } tools[] = {{&ToolState.GridPositionMode, ShortcutGridPosition},
+                 {&ToolState.GridOrientationMode, ShortcutGridOrientation},
+                 {&ToolState.MagnifierMode, ShortcutMagnifierOut},
+                 {&ToolState.MagnifierMode, ShortcutMagnifierIn},
+                 {&ToolState.ZoomBoxMode, ShortcutZoomBox}};
+    for (const auto& t : tools)
+      if (*t.Mode) ButtonClick(OwnButtonHandles.Shortcut[t.Button], false);
+    if (IsViewModeActive()) Logged("   (a view tool stays on)");
+  }
   void Check() {
     ++checks_;
     Key(VK_ESCAPE);
+    ViewToolsEnded();
     SavedAndOpened();
     if (failure_.empty()) CopiedAndPasted();
     if (failure_.empty()) SettingsSavedAndLoaded();
@@ -386,6 +405,7 @@ class RandomRun : public FrameSessionTest {
   void Ended() {
     ++checks_;
     Key(VK_ESCAPE);
+    ViewToolsEnded();
     if (!Live()) return;
     const std::string before = Fresh("end.qvz"), after = Fresh("endb.qvz");
     Answers = {before};

@@ -44,17 +44,20 @@ static const char* DrawingsFolderThere() {
   return "";
 }
 
-// A drawing or an export offered in a folder that is gone (deleted since the drawing came from
-// it) says so, and the dialog starts in the drawings folder under a name no file there has: the
+// A drawing offered in a folder that is gone (deleted since the drawing came from it) says so
+// (told 1), and the dialog starts in the drawings folder under a name no file there has: the
 // platform's dialog would start in its last folder, where a file of that name may be another
-// drawing that Return would replace.
-static const char* StartFolderThere(const char* start, std::string* proposed) {
+// drawing that Return would replace. An export whose last folder is gone starts there as well,
+// without a word: that folder was only the last dialog's.
+static const char* StartFolderThere(const char* start, std::string* proposed, bool told) {
   if (!start[0] || DirectoryThere(start)) return start;
-  char text[StringLimit + 1], gone[MAX_PATH];
-  std::string told = StringLoad(MsgInvalidDirectory, text) ? text : "";
-  lstrcpynA(gone, start, sizeof gone);
-  PathSlash(gone, 0);
-  MsgBoxText(GetFocus(), TitleStringId, (told + ": " + gone).c_str());
+  if (told) {
+    char text[StringLimit + 1], gone[MAX_PATH];
+    const std::string lead = StringLoad(MsgInvalidDirectory, text) ? text : "";
+    lstrcpynA(gone, start, sizeof gone);
+    PathSlash(gone, 0);
+    MsgBoxText(GetFocus(), TitleStringId, (lead + ": " + gone).c_str());
+  }
   const char* folder = DrawingsFolderThere();
   if (!folder[0]) return start;
   *proposed = NameFreeIn(folder, *proposed);
@@ -89,8 +92,8 @@ static int SaveDialogRun(const char* kind) {
         // A drawing read from or saved to a file is offered in that file's folder, wherever it came
         // from (Öffnen, the recent list, a drop, the command line): under its name in the drawings
         // folder the save would go to another drawing of that name.
-        start = DrawingFileHeld && DrawingDirectory[0] ? DrawingDirectory : Paths.GraphicPath;
-        start = StartFolderThere(start, &proposed);
+        if (DrawingFileHeld && DrawingDirectory[0]) start = StartFolderThere(DrawingDirectory, &proposed, true);
+        else start = Paths.GraphicPath;
       }
       FileHeaderBlock = FileHeaderCopies[HeaderOfDrawing];
       s.TitleId = SaveDrawingTitleStringId;
@@ -135,7 +138,7 @@ static int SaveDialogRun(const char* kind) {
         CommentRestore();
         if (DocumentTitle[0] && format) proposed = std::string(DocumentTitle) + "." + format->Extension;
         FilterBuild(ExportList);
-        start = StartFolderThere(ExchangeDirectory, &proposed);
+        start = StartFolderThere(ExchangeDirectory, &proposed, false);
         FileDialogRecord.nFilterIndex = row + 1;
       }
       s.TitleId = ExportTitleStringId;

@@ -12,6 +12,7 @@
 #include "files/document_state.h"
 #include "files/document_record.h"
 #include "files/drawing_stream.h"
+#include "files/drawing_file_steps.h"
 #include "files/file_dialog_state.h"
 #include "files/paths.h"
 #include "files/snapshots.h"
@@ -151,6 +152,8 @@ void FrameSessionTest::SessionStart(int (*answer)(int save, const char* kind)) {
   FileDialogAnswer = answer;
   strcpy(Paths.GraphicPath, folder_.Path().c_str());
   DocumentTitle[0] = 0;
+  DrawingDirectory[0] = 0;   // no drawing read from a file yet (an earlier test's folder is gone)
+  DrawingFileHeld = 0;
   UiFake.Boxes.clear();
   BuffersLock();
   SnapshotFree(StreamUndo);

@@ -36,8 +36,8 @@ class FrameTest : public UiTest {
 };
 
 // A frame shown for a session of the user's: its file dialogs answered by answer, the drawing
-// directory a folder of the test's own, no document title, no boxes shown yet, no undo state, and
-// the buffers held. The end gives the file dialogs back to the canned cancel and lets the
+// directory a folder of the test's own, no document title nor file it came from, no boxes shown
+// yet, no undo state, and the buffers held. The end gives the file dialogs back to the canned cancel and lets the
 // buffers go.
 class FrameSessionTest : public FrameTest {
  protected:

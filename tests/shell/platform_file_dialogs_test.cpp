@@ -753,10 +753,10 @@ TEST_F(PlatformDialogTest, ADrawingAtTheRootOfADriveKeepsTheRootForTheNextDialog
 }
 
 // A drawing opened from a folder that was deleted since, changed: Speichern, Speichern unter, the
-// save question of Neu, Exportieren (whose folder was that one too) and at last the exit query's
-// "Zeichnung..." each say that the folder is not there and offer the drawings folder under a name
-// no file there has; Return saves there, and the lv.qvz already in the drawings folder keeps its
-// bytes.
+// save question of Neu and at last the exit query's "Zeichnung..." each say that the folder is not
+// there and offer the drawings folder under a name no file there has; Exportieren, whose last
+// folder was that one too, offers the same without a word. Return saves there, and the lv.qvz
+// already in the drawings folder keeps its bytes.
 TEST_F(PlatformDialogTest, TheSaveOfADrawingWhoseFolderIsGoneSaysSoAndOffersAFreeName) {
   const std::string other = folder_.Write("lv.qvz", TempFolder::Read(Samples + "Chinolin.qvz"));
   const std::string others = TempFolder::Read(other);
@@ -824,7 +824,8 @@ TEST_F(PlatformDialogTest, TheSaveOfADrawingWhoseFolderIsGoneSaysSoAndOffersAFre
     std::vector<std::string> boxes;
     for (const ShownBox& b : UiFake.Boxes)
       if (b.Text.rfind("Ge\xe4nderte Zeichnung", 0) != 0) boxes.push_back(b.Text);   // (the question itself)
-    EXPECT_EQ(boxes, std::vector<std::string>{told});
+    if (!strcmp(w.Extension, ".qvz")) EXPECT_EQ(boxes, std::vector<std::string>{told});
+    else EXPECT_EQ(boxes, std::vector<std::string>{}) << "the export's last folder is only the last dialog's";
     EXPECT_TRUE(TempFolder::Exists(folder_.File(name))) << name << " was not written";
     EXPECT_TRUE(TempFolder::Read(other) == others) << "the other lv.qvz was written over";
   }

@@ -617,8 +617,10 @@ std::vector<RandomRun::Action> RandomRun::Actions() {
                  r.Key('V', true);
                }, false});
   a.push_back({"Öffnen of a sample", [](RandomRun& r) {
+                 // (A copy: Speichern writes the drawing back where it came from.)
                  static const char* const Names[] = {"Benzol.qvz", "Chinolin.qvz"};
-                 Answers = {Samples + Names[r.Pick(2)]};
+                 const char* name = Names[r.Pick(2)];
+                 Answers = {r.folder_.Write(name, TempFolder::Read(Samples + name))};
                  UiFake.Answers = {IDNO};
                  r.Command(CmdOpen);
                }, false});

@@ -23,10 +23,17 @@ kept="$top/build/artefacts/random_run/seed-$1"
 rm -rf "$kept"
 export QV_RANDOM_SEED=$1 QV_RANDOM_LENGTH=$2 QV_RANDOM_ALL=${QV_RANDOM_ALL:-1}
 export GTEST_FILTER='RandomRun.*'
-if bash "$here/test.sh" -R '^shell$'; then
+# (In the background, so that a stop reaches the test run, which ends what it started.)
+bash "$here/test.sh" -R '^shell$' &
+run=$!
+trap 'kill -TERM "$run" 2>/dev/null; wait "$run"; exit 143' TERM
+trap 'kill -INT "$run" 2>/dev/null; wait "$run"; exit 130' INT
+code=0
+wait "$run" || code=$?
+trap - TERM INT
+if [ "$code" -eq 0 ]; then
   echo "random-run: seed $1, length $2: passed"
 else
-  code=$?
   echo "random-run: seed $1, length $2: FAILED (see above); the files that show it: $kept" >&2
   exit "$code"
 fi

@@ -35,6 +35,7 @@
 #include "model/parameter_transfer.h"
 #include "model/statistics.h"
 #include "shell/own_buttons.h"
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,6 +78,31 @@ std::string WithoutClock(std::string bytes) {
   const size_t at = bytes.find("/T/");
   if (at != std::string::npos && at + 7 <= bytes.size()) bytes.replace(at + 3, 4, 4, '\0');
   return bytes;
+}
+
+// Whether two saves of a drawing differ only where the reader set a rotation term below 0.0001
+// to exactly 0 (as it does for texts and atoms): each difference lies in four bytes that hold
+// such a term in the first and 0 in the second.
+bool OnlyRotationTermsSettled(const std::string& first, const std::string& second) {
+  if (first.size() != second.size()) return false;
+  for (size_t p = 0; p < first.size();) {
+    if (first[p] == second[p]) {
+      ++p;
+      continue;
+    }
+    bool settled = false;
+    for (size_t s = p >= 3 ? p - 3 : 0; s <= p && s + 4 <= first.size() && !settled; ++s) {
+      float was, now;
+      memcpy(&was, first.data() + s, 4);
+      memcpy(&now, second.data() + s, 4);
+      if (now == 0 && was != 0 && std::fabs(was) < 0.0001f) {
+        settled = true;
+        p = s + 4;
+      }
+    }
+    if (!settled) return false;
+  }
+  return true;
 }
 
 // A settings file's text without the recent files, which a save of the drawing adds to.
@@ -317,8 +343,11 @@ class RandomRun : public FrameSessionTest {
     Command(CmdSaveAs);
     boxes = Boxes();
     if (!boxes.empty()) return Failed("Speichern unter after Öffnen said \"" + boxes[0] + "\"");
-    if (WithoutClock(TempFolder::Read(first)) != WithoutClock(TempFolder::Read(second)))
+    const std::string saved = WithoutClock(TempFolder::Read(first)), again = WithoutClock(TempFolder::Read(second));
+    if (saved == again) return;
+    if (!OnlyRotationTermsSettled(saved, again))
       return Failed("the drawing opened again is not the drawing saved (" + first + ", " + second + ")");
+    Logged("   (Öffnen set a text's or atom's rotation terms below 0.0001 to 0)");
   }
   // Alles selektieren, Kopieren, Einfügen: the objects twice; Rückgängig: the drawing as before.
   void CopiedAndPasted() {

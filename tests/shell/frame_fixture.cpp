@@ -19,6 +19,7 @@
 #include "core/memory.h"
 #include "model/groups.h"
 #include "model/object_buffer.h"
+#include "model/statistics.h"
 #include "model/parameter_sets.h"
 #include "core/tool_state.h"
 #include "files/app_init.h"
@@ -163,4 +164,31 @@ void FrameSessionTest::TearDown() {
   FileDialogAnswer = CancelFileDialog;
   BuffersUnlock();
   FrameTest::TearDown();
+}
+
+void FrameSessionTest::Key(int key, bool ctrl, bool shift, bool alt) {
+  UiFakeKey(VK_CONTROL, ctrl);
+  UiFakeKey(VK_SHIFT, shift);
+  if (ctrl) SendMessageA(Frame, WM_KEYDOWN, VK_CONTROL, 0);
+  if (shift) SendMessageA(Frame, WM_KEYDOWN, VK_SHIFT, 0);
+  const bool system = alt || key == VK_F10;
+  SendMessageA(Frame, system ? WM_SYSKEYDOWN : WM_KEYDOWN, key, alt ? 0x20000000 : 0);
+  SendMessageA(Frame, system ? WM_SYSKEYUP : WM_KEYUP, key, alt ? 0xE0000000 : 0xC0000000);
+  UiFakeKey(VK_SHIFT, false);
+  if (shift) SendMessageA(Frame, WM_KEYUP, VK_SHIFT, 0xC0000000);
+  UiFakeKey(VK_CONTROL, false);
+  if (ctrl) SendMessageA(Frame, WM_KEYUP, VK_CONTROL, 0xC0000000);
+  BuffersLock();
+}
+
+int FrameSessionTest::Live() {
+  BufferStatistics();
+  return ObjectStatistics.Live;
+}
+
+std::vector<std::string> FrameSessionTest::Boxes() {
+  std::vector<std::string> texts;
+  for (const ShownBox& b : UiFake.Boxes) texts.push_back(b.Text);
+  UiFake.Boxes.clear();
+  return texts;
 }

@@ -43,5 +43,11 @@ class FrameSessionTest : public FrameTest {
  protected:
   void SessionStart(int (*answer)(int save, const char* kind));
   void TearDown() override;
+  // A key as the keyboard sends it: Ctrl and Shift pressed first, the key (F10 and Alt's keys as
+  // system keys), then the modifiers let go; the buffers held again.
+  void Key(int key, bool ctrl = false, bool shift = false, bool alt = false);
+  // The live objects of the drawing, and the texts of the boxes shown since the last call.
+  int Live();
+  std::vector<std::string> Boxes();
   TempFolder folder_;
 };

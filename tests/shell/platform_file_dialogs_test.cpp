@@ -209,6 +209,19 @@ class PlatformDialogTest : public FrameTest {
     Command(CmdOpen);
     UiFake.Answers.clear();
   }
+  // Alt+F4, and in the exit query "Zeichnung..." and OK: the drawing is saved through the save
+  // dialog, and the main window closes.
+  void ExitQueryDrawingSaved() {
+    DialogScriptsInstall({{"QUERYALL", [](HWND d) {
+                             DlgPress(d, QueryDrawingButton);
+                             DlgPress(d, IDOK);
+                           }}});
+    SetActiveWindow(Frame);
+    SendMessageA(Frame, WM_SYSKEYDOWN, VK_F4, 0x20000001);
+    SendMessageA(Frame, WM_SYSKEYUP, VK_F4, 0xE0000001);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(Frame); })) << "the main window did not close within 20 s";
+    UiFake.DialogDriver = nullptr;
+  }
   // The template button of the chemistry palette, clicked.
   void TemplateButton() {
     SetActiveWindow(Frame);
@@ -665,15 +678,7 @@ TEST_F(PlatformDialogTest, TheExitQuerySavesANamedDrawingWhereItCameFrom) {
   FDirtySet(1);
   Steps.push_back(Ok());
   UiFake.Answers = {IDYES};
-  DialogScriptsInstall({{"QUERYALL", [](HWND d) {
-                           DlgPress(d, QueryDrawingButton);
-                           DlgPress(d, IDOK);
-                         }}});
-  SetActiveWindow(Frame);
-  SendMessageA(Frame, WM_SYSKEYDOWN, VK_F4, 0x20000001);
-  SendMessageA(Frame, WM_SYSKEYUP, VK_F4, 0xE0000001);
-  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(Frame); })) << "the main window did not close within 20 s";
-  UiFake.DialogDriver = nullptr;
+  ExitQueryDrawingSaved();
   ASSERT_EQ(Seen.size(), 1u);
   EXPECT_EQ(Seen[0].Name, "lv.qvz");
   EXPECT_EQ(lstrcmpiA(Seen[0].Folder.c_str(), daten.Path().c_str()), 0) << Seen[0].Folder;
@@ -763,17 +768,7 @@ TEST_F(PlatformDialogTest, TheSaveOfADrawingWhoseFolderIsGoneSaysSoAndOffersAFre
   const std::string gone = folder_.File("weg");
   const std::string told = "Ung\xfcltiges Verzeichnis: " + gone;
   for (char* path : {Paths.CatalogPath, Paths.LibraryPath}) strcpy(path, folder_.Path().c_str());
-  auto exitQuery = [&] {
-    DialogScriptsInstall({{"QUERYALL", [](HWND d) {
-                             DlgPress(d, QueryDrawingButton);
-                             DlgPress(d, IDOK);
-                           }}});
-    SetActiveWindow(Frame);
-    SendMessageA(Frame, WM_SYSKEYDOWN, VK_F4, 0x20000001);
-    SendMessageA(Frame, WM_SYSKEYUP, VK_F4, 0xE0000001);
-    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(Frame); })) << "the main window did not close within 20 s";
-    UiFake.DialogDriver = nullptr;
-  };
+  TempFolder elsewhere;
   struct Way {
     const char* Name;
     std::function<void()> Save;
@@ -786,7 +781,7 @@ TEST_F(PlatformDialogTest, TheSaveOfADrawingWhoseFolderIsGoneSaysSoAndOffersAFre
          Command(CmdNew);
        }, ".qvz"},
       {"Exportieren", [&] { Command(CmdExport); }, ".mol"},
-      {"the exit query's Zeichnung...", exitQuery, ".qvz"},
+      {"the exit query's Zeichnung...", [&] { ExitQueryDrawingSaved(); }, ".qvz"},
   };
   for (const Way& w : ways) {
     SCOPED_TRACE(w.Name);
@@ -813,7 +808,12 @@ TEST_F(PlatformDialogTest, TheSaveOfADrawingWhoseFolderIsGoneSaysSoAndOffersAFre
     Seen.clear();
     UiFake.Boxes.clear();
     Steps.push_back(Ok());   // Return: the proposal as it stands
+    // (The platform's dialog starts a folder that is gone in the current folder: another here.)
+    char cwd[MAX_PATH];
+    GetCurrentDirectoryA(sizeof cwd, cwd);
+    SetCurrentDirectoryA(elsewhere.Path().c_str());
     w.Save();
+    SetCurrentDirectoryA(cwd);
     UiFake.Answers.clear();
     ASSERT_EQ(Seen.size(), 1u);
     EXPECT_EQ(lstrcmpiA(Seen[0].Folder.c_str(), folder_.Path().c_str()), 0) << Seen[0].Folder;

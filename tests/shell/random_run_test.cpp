@@ -183,22 +183,7 @@ class RandomRun : public FrameSessionTest {
     FrameSessionTest::TearDown();
   }
 
-  // --- the ways in ---
-  void Key(int key, bool ctrl = false, bool shift = false, bool alt = false) {
-    UiFakeKey(VK_CONTROL, ctrl);
-    UiFakeKey(VK_SHIFT, shift);
-    if (ctrl) SendMessageA(Frame, WM_KEYDOWN, VK_CONTROL, 0);
-    if (shift) SendMessageA(Frame, WM_KEYDOWN, VK_SHIFT, 0);
-    // (F10 comes as a system key, as the keyboard sends it, without Alt.)
-    const bool system = alt || key == VK_F10;
-    SendMessageA(Frame, system ? WM_SYSKEYDOWN : WM_KEYDOWN, key, alt ? 0x20000000 : 0);
-    SendMessageA(Frame, system ? WM_SYSKEYUP : WM_KEYUP, key, alt ? 0xE0000000 : 0xC0000000);
-    UiFakeKey(VK_SHIFT, false);
-    if (shift) SendMessageA(Frame, WM_KEYUP, VK_SHIFT, 0xC0000000);
-    UiFakeKey(VK_CONTROL, false);
-    if (ctrl) SendMessageA(Frame, WM_KEYUP, VK_CONTROL, 0xC0000000);
-    BuffersLock();
-  }
+  // --- the ways in (keys: the session fixture's Key) ---
   // A press on a button with the left or right mouse button, and its release.
   void ButtonClick(HWND button, bool right) {
     if (!button) return;
@@ -234,16 +219,6 @@ class RandomRun : public FrameSessionTest {
     UpdateWindow(ShellWindows.Canvas);
     for (MSG m; PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE);) DispatchMessageA(&m);
     BuffersLock();
-  }
-  int Live() {
-    BufferStatistics();
-    return ObjectStatistics.Live;
-  }
-  std::vector<std::string> Boxes() {
-    std::vector<std::string> texts;
-    for (const ShownBox& b : UiFake.Boxes) texts.push_back(b.Text);
-    UiFake.Boxes.clear();
-    return texts;
   }
 
   // --- the run ---

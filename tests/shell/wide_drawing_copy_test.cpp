@@ -45,25 +45,6 @@ class WideDrawingCopyTest : public FrameSessionTest {
     Answers.clear();
     SessionStart(AnswerDialog);
   }
-  void Key(int key, bool ctrl = false, bool shift = false) {
-    UiFakeKey(VK_CONTROL, ctrl);
-    UiFakeKey(VK_SHIFT, shift);
-    SendMessageA(Frame, WM_KEYDOWN, key, 0);
-    SendMessageA(Frame, WM_KEYUP, key, 0xC0000000);
-    UiFakeKey(VK_CONTROL, false);
-    UiFakeKey(VK_SHIFT, false);
-    BuffersLock();
-  }
-  int Live() {
-    BufferStatistics();
-    return ObjectStatistics.Live;
-  }
-  std::vector<std::string> Boxes() {
-    std::vector<std::string> texts;
-    for (const ShownBox& b : UiFake.Boxes) texts.push_back(b.Text);
-    UiFake.Boxes.clear();
-    return texts;
-  }
   // Every atom lies within the reach.
   void AtomsWithinTheReach() {
     for (int i = 1; i <= ObjectBuffer.Count; ++i) {

@@ -120,6 +120,16 @@ int PathsWrite(const SettingsTarget& at) {
   return 1;
 }
 
+bool DirectoryThere(const char* path) {
+  if (!path || !path[0]) return false;
+  char folder[MAX_PATH];
+  lstrcpynA(folder, path, sizeof folder);
+  PathSlash(folder, 0);
+  if (folder[1] == ':' && !folder[2]) strcat(folder, "\\");   // a drive's root
+  const DWORD a = GetFileAttributesA(folder);
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 void PathSlash(char* path, int mode) {
   size_t n = strlen(path);
   if (n < 2) return;

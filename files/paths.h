@@ -43,6 +43,8 @@ void PathSlash(char* path, int mode);
 // fields), so that the next dialog of that kind starts there: kept without its trailing backslash,
 // a drive root as "X:". An empty or overlong directory leaves the field as it is.
 void PathRemember(char* path, const char* directory);
+// 1 when path names a directory that exists (with or without its trailing backslash).
+bool DirectoryThere(const char* path);
 // For a path as PathSlash mode 1 leaves it: 1 when it exists, 0 when it was created (every
 // missing level), negative when it is unusable (-2 a drive that cannot be made current, -3 a text
 // without "\" that does not start with a capital drive letter, -1 creation failed).

@@ -21,6 +21,49 @@
 
 using namespace file_dialog_steps;
 
+// name, or where a file of it lies in folder already, the first of name1, name2 ... that none has.
+static std::string NameFreeIn(const char* folder, const std::string& name) {
+  if (name.empty()) return name;
+  std::string base(folder);
+  if (!base.empty() && base.back() != '\\') base += '\\';
+  if (GetFileAttributesA((base + name).c_str()) == INVALID_FILE_ATTRIBUTES) return name;
+  const size_t dot = name.rfind('.');
+  const std::string stem = name.substr(0, dot), extension = dot == std::string::npos ? "" : name.substr(dot);
+  for (int n = 1; n < 10000; ++n) {
+    const std::string free = stem + std::to_string(n) + extension;
+    if (GetFileAttributesA((base + free).c_str()) == INVALID_FILE_ATTRIBUTES) return free;
+  }
+  return name;
+}
+
+// The drawings folder where it is there, else the first folder of the program's that is (the
+// drawings folder follows the drawings opened, and may be gone with one of them); empty: none.
+static const char* DrawingsFolderThere() {
+  for (const char* folder : {Paths.GraphicPath, Paths.CatalogPath, Paths.LibraryPath, Paths.TemplatePath, Paths.ProgramPath})
+    if (DirectoryThere(folder)) return folder;
+  return "";
+}
+
+// A drawing offered in a folder that is gone (deleted since the drawing came from it) says so
+// (told 1), and the dialog starts in the drawings folder under a name no file there has: the
+// platform's dialog would start in its last folder, where a file of that name may be another
+// drawing that Return would replace. An export whose last folder is gone starts there as well,
+// without a word: that folder was only the last dialog's.
+static const char* StartFolderThere(const char* start, std::string* proposed, bool told) {
+  if (!start[0] || DirectoryThere(start)) return start;
+  if (told) {
+    char text[StringLimit + 1], gone[MAX_PATH];
+    const std::string lead = StringLoad(MsgInvalidDirectory, text) ? text : "";
+    lstrcpynA(gone, start, sizeof gone);
+    PathSlash(gone, 0);
+    MsgBoxText(GetFocus(), TitleStringId, (lead + ": " + gone).c_str());
+  }
+  const char* folder = DrawingsFolderThere();
+  if (!folder[0]) return start;
+  *proposed = NameFreeIn(folder, *proposed);
+  return folder;
+}
+
 static int SaveDialogRun(const char* kind) {
   FileDialogStateRecord& s = FileDialogState;
   const bool resetup = s.Resetup != 0;
@@ -49,7 +92,8 @@ static int SaveDialogRun(const char* kind) {
         // A drawing read from or saved to a file is offered in that file's folder, wherever it came
         // from (Öffnen, the recent list, a drop, the command line): under its name in the drawings
         // folder the save would go to another drawing of that name.
-        start = DrawingFileHeld && DrawingDirectory[0] ? DrawingDirectory : Paths.GraphicPath;
+        if (DrawingFileHeld && DrawingDirectory[0]) start = StartFolderThere(DrawingDirectory, &proposed, true);
+        else start = Paths.GraphicPath;
       }
       FileHeaderBlock = FileHeaderCopies[HeaderOfDrawing];
       s.TitleId = SaveDrawingTitleStringId;
@@ -94,7 +138,7 @@ static int SaveDialogRun(const char* kind) {
         CommentRestore();
         if (DocumentTitle[0] && format) proposed = std::string(DocumentTitle) + "." + format->Extension;
         FilterBuild(ExportList);
-        start = ExchangeDirectory;
+        start = StartFolderThere(ExchangeDirectory, &proposed, false);
         FileDialogRecord.nFilterIndex = row + 1;
       }
       s.TitleId = ExportTitleStringId;

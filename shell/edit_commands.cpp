@@ -117,6 +117,17 @@ void Copy(View* view) {
   CursorSwitch(previous);
 }
 
+// The shift d of objects from low to high along an axis, changed as little as keeps them within
+// the reach (a millimetre inside it, for the rounding of the move); objects wider than the reach
+// keep their low end within it, and the move's check refuses them.
+static float PlacedWithinTheReach(float d, float low, float high) {
+  const float edge = DrawingReach - 1;
+  if (!(high >= low)) return d;
+  if (high + d > edge) d = edge - high;
+  if (low + d < -edge) d = -edge - low;
+  return d;
+}
+
 // Paste (204) and the placement of objects handed over whole (227).
 void PlaceNew(uint16_t id, View* view) {
   int first = 1;
@@ -155,9 +166,13 @@ void PlaceNew(uint16_t id, View* view) {
   }
   NextSlotInit();
   ExtentsCompute(id == CmdPaste ? 1 : 0, 0, 1, &PrintParameters, 0);
-  // The x scale serves both axes: the new objects' top-left corner lands 5 pixels inside the view.
-  const float dx = view->ViewOriginX - DrawingExtents[0] + 5 * view->MmPerPixelX;
-  const float dy = view->ViewOriginY - DrawingExtents[1] + 5 * view->MmPerPixelX;
+  // The x scale serves both axes: the new objects' top-left corner lands 5 pixels inside the view,
+  // unless they would reach past the drawing's reach there: then they lie as near it as the reach
+  // lets them (a drawing as wide as the reach comes in whole wherever the view is).
+  const float dx = PlacedWithinTheReach(view->ViewOriginX - DrawingExtents[0] + 5 * view->MmPerPixelX,
+                                        DrawingExtents[0], DrawingExtents[2]);
+  const float dy = PlacedWithinTheReach(view->ViewOriginY - DrawingExtents[1] + 5 * view->MmPerPixelX,
+                                        DrawingExtents[1], DrawingExtents[3]);
   RegionBitsValidTo = 0;
   RecordsChange placed(RecordsChange::Whole);
   if (first <= ObjectBuffer.Count) ObjectsMove((uint16_t)first, ObjectBuffer.Count, dx, dy, MoveFilterAll);

@@ -518,6 +518,9 @@ int DrawingSave(HWND window, View* view) {
   // Only a drawing that came from its remembered file is written back without asking: an unnamed
   // drawing, one titled by an export and a library shown in its place get a name first.
   if (!DocumentTitle[0] || !DrawingFileHeld) return DrawingSaveAs(window, view);
+  // A drawing whose folder is gone (deleted since it came from there) goes to the save dialog,
+  // which says so and offers the drawings folder.
+  if (!DirectoryThere(DrawingDirectory)) return DrawingSaveAs(window, view);
   FileSelection.SelectedOnly = 0;
   char path[2 * FileTextLength];
   snprintf(path, sizeof path, "%s%s", DrawingDirectory, FileKinds[KindDrawing].Name);

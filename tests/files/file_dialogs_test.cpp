@@ -8,6 +8,7 @@
 #include "core/seams.h"
 #include "files/catalog_options.h"
 #include "files/document_record.h"
+#include "files/drawing_file_steps.h"
 #include "files/document_state.h"
 #include "files/folder_iteration.h"
 #include "files/paths.h"
@@ -88,6 +89,8 @@ class FileDialogTest : public UiTest {
     strcpy(FileKinds[KindSubstitution].Name, "Qorvanta.sub");
     strcpy(ExchangeDirectory, "C:\\Austausch");
     DocumentTitle[0] = 0;
+    DrawingDirectory[0] = 0;   // no drawing read from a file (an earlier test's folder is gone)
+    DrawingFileHeld = 0;
     FileSelection.ImportFormat = FileSelection.ExportFormat = 1;
     FileDialogState.Resetup = 0;
     RecentFiles.PendingEntry = 0;

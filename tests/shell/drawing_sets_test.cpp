@@ -113,7 +113,7 @@ class DrawingSetsTest : public FrameSessionTest {
   void New() {
     UiFake.Answers = {IDNO};
     Command(CmdNew);
-    Boxes();
+    ToldBoxes();
   }
   // The ways a drawing comes in: Öffnen (with "Parametersatz mit einlesen" or without), a drop on
   // the window, Einfügen of its bytes from the clipboard, and the command line.
@@ -148,10 +148,10 @@ class DrawingSetsTest : public FrameSessionTest {
     const std::string file = folder_.File("gespeichert" + std::to_string(++saves_) + ".qvz");
     Answers.push_back({file, false});
     Command(CmdSaveAs);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{}) << "Speichern unter";
+    EXPECT_EQ(ToldBoxes(), std::vector<std::string>{}) << "Speichern unter";
     ASSERT_TRUE(TempFolder::Exists(file));
     Bring(OpenedWithSets, file);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{}) << "Öffnen of what was saved";
+    EXPECT_EQ(ToldBoxes(), std::vector<std::string>{}) << "Öffnen of what was saved";
     EXPECT_EQ(Live(), live);
   }
   // Alles selektieren, Kopieren and Einfügen: nothing said (but the question whether to make a
@@ -162,7 +162,7 @@ class DrawingSetsTest : public FrameSessionTest {
     Key('C', true);
     UiFake.Answers = {IDNO};
     Key('V', true);
-    std::vector<std::string> boxes = Boxes();
+    std::vector<std::string> boxes = ToldBoxes();
     if (!boxes.empty() && boxes[0].rfind("Ausma\xdf" "e der Zeichnung zu gro\xdf", 0) == 0) boxes.erase(boxes.begin());
     EXPECT_EQ(boxes, std::vector<std::string>{}) << "Kopieren, Einfügen";
     EXPECT_EQ(Live(), 2 * live);
@@ -244,7 +244,7 @@ TEST_F(DrawingSetsTest, EveryDrawingOfTheEarlierBuildsOpensOnEveryWayInAndSavesA
         SCOPED_TRACE(testing::Message() << build << " " << d.Name << ", way " << way);
         New();
         Bring(way, file);
-        EXPECT_EQ(Boxes(), std::vector<std::string>{});
+        EXPECT_EQ(ToldBoxes(), std::vector<std::string>{});
         EXPECT_EQ(Live(), d.Objects);
         if (way == OpenedWithSets) d.SetsTaken();
         SavedAndOpenedAgain();
@@ -289,7 +289,7 @@ TEST_F(DrawingSetsTest, WhatEveryCommandPutsIntoASetIsSavedAndOpensAgain) {
       Command(CmdPrint);
       UiFake.DialogDriver = nullptr;
     }
-    std::vector<std::string> boxes = Boxes();
+    std::vector<std::string> boxes = ToldBoxes();
     if (!boxes.empty() && boxes[0].rfind("Die Zeichnung liegt teilweise", 0) == 0) boxes.erase(boxes.begin());
     EXPECT_EQ(boxes, std::vector<std::string>{}) << "Drucken";
   };
@@ -433,7 +433,7 @@ TEST_F(DrawingSetsTest, WhatEveryCommandPutsIntoASetIsSavedAndOpensAgain) {
          }
          Answers.push_back({folder_.Write("grenzen.ini", text), false});
          Command(CmdSettingsLoad);
-         EXPECT_EQ(Boxes(), std::vector<std::string>{}) << "every value taken";
+         EXPECT_EQ(ToldBoxes(), std::vector<std::string>{}) << "every value taken";
          EXPECT_EQ(FontParameters.Height[1], 2 * DrawingReach);
        }},
       {"the print layout at the right and bottom of a drawing whose print factor, brought with its sets, is -100",
@@ -458,7 +458,7 @@ TEST_F(DrawingSetsTest, WhatEveryCommandPutsIntoASetIsSavedAndOpensAgain) {
     New();
     GraphicParameters = graphic_, BondParameters = bond_, FontParameters = font_, PrintParameters = print_;
     p.Make();
-    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+    EXPECT_EQ(ToldBoxes(), std::vector<std::string>{});
     for (uint8_t group : {ParamGroupFont, ParamGroupBond, ParamGroupGraphic, ParamGroupPrint})
       EXPECT_TRUE(ParameterSetHeld(group, ParameterSetFor(group)->Current)) << "set " << (int)group;
     const std::string sets = SetsNow();
@@ -500,13 +500,13 @@ TEST_F(DrawingSetsTest, ASetThatNoComputationCanUseIsLeftOutAndTheDrawingComesIn
       UiFake.Boxes.clear();
       Bring(way, file);
       if (d.Told) {
-        EXPECT_EQ(Boxes(), std::vector<std::string>{std::string(SetsLeftOutLead) + d.Told});
+        EXPECT_EQ(ToldBoxes(), std::vector<std::string>{std::string(SetsLeftOutLead) + d.Told});
         EXPECT_TRUE(SetsNow() == sets);
         if (strstr(d.Told, "Bindung")) {
           EXPECT_EQ(memcmp(&shadows.BondParameters, &ParameterShadows.BondParameters, sizeof shadows.BondParameters), 0);
         }
       } else {
-        EXPECT_EQ(Boxes(), std::vector<std::string>{});
+        EXPECT_EQ(ToldBoxes(), std::vector<std::string>{});
         if (way == OpenedWithSets) {
           EXPECT_FALSE(SetsNow() == sets) << "taken as it stands";
         }
@@ -537,7 +537,7 @@ TEST_F(DrawingSetsTest, RueckgaengigTakesTheSetsByTheReadersRule) {
     SendMessageA(Frame, WM_SYSKEYDOWN, VK_BACK, 0x20000000);   // Alt+BkSp
     SendMessageA(Frame, WM_SYSKEYUP, VK_BACK, 0xE0000000);
     BuffersLock();
-    EXPECT_EQ(Boxes(), planted ? std::vector<std::string>{std::string(SetsLeftOutLead) + "Bindungsparameter"}
+    EXPECT_EQ(ToldBoxes(), planted ? std::vector<std::string>{std::string(SetsLeftOutLead) + "Bindungsparameter"}
                                : std::vector<std::string>{});
     EXPECT_EQ(Live(), 13);
   }
@@ -556,10 +556,10 @@ TEST_F(DrawingSetsTest, TheWriterWritesEverySetAndTellsEveryRefusalOfADrawing) {
   DeleteFileA(saved.c_str());
   Answers.push_back({saved, false});
   Command(CmdSaveAs);
-  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  EXPECT_EQ(ToldBoxes(), std::vector<std::string>{});
   BondParameters.Double = bond_.Double;
   Bring(OpenedWithSets, saved);
-  EXPECT_EQ(Boxes(), std::vector<std::string>{std::string(SetsLeftOutLead) + "Bindungsparameter"});
+  EXPECT_EQ(ToldBoxes(), std::vector<std::string>{std::string(SetsLeftOutLead) + "Bindungsparameter"});
   EXPECT_EQ(Live(), 13);
   EXPECT_EQ(BondParameters.Double, bond_.Double);
 
@@ -582,9 +582,9 @@ TEST_F(DrawingSetsTest, TheWriterWritesEverySetAndTellsEveryRefusalOfADrawing) {
   for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags |= FlagSelected;
   Key('C', true);
   for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags &= ~FlagSelected;
-  Boxes();
+  ToldBoxes();
   Key('V', true);
-  EXPECT_EQ(Boxes(), std::vector<std::string>{reach});
+  EXPECT_EQ(ToldBoxes(), std::vector<std::string>{reach});
   const std::string closed = folder_.File("beim_schliessen.qvz");
   DialogScriptsInstall({{"QUERYALL", [](HWND d) { DlgPress(d, 200); DlgPress(d, IDCANCEL); }}});
   Answers.push_back({closed, false});
@@ -594,7 +594,7 @@ TEST_F(DrawingSetsTest, TheWriterWritesEverySetAndTellsEveryRefusalOfADrawing) {
   SendMessageA(Frame, WM_CLOSE, 0, 0);
   BuffersLock();
   UiFake.DialogDriver = nullptr;
-  EXPECT_EQ(Boxes(), std::vector<std::string>{reach});
+  EXPECT_EQ(ToldBoxes(), std::vector<std::string>{reach});
   EXPECT_FALSE(TempFolder::Exists(closed));
   EXPECT_TRUE(IsWindow(Frame));
   Rec(atom).Atom.OriginX = x;
@@ -616,7 +616,7 @@ TEST_F(DrawingSetsTest, EinstellungenLadenNamesEveryKeyItDidNotTakeInOneMessage)
   const float rotation = RotationFactor;
   Answers.push_back({ini, false});
   Command(CmdSettingsLoad);
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Nicht \xfc" "bernommene Einstellungen (zul\xe4ssiger Bereich):"
+  EXPECT_EQ(ToldBoxes(), std::vector<std::string>{"Nicht \xfc" "bernommene Einstellungen (zul\xe4ssiger Bereich):"
                                                "\nx-Shift (-2000000 <-> 2000000)"
                                                "\nRotationFactor (0.001 <-> 1000)"
                                                "\nAng_to_mm (-2000000 <-> 2000000)"

@@ -12,6 +12,7 @@
 #include "files/document_state.h"
 #include "files/document_record.h"
 #include "files/drawing_stream.h"
+#include "files/drawing_file_steps.h"
 #include "files/file_dialog_state.h"
 #include "files/selection_from_path.h"
 #include "files/paths.h"
@@ -19,6 +20,7 @@
 #include "core/memory.h"
 #include "model/groups.h"
 #include "model/object_buffer.h"
+#include "model/statistics.h"
 #include "model/parameter_sets.h"
 #include "core/tool_state.h"
 #include "files/app_init.h"
@@ -161,26 +163,14 @@ void FrameSessionTest::SessionStart(int (*answer)(int save, const char* kind)) {
   FileDialogAnswer = answer;
   strcpy(Paths.GraphicPath, folder_.Path().c_str());
   DocumentTitle[0] = 0;
+  DrawingDirectory[0] = 0;   // no drawing read from a file yet (an earlier test's folder is gone)
+  DrawingFileHeld = 0;
   UiFake.Boxes.clear();
   BuffersLock();
   SnapshotFree(StreamUndo);
 }
 
-void FrameSessionTest::Key(int key, bool ctrl, bool shift, bool alt) {
-  UiFakeKey(VK_CONTROL, ctrl);
-  UiFakeKey(VK_SHIFT, shift);
-  if (ctrl) SendMessageA(Frame, WM_KEYDOWN, VK_CONTROL, 0);
-  if (shift) SendMessageA(Frame, WM_KEYDOWN, VK_SHIFT, 0);
-  SendMessageA(Frame, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, alt ? 0x20000000 : 0);
-  SendMessageA(Frame, alt ? WM_SYSKEYUP : WM_KEYUP, key, alt ? 0xE0000000 : 0xC0000000);
-  UiFakeKey(VK_SHIFT, false);
-  if (shift) SendMessageA(Frame, WM_KEYUP, VK_SHIFT, 0xC0000000);
-  UiFakeKey(VK_CONTROL, false);
-  if (ctrl) SendMessageA(Frame, WM_KEYUP, VK_CONTROL, 0xC0000000);
-  BuffersLock();
-}
-
-std::vector<std::string> FrameSessionTest::Boxes() {
+std::vector<std::string> FrameSessionTest::ToldBoxes() {
   std::vector<std::string> texts;
   for (const ShownBox& b : UiFake.Boxes)
     if (b.Text.rfind("Ge\xe4nderte Zeichnung", 0) != 0) texts.push_back(b.Text);
@@ -200,4 +190,31 @@ int AnswerNextPath(int, const char*) {
   NextDialogPath.clear();
   FileSelection.InsertIntoDrawing = 0;
   return 1;
+}
+
+void FrameSessionTest::Key(int key, bool ctrl, bool shift, bool alt) {
+  UiFakeKey(VK_CONTROL, ctrl);
+  UiFakeKey(VK_SHIFT, shift);
+  if (ctrl) SendMessageA(Frame, WM_KEYDOWN, VK_CONTROL, 0);
+  if (shift) SendMessageA(Frame, WM_KEYDOWN, VK_SHIFT, 0);
+  const bool system = alt || key == VK_F10;
+  SendMessageA(Frame, system ? WM_SYSKEYDOWN : WM_KEYDOWN, key, alt ? 0x20000000 : 0);
+  SendMessageA(Frame, system ? WM_SYSKEYUP : WM_KEYUP, key, alt ? 0xE0000000 : 0xC0000000);
+  UiFakeKey(VK_SHIFT, false);
+  if (shift) SendMessageA(Frame, WM_KEYUP, VK_SHIFT, 0xC0000000);
+  UiFakeKey(VK_CONTROL, false);
+  if (ctrl) SendMessageA(Frame, WM_KEYUP, VK_CONTROL, 0xC0000000);
+  BuffersLock();
+}
+
+int FrameSessionTest::Live() {
+  BufferStatistics();
+  return ObjectStatistics.Live;
+}
+
+std::vector<std::string> FrameSessionTest::Boxes() {
+  std::vector<std::string> texts;
+  for (const ShownBox& b : UiFake.Boxes) texts.push_back(b.Text);
+  UiFake.Boxes.clear();
+  return texts;
 }

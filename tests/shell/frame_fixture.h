@@ -36,8 +36,8 @@ class FrameTest : public UiTest {
 };
 
 // A frame shown for a session of the user's: its file dialogs answered by answer, the drawing
-// directory a folder of the test's own, no document title, no boxes shown yet, no undo state, and
-// the buffers held. The end gives the file dialogs back to the canned cancel and lets the
+// directory a folder of the test's own, no document title nor file it came from, no boxes shown
+// yet, no undo state, and the buffers held. The end gives the file dialogs back to the canned cancel and lets the
 // buffers go.
 // A file dialog's answer as the user gives it: path chosen, plain (no insertion, no import or
 // export format, not from the clipboard), with "Parametersatz mit einlesen" as sets says. 1 when
@@ -48,12 +48,14 @@ class FrameSessionTest : public FrameTest {
  protected:
   void SessionStart(int (*answer)(int save, const char* kind));
   void TearDown() override;
-  // A key as the keyboard sends it: Ctrl and Shift pressed first (Ctrl's own key-down starts the
-  // point-move mode where it can), the key (with Alt as a system key), then the modifiers let go;
-  // the test holds the buffers again.
+  // A key as the keyboard sends it: Ctrl and Shift pressed first, the key (F10 and Alt's keys as
+  // system keys), then the modifiers let go; the buffers held again.
   void Key(int key, bool ctrl = false, bool shift = false, bool alt = false);
-  // The boxes shown since the last call, without the question whether to save the drawing first.
+  // The live objects of the drawing, and the texts of the boxes shown since the last call.
+  int Live();
   std::vector<std::string> Boxes();
+  // The same without the question whether to save the drawing first.
+  std::vector<std::string> ToldBoxes();
   TempFolder folder_;
 };
 

@@ -209,6 +209,19 @@ class PlatformDialogTest : public FrameTest {
     Command(CmdOpen);
     UiFake.Answers.clear();
   }
+  // Alt+F4, and in the exit query "Zeichnung..." and OK: the drawing is saved through the save
+  // dialog, and the main window closes.
+  void ExitQueryDrawingSaved() {
+    DialogScriptsInstall({{"QUERYALL", [](HWND d) {
+                             DlgPress(d, QueryDrawingButton);
+                             DlgPress(d, IDOK);
+                           }}});
+    SetActiveWindow(Frame);
+    SendMessageA(Frame, WM_SYSKEYDOWN, VK_F4, 0x20000001);
+    SendMessageA(Frame, WM_SYSKEYUP, VK_F4, 0xE0000001);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(Frame); })) << "the main window did not close within 20 s";
+    UiFake.DialogDriver = nullptr;
+  }
   // The template button of the chemistry palette, clicked.
   void TemplateButton() {
     SetActiveWindow(Frame);
@@ -713,15 +726,7 @@ TEST_F(PlatformDialogTest, TheExitQuerySavesANamedDrawingWhereItCameFrom) {
   FDirtySet(1);
   Steps.push_back(Ok());
   UiFake.Answers = {IDYES};
-  DialogScriptsInstall({{"QUERYALL", [](HWND d) {
-                           DlgPress(d, QueryDrawingButton);
-                           DlgPress(d, IDOK);
-                         }}});
-  SetActiveWindow(Frame);
-  SendMessageA(Frame, WM_SYSKEYDOWN, VK_F4, 0x20000001);
-  SendMessageA(Frame, WM_SYSKEYUP, VK_F4, 0xE0000001);
-  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(Frame); })) << "the main window did not close within 20 s";
-  UiFake.DialogDriver = nullptr;
+  ExitQueryDrawingSaved();
   ASSERT_EQ(Seen.size(), 1u);
   EXPECT_EQ(Seen[0].Name, "lv.qvz");
   EXPECT_EQ(lstrcmpiA(Seen[0].Folder.c_str(), daten.Path().c_str()), 0) << Seen[0].Folder;
@@ -798,4 +803,78 @@ TEST_F(PlatformDialogTest, ADrawingAtTheRootOfADriveKeepsTheRootForTheNextDialog
   DeleteFileA(root.c_str());
   ASSERT_EQ(Seen.size(), 1u);
   EXPECT_EQ(lstrcmpiA(Seen[0].Folder.c_str(), "C:\\"), 0) << Seen[0].Folder;
+}
+
+// A drawing opened from a folder that was deleted since, changed: Speichern, Speichern unter, the
+// save question of Neu and at last the exit query's "Zeichnung..." each say that the folder is not
+// there and offer the drawings folder under a name no file there has; Exportieren, whose last
+// folder was that one too, offers the same without a word. Return saves there, and the lv.qvz
+// already in the drawings folder keeps its bytes.
+TEST_F(PlatformDialogTest, TheSaveOfADrawingWhoseFolderIsGoneSaysSoAndOffersAFreeName) {
+  const std::string other = folder_.Write("lv.qvz", TempFolder::Read(Samples + "Chinolin.qvz"));
+  const std::string others = TempFolder::Read(other);
+  const std::string gone = folder_.File("weg");
+  const std::string told = "Ung\xfcltiges Verzeichnis: " + gone;
+  for (char* path : {Paths.CatalogPath, Paths.LibraryPath}) strcpy(path, folder_.Path().c_str());
+  TempFolder elsewhere;
+  struct Way {
+    const char* Name;
+    std::function<void()> Save;
+    const char* Extension;
+  } ways[] = {
+      {"Speichern", [&] { Command(CmdSave); }, ".qvz"},
+      {"Speichern unter", [&] { Command(CmdSaveAs); }, ".qvz"},
+      {"the save question of Neu", [&] {
+         UiFake.Answers = {IDYES};
+         Command(CmdNew);
+       }, ".qvz"},
+      {"Exportieren", [&] { Command(CmdExport); }, ".mol"},
+      {"the exit query's Zeichnung...", [&] { ExitQueryDrawingSaved(); }, ".qvz"},
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.Name);
+    ASSERT_TRUE(CreateDirectoryA(gone.c_str(), nullptr));
+    const std::string named = gone + "\\lv.qvz";
+    ASSERT_TRUE(CopyFileA((Samples + "Benzol.qvz").c_str(), named.c_str(), FALSE));
+    strcpy(Paths.GraphicPath, folder_.Path().c_str());
+    Open(named);
+    ASSERT_STREQ(DocumentTitle, "lv");
+    ASSERT_EQ(Live(), 13);
+    MolAtom(50, 50);
+    FDirtySet(1);
+    strcpy(ExchangeDirectory, gone.c_str());
+    ASSERT_TRUE(DeleteFileA(named.c_str()));
+    ASSERT_TRUE(RemoveDirectoryA(gone.c_str()));
+    std::vector<std::string> there;   // the files of the drawings folder before the save
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA(folder_.File("*").c_str(), &found);
+    if (h != INVALID_HANDLE_VALUE) {
+      do there.push_back(found.cFileName);
+      while (FindNextFileA(h, &found));
+      FindClose(h);
+    }
+    Seen.clear();
+    UiFake.Boxes.clear();
+    Steps.push_back(Ok());   // Return: the proposal as it stands
+    // (The platform's dialog starts a folder that is gone in the current folder: another here.)
+    char cwd[MAX_PATH];
+    GetCurrentDirectoryA(sizeof cwd, cwd);
+    SetCurrentDirectoryA(elsewhere.Path().c_str());
+    w.Save();
+    SetCurrentDirectoryA(cwd);
+    UiFake.Answers.clear();
+    ASSERT_EQ(Seen.size(), 1u);
+    EXPECT_EQ(lstrcmpiA(Seen[0].Folder.c_str(), folder_.Path().c_str()), 0) << Seen[0].Folder;
+    const std::string name = Seen[0].Name;
+    EXPECT_EQ(name.rfind("lv", 0), 0u) << name;
+    EXPECT_TRUE(name.size() > 4 && name.compare(name.size() - 4, 4, w.Extension) == 0) << name;
+    for (const std::string& f : there) EXPECT_NE(lstrcmpiA(f.c_str(), name.c_str()), 0) << name << " is there already";
+    std::vector<std::string> boxes;
+    for (const ShownBox& b : UiFake.Boxes)
+      if (b.Text.rfind("Ge\xe4nderte Zeichnung", 0) != 0) boxes.push_back(b.Text);   // (the question itself)
+    if (!strcmp(w.Extension, ".qvz")) EXPECT_EQ(boxes, std::vector<std::string>{told});
+    else EXPECT_EQ(boxes, std::vector<std::string>{}) << "the export's last folder is only the last dialog's";
+    EXPECT_TRUE(TempFolder::Exists(folder_.File(name))) << name << " was not written";
+    EXPECT_TRUE(TempFolder::Read(other) == others) << "the other lv.qvz was written over";
+  }
 }

@@ -42,6 +42,7 @@ INT_PTR CALLBACK Wrapper(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam
 INT_PTR Driver(LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
   Frame f = {proc, param, nullptr};
   auto found = Scripts.find(name);
+  if (found == Scripts.end()) found = Scripts.find("*");   // the script for every other template
   if (found != Scripts.end()) f.Script = found->second;
   return DialogBoxParamA(ResourceInstance(), name, owner, Wrapper, (LPARAM)&f);
 }

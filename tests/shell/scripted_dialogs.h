@@ -11,7 +11,8 @@
 
 enum { DialogLeftOpen = -99 };
 using DialogSteps = std::function<void(HWND dialog)>;
-// Installs UiFake.DialogDriver with these scripts (a template without one is left open at once).
+// Installs UiFake.DialogDriver with these scripts (a template without one runs the script named
+// "*" where there is one, else it is left open at once).
 void DialogScriptsInstall(const std::map<std::string, DialogSteps>& scripts);
 
 // Typing, reading a field and whether it is enabled are dialog_driver.h's DlgType, DlgText and

@@ -137,10 +137,10 @@ class SettingsCommandsTest : public FrameSessionTest {
   }
   // Einstellungen laden of file with the groups chosen; the boxes it showed.
   std::vector<std::string> Loaded(const std::string& file, uint8_t groups = ParamGroupsEverything) {
-    Boxes();
+    ToldBoxes();
     Answers.push_back({file, groups, false});
     Command(CmdSettingsLoad);
-    return Boxes();
+    return ToldBoxes();
   }
   void SelectAll() {
     for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags |= FlagSelected;
@@ -202,12 +202,12 @@ TEST_F(SettingsCommandsTest, WhatTheCommandsMakeIsSavedAndLoadsAgainWithoutABox)
     SCOPED_TRACE(p.Name);
     kept_.Restore();
     p.Make();
-    Boxes();
+    ToldBoxes();
     ASSERT_TRUE(p.Made());
     const ParameterShadowSets made = {FontParameters, BondParameters, GraphicParameters, PrintParameters,
                                       SystemParameters, ColorParameters, GridParameters, ImportExportParameters};
     const std::string file = Saved();
-    EXPECT_EQ(Boxes(), std::vector<std::string>{}) << "Einstellungen speichern";
+    EXPECT_EQ(ToldBoxes(), std::vector<std::string>{}) << "Einstellungen speichern";
     kept_.Restore();
     EXPECT_EQ(Loaded(file), std::vector<std::string>{}) << "Einstellungen laden";
     EXPECT_TRUE(p.Made()) << "back as it was made";
@@ -230,7 +230,7 @@ TEST_F(SettingsCommandsTest, TheSetsOfEveryEarlierBuildsDrawingAreSavedAndLoadAg
       UiFake.Answers = {IDNO};
       Answers.push_back({drawing, 0, true});
       Command(CmdOpen);
-      EXPECT_EQ(Boxes(), std::vector<std::string>{}) << "Öffnen";
+      EXPECT_EQ(ToldBoxes(), std::vector<std::string>{}) << "Öffnen";
       const ParameterShadowSets held = {FontParameters,   BondParameters,  GraphicParameters, PrintParameters,
                                         SystemParameters, ColorParameters, GridParameters,    ImportExportParameters};
       const std::string file = Saved();

@@ -54,7 +54,7 @@ run_scripts=()
 for f in "$top"/scripts/*.sh; do
   case ${f##*/} in run.sh|install.sh|bench.sh|medium.sh) ;; *) run_scripts+=("$f") ;; esac
 done
-names=$( { grep -rhoE '(getenv|GetEnvironmentVariableA?)\("QV_[A-Z0-9_]+"|Variable[A-Za-z]* = "QV_[A-Z0-9_]+"' \
+names=$( { grep -rhoE '(getenv|GetEnvironmentVariableA?|Variable)\("QV_[A-Z0-9_]+"|Variable[A-Za-z]* = "QV_[A-Z0-9_]+"' \
              "$top/tests" --include=*.cpp --include=*.h
            grep -hoE '\$\{QV_[A-Z0-9_]+:?[-+]' "${run_scripts[@]}" $(find "$top/tests" -name '*.sh'); } |
          grep -oE 'QV_[A-Z0-9_]+' | sort -u)

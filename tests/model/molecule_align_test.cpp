@@ -137,6 +137,17 @@ TEST_F(MoleculeAlignTest, AfterAnAlignmentOfNothingTheUndoMovesNothing) {
   EXPECT_FLOAT_EQ(aligned, X(m2.a));
 }
 
+// An alignment taken back because a molecule would land past the drawing's reach leaves nothing
+// to undo either: the undo after it moves nothing.
+TEST_F(MoleculeAlignTest, AfterARefusedAlignmentTheUndoMovesNothing) {
+  const Mol wide = Add(9.0e5f, 0, 9.9e4f, 10), narrow = Add(9.5e5f, 50, 1e4f, 10);
+  EXPECT_EQ(0, AlignMolecules(1));
+  EXPECT_FLOAT_EQ(9.5e5f, X(narrow.a));
+  EXPECT_EQ(0, AlignMolecules(0));
+  EXPECT_FLOAT_EQ(9.5e5f, X(narrow.a));
+  EXPECT_FLOAT_EQ(9.0e5f, X(wide.a));
+}
+
 TEST_F(MoleculeAlignTest, NoSelectionMovesNothing) {
   const Mol m = Add(30, 30, 10, 10, false);
   EXPECT_EQ(0, AlignMolecules(1));

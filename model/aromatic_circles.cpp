@@ -9,6 +9,7 @@
 #include "model/model_ops_links.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
+#include "model/record_finite.h"
 #include "model/record_init.h"
 
 NeighbourBondListRecord NeighbourBondList = {{}, -1};
@@ -114,6 +115,7 @@ int AromaticCircleInsert(const View* view) {
   if (!ObjBufRoomFor(2)) return 0;
   const int index = ObjectBuffer.Count + 1;
   ToolStateRecord& t = ToolState;
+  const uint16_t tool = t.CurrentTool, step = t.ConstructionStep;
   Rec(index) = ObjectRecord{};
   t.CurrentTool = ObjAromaticCircle;
   t.ConstructionStep = 3;
@@ -130,6 +132,16 @@ int AromaticCircleInsert(const View* view) {
   r.Aromatic.Direction = 0;
   for (int k = 0; k < RingAtomsMax; ++k) r.Aromatic.RingAtoms[k] = k < n ? atoms[k] : 0;
   r.ObjectFlags |= FlagSelected;
+  // The circle of a wide ring tilted in space, at a large size, may lie past the drawing's reach:
+  // it is refused, and the drawing stays as it was.
+  if (!RecordFinite(r)) {
+    ObjectBuffer.Count = (uint16_t)(index - 1);
+    Rec(index) = ObjectRecord{};
+    t.CurrentTool = tool;
+    t.ConstructionStep = step;
+    CoordinatesRefused();
+    return 0;
+  }
   OpsDrawObject(ShellGdiObjects.CanvasDC, index, view, 2);
   t.ConstructionIndex = (uint16_t)(t.ConstructionIndex + 1);
   t.ConstructionStep = 1;

@@ -23,5 +23,6 @@ void NeighbourBondsMark(uint16_t atom, uint16_t on);
 
 // A circle into the ring of the 3 to 7 selected atoms: appended after the last record, selected,
 // drawn through view, and the tool becomes the bond tool. 1 when added; 0 after message 913 (ring
-// size) or 914 (that ring has a circle), or when the buffer has no room for one more record.
+// size) or 914 (that ring has a circle), after the range message when the circle would lie past
+// the drawing's reach (nothing added), or when the buffer has no room for one more record.
 int AromaticCircleInsert(const View* view);

@@ -22,14 +22,31 @@ enum { FragmentWholeGroups = FragmentWithGroups | FragmentGroupsAllTypes };
 uint16_t Number(const ObjectRecord& r) { return r.ObjectFlags & NumberBits; }
 void NumberSet(ObjectRecord& r, uint16_t n) { r.ObjectFlags = (uint16_t)((r.ObjectFlags & ~NumberBits) | n); }
 
-// Moves every live object whose molecule number is marked in moving by that molecule's offset,
-// all in one pass over the drawing; bonds follow their atoms.
-void MoleculesMove(const std::vector<char>& moving) {
-  for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-    ObjectRecord& r = Rec(i);
-    const uint16_t m = Number(r);
-    if (IsLive(r) && m < moving.size() && moving[m]) RecordMove(r, AlignOffsets[m][0], AlignOffsets[m][1]);
+// The records the last alignment moved, each with its molecule: Zurück moves back exactly these,
+// whatever the selection is by then.
+struct AlignMove {
+  uint16_t Record, Molecule;
+};
+std::vector<AlignMove> AlignMoved;
+
+// Moves each listed record by its molecule's offset times sign; bonds follow their atoms.
+void MoleculesMove(const std::vector<AlignMove>& moves, float sign) {
+  for (const AlignMove& m : moves) {
+    ObjectRecord& r = Rec(m.Record);
+    RecordMove(r, sign * AlignOffsets[m.Molecule][0], sign * AlignOffsets[m.Molecule][1]);
   }
+}
+
+// Whether every record the last alignment moved is still a live record of the drawing.
+bool MovedStillThere() {
+  for (const AlignMove& m : AlignMoved)
+    if (m.Record < 1 || m.Record > ObjectBuffer.Count || !IsLive(Rec(m.Record))) return false;
+  return true;
+}
+
+void Forget() {
+  AlignCount = 0;
+  AlignMoved.clear();
 }
 
 float Pick(int code, float lo, float hi) {
@@ -40,16 +57,38 @@ float Pick(int code, float lo, float hi) {
 
 }  // namespace
 
-static int MoleculesAlign(int mode);
+static int MoleculesAlign();
 
-int AlignMolecules(int mode) {
-  int found = 0;
-  return RecordsChangeGuarded([&] { found = MoleculesAlign(mode); }) ? found : 0;
+// The undo of the last alignment moves its records back by their offsets, and turns the offsets
+// round so that the next undo lines them up again.
+static int AlignBack() {
+  if (AlignCount == 0 || AlignMoved.empty()) return 0;
+  if (!MovedStillThere()) {
+    Forget();
+    return 0;
+  }
+  if (!RecordsChangeGuarded([] { MoleculesMove(AlignMoved, -1.0f); })) return 0;
+  for (int k = 1; k <= AlignCount && k <= AlignMoleculesMax; ++k) {
+    const uint16_t m = AlignOrder[k];
+    AlignOffsets[m][0] = -AlignOffsets[m][0];
+    AlignOffsets[m][1] = -AlignOffsets[m][1];
+  }
+  RegionBitsValidTo = 0;
+  return AlignCount;
 }
 
-static int MoleculesAlign(int mode) {
+int AlignMolecules(int mode) {
+  if (mode == 0) return AlignBack();
+  int found = 0;
+  if (RecordsChangeGuarded([&] { found = MoleculesAlign(); })) return found;
+  Forget();   // taken back: there is nothing to move back
+  return 0;
+}
+
+static int MoleculesAlign() {
+  Forget();
   const int n_records = ObjectBuffer.Count;
-  // The undo clears the numbers of every live object too: an unselected object whose region bits
+  // The numbers of every live object are cleared first: an unselected object whose region bits
   // happen to read as a molecule number would otherwise move with it.
   for (int i = 1; i <= n_records; ++i)
     if (IsLive(Rec(i))) NumberSet(Rec(i), 0);
@@ -64,10 +103,8 @@ static int MoleculesAlign(int mode) {
     if (!start || n + 1 > AlignMoleculesMax) break;
     FragmentMark(start, FragmentWholeGroups, 1, 1);
     ++n;
-    if (mode == 1) {
-      AlignOrder[n] = (uint16_t)n;
-      OpsExtents(1, 1, boxes[n]);
-    }
+    AlignOrder[n] = (uint16_t)n;
+    OpsExtents(1, 1, boxes[n]);
     bool numbered = false;
     for (int i = 1; i <= n_records; ++i) {
       ObjectRecord& r = Rec(i);
@@ -80,7 +117,7 @@ static int MoleculesAlign(int mode) {
   }
   MarksClear();
   std::vector<char> moving((size_t)n + 1, 0);
-  if (mode == 1 && n >= 1) {
+  if (n >= 1) {
     AlignCount = (uint16_t)n;
     const AlignParameterSet& p = AlignParameters;
     const bool column = p.AlignDirection == 1;
@@ -116,16 +153,13 @@ static int MoleculesAlign(int mode) {
       AlignOffsets[m][1] = dy;
       moving[m] = 1;
     }
-  } else if (mode == 0) {
-    for (int k = 2; k <= AlignCount && k <= AlignMoleculesMax; ++k) {
-      const uint16_t m = AlignOrder[k];
-      if (m < 1 || m > n) continue;   // a molecule no longer selected stays
-      AlignOffsets[m][0] = -AlignOffsets[m][0];
-      AlignOffsets[m][1] = -AlignOffsets[m][1];
-      moving[m] = 1;
-    }
   }
-  MoleculesMove(moving);
+  for (int i = 1; i <= n_records; ++i) {
+    const ObjectRecord& r = Rec(i);
+    const uint16_t m = Number(r);
+    if (IsLive(r) && m < moving.size() && moving[m]) AlignMoved.push_back(AlignMove{(uint16_t)i, m});
+  }
+  MoleculesMove(AlignMoved, 1.0f);
   RegionBitsValidTo = 0;
   return n;
 }

@@ -28,6 +28,8 @@ extern uint16_t AlignOrder[AlignMoleculesMax + 1];
 extern float AlignOffsets[AlignMoleculesMax + 1][2];
 extern uint16_t AlignCount;
 
-// mode 1 aligns the selected objects; mode 0 undoes the last alignment (or redoes it). Returns
-// the number of molecules found.
+// mode 1 aligns the selected objects and returns the number of molecules found; mode 0 undoes the
+// last alignment (or redoes it): it moves exactly the records that alignment moved, whatever is
+// selected by then, and returns its number of molecules; 0 (nothing moved) when there is none, or
+// when one of its records is no longer in the drawing.
 int AlignMolecules(int mode);

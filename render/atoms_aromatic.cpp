@@ -1,8 +1,10 @@
 // Atom and aromatic circle drawing, and the aromatic circle's geometry from its ring atoms.
 #include "render/atoms_aromatic.h"
 #include <cmath>
+#include <cstring>
 #include "model/geometry.h"
 #include "model/object_buffer.h"
+#include "model/record_finite.h"
 #include "render/object_renderer.h"
 #include "render/circles_curves.h"
 #include "render/labels.h"
@@ -26,12 +28,15 @@ void DrawAromaticCircleObject(ObjectDrawContext& c) {
   DrawCircleObject(c, 0);
 }
 
-void UpdateAromaticCircle(int index) {
-  ObjectRecord& rec = Rec(index);
+namespace {
+
+// The circle's centre, depth, radius and matrix from its ring atoms and SizePercent, into rec (a
+// copy of the circle). False when it has no ring atoms.
+bool CircleShape(ObjectRecord& rec) {
   AromaticCircleBody& a = rec.Aromatic;
   int n = 0;
   while (n < 7 && a.RingAtoms[n] != 0) ++n;
-  if (n == 0) return;
+  if (n == 0) return false;
   float cx = 0, cy = 0, cz = 0;
   for (int i = 0; i < n; ++i) {
     const TextBody& t = Rec(a.RingAtoms[i]).Atom;
@@ -75,7 +80,7 @@ void UpdateAromaticCircle(int index) {
     rec.Matrix[1] = ma * std::sin(alpha);
     rec.Matrix[2] = -mb * std::sin(alpha);
     rec.Matrix[3] = mb * std::cos(alpha);
-    return;
+    return true;
   }
   // Flat ring: the inner radius of a regular n-gon whose corners lie as far out as the first atom.
   const TextBody& first = Rec(a.RingAtoms[0]).Atom;
@@ -84,4 +89,17 @@ void UpdateAromaticCircle(int index) {
   const float r = std::sqrt(std::fmax(d * d - s * s, 0.0f));
   rec.Matrix[0] = rec.Matrix[3] = size * r;
   rec.Matrix[1] = rec.Matrix[2] = 0.0f;
+  return true;
+}
+
+}  // namespace
+
+void UpdateAromaticCircle(int index) {
+  ObjectRecord shaped = Rec(index);
+  if (!CircleShape(shaped) || !memcmp(&shaped, &Rec(index), sizeof shaped)) return;
+  // Written as a change of its own: a shape past the drawing's reach (a ring drawn out far, a large
+  // size) is not taken, the circle keeps the shape it had, and the drawing stays one that saves.
+  RecordsChange change(RecordsChange::Some);
+  change.Alter((uint16_t)index) = shaped;
+  change.Holds();
 }

@@ -8,5 +8,7 @@ struct ObjectDrawContext;
 
 void DrawAtomObject(ObjectDrawContext& c);
 void DrawAromaticCircleObject(ObjectDrawContext& c);
-// Recomputes the circle's centre, depth, radius and matrix from its ring atoms and SizePercent.
+// Recomputes the circle's centre, depth, radius and matrix from its ring atoms and SizePercent,
+// as a guarded change of the one record; a shape that would lie past the drawing's reach is not
+// taken (the circle keeps the one it had).
 void UpdateAromaticCircle(int index);

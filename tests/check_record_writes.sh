@@ -8,7 +8,9 @@
 # count, the readers, the helpers that write by a record's number for callers that took it first).
 # A function not named there, or one with more such writes than it names, fails the check with its
 # lines: take the record through Alter instead, or, where no change can apply, name the function in
-# the list with its reason.
+# the list with its reason. A record of the drawing handed to a function that takes a record to
+# write counts as a write in the caller, and so does a call of a helper that writes records by
+# their numbers (the list marks those by-number): its caller names it with its reason.
 #   tests/check_record_writes.sh [checkout]
 set -u
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -113,6 +115,17 @@ for _, text in sources:
 writers -= {"if", "for", "while", "switch", "return", "sizeof"}
 CALL = re.compile(r"(?<![\w.>:])(" + "|".join(sorted(writers)) + r")\s*\(") if writers else None
 
+# The helpers that write records by their numbers (named in tests/record_writes.txt with the mark
+# by-number): a call of one writes the records it is handed, so it counts as a write in its caller
+# too, which names it with its reason (it took those records first, or runs under a Whole change).
+list_path = os.path.join(top, "tests", "record_writes.txt")
+helpers = set()
+for raw in open(list_path, encoding="utf-8"):
+    line = raw.split("#", 1)[0].split()
+    if len(line) == 4 and line[3] == "by-number":
+        helpers.add(line[1].split("::")[-1])
+HELPER_CALL = re.compile(r"(?<![\w.>:])(" + "|".join(sorted(helpers)) + r")\s*\(") if helpers else None
+
 counted = {}
 lines_of = {}
 for rel, text in sources:
@@ -131,6 +144,8 @@ for rel, text in sources:
                             hits.append(m.start())
                 for m in WHOLE.finditer(body):
                     hits.append(m.start())
+                for m in HELPER_CALL.finditer(body) if HELPER_CALL else ():
+                    hits.append(m.start())
                 for m in CALL.finditer(body) if CALL else ():
                     for at, arg in split_args(body, m.end() - 1):
                         arg = arg.strip()
@@ -147,10 +162,9 @@ for rel, text in sources:
                     lines_of.setdefault(key, []).append(line)
 
 listed = {}
-list_path = os.path.join(top, "tests", "record_writes.txt")
 for raw in open(list_path, encoding="utf-8"):
     line = raw.split("#", 1)[0].split()
-    if len(line) == 3:
+    if len(line) in (3, 4):
         listed[(line[0], line[1])] = int(line[2])
 
 fail = False

@@ -60,10 +60,10 @@ void Align(HWND dialog, int16_t direction) {
   p.AlignGridStep = step;
   EndPendingModes(PendingAll);
   BuffersLock();
-  AlignMolecules(1);
+  const int found = AlignMolecules(1);
   BuffersUnlock();
   ChangedByDialog();
-  EnableWindow(GetDlgItem(dialog, AlignBackButton), TRUE);
+  EnableWindow(GetDlgItem(dialog, AlignBackButton), found > 0);
 }
 
 int HintFor(int id) {
@@ -129,12 +129,14 @@ INT_PTR CALLBACK AlignDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) 
           return TRUE;
         case AlignHorizontalButton: Align(dialog, 0); return TRUE;
         case AlignVerticalButton: Align(dialog, 1); return TRUE;
-        case AlignBackButton:
+        case AlignBackButton: {
           BuffersLock();
-          AlignMolecules(0);
+          const int back = AlignMolecules(0);
           BuffersUnlock();
-          ChangedByDialog();
+          if (back > 0) ChangedByDialog();
+          else EnableWindow(GetDlgItem(dialog, AlignBackButton), FALSE);
           return TRUE;
+        }
         case IDOK:
         case IDCANCEL: PostMessageA(dialog, WM_CLOSE, 0, 0); return TRUE;
         case HelpButton: HelpOnContext(AlignCaptionStringId); return TRUE;

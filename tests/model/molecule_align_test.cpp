@@ -125,6 +125,29 @@ TEST_F(MoleculeAlignTest, UndoTwiceRealignsAndLeavesUnnumberedObjectsAlone) {
   EXPECT_FLOAT_EQ(0.0f, X(m1.a));
 }
 
+// An alignment that found nothing leaves nothing to undo: the undo after it moves nothing, not
+// the records of the alignment before it.
+TEST_F(MoleculeAlignTest, AfterAnAlignmentOfNothingTheUndoMovesNothing) {
+  const Mol m1 = Add(0, 0, 10, 10), m2 = Add(50, 30, 10, 10);
+  ASSERT_EQ(2, AlignMolecules(1));
+  const float aligned = X(m2.a);
+  for (int i : {m1.a, m1.b, m1.bond, m2.a, m2.b, m2.bond}) Rec(i).ObjectFlags &= (uint16_t)~FlagSelected;
+  EXPECT_EQ(0, AlignMolecules(1));
+  EXPECT_EQ(0, AlignMolecules(0));
+  EXPECT_FLOAT_EQ(aligned, X(m2.a));
+}
+
+// An alignment taken back because a molecule would land past the drawing's reach leaves nothing
+// to undo either: the undo after it moves nothing.
+TEST_F(MoleculeAlignTest, AfterARefusedAlignmentTheUndoMovesNothing) {
+  const Mol wide = Add(9.0e5f, 0, 9.9e4f, 10), narrow = Add(9.5e5f, 50, 1e4f, 10);
+  EXPECT_EQ(0, AlignMolecules(1));
+  EXPECT_FLOAT_EQ(9.5e5f, X(narrow.a));
+  EXPECT_EQ(0, AlignMolecules(0));
+  EXPECT_FLOAT_EQ(9.5e5f, X(narrow.a));
+  EXPECT_FLOAT_EQ(9.0e5f, X(wide.a));
+}
+
 TEST_F(MoleculeAlignTest, NoSelectionMovesNothing) {
   const Mol m = Add(30, 30, 10, 10, false);
   EXPECT_EQ(0, AlignMolecules(1));

@@ -112,6 +112,57 @@ TEST_F(AlignDialogTest, ZurueckLeavesAMoleculeTheLastAlignmentDidNotMove) {
   EXPECT_FLOAT_EQ(lined_up, X(mols[0]));
 }
 
+// The first molecule in the drawing left out of the second alignment, which numbers the others
+// afresh; then with the whole drawing, or nothing, selected, Zurück moves back exactly what the
+// second alignment moved: the molecule it lined up goes back, the one it kept and the one it left
+// out stay where they are.
+TEST_F(AlignDialogTest, ZurueckMovesBackWhatTheLastAlignmentMovedWhateverIsSelectedNow) {
+  for (bool all : {true, false}) {
+    SCOPED_TRACE(all ? "everything selected" : "nothing selected");
+    if (!IsWindow(dialog)) {
+      SendMessageA(Frame, WM_COMMAND, CmdAlign, 0);
+      dialog = AlignDialogWindow;
+    }
+    BuffersLock();
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags |= FlagSelected;
+    BuffersUnlock();
+    Press(AlignHorizontalButton);
+    SendMessageA(dialog, WM_CLOSE, 0, 0);
+    BuffersLock();
+    for (int i = mols[0]; i <= mols[0] + 2; ++i) Rec(i).ObjectFlags &= (uint16_t)~FlagSelected;
+    BuffersUnlock();
+    SendMessageA(Frame, WM_COMMAND, CmdAlign, 0);
+    dialog = AlignDialogWindow;
+    ASSERT_TRUE(IsWindow(dialog));
+    SetDlgItemTextA(dialog, AlignDistanceField, "30");
+    const float kept = X(mols[1]), before = X(mols[2]), left_out = X(mols[0]);
+    Press(AlignHorizontalButton);
+    ASSERT_FLOAT_EQ(kept, X(mols[1]));
+    ASSERT_NE(before, X(mols[2]));
+    SendMessageA(Frame, WM_COMMAND, all ? CmdSelectAll : CmdDeselectAll, 0);
+    ASSERT_TRUE(IsWindow(dialog));
+    Press(AlignBackButton);
+    EXPECT_FLOAT_EQ(before, X(mols[2]));
+    EXPECT_FLOAT_EQ(kept, X(mols[1]));
+    EXPECT_FLOAT_EQ(left_out, X(mols[0]));
+    SetDlgItemTextA(dialog, AlignDistanceField, "10");
+  }
+}
+
+// An alignment that found nothing to line up leaves nothing to move back: Zurück is greyed, and
+// the one before it is not moved back.
+TEST_F(AlignDialogTest, AnAlignmentOfNothingLeavesNoZurueck) {
+  Press(AlignHorizontalButton);
+  const float aligned = X(mols[0]);
+  BuffersLock();
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags &= (uint16_t)~FlagSelected;
+  BuffersUnlock();
+  Press(AlignVerticalButton);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, AlignBackButton)));
+  Press(AlignBackButton);
+  EXPECT_FLOAT_EQ(aligned, X(mols[0]));
+}
+
 TEST_F(AlignDialogTest, FieldOutOfRangeReportsAndMovesNothing) {
   const size_t boxes = UiFake.Boxes.size();
   SetDlgItemTextA(dialog, AlignDistanceField, "5000");

@@ -227,21 +227,16 @@ const OlderDrawing OlderDrawings[] = {
      }},
 };
 
-// The stream with the f32 at offset of its parameter set section tag ("/F/", "/B/" ...) set.
-std::string WithSetFloat(std::string bytes, const char* tag, size_t offset, float value) {
-  const size_t at = bytes.find(tag, 5);
-  EXPECT_NE(at, std::string::npos) << tag;
-  if (at != std::string::npos) memcpy(&bytes[at + 3 + 2 + offset], &value, 4);
-  return bytes;
-}
-
-// The stream with the value at offset of its parameter set section tag set, as WithSetFloat does.
+// The stream with the value at offset of its parameter set section tag ("/F/", "/B/" ...) set.
 template <typename T>
 std::string WithSetValue(std::string bytes, const char* tag, size_t offset, T value) {
   const size_t at = bytes.find(tag, 5);
   EXPECT_NE(at, std::string::npos) << tag;
   if (at != std::string::npos) memcpy(&bytes[at + 3 + 2 + offset], &value, sizeof value);
   return bytes;
+}
+std::string WithSetFloat(const std::string& bytes, const char* tag, size_t offset, float value) {
+  return WithSetValue(bytes, tag, offset, value);
 }
 
 TEST_F(DrawingSetsTest, EveryDrawingOfTheEarlierBuildsOpensOnEveryWayInAndSavesAgain) {

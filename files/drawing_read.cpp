@@ -170,8 +170,10 @@ static void SetTextsTerminate(char letter) {
 
 // A set section: up to the set's size into its file copy (the rest of a longer section is passed
 // over), then into the current set when adoption is asked for. Every real is taken as it stands
-// while the program can use it, whatever the set's dialog allows; a set holding one that it
-// cannot use (not finite, beyond the reach) is left out: its file copy and the current set stay
+// while the program can use it, whatever the set's dialog allows, and every integer the settings
+// reader takes; a set holding one that it cannot use (not finite, beyond the reach) or an integer
+// that a settings file could not give back (a stretch of 0 %, a grid type 3) is left out: its
+// file copy and the current set stay
 // as they were, the read goes on, and the reader names the set once it is done. That holds for
 // every source, the undo slot and the kept drawing too (the program holds no such set).
 static int SetSectionRead(DrawingInput& in, const SetSection& s) {

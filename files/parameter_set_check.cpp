@@ -24,15 +24,25 @@ static double RealValue(const ParameterField& f, const uint8_t* bytes, int k) {
   return v;
 }
 
+// The value k of an integer field of a set's bytes.
+static double IntegerValue(const ParameterField& f, const uint8_t* bytes, int k) {
+  if (f.Form == FormByteArray) return bytes[f.Offset + k];
+  int16_t v;
+  memcpy(&v, bytes + f.Offset + 2 * k, 2);
+  return v;
+}
+
 const ParameterField* ParameterFieldRefused(uint8_t group_bit, const void* set) {
   const ParameterSetInfo* info = ParameterSetFor(group_bit);
   if (!info) return nullptr;
   const uint8_t* bytes = static_cast<const uint8_t*>(set);
   for (int i = 0; i < info->FieldCount; ++i) {
     const ParameterField& f = info->Fields[i];
-    if (f.Form != FormFloatArray && f.Form != FormDoubleArray) continue;
+    const bool integers = f.Form == FormInt16Array || f.Form == FormByteArray;
+    if (!integers && f.Form != FormFloatArray && f.Form != FormDoubleArray) continue;
     for (int k = 0; k < f.Count; ++k)
-      if (!ParameterRealUsable(f, RealValue(f, bytes, k))) return &f;
+      if (integers ? !ParameterIntegerHeld(f, k, IntegerValue(f, bytes, k)) : !ParameterRealUsable(f, RealValue(f, bytes, k)))
+        return &f;
   }
   return nullptr;
 }

@@ -149,17 +149,16 @@ bool KeyShared(const std::string& section, const std::string& key) {
 
 // What a value of a key may be: its range, 0 besides it where zero_too, and its kind. A real of a
 // set that drawings carry goes by the drawings' rule (Usable, its field) in place of the range.
-// Bounded: how many of the values the range bounds (0: all); the others take what the form holds.
+// A keyed integer goes by the sets' integer rule (Integers, its field).
 struct ValueRule {
   double Lower, Upper;
   int Kind;   // NumbersInteger, NumbersFloat or NumbersReal
   bool ZeroToo;
-  int Bounded = 0;
-  double FormLower = 0, FormUpper = 0;
   const ParameterField* Usable = nullptr;
+  const ParameterField* Integers = nullptr;   // a keyed integer field: the sets' integer rule
   bool Holds(double v, int index) const {
     if (Usable) return ParameterRealUsable(*Usable, v);
-    if (Bounded && index >= Bounded) return v >= FormLower && v <= FormUpper;
+    if (Integers) return ParameterIntegerHeld(*Integers, index, v);
     if (ZeroToo && v == 0) return true;
     if (Kind == NumbersFloat) return (float)v >= (float)Lower && (float)v <= (float)Upper;
     return v >= Lower && v <= Upper;
@@ -173,11 +172,7 @@ ValueRule RuleOf(uint8_t group_bit, const ParameterField& f) {
     rule.Lower = -ParameterReach, rule.Upper = ParameterReach, rule.ZeroToo = false;
     rule.Usable = &f;
   }
-  if (f.Bounded && f.Bounded < f.Count) {
-    rule.Bounded = f.Bounded;
-    rule.FormLower = f.Form == FormByteArray ? 0 : -32768;
-    rule.FormUpper = f.Form == FormByteArray ? 255 : 32767;
-  }
+  if (kind == NumbersInteger) rule.Integers = &f;
   return rule;
 }
 
@@ -398,14 +393,14 @@ void IniLogFont(const SettingsTarget& at, const char* section, const char* key, 
     RefusalNoteText(section, key, "(13 ganze Zahlen und ein Name)");
     return;
   }
-  // Thirteen whole numbers (sizes and angles as their 32-bit fields hold them: the font dialog
-  // gives a typed size of up to 32000 points in pixels, übernehmen the pixels of a text as large
-  // as a drawing holds; the weight 0 to 1000; the eight byte fields 0 to 255) and the face: all of
-  // it, or the key is not taken.
+  // Thirteen whole numbers (sizes, angles and the weight as their 32-bit fields hold them: the
+  // font dialog gives a typed size of up to 32000 points in pixels, übernehmen the pixels of a
+  // text as large as a drawing holds and a label's weight as its record holds it, and drawings of
+  // every earlier build bring any weight; the eight byte fields 0 to 255) and the face: all of it,
+  // or the key is not taken.
   long v[13];
   const char* rest = text;
-  int got = IntegersTake(text, v, 4, LONG_MIN, LONG_MAX, &rest);
-  if (got == 4) got += IntegersTake(rest, v + 4, 1, 0, 1000, &rest);
+  int got = IntegersTake(text, v, 5, LONG_MIN, LONG_MAX, &rest);
   if (got == 5) got += IntegersTake(rest, v + 5, 8, 0, 255, &rest);
   if (got < 13) {
     RefusalNoteText(section, key, "(13 ganze Zahlen und ein Name)");

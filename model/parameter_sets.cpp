@@ -150,14 +150,20 @@ namespace {
 // until another button); AutoMode_at_Start 1 to 3 also place the compass (left, middle, right).
 // Persp_XY, Bondtyp_to_z and the last two percentages of Persp_Werte are carried, read by
 // nothing: they take any value of their form and come back as they were.
+// The integers of the graphic, font and print sets take whatever their form holds (the italic
+// switches any byte): the writer of every earlier build wrote these sets into drawings as it held
+// them, every value of each field among them, and a drawing that opened with its sets then opens
+// with them now; what it brought into a set loads again from a settings file (a palette index
+// past the palette reads its last entry).
 constexpr double Coordinate = DrawingReach, Size = 2.0 * DrawingReach;
+constexpr double Word = -32768, WordMax = 32767;
 constexpr double Turn = 6.2831855f;   // 2 pi as the dialogs' floats hold it
 constexpr double DegreeStored = 3.1415929794311523 / 180.0;
 
 const ParameterField GraphicFields[] = {
     PR(GraphicParameterSet, LineWidth, "Line width", FormFloatArray, 1, 0.01, 100),
-    PR(GraphicParameterSet, Ends, "Ends", FormInt16Array, 1, 0, 1),
-    PR(GraphicParameterSet, LineType, "LineType", FormInt16Array, 1, 0, 3),
+    PR(GraphicParameterSet, Ends, "Ends", FormInt16Array, 1, Word, WordMax),
+    PR(GraphicParameterSet, LineType, "LineType", FormInt16Array, 1, Word, WordMax),
     PR(GraphicParameterSet, DashSpacing, "DashSpacing", FormFloatArray, 1, 0, 100),
     PR(GraphicParameterSet, ColorNumber, "ColorNumber", FormByteArray, 1, 0, 255),
     PR(GraphicParameterSet, ArrowWidth, "ArrowWidth", FormFloatArray, 1, 0.01, 100),
@@ -193,11 +199,11 @@ const ParameterField FontFields[] = {
     PF(FontParameterSet, FontNameText2, "FontNameText2", FormFontName, 1),
     PR(FontParameterSet, Height, "Height", FormFloatArray, 4, 0, Size),
     PR(FontParameterSet, Width, "Width", FormFloatArray, 4, 0, Size),
-    PR(FontParameterSet, Weight, "Weight", FormInt16Array, 4, 0, 1000),
-    PR(FontParameterSet, Italic, "Italic", FormByteArray, 4, 0, 1),
+    PR(FontParameterSet, Weight, "Weight", FormInt16Array, 4, Word, WordMax),
+    PR(FontParameterSet, Italic, "Italic", FormByteArray, 4, 0, 255),
     PR(FontParameterSet, Direction, "Direction", FormFloatArray, 2, 0, Turn),
     PR(FontParameterSet, WidthRelation, "Width Relation", FormByteArray, 2, 1, 255),
-    PR(FontParameterSet, Proportional, "Proportional", FormInt16Array, 2, 0, 1),
+    PR(FontParameterSet, Proportional, "Proportional", FormInt16Array, 2, Word, WordMax),
     PR(FontParameterSet, Kerning, "Kerning", FormByteArray, 2, 0, 255),
     PR(FontParameterSet, IndexHeight, "Index Height", FormByteArray, 2, 0, 255),
     PR(FontParameterSet, ShiftSuper, "Shift Super", FormByteArray, 2, 0, 255),
@@ -205,20 +211,20 @@ const ParameterField FontFields[] = {
 };
 
 const ParameterField PrintFields[] = {
-    PR(PrintParameterSet, XPosition, "x-Position", FormInt16Array, 1, 0, 3),
-    PR(PrintParameterSet, YPosition, "y-Position", FormInt16Array, 1, 0, 3),
+    PR(PrintParameterSet, XPosition, "x-Position", FormInt16Array, 1, Word, WordMax),
+    PR(PrintParameterSet, YPosition, "y-Position", FormInt16Array, 1, Word, WordMax),
     PR(PrintParameterSet, XShift, "x-Shift", FormFloatArray, 1, -PrintShiftLimit, PrintShiftLimit),
     PR(PrintParameterSet, YShift, "y-Shift", FormFloatArray, 1, -PrintShiftLimit, PrintShiftLimit),
     PR(PrintParameterSet, Faktor, "Faktor", FormFloatArray, 1, 0.01, 100),
-    PR(PrintParameterSet, Colored, "Colored", FormInt16Array, 1, 0, 1),
-    PR(PrintParameterSet, Backgroundtyp, "Backgroundtyp", FormInt16Array, 1, 0, 2),
+    PR(PrintParameterSet, Colored, "Colored", FormInt16Array, 1, Word, WordMax),
+    PR(PrintParameterSet, Backgroundtyp, "Backgroundtyp", FormInt16Array, 1, Word, WordMax),
     PF(PrintParameterSet, ShadowColor, "ShadowColor", FormColor, 1),
     PF(PrintParameterSet, HighlightColor, "HighlightColor", FormColor, 1),
-    PR(PrintParameterSet, BackgroundColors, "Background Colors", FormInt16Array, 2, 0, 175),
-    PR(PrintParameterSet, Shadow, "Shadow", FormInt16Array, 1, 0, 1),
-    PR(PrintParameterSet, Highlight, "Highlight", FormInt16Array, 1, 0, 1),
+    PR(PrintParameterSet, BackgroundColors, "Background Colors", FormInt16Array, 2, Word, WordMax),
+    PR(PrintParameterSet, Shadow, "Shadow", FormInt16Array, 1, Word, WordMax),
+    PR(PrintParameterSet, Highlight, "Highlight", FormInt16Array, 1, Word, WordMax),
     PR(PrintParameterSet, ShadowShift, "ShadowShift", FormFloatArray, 1, -100, 100),
-    PR(PrintParameterSet, Portrait, "Portrait", FormInt16Array, 1, 0, 1),
+    PR(PrintParameterSet, Portrait, "Portrait", FormInt16Array, 1, Word, WordMax),
 };
 
 const ParameterField SystemFields[] = {
@@ -344,6 +350,12 @@ void ParameterSetsInit() {
     std::memcpy(info->Current, info->Shadow, info->Size);
   }
   PreviousGrid = GridParameters;
+}
+
+bool ParameterIntegerHeld(const ParameterField& f, int k, double v) {
+  if (f.Bounded && k >= f.Bounded) return f.Form == FormByteArray ? v >= 0 && v <= 255 : v >= -32768 && v <= 32767;
+  if (f.ZeroToo && v == 0) return true;
+  return v >= f.Lower && v <= f.Upper;
 }
 
 void ParameterSetUsableKeep(uint8_t group_bit, const void* before) {

@@ -227,12 +227,16 @@ const OlderDrawing OlderDrawings[] = {
      }},
 };
 
-// The stream with the f32 at offset of its parameter set section tag ("/F/", "/B/" ...) set.
-std::string WithSetFloat(std::string bytes, const char* tag, size_t offset, float value) {
+// The stream with the value at offset of its parameter set section tag ("/F/", "/B/" ...) set.
+template <typename T>
+std::string WithSetValue(std::string bytes, const char* tag, size_t offset, T value) {
   const size_t at = bytes.find(tag, 5);
   EXPECT_NE(at, std::string::npos) << tag;
-  if (at != std::string::npos) memcpy(&bytes[at + 3 + 2 + offset], &value, 4);
+  if (at != std::string::npos) memcpy(&bytes[at + 3 + 2 + offset], &value, sizeof value);
   return bytes;
+}
+std::string WithSetFloat(const std::string& bytes, const char* tag, size_t offset, float value) {
+  return WithSetValue(bytes, tag, offset, value);
 }
 
 TEST_F(DrawingSetsTest, EveryDrawingOfTheEarlierBuildsOpensOnEveryWayInAndSavesAgain) {
@@ -514,6 +518,99 @@ TEST_F(DrawingSetsTest, ASetThatNoComputationCanUseIsLeftOutAndTheDrawingComesIn
       EXPECT_EQ(Live(), 13);
       GraphicParameters = graphic_, BondParameters = bond_, FontParameters = font_, PrintParameters = print_;
     }
+}
+
+// The stream with a set section of the given tag and bytes put after its print set's section.
+std::string WithSetSection(std::string bytes, const char* tag, const void* set, uint16_t size) {
+  const size_t at = bytes.find("/D/", 5);
+  EXPECT_NE(at, std::string::npos);
+  if (at == std::string::npos) return bytes;
+  uint16_t n;
+  memcpy(&n, &bytes[at + 3], 2);
+  std::string section = std::string(tag) + std::string((const char*)&size, 2) + std::string((const char*)set, size);
+  return bytes.insert(at + 5 + n, section);
+}
+
+// A set's integer is taken from a drawing by the settings reader's rule, and Einstellungen
+// speichern and Einstellungen laden then say nothing and give it back. The integers of the
+// graphic, font and print sets take what their forms hold, as every earlier build's writer wrote
+// them (a line type 7, a weight of 5000, a print position 9); one the settings reader refuses
+// (a stretch of 0 %, a grid type 3) leaves that set out with the one message that names it, and
+// the objects come in. The drawings the program ships and the golden drawings of the writer
+// open with their sets without a word.
+TEST_F(DrawingSetsTest, ASetsIntegerIsTakenByTheSettingsReadersRule) {
+  const std::string benzol = TempFolder::Read(Samples + "Benzol.qvz");
+  const size_t weight_of_font = offsetof(FontParameterSet, LogFontText1) + offsetof(LOGFONTA, lfWeight);
+  GridParameterSet grid3 = GridParameters, grid2 = GridParameters;
+  grid3.Typ[1] = 3, grid2.Typ[1] = 2;
+  struct Planted {
+    const char* Name;
+    std::string Bytes;
+    const char* Told;   // null: taken without a word
+    std::function<bool()> Taken;
+  } planted[] = {
+      {"line type 7", WithSetValue<int16_t>(benzol, "/G/", offsetof(GraphicParameterSet, LineType), 7), nullptr,
+       [] { return GraphicParameters.LineType == 7; }},
+      {"font weight 5000", WithSetValue<int16_t>(benzol, "/F/", offsetof(FontParameterSet, Weight) + 2, 5000), nullptr,
+       [] { return FontParameters.Weight[1] == 5000; }},
+      {"font description weight 5000", WithSetValue<LONG>(benzol, "/F/", weight_of_font, 5000), nullptr,
+       [] { return FontParameters.LogFontText1.lfWeight == 5000; }},
+      {"print position 9", WithSetValue<int16_t>(benzol, "/D/", offsetof(PrintParameterSet, XPosition), 9), nullptr,
+       [] { return PrintParameters.XPosition == 9; }},
+      {"stretch 0 %", WithSetValue<uint8_t>(benzol, "/F/", offsetof(FontParameterSet, WidthRelation) + 1, 0),
+       "Fontparameter", nullptr},
+      {"grid type 3", WithSetSection(benzol, "/R/", &grid3, sizeof grid3), "Rasterparameter", nullptr},
+      {"grid type 2", WithSetSection(benzol, "/R/", &grid2, sizeof grid2), nullptr,
+       [] { return GridParameters.Typ[1] == 2; }},
+  };
+  const PathsRecord paths = Paths;   // the directories a settings file carries, as installed
+  for (char* path : {Paths.GraphicPath, Paths.LibraryPath, Paths.TemplatePath})
+    lstrcpynA(path, folder_.Path().c_str(), PathLength);
+  int saves = 0;
+  for (const Planted& d : planted) {
+    SCOPED_TRACE(d.Name);
+    New();
+    const std::string file = folder_.Write("ganz.qvz", d.Bytes);
+    const std::string sets = SetsNow();
+    const GridParameterSet grid = GridParameters;
+    UiFake.Boxes.clear();
+    Bring(OpenedWithSets, file);
+    if (d.Told) {
+      EXPECT_EQ(Boxes(), std::vector<std::string>{std::string(SetsLeftOutLead) + d.Told});
+      EXPECT_TRUE(SetsNow() == sets);
+      EXPECT_EQ(memcmp(&grid, &GridParameters, sizeof grid), 0);
+    } else {
+      EXPECT_EQ(Boxes(), std::vector<std::string>{});
+      EXPECT_TRUE(d.Taken());
+    }
+    EXPECT_EQ(Live(), 13);
+    const std::string ini = folder_.File("sets" + std::to_string(++saves) + ".ini");
+    Answers.push_back({ini, false});
+    Command(CmdSettingsSave);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{}) << "Einstellungen speichern";
+    GraphicParameters = graphic_, BondParameters = bond_, FontParameters = font_, PrintParameters = print_;
+    GridParameters = grid_;
+    Answers.push_back({ini, false});
+    Command(CmdSettingsLoad);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{}) << "Einstellungen laden";
+    if (d.Taken) {
+      EXPECT_TRUE(d.Taken()) << "loaded again";
+    }
+    GraphicParameters = graphic_, BondParameters = bond_, FontParameters = font_, PrintParameters = print_;
+    SystemParameters = system_, GridParameters = grid_, ColorParameters = colors_, ImportExportParameters = exchange_;
+  }
+  Paths = paths;
+  for (const std::string& shipped : {Samples + "Benzol.qvz", Samples + "Chinolin.qvz",
+                                     std::string(QV_TEST_DATA "\\..\\files\\golden\\empty.qvz"),
+                                     std::string(QV_TEST_DATA "\\..\\files\\golden\\every_type.qvz")}) {
+    SCOPED_TRACE(shipped);
+    ASSERT_TRUE(TempFolder::Exists(shipped));
+    New();
+    Bring(OpenedWithSets, shipped);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+    GraphicParameters = graphic_, BondParameters = bond_, FontParameters = font_, PrintParameters = print_;
+    SystemParameters = system_, GridParameters = grid_, ColorParameters = colors_, ImportExportParameters = exchange_;
+  }
 }
 
 // The undo slot is read by the same rule: a drawing whose sets hold what übernehmen made of a

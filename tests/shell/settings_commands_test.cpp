@@ -9,6 +9,7 @@
 #include "tests/shell/scripted_dialogs.h"
 #include "core/command_ids.h"
 #include "files/document_state.h"
+#include "files/exchange/import_driver.h"
 #include "files/file_dialog_state.h"
 #include "files/file_names.h"
 #include "files/paths.h"
@@ -28,12 +29,14 @@
 namespace {
 
 const std::string Older = QV_TEST_DATA "\\older_builds\\";
+const std::string Samples = QV_TEST_DATA "\\..\\..\\resources\\medium\\samples\\";
 const std::string NotTaken = "Nicht \xfc" "bernommene Einstellungen (zul\xe4ssiger Bereich):";
 
 struct Answer {
   std::string Path;
   uint8_t Groups;   // what Optionen auswählen leaves chosen
   bool Sets;        // "Parametersatz mit einlesen"
+  int Format = 0;   // the format row Importieren's dialog leaves chosen
 };
 std::deque<Answer> Answers;
 
@@ -42,7 +45,9 @@ int AnswerDialog(int, const char* kind) {
   const Answer a = Answers.front();
   Answers.pop_front();
   if (kind && !strcmp(kind, "ini")) ParameterGroupMask = a.Groups;
-  return FileDialogChoose(a.Path, a.Sets);
+  if (!FileDialogChoose(a.Path, a.Sets)) return 0;
+  FileSelection.ImportFormat = a.Format;
+  return 1;
 }
 
 // The settings a load may change, all of them, to be put back after each test.
@@ -245,6 +250,71 @@ TEST_F(SettingsCommandsTest, TheSetsOfEveryEarlierBuildsDrawingAreSavedAndLoadAg
   EXPECT_GE(opened, 7);
 }
 
+// Parameter > übernehmen from the atoms of a drawing whose records hold a font weight of 5000 and
+// 1200 and a spacing switch of 2 (a record's fields are not bounded by the drawing reader): the
+// set takes them, and Einstellungen speichern and Einstellungen laden say nothing and give them
+// back.
+TEST_F(SettingsCommandsTest, WhatUebernehmenTakesFromALabelLoadsAgain) {
+  const std::string drawing = folder_.File("schwer.qvz");
+  UiFake.Answers = {IDNO};
+  Answers.push_back({Samples + "Benzol.qvz", 0, false});
+  Command(CmdOpen);
+  ASSERT_EQ(Boxes(), std::vector<std::string>{});
+  int atoms = 0;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i)
+    if (Rec(i).Type == ObjAtom) {
+      Rec(i).Text.Weight1 = 5000, Rec(i).Text.Weight2 = 1200, Rec(i).Text.Proportional = 2;
+      ++atoms;
+    }
+  ASSERT_GT(atoms, 0);
+  Answers.push_back({drawing, 0, false});
+  Command(CmdSaveAs);
+  ASSERT_EQ(Boxes(), std::vector<std::string>{});
+  UiFake.Answers = {IDNO};
+  Answers.push_back({drawing, 0, false});
+  Command(CmdOpen);
+  ASSERT_EQ(Boxes(), std::vector<std::string>{});
+  FontParameters.LogFontAtom1.lfHeight = FontParameters.LogFontAtom2.lfHeight = 1;
+  SelectAll();
+  Take();
+  EXPECT_EQ(Boxes(), std::vector<std::string>{}) << "übernehmen";
+  EXPECT_NE(FontParameters.LogFontAtom1.lfHeight, 1) << "the atom fonts taken";
+  EXPECT_EQ(FontParameters.LogFontAtom1.lfWeight, 5000);
+  EXPECT_EQ(FontParameters.LogFontAtom2.lfWeight, 1200);
+  EXPECT_EQ(FontParameters.Proportional[LabelKindAtom], 2);
+  const FontParameterSet taken = FontParameters;
+  const std::string file = Saved();
+  EXPECT_EQ(Boxes(), std::vector<std::string>{}) << "Einstellungen speichern";
+  kept_.Restore();
+  EXPECT_EQ(Loaded(file), std::vector<std::string>{}) << "Einstellungen laden";
+  for (int role = 0; role < 4; ++role) {
+    EXPECT_EQ(FontParameters.LogFont[role].lfWeight, taken.LogFont[role].lfWeight) << role;
+    EXPECT_EQ(FontParameters.LogFont[role].lfHeight, taken.LogFont[role].lfHeight) << role;
+  }
+  EXPECT_EQ(FontParameters.Proportional[LabelKindAtom], 2);
+}
+
+// Importieren of a plot whose line types and pattern length the import takes into the graphic set
+// while it makes the lines (a pattern of 10^9 percent of the plot's diagonal): the graphic set is
+// as it was after the import, and Einstellungen speichern and Einstellungen laden say nothing.
+TEST_F(SettingsCommandsTest, AnImportedPlotsLineTypesStayOutOfTheSets) {
+  const GraphicParameterSet before = GraphicParameters;
+  const std::string plot = folder_.Write("strich.hpg", "IN;LT1,5;PD400,0,400,400;LT6,1000000000;PD0,400;");
+  UiFake.Answers = {IDNO};   // not saved first
+  Answers.push_back({plot, 0, false, ImportRowForExtension("hpg")});
+  Command(CmdImport);
+  Boxes();
+  int lines = 0;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) lines += Rec(i).Type == ObjLine;
+  ASSERT_EQ(lines, 3);
+  EXPECT_EQ(memcmp(&before, &GraphicParameters, sizeof before), 0);
+  const std::string file = Saved();
+  EXPECT_EQ(Boxes(), std::vector<std::string>{}) << "Einstellungen speichern";
+  kept_.Restore();
+  EXPECT_EQ(Loaded(file), std::vector<std::string>{}) << "Einstellungen laden";
+  EXPECT_EQ(memcmp(&before, &GraphicParameters, sizeof before), 0);
+}
+
 // Einstellungen laden of one key: taken whole within what every producer of it makes (every
 // command, button and dialog that writes it, the values the program gives a meaning, the reals
 // any drawing's set brings in), else kept and named once with its range.
@@ -285,16 +355,18 @@ TEST_F(SettingsCommandsTest, AKeyIsTakenWithinWhatItsProducersMakeAndNamedOtherw
       {"Import/ExportParameters", "Persp_BG", "2", "Persp_BG (0 <-> 1)"},
       {"Import/ExportParameters", "Persp_BP", "-1", "Persp_BP (0 <-> 1)"},
       {"Import/ExportParameters", "HPGL_ColorTable", "255 0 8 64 38 120 148 148 256", "HPGL_ColorTable (0 <-> 255)"},
-      {"PrintParameters", "x-Position", "4", "x-Position (0 <-> 3)"},
-      {"PrintParameters", "x-Posistion", "4", "x-Posistion (0 <-> 3)"},
+      {"PrintParameters", "x-Position", "1284", nullptr},
+      {"PrintParameters", "x-Posistion", "40000", "x-Posistion (-32768 <-> 32767)"},
       {"PrintParameters", "x-Position", "3", nullptr},
       {"SystemParameters", "Auto_ShiftMode", "1001", "Auto_ShiftMode (0 <-> 1000)"},
       {"SystemParameters", "FontSize", "201", "FontSize (-200 <-> 200)"},
       {"SystemParameters", "FontSize", "-201", "FontSize (-200 <-> 200)"},
       {"SystemParameters", "RotationHotSpot", "181", "RotationHotSpot (0 <-> 180)"},
       {"SystemParameters", "Flag1", "2", "Flag1 (0 <-> 1)"},
-      {"FontParameters", "Weight", "700 700 400 1001", "Weight (0 <-> 1000)"},
-      {"FontParameters", "LogFontAtom1", "-13 0 0 0 1001 0 0 0 1 4 0 0 2 Arial", "LogFontAtom1 (13 ganze Zahlen und ein Name)"},
+      {"FontParameters", "Weight", "700 700 400 5000", nullptr},
+      {"FontParameters", "Width Relation", "100 0", "Width Relation (1 <-> 255)"},
+      {"FontParameters", "LogFontAtom1", "-13 0 0 0 5000 0 0 0 1 4 0 0 2 Arial", nullptr},
+      {"FontParameters", "LogFontAtom1", "-13 0 0 0 400 0 0 0 256 4 0 0 2 Arial", "LogFontAtom1 (13 ganze Zahlen und ein Name)"},
       {"FontParameters", "LogFontAtom1", "-13 0 0 0 1000 0 0 0 1 4 0 0 2 Arial", nullptr},
       {"FontParameters", "LogFontText1", "-754000 -42667 0 0 400 0 0 0 1 4 0 0 2 Arial", nullptr},
       {"FontParameters", "LogFontText1", "-2147483649 0 0 0 400 0 0 0 1 4 0 0 2 Arial",
@@ -306,7 +378,7 @@ TEST_F(SettingsCommandsTest, AKeyIsTakenWithinWhatItsProducersMakeAndNamedOtherw
       {"Import/ExportParameters", "Ang_to_mm", "1.5 abc", "Ang_to_mm (-2000000 <-> 2000000)"},
       {"Import/ExportParameters", "Ang_to_mm", "1.5 ", nullptr},
       {"PrintParameters", "Faktor", "2 x", "Faktor (-2000000 <-> 2000000)"},
-      {"PrintParameters", "Background Colors", "3\t5", "Background Colors (0 <-> 175)"},
+      {"PrintParameters", "Background Colors", "3\t5", "Background Colors (-32768 <-> 32767)"},
       {"PrintParameters", "Background Colors", "3 5", nullptr},
       {"FontParameters", "FontNameAtom1", std::string("2 Ar\0ial", 8), "FontNameAtom1 (0 <-> 255 und ein Name)"},
       {"SystemParameters", "FontName", std::string("Ar\0ial", 6), "FontName (ein Name)"},

@@ -125,16 +125,6 @@ std::string Molecule(int row, const std::vector<Atom>& atoms, const Bonds& bonds
   return HinMolecule(atoms, bonds);
 }
 
-// text with its first from replaced by to.
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const size_t at = text.find(from);
-  if (at == std::string::npos) {
-    ADD_FAILURE() << "no " << from;
-    return text;
-  }
-  return text.replace(at, from.size(), to);
-}
-
 const char Nul[] = {'\0'};
 const std::string NulByte(Nul, 1);
 

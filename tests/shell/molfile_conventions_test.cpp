@@ -76,16 +76,6 @@ std::string Record(const std::vector<Atom>& atoms, const std::string& after_bond
          after_bonds + end + close;
 }
 
-// text with its first from replaced by to.
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const size_t at = text.find(from);
-  if (at == std::string::npos) {
-    ADD_FAILURE() << "no " << from;
-    return text;
-  }
-  return text.replace(at, from.size(), to);
-}
-
 // The atoms of a drawing, for a failure's message.
 std::string Shown(const Drawn& d) {
   std::string text;

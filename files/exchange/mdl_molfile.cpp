@@ -24,7 +24,7 @@ void(WINAPI* MolfileClock)(SYSTEMTIME* local) = GetLocalTime;
 
 namespace {
 
-enum { FieldLimit = 999, IsotopeLimit = 32767 };
+enum { FieldLimit = 999, IsotopeLimit = 32767, ChargeCodeLast = 7 };
 const float FloatMax = 3.4028235e38f;
 
 // The integer fields of a line in their three-character columns, when each column holds one
@@ -401,6 +401,9 @@ int RecordRead(RecordLines& r, int atoms, int bonds, int announced, int properti
     char symbol[4] = "";
     int mass = 0, charge = 0;
     if (!AtomFields(r.At(k), &x, &y, &z, symbol, &mass, &charge) || r.Tabbed(k)) return ExchangeFormatError;
+    // The charge code is one of 0 (none, or a charge the "M  CHG" lines carry), 1 to 3 for +3 to
+    // +1, 4 for a doublet radical and 5 to 7 for -1 to -3; any other is no charge.
+    if (charge < 0 || charge > ChargeCodeLast) return ExchangeFormatError;
     if (!PImportAtomsAlloc(base + i)) return ExchangeNoMemory;
     ImportAtom& a = s.AtomTable[base + i];
     a = ImportAtom{};

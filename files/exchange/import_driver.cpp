@@ -235,10 +235,14 @@ int ImportSeek(int n) {
   }
 }
 
-// The length of the line ImportTokenRead gave last.
+// The length of the line ImportTokenRead gave last, and whether a character of it was turned into
+// another.
 size_t TokenLength = 0;
+bool TokenTurned = false;
 
 size_t ImportTokenLength() { return TokenLength; }
+
+bool ImportTokenAsRead() { return !TokenTurned; }
 
 int ImportTokenRead(char* line) {
   SourceState& s = Source;
@@ -251,6 +255,7 @@ int ImportTokenRead(char* line) {
   size_t returned = SIZE_MAX;
   bool start = true;   // nothing of the line read yet
   line[0] = 0;
+  TokenTurned = false;
   for (;;) {
     // The characters at hand: the rest of the memory block, or of the file's block.
     const char* run = nullptr;
@@ -317,6 +322,7 @@ int ImportTokenRead(char* line) {
         return 0;
       }
       if (kind == TextByteLine) {
+        TokenTurned = TokenTurned || pending || u == '\t';
         for (; pending; --pending)   // what was held back stands within the line
           if (stored < 253) line[stored++] = '\x01';
         if (stored < 253) line[stored++] = u == '\t' ? ' ' : (char)u;

@@ -45,8 +45,12 @@ int ImportTokenRead(char* line);
 // tab, which the line reader gives as a blank but which stands in no column of such a line (a
 // blank it was read as could stand for a digit or a sign the tab replaced).
 int ImportColumnLineRead(char* line, bool* tab);
-// The length of the line the last ImportTokenRead gave (0 at the end of the source).
+// The length of the line the last ImportTokenRead gave (0 at the end of the source), and whether
+// its characters are the source's as they stand there, none turned into another (a tab, a byte
+// held back); the marks passed over before them, its end and the rest of a line cut short are not
+// among its characters.
 size_t ImportTokenLength();
+bool ImportTokenAsRead();
 // Appends c to CommentBuffer; at most 255 characters are kept, further ones ignored (0). 1 when
 // the block cannot grow or be locked.
 int CommentCharAppend(char c);

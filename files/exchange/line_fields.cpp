@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <emmintrin.h>
 
 namespace {
 
@@ -154,21 +153,6 @@ void TextCopy(char* to, const char* from, size_t n) {
   } else {
     for (size_t k = 0; k < n; ++k) to[k] = from[k];
   }
-}
-
-// Sixteen characters at a time, the last sixteen overlapping those before; fewer one at a time.
-bool TextSame(const char* a, const char* b, size_t n) {
-  if (n >= 16) {
-    for (size_t k = 0;; k += 16) {
-      if (k + 16 > n) k = n - 16;
-      const __m128i x = _mm_loadu_si128((const __m128i*)(a + k)), y = _mm_loadu_si128((const __m128i*)(b + k));
-      if (_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) != 0xFFFF) return false;
-      if (k + 16 == n) return true;
-    }
-  }
-  for (size_t k = 0; k < n; ++k)
-    if (a[k] != b[k]) return false;
-  return true;
 }
 
 __attribute__((optimize("no-tree-loop-distribute-patterns")))

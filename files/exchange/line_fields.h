@@ -46,8 +46,6 @@ size_t LineLength(const char* line, size_t most);
 // several times the work under Wine.
 void TextCopy(char* to, const char* from, size_t n);
 size_t TextLength(const char* text);
-// Whether the n characters at a and at b are the same.
-bool TextSame(const char* a, const char* b, size_t n);
 
 // A line put together field by field, each as snprintf formats it.
 enum { LineBuildSize = 512 };

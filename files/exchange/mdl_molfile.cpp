@@ -24,23 +24,23 @@ void(WINAPI* MolfileClock)(SYSTEMTIME* local) = GetLocalTime;
 
 namespace {
 
-enum { FieldLimit = 999, IsotopeLimit = 32767 };
+enum { FieldLimit = 999, IsotopeLimit = 32767, ChargeCodeLast = 7 };
 const float FloatMax = 3.4028235e38f;
 
 // The integer fields of a line in their three-character columns, when each column holds one
 // (blanks, then an optionally signed run of digits, or only blanks for 0): numbers of 100 and
 // more that follow a short one ("  1100") are only found so. count fields; true when they all
-// stand in their columns.
+// stand in their columns. The line is its first n characters (or up to its zero byte).
 // The columns are copied once, blanks after the line's end (the loops are not to become calls of
 // the runtime).
 enum { ColumnFieldsMost = 4 };
 __attribute__((optimize("no-tree-loop-distribute-patterns")))
-bool ColumnFields(const char* line, int count, int* values) {
+bool ColumnFields(const char* line, size_t n, int count, int* values) {
   if (count > ColumnFieldsMost) count = ColumnFieldsMost;
   const size_t want = (size_t)(3 * count);
   char columns[3 * ColumnFieldsMost];
   size_t length = 0;
-  for (; length < want && line[length]; ++length) columns[length] = line[length];
+  for (; length < want && length < n && line[length]; ++length) columns[length] = line[length];
   if (length + 2 < want) return false;
   for (size_t k = length; k < want; ++k) columns[k] = ' ';
   for (int f = 0; f < count; ++f) {
@@ -64,7 +64,7 @@ bool ColumnFields(const char* line, int count, int* values) {
 // their columns but separated by blanks). The number of fields found before the line ends, or -1
 // when a word where one stands is no integer.
 int IntegerFields(const char* line, int count, int* values) {
-  if (ColumnFields(line, count, values)) return count;
+  if (ColumnFields(line, LineLength(line, 3 * ColumnFieldsMost), count, values)) return count;
   const char* at = line;
   for (int f = 0; f < count; ++f) {
     const int r = WordInteger(at, &values[f]);
@@ -78,10 +78,11 @@ int IntegerFields(const char* line, int count, int* values) {
 // number and the symbol given; the mass difference and charge code may be blank or missing at the
 // line's end. A coordinate that a writer's "%10.4f" gave eleven characters (-10,000 or less) takes
 // the column after its ten, and the fields after it stand one column further on. false for a line
-// whose fields are not what they hold.
-enum { PlaceDecimals = 4 };
-bool AtomFields(const char* line, float* x, float* y, float* z, char symbol[4], int* mass, int* charge) {
-  const size_t n = LineLength(line, 42);
+// (of length characters) whose fields are not what they hold.
+enum { PlaceDecimals = 4, AtomColumns = 42 };
+bool AtomFields(const char* line, size_t length, float* x, float* y, float* z, char symbol[4], int* mass,
+                int* charge) {
+  const size_t n = std::min(length, (size_t)AtomColumns);
   float* const place[3] = {x, y, z};
   size_t at = 0;
   for (float* v : place) {
@@ -93,19 +94,20 @@ bool AtomFields(const char* line, float* x, float* y, float* z, char symbol[4], 
          ColumnInteger(line, n, at + 4, 2, mass) >= 0 && ColumnInteger(line, n, at + 6, 3, charge) >= 0;
 }
 
-// A bond line's first atom, second atom, type and stereo in their three columns each; the stereo
-// may be missing at the line's end. A line whose fields an inserted or lost character moved out of
-// their columns is none.
-bool BondFields(const char* line, int values[4]) {
+// A bond line's (of length characters) first atom, second atom, type and stereo in their three
+// columns each; the stereo may be missing at the line's end. A line whose fields an inserted or
+// lost character moved out of their columns is none.
+bool BondFields(const char* line, size_t length, int values[4]) {
   values[3] = 0;
-  return LineLength(line, 12) > 9 ? ColumnFields(line, 4, values) : ColumnFields(line, 3, values);
+  const size_t n = std::min(length, (size_t)12);
+  return ColumnFields(line, n, n > 9 ? 4 : 3, values);
 }
 
 // Whether a line has a bond line's shape (two atoms and a type in their columns): after the bonds'
 // count such a line is a bond the count left out.
 bool BondShaped(const char* line) {
   int values[3] = {0, 0, 0};
-  return ColumnFields(line, 3, values) && values[0] > 0 && values[1] > 0;
+  return ColumnFields(line, LineLength(line, 9), 3, values) && values[0] > 0 && values[1] > 0;
 }
 
 // (The first character, as the runtime's comparison folds its case, turns most lines away
@@ -316,6 +318,16 @@ struct RecordLines {
     Next = k + 1;
     return Line;
   }
+  // Line k where it stands in the source when it is there as the line reader gave it (its end
+  // not included: its characters are the first length), else as At gives it.
+  const char* Span(int k, size_t* length) {
+    const LinePlace& p = Places[(size_t)k];
+    *length = p.Length;
+    if (const char* in_place = p.Plain ? ImportSourceSpan(p.Start, p.Start + p.Length) : nullptr) return in_place;
+    const char* line = At(k);
+    *length = LineLength(line, p.Length);   // (a line read again that the source no longer gives is empty)
+    return line;
+  }
   // Whether line k holds a tab: in a line of columns, no blank.
   bool Tabbed(int k) const {
     const LinePlace& p = Places[(size_t)k];
@@ -324,16 +336,15 @@ struct RecordLines {
 };
 RecordLines Lines;
 
-// Whether the source holds the line [from, to) just as the line reader gave it (length
-// characters, then its line end): none of its characters was turned into another.
-bool LinePlain(const char* line, size_t length, size_t from, size_t to) {
+// Whether the source holds the line [from, to) that the line reader gave last just as it gave it
+// (length characters, then its line end): none of its characters was turned into another, and
+// its end is a line feed, a carriage return and line feed or the source's end.
+bool LinePlain(size_t length, size_t from, size_t to) {
   const size_t raw = to - from;
-  if (raw < length || raw > length + 2) return false;
-  const char* at = ImportSourceSpan(from, to);
-  if (!at) return false;
-  if (raw == length + 2 ? !(at[length] == '\r' && at[length + 1] == '\n') : raw == length + 1 && at[length] != '\n')
-    return false;
-  return TextSame(at, line, length);
+  if (!ImportTokenAsRead() || raw < length || raw > length + 2) return false;
+  if (raw == length) return true;
+  const char* end = ImportSourceSpan(from + length, to);
+  return end && (raw == length + 2 ? end[0] == '\r' && end[1] == '\n' : end[0] == '\n');
 }
 
 // Reads the next record's lines: false when the source held no line more.
@@ -361,7 +372,7 @@ bool RecordSplit(RecordLines& r) {
       continue;
     }
     const size_t to = ImportSourcePosition(), length = ImportTokenLength();
-    r.Places.push_back({from, to, (uint16_t)length, LinePlain(line, length, from, to)});
+    r.Places.push_back({from, to, (uint16_t)length, LinePlain(length, from, to)});
     ++r.Count;
     data = r.Count > 4 && Prefix(line, "M  END");
   }
@@ -400,7 +411,12 @@ int RecordRead(RecordLines& r, int atoms, int bonds, int announced, int properti
     float x = 0, y = 0, z = 0;
     char symbol[4] = "";
     int mass = 0, charge = 0;
-    if (!AtomFields(r.At(k), &x, &y, &z, symbol, &mass, &charge) || r.Tabbed(k)) return ExchangeFormatError;
+    size_t length = 0;
+    const char* line = r.Span(k, &length);
+    if (!AtomFields(line, length, &x, &y, &z, symbol, &mass, &charge) || r.Tabbed(k)) return ExchangeFormatError;
+    // The charge code is one of 0 (none, or a charge the "M  CHG" lines carry), 1 to 3 for +3 to
+    // +1, 4 for a doublet radical and 5 to 7 for -1 to -3; any other is no charge.
+    if (charge < 0 || charge > ChargeCodeLast) return ExchangeFormatError;
     if (!PImportAtomsAlloc(base + i)) return ExchangeNoMemory;
     ImportAtom& a = s.AtomTable[base + i];
     a = ImportAtom{};
@@ -424,7 +440,9 @@ int RecordRead(RecordLines& r, int atoms, int bonds, int announced, int properti
   for (int j = 1; j <= bonds; ++j, ++k) {
     if (ExchangeStepAborted()) return ExchangeAborted;
     int fields[4] = {0, 0, 0, 0};
-    if (!BondFields(r.At(k), fields) || r.Tabbed(k)) return ExchangeFormatError;
+    size_t length = 0;
+    const char* line = r.Span(k, &length);
+    if (!BondFields(line, length, fields) || r.Tabbed(k)) return ExchangeFormatError;
     const int a1 = fields[0], a2 = fields[1], type = fields[2], stereo = fields[3];
     if (a1 < 1 || a2 < 1) return ExchangeFormatError;
     if (const int e = ImportBondStore(s.BondCount + 1, base + a1, base + a2, base + atoms, BondCode(type, stereo)))

@@ -125,16 +125,6 @@ std::string Molecule(int row, const std::vector<Atom>& atoms, const Bonds& bonds
   return HinMolecule(atoms, bonds);
 }
 
-// text with its first from replaced by to.
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const size_t at = text.find(from);
-  if (at == std::string::npos) {
-    ADD_FAILURE() << "no " << from;
-    return text;
-  }
-  return text.replace(at, from.size(), to);
-}
-
 const char Nul[] = {'\0'};
 const std::string NulByte(Nul, 1);
 
@@ -586,6 +576,8 @@ TEST_F(MoleculeDamageTest, EachDamageIsLeftOutFirstInTheMiddleAndLastBesideGoodO
       {"a mass number past what an atom holds", RowMolfile, Replaced(sd_cco, "M  END", "M  ISO  1   3 32768\r\nM  END")},
       {"a mass number without its atom", RowMolfile, Replaced(sd_cco, "M  END", "M  ISO  1   11000\r\nM  END")},
       {"a radical that is none", RowMolfile, Replaced(sd_cco, "M  END", "M  RAD  1   3   9\r\nM  END")},
+      {"a NUL after a charge entry", RowMolfile,
+       Replaced(sd_cco, "M  END", "M  CHG  2   1   1" + NulByte + "  3   1\r\nM  END")},
       {"a damaged property count", RowMolfile, Replaced(sd_cco, "M  END", "M  CHG  x   3   1\r\nM  END")},
       {"\"$$$$\" among the atoms", RowMolfile, Replaced(sd_cco, "    3.0000", "$$$$\r\n    3.0000")},
       {"\"$$$$\" among the bonds", RowMolfile, Replaced(sd_cco, "  2  3  1  0", "$$$$\r\n  2  3  1  0")},

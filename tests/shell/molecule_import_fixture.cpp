@@ -1,4 +1,5 @@
 #include "tests/shell/molecule_import_fixture.h"
+#include <gtest/gtest.h>
 #include <cstring>
 #include "core/command_ids.h"
 #include "files/document_state.h"
@@ -11,6 +12,15 @@ int CancelFileDialog(int, const char*);
 
 const char* const FormatErrorText = "Formatfehler bei externer Datei (evtl. falscher Dateityp?)";
 const char* const AccessErrorText = "Fehler bei Zugriff auf externe Datei/Clipboard!";
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no " << from;
+    return text;
+  }
+  return text.replace(at, from.size(), to);
+}
 
 namespace {
 

@@ -59,5 +59,8 @@ class MoleculeImportTest : public FrameTest {
   static std::vector<std::string> Said();
 };
 
+// text with its first from replaced by to (a failure when text holds no from).
+std::string Replaced(std::string text, const std::string& from, const std::string& to);
+
 extern const char* const FormatErrorText;   // "Formatfehler bei externer Datei (evtl. falscher Dateityp?)"
 extern const char* const AccessErrorText;   // "Fehler bei Zugriff auf externe Datei/Clipboard!"

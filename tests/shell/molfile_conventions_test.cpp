@@ -76,16 +76,6 @@ std::string Record(const std::vector<Atom>& atoms, const std::string& after_bond
          after_bonds + end + close;
 }
 
-// text with its first from replaced by to.
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const size_t at = text.find(from);
-  if (at == std::string::npos) {
-    ADD_FAILURE() << "no " << from;
-    return text;
-  }
-  return text.replace(at, from.size(), to);
-}
-
 // The atoms of a drawing, for a failure's message.
 std::string Shown(const Drawn& d) {
   std::string text;
@@ -249,6 +239,10 @@ TEST_F(MolfileConventionsTest, DamageInARecordIsToldAndTheOthersComeIn) {
   } rows[] = {
       {"a mass difference that makes a mass number of 0", Replaced(cco, " O   0  0", " H  -1  0")},
       {"a mass difference that makes a mass number below 0", Replaced(cco, " O   0  0", " H  -3  0")},
+      {"charge code 8", Replaced(cco, " O   0  0", " O   0  8")},
+      {"charge code 99", Replaced(cco, " O   0  0", " O   0 99")},
+      {"charge code 999", Replaced(cco, " O   0  0", " O   0999")},
+      {"a negative charge code", Replaced(cco, " O   0  0", " O   0 -1")},
       {"a tab for a digit of x", Replaced(cco, "   23.0000", "   \t3.0000")},
       {"a tab for the sign of x", Replaced(cco, "   23.0000", "  \t23.0000")},
       {"a tab in the column after z", Replaced(cco, "    0.0000 O  ", "    0.0000\tO  ")},

@@ -86,8 +86,9 @@ echo "not reached"
 SCRIPT
 : >"$co/build/Qorvanta.exe"   # (what the journey's work folder takes)
 # The step is the script's own line: the wait it was in, not the step's last command (a sleep).
+probe_line=$(grep -n 'if "wait_$what" "$@"' "$here/shell/xvfb/xvfb_steps.sh" | cut -d: -f1)
 for cut in "cut_test|shown=\$(wait_for -n 3000 file \"$never\")|inner (cut_test.sh) < xvfb_main (xvfb_env.sh:|$co/build/artefacts/failure-cut_test.png|file $never" \
-           "cut_probe|wait_for -n 3000 not_probed window Nothing|wait_not_probed (xvfb_steps.sh) < wait_for (xvfb_steps.sh:53) < inner (cut_probe.sh:7)|$co/build/artefacts/failure-cut_probe.png|not_probed window Nothing" \
+           "cut_probe|wait_for -n 3000 not_probed window Nothing|wait_not_probed (xvfb_steps.sh) < wait_for (xvfb_steps.sh:$probe_line) < inner (cut_probe.sh:7)|$co/build/artefacts/failure-cut_probe.png|not_probed window Nothing" \
            "cut_journey|wait_for -n 3000 file \"$never\"|) < main (cut_journey.sh:5)|$co/build/artefacts/journeys/failure-cut_journey.png|file $never"; do
   IFS='|' read -r script step where shot waiting <<<"$cut"
   rm -f "$shot"

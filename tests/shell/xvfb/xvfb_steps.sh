@@ -46,10 +46,13 @@ wait_for() {
   local what=$1 i
   shift
   local wait_seen="" wait_same=0   # (a wait within a check keeps its own)
-  local until=$(($(date +%s%N) / 100000000 + tenths))
+  # (The clock in tenths of a second from the shell's own microseconds, whatever the locale's
+  # decimal sign: a date process could be ended by the stop of a run cut off mid-wait, and its
+  # empty answer would be an error of its own beside the step's one line.)
+  local until=$((${EPOCHREALTIME//[!0-9]/} / 100000 + tenths))
   local outer=${wait_now:-} wait_now="$what $*"
   wait_under_way "$wait_now"
-  for ((i = 0; i < tenths || $(date +%s%N) / 100000000 < until; i++)); do
+  for ((i = 0; i < tenths || ${EPOCHREALTIME//[!0-9]/} / 100000 < until; i++)); do
     if "wait_$what" "$@"; then
       [ -z "${QV_WAIT_TRACE:-}" ] || echo "wait_for $what: $i of $tenths ($(wait_callers))" >&2
       wait_under_way "$outer"

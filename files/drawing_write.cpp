@@ -16,6 +16,7 @@
 #include "model/record_finite.h"
 #include "files/settings_format.h"
 #include "files/snapshots.h"
+#include "render/atoms_aromatic.h"
 #include "render/font_table.h"
 #include "core/app_state.h"
 #include "core/cursors.h"
@@ -334,6 +335,22 @@ bool DrawingReadable(bool only_selected) {
   return true;
 }
 
+// An aromatic circle follows its ring atoms whenever it is drawn. A step that moves the atoms
+// moves the circle with them, to within the rounding of the move; the next drawing of it fits it
+// to the atoms again. What is written is the circle as a drawing of it shows, whether or not it
+// was drawn since: a file, a copy or an undo point of the same drawing holds the same bytes, and
+// Rückgängig brings back what was written before.
+void CirclesFitted() {
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) {
+    const ObjectRecord& r = Rec(i);
+    if (r.Type != ObjAromaticCircle || r.DeletionGeneration) continue;
+    bool atoms = r.Aromatic.RingAtoms[0] != 0;
+    for (int k = 0; k < 7 && r.Aromatic.RingAtoms[k]; ++k)
+      atoms = atoms && r.Aromatic.RingAtoms[k] <= ObjectBuffer.Count && Rec(r.Aromatic.RingAtoms[k]).Type == ObjAtom;
+    if (atoms) UpdateAromaticCircle(i);
+  }
+}
+
 bool StreamPut(Output& out, int target, bool only_selected, bool to_file) {
   static const uint8_t magic[5] = {'#', '!', '6', 'x', 0};
   uint32_t written = 0;
@@ -359,6 +376,7 @@ int FDrawingWrite(int target, uint16_t only_selected, uint16_t write, uint32_t* 
       target != StreamKept)
     return 0;
   const bool to_file = IsFileTarget(target) && write;
+  CirclesFitted();
   char path[2 * MAX_PATH] = "", temporary[MAX_PATH] = "";
   HFILE file = HFILE_ERROR;
   if (to_file && !DrawingReadable(only_selected != 0)) {

@@ -2,11 +2,11 @@
 # Runs the shell suite's seeded run of random actions in the real program's frame
 # (tests/shell/random_run_test.cpp) with a seed and a length of your choice:
 #   scripts/random-run.sh SEED LENGTH
-# The run takes every action, those the suite's short run holds back too (QV_RANDOM_ALL=0 leaves
-# them out); QV_RANDOM_CHECK_EVERY sets how many actions go between two checks (6). It builds and
-# runs like scripts/test.sh. A failure names the seed, the action and the check that failed, and
-# keeps the files that show it (the drawing and the settings as the check wrote them, and the
-# actions done) in build/artefacts/random_run/seed-SEED/.
+# The run takes the actions of the suite's short run; QV_RANDOM_CHECK_EVERY sets how many
+# actions go between two checks (6). It builds and runs like scripts/test.sh. A failure names
+# the seed, the action and the check that failed, and keeps the files that show it (the drawing
+# and the settings as the check wrote them, and the actions done) in
+# build/artefacts/random_run/seed-SEED/.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/.." && pwd)
@@ -21,7 +21,7 @@ if [ "$1" -gt 2147483647 ]; then
 fi
 kept="$top/build/artefacts/random_run/seed-$1"
 rm -rf "$kept"
-export QV_RANDOM_SEED=$1 QV_RANDOM_LENGTH=$2 QV_RANDOM_ALL=${QV_RANDOM_ALL:-1}
+export QV_RANDOM_SEED=$1 QV_RANDOM_LENGTH=$2
 export GTEST_FILTER='RandomRun.*'
 # (In the background, so that a stop reaches the test run, which ends what it started.)
 bash "$here/test.sh" -R '^shell$' &

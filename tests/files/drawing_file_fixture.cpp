@@ -3,6 +3,7 @@
 #include "files/document_state.h"
 #include "files/drawing_file.h"
 #include "files/drawing_stream.h"
+#include "render/atoms_aromatic.h"
 #include "render/font_table.h"
 #include "core/memory.h"
 #include "model/object_buffer.h"
@@ -286,6 +287,8 @@ void DrawingFileTest::EveryTypeBuild() {
   r.Aromatic.RingAtoms[1] = 12;
   r.Aromatic.RingAtoms[2] = 13;
   Add(r);
+  // As the program holds it: fitted to its ring atoms, as every drawing and every write of it is.
+  UpdateAromaticCircle(ObjectBuffer.Count);
 }
 
 void DrawingFileTest::SetsPatternFill() {

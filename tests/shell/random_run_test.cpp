@@ -7,8 +7,7 @@
 // box, the drawing and the settings as they were. At the end Rückgängig restores the last state.
 //
 // The suite runs a short run of a fixed seed; scripts/random-run.sh SEED LENGTH runs any other
-// (QV_RANDOM_SEED, QV_RANDOM_LENGTH, and QV_RANDOM_ALL=1 for the actions the short run holds
-// back). A failure names the seed, the action and the files that show it, which are kept in
+// (QV_RANDOM_SEED, QV_RANDOM_LENGTH). A failure names the seed, the action and the files that show it, which are kept in
 // build/artefacts/random_run/seed-SEED/: the drawing and the settings as the check wrote them and
 // the list of the actions done.
 #include <gtest/gtest.h>
@@ -267,7 +266,6 @@ class RandomRun : public FrameSessionTest {
   struct Action {
     const char* Name;
     std::function<void(RandomRun&)> Do;
-    bool HeldBack;   // left out of the short run (QV_RANDOM_ALL=1 takes it in)
   };
   std::vector<std::string> done_;        // the actions so far, for the log
   std::vector<std::string> drawings_;    // the drawings the run saved, for Einfügen
@@ -513,15 +511,16 @@ std::vector<RandomRun::Action> RandomRun::Actions() {
                  r.Note(" " + std::to_string(id));
                  UiFake.Answers = {r.Coin() ? IDYES : IDNO};
                  r.Command(id);
-               }, false});
+               }});
   a.push_back({"key", [](RandomRun& r) {
                  const Press& p = Keys[r.Pick(sizeof Keys / sizeof *Keys)];
                  r.Note(std::string(" ") + p.Name);
                  UiFake.Answers = {r.Coin() ? IDYES : IDNO};
                  r.Key(p.Key, p.Ctrl, p.Shift, p.Alt);
-               }, false});
-  a.push_back({"BkSp", [](RandomRun& r) { r.Key(VK_BACK); }, false});
-  // The tool palettes' buttons (the ring buttons with the left one: see the held-back row below).
+               }});
+  a.push_back({"BkSp", [](RandomRun& r) { r.Key(VK_BACK); }});
+  // The tool palettes' buttons (the ring buttons with the left one: the right one has its own row
+  // below, as the runs of earlier seeds chose it).
   a.push_back({"palette button", [](RandomRun& r) {
                  struct Group {
                    HWND* Buttons;
@@ -537,12 +536,12 @@ std::vector<RandomRun::Action> RandomRun::Actions() {
                  const bool right = groups[g].Buttons != OwnButtonHandles.Ring && r.Coin();
                  r.Note(" " + std::to_string(g) + "/" + std::to_string(i) + (right ? " right" : " left"));
                  r.ButtonClick(groups[g].Buttons[i], right);
-               }, false});
+               }});
   a.push_back({"ring button with the right mouse button", [](RandomRun& r) {
                  const int i = r.Pick(RingButtonCount);
                  r.Note(" " + std::to_string(i));
                  r.ButtonClick(OwnButtonHandles.Ring[i], true);
-               }, true});
+               }});
   a.push_back({"shortcut button", [](RandomRun& r) {
                  // (Öffnen and Neu answer the save question; the print button prints to the file.)
                  const int i = r.Pick(ShortcutButtonCount);
@@ -550,13 +549,13 @@ std::vector<RandomRun::Action> RandomRun::Actions() {
                  r.Note(" " + std::to_string(i) + (right ? " right" : " left"));
                  UiFake.Answers = {IDNO};
                  r.ButtonClick(OwnButtonHandles.Shortcut[i], right);
-               }, false});
+               }});
   a.push_back({"compass button", [](RandomRun& r) {
                  const int i = r.Pick(CompassButtonCount);
                  const bool right = r.Coin();
                  r.Note(" " + std::to_string(i) + (right ? " right" : " left"));
                  r.ButtonClick(OwnButtonHandles.Compass[i], right);
-               }, false});
+               }});
   a.push_back({"canvas click or drag", [](RandomRun& r) {
                  RECT client;
                  GetClientRect(ShellWindows.Canvas, &client);
@@ -573,7 +572,7 @@ std::vector<RandomRun::Action> RandomRun::Actions() {
                  UiFake.Answers = {r.Coin() ? IDYES : IDNO};
                  r.CanvasPress(x, y, dx, dy, right, ctrl, shift);
                  AppActive = 0;
-               }, false});
+               }});
   a.push_back({"typed panel", [](RandomRun& r) {
                  static const char* const Modes[] = {"F2", "F3", "F4"};
                  const int m = r.Pick(3);
@@ -585,19 +584,19 @@ std::vector<RandomRun::Action> RandomRun::Actions() {
                  SetWindowTextA(NumInputFields[0], x.c_str());
                  if (NumInputFields[1]) SetWindowTextA(NumInputFields[1], y.c_str());
                  SendMessageA(ShellWindows.NumPanel, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-               }, false});
+               }});
   a.push_back({"Parameter übernehmen", [](RandomRun& r) {
                  for (auto& e : CommandSelection.Entry) e = r.Pick(4) ? 1 : 0;
                  r.Command(CmdParametersTake);
-               }, false});
+               }});
   a.push_back({"Parameter anwenden", [](RandomRun& r) {
                  for (auto& e : CommandSelection.Entry) e = r.Pick(4) ? 1 : 0;
                  r.Key(VK_F8);
-               }, true});
+               }});
   a.push_back({"3D-Effekte", [](RandomRun& r) {
                  r.Key(VK_F11, true, true);
                  r.Command(CmdEffects3D);
-               }, false});
+               }});
   a.push_back({"Druckvorschau", [](RandomRun& r) {
                  PrintParameters.XPosition = (int16_t)r.Pick(4);
                  PrintParameters.YPosition = (int16_t)r.Pick(4);
@@ -606,7 +605,7 @@ std::vector<RandomRun::Action> RandomRun::Actions() {
                  if (r.Coin()) r.Command(CmdViewAll);
                  r.Command(CmdPrintPreview);
                  r.Painted();
-               }, false});
+               }});
   a.push_back({"Einfügen of a drawing saved before", [](RandomRun& r) {
                  const std::string file = r.drawings_.empty() ? Samples + "Benzol.qvz" : r.drawings_[r.Pick((int)r.drawings_.size())];
                  r.Note(" " + file);
@@ -619,7 +618,7 @@ std::vector<RandomRun::Action> RandomRun::Actions() {
                  SetClipboardData(AppState.ClipFormat, block);
                  CloseClipboard();
                  r.Key('V', true);
-               }, false});
+               }});
   a.push_back({"Öffnen of a sample", [](RandomRun& r) {
                  // (A copy: Speichern writes the drawing back where it came from.)
                  static const char* const Names[] = {"Benzol.qvz", "Chinolin.qvz"};
@@ -627,7 +626,7 @@ std::vector<RandomRun::Action> RandomRun::Actions() {
                  Answers = {r.folder_.Write(name, TempFolder::Read(Samples + name))};
                  UiFake.Answers = {IDNO};
                  r.Command(CmdOpen);
-               }, false});
+               }});
   return a;
 }
 
@@ -635,12 +634,9 @@ TEST_F(RandomRun, TheProgramTakesBackWhatItsOwnCommandsMake) {
   const int seed = Variable("QV_RANDOM_SEED", 20261220);
   const int length = Variable("QV_RANDOM_LENGTH", 120);
   const int every = Variable("QV_RANDOM_CHECK_EVERY", 6);
-  const bool all = Variable("QV_RANDOM_ALL", 0) != 0;
   random_.seed((uint32_t)seed);
   LogOpen(seed);
-  std::vector<Action> actions;
-  for (Action& a : Actions())
-    if (all || !a.HeldBack) actions.push_back(a);
+  const std::vector<Action> actions = Actions();
   // Every dialog is filled at random and closed with OK; the platform's font dialog cannot open.
   DialogScriptsInstall({{"*", [this](HWND d) { DialogFilled(d); }}});
   Painted();

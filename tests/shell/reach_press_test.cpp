@@ -26,21 +26,12 @@ namespace {
 
 const std::string ReachTold = "Wert liegt au\xdf" "erhalb zul\xe4ssiger Grenzen: \n (-1000000 <-> 1000000) mm";
 
-// The path the next file dialog answers, or none.
-std::string NextPath;
-int NoFile(int, const char*) {
-  if (NextPath.empty() || !FileSelectionSet(NextPath.c_str(), nullptr)) return 0;
-  NextPath.clear();
-  FileSelection.InsertIntoDrawing = 0;
-  return 1;
-}
-
 class ReachPressTest : public FrameSessionTest {
  protected:
   void SetUp() override {
     FrameSessionTest::SetUp();
     if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
-    SessionStart(NoFile);
+    SessionStart(AnswerNextPath);
   }
   const ValueKept<uint16_t> active_kept_{AppActive};
 
@@ -201,13 +192,13 @@ TEST_F(ReachPressTest, ADrawingDamagedAndBeyondTheReachIsToldOnce) {
   ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
   FDirtySet(0);
   const std::string before((const char*)&Rec(1), sizeof(ObjectRecord));
-  NextPath = folder_.Write("weit.qvz", Drawing6({{ObjBond, bond}}, {{ObjArrow, Arrow(3e6f, 3, 0.5f)}}));
+  NextDialogPath = folder_.Write("weit.qvz", Drawing6({{ObjBond, bond}}, {{ObjArrow, Arrow(3e6f, 3, 0.5f)}}));
   Boxes();
   Command(CmdOpen);
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Fehler bei Grafikobjekt, QVZ-Datei ist fehlerhaft"});
   ASSERT_EQ(ObjectBuffer.Count, 1);
   EXPECT_EQ(std::string((const char*)&Rec(1), sizeof(ObjectRecord)), before);
-  NextPath.clear();
+  NextDialogPath.clear();
 }
 
 // Öffnen of a drawing that holds one object whose sizes or points lie beyond the reach: an arrow's
@@ -240,7 +231,7 @@ TEST_F(ReachPressTest, ADrawingWhoseArrowHeadsOrCurvesPassTheReachIsRefused) {
     ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
     FDirtySet(0);
     const std::string before((const char*)&Rec(1), ObjectBuffer.Count * sizeof(ObjectRecord));
-    NextPath = folder_.Write("weit.qvz", Drawing6({{row.Type, row.Payload}}));
+    NextDialogPath = folder_.Write("weit.qvz", Drawing6({{row.Type, row.Payload}}));
     Boxes();
     Command(CmdOpen);
     const std::vector<std::string> boxes = Boxes();
@@ -254,7 +245,7 @@ TEST_F(ReachPressTest, ADrawingWhoseArrowHeadsOrCurvesPassTheReachIsRefused) {
       EXPECT_EQ(Rec(1).Type, row.Type);
     }
   }
-  NextPath.clear();
+  NextDialogPath.clear();
 }
 
 // Einfügen of a frame 100 m across (more than the smallest zoom shows) from the clipboard in the

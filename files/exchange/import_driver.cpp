@@ -102,6 +102,8 @@ void ImportSourceFileSet(HFILE file) {
 
 HFILE ImportSourceFile() { return Source.File; }
 
+UINT(WINAPI* ImportFileRead)(HFILE file, LPVOID buffer, UINT size) = _lread;
+
 bool ImportSourceFailed() { return Source.Failed; }
 
 size_t ImportSourcePosition() { return Source.Position; }
@@ -196,7 +198,7 @@ int ImportCharGet(char* c) {
         return -1;
       }
     }
-    UINT n = _lread(s.File, s.Block, SourceBlock);
+    UINT n = ImportFileRead(s.File, s.Block, SourceBlock);
     if (n == (UINT)HFILE_ERROR) {
       s.Failed = true;
       n = 0;

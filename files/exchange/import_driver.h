@@ -79,6 +79,9 @@ const char* ImportSourceSpan(size_t from, size_t to);
 bool ImportSourceHolds(size_t from, size_t to, char c);
 // A file source is read in blocks of this size (a molecule file is one block).
 enum { ImportSourceBlock = 65536 };
+// The read of the file source's next block: the platform's _lread (a test stands in for it to
+// make a read fail partway through a file, which no file of a working disk does).
+extern UINT(WINAPI* ImportFileRead)(HFILE file, LPVOID buffer, UINT size);
 // Makes an open file the source (reading from its start).
 void ImportSourceFileSet(HFILE file);
 void ImportSourceClose();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 #include "core/command_ids.h"
+#include "files/exchange/import_driver.h"
 #include "model/object_buffer.h"
 #include "model/object_record.h"
 #include "model/parameter_sets.h"
@@ -850,4 +851,27 @@ TEST_F(MoleculeDamageTest, WhatOtherWritersPutAroundAndWithinMoleculesIsPassedOv
   const std::string titled = "TEXT 0 0 \"Titel\";\r\n" + compound;
   ImportedAsGood("titel.tst", mark + titled, titled, RowTest, {});
   EXPECT_EQ(1, Live(ObjText));
+}
+
+// A file whose read fails partway (its second block) brings nothing of what its first block held:
+// the import says that the file could not be read, and the drawing stays as it was.
+int FileReads = 0;
+UINT WINAPI SecondReadFails(HFILE file, LPVOID buffer, UINT size) {
+  return ++FileReads >= 2 ? (UINT)HFILE_ERROR : _lread(file, buffer, size);
+}
+
+TEST_F(MoleculeDamageTest, AFileWhoseReadFailsPartwayBringsNothing) {
+  std::string text;
+  while (text.size() < 2 * ImportSourceBlock) text += SdRecord(ChainAtoms(2), ChainBonds(2));
+  New();
+  Said();
+  const std::string path = folder_.File("abgebrochen.sdf");
+  folder_.Write("abgebrochen.sdf", text);
+  FileReads = 0;
+  ImportFileRead = SecondReadFails;
+  Command(CmdImport, path, RowMolfile);
+  ImportFileRead = _lread;
+  EXPECT_GE(FileReads, 2);
+  EXPECT_TRUE(Drawing().Atoms.empty());
+  EXPECT_EQ(std::vector<std::string>{AccessErrorText}, Said());
 }

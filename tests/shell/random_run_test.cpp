@@ -58,12 +58,7 @@ int AnswerDialog(int, const char* kind) {
   if (Answers.empty()) return 0;
   const std::string path = Answers.front();
   Answers.pop_front();
-  if (!FileSelectionSet(path.c_str(), nullptr)) return 0;
-  FileSelection.InsertIntoDrawing = 0;
-  FileSelection.ImportFormat = FileSelection.ExportFormat = 0;
-  FileSelection.ClipboardImport = 0;
-  FileSelection.ReadParameterSets = 1;
-  return 1;
+  return FileDialogChoose(path, true);
 }
 
 int Variable(const char* name, int fallback) {

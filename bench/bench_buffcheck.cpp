@@ -16,7 +16,7 @@ void DrawingMake(int records) {
   BuffersLock();
   ObjBufEnsure((uint16_t)(records + 3), 0);
   for (int i = 1; i <= records; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     r = ObjectRecord{};
     r.Type = (uint8_t)(1 + i % 15);
     r.Color = (uint8_t)(i % 175);

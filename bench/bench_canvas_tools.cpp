@@ -101,17 +101,17 @@ void DrawingBuild(int records) {
     const float x = 70.0f + (k % 200) * 9.0f, y = 5.0f + (k / 200) * 6.0f;
     if (k % 2) {
       const int i = MolRecordAdd(ObjLine);
-      Rec(i).Line.OriginX = x;
-      Rec(i).Line.OriginY = y;
-      Rec(i).Line.Length = 4.0f;
+      RecWrite(i).Line.OriginX = x;
+      RecWrite(i).Line.OriginY = y;
+      RecWrite(i).Line.Length = 4.0f;
       MolRecordAdd(ObjAnchor);
-      Rec(ObjectBuffer.Count).Anchor.OriginX = x;
-      Rec(ObjectBuffer.Count).Anchor.OriginY = y + 2;
+      RecWrite(ObjectBuffer.Count).Anchor.OriginX = x;
+      RecWrite(ObjectBuffer.Count).Anchor.OriginY = y + 2;
     } else {
       MolBond(MolAtom(x, y), MolAtom(x + 4, y + 2));
     }
   }
-  for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags = NewObjectFlags;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) = NewObjectFlags;
   ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
 }
 
@@ -214,7 +214,7 @@ QV_BENCH(CanvasPointMoveDrag) {
       if (previous) MolBond(previous, atom);
       previous = atom;
     }
-    for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags = NewObjectFlags;
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) = NewObjectFlags;
     const int records = ObjectBuffer.Count;
     {
       CanvasBench canvas;
@@ -275,7 +275,7 @@ QV_BENCH(CanvasFirstJoin) {
     const int target0 = MolAtom(5, 5), target = MolAtom(6, 5);
     MolBond(target0, target);
     const int source = ChainBuild(sizes[s], 20, 20);
-    for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags = NewObjectFlags;
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) = NewObjectFlags;
     ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
     const int records = ObjectBuffer.Count;
     {
@@ -283,7 +283,7 @@ QV_BENCH(CanvasFirstJoin) {
       std::vector<ObjectRecord> kept(&Rec(1), &Rec(1) + ObjectBuffer.Count);
       std::vector<double> times;
       for (int run = 0; run < 3; ++run) {
-        std::copy(kept.begin(), kept.end(), &Rec(1));
+        std::copy(kept.begin(), kept.end(), &RecWrite(1));
         ObjectBuffer.Count = (uint16_t)kept.size();
         ToolState.AutoChemFlags = 2;
         ToolState.CompassType = 2;

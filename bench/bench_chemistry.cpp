@@ -99,7 +99,7 @@ QV_BENCH(InsideBonds) {
     // Turn the drawing upside down so that every settled bond has to be reversed once.
     per[s][1] = PerAtom(atoms, 5, [&] {
       for (int i = 1; i <= ObjectBuffer.Count; ++i)
-        if (Rec(i).Type == ObjAtom) Rec(i).Atom.OriginY = -Rec(i).Atom.OriginY;
+        if (Rec(i).Type == ObjAtom) RecWrite(i).Atom.OriginY = -RecWrite(i).Atom.OriginY;
       reversed = InsideBondsUpdate(0);
     });
     BenchCheck(reversed > 0, "InsideBondsUpdate: no bond was reversed");

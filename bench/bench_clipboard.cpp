@@ -17,7 +17,7 @@ namespace {
 
 void LinesBuild(int records) {
   for (int i = 1; i <= records; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     r = ObjectRecord{};
     r.Matrix[0] = r.Matrix[3] = 1;
     r.Type = ObjLine;

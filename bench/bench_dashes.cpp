@@ -22,7 +22,7 @@ QV_BENCH(DashedLine) {
   BuffersCreate();
   BuffersLock();
   ObjBufEnsure(3, 0);
-  ObjectRecord& r = Rec(1);
+  ObjectRecord& r = RecWrite(1);
   r = ObjectRecord{};
   r.Type = ObjLine;
   r.Matrix[0] = r.Matrix[3] = 1;

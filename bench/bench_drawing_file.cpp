@@ -21,7 +21,7 @@ void DrawingBuild(int records) {
   const int atoms = (int)((long long)records * 50000 / 65000 / 4);
   int last_atom = 0;
   for (int i = 1; i <= records; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     r = ObjectRecord{};
     r.Matrix[0] = r.Matrix[3] = 1;
     const int kind = i % 5;

@@ -49,7 +49,7 @@ QV_BENCH(HeldCommandUnchanged) {
   double per[2][sizeof rows / sizeof rows[0]];
   for (int s = 0; s < 2; ++s) {
     BenchUnitsBuild(sizes[s], 1);
-    for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags &= (uint16_t)~FlagSelected;
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) &= (uint16_t)~FlagSelected;
     SnapshotSave(StreamUndo);
     for (size_t k = 0; k < sizeof rows / sizeof rows[0]; ++k) {
       const uint16_t id = rows[k].Id;

@@ -89,7 +89,7 @@ QV_BENCH(KeepWork) {
     SnapshotSave(StreamUndo);
     saved_count = ObjectBuffer.Count;
     saved_x = Rec(1).Line.OriginX;
-    Rec(1).Line.OriginX += 1;
+    RecWrite(1).Line.OriginX += 1;
   };
   auto opened = [&](uint64_t) { return saved && ObjectBuffer.Count == saved_count; };
   auto undone = [&](uint64_t) { return ObjectBuffer.Count == saved_count && Rec(1).Line.OriginX == saved_x; };

@@ -30,7 +30,7 @@ void TextPlace(const char* label, float size_mm) {
   ObjectBuffer.Count = 0;
   TextBuffer.Used = 0;
   const int i = MolRecordAdd(ObjText);
-  ObjectRecord& r = Rec(i);
+  ObjectRecord& r = RecWrite(i);
   r.Matrix[0] = r.Matrix[3] = size_mm;
   r.Matrix[1] = r.Matrix[2] = 0;
   r.Text.OriginX = r.Text.OriginY = 100;

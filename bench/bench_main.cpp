@@ -314,22 +314,22 @@ void BenchUnitsBuild(int records, int select_every) {
     const uint16_t flags = unit % select_every == 0 ? FlagSelected : 0;
     const int base = ObjectBuffer.Count;
     for (int k = 1; k <= 4; ++k) {
-      ObjectRecord& r = Rec(base + k);
+      ObjectRecord& r = RecWrite(base + k);
       r = ObjectRecord{};
       r.ObjectFlags = flags;
       r.Matrix[0] = r.Matrix[3] = 3.5f;
       r.Line.OriginX = (float)(unit % 100);
       r.Line.OriginY = (float)(unit / 100);
     }
-    Rec(base + 1).Type = Rec(base + 2).Type = ObjAtom;
-    Rec(base + 1).Atom.LabelOffset = TextBuffer.Used;
+    RecWrite(base + 1).Type = RecWrite(base + 2).Type = ObjAtom;
+    RecWrite(base + 1).Atom.LabelOffset = TextBuffer.Used;
     TextBufAppend("N", 0);
-    Rec(base + 2).Atom.LabelOffset = TextBuffer.Used;
+    RecWrite(base + 2).Atom.LabelOffset = TextBuffer.Used;
     TextBufAppend("", 0);
-    Rec(base + 3).Type = ObjBond;
-    Rec(base + 3).Bond.Atom1 = (uint16_t)(base + 1);
-    Rec(base + 3).Bond.Atom2 = (uint16_t)(base + 2);
-    Rec(base + 4).Type = ObjLine;
+    RecWrite(base + 3).Type = ObjBond;
+    RecWrite(base + 3).Bond.Atom1 = (uint16_t)(base + 1);
+    RecWrite(base + 3).Bond.Atom2 = (uint16_t)(base + 2);
+    RecWrite(base + 4).Type = ObjLine;
     ObjectBuffer.Count = (uint16_t)(base + 4);
   }
   ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);

@@ -30,8 +30,8 @@ void MenuDrawingBuild(int records) {
     const float x = 5 + 26.0f * (u % 40), y = 5 + 12.0f * (u / 40);
     MolStripAdd(x, y);
     const int line = MolRecordAdd(ObjLine);
-    Rec(line).Matrix[0] = Rec(line).Matrix[3] = 1;
-    Rec(line).Line.OriginX = x, Rec(line).Line.OriginY = y + 6, Rec(line).Line.Length = 4;
+    RecWrite(line).Matrix[0] = RecWrite(line).Matrix[3] = 1;
+    RecWrite(line).Line.OriginX = x, RecWrite(line).Line.OriginY = y + 6, RecWrite(line).Line.Length = 4;
   }
   ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
   ObjBufEnsure((uint16_t)(ObjectBuffer.Count + 3), 0);

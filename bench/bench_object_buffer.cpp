@@ -11,7 +11,7 @@ QV_BENCH(ObjectBufferAppend) {
       BuffersLock();
       for (int i = 1; i <= size; ++i) {
         if (!ObjBufEnsure((uint16_t)(ObjectBuffer.Count + 1), 0)) break;
-        ObjectRecord& r = Rec(ObjectBuffer.Count + 1);
+        ObjectRecord& r = RecWrite(ObjectBuffer.Count + 1);
         r = ObjectRecord{};
         r.Type = ObjLine;
         ObjectBuffer.Count++;

@@ -35,7 +35,7 @@ QV_BENCH(OleNative) {
     BuffersLock();
     ObjBufEnsure((uint16_t)(records + 3), 0);
     for (int i = 1; i <= records; ++i) {
-      ObjectRecord& r = Rec(i);
+      ObjectRecord& r = RecWrite(i);
       r = ObjectRecord{};
       r.Matrix[0] = r.Matrix[3] = 1;
       r.Type = ObjLine;

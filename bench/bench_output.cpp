@@ -31,7 +31,7 @@ static float LatticeGenerate(int records, bool foreground_tenth) {
   TextBufAppend("OH", 0);
   auto add = [](const ObjectRecord& r) {
     const int i = ++ObjectBuffer.Count;
-    Rec(i) = r;
+    RecWrite(i) = r;
     return i;
   };
   std::vector<int> grid((size_t)side * side, 0);

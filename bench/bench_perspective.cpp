@@ -26,8 +26,8 @@ void ChainBuild(int atoms) {
   for (int k = 0; k < atoms; ++k) {
     const int row = k / 50, col = k % 50;
     const int a = MolAtom(10.0f + col * 4.0f, 10.0f + row * 6.0f + (col % 2) * 2.0f, "", (float)(k % 37));
-    Rec(a).ObjectFlags |= FlagSelected;
-    if (col && previous) Rec(MolBond(previous, a)).ObjectFlags |= FlagSelected;
+    RecFlags(a) |= FlagSelected;
+    if (col && previous) RecFlags(MolBond(previous, a)) |= FlagSelected;
     previous = a;
   }
 }

@@ -32,7 +32,7 @@ static void FramesGenerate(int records) {
   while (side * side < records) ++side;
   GridSide = side * 1.0f;
   for (int k = 0; k < records; ++k) {
-    ObjectRecord& r = Rec(++ObjectBuffer.Count);
+    ObjectRecord& r = RecWrite(++ObjectBuffer.Count);
     r = ObjectRecord{};
     r.Type = ObjFrame;
     r.WidthWord = 10;

@@ -14,7 +14,7 @@ static void DrawingGenerate(int count) {
   ObjectBuffer.Count = 0;
   ObjBufEnsure((uint16_t)(count + 3), 0);
   for (int i = 1; i <= count; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     r = ObjectRecord{};
     r.Matrix[0] = r.Matrix[3] = 1;
     float x = (float)(i * 7 % 150), y = (float)(i * 13 % 90);

@@ -35,7 +35,7 @@ void MoleculesBuild(int records, int chain) {
     previous = atom;
     ++k;
   }
-  for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags |= FlagSelected | NewObjectFlags;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) |= FlagSelected | NewObjectFlags;
   ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
   ObjBufEnsure((uint16_t)(ObjectBuffer.Count + 3), 0);
 }

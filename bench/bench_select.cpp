@@ -27,7 +27,7 @@ namespace {
 
 int Graphic(uint8_t type, float x, float y) {
   const int i = MolRecordAdd(type);
-  ObjectRecord& r = Rec(i);
+  ObjectRecord& r = RecWrite(i);
   r.Matrix[0] = r.Matrix[3] = 1;
   r.Line.OriginX = x;
   r.Line.OriginY = y;
@@ -40,33 +40,33 @@ void UnitAdd(float x, float y) {
   const MolStrip strip = MolStripAdd(x, y);
   MolAromaticCircle({strip.Top[0], strip.Upper[0], strip.Top[1], strip.Bottom[1], strip.Lower[0], strip.Bottom[0]});
   const float gy = y + 5;
-  Rec(Graphic(ObjLine, x, gy)).Line.Length = 3;
+  RecWrite(Graphic(ObjLine, x, gy)).Line.Length = 3;
   const int frame = Graphic(ObjFrame, x + 4, gy);
-  Rec(frame).Frame.FrameWidth = Rec(frame).Frame.FrameHeight = 2;
-  Rec(frame).WidthWord = WidthWordFromWidth(0.3f, true);
+  RecWrite(frame).Frame.FrameWidth = RecWrite(frame).Frame.FrameHeight = 2;
+  RecWrite(frame).WidthWord = WidthWordFromWidth(0.3f, true);
   const int arrow = Graphic(ObjArrow, x + 7, gy);
-  Rec(arrow).Arrow.Length = 3;
-  Rec(arrow).Arrow.HeadStyle = 12;
-  Rec(arrow).Arrow.HeadLength = Rec(arrow).Arrow.HeadWidth = 1;
-  Rec(arrow).Arrow.ShaftWidth = 0.3f;
+  RecWrite(arrow).Arrow.Length = 3;
+  RecWrite(arrow).Arrow.HeadStyle = 12;
+  RecWrite(arrow).Arrow.HeadLength = RecWrite(arrow).Arrow.HeadWidth = 1;
+  RecWrite(arrow).Arrow.ShaftWidth = 0.3f;
   const int text = Graphic(ObjText, x + 11, gy);
-  Rec(text).Text.LabelOffset = TextBuffer.Used;
+  RecWrite(text).Text.LabelOffset = TextBuffer.Used;
   TextBufAppend("Hb", 0);
   const int circle = Graphic(ObjCircle, x + 14, gy);
-  Rec(circle).Circle.Radius = 1;
-  Rec(circle).Circle.Step = 3;
+  RecWrite(circle).Circle.Radius = 1;
+  RecWrite(circle).Circle.Step = 3;
   const int arc = Graphic(ObjArcArrow, x + 17, gy);
-  Rec(arc).ArcArrow.Radius = 1;
-  Rec(arc).ArcArrow.Step = 3;
-  Rec(arc).ArcArrow.StartAngle = (int16_t)AngleToUnits(3.0f);
-  Rec(arc).ArcArrow.HeadLength = Rec(arc).ArcArrow.HeadWidth = 0.4f;
+  RecWrite(arc).ArcArrow.Radius = 1;
+  RecWrite(arc).ArcArrow.Step = 3;
+  RecWrite(arc).ArcArrow.StartAngle = (int16_t)AngleToUnits(3.0f);
+  RecWrite(arc).ArcArrow.HeadLength = RecWrite(arc).ArcArrow.HeadWidth = 0.4f;
   for (uint8_t type : {ObjBezier, ObjBezierArrow}) {
     const int b = Graphic(type, 0, 0);
     const float bx = x + (type == ObjBezier ? 19 : 20);
     const float px[4] = {bx + 2, bx, bx + 0.5f, bx + 1.5f}, py[4] = {gy, gy, gy - 1, gy - 1};
-    std::memcpy(Rec(b).Bezier.PointX, px, sizeof px);
-    std::memcpy(Rec(b).Bezier.PointY, py, sizeof py);
-    if (type == ObjBezierArrow) Rec(b).BezierArrow.ArrowHeadWord = ArrowHeadWordMake(1, 0.4f, 0.4f);
+    std::memcpy(RecWrite(b).Bezier.PointX, px, sizeof px);
+    std::memcpy(RecWrite(b).Bezier.PointY, py, sizeof py);
+    if (type == ObjBezierArrow) RecWrite(b).BezierArrow.ArrowHeadWord = ArrowHeadWordMake(1, 0.4f, 0.4f);
   }
   Graphic(ObjAnchor, x + 22, gy);
 }

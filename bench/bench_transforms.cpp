@@ -31,13 +31,13 @@ void SelectionBuild(int records) {
     previous = atom;
     if (k % 10 == 0) {
       const int line = MolRecordAdd(ObjLine);
-      Rec(line).Matrix[0] = Rec(line).Matrix[3] = 1;
-      Rec(line).Line.OriginX = x;
-      Rec(line).Line.OriginY = y + 0.5f;
-      Rec(line).Line.Length = 1;
+      RecWrite(line).Matrix[0] = RecWrite(line).Matrix[3] = 1;
+      RecWrite(line).Line.OriginX = x;
+      RecWrite(line).Line.OriginY = y + 0.5f;
+      RecWrite(line).Line.Length = 1;
     }
   }
-  for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags |= FlagSelected;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) |= FlagSelected;
   ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
   ObjBufEnsure((uint16_t)(ObjectBuffer.Count + 3), 0);
 }

@@ -103,10 +103,10 @@ uint16_t AtomMake(float x, float y, float z) {
   ToolStateRecord& t = T();
   const uint16_t slot = t.ConstructionIndex;
   ObjectCopy(slot, slot + 1);
-  Rec(slot) = ObjectRecord{};
+  RecWrite(slot) = ObjectRecord{};
   t.CurrentTool = ToolAtom;
   ObjectParamsSet(slot, ParamsNewRecord);
-  ObjectRecord& a = Rec(slot);
+  ObjectRecord& a = RecWrite(slot);
   a.Atom.OriginX = x;
   a.Atom.OriginY = y;
   a.Atom.Z = z;
@@ -125,14 +125,14 @@ void AtomRelabel(uint16_t atom) {
   Draw(atom, DrawErase);
   BackgroundRedrawIndex = ObjectBuffer.Count;
   TextBufDelete(atom);
-  Rec(atom).Atom.LabelOffset = TextBuffer.Used;
+  RecWrite(atom).Atom.LabelOffset = TextBuffer.Used;
   TextBufAppend(t.CurrentAtomText, 0);
   Changed();
   LabelBoxCacheEmpty();
   uint16_t it = 0;
   for (AtomNextBond(atom, &it); it; AtomNextBond(atom, &it)) {
     // The bond ends move to the new label's box before its cells are computed.
-    Rec(it).Bond.Recompute = 1;
+    RecWrite(it).Bond.Recompute = 1;
     ElementRegions(it, &CanvasView);
     Draw(it, DrawNormal);
   }
@@ -166,8 +166,8 @@ bool HandleTake(UINT message, float point[3], const float found[3]) {
 void BondRecordRestart(uint16_t atom) {
   const uint16_t slot = T().ConstructionIndex;
   ObjectRecordStart(slot);
-  Rec(slot).Bond.Atom1 = atom;
-  Rec(slot).Bond.Atom2 = 0;
+  RecWrite(slot).Bond.Atom1 = atom;
+  RecWrite(slot).Bond.Atom2 = 0;
 }
 
 uint16_t BondDoubleCare(uint16_t atom) { return DoubleBondCare(atom); }
@@ -183,7 +183,7 @@ uint16_t BondEndAtomNew(const float point[3], float z) {
   ++ObjectBuffer.Count;
   Changed();
   const uint16_t atom = AtomMake(point[0], point[1], z);
-  Rec(atom + 1).Bond.Atom2 = atom;
+  RecWrite(atom + 1).Bond.Atom2 = atom;
   ++t.ConstructionIndex;
   t.ConstructionStep = 1;
   ObjectParamsSet(t.ConstructionIndex, ParamsNewRecord);
@@ -195,7 +195,7 @@ uint16_t BondCommit() {
   ToolStateRecord& t = T();
   const uint16_t bond = t.ConstructionIndex;
   ObjectParamsSet(bond, ParamsNewRecord);
-  Rec(bond).Bond.ChainMark = AutoChemResult ? 1 : 0;
+  RecWrite(bond).Bond.ChainMark = AutoChemResult ? 1 : 0;
   Draw(bond, DrawNormal);
   ++t.ConstructionIndex;
   ++ObjectBuffer.Count;
@@ -208,7 +208,7 @@ uint16_t BondCommit() {
 void BondTurnTo(uint16_t existing, uint16_t start, uint16_t end, bool keep_type) {
   ToolStateRecord& t = T();
   Draw(existing, DrawErase);
-  ObjectRecord& b = Rec(existing);
+  ObjectRecord& b = RecWrite(existing);
   if (b.Bond.Atom1 != start) {
     std::swap(b.Bond.StartX, b.Bond.EndX);
     std::swap(b.Bond.StartY, b.Bond.EndY);
@@ -236,8 +236,8 @@ void BondToolStart(const float point[3]) {
       return;
     }
     // The bond begins here, in a cleared slot.
-    Rec(t.ConstructionIndex) = ObjectRecord{};
-    ObjectRecord& b = Rec(t.ConstructionIndex);
+    RecWrite(t.ConstructionIndex) = ObjectRecord{};
+    ObjectRecord& b = RecWrite(t.ConstructionIndex);
     b.Bond.Atom1 = atom;
     b.Bond.Atom2 = 0;
     LastStartAtom = atom;
@@ -247,11 +247,11 @@ void BondToolStart(const float point[3]) {
     const uint16_t left_over = open.Type == ObjBond ? open.Bond.Atom1 : 0;
     if (left_over != t.ConstructionIndex && LoneBlankAtom(left_over)) {
       // Emptied as a purge does: the generation byte keeps the old type until compaction.
-      Rec(left_over).Type = ObjEmpty;
-      Rec(left_over).DeletionGeneration = ObjAtom;
+      RecWrite(left_over).Type = ObjEmpty;
+      RecWrite(left_over).DeletionGeneration = ObjAtom;
     }
-    Rec(t.ConstructionIndex) = ObjectRecord{};
-    Rec(t.ConstructionIndex).Bond.Atom1 = t.ConstructionIndex;
+    RecWrite(t.ConstructionIndex) = ObjectRecord{};
+    RecWrite(t.ConstructionIndex).Bond.Atom1 = t.ConstructionIndex;
     const uint16_t atom = AtomMake(point[0], point[1], point[2]);
     ++ObjectBuffer.Count;
     ++t.ConstructionIndex;
@@ -261,12 +261,12 @@ void BondToolStart(const float point[3]) {
   }
   t.ConstructionStep = 1;
   ObjectParamsSet(t.ConstructionIndex, ParamsNewRecord);
-  Rec(t.ConstructionIndex).Bond.Atom2 = 0;
+  RecWrite(t.ConstructionIndex).Bond.Atom2 = 0;
   AutoChemSnap(nullptr, t.ConstructionIndex, AutoChemShowReset, &CanvasView);
 }
 
 void BondToolRubberUpdate(const float point[3]) {
-  ObjectRecord& b = Rec(T().ConstructionIndex);
+  ObjectRecord& b = RecWrite(T().ConstructionIndex);
   b.Bond.EndX = point[0];
   b.Bond.EndY = point[1];
   InfoLineMessage(T().RingSize ? PromptRubberRing : PromptRubberBond);
@@ -324,7 +324,7 @@ void BondToolComplete(UINT message, const float point_in[3]) {
   } else {
     AutoChemResult = 0;
     const uint16_t end = t.HitIndex;
-    Rec(t.ConstructionIndex).Bond.Atom2 = end;
+    RecWrite(t.ConstructionIndex).Bond.Atom2 = end;
     const uint16_t existing = (uint16_t)IsBond(start, end);
     if (existing) {
       // Retype the bond the two atoms already have; it now runs from the start to the end atom.
@@ -345,7 +345,7 @@ void BondToolComplete(UINT message, const float point_in[3]) {
   const uint16_t next_start = AutoChemResult ? Rec(bond).Bond.Atom1 : Rec(bond).Bond.Atom2;
   if (SystemParameters.Keep_PolyMode && t.RingSizeChosen) t.RingSize = t.RingSizeChosen;
   CursorSwitch(nullptr);
-  Rec(t.ConstructionIndex) = ObjectRecord{};
+  RecWrite(t.ConstructionIndex) = ObjectRecord{};
   BondRecordRestart(next_start);
   if (!t.RingSize) {
     const int candidates = AutoChemSnap(nullptr, t.ConstructionIndex, AutoChemShowReset, &CanvasView);

@@ -141,7 +141,7 @@ int16_t AutoChemSnap2D(float point[3], uint16_t centre, int op, const View* view
     effective = 2;
     mirrored = true;
   } else if (marked >= 0 && n > 0 && op == AutoChemSnapPoint) {
-    Rec(bonds[marked]).Bond.ChainMark = 0;
+    RecWrite(bonds[marked]).Bond.ChainMark = 0;
   }
   const bool ring = t.RingSize != 0 && t.JoinMode == 0;
   const float ring_turn = (float)(HalfPi - Pi / (t.RingSize ? t.RingSize : 1));

@@ -192,7 +192,7 @@ void ArcAdd(uint16_t index, float w, bool square) {
   const uint16_t slot = HeadArrow(r, ToWorld(index, base), {start.X - base.X, start.Y - base.Y}, style,
                                   aa.HeadWidth, aa.HeadLength, aa.DashWord);
   if (!slot) return;
-  Rec(slot).Arrow.Length = std::hypot(start.X - base.X, start.Y - base.Y);
+  RecWrite(slot).Arrow.Length = std::hypot(start.X - base.X, start.Y - base.Y);
   ArrowAdd(slot, w, square, true);
 }
 
@@ -230,7 +230,7 @@ void BezierAdd(uint16_t index, float w, bool square) {
   if (!slot) return;
   float lx, ly;
   PointToObjectFrame(slot, p0.X, p0.Y, &lx, &ly);
-  Rec(slot).Arrow.Length = lx;
+  RecWrite(slot).Arrow.Length = lx;
   ArrowAdd(slot, w, square, true);
 }
 

@@ -38,7 +38,7 @@ constexpr float ChordEpsilon = 1e-6f;
 constexpr float ControlOffset = 0.4f;
 
 ToolStateRecord& T() { return ToolState; }
-ObjectRecord& Open() { return Rec(T().ConstructionIndex); }
+ObjectRecord& Open() { return RecWrite(T().ConstructionIndex); }
 
 void Draw(uint16_t index, int mode) {
   HDC dc = CanvasFeedbackDc();

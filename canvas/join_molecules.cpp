@@ -77,7 +77,7 @@ std::vector<uint16_t> Neighbours(uint16_t atom, int filter) {
 // The marked bonds take their ends from their atoms at the next normal drawing.
 void MarkedBondsRecompute() {
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (IsLive(r) && r.Type == ObjBond && (r.ObjectFlags & FlagActive)) r.Bond.Recompute = 1;
   }
 }
@@ -95,7 +95,7 @@ int Chosen(int count) {
 
 void ActiveAtomsScaleAbout(const float centre[3], float factor) {
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (!IsLive(r) || r.Type != ObjAtom || !(r.ObjectFlags & FlagActive)) continue;
     float p[3];
     AtomCoordsGet((uint16_t)i, p);
@@ -176,7 +176,7 @@ void FirstJoin(int draw, const float point[3], uint16_t atom, const View* view) 
   AtomsMerge(JoinAtoms.source1, atom);
   JoinAtoms.target1 = JoinAtoms.source1;
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (!IsLive(r) || r.Type != ObjAtom || !(r.ObjectFlags & FlagActive)) continue;
     r.Atom.OriginX += t[0] - s[0];
     r.Atom.OriginY += t[1] - s[1];
@@ -227,12 +227,12 @@ void Orient(int code) {
   bool turn = false;
   if (m == 1 && target_count > 0) {
     const uint16_t nb = near_j[0];
-    Rec(j).ObjectFlags &= ~FlagActive;
+    RecFlags(j) &= ~FlagActive;
     const int type = t.CompassType == CompassLinear || t.CompassType == CompassInverting ? CompassTrigonal
                                                                                           : t.CompassType;
     const int around = AtomCandidatesCompute(nb, FilterBondsToMarked, type);
     const std::vector<uint16_t> further = Neighbours(nb, FilterMarkedAtoms);
-    Rec(j).ObjectFlags |= FlagActive;
+    RecFlags(j) |= FlagActive;
     if (around > 0) {
       float pn[3], pf[3];
       AtomCoordsGet(nb, pn);
@@ -449,14 +449,14 @@ int AtomCandidatesCompute(uint16_t atom, int filter, int compass_type) {
   std::vector<Hidden> hidden;
   for (uint16_t i : Neighbours(atom, filter)) {
     hidden.push_back({i, Rec(i).DeletionGeneration});
-    Rec(i).DeletionGeneration = 1;
+    RecWrite(i).DeletionGeneration = 1;
   }
   const int saved = t.CompassType;
   t.CompassType = compass_type;
   AutoChemCandidates.Count = 0;
   AutoChemSnap(nullptr, atom, AutoChemCompute, &CanvasView);
   t.CompassType = saved;
-  for (const Hidden& h : hidden) Rec(h.Index).DeletionGeneration = h.Generation;
+  for (const Hidden& h : hidden) RecWrite(h.Index).DeletionGeneration = h.Generation;
   return AutoChemCandidates.Count;
 }
 

@@ -172,7 +172,7 @@ bool ArcTouch(uint16_t index, const float* rect) {
   const P world = {m[0] * base.X + m[2] * base.Y + c.OriginX, m[1] * base.X + m[3] * base.Y + c.OriginY};
   const uint16_t slot = ArrowHeadScratch(r, world.X, world.Y, u.X, u.Y, style, aa.HeadWidth, aa.HeadLength, aa.DashWord);
   if (!slot) return false;
-  Rec(slot).Arrow.Length = d;
+  RecWrite(slot).Arrow.Length = d;
   return ArrowTouch(slot, rect, true);
 }
 
@@ -212,15 +212,14 @@ bool BezierTouch(uint16_t index, const float* rect) {
   if (!slot) return false;
   float lx, ly;
   PointToObjectFrame(slot, p0.X, p0.Y, &lx, &ly);
-  Rec(slot).Arrow.Length = lx;
+  RecWrite(slot).Arrow.Length = lx;
   return ArrowTouch(slot, rect, true);
 }
 
 }  // namespace
 
 uint16_t BondTouchTest(uint16_t index, const View* view, const float* rect) {
-  ObjectRecord& r = Rec(index);
-  BondBody& b = r.Bond;
+  const BondBody& b = Rec(index).Bond;
   // Ends that name no atom record (a damaged file) touch nothing rather than read beyond the buffer.
   if (!InRecords(b.Atom1) || Rec(b.Atom1).Type != ObjAtom) return 0;
   if (b.Atom2 != 0 && (!InRecords(b.Atom2) || Rec(b.Atom2).Type != ObjAtom)) return 0;

@@ -31,7 +31,7 @@ PlaneAlignRecord& A() { return PlaneAlign; }
 // The guide line of the current axis: the temporary marker the mode appended as the last record.
 ObjectRecord* Marker() {
   if (!ObjectBuffer.Count || Rec(ObjectBuffer.Count).Type != ObjMarker) return nullptr;
-  return &Rec(ObjectBuffer.Count);
+  return &RecWrite(ObjectBuffer.Count);
 }
 
 void MarkerDraw(int mode, const View* view) {

@@ -112,7 +112,7 @@ void ReleaseSnap(float point[3], uint16_t index, const float found[3]) {
   if (T().GridShown && !CanvasKeyHeld('F') && GridSnap(point)) InfoLineSignal(SignalGrid);
 }
 
-void AllRegionBits(uint16_t index) { Rec(index).ObjectFlags |= RegionBitsMask; }
+void AllRegionBits(uint16_t index) { RecFlags(index) |= RegionBitsMask; }
 
 // Whole objects: the grabbed point jumps to a handle of the picked object under the pointer.
 void WholeGrab(float point[3], uint32_t pointer) {
@@ -284,9 +284,9 @@ bool PointsPress(UINT message, uint16_t found_object, float point[3], uint32_t p
     InfoLineSignal(SignalHandle);
     Bonds(found_object, DrawErase);
     Draw(found_object, DrawXor);
-    Rec(found_object).ObjectFlags |= FlagActive;
+    RecFlags(found_object) |= FlagActive;
     uint16_t bond = 0;
-    for (AtomNextBond(found_object, &bond); bond; AtomNextBond(found_object, &bond)) Rec(bond).ObjectFlags |= FlagActive;
+    for (AtomNextBond(found_object, &bond); bond; AtomNextBond(found_object, &bond)) RecFlags(bond) |= FlagActive;
     Bonds(found_object, DrawXor);
     t.ConstructionStep = 1;
     t.Constructing = 1;
@@ -457,7 +457,7 @@ void TextEdit(uint16_t object) {
   PointMoveObject = object;
   const INT_PTR answer = TextEditRun(ShellWindows.Canvas, object);
   PointMoveObject = 0;
-  ObjectRecord& r = Rec(object);
+  ObjectRecord& r = RecWrite(object);
   Draw(object, DrawXor);
   if (answer == IDOK) {
     FDirtySet(1);
@@ -586,7 +586,7 @@ void CircleMove(uint16_t index, ObjectRecord& r, const float point[3], uint8_t h
 void ObjectPointMove(const float point[3], uint32_t, uint16_t kind) {
   const uint16_t index = PointMoveObject;
   if (!index) return;
-  ObjectRecord& r = Rec(index);
+  ObjectRecord& r = RecWrite(index);
   AllRegionBits(index);
   if (!kind) return;
   const ObjectRecord before = r;
@@ -628,7 +628,7 @@ void ObjectPointMove(const float point[3], uint32_t, uint16_t kind) {
   }
   if (r.Type == ObjAtom) {
     uint16_t bond = 0;
-    for (AtomNextBond(index, &bond); bond; AtomNextBond(index, &bond)) Rec(bond).Bond.Recompute = 1;
+    for (AtomNextBond(index, &bond); bond; AtomNextBond(index, &bond)) RecWrite(bond).Bond.Recompute = 1;
   }
   if (std::memcmp(&before, &r, sizeof r) != 0) PointMoveMoved = true;
 }

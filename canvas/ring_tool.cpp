@@ -86,7 +86,7 @@ uint16_t AromaticCircleAdd(const std::vector<uint16_t>& ring) {
   t.CurrentTool = ToolAromaticCircle;
   t.ConstructionStep = 3;
   ObjectRecordStart(index);
-  for (int i = 0; i < RingAtomSlots; ++i) Rec(index).Aromatic.RingAtoms[i] = i < (int)ring.size() ? ring[i] : 0;
+  for (int i = 0; i < RingAtomSlots; ++i) RecWrite(index).Aromatic.RingAtoms[i] = i < (int)ring.size() ? ring[i] : 0;
   Draw(index, DrawNormal);
   ++t.ConstructionIndex;
   ++ObjectBuffer.Count;
@@ -104,11 +104,11 @@ void JoinHandOver(const std::vector<uint16_t>& atoms, const std::vector<uint16_t
   ToolStateRecord& t = T();
   for (uint16_t i : atoms) {
     Draw(i, DrawErase);
-    Rec(i).ObjectFlags |= FlagActive;
+    RecFlags(i) |= FlagActive;
   }
   for (uint16_t i : bonds) {
     Draw(i, DrawErase);
-    Rec(i).ObjectFlags |= FlagActive;
+    RecFlags(i) |= FlagActive;
   }
   if (circle && circle == ObjectBuffer.Count) Draw(circle, DrawErase);
   JoinAtoms.source1 = JoinAtoms.target1 = atoms[0];
@@ -208,7 +208,7 @@ void RingBuild(UINT message, const float point[3]) {
   }
   const bool wait = n > WaitCursorRing;
   HCURSOR previous = wait ? CursorSwitch(WaitCursor) : nullptr;
-  Rec(a).Atom.AromaticFlag = (uint8_t)t.AromaticCircleOption;
+  RecWrite(a).Atom.AromaticFlag = (uint8_t)t.AromaticCircleOption;
   const bool aromatic = t.AromaticCircleOption != 0;
   std::vector<uint16_t> atoms{a}, bonds;
   atoms.reserve(n);
@@ -220,19 +220,19 @@ void RingBuild(UINT message, const float point[3]) {
     if (!IsBond(a, e)) {
       // First the bond A-E, then the ring is fused onto it.
       const uint16_t cared[2] = {BondDoubleCare(a), BondDoubleCare(e)};
-      Rec(t.ConstructionIndex).Bond.Atom2 = e;
+      RecWrite(t.ConstructionIndex).Bond.Atom2 = e;
       const uint16_t bond = BondCommit();
       for (uint16_t c : cared)
         if (c) Draw(c, DrawNormal);
       ObjectCopy(bond, t.ConstructionIndex);
-      Rec(t.ConstructionIndex).Bond.Atom2 = 0;
+      RecWrite(t.ConstructionIndex).Bond.Atom2 = 0;
     }
     RingAttachKind = 2;
     if (!(t.AutoChemFlags & AutoAngleFlag)) {
       join = false;
       if (std::fabs(Rec(e).Atom.Z - plane_z) > PlaneTolerance) MsgBoxId(GetFocus(), TitleStringId, MsgRingFusion3D);
     }
-    Rec(e).Atom.Z = plane_z;
+    RecWrite(e).Atom.Z = plane_z;
     const uint16_t fused = (uint16_t)IsBond(a, e);
     BondTurnTo(fused, a, e, true);
     atoms.push_back(e);
@@ -264,7 +264,7 @@ void RingBuild(UINT message, const float point[3]) {
     t.RingButton = -1;
   }
   t.RingSize = 0;
-  Rec(t.ConstructionIndex).Bond.Atom2 = a;
+  RecWrite(t.ConstructionIndex).Bond.Atom2 = a;
   const uint16_t cared[2] = {BondDoubleCare(previous_atom), BondDoubleCare(a)};
   bonds.push_back(BondCommit());
   for (uint16_t c : cared)
@@ -274,7 +274,7 @@ void RingBuild(UINT message, const float point[3]) {
   CursorSwitch(nullptr);
   uint16_t circle = 0;
   if (aromatic && atoms.size() < AromaticRingLimit) circle = AromaticCircleAdd(atoms);
-  Rec(t.ConstructionIndex) = ObjectRecord{};
+  RecWrite(t.ConstructionIndex) = ObjectRecord{};
   BondRecordRestart(a);
   if (message == WM_LBUTTONUP || t.RingSize) {
     t.ConstructionStep = 1;

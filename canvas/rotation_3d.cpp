@@ -59,7 +59,7 @@ void BondsAtMarkedAtomsRecompute(RecordsChange* change) {
     if (r.Type != ObjBond) continue;
     for (uint16_t a : {r.Bond.Atom1, r.Bond.Atom2})
       if (a >= 1 && a <= ObjectBuffer.Count && (Rec(a).ObjectFlags & FlagActive)) {
-        (marked ? Rec(i) : change->Alter((uint16_t)i)).Bond.Recompute = 1;
+        (marked ? RecWrite(i) : change->Alter((uint16_t)i)).Bond.Recompute = 1;
         break;
       }
   }

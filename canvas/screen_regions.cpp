@@ -7,8 +7,7 @@
 
 uint16_t ElementRegions(uint16_t index, const View* view) {
   if (!ObjectBuffer.Records || index == 0 || index >= ObjBufCapacity()) return 0;
-  ObjectRecord& r = Rec(index);
-  r.ObjectFlags &= (uint16_t)~RegionBitsMask;
+  RecFlags(index) &= (uint16_t)~RegionBitsMask;
   const float whole[4] = {view->Cells[0][0][0], view->Cells[0][0][1], view->Cells[3][2][2], view->Cells[3][2][3]};
   if (!TestElement(index, view, whole, 2)) return 0;
   uint16_t bits = 0;
@@ -16,7 +15,7 @@ uint16_t ElementRegions(uint16_t index, const View* view) {
     for (int column = 0; column < 3; ++column)
       if (TestElement(index, view, view->Cells[row][column], 2)) bits |= RegionCellMask(row, column);
   // The touch test may have moved records (a scratch head two slots on), never this one.
-  Rec(index).ObjectFlags |= bits;
+  RecFlags(index) |= bits;
   return bits;
 }
 

@@ -86,7 +86,7 @@ void TemplatePick(float point[3]) {
     if (Rec(reference).Type == ObjAtom) AtomCoordsGet(reference, ref);
   } else {
     FragmentMark(hit, FragmentWithGroups | FragmentGroupsAllTypes, 1, 0);
-    Rec(hit).ObjectFlags |= FlagActive;   // a graphic outside any group still makes the fragment
+    RecFlags(hit) |= FlagActive;   // a graphic outside any group still makes the fragment
     Activate(dc, &CanvasView, 0, ActivateMarked, 0);
     MarksClear();
     float q[3] = {point[0], point[1], point[2]};
@@ -105,7 +105,7 @@ void TemplatePick(float point[3]) {
   // Everything but the fragment goes; the reference object keeps the active mark through the
   // compaction so that its place in the fragment is known.
   Activate(dc, &CanvasView, 0, ActivateInvert, 0);
-  Rec(reference).ObjectFlags |= FlagActive;
+  RecFlags(reference) |= FlagActive;
   ObjectsDelete(1, ObjectBuffer.Count, &CanvasView, 0, DeleteSelected);
   ObjBufCompact(CompactLooseAtoms | CompactEmpty | CompactDeleted);
   t.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
@@ -114,10 +114,9 @@ void TemplatePick(float point[3]) {
   TemplateGraphicsCount = ObjectStatistics.OtherGraphics;
   TemplateRefIndex = 1;
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-    ObjectRecord& r = Rec(i);
-    if (!(r.ObjectFlags & FlagActive)) continue;
+    if (!(Rec(i).ObjectFlags & FlagActive)) continue;
     TemplateRefIndex = (uint16_t)i;
-    r.ObjectFlags &= ~FlagActive;
+    RecFlags(i) &= ~FlagActive;
     break;
   }
   MarksClear();
@@ -155,7 +154,7 @@ void TemplatePlace(float point[3]) {
                       point[2] - TemplateRefPoint[2]};
   const uint32_t ref = first - 1u + TemplateRefIndex;
   for (int i = first; i <= last; ++i)
-    if (Rec(i).Type == ObjBond) Rec(i).Bond.Recompute = 1;
+    if (Rec(i).Type == ObjBond) RecWrite(i).Bond.Recompute = 1;
   ObjectsMove3D(first, last, d, MoveFilterAll);
   // A copy that would not be finite at the point is not placed.
   if (!change.Holds()) {

@@ -75,7 +75,7 @@ void PointMirror(const float* p, const View* view) {
   HDC dc = CanvasFeedbackDc();
   for (int pass = 0; pass < 2; ++pass)
     for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-      ObjectRecord& r = Rec(i);
+      ObjectRecord& r = RecWrite(i);
       if ((r.Type == ObjBond) != (pass == 1) || !MovingSet(i)) continue;
       if (MatrixTakesPart(r))
         for (float& e : r.Matrix) e = -e;
@@ -98,7 +98,7 @@ void AxisMirror(const float* p1, const float* p2, const View* view) {
   a /= len, b /= len, c /= len;
   SelectionRedraw(1, view);
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (!MovingSet(i)) continue;
     if (MatrixTakesPart(r))
       for (int k = 0; k < 4; k += 2) {
@@ -135,7 +135,7 @@ void PlaneMirror(const float* p1, const float* p2, const float* p3) {
   if (len > 1e-9 * std::fmax(ul * vl, 1e-12) && len > 1e-12) {
     for (double& k : n) k /= len;
     for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-      ObjectRecord& r = Rec(i);
+      ObjectRecord& r = RecWrite(i);
       if (!IsLive(r) || r.Type != ObjAtom || !(r.ObjectFlags & FlagSelected)) continue;
       const double d = (r.Atom.OriginX - p1[0]) * n[0] + (r.Atom.OriginY - p1[1]) * n[1] + (r.Atom.Z - p1[2]) * n[2];
       r.Atom.OriginX = (float)(r.Atom.OriginX - 2 * d * n[0]);

@@ -216,7 +216,7 @@ void RefPointMarker(const float* first, const float* second, const View* view, i
     ++ObjectBuffer.Count;
     t.CurrentTool = ObjMarker;
     ObjectParamsSet(ObjectBuffer.Count, 2);
-    ObjectRecord& m = Rec(ObjectBuffer.Count);
+    ObjectRecord& m = RecWrite(ObjectBuffer.Count);
     m.Type = ObjMarker;
     if (first) {
       m.Marker.P1X = first[0];

@@ -380,7 +380,7 @@ static uint16_t AtomOfSection(const std::vector<uint16_t>& made, uint32_t ordina
 // first one shows message 931 (unless the read told its damage before) and the read goes on.
 static void ReferencesResolve(DrawingInput& in, const std::vector<uint16_t>& made, uint32_t records) {
   for (uint32_t i = 1; i <= records; ++i) {
-    ObjectRecord& r = Rec((int)(in.Base + i));
+    ObjectRecord& r = RecWrite((int)(in.Base + i));
     bool broken = false;
     if (r.Type == ObjBond) {
       uint16_t a1 = AtomOfSection(made, r.Bond.Atom1), a2 = AtomOfSection(made, r.Bond.Atom2);
@@ -420,7 +420,7 @@ int ObjectSectionRead(DrawingInput& in) {
     if (progress) ProgressStep(1);
     uint8_t header[ObjectHeaderBytes];
     if (!InputExact(in, header, sizeof header)) return InputDamaged(in);
-    ObjectRecord& r = Rec((int)at);
+    ObjectRecord& r = RecWrite((int)at);
     r = ObjectRecord{};
     int file_type = header[0];
     if ((in.Source == StreamUndo || in.Source == StreamKept) && (file_type & FileTypeSelectedBit)) {

@@ -168,7 +168,7 @@ int FileObjectLines(int at, const uint8_t* payload) {
     const float x1 = F32At(payload + 14 + 8 * j), y1 = F32At(payload + 18 + 8 * j);
     const double length = std::hypot((double)x1 - x0, (double)y1 - y0);
     if (!(length > 0.000001)) continue;
-    ObjectRecord& r = Rec(at + lines);
+    ObjectRecord& r = RecWrite(at + lines);
     r = proto;
     r.Type = ObjLine;
     memset(r.Raw, 0, sizeof r.Raw);
@@ -183,7 +183,7 @@ int FileObjectLines(int at, const uint8_t* payload) {
     r.Matrix[3] = r.Matrix[0];
     ++lines;
   }
-  if (!lines) Rec(at) = ObjectRecord{};
+  if (!lines) RecWrite(at) = ObjectRecord{};
   return lines;
 }
 
@@ -222,7 +222,7 @@ void AtomTemplateTake(int index) {
 }
 
 int ObjectConvertV2(int index, View* view) {
-  ObjectRecord& r = Rec(index);
+  ObjectRecord& r = RecWrite(index);
   const float h = (view ? view : &CanvasView)->ClientHeightMm;
   switch (r.Type) {
     case ObjBond: return 1;

@@ -281,7 +281,7 @@ bool LabelsPut(Output& out, bool only_selected, uint32_t* written) {
   if (!out.Put("/t/", 3) || !out.U16(total)) return false;
   uint32_t ordinal = 0, at = 0;
   for (int i = 1; i <= count; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (!ObjectWritten(r, only_selected)) continue;
     ++ordinal;
     if (r.Type == ObjAtom) r.Atom.AtomScratch = (uint16_t)ordinal;

@@ -42,7 +42,7 @@ void NeighbourBondsMark(uint16_t atom, uint16_t on) {
   NeighbourBondListRecord& list = NeighbourBondList;
   if (!on) {
     for (int i = 0; i <= list.Last && i < ListRoom; ++i) {
-      ObjectRecord& r = Rec(list.Entries[i]);
+      ObjectRecord& r = RecWrite(list.Entries[i]);
       if (r.Type != ObjBond) continue;
       r.Bond.BondType = r.Bond.BondType == BondDragAromatic ? BondAromatic : BondAsymDouble;
     }
@@ -54,7 +54,7 @@ void NeighbourBondsMark(uint16_t atom, uint16_t on) {
     uint16_t other = 0;
     for (int end = AtomNextBond(k, &other); other; end = AtomNextBond(k, &other)) {
       if (end == atom) continue;
-      ObjectRecord& b = Rec(other);
+      ObjectRecord& b = RecWrite(other);
       if (b.Bond.BondType != BondAsymDouble && b.Bond.BondType != BondAromatic) continue;
       if (Listed(other) || ListFull()) continue;
       ListAdd(other);
@@ -116,12 +116,12 @@ int AromaticCircleInsert(const View* view) {
   const int index = ObjectBuffer.Count + 1;
   ToolStateRecord& t = ToolState;
   const uint16_t tool = t.CurrentTool, step = t.ConstructionStep;
-  Rec(index) = ObjectRecord{};
+  RecWrite(index) = ObjectRecord{};
   t.CurrentTool = ObjAromaticCircle;
   t.ConstructionStep = 3;
   ObjectParamsSet((uint16_t)index, ParamsNewRecord);
   ObjectBuffer.Count = (uint16_t)index;
-  ObjectRecord& r = Rec(index);
+  ObjectRecord& r = RecWrite(index);
   r.Type = ObjAromaticCircle;
   r.Aromatic.OriginX = c[0];
   r.Aromatic.OriginY = c[1];
@@ -136,7 +136,7 @@ int AromaticCircleInsert(const View* view) {
   // it is refused, and the drawing stays as it was.
   if (!RecordFinite(r)) {
     ObjectBuffer.Count = (uint16_t)(index - 1);
-    Rec(index) = ObjectRecord{};
+    RecWrite(index) = ObjectRecord{};
     t.CurrentTool = tool;
     t.ConstructionStep = step;
     CoordinatesRefused();

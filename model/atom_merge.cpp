@@ -35,7 +35,7 @@ void AtomsMerge(uint16_t a, uint16_t b) {
   // are collected; then they get scratch 1.
   std::vector<uint16_t> neighbours;
   for (int i = 1; i <= count; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (!IsLive(r)) continue;
     if (r.Type == ObjAtom) {
       r.Atom.AtomScratch = 0;
@@ -48,10 +48,10 @@ void AtomsMerge(uint16_t a, uint16_t b) {
     }
   }
   for (uint16_t n : neighbours)
-    if (Rec(n).Type == ObjAtom) Rec(n).Atom.AtomScratch = 1;
+    if (Rec(n).Type == ObjAtom) RecWrite(n).Atom.AtomScratch = 1;
 
-  ObjectRecord& ra = Rec(a);
-  ObjectRecord& rb = Rec(b);
+  ObjectRecord& ra = RecWrite(a);
+  ObjectRecord& rb = RecWrite(b);
   if (RecLabel(ra)[0] == 0) {
     // Two atoms naming one (empty) string share it: deleting a's would shift b's onto the next label.
     if (ra.Atom.LabelOffset != rb.Atom.LabelOffset) {
@@ -67,7 +67,7 @@ void AtomsMerge(uint16_t a, uint16_t b) {
   // The second walk: b's bonds that would double one of a's go, the marked atoms' label frames
   // take on b's size, and every reference to b becomes a.
   for (int i = 1; i <= count; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (!IsLive(r)) continue;
     if (r.Type == ObjAtom) {
       if (!(r.ObjectFlags & FlagActive)) continue;

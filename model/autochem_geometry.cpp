@@ -100,7 +100,7 @@ void NewAtomPlace3D(float x, float y, float z, uint16_t atom, int type, float le
 void ActiveAtomsFrameMap(const float p[3], const float a[3], const float q[3], const float o[3], const float m[3],
                          const float r[3]) {
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-    ObjectRecord& rec = Rec(i);
+    ObjectRecord& rec = RecWrite(i);
     if (!IsLive(rec) || rec.Type != ObjAtom || !(rec.ObjectFlags & FlagActive)) continue;
     float point[3];
     AtomCoordsGet((uint16_t)i, point);

@@ -105,20 +105,20 @@ class MoleculeScaler {
       const uint16_t a = marked_[k];
       if (Rec(a).Type != ObjAtom) continue;
       for (uint16_t c = circles_head_[a]; c; c = circles_next_[c]) {
-        ObjectRecord& circle = Rec(c);
+        const ObjectRecord& circle = Rec(c);
         if (circle.ObjectFlags & FlagActive) continue;
         bool all = true;
         for (int j = 0; j < 7 && circle.Aromatic.RingAtoms[j]; ++j)
           if (!Marked(circle.Aromatic.RingAtoms[j])) all = false;
         if (all) {
-          circle.ObjectFlags |= FlagActive;
+          RecFlags(c) |= FlagActive;
           marked_.push_back(c);
         }
       }
     }
     Measure();
     Apply();
-    for (uint16_t i : marked_) Rec(i).ObjectFlags &= (uint16_t)~(FlagActive | FlagGroupExpansion);
+    for (uint16_t i : marked_) RecFlags(i) &= (uint16_t)~(FlagActive | FlagGroupExpansion);
   }
 
  private:
@@ -130,14 +130,13 @@ class MoleculeScaler {
     marked_.push_back(i);
   }
   void Mark(uint16_t i) {
-    Rec(i).ObjectFlags |= FlagActive;
+    RecFlags(i) |= FlagActive;
     Newly(i);
     const ObjectRecord& o = Rec(i);
     if (!IsLive(o) || o.Group == 0 || (o.ObjectFlags & FlagGroupExpansion)) return;
     for (uint16_t m : groups_[o.Group]) {
-      ObjectRecord& r = Rec(m);
-      const bool was = (r.ObjectFlags & FlagActive) != 0;
-      r.ObjectFlags |= FlagActive | FlagGroupExpansion;
+      const bool was = (Rec(m).ObjectFlags & FlagActive) != 0;
+      RecFlags(m) |= FlagActive | FlagGroupExpansion;
       if (!was) Newly(m);
     }
   }
@@ -156,18 +155,18 @@ class MoleculeScaler {
         uint16_t state = 0;
         for (uint32_t k = all_start_[a]; k < all_start_[a + 1] && !state; ++k)
           if (!(Rec(all_bonds_[k]).ObjectFlags & FlagActive)) state = 1;
-        Rec(a).Atom.AtomScratch = state;
+        RecWrite(a).Atom.AtomScratch = state;
       }
     double inner[3] = {0, 0, 0}, joint[3] = {0, 0, 0}, length_sum = 0.0;
     uint32_t inner_count = 0, joint_count = 0, bond_count = 0;
     for (uint16_t i : bonds_) {
-      ObjectRecord& b = Rec(i);
+      ObjectRecord& b = RecWrite(i);
       b.Bond.Visited = 1;
       const uint16_t ends[2] = {b.Bond.Atom1, b.Bond.Atom2};
       for (int k = 0; k < 2; ++k) {
         const uint16_t a = ends[k], other = ends[1 - k];
         if (!AtomIndex(a)) continue;
-        ObjectRecord& atom = Rec(a);
+        ObjectRecord& atom = RecWrite(a);
         if (atom.Atom.AtomScratch == 0) {
           atom.Atom.AtomScratch = 2;
           ++inner_count;
@@ -265,7 +264,7 @@ static int BondLengthScale(uint16_t bond, RecordsChange* change) {
     const ObjectRecord& r = Rec(i);
     if (!IsLive(r) || r.Type != ObjBond || !(r.ObjectFlags & FlagSelected) || r.Bond.Visited) continue;
     scaler.Scale((uint16_t)i);
-    Rec(i).Bond.Visited = 1;
+    RecWrite(i).Bond.Visited = 1;
   }
   BondsRecomputeSet(1);
   return 1;

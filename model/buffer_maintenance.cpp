@@ -49,7 +49,7 @@ int SelectionDuplicate() {
   OpsDirtySet(1);
   ObjectCopy(count + 1, 0);
   for (int i = 1; i <= count; ++i)
-    if (Rec(i).Type == ObjAtom) Rec(i).Atom.AtomScratch = 0;
+    if (Rec(i).Type == ObjAtom) RecWrite(i).Atom.AtomScratch = 0;
 
   int e = count;   // the last record written so far
   auto copy_record = [&](int i) {
@@ -62,12 +62,12 @@ int SelectionDuplicate() {
     if (length) memcpy(TextBuffer.Text + at, TextBuffer.Text + from, length);
     TextBuffer.Text[at + length] = 0;
     TextBuffer.Used = (uint16_t)(at + length + 1);
-    Rec(t).Text.LabelOffset = (uint16_t)at;
+    RecWrite(t).Text.LabelOffset = (uint16_t)at;
     return t;
   };
   // The copy of atom a, made on first use; AtomScratch holds the copy's index.
   auto atom_copy = [&](int a) {
-    if (!Rec(a).Atom.AtomScratch) Rec(a).Atom.AtomScratch = (uint16_t)copy_labelled(a);
+    if (!Rec(a).Atom.AtomScratch) RecWrite(a).Atom.AtomScratch = (uint16_t)copy_labelled(a);
     return Rec(a).Atom.AtomScratch;
   };
   auto selected_atom = [&](int a) { return a >= 1 && a <= count && Rec(a).Type == ObjAtom && IsSelectedLive(Rec(a)); };
@@ -86,9 +86,9 @@ int SelectionDuplicate() {
         const int a1 = r.Bond.Atom1, a2 = r.Bond.Atom2;
         if (!selected_atom(a1) || !selected_atom(a2)) break;
         const int t = copy_record(i);
-        Rec(t).Bond.Recompute = 1;
-        Rec(t).Bond.Atom1 = atom_copy(a1);
-        Rec(t).Bond.Atom2 = atom_copy(a2);
+        RecWrite(t).Bond.Recompute = 1;
+        RecWrite(t).Bond.Atom1 = atom_copy(a1);
+        RecWrite(t).Bond.Atom2 = atom_copy(a2);
         break;
       }
       case ObjAromaticCircle: {
@@ -98,7 +98,7 @@ int SelectionDuplicate() {
         if (!complete) break;
         const int t = copy_record(i);
         for (int k = 0; k < RingAtomsMax && Rec(t).Aromatic.RingAtoms[k]; ++k)
-          Rec(t).Aromatic.RingAtoms[k] = atom_copy(Rec(t).Aromatic.RingAtoms[k]);
+          RecWrite(t).Aromatic.RingAtoms[k] = atom_copy(Rec(t).Aromatic.RingAtoms[k]);
         break;
       }
       default:
@@ -123,7 +123,7 @@ void ObjectReorder(int direction, int k) {
     else if (!to_back && ref > k) ref--;
   };
   for (int i = 1; i <= count; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (r.Type == ObjBond) {
       renumber(r.Bond.Atom1);
       renumber(r.Bond.Atom2);
@@ -133,10 +133,10 @@ void ObjectReorder(int direction, int k) {
   }
   ObjectCopy(k, 0);
   if (to_back) {
-    memmove(&Rec(2), &Rec(1), (size_t)(k - 1) * sizeof(ObjectRecord));
+    memmove(&RecWrite(2), &RecWrite(1), (size_t)(k - 1) * sizeof(ObjectRecord));
     ObjectCopy(0, 1);
   } else {
-    memmove(&Rec(k), &Rec(k + 1), (size_t)(count - k) * sizeof(ObjectRecord));
+    memmove(&RecWrite(k), &RecWrite(k + 1), (size_t)(count - k) * sizeof(ObjectRecord));
     ObjectCopy(0, count);
   }
 }
@@ -188,7 +188,7 @@ void LabelsRemove(const std::vector<uint8_t>& kept, int count, bool count_progre
   uint32_t total = 0;
   for (size_t n = 0; n < cut.size(); ++n) below[n] = (total += cut[n].Length);
   for (int i = 1; i <= count; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (!kept[i] || !OwnsLabel(r) || r.Text.LabelOffset >= used) continue;
     const uint32_t offset = r.Text.LabelOffset;
     auto it = std::upper_bound(cut.begin(), cut.end(), offset,
@@ -215,11 +215,11 @@ int ObjBufCompact(int flags) {
   if (ToolState.Constructing || ToolState.PointMoveMode) return 0;
   const int count = ObjectBuffer.Count;
   for (int i = 1; i <= count; ++i)
-    if (Rec(i).Type == ObjAtom) Rec(i).Atom.AtomScratch = 0;
+    if (Rec(i).Type == ObjAtom) RecWrite(i).Atom.AtomScratch = 0;
 
   if (flags & CompactLooseAtoms) {
     auto mark = [&](int a) {
-      if (a >= 1 && a <= count && Rec(a).Type == ObjAtom) Rec(a).Atom.AtomScratch = 1;
+      if (a >= 1 && a <= count && Rec(a).Type == ObjAtom) RecWrite(a).Atom.AtomScratch = 1;
     };
     for (int i = 1; i <= count; ++i) {
       if (Rec(i).Type != ObjBond) continue;
@@ -227,7 +227,7 @@ int ObjBufCompact(int flags) {
       mark(Rec(i).Bond.Atom2);
     }
     for (int i = 1; i <= count; ++i) {
-      ObjectRecord& r = Rec(i);
+      ObjectRecord& r = RecWrite(i);
       if (r.Type != ObjAtom) continue;
       if (!r.Atom.AtomScratch && !*RecLabel(r)) {
         // Emptied like a purged atom, so that compaction also removes its (empty) label.
@@ -265,7 +265,7 @@ int ObjBufCompact(int flags) {
   };
   for (int i = 1; i <= count; ++i) {
     if (!kept[i]) continue;
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (r.Type == ObjBond) {
       const bool both = renumber(r.Bond.Atom1) & renumber(r.Bond.Atom2);
       if (!both) r.Bond.Recompute = 1;

@@ -78,7 +78,7 @@ uint16_t ArrowHeadScratch(const ObjectRecord& owner, float base_x, float base_y,
   const uint32_t slot = (uint32_t)ObjectBuffer.Count + 2;
   if (slot >= ObjBufCapacity() || slot > 0xFFFF) return 0;
   const float* m = owner.Matrix;
-  ObjectRecord& a = Rec((int)slot);
+  ObjectRecord& a = RecWrite((int)slot);
   a = ObjectRecord{};
   a.Type = ObjArrow;
   a.Color = owner.Color;

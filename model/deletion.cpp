@@ -53,7 +53,7 @@ struct DeletionPass {
   }
 
   void Delete(int i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (Draw) OpsDrawObject(Dc, i, ViewUsed, 1);
     r.DeletionGeneration = Generation;
     if (r.Type == ObjBond) {
@@ -113,7 +113,7 @@ void ObjectsDelete(int first_index, int last_index, const View* view, int draw, 
   // keeps the type it had, so compaction knows whether it owns a label.
   bool purged = false;
   for (int i = 1; i <= count; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (r.Type == ObjEmpty || r.DeletionGeneration != g) continue;
     r.DeletionGeneration = r.Type;
     r.Type = ObjEmpty;
@@ -147,7 +147,7 @@ int ObjectsUndelete(const View* view, int draw) {
   HDC dc = draw ? ShellGdiObjects.CanvasDC : nullptr;
   int first = 0;
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (r.Type == ObjEmpty || r.DeletionGeneration != g) continue;
     r.DeletionGeneration = 0;
     // The objects of the latest deletion come back unselected; older generations keep the

@@ -73,7 +73,7 @@ static void DepthScale(uint16_t selected_only) {
 
   for (int i = 1; i <= count; ++i) {
     if (i % 8 == 0 && SHeld()) return;
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (!Chosen(r, selected_only)) continue;
     if (r.Type == ObjAtom && p.Persp_BG) {
       const float f = DepthFactor(r.Atom.Z, zmin, zmax, 2);
@@ -219,8 +219,8 @@ void PairSort(const CrossingBond& a, const CrossingBond& b) {
   float ta, tb;
   if (!AlongSegment(a.Seg, x, y, &ta) || !AlongSegment(b.Seg, x, y, &tb)) return;
   const float zi = a.Z1 + (a.Z2 - a.Z1) * ta, zj = b.Z1 + (b.Z2 - b.Z1) * tb;
-  uint16_t& vi = Rec(a.Index).Bond.Visited;
-  uint16_t& vj = Rec(b.Index).Bond.Visited;
+  uint16_t& vi = RecWrite(a.Index).Bond.Visited;
+  uint16_t& vj = RecWrite(b.Index).Bond.Visited;
   if (zi <= zj) {
     if (vj != 0) vj = 2;
     vi = 0;
@@ -244,7 +244,7 @@ static void Crossings(uint16_t selected_only) {
   std::vector<CrossingBond> bonds;
   std::vector<int> position(count + 1, -1);
   for (int i = 1; i <= count; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (!IsLive(r)) continue;
     if (r.ObjectFlags & FlagSelected) r.ForegroundLevel = 0;
     if (r.Type != ObjBond || !Chosen(r, selected_only)) continue;
@@ -284,12 +284,12 @@ static void Crossings(uint16_t selected_only) {
   const uint8_t level = !(spacing >= 0) ? 1 : spacing >= 254 ? 255 : (uint8_t)((int)spacing + 1);
   for (int i = 1; i <= count; ++i) {
     if (i % 8 == 0 && SHeld()) break;
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (r.Type != ObjBond || !IsLive(r) || !(r.ObjectFlags & FlagSelected)) continue;
     if (r.Bond.Visited == 2) {
       r.ForegroundLevel = level;
-      if (AtomValid(r.Bond.Atom1)) Rec(r.Bond.Atom1).ForegroundLevel = level;
-      if (AtomValid(r.Bond.Atom2)) Rec(r.Bond.Atom2).ForegroundLevel = level;
+      if (AtomValid(r.Bond.Atom1)) RecWrite(r.Bond.Atom1).ForegroundLevel = level;
+      if (AtomValid(r.Bond.Atom2)) RecWrite(r.Bond.Atom2).ForegroundLevel = level;
     }
     r.Bond.Visited = 0;
   }

@@ -36,10 +36,10 @@ uint16_t GroupPull(uint16_t object, uint16_t options, GroupMembers* members, F n
   if (o.Group == 0 || (o.ObjectFlags & FlagGroupExpansion)) return 0;
   const uint8_t group = o.Group;
   auto take = [&](int i) {
-    ObjectRecord& r = Rec(i);
+    const ObjectRecord& r = Rec(i);
     if (r.Group != group || !GroupTaken(r, options)) return;
     const bool was = (r.ObjectFlags & FlagActive) != 0;
-    r.ObjectFlags |= FlagActive | FlagGroupExpansion;
+    RecFlags(i) |= FlagActive | FlagGroupExpansion;
     if (!was) newly((uint16_t)i);
   };
   if (members) {
@@ -54,12 +54,12 @@ uint16_t GroupPull(uint16_t object, uint16_t options, GroupMembers* members, F n
 
 void MarksClear() {
   for (int i = 1; i <= ObjectBuffer.Count; ++i)
-    Rec(i).ObjectFlags &= (uint16_t)~(FlagActive | FlagGroupExpansion);
+    RecFlags(i) &= (uint16_t)~(FlagActive | FlagGroupExpansion);
 }
 
 void ScratchFlagsClear(int kind) {
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (!IsLive(r)) continue;
     if (kind == ObjAtom && r.Type == ObjAtom) r.Atom.AtomScratch = 0;
     if (kind == ObjBond && r.Type == ObjBond) r.Bond.Visited = 0;
@@ -119,9 +119,9 @@ uint16_t FragmentMark(uint16_t start, uint16_t options, uint16_t clear, uint16_t
   queue.clear();
   circles.clear();
   for (int i = 1; i <= n; ++i) {
-    ObjectRecord& r = Rec(i);
+    const ObjectRecord& r = Rec(i);
     if (clear == 1)
-      r.ObjectFlags &= (uint16_t)~(FlagActive | FlagGroupExpansion);
+      RecFlags(i) &= (uint16_t)~(FlagActive | FlagGroupExpansion);
     else if (r.ObjectFlags & FlagActive)
       queue.push_back((uint16_t)i);
     if (r.Type == ObjAromaticCircle && r.Aromatic.RingAtoms[0]) circles.push_back((uint16_t)i);
@@ -137,7 +137,7 @@ uint16_t FragmentMark(uint16_t start, uint16_t options, uint16_t clear, uint16_t
     ++total;
   };
   auto mark = [&](int i) {
-    Rec(i).ObjectFlags |= FlagActive;
+    RecFlags(i) |= FlagActive;
     newly((uint16_t)i);
     if (options & FragmentWithGroups) GroupPull((uint16_t)i, options, &members, newly);
   };
@@ -158,12 +158,12 @@ uint16_t FragmentMark(uint16_t start, uint16_t options, uint16_t clear, uint16_t
     }
   }
   for (uint16_t c : circles) {
-    ObjectRecord& r = Rec(c);
+    const ObjectRecord& r = Rec(c);
     bool all = true;
     for (int k = 0; k < 7 && r.Aromatic.RingAtoms[k]; ++k)
       if (!Marked(r.Aromatic.RingAtoms[k])) all = false;
     if (!all) continue;
-    r.ObjectFlags |= FlagActive;
+    RecFlags(c) |= FlagActive;
     ++total;
   }
   return (uint16_t)total;
@@ -177,8 +177,8 @@ struct HiddenBond {
   uint16_t Index;
   uint8_t Generation;
 };
-void Hide(uint16_t bond) { Rec(bond).DeletionGeneration = 1; }
-void Unhide(const HiddenBond& h) { Rec(h.Index).DeletionGeneration = h.Generation; }
+void Hide(uint16_t bond) { RecWrite(bond).DeletionGeneration = 1; }
+void Unhide(const HiddenBond& h) { RecWrite(h.Index).DeletionGeneration = h.Generation; }
 
 // Marks one side by the sizes: the larger part for mode >= 0 (ties to atom 1), the smaller for
 // mode < 0 (ties to atom 2).
@@ -276,6 +276,6 @@ uint16_t FragmentSplitAtBond(uint16_t bond, uint16_t* out_atom, int mode) {
     }
   }
   Unhide(self);
-  Rec(bond).ObjectFlags |= FlagActive;
+  RecFlags(bond) |= FlagActive;
   return result;
 }

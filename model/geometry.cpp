@@ -69,7 +69,7 @@ void AtomCoordsGet(uint16_t index, float out[3]) {
 }
 
 void AtomCoordsSet(uint16_t index, float x, float y, float z) {
-  ObjectRecord& r = Rec(index);
+  ObjectRecord& r = RecWrite(index);
   r.Atom.OriginX = x;
   r.Atom.OriginY = y;
   if (r.Type == ObjAromaticCircle)

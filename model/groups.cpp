@@ -29,7 +29,7 @@ int GroupCreate() {
   if (!g) return 0;
   GroupTable.Entries[g] = 1;
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (r.Type == ObjEmpty) continue;
     if (r.DeletionGeneration) r.Group = 0;
     else if (r.ObjectFlags & FlagSelected) r.Group = (uint8_t)g;
@@ -41,7 +41,7 @@ int GroupCreate() {
 
 int GroupDissolve() {
   for (int i = 1; i <= ObjectBuffer.Count; ++i)
-    if (IsSelectedLive(Rec(i))) Rec(i).Group = 0;
+    if (IsSelectedLive(Rec(i))) RecWrite(i).Group = 0;
   GroupsUpdate(3);
   GroupTable.Count = GroupsCount();
   return 1;
@@ -51,12 +51,12 @@ void GroupsUpdate(int mode) {
   GroupTable = GroupTableRecord{};
   if (mode == 1) {
     for (int i = 1; i <= ObjectBuffer.Count; ++i)
-      if (Rec(i).Type != ObjEmpty) Rec(i).Group = 0;
+      if (Rec(i).Type != ObjEmpty) RecWrite(i).Group = 0;
     return;
   }
   if (mode != 3) return;
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (r.Type == ObjEmpty) continue;
     if (r.DeletionGeneration) r.Group = 0;
     if (GroupTable.Entries[r.Group] < 2) GroupTable.Entries[r.Group]++;
@@ -67,7 +67,7 @@ void GroupsUpdate(int mode) {
     else GroupTable.Count++;
   }
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (r.Type != ObjEmpty && !GroupTable.Entries[r.Group]) r.Group = 0;
   }
 }
@@ -76,7 +76,7 @@ int GroupsRenumber(int first_index) {
   const int first = first_index < 1 ? 1 : first_index;
   uint8_t map[256] = {};
   for (int i = first; i <= ObjectBuffer.Count; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (r.Type == ObjEmpty) continue;
     if (r.DeletionGeneration) {
       r.Group = 0;
@@ -94,7 +94,7 @@ int GroupsRenumber(int first_index) {
     GroupTable.Entries[g] = 1;
   }
   for (int i = first; i <= ObjectBuffer.Count; ++i)
-    if (IsLive(Rec(i))) Rec(i).Group = map[Rec(i).Group];
+    if (IsLive(Rec(i))) RecWrite(i).Group = map[Rec(i).Group];
   GroupTable.Count = GroupsCount();
   return 1;
 }

@@ -32,7 +32,7 @@ std::vector<AlignMove> AlignMoved;
 // Moves each listed record by its molecule's offset times sign; bonds follow their atoms.
 void MoleculesMove(const std::vector<AlignMove>& moves, float sign) {
   for (const AlignMove& m : moves) {
-    ObjectRecord& r = Rec(m.Record);
+    ObjectRecord& r = RecWrite(m.Record);
     RecordMove(r, sign * AlignOffsets[m.Molecule][0], sign * AlignOffsets[m.Molecule][1]);
   }
 }
@@ -91,7 +91,7 @@ static int MoleculesAlign() {
   // The numbers of every live object are cleared first: an unselected object whose region bits
   // happen to read as a molecule number would otherwise move with it.
   for (int i = 1; i <= n_records; ++i)
-    if (IsLive(Rec(i))) NumberSet(Rec(i), 0);
+    if (IsLive(Rec(i))) NumberSet(RecWrite(i), 0);
   static float boxes[AlignMoleculesMax + 1][4];
   int n = 0;
   for (;;) {
@@ -107,13 +107,13 @@ static int MoleculesAlign() {
     OpsExtents(1, 1, boxes[n]);
     bool numbered = false;
     for (int i = 1; i <= n_records; ++i) {
-      ObjectRecord& r = Rec(i);
+      ObjectRecord& r = RecWrite(i);
       if (IsLive(r) && (r.ObjectFlags & FlagSelected) && (r.ObjectFlags & FlagActive)) {
         NumberSet(r, (uint16_t)n);
         numbered = true;
       }
     }
-    if (!numbered) NumberSet(Rec(start), (uint16_t)n);   // never found again
+    if (!numbered) NumberSet(RecWrite(start), (uint16_t)n);   // never found again
   }
   MarksClear();
   std::vector<char> moving((size_t)n + 1, 0);

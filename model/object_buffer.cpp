@@ -319,10 +319,10 @@ int TextBufLabelSet(int record, const char* text) {
   if (!BuffersNeed()) return 0;
   const uint16_t at = TextBuffer.Used;
   if (TextAppend(text, 0, false)) {
-    Rec(record).Text.LabelOffset = at;
+    RecWrite(record).Text.LabelOffset = at;
     return 1;
   }
-  if (BuffersLocked) Rec(record).Text.LabelOffset = EmptyLabel();
+  if (BuffersLocked) RecWrite(record).Text.LabelOffset = EmptyLabel();
   return 0;
 }
 
@@ -333,7 +333,7 @@ bool OwnsLabel(const ObjectRecord& r) {
 
 int TextBufDelete(int record) {
   if (!BuffersNeed()) return 0;
-  ObjectRecord& victim = Rec(record);
+  ObjectRecord& victim = RecWrite(record);
   if (!IsLabelled(victim)) return 0;
   const uint32_t used = TextBuffer.Used;
   const uint32_t offset = victim.Text.LabelOffset;
@@ -348,7 +348,7 @@ int TextBufDelete(int record) {
   memset(TextBuffer.Text + used - removed, 0, removed);
   TextBuffer.Used = (uint16_t)(used - removed);
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (OwnsLabel(r) && r.Text.LabelOffset > offset) r.Text.LabelOffset = (uint16_t)(r.Text.LabelOffset - removed);
     if (r.Type == ObjBond && (r.Bond.Atom1 == record || r.Bond.Atom2 == record)) r.Bond.Recompute = 1;
   }
@@ -388,5 +388,5 @@ int AtomNextBond(int atom, uint16_t* iterator) {
 
 void BondsRecomputeSet(uint16_t value) {
   for (int i = 1; i <= ObjectBuffer.Count; ++i)
-    if (Rec(i).Type == ObjBond) Rec(i).Bond.Recompute = value;
+    if (Rec(i).Type == ObjBond) RecWrite(i).Bond.Recompute = value;
 }

@@ -31,8 +31,18 @@ enum {
   TextBufLimit = 60000,          // appends stop once the used size reaches this
 };
 
-// Record n (0 .. capacity - 1) while the buffers are locked.
-inline ObjectRecord& Rec(int n) { return ObjectBuffer.Records[n]; }
+// Record n (0 .. capacity - 1) while the buffers are locked, to read. A step writes a record of the
+// drawing only through the RecordsChange it began (RecordsChange::Alter hands out the record to
+// write; see model/record_finite.h), so that no record is altered that the change did not keep.
+inline const ObjectRecord& Rec(int n) { return ObjectBuffer.Records[n]; }
+// The flags word of record n (selection, activation and screen regions), which holds no place or
+// size and which any code may set.
+inline uint16_t& RecFlags(int n) { return ObjectBuffer.Records[n].ObjectFlags; }
+// Record n to write outside a change: the code that builds records past the count, reads a
+// drawing, rearranges the buffer, or marks records with scratch numbers. Every function that
+// takes a record this way is named with its reason in tests/record_writes.txt, and the suite's
+// record_writes check fails for any other.
+inline ObjectRecord& RecWrite(int n) { return ObjectBuffer.Records[n]; }
 // The label string of a text or atom record, the one way every reader takes a label: an offset at
 // or past the used size (a damaged record) reads as the empty label.
 inline const char* RecLabel(const ObjectRecord& r) {

@@ -56,20 +56,20 @@ void ObjectsMove(uint16_t first, uint16_t last, float dx, float dy, uint16_t fil
   if (first == 0) first = 1;
   if (last == 0) last = ObjectBuffer.Count;
   for (uint32_t i = first; i <= last; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (PassesFilter(r, filter)) MoveRecord(r, dx, dy, 0.0f, false);
   }
 }
 
 void ObjectsMove3D(uint16_t first, uint16_t last, const float delta[3], uint16_t filter) {
   for (uint32_t i = first; i <= last; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (PassesFilter(r, filter)) MoveRecord(r, delta[0], delta[1], delta[2], true);
   }
 }
 
 void ObjectRotate(uint16_t index, const float centre[3], const float* axis_point, float angle) {
-  ObjectRecord& r = Rec(index);
+  ObjectRecord& r = RecWrite(index);
   if (!IsLive(r)) return;
   if (!Cache.Valid || Cache.Angle != angle) {
     Cache.Valid = true;

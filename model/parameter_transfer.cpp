@@ -453,7 +453,7 @@ static void EntriesTake(const ParameterSelection* selection, uint16_t object_ind
   const int first = object_index ? object_index : 1;
   const int last = object_index ? (object_index <= count ? object_index : 0) : count;
   for (int i = first; i <= last && n; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (!IsLive(r)) continue;
     if (!object_index && !(r.ObjectFlags & FlagSelected)) continue;
     if (r.Type == ObjBond) r.Bond.Recompute = 1;

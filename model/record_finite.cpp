@@ -143,11 +143,11 @@ void RecordsChange::PutBack() {
   if (kind_ == None || kind_ == Staged) return;   // (a staged change wrote nothing)
   ObjectBuffer.Count = count_;
   if (kind_ == Whole) {
-    if (count_) memcpy(&Rec(1), records_.data(), (size_t)count_ * sizeof(ObjectRecord));
+    if (count_) memcpy(&RecWrite(1), records_.data(), (size_t)count_ * sizeof(ObjectRecord));
     return;
   }
   // Backwards, so that a record kept twice ends as it was first kept.
-  for (size_t k = numbers_.size(); k-- > 0;) Rec(numbers_[k]) = records_[k];
+  for (size_t k = numbers_.size(); k-- > 0;) RecWrite(numbers_[k]) = records_[k];
 }
 
 bool RecordsChange::Holds() {

@@ -136,10 +136,11 @@ bool RecordsInReach(int first);
 // once its screen is in order. (RecordsChangeGuarded below runs a step that draws nothing as a
 // Whole change and tells the refusal itself.)
 // A new step is guarded the same way: it takes each record it alters through Alter and writes the
-// record Alter handed out (a helper it calls takes that record, not its number). The suite's
-// record_writes check fails for a write of a record's places or sizes through Rec() itself, or
-// through a reference bound to it, in a function that tests/record_writes.txt does not name with
-// its reason.
+// record Alter handed out (a helper it calls takes that record, not its number). Rec(n) gives a
+// record to read only, so the compiler refuses a write of a record the step did not take, however
+// it is handed on; the other ways to a writable record (RecWrite, the buffer's block) stand only in
+// the functions that tests/record_writes.txt names with their reasons, and the suite's
+// record_writes check fails for any other.
 class RecordsChange {
  public:
   enum Kind : uint8_t { Whole, Some, Tallied, Staged };
@@ -182,7 +183,7 @@ class RecordsChange {
         return records_[slot - 1u];
       }
     }
-    return Rec(index);
+    return RecWrite(index);
   }
   // The same for a step that alters the record at once: alter is called with the record to
   // alter, and a tallied change tallies it right after (while it is at hand).
@@ -192,7 +193,7 @@ class RecordsChange {
       alter(Alter(index));
       return;
     }
-    ObjectRecord& r = Rec(index);
+    ObjectRecord& r = RecWrite(index);
     if (index >= 1 && index <= count_) {
       numbers_.push_back(index);
       records_.push_back(r);
@@ -206,7 +207,7 @@ class RecordsChange {
   template <typename Written>
   void Commit(Written written) {
     for (size_t k = 0; k < numbers_.size(); ++k) {
-      Rec(numbers_[k]) = records_[k];
+      RecWrite(numbers_[k]) = records_[k];
       written(numbers_[k]);
     }
   }

@@ -79,12 +79,12 @@ void CircleSet(ObjectRecord& r, bool fresh, uint16_t dash) {
 }  // namespace
 
 void ObjectRecordStart(uint16_t index) {
-  Rec(index) = ObjectRecord{};
+  RecWrite(index) = ObjectRecord{};
   ObjectParamsSet(index, ParamsNewRecord);
 }
 
 void ObjectParamsSet(uint16_t index, uint16_t mode) {
-  ObjectRecord& r = Rec(index);
+  ObjectRecord& r = RecWrite(index);
   const GraphicParameterSet& g = GraphicParameters;
   bool fresh = mode == ParamsNewRecord;
   if (mode != ParamsRetypeBond) {

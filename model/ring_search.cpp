@@ -36,7 +36,7 @@ static void NeighbourAtoms(int atom, std::vector<uint16_t>& out) {
 }
 
 uint16_t InsideBondNeighbours(uint16_t bond) {
-  BondBody& b = Rec(bond).Bond;
+  BondBody& b = RecWrite(bond).Bond;
   b.InnerRef1 = b.InnerRef2 = 0;
   std::vector<uint16_t> list;
   uint16_t result = 0;
@@ -73,7 +73,7 @@ void Shrink(int& side) { side -= Sign(side); }
 }  // namespace
 
 uint16_t BondRingSearch(uint16_t bond) {
-  BondBody& searched = Rec(bond).Bond;
+  BondBody& searched = RecWrite(bond).Bond;
   searched.InnerRef1 = searched.InnerRef2 = 0;
   const uint16_t a1 = searched.Atom1, a2 = searched.Atom2;
   if (a1 == 0 || a2 == 0) return 0;
@@ -177,11 +177,11 @@ uint16_t BondRingSearch(uint16_t bond) {
 
   // The marks stay in the records for whoever looks at them next (who clears them first).
   for (const auto& entry : labels) {
-    ObjectRecord& atom = Rec(entry.first);
+    ObjectRecord& atom = RecWrite(entry.first);
     if (atom.Type != ObjAtom) continue;
     atom.Atom.AtomScratch = (uint16_t)(((uint8_t)(int8_t)entry.second.Side) | (entry.second.Level << 8));
   }
-  for (const auto& entry : visited) Rec(entry.first).Bond.Visited = entry.second;
+  for (const auto& entry : visited) RecWrite(entry.first).Bond.Visited = entry.second;
   return (uint16_t)result;
 }
 
@@ -202,7 +202,7 @@ uint16_t InsideBondsCount(uint16_t activeOnly) {
 }
 
 uint16_t InsideBondSide(uint16_t bond) {
-  BondBody& b = Rec(bond).Bond;
+  BondBody& b = RecWrite(bond).Bond;
   if (b.InnerRef1 == 0 || b.InnerRef2 == 0) return 0;
   // Compaction does not renumber the references, and drawing files carry them as stored: one
   // beyond the count names no atom (and may lie beyond the block).

@@ -132,7 +132,7 @@ uint16_t Activate(HDC dc, const View* view, uint16_t reference, uint16_t operati
   if (draw && wait) bond_index.emplace();
   uint16_t changed = 0;
   for (int i = first; i <= last; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (!IsLive(r)) continue;
     const uint16_t before = r.ObjectFlags;
     const uint16_t after = Apply(operation, r, ref);

@@ -46,7 +46,7 @@ static PointMm LabelExit(HDC hdc, const View* view, int atom, PointMm target) {
 }
 
 int BondEndsUpdate(HDC hdc, const View* view, int bond, int feedback, int normal, PointMm* s, PointMm* e) {
-  BondBody& b = Rec(bond).Bond;
+  BondBody& b = RecWrite(bond).Bond;
   if (feedback) b.Recompute = 1;
   const PointMm p1 = AtomPos(b.Atom1);
   if (!Labelled(b.Atom1)) {

@@ -162,7 +162,7 @@ ObjectRecord& HeadRecordBuild(int curve, PointMm origin, PointMm d, int style, f
   uint8_t color = r.Color;
   uint16_t width_word = r.WidthWord;
   float phi = (float)SafeAtan2(d.Y, d.X), cs = std::cos(phi), sn = std::sin(phi);
-  ObjectRecord& t = Rec(ObjectBuffer.Count + 2);
+  ObjectRecord& t = RecWrite(ObjectBuffer.Count + 2);
   std::memset(&t, 0, sizeof t);
   t.Type = ObjArrow;
   t.Color = color;
@@ -320,7 +320,7 @@ void BezierTangentsDraw(const BezierBody& b) {
 
 // Bezier curves and Bezier arrows.
 void BezierDraw(ObjectDrawContext& c, int arrow) {
-  ObjectRecord& r = Rec(c.Index);
+  ObjectRecord& r = RecWrite(c.Index);
   BezierBody& b = r.Bezier;
   int placed = b.PointsPlaced;
   if (c.Mode == DrawXor) {

@@ -127,7 +127,7 @@ int FontTableCompact() {
   if (FontCount == 0) return 1;
 
   for (int n = 1; n <= ObjectBuffer.Count; ++n) {
-    ObjectRecord& r = Rec(n);
+    ObjectRecord& r = RecWrite(n);
     if (r.Type != ObjText && r.Type != ObjAtom) continue;
     r.Text.FontIndex1 = renumber[in_table(r.Text.FontIndex1)];
     r.Text.FontIndex2 = renumber[in_table(r.Text.FontIndex2)];

@@ -92,7 +92,7 @@ static void CurveHeadHalo(HDC dc, int curve, PointMm base_world, PointMm d, floa
   if (d.X == 0 && d.Y == 0) return;
   HeadRecordBuild(curve, base_world, d, HeadFilled, head_width, head_length, dash_word);
   const int scratch = ObjectBuffer.Count + 2;
-  Rec(scratch).ForegroundLevel = Rec(curve).ForegroundLevel;
+  RecWrite(scratch).ForegroundLevel = Rec(curve).ForegroundLevel;
   ArrowHalo(dc, scratch, view, out, HaloWidthsOf(Rec(scratch)));
 }
 

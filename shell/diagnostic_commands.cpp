@@ -59,10 +59,10 @@ void AtomsNumber() {
   ObjBufCompact(CompactLooseAtoms | CompactEmpty);
   char label[16];
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (r.Type != ObjAtom || !IsLive(r) || !(r.ObjectFlags & FlagSelected)) continue;
     TextBufDelete(i);
-    Rec(i).Text.LabelOffset = TextBuffer.Used;
+    RecWrite(i).Text.LabelOffset = TextBuffer.Used;
     AtomNumberLabel(i, label);
     TextBufAppend(label, 0);
   }

@@ -234,7 +234,7 @@ void ForegroundSet(uint16_t id) {
   const uint8_t level =
       id == CmdForegroundOn ? (uint8_t)((int)std::trunc(GraphicParameters.HiddenSpacing * 10.0f) + 1) : (uint8_t)0;
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (IsLive(r) && (r.ObjectFlags & FlagSelected)) r.ForegroundLevel = level;
   }
   if (ToolState.PreviewSwitch) DrawingRedraw(1);
@@ -322,7 +322,7 @@ void SubstituteTexts() {
       memcpy(TextBuffer.Text, out.data(), out.size());
       TextBuffer.Text[out.size()] = 0;
       TextBuffer.Used = (uint16_t)out.size();
-      for (const auto& o : offsets) Rec(o.first).Text.LabelOffset = (uint16_t)o.second;
+      for (const auto& o : offsets) RecWrite(o.first).Text.LabelOffset = (uint16_t)o.second;
     } else if (!TextBuffer.FullMessageShown) {
       MsgBoxId(Canvas(), TitleStringId, MsgTextBufferFull);
       TextBuffer.FullMessageShown = 1;
@@ -460,7 +460,7 @@ void SelectionReorder(int to_front) {
   }
   if (!changed) return;
   std::vector<ObjectRecord> copy(&Rec(1), &Rec(1) + count);
-  for (int n = 0; n < count; ++n) Rec(n + 1) = copy[order[(size_t)n] - 1];
+  for (int n = 0; n < count; ++n) RecWrite(n + 1) = copy[order[(size_t)n] - 1];
   // BkSp takes back the records from the checkpoint on: once the last drawing action's records
   // no longer end the drawing, it takes back nothing.
   uint16_t& checkpoint = ToolState.ConstructionCheckpoint;
@@ -470,7 +470,7 @@ void SelectionReorder(int to_front) {
     if (ref >= 1 && ref <= count) ref = new_index[ref];
   };
   for (int i = 1; i <= count; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (r.Type == ObjBond) {
       renumber(r.Bond.Atom1);
       renumber(r.Bond.Atom2);

@@ -108,7 +108,7 @@ void PaletteSwitch(int right) {
   T.ConstructionStep = 1;
   if (!PaletteShown) {
     T.CurrentTool = 11;
-    ObjectRecord& r = Rec(T.ConstructionIndex);
+    ObjectRecord& r = RecWrite(T.ConstructionIndex);
     r.Bond.Atom1 = r.Bond.Atom2 = 0;
   } else {
     T.CurrentTool = T.CurrentGraphicButton + 1;

@@ -221,7 +221,7 @@ void Plane() {
   ModeUndoBegin();
   RefPointMarker(nullptr, nullptr, &CanvasView, 4);
   // The guide line shows only once the mode has an axis.
-  if (ObjectBuffer.Count && Rec(ObjectBuffer.Count).Type == ObjMarker) Rec(ObjectBuffer.Count).Marker.MarkerFlag = 0;
+  if (ObjectBuffer.Count && Rec(ObjectBuffer.Count).Type == ObjMarker) RecWrite(ObjectBuffer.Count).Marker.MarkerFlag = 0;
   CursorSwitch(PlaneCursor);
 }
 

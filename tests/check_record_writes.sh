@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Every write of a drawing record's places and sizes (the numbers the drawing's reach holds: its
-# matrix, origin, lengths, radius, depth, head sizes, bond widths and curve points) goes through
-# a RecordsChange: the step takes the record by Alter and writes the record handed out. A write
-# through Rec(...) itself, or through a reference or pointer bound to Rec(...), is a write that no
-# change kept: such writes stand only in the functions that tests/record_writes.txt names, each
-# with its number of them and the reason why no change is needed there (records built past the
-# count, the readers, the helpers that write by a record's number for callers that took it first).
-# A function not named there, or one with more such writes than it names, fails the check with its
-# lines: take the record through Alter instead, or, where no change can apply, name the function in
-# the list with its reason. A record of the drawing handed to a function that takes a record to
-# write counts as a write in the caller, and so does a call of a helper that writes records by
-# their numbers (the list marks those by-number): its caller names it with its reason.
+# Every write of a drawing record goes through a RecordsChange: Rec(n) gives a record to read
+# only, and RecordsChange::Alter hands out the record that the change kept, so the compiler refuses
+# a write through Rec(n), through a reference or pointer bound to it, or through a record handed on
+# to any function, container or pointer. Outside a change, a record is written only by taking it
+# through RecWrite(n), by the buffer's block (ObjectBuffer.Records) or by a const_cast of a record
+# (the flags word, RecFlags(n), holds no place or size and is free to write): such writes stand only
+# in the functions that tests/record_writes.txt names, each with its number of them and the reason
+# why no change is needed there (records built past the count, the readers, the buffer's own
+# rearranging, scratch numbers, the helpers that write records by their numbers for callers that
+# took them first). A function not named there, or one with more such writes than it names, fails
+# the check with its lines: take the record through Alter instead, or, where no change can apply,
+# name the function in the list with its reason. A call of a helper that writes records by their
+# numbers (the list marks those by-number) counts as a write in its caller, which names it with its
+# reason.
 #   tests/check_record_writes.sh [checkout]
 set -u
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -19,18 +21,10 @@ python3 - "$top" "${2:-}" <<'EOF'
 import os, re, sys
 
 top = sys.argv[1]
-FIELDS = (r"(?:Matrix|OriginX|OriginY|Length|Z|Radius|HeadWidth|HeadLength|ShaftWidth|FrameWidth|"
-          r"FrameHeight|BondWidth1|BondWidth2|PointX|PointY)")
-REC = r"Rec\((?:[^()]|\([^()]*\))*\)"
-MEMBER = r"(?:\s*(?:\.|->)\s*\w+)*?\s*(?:\.|->)\s*" + FIELDS + r"\b(?:\s*\[[^\]]*\])?"
-ASSIGN = r"\s*(?:[-+*/]?=(?!=)|\+\+|--)"
-WRITE = re.compile(r"(?P<base>" + REC + r"|(?<![\w.>])\w+)" + MEMBER + ASSIGN)
-ADDRESS = re.compile(r"(?<![&\w])&\s*(?P<base>" + REC + r"|\w+)" + MEMBER)
-WHOLE = re.compile(r"(?P<base>" + REC + r")\s*=(?!=)|\bmem(?:cpy|move|set)\s*\(\s*&(?P<base2>" + REC + ")")
-# A reference or pointer bound to a record of the drawing.
-# (A binding whose initialiser reaches Rec(...) anywhere, a choice between a change's copy and the
-# record itself too, binds the record.)
-BOUND = re.compile(r"(?<!const )(?:ObjectRecord|auto)\s*([&*])\s*(\w+)\s*=([^;]*);")
+WRITABLE = re.compile(r"\bRecWrite\s*\(")
+# The buffer's block used otherwise than tested for null: indexed, offset, or handed to a call.
+BLOCK = re.compile(r"\bObjectBuffer\s*\.\s*Records\s*(?:\[|\+|-(?!>)|,)|,\s*ObjectBuffer\s*\.\s*Records\b")
+CAST = re.compile(r"\bconst_cast\s*<(?P<type>[^>]*)>\s*\(")
 
 def stripped(text):
     """The text with comments, strings and characters blanked (lengths and lines kept)."""
@@ -104,17 +98,6 @@ for folder in ("core", "model", "render", "files", "canvas", "shell"):
                 path = os.path.join(root, f)
                 sources.append((os.path.relpath(path, top), stripped(open(path, encoding="latin-1").read())))
 
-# The functions (and lambdas bound to a name) that take a record to write: a parameter that is an
-# ObjectRecord reference or pointer, not const. A call that hands one a record of the drawing
-# writes it.
-writers = set()
-for _, text in sources:
-    for m in re.finditer(r"\b(\w+)\s*(?:=\s*\[[^\]]*\]\s*)?\(([^()]*)\)\s*(?:const\s*)?(?:->\s*[\w:&*<> ]+)?\{", text):
-        if re.search(r"(?<!const )\bObjectRecord\s*[&*]", m.group(2)):
-            writers.add(m.group(1))
-writers -= {"if", "for", "while", "switch", "return", "sizeof"}
-CALL = re.compile(r"(?<![\w.>:])(" + "|".join(sorted(writers)) + r")\s*\(") if writers else None
-
 # The helpers that write records by their numbers (named in tests/record_writes.txt with the mark
 # by-number): a call of one writes the records it is handed, so it counts as a write in its caller
 # too, which names it with its reason (it took those records first, or runs under a Whole change).
@@ -129,37 +112,23 @@ HELPER_CALL = re.compile(r"(?<![\w.>:])(" + "|".join(sorted(helpers)) + r")\s*\(
 counted = {}
 lines_of = {}
 for rel, text in sources:
-            for start, end, name in functions(text):
-                body = text[start:end]
-                bindings = [(m.start(), m.group(2), "Rec(" in m.group(3)) for m in BOUND.finditer(body)]
-                def unguarded(base, at):
-                    if base.startswith("Rec("):
-                        return True
-                    bound = [b for b in bindings if b[1] == base and b[0] < at]
-                    return bool(bound) and bound[-1][2]
-                hits = []
-                for pattern in (WRITE, ADDRESS):
-                    for m in pattern.finditer(body):
-                        if unguarded(m.group("base"), m.start()):
-                            hits.append(m.start())
-                for m in WHOLE.finditer(body):
-                    hits.append(m.start())
-                for m in HELPER_CALL.finditer(body) if HELPER_CALL else ():
-                    hits.append(m.start())
-                for m in CALL.finditer(body) if CALL else ():
-                    for at, arg in split_args(body, m.end() - 1):
-                        arg = arg.strip()
-                        if arg.startswith("&"):
-                            arg = arg[1:].strip()
-                        if re.fullmatch(REC, arg) or (re.fullmatch(r"\w+", arg) and unguarded(arg, m.start())):
-                            hits.append(m.start())
-                if not hits:
-                    continue
-                key = (rel, name)
-                counted[key] = counted.get(key, 0) + len(hits)
-                for h in sorted(set(hits)):
-                    line = text.count("\n", 0, start + h) + 1
-                    lines_of.setdefault(key, []).append(line)
+    for start, end, name in functions(text):
+        body = text[start:end]
+        hits = [m.start() for m in WRITABLE.finditer(body)]
+        hits += [m.start() for m in BLOCK.finditer(body)]
+        for m in CAST.finditer(body):
+            args = split_args(body, m.end() - 1)
+            if re.search(r"\b(?:Rec|ObjectRecord|Records|\w+Body)\b", m.group("type") + (args[0][1] if args else "")):
+                hits.append(m.start())
+        for m in HELPER_CALL.finditer(body) if HELPER_CALL else ():
+            hits.append(m.start())
+        if not hits:
+            continue
+        key = (rel, name)
+        counted[key] = counted.get(key, 0) + len(hits)
+        for h in sorted(set(hits)):
+            line = text.count("\n", 0, start + h) + 1
+            lines_of.setdefault(key, []).append(line)
 
 listed = {}
 for raw in open(list_path, encoding="utf-8"):
@@ -173,7 +142,7 @@ for key in sorted(counted):
         fail = True
         rel, name = key
         where = ", ".join(str(n) for n in lines_of[key])
-        print(f"{rel}: {name}: {counted[key]} write(s) of a record's places or sizes outside a RecordsChange "
+        print(f"{rel}: {name}: {counted[key]} write(s) of a record outside a RecordsChange "
               f"(tests/record_writes.txt names {listed.get(key, 0)}): lines {where}")
 if "--list" in sys.argv:
     for key in sorted(counted):

@@ -127,7 +127,7 @@ int ObjectFromRecord(ObjectDescription* d, ParameterSetRefs* refs) {
   if (d->Kind == ObjArrow) ToolState.CurrentArrowStyle = d->Atom1 - 1;
   if (d->Kind == ObjBond) ToolState.CurrentBondType = d->BondType;
   ObjectParamsSet(index, ParamsNewRecord);
-  ObjectRecord& r = Rec(index);
+  ObjectRecord& r = RecWrite(index);
   r.ForegroundLevel = ForegroundLevelOf(*d);
   switch (d->Kind) {
     case ObjLine:
@@ -183,9 +183,9 @@ int ObjectFromRecord(ObjectDescription* d, ParameterSetRefs* refs) {
       break;
     case ObjBond:
       ObjectParamsSet(index, ParamsNewRecord);
-      Rec(index).ForegroundLevel = ForegroundLevelOf(*d);
-      Rec(index).Bond.Atom1 = (uint16_t)(d->Atom1 + ImportBase);
-      Rec(index).Bond.Atom2 = (uint16_t)(d->Atom2 + ImportBase);
+      RecWrite(index).ForegroundLevel = ForegroundLevelOf(*d);
+      RecWrite(index).Bond.Atom1 = (uint16_t)(d->Atom1 + ImportBase);
+      RecWrite(index).Bond.Atom2 = (uint16_t)(d->Atom2 + ImportBase);
       break;
     case ObjAtom:
       r.Atom.OriginX = d->X1;

@@ -77,11 +77,11 @@ void ExportNotWrittenTell(int r) {
 // exported keep 0, which no delivered atom has, so that bonds to them are left out.
 void ExportObjectsNumber() {
   for (int i = 1; i <= ObjectBuffer.Count; ++i)
-    if (Rec(i).Type == ObjAtom) Rec(i).Atom.AtomScratch = 0;
+    if (Rec(i).Type == ObjAtom) RecWrite(i).Atom.AtomScratch = 0;
   uint16_t n = 0;
   auto selected = [](int i) { return i >= 1 && i <= ObjectBuffer.Count && (Rec(i).ObjectFlags & FlagSelected); };
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (!IsLive(r)) continue;
     if (FileSelection.SelectedOnly) {
       if (!selected(i)) continue;

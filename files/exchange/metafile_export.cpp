@@ -145,19 +145,19 @@ HMETAFILE MetafilePictureMake(const View* view, uint16_t selected_only, int* wid
   std::vector<int> loose;
   if (selected_only) {
     for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-      ObjectRecord& r = Rec(i);
+      const ObjectRecord& r = Rec(i);
       if (r.Type != ObjBond || !(r.ObjectFlags & FlagSelected)) continue;
       const int a = r.Bond.Atom1, b = r.Bond.Atom2;
       const bool both = a >= 1 && a <= ObjectBuffer.Count && b >= 1 && b <= ObjectBuffer.Count &&
                         (Rec(a).ObjectFlags & FlagSelected) && (Rec(b).ObjectFlags & FlagSelected);
       if (!both) {
-        r.ObjectFlags &= ~FlagSelected;
+        RecFlags(i) &= ~FlagSelected;
         loose.push_back(i);
       }
     }
   }
   DrawAllObjects(dc, &copy, &out, DrawMetafile);
-  for (int i : loose) Rec(i).ObjectFlags |= FlagSelected;
+  for (int i : loose) RecFlags(i) |= FlagSelected;
   if (locked_here) BuffersUnlock();
   CursorSwitch(previous);
   PrintParameters = kept;

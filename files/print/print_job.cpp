@@ -292,7 +292,7 @@ ObjectRecord* HeaderRecordNew(uint16_t type) {
   const uint16_t index = (uint16_t)(ObjectBuffer.Count + 1);
   ObjectParamsSet(index, ParamsNewRecord);
   ObjectBuffer.Count = index;
-  return &Rec(index);
+  return &RecWrite(index);
 }
 
 // A header text line at (x, y) world mm with characters of size mm on paper.

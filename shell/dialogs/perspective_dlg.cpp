@@ -190,7 +190,7 @@ int PerspectiveProject(const PerspectiveFrame& fr, const PerspectiveSettingsReco
   const float shift = std::fabs(ez) > 1e-6f ? (cx - vx) * (d / ez) + vx - cx : 0.0f;
   int moved = 0;
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (r.Type != ObjAtom || !IsLive(r) || !(r.ObjectFlags & FlagSelected)) continue;
     const float depth = vz - r.Atom.Z;
     if (!(d > 0 ? depth > 1e-6f : depth < -1e-6f)) continue;

@@ -52,7 +52,7 @@ TEST_F(ActivationTest, AnchorsComeFirstAndBondsLast) {
 
 TEST_F(ActivationTest, ASelectingClickTakesTheFirstObjectItChanges) {
   const int first = AddLine(10, 10, 20), second = AddLine(10, 10, 20);
-  Rec(first).ObjectFlags |= FlagSelected;
+  RecFlags(first) |= FlagSelected;
   EXPECT_EQ(second, Click(20, 10, ActivateObject));
   EXPECT_TRUE(Selected(second));
   EXPECT_EQ(0, Click(20, 10, ActivateObject)) << "both selected already";
@@ -62,7 +62,7 @@ TEST_F(ActivationTest, ASelectingClickTakesTheFirstObjectItChanges) {
 
 TEST_F(ActivationTest, BoxesActivateEveryObjectTheyTouch) {
   const int line = AddLine(10, 10, 20), frame = Add(ObjFrame, 40, 40);
-  Rec(frame).Frame.FrameWidth = Rec(frame).Frame.FrameHeight = 10;
+  RecWrite(frame).Frame.FrameWidth = RecWrite(frame).Frame.FrameHeight = 10;
   AddLine(100, 90, 10);
   const float box[4] = {5, 5, 45, 45};
   std::copy(box, box + 4, HitRect);

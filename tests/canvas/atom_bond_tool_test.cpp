@@ -189,8 +189,8 @@ TEST_F(BondToolTest, ANewPressElsewhereDropsTheUnusedStartAtom) {
 
 TEST_F(BondToolTest, DrawingOverABondRetypesItInsteadOfDoublingIt) {
   Drag(25, 25, 40, 25);
-  Rec(3).Color = 17;
-  Rec(3).WidthWord = WidthWordFromWidth(0.7f, true);
+  RecWrite(3).Color = 17;
+  RecWrite(3).WidthWord = WidthWordFromWidth(0.7f, true);
   struct Case {
     float x0, x1;
     int type, atom1, atom2;
@@ -342,15 +342,15 @@ TEST_F(BondToolTest, BondsNearTheRecordLimitStopAtItWithTheMessage) {
   ASSERT_EQ(1, ObjBufGrow(65300));
   // 65,130 short lines far outside the view.
   for (int i = 1; i <= 65130; ++i) {
-    Rec(i) = ObjectRecord{};
-    Rec(i).Type = ObjLine;
-    Rec(i).Matrix[0] = Rec(i).Matrix[3] = 1;
-    Rec(i).Line.OriginX = -5000;
-    Rec(i).Line.Length = 1;
+    RecWrite(i) = ObjectRecord{};
+    RecWrite(i).Type = ObjLine;
+    RecWrite(i).Matrix[0] = RecWrite(i).Matrix[3] = 1;
+    RecWrite(i).Line.OriginX = -5000;
+    RecWrite(i).Line.Length = 1;
   }
   ObjectBuffer.Count = 65130;
   ToolState.ConstructionIndex = 65131;
-  Rec(65131) = ObjectRecord{};
+  RecWrite(65131) = ObjectRecord{};
   for (int i = 0; i < 10; ++i) {
     Drag(10 + 6.0f * i, 20, 10 + 6.0f * i, 35);
     EXPECT_LE(ObjectBuffer.Count, 65135) << "after drag " << i;

@@ -130,7 +130,7 @@ TEST_F(AutoChemTest, AMarkedBranchOffersItsMirrorImageAtTheNextPlacement) {
   float p[3];
   ASSERT_EQ(2, Snap(c, 262.5f, p));
   const int branch = MolBond(c, MolAtom(p[0], p[1]));
-  Rec(branch).Bond.ChainMark = 1;
+  RecWrite(branch).Bond.ChainMark = 1;
   EXPECT_EQ(1, AutoChemSnap(nullptr, c, AutoChemCompute, &CanvasView));
   EXPECT_EQ((std::vector<float>{240, 60, 217.5f}), Listed()) << "the marked bond's own direction is dropped";
   EXPECT_EQ(1, Snap(c, 210, p));
@@ -140,7 +140,7 @@ TEST_F(AutoChemTest, AMarkedBranchOffersItsMirrorImageAtTheNextPlacement) {
   // With another number of bonds the mark is used up by the placement.
   ObjectBuffer.Count = 0;
   const uint16_t one = Centre({180});
-  Rec(one + 2).Bond.ChainMark = 1;
+  RecWrite(one + 2).Bond.ChainMark = 1;
   EXPECT_EQ(1, Snap(one, 80, p));
   EXPECT_EQ(0, Rec(one + 2).Bond.ChainMark);
 }

@@ -109,7 +109,7 @@ void CanvasTest::TearDown() {
 
 int CanvasTest::Add(uint8_t type, float x, float y) {
   int i = TestRecordAppend(type);
-  ObjectRecord& r = Rec(i);
+  ObjectRecord& r = RecWrite(i);
   r.ObjectFlags = NewObjectFlags;
   r.Line.OriginX = x;
   r.Line.OriginY = y;
@@ -119,8 +119,8 @@ int CanvasTest::Add(uint8_t type, float x, float y) {
 
 int CanvasTest::AddLine(float x, float y, float length, float width) {
   int i = Add(ObjLine, x, y);
-  Rec(i).Line.Length = length;
-  Rec(i).WidthWord = WidthWordFromWidth(width, false);
+  RecWrite(i).Line.Length = length;
+  RecWrite(i).WidthWord = WidthWordFromWidth(width, false);
   return i;
 }
 

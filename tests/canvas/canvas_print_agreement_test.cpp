@@ -36,14 +36,14 @@ TEST_F(CanvasPrintAgreement, ScreenPaintAndPrintAgreeInInk) {
   GraphicParameters.LineWidth = 0.1f;
   AddLine(10, 10, 40, 0.1f);
   const int circle = Add(ObjCircle, 80, 30);
-  Rec(circle).Circle.Radius = 12;
-  Rec(circle).Circle.Step = 3;
-  Rec(circle).WidthWord = 10;
-  Rec(circle).Circle.FillColor = ColorInvisible;   // fills are printed only
+  RecWrite(circle).Circle.Radius = 12;
+  RecWrite(circle).Circle.Step = 3;
+  RecWrite(circle).WidthWord = 10;
+  RecWrite(circle).Circle.FillColor = ColorInvisible;   // fills are printed only
   std::vector<int> ring = MolRingAtoms(6, 40, 60, 8);
-  for (int b : MolRingBonds(ring, {BondSingle, BondDouble})) Rec(b).WidthWord = 10;
+  for (int b : MolRingBonds(ring, {BondSingle, BondDouble})) RecWrite(b).WidthWord = 10;
   const int n = MolAtom(60, 60, "NH");
-  Rec(MolBond(ring[0], n)).WidthWord = 10;
+  RecWrite(MolBond(ring[0], n)).WidthWord = 10;
   PrintParameters.Shadow = PrintParameters.Highlight = 0;
   const COLORREF ground = RealizedColors.BackgroundColor;
   TestDib screen(600, 400, ground), print(600, 400, RGB(255, 255, 255));

@@ -32,19 +32,19 @@ TEST_F(CanvasWindowTest, SelectedObjectsLieOnTop) {
   // Two crossing lines; the first is selected, so by index it would lie below the second.
   int selected = AddLine(10, 20, 20, 1.0f);
   int plain = Add(ObjLine, 20, 10);
-  Rec(plain).Line.Length = 20;
-  Rec(plain).WidthWord = WidthWordFromWidth(1.0f, false);
-  Rec(plain).Matrix[0] = 0, Rec(plain).Matrix[1] = 1, Rec(plain).Matrix[2] = -1, Rec(plain).Matrix[3] = 0;
-  Rec(selected).ObjectFlags |= FlagSelected;
-  Rec(plain).Color = 20;
+  RecWrite(plain).Line.Length = 20;
+  RecWrite(plain).WidthWord = WidthWordFromWidth(1.0f, false);
+  RecWrite(plain).Matrix[0] = 0, RecWrite(plain).Matrix[1] = 1, RecWrite(plain).Matrix[2] = -1, RecWrite(plain).Matrix[3] = 0;
+  RecFlags(selected) |= FlagSelected;
+  RecWrite(plain).Color = 20;
   TestDib dib(600, 400);
   PaintInto(dib);
   const COLORREF both = PixelAt(dib, 20, 20);
-  Rec(plain).DeletionGeneration = 1;
+  RecWrite(plain).DeletionGeneration = 1;
   PaintInto(dib);
   const COLORREF selected_alone = PixelAt(dib, 20, 20);
-  Rec(plain).DeletionGeneration = 0;
-  Rec(selected).DeletionGeneration = 1;
+  RecWrite(plain).DeletionGeneration = 0;
+  RecWrite(selected).DeletionGeneration = 1;
   PaintInto(dib);
   ASSERT_NE(selected_alone, PixelAt(dib, 20, 20));
   EXPECT_EQ(selected_alone, both);
@@ -66,7 +66,7 @@ TEST_F(CanvasWindowTest, RegionBitsDecideWhatIsPainted) {
   int line = AddLine(10, 10, 30, 1.0f);
   TestDib dib(600, 400);
   for (const Row& row : rows) {
-    Rec(line).ObjectFlags = row.bits;
+    RecFlags(line) = row.bits;
     RegionBitsValidTo = row.fresh;
     ToolState.PointMoveMode = row.point_move;
     PaintInto(dib);
@@ -78,7 +78,7 @@ TEST_F(CanvasWindowTest, HoldingSStopsTheUnselectedPassOnly) {
   AddLine(10, 10, 20, 1.0f);
   AddLine(10, 30, 20, 1.0f);
   int selected = AddLine(10, 50, 20, 1.0f);
-  Rec(selected).ObjectFlags |= FlagSelected;
+  RecFlags(selected) |= FlagSelected;
   UiFakeKey('S', true);
   TestDib dib(600, 400);
   PaintInto(dib);
@@ -103,7 +103,7 @@ TEST_F(CanvasWindowTest, FirstPaintPostsStartupCommandAndShowsSplashOnce) {
 TEST_F(CanvasWindowTest, InactiveProgramPaintsTheBackgroundAlone) {
   AddLine(10, 10, 60, 2.0f);
   AddLine(20, 30, 60, 2.0f);
-  Rec(2).ObjectFlags |= FlagSelected;
+  RecFlags(2) |= FlagSelected;
   TestDib shot(600, 400);
   auto capture = [&] {
     InvalidateRect(Canvas, nullptr, FALSE);

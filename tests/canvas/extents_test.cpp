@@ -28,9 +28,9 @@ class ExtentsTest : public CanvasTest {
   }
   int Frame(float w, float h, float width, bool square) {
     const int f = Add(ObjFrame, 0, 0);
-    Rec(f).Frame.FrameWidth = w;
-    Rec(f).Frame.FrameHeight = h;
-    Rec(f).WidthWord = WidthWordFromWidth(width, square);
+    RecWrite(f).Frame.FrameWidth = w;
+    RecWrite(f).Frame.FrameHeight = h;
+    RecWrite(f).WidthWord = WidthWordFromWidth(width, square);
     return f;
   }
   PrintParameterSet print;
@@ -45,8 +45,8 @@ TEST_F(ExtentsTest, EmptyDrawingsAndSinglePoints) {
   ExtentsCompute(1, 0, 1, nullptr, 0);
   Expect(99998, 99998, -99998, -99998, 0, 0, "nothing selected: an empty result");
   const int arrow = Add(ObjArrow, 50, 50);
-  Rec(arrow).Arrow.HeadLength = 3;
-  Rec(arrow).Arrow.HeadWidth = 3;
+  RecWrite(arrow).Arrow.HeadLength = 3;
+  RecWrite(arrow).Arrow.HeadWidth = 3;
   ExtentsCompute(0, 0, 1, nullptr, 0);
   Expect(9, 19, 11, 21, 0, 0, "an arrow of length 0 adds nothing");
 }
@@ -84,11 +84,11 @@ TEST_F(ExtentsTest, ArrowTipsAreMitredOrCutOff) {
   for (const Case& c : cases) {
     ObjectBuffer.Count = 0;
     const int a = Add(ObjArrow, 0, 50);
-    Rec(a).Arrow.Length = 20;
-    Rec(a).Arrow.HeadStyle = 0;
-    Rec(a).Arrow.HeadWidth = c.head_width;
-    Rec(a).Arrow.HeadLength = c.head_length;
-    Rec(a).WidthWord = WidthWordFromWidth(1.0f, true);
+    RecWrite(a).Arrow.Length = 20;
+    RecWrite(a).Arrow.HeadStyle = 0;
+    RecWrite(a).Arrow.HeadWidth = c.head_width;
+    RecWrite(a).Arrow.HeadLength = c.head_length;
+    RecWrite(a).WidthWord = WidthWordFromWidth(1.0f, true);
     ExtentsCompute(0, 0, 1, &print, 0);
     EXPECT_GT(DrawingExtents[2] - 1, 20.5f);
     EXPECT_LE(DrawingExtents[2] - 1, 20 + c.tip_reach + 0.001f) << c.head_width;
@@ -97,11 +97,11 @@ TEST_F(ExtentsTest, ArrowTipsAreMitredOrCutOff) {
 
 TEST_F(ExtentsTest, CirclesLabelsAndTheZRange) {
   const int circle = Add(ObjCircle, 50, 50);
-  Rec(circle).Circle.Radius = 10;
-  Rec(circle).Circle.Step = 3;
+  RecWrite(circle).Circle.Radius = 10;
+  RecWrite(circle).Circle.Step = 3;
   ExtentsCompute(0, 0, 1, nullptr, 0);
   Expect(39, 39, 61, 61, 0, 0, "24 steps reach the four axis points");
-  Rec(circle).Circle.Step = 1;
+  RecWrite(circle).Circle.Step = 1;
   ExtentsCompute(0, 0, 1, nullptr, 0);
   EXPECT_GT(DrawingExtents[0], DrawingExtents[2]) << "a circle still being built adds nothing";
   MolAtom(20, 20, "", 5.0f);
@@ -110,9 +110,9 @@ TEST_F(ExtentsTest, CirclesLabelsAndTheZRange) {
   EXPECT_FLOAT_EQ(-3, DrawingExtents[4]);
   EXPECT_FLOAT_EQ(5, DrawingExtents[5]);
   const int text = MolRecordAdd(ObjText);
-  Rec(text).Text.OriginX = 100;
-  Rec(text).Text.OriginY = 80;
-  Rec(text).Text.LabelOffset = TextBuffer.Used;
+  RecWrite(text).Text.OriginX = 100;
+  RecWrite(text).Text.OriginY = 80;
+  RecWrite(text).Text.LabelOffset = TextBuffer.Used;
   TextBufAppend("Text", 0);
   ExtentsCompute(0, 0, 0, nullptr, 0);
   const float plain = DrawingExtents[3];
@@ -138,11 +138,11 @@ TEST_F(ExtentsTest, ShadowAndHighlightWidenTheSidesTheyMoveTo) {
 TEST_F(ExtentsTest, BondsByKindAndWaveLengthZero) {
   const int a = MolAtom(10, 10), b = MolAtom(30, 10);
   const int bond = MolBond(a, b, BondDouble);
-  Rec(bond).Bond.BondWidth1 = 2;
+  RecWrite(bond).Bond.BondWidth1 = 2;
   ExtentsCompute(0, 0, 1, nullptr, 0);
   Expect(9, 8, 31, 12);
-  Rec(bond).Bond.BondType = BondZigzag;
-  Rec(bond).Bond.BondWidth2 = 0;
+  RecWrite(bond).Bond.BondType = BondZigzag;
+  RecWrite(bond).Bond.BondWidth2 = 0;
   ExtentsCompute(0, 0, 1, nullptr, 0);
   Expect(9, 9, 31, 12);
 }

@@ -71,18 +71,18 @@ TEST_F(HandleSearchTest, CatchAreaIsTheDiscOfTheRadiusCutByItsSquare) {
 
 TEST_F(HandleSearchTest, HandlesOfEachTypeSitWhereTheirRecordsSay) {
   const int line = AddLine(10, 10, 20);
-  Rec(line).Matrix[0] = 0;   // turned to point down: end at (10, 30)
-  Rec(line).Matrix[1] = 1;
-  Rec(line).Matrix[2] = -1;
-  Rec(line).Matrix[3] = 0;
+  RecWrite(line).Matrix[0] = 0;   // turned to point down: end at (10, 30)
+  RecWrite(line).Matrix[1] = 1;
+  RecWrite(line).Matrix[2] = -1;
+  RecWrite(line).Matrix[3] = 0;
   const int frame = Add(ObjFrame, 50, 10);
-  Rec(frame).Frame.FrameWidth = 20;
-  Rec(frame).Frame.FrameHeight = 10;
+  RecWrite(frame).Frame.FrameWidth = 20;
+  RecWrite(frame).Frame.FrameHeight = 10;
   const int arc = Add(ObjCircle, 100, 50);
-  Rec(arc).Circle.Radius = 10;
-  Rec(arc).Circle.Step = 3;
-  Rec(arc).Circle.StartAngle = (int16_t)AngleToUnits(1.5707963f);   // (100, 60): y grows downward
-  Rec(arc).Circle.EndAngle = (int16_t)AngleToUnits(-1.5707963f);    // negative: taken + 2 pi -> (100, 40)
+  RecWrite(arc).Circle.Radius = 10;
+  RecWrite(arc).Circle.Step = 3;
+  RecWrite(arc).Circle.StartAngle = (int16_t)AngleToUnits(1.5707963f);   // (100, 60): y grows downward
+  RecWrite(arc).Circle.EndAngle = (int16_t)AngleToUnits(-1.5707963f);    // negative: taken + 2 pi -> (100, 40)
   struct Case {
     float x, y;
     int index, handle;
@@ -102,7 +102,7 @@ TEST_F(HandleSearchTest, HandlesOfEachTypeSitWhereTheirRecordsSay) {
   EXPECT_EQ(3, Find(Px(100), Py(40), 0, 0, 0, 0, 3).handle);
   EXPECT_EQ(0, Find(Px(100), Py(40), 0, 0, 0, 0, 2).index);
   // An arc whose construction is not complete offers only its centre.
-  Rec(arc).Circle.Step = 2;
+  RecWrite(arc).Circle.Step = 2;
   EXPECT_EQ(0, Find(Px(100), Py(60)).index);
   EXPECT_EQ(1, Find(Px(100), Py(50)).handle);
 }
@@ -122,7 +122,7 @@ TEST_F(HandleSearchTest, TiesGoToTheLowerIndexAndTheLowerHandle) {
 
 TEST_F(HandleSearchTest, AnAnchorBeatsNearerHandlesAndReachesTwiceTheRadius) {
   const int atom = MolAtom(25, 25);
-  Rec(atom).Atom.Z = 3;
+  RecWrite(atom).Atom.Z = 3;
   const int far_anchor = Anchor(25 + 7.5f, 25);   // 30 pixels away
   Hit h = Find(100, 100);
   EXPECT_EQ(ObjAnchor, h.type);
@@ -130,7 +130,7 @@ TEST_F(HandleSearchTest, AnAnchorBeatsNearerHandlesAndReachesTwiceTheRadius) {
   EXPECT_EQ(0.0f, h.world[2]);
   const int near_anchor = Anchor(25, 25 - 2.5f);   // 10 pixels away
   EXPECT_EQ(near_anchor, Find(100, 100).index);
-  Rec(far_anchor).Type = Rec(near_anchor).Type = ObjEmpty;
+  RecWrite(far_anchor).Type = RecWrite(near_anchor).Type = ObjEmpty;
   Anchor(25 + 8.25f, 25);   // 33 pixels: beyond twice the radius
   h = Find(100, 100);
   EXPECT_EQ(atom, h.index);
@@ -148,8 +148,8 @@ TEST_F(HandleSearchTest, LabelsAreCaughtInTheirBoxAndTheLaterLabelWins) {
   ASSERT_GT(wx - 25, 6.0f) << "the label is long enough to test its box";
   const int second = MolAtom(25.5f, 25, "CH2CH2CH3", 2.5f);
   // The line's end lies exactly under the pointer: distance 1, which a label box ties and takes.
-  Rec(line).Line.OriginX = ViewWorldX(&CanvasView, (float)Px(wx));
-  Rec(line).Line.OriginY = ViewWorldY(&CanvasView, (float)Py(wy));
+  RecWrite(line).Line.OriginX = ViewWorldX(&CanvasView, (float)Px(wx));
+  RecWrite(line).Line.OriginY = ViewWorldY(&CanvasView, (float)Py(wy));
   Hit h = Find(Px(wx), Py(wy));
   EXPECT_EQ(ObjAtom, h.type);
   EXPECT_EQ(second, h.index);
@@ -158,7 +158,7 @@ TEST_F(HandleSearchTest, LabelsAreCaughtInTheirBoxAndTheLaterLabelWins) {
   EXPECT_FLOAT_EQ(25.0f, h.world[1]);
   EXPECT_FLOAT_EQ(2.5f, h.world[2]);
   // Without the later one the first label is found; far outside both nothing.
-  Rec(second).DeletionGeneration = 1;
+  RecWrite(second).DeletionGeneration = 1;
   EXPECT_EQ(first, Find(Px(wx), Py(wy)).index);
   EXPECT_EQ(0, Find(Px(wx), Py(40)).index);
 }
@@ -167,10 +167,10 @@ TEST_F(HandleSearchTest, FinishedCurvesOfferTheirEndsOnlyOutsidePointMove) {
   const int curve = Add(ObjBezier, 0, 0);
   const float xs[4] = {10, 40, 15, 35}, ys[4] = {10, 10, 30, 30};
   for (int k = 0; k < 4; ++k) {
-    Rec(curve).Bezier.PointX[k] = xs[k];
-    Rec(curve).Bezier.PointY[k] = ys[k];
+    RecWrite(curve).Bezier.PointX[k] = xs[k];
+    RecWrite(curve).Bezier.PointY[k] = ys[k];
   }
-  Rec(curve).Bezier.PointsPlaced = 4;
+  RecWrite(curve).Bezier.PointsPlaced = 4;
   for (int k = 0; k < 4; ++k) {
     Hit h = Find(Px(xs[k]), Py(ys[k]));
     EXPECT_EQ(k < 2 ? k + 1 : 0, h.handle) << "point " << k + 1;
@@ -195,8 +195,8 @@ TEST_F(HandleSearchTest, TheRecordUnderConstructionIsPassedOverButInPointMove) {
 
 TEST_F(HandleSearchTest, SingleObjectFiltersAndTheCellPreTest) {
   for (int k = 0; k < 3; ++k) AddLine(25, 25, 10);
-  Rec(2).ObjectFlags |= FlagSelected;
-  Rec(3).ObjectFlags |= FlagActive;
+  RecFlags(2) |= FlagSelected;
+  RecFlags(3) |= FlagActive;
   struct Case {
     const char* what;
     uint16_t single, skip;
@@ -213,8 +213,8 @@ TEST_F(HandleSearchTest, SingleObjectFiltersAndTheCellPreTest) {
   for (const Case& c : cases)
     EXPECT_EQ(c.index, Find(100, 100, c.single, c.include, c.skip, c.exclude).index) << c.what;
   // Objects 1 and 2 have valid bits that miss the pointer's cell.
-  Rec(1).ObjectFlags &= ~RegionBitsMask;
-  Rec(2).ObjectFlags &= ~RegionBitsMask;
+  RecFlags(1) &= ~RegionBitsMask;
+  RecFlags(2) &= ~RegionBitsMask;
   RegionBitsValidTo = 2;
   EXPECT_EQ(3, Find(100, 100).index);
   EXPECT_EQ(0, Find(100, 100, 1).index) << "the pre-test applies to a single object too";
@@ -247,7 +247,7 @@ TEST_F(HandleSearchTest, FineGridShrinksTheRadius) {
 TEST_F(HandleSearchTest, CanvasSearchFillsTheToolStateAndCanIgnoreRegionBits) {
   const int atom = MolAtom(25, 25, "", 4);
   AddLine(40, 40, 5);
-  Rec(atom).ObjectFlags &= ~RegionBitsMask;
+  RecFlags(atom) &= ~RegionBitsMask;
   RegionBitsValidTo = 5;
   float p[3] = {25.2f, 24.9f, 0};
   EXPECT_EQ(0, HitCh(p, 0, 0));

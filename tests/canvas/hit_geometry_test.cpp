@@ -71,7 +71,7 @@ TEST_F(PolylineTest, TwoPointsAreOneOpenSegmentMorePointsAClosedPolygon) {
 }
 
 TEST_F(PolylineTest, FrameObjectPlacesLocalPointsInTheWorld) {
-  ObjectRecord& r = Rec(1);
+  ObjectRecord& r = RecWrite(1);
   std::memset(&r, 0, sizeof r);
   r.Type = ObjText;
   r.Text.OriginX = 20;

@@ -26,23 +26,23 @@ TEST_F(HostileRecordsTest, EveryRoutineAnswersAndTheExtentsStayFinite) {
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
   Add(ObjAnchor, 10, 20);   // the one sound object
   const int singular = MolRecordAdd(ObjText);
-  Rec(singular).Text.OriginX = Rec(singular).Text.OriginY = 30;
-  for (float& m : Rec(singular).Matrix) m = 0;
-  Rec(singular).Text.LabelOffset = TextBuffer.Used;
+  RecWrite(singular).Text.OriginX = RecWrite(singular).Text.OriginY = 30;
+  for (float& m : RecWrite(singular).Matrix) m = 0;
+  RecWrite(singular).Text.LabelOffset = TextBuffer.Used;
   TextBufAppend("Text", 0);
   const int huge = Add(ObjCircle, 40, 40);
-  Rec(huge).Circle.Radius = 1e30f;
-  Rec(huge).Circle.Step = 3;
+  RecWrite(huge).Circle.Radius = 1e30f;
+  RecWrite(huge).Circle.Step = 3;
   const int centre = MolAtom(60, 60, "C");
   for (int k = 0; k < 20; ++k) {
     const int other = MolAtom(60 + (float)k, 70);
     const int b = MolBond(centre, other, k % 2 ? BondHashedWedge : BondWavy);
-    Rec(b).Bond.BondWidth2 = 0;   // hatch spacing and wave length 0
+    RecWrite(b).Bond.BondWidth2 = 0;   // hatch spacing and wave length 0
   }
   const int giant = MolBond(MolAtom(0, 0), MolAtom(1e30f, 1e30f), BondZigzag);
-  Rec(giant).Bond.BondWidth2 = 1e-30f;
+  RecWrite(giant).Bond.BondWidth2 = 1e-30f;
   const int bad_ends = MolBond(centre, centre);
-  Rec(bad_ends).Bond.Atom1 = 60000;   // names no record
+  RecWrite(bad_ends).Bond.Atom1 = 60000;   // names no record
 
   // Through the drawing file in memory, as a crafted file would bring them.
   if (!CommentBuffer.Handle) {
@@ -58,15 +58,15 @@ TEST_F(HostileRecordsTest, EveryRoutineAnswersAndTheExtentsStayFinite) {
   AddLine(nan, 5, 10);
   AddLine(5, inf, inf);
   const int arc_arrow = Add(ObjArcArrow, 40, 40);
-  Rec(arc_arrow).ArcArrow.Radius = nan;
-  Rec(arc_arrow).ArcArrow.Step = 3;
-  Rec(arc_arrow).ArcArrow.HeadLength = -1;
+  RecWrite(arc_arrow).ArcArrow.Radius = nan;
+  RecWrite(arc_arrow).ArcArrow.Step = 3;
+  RecWrite(arc_arrow).ArcArrow.HeadLength = -1;
   const int curve = Add(ObjBezierArrow, 0, 0);
-  for (int k = 0; k < 4; ++k) Rec(curve).BezierArrow.PointX[k] = k ? inf : nan;
-  Rec(curve).BezierArrow.ArrowHeadWord = ArrowHeadWordMake(5, 2, 2);
+  for (int k = 0; k < 4; ++k) RecWrite(curve).BezierArrow.PointX[k] = k ? inf : nan;
+  RecWrite(curve).BezierArrow.ArrowHeadWord = ArrowHeadWordMake(5, 2, 2);
   const int frame = Add(ObjFrame, 0, 0);
-  Rec(frame).Frame.FrameWidth = inf;
-  Rec(frame).WidthWord = WidthWordFromWidth(1.0f, true);
+  RecWrite(frame).Frame.FrameWidth = inf;
+  RecWrite(frame).WidthWord = WidthWordFromWidth(1.0f, true);
   ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
 
   const float rect[4] = {0, 0, 100, 100};

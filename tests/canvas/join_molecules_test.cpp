@@ -297,7 +297,7 @@ TEST_F(JoinTest, AnAtomWithManyNeighboursIsJoinedAndItsHiddenBondsComeBack) {
     const float a = 6.2831853f * k / 14;
     spokes.push_back(MolBond(hub, MolAtom(50 + 10 * std::cos(a), 50 + 10 * std::sin(a))));
   }
-  Rec(spokes[3]).DeletionGeneration = 3;   // deleted before: stays deleted
+  RecWrite(spokes[3]).DeletionGeneration = 3;   // deleted before: stays deleted
   std::vector<uint8_t> before;
   for (int i = 1; i <= ObjectBuffer.Count; ++i) before.push_back(Rec(i).DeletionGeneration);
   EXPECT_GT(AtomCandidatesCompute((uint16_t)hub, 10, CompassTetrahedral), 0);
@@ -405,8 +405,8 @@ TEST_F(JoinTest, MoleculeDrawDrawsOnlyTheTargetsBonds) {
   const int j = MolAtom(50, 50), t = MolAtom(30, 50), s = MolAtom(70, 50);
   MolBond(j, t);
   const int sb = MolBond(j, s);
-  Rec(s).ObjectFlags |= FlagActive;
-  Rec(sb).ObjectFlags |= FlagActive;
+  RecFlags(s) |= FlagActive;
+  RecFlags(sb) |= FlagActive;
   TestDib dib(600, 400, RGB(255, 255, 255));
   MoleculeDraw(0, dib.Dc, (uint16_t)j, &CanvasView, DrawNormal);
   EXPECT_NE(RGB(255, 255, 255), dib.Pixel(P(40), P(50)));

@@ -29,7 +29,7 @@ class TouchTest : public CanvasTest {
   }
   int Arrow(int style, float length = 20, float head_length = 4, float head_width = 3, float shaft = 1) {
     int i = Add(ObjArrow, 10, 10);
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     r.Arrow.Length = length;
     r.Arrow.HeadStyle = (uint8_t)style;
     r.Arrow.HeadLength = head_length;
@@ -40,9 +40,9 @@ class TouchTest : public CanvasTest {
   int Label(uint8_t type, float x, float y, const char* text) {
     int i = type == ObjAtom ? MolAtom(x, y, text) : MolRecordAdd(ObjText);
     if (type == ObjText) {
-      Rec(i).Text.OriginX = x;
-      Rec(i).Text.OriginY = y;
-      Rec(i).Text.LabelOffset = TextBuffer.Used;
+      RecWrite(i).Text.OriginX = x;
+      RecWrite(i).Text.OriginY = y;
+      RecWrite(i).Text.LabelOffset = TextBuffer.Used;
       TextBufAppend(text, 0);
     }
     return i;
@@ -54,15 +54,15 @@ TEST_F(TouchTest, GraphicObjectsTouchThroughTheirOutlineOnly) {
   EXPECT_EQ(1, At(line, 20, 10));
   EXPECT_EQ(0, At(line, 20, 11));
   const int frame = Add(ObjFrame, 10, 10);
-  Rec(frame).Frame.FrameWidth = 20;
-  Rec(frame).Frame.FrameHeight = 10;
+  RecWrite(frame).Frame.FrameWidth = 20;
+  RecWrite(frame).Frame.FrameHeight = 10;
   EXPECT_EQ(1, At(frame, 10, 15));
   EXPECT_EQ(1, At(frame, 30, 20));
   EXPECT_EQ(0, At(frame, 20, 15, 2)) << "a rectangle inside the frame";
   const int anchor = Add(ObjAnchor, 40, 40);
   EXPECT_EQ(1, At(anchor, 40.1f, 40));
   EXPECT_EQ(0, At(anchor, 41, 40));
-  Rec(line).DeletionGeneration = 1;
+  RecWrite(line).DeletionGeneration = 1;
   EXPECT_EQ(0, At(line, 20, 10)) << "deleted";
   EXPECT_EQ(0, At(0, 0, 0));
   const int marker = Add(ObjMarker, 50, 50);
@@ -106,12 +106,12 @@ TEST_F(TouchTest, ArrowHeadsByStyle) {
 
 TEST_F(TouchTest, OneBarbHeadsMoveTheirTipByHalfTheLineWidth) {
   const int left = Arrow(4);
-  Rec(left).WidthWord = WidthWordFromWidth(2.0f, false);   // the tip moves 1 mm sideways
+  RecWrite(left).WidthWord = WidthWordFromWidth(2.0f, false);   // the tip moves 1 mm sideways
   EXPECT_EQ(1, At(left, 30, 11, 0.1f));
   EXPECT_EQ(0, At(left, 30, 9, 0.1f));
   ObjectBuffer.Count = 0;
   const int right = Arrow(7);
-  Rec(right).WidthWord = WidthWordFromWidth(2.0f, false);
+  RecWrite(right).WidthWord = WidthWordFromWidth(2.0f, false);
   EXPECT_EQ(1, At(right, 30, 9, 0.1f));
   EXPECT_EQ(0, At(right, 30, 11, 0.1f));
 }
@@ -134,19 +134,19 @@ TEST_F(TouchTest, LabelsTouchByReferencePointCentreAndSides) {
 
 TEST_F(TouchTest, CirclesArcsAndCurves) {
   const int circle = Add(ObjCircle, 50, 50);
-  Rec(circle).Circle.Radius = 10;
+  RecWrite(circle).Circle.Radius = 10;
   EXPECT_EQ(1, At(circle, 60, 50));
   EXPECT_EQ(1, At(circle, 50, 50)) << "the centre";
   EXPECT_EQ(0, At(circle, 55, 50)) << "inside";
   EXPECT_EQ(1, At(circle, 50 + 10 * std::cos(0.1f), 50 + 10 * std::sin(0.1f), 0.1f)) << "between two of the 60 points";
   const int arc = Add(ObjCircle, 50, 50);   // from 0 to 90 degrees
-  Rec(arc).Circle.Radius = 10;
-  Rec(arc).Circle.StartAngle = (int16_t)AngleToUnits(1.5707963f);
-  Rec(arc).Circle.EndAngle = 0;
+  RecWrite(arc).Circle.Radius = 10;
+  RecWrite(arc).Circle.StartAngle = (int16_t)AngleToUnits(1.5707963f);
+  RecWrite(arc).Circle.EndAngle = 0;
   EXPECT_EQ(1, At(arc, 50 + 7.07f, 50 + 7.07f, 0.2f));
   EXPECT_EQ(0, At(arc, 50 - 7.07f, 50 - 7.07f, 0.2f)) << "the missing three quarters";
   const int curve = Add(ObjBezier, 0, 0);
-  ObjectRecord& b = Rec(curve);
+  ObjectRecord& b = RecWrite(curve);
   const float px[4] = {100, 80, 80, 100}, py[4] = {20, 20, 0, 0};   // ends (100, 20) and (80, 20)
   memcpy(b.Bezier.PointX, px, sizeof px);
   memcpy(b.Bezier.PointY, py, sizeof py);
@@ -157,7 +157,7 @@ TEST_F(TouchTest, CirclesArcsAndCurves) {
 
 TEST_F(TouchTest, ArcArrowHeadsCountOnlyWhenTheArcIsLongerThanTheHead) {
   const int arrow = Add(ObjArcArrow, 50, 50);
-  ObjectRecord& r = Rec(arrow);
+  ObjectRecord& r = RecWrite(arrow);
   r.ArcArrow.Radius = 10;
   r.ArcArrow.StartAngle = (int16_t)AngleToUnits(1.5707963f);
   r.ArcArrow.EndAngle = 0;
@@ -182,7 +182,7 @@ class BondTouchTest : public TouchTest {
 
 TEST_F(BondTouchTest, PlainBondsTouchBetweenTheirAtomsAndLeaveZeroOffsets) {
   const int bond = Bond(BondSingle, 10, 10, 30, 10);
-  Rec(bond).Bond.StartX = 3;
+  RecWrite(bond).Bond.StartX = 3;
   EXPECT_EQ(1, At(bond, 20, 10));
   EXPECT_EQ(0.0f, Rec(bond).Bond.StartX);
   EXPECT_EQ(0, At(bond, 20, 11));
@@ -209,19 +209,19 @@ TEST_F(BondTouchTest, LabelClippedEndsAreWrittenBackThroughTheSharedCache) {
 
 TEST_F(BondTouchTest, HashesAndZigzagsCountLikeTheRenderer) {
   const int wedge = Bond(BondHashedWedge, 10, 10, 20, 10);
-  Rec(wedge).Bond.BondWidth1 = 2;
-  Rec(wedge).Bond.BondWidth2 = 1;   // n = 11, hash lines at every 10/11 mm
+  RecWrite(wedge).Bond.BondWidth1 = 2;
+  RecWrite(wedge).Bond.BondWidth2 = 1;   // n = 11, hash lines at every 10/11 mm
   EXPECT_EQ(1, At(wedge, 10, 10, 0.01f)) << "the first hash is a point at the start";
   EXPECT_EQ(1, At(wedge, 10 + 10.0f * 5 / 11, 10.3f, 0.01f));
   EXPECT_EQ(0, At(wedge, 10 + 10.0f * 5.5f / 11, 10.3f, 0.01f)) << "between two hashes";
   for (int type : {BondHashedWedge, BondThickHashed, BondZigzag, BondWavy}) {
     const int b = Bond(type, 10, 30, 40, 30);
-    Rec(b).Bond.BondWidth2 = 0;   // as a settings file can hold it: the count still ends
+    RecWrite(b).Bond.BondWidth2 = 0;   // as a settings file can hold it: the count still ends
     EXPECT_EQ(1, At(b, 25, 30, 0.5f)) << type;
   }
   const int zigzag = Bond(BondZigzag, 10, 50, 12, 50);
-  Rec(zigzag).Bond.BondWidth1 = 1;
-  Rec(zigzag).Bond.BondWidth2 = 5;   // shorter than one wave: still 2 peaks
+  RecWrite(zigzag).Bond.BondWidth1 = 1;
+  RecWrite(zigzag).Bond.BondWidth2 = 5;   // shorter than one wave: still 2 peaks
   EXPECT_EQ(1, At(zigzag, 10.5f, 50.5f, 0.05f));
   EXPECT_EQ(1, At(zigzag, 11.5f, 49.5f, 0.05f));
 }
@@ -237,8 +237,8 @@ TEST_F(BondTouchTest, InnerLinesAreShortenedAtTheirNeighbours) {
   EXPECT_EQ(1, At(bond, 20, 10 + side, w / 4)) << "the inner line's middle";
   EXPECT_EQ(0, At(bond, 10.05f, 10 + side, 0.02f)) << "cut short at the end";
   const int aromatic = Bond(BondSingle, 10, 40, 30, 40);
-  Rec(aromatic).Bond.BondType = BondDragAromatic;
-  Rec(aromatic).Bond.BondWidth1 = w;
+  RecWrite(aromatic).Bond.BondType = BondDragAromatic;
+  RecWrite(aromatic).Bond.BondWidth1 = w;
   EXPECT_EQ(0, At(aromatic, 20, 40, 0.05f)) << "the dragged form has the inner line only";
   const int short_one = Bond(BondAsymDouble, 10, 70, 10 + w, 70);
   EXPECT_EQ(0, At(short_one, 10 + w / 2, 70 + side, 0.05f)) << "too short for an inner line";

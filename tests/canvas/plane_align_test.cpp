@@ -27,11 +27,11 @@ class PlaneAlignTest : public DrawToolTest {
     for (size_t k = 0; k + 1 < atoms.size(); ++k) MolBond(atoms[k], atoms[k + 1]);
     other = MolAtom(100, 80, "", 4);
     MolBond(other, MolAtom(110, 80));
-    for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags |= NewObjectFlags;   // on every cell
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) |= NewObjectFlags;   // on every cell
     ToolState.PlaneMode = 1;
     PlaneAlign = PlaneAlignRecord{};
     RefPointMarker(nullptr, nullptr, &CanvasView, 4);
-    Rec(ObjectBuffer.Count).Marker.MarkerFlag = 0;
+    RecWrite(ObjectBuffer.Count).Marker.MarkerFlag = 0;
     ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
   }
   void TearDown() override {

@@ -132,8 +132,8 @@ Scene SceneAdd() {
 TEST_F(PointMoveTest, APressMarksTheMoleculeAndItsGroupsAndGrabsTheAtom) {
   const Scene s = SceneAdd();
   const int framed = Add(ObjFrame, 100, 10);
-  Rec(framed).Frame.FrameWidth = Rec(framed).Frame.FrameHeight = 5;
-  Rec(framed).Group = Rec(s.A3).Group = 7;
+  RecWrite(framed).Frame.FrameWidth = RecWrite(framed).Frame.FrameHeight = 5;
+  RecWrite(framed).Group = RecWrite(s.A3).Group = 7;
   const int line = AddLine(5, 80, 10);
   ModeOn();
   // A press 0.5 mm beside the atom, within the catch radius.
@@ -262,7 +262,7 @@ TEST_F(PointMoveTest, AfterTheDragTheScreenShowsTheMoleculeOnlyAtItsNewPlace) {
 TEST_F(PointMoveTest, LineAndArrowEndsKeepTheOtherEnd) {
   for (uint8_t type : {ObjLine, ObjArrow}) {
     const int i = Add(type, 20, 20);
-    Rec(i).Line.Length = 20;   // along x to (40, 20)
+    RecWrite(i).Line.Length = 20;   // along x to (40, 20)
     ModeOn();
     Gesture(40, 20, 40, 40, true);   // end 2 to (40, 40)
     EXPECT_FLOAT_EQ(20, Rec(i).Line.OriginX);
@@ -281,15 +281,15 @@ TEST_F(PointMoveTest, LineAndArrowEndsKeepTheOtherEnd) {
     EXPECT_NEAR(1, Rec(i).Matrix[1], 1e-5);
     RightAt(100, 90);
     EXPECT_EQ(0, ToolState.PointMoveMode);
-    Rec(i).Type = ObjEmpty;
+    RecWrite(i).Type = ObjEmpty;
   }
 }
 
 // A line whose axis has no length (as a foreign file may hold one) keeps a finite length.
 TEST_F(PointMoveTest, ALineWithoutAxisKeepsItsLength) {
   const int i = Add(ObjLine, 20, 20);
-  Rec(i).Line.Length = 5;
-  std::fill(Rec(i).Matrix, Rec(i).Matrix + 4, 0.0f);
+  RecWrite(i).Line.Length = 5;
+  std::fill(RecWrite(i).Matrix, RecWrite(i).Matrix + 4, 0.0f);
   ModeOn();
   Gesture(20, 20, 30, 30, true);
   EXPECT_FLOAT_EQ(30, Rec(i).Line.OriginX);
@@ -311,8 +311,8 @@ TEST_F(PointMoveTest, AFrameCornerDraggedPastTheOppositeOneGivesNegativeSides) {
   };
   for (const Case& c : cases) {
     const int i = Add(ObjFrame, 20, 20);
-    Rec(i).Frame.FrameWidth = 20;
-    Rec(i).Frame.FrameHeight = 10;
+    RecWrite(i).Frame.FrameWidth = 20;
+    RecWrite(i).Frame.FrameHeight = 10;
     ModeOn();
     Gesture(c.X, c.Y, c.X + 30, c.Y + 15, true);
     EXPECT_FLOAT_EQ(c.Ox, Rec(i).Frame.OriginX) << c.X << "," << c.Y;
@@ -321,19 +321,19 @@ TEST_F(PointMoveTest, AFrameCornerDraggedPastTheOppositeOneGivesNegativeSides) {
     EXPECT_FLOAT_EQ(c.H, Rec(i).Frame.FrameHeight) << c.X << "," << c.Y;
     EXPECT_EQ(PromptPointMoveDrag, PromptShown);
     RightAt(100, 90);
-    Rec(i).Type = ObjEmpty;
+    RecWrite(i).Type = ObjEmpty;
   }
 }
 
 int CircleAdd(float x, float y, float r, float a1, float a2, uint8_t type = ObjCircle) {
   const int i = TestRecordAppend(type);
-  Rec(i).ObjectFlags = NewObjectFlags;
-  Rec(i).Circle.OriginX = x;
-  Rec(i).Circle.OriginY = y;
-  Rec(i).Circle.Radius = r;
-  Rec(i).Circle.StartAngle = (int16_t)AngleToUnits(a1);
-  Rec(i).Circle.EndAngle = (int16_t)AngleToUnits(a2);
-  Rec(i).Circle.Step = 3;
+  RecFlags(i) = NewObjectFlags;
+  RecWrite(i).Circle.OriginX = x;
+  RecWrite(i).Circle.OriginY = y;
+  RecWrite(i).Circle.Radius = r;
+  RecWrite(i).Circle.StartAngle = (int16_t)AngleToUnits(a1);
+  RecWrite(i).Circle.EndAngle = (int16_t)AngleToUnits(a2);
+  RecWrite(i).Circle.Step = 3;
   ToolState.ConstructionIndex = (uint16_t)(i + 1);
   return i;
 }
@@ -347,7 +347,7 @@ TEST_F(PointMoveTest, ACircleCentreKeepsTheEndsAndArcEndsSnapOnlyWithinTheArc) {
   EXPECT_NEAR(40, Rec(full).Circle.OriginY, 1e-3);
   EXPECT_NEAR(6, Rec(full).Circle.Radius, 1e-3);
   RightAt(150, 90);
-  Rec(full).Type = ObjEmpty;
+  RecWrite(full).Type = ObjEmpty;
   // A quarter arc from angle 0 to pi/2 (y downward): ends at (70, 40) and (60, 50).
   const int arc = CircleAdd(60, 40, 10, 0, 1.5707963f);
   ModeOn();
@@ -359,7 +359,7 @@ TEST_F(PointMoveTest, ACircleCentreKeepsTheEndsAndArcEndsSnapOnlyWithinTheArc) {
   Gesture(sx, sy, 60.4f, 49.7f, true);
   EXPECT_EQ(Rec(arc).Circle.EndAngle, Rec(arc).Circle.StartAngle);
   RightAt(150, 90);
-  Rec(arc).Type = ObjEmpty;
+  RecWrite(arc).Type = ObjEmpty;
   // An arc arrow's end snaps to other objects' handles instead.
   const int arrow = CircleAdd(60, 40, 10, 0, 1.5707963f, ObjArcArrow);
   const int anchor = Add(ObjAnchor, 66, 33);
@@ -371,11 +371,11 @@ TEST_F(PointMoveTest, ACircleCentreKeepsTheEndsAndArcEndsSnapOnlyWithinTheArc) {
 
 TEST_F(PointMoveTest, AllFourBezierPointsMoveAndPointOneSnapsToPointTwo) {
   const int i = TestRecordAppend(ObjBezier);
-  Rec(i).ObjectFlags = NewObjectFlags;
+  RecFlags(i) = NewObjectFlags;
   const float xs[4] = {20, 60, 30, 50}, ys[4] = {50, 50, 30, 30};
-  std::memcpy(Rec(i).Bezier.PointX, xs, sizeof xs);
-  std::memcpy(Rec(i).Bezier.PointY, ys, sizeof ys);
-  Rec(i).Bezier.PointsPlaced = 4;
+  std::memcpy(RecWrite(i).Bezier.PointX, xs, sizeof xs);
+  std::memcpy(RecWrite(i).Bezier.PointY, ys, sizeof ys);
+  RecWrite(i).Bezier.PointsPlaced = 4;
   ToolState.ConstructionIndex = (uint16_t)(i + 1);
   ModeOn();
   for (int k = 0; k < 4; ++k) {
@@ -392,7 +392,7 @@ TEST_F(PointMoveTest, AnAtomFollowsKeepsItsDepthAndIsLetGoAtOnce) {
   const std::vector<int> ring = MolRingAtoms(6, 50, 50, 10);
   const std::vector<int> bonds = MolRingBonds(ring, {BondAsymDouble, BondSingle});
   const int circle = MolAromaticCircle(ring);
-  Rec(ring[0]).Atom.Z = 3;
+  RecWrite(ring[0]).Atom.Z = 3;
   ModeOn();
   PressAt(60, 50, true);
   EXPECT_EQ(ring[0], PointMoveObject);
@@ -417,9 +417,9 @@ TEST_F(PointMoveTest, AnAtomFollowsKeepsItsDepthAndIsLetGoAtOnce) {
 
 TEST_F(PointMoveTest, TextsAnchorsAndAromaticCircles) {
   const int text = MolRecordAdd(ObjText);
-  Rec(text).Text.OriginX = 20;
-  Rec(text).Text.OriginY = 20;
-  Rec(text).Text.LabelOffset = TextBuffer.Used;
+  RecWrite(text).Text.OriginX = 20;
+  RecWrite(text).Text.OriginY = 20;
+  RecWrite(text).Text.LabelOffset = TextBuffer.Used;
   TextBufAppend("Hallo", 0);
   const int anchor = Add(ObjAnchor, 60, 60);
   ModeOn();
@@ -437,9 +437,9 @@ TEST_F(PointMoveTest, TextsAnchorsAndAromaticCircles) {
   const std::vector<int> ring = MolRingAtoms(6, 100, 50, 10);
   MolRingBonds(ring, {BondSingle});
   const int circle = MolAromaticCircle(ring);
-  Rec(circle).Aromatic.OriginX = 100;
-  Rec(circle).Aromatic.OriginY = 50;
-  Rec(circle).Matrix[0] = Rec(circle).Matrix[3] = 6;
+  RecWrite(circle).Aromatic.OriginX = 100;
+  RecWrite(circle).Aromatic.OriginY = 50;
+  RecWrite(circle).Matrix[0] = RecWrite(circle).Matrix[3] = 6;
   const ObjectRecord before = Rec(circle);
   PressAt(100, 50, true);
   EXPECT_EQ(circle, PointMoveObject);
@@ -454,8 +454,8 @@ TEST_F(PointMoveTest, TextsAnchorsAndAromaticCircles) {
 TEST_F(PointMoveTest, ABondPicksNothingAndAnotherObjectIsPickedInOnePress) {
   const Scene s = SceneAdd();
   const int frame = Add(ObjFrame, 100, 20);
-  Rec(frame).Frame.FrameWidth = 20;
-  Rec(frame).Frame.FrameHeight = 10;
+  RecWrite(frame).Frame.FrameWidth = 20;
+  RecWrite(frame).Frame.FrameHeight = 10;
   const int line = AddLine(20, 70, 30);
   ModeOn();
   PressAt(25, 20, true);
@@ -572,9 +572,9 @@ class TextEditTest : public PointMoveTest {
   }
   int TextAdd(float x, float y, const char* label) {
     const int i = MolRecordAdd(ObjText);
-    Rec(i).Text.OriginX = x;
-    Rec(i).Text.OriginY = y;
-    Rec(i).Text.LabelOffset = TextBuffer.Used;
+    RecWrite(i).Text.OriginX = x;
+    RecWrite(i).Text.OriginY = y;
+    RecWrite(i).Text.LabelOffset = TextBuffer.Used;
     TextBufAppend(label, 0);
     return i;
   }
@@ -656,8 +656,8 @@ TEST_F(TextEditTest, AScriptedSessionLeavesThePictureOfItsChanges) {
   const std::vector<int> ring = MolRingAtoms(6, 60, 50, 10);
   MolRingBonds(ring, {BondAsymDouble, BondSingle});
   const int frame = Add(ObjFrame, 100, 20);
-  Rec(frame).Frame.FrameWidth = 30;
-  Rec(frame).Frame.FrameHeight = 20;
+  RecWrite(frame).Frame.FrameWidth = 30;
+  RecWrite(frame).Frame.FrameHeight = 20;
   const int label = TextAdd(110, 80, "Benzol");
   DrawAll();
   ModeOn();

@@ -281,7 +281,7 @@ TEST_F(RingTest, AFirstSideEndingOnTheStartAtomsPointBuildsNothing) {
 TEST_F(RingTest, ThePreviewIsADottedOpenPolygonThatASecondDrawingErases) {
   Arm(6);
   Click(20, 20);
-  ObjectRecord& b = Rec(ToolState.ConstructionIndex);
+  ObjectRecord& b = RecWrite(ToolState.ConstructionIndex);
   ASSERT_EQ(ObjBond, b.Type);
   b.Bond.EndX = 30;
   b.Bond.EndY = 20;

@@ -357,7 +357,7 @@ TEST_F(RotationTest, ActiveObjectsDrawPairsLeaveThePictureAsItWas) {
   MolRingBonds(ring, {BondSingle});
   for (int i = 1; i <= ObjectBuffer.Count; ++i) DrawObject(Feedback->Dc, i, &CanvasView, DrawNormal);
   std::vector<uint32_t> normal(Feedback->Bits, Feedback->Bits + 600 * 400);
-  for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags |= FlagActive;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) |= FlagActive;
   auto same = [&](const std::vector<uint32_t>& p) {
     return std::equal(p.begin(), p.end(), Feedback->Bits);
   };
@@ -394,7 +394,7 @@ TEST_F(RotationTest, BondModesActOnTheBondUnderThePointer) {
   ToolState.BondMode = 2;
   const int c = MolAtom(80, 50), d = MolAtom(84, 50);
   const int other = MolBond(c, d);
-  for (int i : {c, d, other}) Rec(i).ObjectFlags |= FlagSelected;
+  for (int i : {c, d, other}) RecFlags(i) |= FlagSelected;
   ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
   Click((Rec(a).Atom.OriginX + Rec(b).Atom.OriginX) / 2, (Rec(a).Atom.OriginY + Rec(b).Atom.OriginY) / 2);
   EXPECT_NEAR(Dist(a, b), Dist(c, d), 1e-3);

@@ -58,7 +58,7 @@ TEST_F(RegionsTest, BitsFollowTheCellsWithTheirMargins) {
   for (const Case& c : cases) {
     ObjectBuffer.Count = 0;
     const int a = Add(ObjAnchor, c.x, c.y);
-    Rec(a).ObjectFlags = FlagSelected | FlagActive | 0x0555;
+    RecFlags(a) = FlagSelected | FlagActive | 0x0555;
     EXPECT_EQ(c.bits, Bits(a)) << c.what;
     EXPECT_EQ(FlagSelected | FlagActive | c.bits, Rec(a).ObjectFlags) << "bits 12 to 15 stay";
   }
@@ -66,13 +66,13 @@ TEST_F(RegionsTest, BitsFollowTheCellsWithTheirMargins) {
   const int line = AddLine(-10, 50, 170);   // across the whole width in rows 1 and 2
   EXPECT_EQ(0x1F8, Bits(line));
   const int big = MolRecordAdd(ObjText);     // a label box over the whole view
-  Rec(big).Text.OriginX = 75;
-  Rec(big).Text.OriginY = 50;
-  Rec(big).Matrix[0] = Rec(big).Matrix[3] = 200;
-  Rec(big).Text.LabelOffset = TextBuffer.Used;
+  RecWrite(big).Text.OriginX = 75;
+  RecWrite(big).Text.OriginY = 50;
+  RecWrite(big).Matrix[0] = RecWrite(big).Matrix[3] = 200;
+  RecWrite(big).Text.LabelOffset = TextBuffer.Used;
   TextBufAppend("W", 0);
   EXPECT_EQ(0xFFF, Bits(big));
-  Rec(line).DeletionGeneration = 1;
+  RecWrite(line).DeletionGeneration = 1;
   EXPECT_EQ(0, Bits(line)) << "deleted";
   EXPECT_EQ(0u, RegionCellMask(4, 0));
   EXPECT_EQ(0u, RegionCellMask(0, 3));
@@ -81,7 +81,7 @@ TEST_F(RegionsTest, BitsFollowTheCellsWithTheirMargins) {
 
 TEST_F(RegionsTest, OffScreenObjectsAreNeitherPaintedNorHitOnceTheWatermarkPassedThem) {
   const int line = AddLine(20, 20, 10, 1.0f);
-  Rec(line).ObjectFlags = 0;   // stale bits that say "nowhere"
+  RecFlags(line) = 0;   // stale bits that say "nowhere"
   EXPECT_EQ(line, HitAt(25, 20)) << "stale bits never pass an object over";
   RegionBitsValidTo = 1;
   EXPECT_EQ(0, HitAt(25, 20)) << "trusted bits that say nowhere";
@@ -116,7 +116,7 @@ TEST_F(RegionsTest, ChangesOfGeometryKeepObjectsPaintedAndHit) {
   // Parameter application: a line widened and moved by hand stands for any change of size.
   const int line = AddLine(20, 20, 10);
   AllFresh();
-  Rec(line).Line.OriginX = 80;   // now in another cell than its bits say
+  RecWrite(line).Line.OriginX = 80;   // now in another cell than its bits say
   ParameterSelection all;
   ParamGroupsSelect(&all, "1111");
   ParametersApply(&all, 0);

@@ -85,14 +85,14 @@ TEST_F(SelectToolTest, ObjectKindSelectsTheFirstObjectTheClickChanges) {
 TEST_F(SelectToolTest, MoleculeKindSelectsOneOfTwoMolecules) {
   ToolState.SelectMode = 303;
   auto a = Chain(10, 20, 4), b = Chain(10, 40, 3);
-  Rec(b[0]).ObjectFlags |= FlagActive;   // a mark left by someone else
+  RecFlags(b[0]) |= FlagActive;   // a mark left by someone else
   Click(25, 20);                         // on a bond of the first molecule
   for (int i : a) EXPECT_TRUE(Selected(i)) << i;
   for (int i : b) EXPECT_FALSE(Selected(i)) << i;
   for (int i = 1; i <= ObjectBuffer.Count; ++i) EXPECT_EQ(0, Rec(i).ObjectFlags & FlagActive) << i;
   Click(10, 20, false);
   EXPECT_EQ(0, SelectedCount());
-  Rec(b[0]).ObjectFlags |= FlagActive;
+  RecFlags(b[0]) |= FlagActive;
   Click(100, 90);   // empty space
   EXPECT_EQ(0, Rec(b[0]).ObjectFlags & FlagActive) << "a click on nothing still clears the marks";
 }
@@ -112,14 +112,14 @@ TEST_F(SelectToolTest, CriterionKindsSelectWhatTheClickedObjectShares) {
     const int clicked = MolAtom(20, 10, "N");
     const int twin = MolAtom(80, 80, "N");
     const int text = MolRecordAdd(ObjText);
-    Rec(text).Text.OriginX = Rec(text).Text.OriginY = 60;
-    Rec(text).Text.LabelOffset = TextBuffer.Used;
+    RecWrite(text).Text.OriginX = RecWrite(text).Text.OriginY = 60;
+    RecWrite(text).Text.LabelOffset = TextBuffer.Used;
     TextBufAppend("N", 0);
-    std::memcpy(Rec(text).Matrix, Rec(clicked).Matrix, sizeof Rec(text).Matrix);
-    for (int i : {ungrouped, clicked, twin, text}) Rec(i).Color = 3, Rec(i).WidthWord = 50;
-    Rec(clicked).Group = Rec(twin).Group = 5;
-    Rec(ungrouped).Color = 9;
-    Rec(ungrouped).WidthWord = 70;
+    std::memcpy(RecWrite(text).Matrix, RecWrite(clicked).Matrix, sizeof RecWrite(text).Matrix);
+    for (int i : {ungrouped, clicked, twin, text}) RecWrite(i).Color = 3, RecWrite(i).WidthWord = 50;
+    RecWrite(clicked).Group = RecWrite(twin).Group = 5;
+    RecWrite(ungrouped).Color = 9;
+    RecWrite(ungrouped).WidthWord = 70;
     Click(20, 10);
     EXPECT_TRUE(Selected(clicked));
     EXPECT_TRUE(Selected(twin));
@@ -134,12 +134,12 @@ TEST_F(SelectToolTest, CriterionKindsSelectWhatTheClickedObjectShares) {
 
 TEST_F(SelectToolTest, BoxesSelectAFramedArrowDraggedEitherWay) {
   const int frame = Add(ObjFrame, 40, 30);
-  Rec(frame).Frame.FrameWidth = 30;
-  Rec(frame).Frame.FrameHeight = 20;
+  RecWrite(frame).Frame.FrameWidth = 30;
+  RecWrite(frame).Frame.FrameHeight = 20;
   const int arrow = Add(ObjArrow, 45, 40);
-  Rec(arrow).Arrow.Length = 20;
-  Rec(arrow).Arrow.HeadLength = 3;
-  Rec(arrow).Arrow.HeadWidth = 2;
+  RecWrite(arrow).Arrow.Length = 20;
+  RecWrite(arrow).Arrow.HeadLength = 3;
+  RecWrite(arrow).Arrow.HeadWidth = 2;
   const int outside = AddLine(100, 80, 10);
   ToolState.SelectMode = 309;
   DragPx(P(75), P(55), P(35), P(25));   // bottom right to top left
@@ -179,7 +179,7 @@ TEST_F(SelectToolTest, BoxTakesAllItEnclosesFromEveryCornerToEveryEnd) {
   for (const auto& end : ends)
     for (int corner = 0; corner < 4; ++corner) {
       SCOPED_TRACE(testing::Message() << end.Where << ", from corner " << corner);
-      for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags &= (uint16_t)~FlagSelected;
+      for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) &= (uint16_t)~FlagSelected;
       KillTimer(Canvas, AutoscrollTimerId);
       AutoscrollTimer = 0;
       const bool right = corner & 1, low = corner & 2;
@@ -245,9 +245,9 @@ TEST_F(SelectToolTest, ZoomBoxFillsTheViewAndKeepsTheOneItReplaced) {
   auto ring = MolRingAtoms(6, 50, 37, 6);
   MolRingBonds(ring, {BondSingle, BondDouble});
   const int arrow = Add(ObjArrow, 30, 45);
-  Rec(arrow).Arrow.Length = 12;
-  Rec(arrow).Arrow.HeadLength = 2;
-  Rec(arrow).Arrow.HeadWidth = 1.5f;
+  RecWrite(arrow).Arrow.Length = 12;
+  RecWrite(arrow).Arrow.HeadLength = 2;
+  RecWrite(arrow).Arrow.HeadWidth = 1.5f;
   const View before = CanvasView;
   ToolState.ZoomBoxMode = 1;
   ToolState.SelectMode = 309;

@@ -206,10 +206,10 @@ TEST_F(PendingModesTest, RubberBandAndSelectionBoxAreTakenOffTheScreen) {
 TEST_F(PendingModesTest, AbandonedConstructionLeavesNoLoneStartAtom) {
   Add(ObjLine, 0, 0);
   int lone = Add(ObjAtom, 20, 20);
-  Rec(lone).Text.LabelOffset = (uint16_t)TextBuffer.Used;
+  RecWrite(lone).Text.LabelOffset = (uint16_t)TextBuffer.Used;
   TextBufAppend("", 0);
   int labelled = Add(ObjAtom, 30, 30);
-  Rec(labelled).Text.LabelOffset = (uint16_t)TextBuffer.Used;
+  RecWrite(labelled).Text.LabelOffset = (uint16_t)TextBuffer.Used;
   TextBufAppend("O", 0);
   ToolState.Constructing = 1;
   EndPendingModes(PendingConstruction);

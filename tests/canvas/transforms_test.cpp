@@ -37,7 +37,7 @@ class TransformTest : public DrawToolTest {
     b1 = MolAtom(40, 80);
     b2 = MolAtom(50, 80);
     bond_b = MolBond(b1, b2);
-    for (int i : {a1, a2, bond12, bond_b}) Rec(i).ObjectFlags |= FlagSelected;
+    for (int i : {a1, a2, bond12, bond_b}) RecFlags(i) |= FlagSelected;
     ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
   }
   void TearDown() override {
@@ -71,7 +71,7 @@ TEST_F(TransformTest, MovingSetTakesBondsAtSelectedAtomsButNotBondsBetweenUnsele
   EXPECT_FALSE(MovingSet(bond_b));  // selected, but both atoms stay
   EXPECT_FALSE(MovingSet(0));
   EXPECT_FALSE(MovingSet(ObjectBuffer.Count + 1));
-  Rec(a2).DeletionGeneration = 1;
+  RecWrite(a2).DeletionGeneration = 1;
   EXPECT_FALSE(MovingSet(a2));
 }
 
@@ -274,22 +274,22 @@ class RotateTest : public TransformTest {
 
 TEST_F(RotateTest, QuarterTurnByDragAndTheSameTurnTyped) {
   const int line = AddLine(50, 60, 5, 0.7f);
-  Rec(line).ObjectFlags |= FlagSelected;
-  Rec(line).Line.DashWord = 0x1234;
+  RecFlags(line) |= FlagSelected;
+  RecWrite(line).Line.DashWord = 0x1234;
   const int arrow = TestRecordAppend(ObjBezierArrow);
-  Rec(arrow).ObjectFlags |= FlagSelected;
+  RecFlags(arrow) |= FlagSelected;
   for (int k = 0; k < 4; ++k) {
-    Rec(arrow).BezierArrow.PointX[k] = 50;
-    Rec(arrow).BezierArrow.PointY[k] = 60.0f + k;
+    RecWrite(arrow).BezierArrow.PointX[k] = 50;
+    RecWrite(arrow).BezierArrow.PointY[k] = 60.0f + k;
   }
-  Rec(arrow).BezierArrow.ArrowHeadWord = 0xABCDEF;
+  RecWrite(arrow).BezierArrow.ArrowHeadWord = 0xABCDEF;
   ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
   const uint16_t width = Rec(line).WidthWord;
   for (int typed = 0; typed < 2; ++typed) {
-    Rec(line).Line.OriginX = 50;
-    Rec(line).Line.OriginY = 60;
-    Rec(line).Matrix[0] = 1, Rec(line).Matrix[1] = 0, Rec(line).Matrix[2] = 0, Rec(line).Matrix[3] = 1;
-    for (int k = 0; k < 4; ++k) Rec(arrow).BezierArrow.PointX[k] = 50, Rec(arrow).BezierArrow.PointY[k] = 60.0f + k;
+    RecWrite(line).Line.OriginX = 50;
+    RecWrite(line).Line.OriginY = 60;
+    RecWrite(line).Matrix[0] = 1, RecWrite(line).Matrix[1] = 0, RecWrite(line).Matrix[2] = 0, RecWrite(line).Matrix[3] = 1;
+    for (int k = 0; k < 4; ++k) RecWrite(arrow).BezierArrow.PointX[k] = 50, RecWrite(arrow).BezierArrow.PointY[k] = 60.0f + k;
     Start(1);
     ++ToolState.RotateMode;
     ASSERT_EQ(1, Call(WM_LBUTTONDOWN, 50, 50));   // centre
@@ -326,7 +326,7 @@ TEST_F(RotateTest, PanelShowsTheAngleAndAtomsTurnTheirLabelsOnlyLikeTexts) {
     NumInputFields[i] = CreateWindowA("EDIT", "", WS_CHILD, 0, 0, 50, 20, parent, nullptr, nullptr, nullptr);
   for (int like_text = 0; like_text < 2; ++like_text) {
     SystemParameters.Atom_like_Text = (int16_t)like_text;
-    Rec(a1).Matrix[0] = 1, Rec(a1).Matrix[1] = 0;
+    RecWrite(a1).Matrix[0] = 1, RecWrite(a1).Matrix[1] = 0;
     Start(2);
     Call(WM_LBUTTONDOWN, 0, 0);
     char text[32];
@@ -346,7 +346,7 @@ TEST_F(RotateTest, PanelShowsTheAngleAndAtomsTurnTheirLabelsOnlyLikeTexts) {
 }
 
 TEST_F(RotateTest, ZoomAndRotateHalvesWithAHalfTurnAndScalesDepth) {
-  Rec(a1).Atom.Z = 4;
+  RecWrite(a1).Atom.Z = 4;
   Start(12);
   Call(WM_LBUTTONDOWN, 45, 40, 2);   // centre between a1 and a2, depth 2
   EXPECT_EQ(13, ToolState.RotateMode);
@@ -400,7 +400,7 @@ TEST_F(ZoomTest, TableOfCentreReferenceAndPointer) {
       {12, 50, 50, "0.50", 42.5f, 40},
   };
   for (const Case& c : cases) {
-    Rec(a1).Atom.OriginX = 40, Rec(a1).Atom.OriginY = 40;
+    RecWrite(a1).Atom.OriginX = 40, RecWrite(a1).Atom.OriginY = 40;
     Start(c.Mode);
     Call(WM_LBUTTONDOWN, 45, 40);    // centre
     EXPECT_EQ(c.Mode + 1, ToolState.ZoomMode);
@@ -422,15 +422,15 @@ TEST_F(ZoomTest, TableOfCentreReferenceAndPointer) {
 
 TEST_F(ZoomTest, LabelsAndBondWidthsScaleOnlyLikeTextsAndLineWidthsNever) {
   const int line = AddLine(45, 50, 5, 0.7f);
-  Rec(line).ObjectFlags |= FlagSelected;
-  Rec(line).Line.DashWord = 0x1234;
+  RecFlags(line) |= FlagSelected;
+  RecWrite(line).Line.DashWord = 0x1234;
   ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
-  Rec(bond12).Bond.BondWidth1 = 0.5f;
+  RecWrite(bond12).Bond.BondWidth1 = 0.5f;
   for (int like_text = 0; like_text < 2; ++like_text) {
     SystemParameters.Atom_like_Text = (int16_t)like_text;
-    Rec(a1).Matrix[0] = 1;
-    Rec(line).Matrix[0] = 1;
-    Rec(bond12).Bond.BondWidth1 = 0.5f;
+    RecWrite(a1).Matrix[0] = 1;
+    RecWrite(line).Matrix[0] = 1;
+    RecWrite(bond12).Bond.BondWidth1 = 0.5f;
     const uint16_t width = Rec(line).WidthWord;
     Start(2);
     Call(WM_LBUTTONDOWN, 45, 40);
@@ -447,8 +447,8 @@ TEST_F(ZoomTest, LabelsAndBondWidthsScaleOnlyLikeTextsAndLineWidthsNever) {
 }
 
 TEST_F(ZoomTest, TypedFactorIsATotalAndDepthScalesWithTheRangeKept) {
-  Rec(a1).Atom.Z = 4;
-  Rec(a3).Atom.Z = -2;
+  RecWrite(a1).Atom.Z = 4;
+  RecWrite(a3).Atom.Z = -2;
   Start(2);
   Call(WM_LBUTTONDOWN, 45, 40, 0);
   Call(WM_LBUTTONDOWN, 55, 40);
@@ -464,7 +464,7 @@ TEST_F(ZoomTest, TypedFactorIsATotalAndDepthScalesWithTheRangeKept) {
   EXPECT_NEAR(35, X(a1), 1e-4f);
   EXPECT_NEAR(8, Rec(a1).Atom.Z, 1e-4f);
   EXPECT_EQ(0, ToolState.ZoomMode);
-  for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).DeletionGeneration = Rec(i).Type == ObjAtom;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) RecWrite(i).DeletionGeneration = Rec(i).Type == ObjAtom;
   AtomZRange(0);
   EXPECT_FLOAT_EQ(99999.0f, DrawingExtents[4]);
   EXPECT_FLOAT_EQ(-99999.0f, DrawingExtents[5]);
@@ -488,13 +488,13 @@ class MirrorTest : public TransformTest {
 };
 
 TEST_F(MirrorTest, PointAxisAndPlane) {
-  Rec(bond12).Bond.BondType = BondAsymDouble;
-  Rec(bond23).Bond.BondType = BondAromatic;
-  Rec(bond_b).Bond.BondType = BondAsymDouble;
-  Rec(a1).Atom.Z = 3;
+  RecWrite(bond12).Bond.BondType = BondAsymDouble;
+  RecWrite(bond23).Bond.BondType = BondAromatic;
+  RecWrite(bond_b).Bond.BondType = BondAsymDouble;
+  RecWrite(a1).Atom.Z = 3;
   // At a point (a right press on the first point is one too).
   for (int on_first = 0; on_first < 2; ++on_first) {
-    Rec(a1).Atom.OriginX = 40, Rec(a1).Atom.OriginY = 40, Rec(a1).Atom.Z = 3;
+    RecWrite(a1).Atom.OriginX = 40, RecWrite(a1).Atom.OriginY = 40, RecWrite(a1).Atom.Z = 3;
     Start();
     if (on_first) Call(WM_LBUTTONDOWN, 45, 41, 1);
     Call(WM_RBUTTONDOWN, 45, 41, 1);
@@ -519,7 +519,7 @@ TEST_F(MirrorTest, PointAxisAndPlane) {
   EXPECT_EQ(a3, Rec(bond23).Bond.Atom1);   // one selected atom is enough
   EXPECT_EQ(b1, Rec(bond_b).Bond.Atom1);   // between unselected atoms: untouched
   // At the drawing plane: only the selected atoms' depth changes sign.
-  Rec(a1).Atom.Z = 3, Rec(a3).Atom.Z = 2;
+  RecWrite(a1).Atom.Z = 3, RecWrite(a3).Atom.Z = 2;
   const float x1 = X(a1), y1 = Y(a1);
   Start();
   Call(WM_LBUTTONDOWN, 0, 0);
@@ -533,7 +533,7 @@ TEST_F(MirrorTest, PointAxisAndPlane) {
 }
 
 TEST_F(MirrorTest, DegeneratePlanesLeaveTheAtomsAlone) {
-  Rec(a1).Atom.Z = 3;
+  RecWrite(a1).Atom.Z = 3;
   const float cases[][9] = {
       {0, 0, 0, 10, 0, 0, 20, 0, 0},   // collinear
       {5, 5, 1, 5, 5, 1, 9, 9, 0},     // two points coincide
@@ -559,12 +559,12 @@ namespace {
 // alone (a moving set without bonds, whose last copy is a text), the second of them the last
 // record of the drawing, both move with the drag.
 TEST_F(TransformTest, ADragMovesTheLastRecordOfTheMovingSetToo) {
-  for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags &= (uint16_t)~FlagSelected;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) &= (uint16_t)~FlagSelected;
   int texts[2];
   for (int k = 0; k < 2; ++k) {
     texts[k] = MolRecordAdd(ObjText);
-    Rec(texts[k]).Text.OriginX = 70.0f + 10 * k, Rec(texts[k]).Text.OriginY = 60;
-    Rec(texts[k]).ObjectFlags |= FlagSelected;
+    RecWrite(texts[k]).Text.OriginX = 70.0f + 10 * k, RecWrite(texts[k]).Text.OriginY = 60;
+    RecFlags(texts[k]) |= FlagSelected;
   }
   ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
   ASSERT_EQ(texts[1], ObjectBuffer.Count);

@@ -68,7 +68,7 @@ void DrawingFileTest::TearDown() {
 int DrawingFileTest::Add(const ObjectRecord& r) {
   int i = ObjectBuffer.Count + 1;
   EXPECT_NE(0, ObjBufEnsure((uint16_t)(i + 1), 0));
-  Rec(i) = r;
+  RecWrite(i) = r;
   ObjectBuffer.Count = (uint16_t)i;
   return i;
 }

@@ -599,7 +599,7 @@ TEST_F(Reading, EverySnapshotSlotGivesBackTheDrawingThroughTheRealWriterAndReade
     SCOPED_TRACE(slot);
     Empty();
     EveryTypeBuild();
-    for (int i : {1, 11, 12}) Rec(i).ObjectFlags = FlagSelected;
+    for (int i : {1, 11, 12}) RecFlags(i) = FlagSelected;
     std::vector<ObjectRecord> before = Snapshot();
     // The undo and the kept drawing keep the selection; a library hand-over arrives unselected.
     const bool kept = slot == StreamUndo || slot == StreamKept;

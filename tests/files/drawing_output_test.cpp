@@ -54,7 +54,7 @@ class DrawingOutput : public DrawingFileTest {
 TEST_F(DrawingOutput, SavedDrawingComesOutAlikeInTheDibAndTheMetafile) {
   EveryTypeBuild();
   for (int i = 1; i <= ObjectBuffer.Count; ++i)
-    if (Rec(i).Type == ObjBond || Rec(i).Type == ObjText) Rec(i).ForegroundLevel = 3;
+    if (Rec(i).Type == ObjBond || Rec(i).Type == ObjText) RecWrite(i).ForegroundLevel = 3;
   PrintParameters.Shadow = PrintParameters.Highlight = 1;
   PrintParameters.ShadowShift = 0.5f;
   PrintParameters.Backgroundtyp = 1;
@@ -98,17 +98,17 @@ TEST_F(DrawingOutput, DamagedRecordsAndAZeroFactorFromASettingsFileFinish) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const int a = AtomAdd(5, 5, "C"), b = AtomAdd(1e30f, -1e30f, "O"), c = AtomAdd(10, 10, "");
   for (int bond : {BondAdd(a, b, BondWedge), BondAdd(b, c, BondAsymDouble), BondAdd(a, c, BondDouble)}) {
-    Rec(bond).ForegroundLevel = 255;
-    Rec(bond).WidthWord = 0xFFFF;
-    Rec(bond).Bond.BondWidth1 = -1e25f;
+    RecWrite(bond).ForegroundLevel = 255;
+    RecWrite(bond).WidthWord = 0xFFFF;
+    RecWrite(bond).Bond.BondWidth1 = -1e25f;
   }
   const int line = LineAdd();
-  Rec(line).Line.Length = 1e35f;
-  Rec(line).ForegroundLevel = 255;
+  RecWrite(line).Line.Length = 1e35f;
+  RecWrite(line).ForegroundLevel = 255;
   // Numbers that are not finite or lie beyond the reach of a drawing the reader refuses; the
   // output meets them all the same.
-  Rec(a).Atom.OriginX = nan;
-  Rec(line).Line.OriginX = nan;
+  RecWrite(a).Atom.OriginX = nan;
+  RecWrite(line).Line.OriginX = nan;
 
   SelectFile("kaputt.ini");
   FileWrite(PathOf("kaputt.ini"),

@@ -47,9 +47,9 @@ int FakeDrawingRead(int base, int text_base, View*, int source) {
   if (!ObjBufEnsure((uint16_t)(base + head[0]), 0) || !TextBufAppend(nullptr, head[1])) return 0;
   if (StreamRead(0, TextBuffer.Text + text_base, head[1], source) != head[1]) return 0;
   const int bytes = head[0] * (int)sizeof(ObjectRecord);
-  if (StreamRead(0, &Rec(base + 1), bytes, source) != bytes) return 0;
+  if (StreamRead(0, &RecWrite(base + 1), bytes, source) != bytes) return 0;
   for (int i = base + 1; i <= base + head[0]; ++i) {
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     if (IsLabelled(r)) r.Text.LabelOffset = (uint16_t)(r.Text.LabelOffset + text_base);
     if (r.Type == ObjBond) {
       r.Bond.Atom1 = (uint16_t)(r.Bond.Atom1 + base);

@@ -108,7 +108,7 @@ class AromaticCircleInsertTest : public DrawingTest {
     DrawingTest::TearDown();
   }
   static int Selected(int i) {
-    Rec(i).ObjectFlags |= FlagSelected;
+    RecFlags(i) |= FlagSelected;
     return i;
   }
   static std::string LastBox() { return UiFake.Boxes.empty() ? "" : UiFake.Boxes.back().Text; }
@@ -187,7 +187,7 @@ TEST_F(AromaticCircleInsertTest, TheSameRingTwiceIsRefusedInAnyOrder) {
   EXPECT_EQ("Ring existiert bereits", LastBox());
   EXPECT_EQ(count, ObjectBuffer.Count);
   // A circle over four of the five atoms is another ring.
-  Rec(count).Aromatic.RingAtoms[4] = 0;
+  RecWrite(count).Aromatic.RingAtoms[4] = 0;
   EXPECT_EQ(1, AromaticCircleInsert(nullptr));
   EXPECT_EQ(0, AromaticCircleInsert(nullptr));
   EXPECT_EQ(count + 1, ObjectBuffer.Count);
@@ -197,7 +197,7 @@ TEST_F(AromaticCircleInsertTest, WithoutRoomNothingIsWrittenPastTheBuffer) {
   for (int k = 0; k < 6; ++k) Selected(MolAtom(50 + 10 * std::cos(k * 1.047f), 50 + 10 * std::sin(k * 1.047f)));
   // Fill the buffer with empty slots up to its last records.
   const uint32_t capacity = ObjBufCapacity();
-  for (uint32_t i = ObjectBuffer.Count + 1; i < capacity; ++i) Rec((int)i) = ObjectRecord{};
+  for (uint32_t i = ObjectBuffer.Count + 1; i < capacity; ++i) RecWrite((int)i) = ObjectRecord{};
   ObjectBuffer.Count = (uint16_t)(capacity - 2);
   ObjectRecord after;
   std::memcpy(&after, &Rec(ObjectBuffer.Count + 1), sizeof after);
@@ -218,7 +218,7 @@ namespace {
 TEST_F(AromaticCircleInsertTest, NearTheLastRecordNumberNothingIsAdded) {
   for (int k = 0; k < 3; ++k) Selected(MolAtom(10.0f * k, 5.0f * (k % 2)));
   ASSERT_TRUE(ObjBufGrow(0xFFFF + ObjBufSpareRecords));
-  for (uint32_t i = ObjectBuffer.Count + 1; i < 0xFFFF; ++i) Rec((int)i) = ObjectRecord{};
+  for (uint32_t i = ObjectBuffer.Count + 1; i < 0xFFFF; ++i) RecWrite((int)i) = ObjectRecord{};
   ObjectBuffer.Count = ObjBufMaxRequest - 1;   // empty slots after the ring
   EXPECT_EQ(0, AromaticCircleInsert(nullptr));
   EXPECT_EQ(ObjBufMaxRequest - 1, ObjectBuffer.Count);

@@ -68,7 +68,7 @@ TEST_F(AtomMerge, ACompactionAfterwardsKeepsEveryLabel) {
 TEST_F(AtomMerge, TwoAtomsOnTheSharedEmptyStringKeepIt) {
   const int c = MolAtom(5, 0, "Cl");
   const int a = MolAtom(0, 0), b = MolAtom(0, 0);
-  Rec(b).Atom.LabelOffset = Rec(a).Atom.LabelOffset;
+  RecWrite(b).Atom.LabelOffset = RecWrite(a).Atom.LabelOffset;
   AtomsMerge((uint16_t)a, (uint16_t)b);
   EXPECT_EQ("", Label(a));
   EXPECT_EQ("Cl", Label(c));
@@ -76,12 +76,12 @@ TEST_F(AtomMerge, TwoAtomsOnTheSharedEmptyStringKeepIt) {
 
 TEST_F(AtomMerge, MarkedAtomsTakeTheSizeOfBsLabel) {
   const int a = MolAtom(0, 0), b = MolAtom(0, 0), m = MolAtom(5, 5), u = MolAtom(9, 9);
-  Rec(a).Matrix[0] = 2, Rec(a).Matrix[1] = 0, Rec(a).Matrix[2] = 0, Rec(a).Matrix[3] = 1;
-  Rec(b).Matrix[0] = 0, Rec(b).Matrix[1] = 3, Rec(b).Matrix[2] = 2, Rec(b).Matrix[3] = 0;
-  Rec(m).Matrix[0] = 1, Rec(m).Matrix[1] = 1, Rec(m).Matrix[2] = 0, Rec(m).Matrix[3] = 1;
-  Rec(u).Matrix[0] = 1, Rec(u).Matrix[3] = 1;
-  Rec(m).ObjectFlags = FlagActive;
-  Rec(a).ObjectFlags = FlagActive;
+  RecWrite(a).Matrix[0] = 2, RecWrite(a).Matrix[1] = 0, RecWrite(a).Matrix[2] = 0, RecWrite(a).Matrix[3] = 1;
+  RecWrite(b).Matrix[0] = 0, RecWrite(b).Matrix[1] = 3, RecWrite(b).Matrix[2] = 2, RecWrite(b).Matrix[3] = 0;
+  RecWrite(m).Matrix[0] = 1, RecWrite(m).Matrix[1] = 1, RecWrite(m).Matrix[2] = 0, RecWrite(m).Matrix[3] = 1;
+  RecWrite(u).Matrix[0] = 1, RecWrite(u).Matrix[3] = 1;
+  RecFlags(m) = FlagActive;
+  RecFlags(a) = FlagActive;
   AtomsMerge((uint16_t)a, (uint16_t)b);
   EXPECT_FLOAT_EQ(1.5f, Rec(m).Matrix[0]);
   EXPECT_FLOAT_EQ(1.5f, Rec(m).Matrix[1]);
@@ -90,7 +90,7 @@ TEST_F(AtomMerge, MarkedAtomsTakeTheSizeOfBsLabel) {
   EXPECT_FLOAT_EQ(1.0f, Rec(u).Matrix[0]);
   // A label frame without size gives no infinite factor.
   const int z = MolAtom(0, 0), w = MolAtom(0, 0);
-  Rec(z).Matrix[0] = Rec(z).Matrix[1] = Rec(z).Matrix[2] = Rec(z).Matrix[3] = 0;
+  RecWrite(z).Matrix[0] = RecWrite(z).Matrix[1] = RecWrite(z).Matrix[2] = RecWrite(z).Matrix[3] = 0;
   AtomsMerge((uint16_t)z, (uint16_t)w);
   EXPECT_FLOAT_EQ(1.5f, Rec(m).Matrix[0]);
 }

@@ -197,8 +197,8 @@ TEST_F(AutoChemGeometry, MarkedAtomsMoveWithTheFrameAndAreRedrawnEverywhere) {
   const int moved = MolAtom(1, 0);
   const int kept = MolAtom(1, 0);
   const int bond = MolBond(moved, kept);
-  Rec(moved).ObjectFlags = FlagActive;
-  Rec(bond).ObjectFlags = FlagActive;
+  RecFlags(moved) = FlagActive;
+  RecFlags(bond) = FlagActive;
   // The ideal frame at the origin along -x is carried onto (10, 20, 0) along +y.
   const float o[3] = {0, 0, 0}, m[3] = {-1, 0, 0}, r[3] = {-1, 1, 0};
   const float p[3] = {10, 20, 0}, a[3] = {10, 21, 0}, q[3] = {11, 21, 0};

@@ -35,7 +35,7 @@ class BondLengthAlignTest : public DrawingTest {
     DrawingTest::TearDown();
   }
   static void Select(std::initializer_list<int> records) {
-    for (int i : records) Rec(i).ObjectFlags |= FlagSelected;
+    for (int i : records) RecFlags(i) |= FlagSelected;
   }
   static float Distance(int a, int b) {
     const ObjectRecord& p = Rec(a);
@@ -114,7 +114,7 @@ TEST_F(BondLengthAlignTest, TargetOfNoLengthOrSelectionWithoutBondsChangesNothin
   EXPECT_EQ(0, BondLengthNormalize((uint16_t)zero));
   EXPECT_FLOAT_EQ(x, Rec(ring[1]).Atom.OriginX);
   // Only atoms selected: nothing to measure, nothing moves.
-  for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags &= (uint16_t)~FlagSelected;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) &= (uint16_t)~FlagSelected;
   Select({ring[0], ring[1]});
   GridParameters.PointDistance[0] = 3.0f;
   EXPECT_EQ(1, BondLengthNormalize(0));
@@ -127,11 +127,11 @@ TEST_F(BondLengthAlignTest, AScalingWhoseResultIsNotFiniteIsTakenBackWholeAndTol
   const auto first = SelectedRing(50, 50);
   const auto second = SelectedRing(150, 50);
   const int line = MolRecordAdd(ObjLine);
-  Rec(line).Matrix[0] = Rec(line).Matrix[3] = 1;
-  Rec(line).Line.OriginX = 3e38f;
-  Rec(line).Line.OriginY = 50;
-  Rec(line).Line.Length = 1;
-  Rec(line).Group = Rec(second[0]).Group = 7;
+  RecWrite(line).Matrix[0] = RecWrite(line).Matrix[3] = 1;
+  RecWrite(line).Line.OriginX = 3e38f;
+  RecWrite(line).Line.OriginY = 50;
+  RecWrite(line).Line.Length = 1;
+  RecWrite(line).Group = RecWrite(second[0]).Group = 7;
   GridParameters.PointDistance[0] = GridParameters.PointDistance[1] = 20.0f;
   struct Place {
     float X, Y, M;
@@ -158,7 +158,7 @@ TEST_F(BondLengthAlignTest, AScalingWhoseResultIsNotFiniteIsTakenBackWholeAndTol
   }
   EXPECT_EQ(1u, UiFake.Boxes.size());
   // Without the line, both rings take the target.
-  Rec(line).Line.OriginX = 200;
+  RecWrite(line).Line.OriginX = 200;
   CoordinatesRefusalRearm();
   EXPECT_EQ(1, BondLengthNormalize(0));
   EXPECT_NEAR(20.0f, Distance(first[0], first[1]), 1e-3);
@@ -169,14 +169,14 @@ TEST_F(BondLengthAlignTest, AScalingWhoseResultIsNotFiniteIsTakenBackWholeAndTol
 TEST_F(BondLengthAlignTest, GroupMembersAndTheAromaticCircleScaleWithTheirMolecule) {
   auto ring = SelectedRing(50, 50);
   const int circle = MolAromaticCircle(ring);
-  Rec(circle).Aromatic.OriginX = 50;
-  Rec(circle).Aromatic.OriginY = 50;
+  RecWrite(circle).Aromatic.OriginX = 50;
+  RecWrite(circle).Aromatic.OriginY = 50;
   const int line = MolRecordAdd(ObjLine);
-  Rec(line).Line.OriginX = 70;
-  Rec(line).Line.OriginY = 50;
-  Rec(line).Group = Rec(ring[0]).Group = 7;   // an unselected graphic grouped with the ring
+  RecWrite(line).Line.OriginX = 70;
+  RecWrite(line).Line.OriginY = 50;
+  RecWrite(line).Group = RecWrite(ring[0]).Group = 7;   // an unselected graphic grouped with the ring
   const int apart = MolRecordAdd(ObjLine);
-  Rec(apart).Line.OriginX = 70;
+  RecWrite(apart).Line.OriginX = 70;
   GridParameters.PointDistance[0] = 5.0f;
   ASSERT_EQ(1, BondLengthNormalize(0));
   EXPECT_NEAR(60.0f, Rec(line).Line.OriginX, 1e-4);   // half as far from the centre

@@ -34,8 +34,8 @@ TEST_F(Maintenance, DuplicateCopiesSharedAtomsOnce) {
   AtomAdd("Cl", false);
   const int text = TextAdd("Titel", true);
   const int unselected = LineAdd(false);
-  Rec(ObjectBuffer.Count + 1).Type = ObjArrow;   // the object under construction
-  Rec(ObjectBuffer.Count + 1).Arrow.Length = 7.5f;
+  RecWrite(ObjectBuffer.Count + 1).Type = ObjArrow;   // the object under construction
+  RecWrite(ObjectBuffer.Count + 1).Arrow.Length = 7.5f;
   ASSERT_EQ(1, SelectionDuplicate());
   // 2 bonds + 3 atoms + text copied after the 9 originals.
   ASSERT_EQ(15, ObjectBuffer.Count);
@@ -71,7 +71,7 @@ TEST_F(Maintenance, DuplicateCopiesRingsOnlyWithEveryRingAtom) {
   EXPECT_EQ(6, Rec(8).Aromatic.RingAtoms[1]);
   EXPECT_EQ(7, Rec(8).Aromatic.RingAtoms[2]);
   EXPECT_EQ(0, Rec(8).Aromatic.RingAtoms[3]);
-  Rec(c).ObjectFlags = 0;
+  RecFlags(c) = 0;
   ObjectBuffer.Count = 4;
   ASSERT_EQ(1, SelectionDuplicate());
   EXPECT_EQ(6, ObjectBuffer.Count);   // the two selected atoms, no circle
@@ -127,7 +127,7 @@ TEST_F(Maintenance, DuplicateBeyondTheRecordLimitAddsNothingAndSaysSo) {
   ASSERT_EQ(1, ObjBufGrow(65300));
   // 65,133 records, three of them selected: the copies would pass 65,135.
   ObjectBuffer.Count = 65133;
-  Rec(65134) = ObjectRecord{};
+  RecWrite(65134) = ObjectRecord{};
   EXPECT_EQ(0, SelectionDuplicate());
   EXPECT_EQ(65133, ObjectBuffer.Count);
   EXPECT_TRUE(Ops.Dirty.empty());
@@ -149,13 +149,13 @@ TEST_F(Maintenance, ReorderRenumbersEveryReference) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Direction << " " << c.K);
     ObjectBuffer.Count = 0;
-    for (int i = 0; i < 3; ++i) Rec(AtomAdd("")).Atom.OriginX = (float)(i + 1);
+    for (int i = 0; i < 3; ++i) RecWrite(AtomAdd("")).Atom.OriginX = (float)(i + 1);
     BondAdd(1, 2);
     const int gone = BondAdd(2, 3);
-    Rec(gone).DeletionGeneration = 5;   // deleted bonds are renumbered too
+    RecWrite(gone).DeletionGeneration = 5;   // deleted bonds are renumbered too
     RingAdd({1, 2, 3});
     LineAdd();
-    for (int i = 1; i <= 7; ++i) Rec(i).Matrix[0] = (float)i;   // the old index
+    for (int i = 1; i <= 7; ++i) RecWrite(i).Matrix[0] = (float)i;   // the old index
     ObjectReorder(c.Direction, c.K);
     std::vector<int> order, refs;
     for (int i = 1; i <= 7; ++i) order.push_back((int)Rec(i).Matrix[0]);
@@ -181,18 +181,18 @@ class Compaction : public Maintenance {
   void Build() {
     ObjectBuffer.Count = 0;
     TextBuffer.Used = 0;
-    Rec(LineAdd()).DeletionGeneration = 3;
+    RecWrite(LineAdd()).DeletionGeneration = 3;
     const int purged = TextAdd("weg");
-    Rec(purged).Type = ObjEmpty;
-    Rec(purged).DeletionGeneration = ObjText;
+    RecWrite(purged).Type = ObjEmpty;
+    RecWrite(purged).DeletionGeneration = ObjText;
     AtomAdd("");
     AtomAdd("O");
     AtomAdd("");
     BondAdd(4, 5);
-    Rec(TextAdd("alt")).DeletionGeneration = 7;
+    RecWrite(TextAdd("alt")).DeletionGeneration = 7;
     TextAdd("bleibt");
     LineAdd();
-    for (int i = 1; i <= 9; ++i) Rec(i).Matrix[0] = (float)i;
+    for (int i = 1; i <= 9; ++i) RecWrite(i).Matrix[0] = (float)i;
   }
   std::vector<int> Survivors() const {
     std::vector<int> v;
@@ -221,7 +221,7 @@ TEST_F(Compaction, EachFlagCombination) {
     // The slot under construction, which a compaction that removes records initialises anew in
     // mode 2 (the colour of the graphic parameters).
     ASSERT_NE(0, ObjBufEnsure((uint16_t)(ObjectBuffer.Count + 3), 0));
-    Rec(ObjectBuffer.Count + 1).Color = (uint8_t)(GraphicParameters.ColorNumber + 1);
+    RecWrite(ObjectBuffer.Count + 1).Color = (uint8_t)(GraphicParameters.ColorNumber + 1);
     ToolState.ConstructionIndex = 0;
     EXPECT_EQ(c.Removed, ObjBufCompact(c.Flags));
     EXPECT_EQ(c.Kept, Survivors());
@@ -259,7 +259,7 @@ TEST_F(Compaction, NothingHappensWhileConstructingOrMovingPoints) {
 }
 
 TEST_F(Compaction, LargeRemovalsStepTheProgressCounter) {
-  for (int i = 0; i < 201; ++i) Rec(TextAdd("x")).DeletionGeneration = 2;
+  for (int i = 0; i < 201; ++i) RecWrite(TextAdd("x")).DeletionGeneration = 2;
   TextAdd("y");
   EXPECT_EQ(201, ObjBufCompact(13));
   ASSERT_EQ(203u, Ops.Progress.size());

@@ -33,7 +33,7 @@ TEST(CanvasGeometryTest, LineClipKeepsTheInsidePartInItsDirection) {
 TEST(CanvasGeometryTest, PointToObjectFrameInvertsThePlacement) {
   ASSERT_EQ(1, BuffersCreate());
   ASSERT_EQ(1, BuffersLock());
-  ObjectRecord& r = Rec(1);
+  ObjectRecord& r = RecWrite(1);
   std::memset(&r, 0, sizeof r);
   r.Line.OriginX = 10;
   r.Line.OriginY = 20;

@@ -25,12 +25,12 @@ TEST_F(DrawingCopyTest, PutBackGivesTheDrawingAsTakenOverWhatCameSince) {
   // Many labels, so that the label block is far larger than what one short label needs.
   for (int i = 0; i < 2000; ++i) {
     const int k = TestRecordAppend(ObjText);
-    Rec(k).Text.LabelOffset = TextBuffer.Used;
+    RecWrite(k).Text.LabelOffset = TextBuffer.Used;
     ASSERT_EQ(1, TextBufAppend(("Beschriftung " + std::to_string(i)).c_str(), 0));
-    if (i % 3 == 0) Rec(k).ObjectFlags |= FlagSelected;
-    Rec(k).Group = (uint8_t)(i % 7);
+    if (i % 3 == 0) RecFlags(k) |= FlagSelected;
+    RecWrite(k).Group = (uint8_t)(i % 7);
   }
-  Rec(ObjectBuffer.Count + 1).Type = ObjAtom;   // the slot under construction
+  RecWrite(ObjectBuffer.Count + 1).Type = ObjAtom;   // the slot under construction
   GroupTable.Entries[3] = 2;
   DeletionCounter = 5;
   const std::string before = Bytes();

@@ -34,7 +34,7 @@ class Effects3D : public DrawingTest {
   }
   ModelFeedbackHooks feedback_ = {};
   static void SelectAll() {
-    for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags |= FlagSelected;
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) |= FlagSelected;
   }
   static float Width(int bond) { return (Rec(bond).WidthWord & 0x7FFF) * 0.01f; }
 };
@@ -46,13 +46,13 @@ TEST_F(Effects3D, DepthScaleGivesFarNearAndHalfwayAndOnlyTheResetWithinATenth) {
   ImportExportParameters.Persp_SS = 1;
   ImportExportParameters.Persp_BP = 1;
   // The reset alone first: a range of 0.05 mm.
-  Rec(c).Atom.Z = Rec(d).Atom.Z = 0.05f;
-  Rec(far_bond).WidthWord = 999;
+  RecWrite(c).Atom.Z = RecWrite(d).Atom.Z = 0.05f;
+  RecWrite(far_bond).WidthWord = 999;
   Effects3DDepthScale(1);
   const float w = Width(far_bond), bw = Rec(far_bond).Bond.BondWidth1;
   EXPECT_NE(999 * 0.01f, w);
   EXPECT_EQ(w, Width(near_bond)) << "reset to the current set, not scaled";
-  Rec(c).Atom.Z = Rec(d).Atom.Z = 10;
+  RecWrite(c).Atom.Z = RecWrite(d).Atom.Z = 10;
   Effects3DDepthScale(1);
   EXPECT_NEAR(w * 0.5f, Width(far_bond), 0.011f);
   EXPECT_NEAR(w * 2.0f, Width(near_bond), 0.011f);
@@ -69,8 +69,8 @@ TEST_F(Effects3D, DepthScaleKeepsWidthsInFifteenBitsAndSkipsLabelAxesOfNoLength)
   ImportExportParameters.Persp_BG = 1;
   ImportExportParameters.Persp_Werte[0] = ImportExportParameters.Persp_Werte[1] = 32000;
   GraphicParameters.LineWidth = 5;   // 5 mm at 320 times: far past 15 bits of 1/100 mm
-  Rec(a).Matrix[0] = Rec(a).Matrix[1] = 0;
-  Rec(bond).WidthWord |= 0x8000;
+  RecWrite(a).Matrix[0] = RecWrite(a).Matrix[1] = 0;
+  RecWrite(bond).WidthWord |= 0x8000;
   Effects3DDepthScale(1);
   EXPECT_EQ(0xFFFF, Rec(bond).WidthWord) << "clamped below the square-end bit, which stays";
   EXPECT_EQ(0, Rec(a).Matrix[0]);

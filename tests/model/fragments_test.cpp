@@ -44,7 +44,7 @@ TEST_F(FragmentsTest, AromaticCircleIsMarkedWithItsRingFromEitherStart) {
 
 TEST_F(FragmentsTest, SelectedOnlySpreadsOverTheSelectedBondConnectedPart) {
   auto a = Chain(4);   // atoms 1..4, bonds 5 (1-2), 6 (2-3), 7 (3-4)
-  for (int i : {a[0], a[1], a[2], 5, 7}) Rec(i).ObjectFlags |= FlagSelected;
+  for (int i : {a[0], a[1], a[2], 5, 7}) RecFlags(i) |= FlagSelected;
   EXPECT_EQ(3, FragmentMark((uint16_t)a[0], 0, 1, 1));
   EXPECT_EQ((std::vector<int>{a[0], a[1], 5}), MarkedList());
   EXPECT_EQ(0, FragmentMark((uint16_t)a[3], 0, 1, 1)) << "the start must be selected";
@@ -55,7 +55,7 @@ TEST_F(FragmentsTest, GroupsArePulledInByTheOptions) {
   auto a = Chain(2);
   const int loose = MolAtom(100, 100);
   const int line = TestRecordAppend(ObjLine);
-  for (int i : {a[0], loose, line}) Rec(i).Group = 7;
+  for (int i : {a[0], loose, line}) RecWrite(i).Group = 7;
   EXPECT_EQ(4, FragmentMark((uint16_t)a[1], FragmentWithGroups, 1, 0)) << "atoms and bonds of the group only";
   EXPECT_TRUE(Marked(loose));
   EXPECT_FALSE(Marked(line));
@@ -138,7 +138,7 @@ TEST_F(FragmentsTest, SplitOfAFusedBondMarksOneRing) {
 
 TEST_F(FragmentsTest, SplitOfADeletedBondLeavesItDeleted) {
   Chain(3);
-  Rec(4).DeletionGeneration = 3;
+  RecWrite(4).DeletionGeneration = 3;
   uint16_t out = 0;
   FragmentSplitAtBond(4, &out, 1);
   EXPECT_EQ(3, Rec(4).DeletionGeneration);
@@ -160,7 +160,7 @@ TEST_F(FragmentsTest, NeighbourListsFollowTheFlagsAndTheCallersRoom) {
     others.push_back(MolAtom(10, (float)k));
     MolBond(centre, others.back());
   }
-  Rec(others[0]).ObjectFlags |= FlagActive;
+  RecFlags(others[0]) |= FlagActive;
   EXPECT_EQ(1, AtomNeighboursList((uint16_t)centre, &count, list, 16, NeighboursMarkedOnly));
   EXPECT_EQ(13, AtomNeighboursList((uint16_t)centre, &count, list, 16, NeighboursUnmarkedOnly));
   uint16_t small[12 + 1];
@@ -172,13 +172,13 @@ TEST_F(FragmentsTest, NeighbourListsFollowTheFlagsAndTheCallersRoom) {
 
 TEST_F(FragmentsTest, ClearingReachesDeletedRecordsAndTheScratchWords) {
   auto a = Chain(2);
-  Rec(a[1]).DeletionGeneration = 2;
-  for (int i = 1; i <= 3; ++i) Rec(i).ObjectFlags |= FlagActive | FlagGroupExpansion | FlagSelected;
+  RecWrite(a[1]).DeletionGeneration = 2;
+  for (int i = 1; i <= 3; ++i) RecFlags(i) |= FlagActive | FlagGroupExpansion | FlagSelected;
   MarksClear();
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(FlagSelected, Rec(i).ObjectFlags & 0xF000) << i;
-  Rec(a[0]).Atom.AtomScratch = 5;
-  Rec(a[1]).Atom.AtomScratch = 5;
-  Rec(3).Bond.Visited = 4;
+  RecWrite(a[0]).Atom.AtomScratch = 5;
+  RecWrite(a[1]).Atom.AtomScratch = 5;
+  RecWrite(3).Bond.Visited = 4;
   ScratchFlagsClear(ObjAtom);
   EXPECT_EQ(0, Rec(a[0]).Atom.AtomScratch);
   EXPECT_EQ(5, Rec(a[1]).Atom.AtomScratch) << "deleted atoms keep theirs";

@@ -91,11 +91,11 @@ TEST(Geometry, Vectors) {
 class AtomCoords : public DrawingTest {};
 
 TEST_F(AtomCoords, AtomsAndAromaticCirclesKeepTheirOwnDepth) {
-  Rec(1) = ObjectRecord{};
-  Rec(1).Type = ObjAtom;
-  Rec(2) = ObjectRecord{};
-  Rec(2).Type = ObjAromaticCircle;
-  Rec(2).Aromatic.SizePercent = 70;
+  RecWrite(1) = ObjectRecord{};
+  RecWrite(1).Type = ObjAtom;
+  RecWrite(2) = ObjectRecord{};
+  RecWrite(2).Type = ObjAromaticCircle;
+  RecWrite(2).Aromatic.SizePercent = 70;
   AtomCoordsSet(1, 1, 2, 3);
   AtomCoordsSet(2, 4, 5, 6);
   EXPECT_EQ(3.0f, Rec(1).Atom.Z);

@@ -7,7 +7,7 @@ class Groups : public ModelOpsTest {
  protected:
   int Member(uint8_t group, bool selected = false) {
     const int i = LineAdd(selected);
-    Rec(i).Group = group;
+    RecWrite(i).Group = group;
     return i;
   }
 };
@@ -47,7 +47,7 @@ TEST_F(Groups, TheLastNumberIsHandedOutThenMessage928) {
   EXPECT_EQ(255, Rec(a).Group);
   EXPECT_EQ(255, Rec(b).Group);
   for (int g = 1; g <= 255; ++g) GroupTable.Entries[g] = 2;
-  Rec(a).Group = 9;
+  RecWrite(a).Group = 9;
   EXPECT_EQ(0, GroupCreate());
   EXPECT_EQ(9, Rec(a).Group);
   EXPECT_EQ(255, Rec(b).Group);
@@ -96,7 +96,7 @@ TEST_F(Groups, DeletedObjectsLeaveTheirGroupInEveryOperation) {
     ObjectBuffer.Count = 0;
     GroupsUpdate(0);
     const int gone = Member(6, true);
-    Rec(gone).DeletionGeneration = 2;
+    RecWrite(gone).DeletionGeneration = 2;
     Member(6, true);
     Member(6);
     c.Run(gone);

@@ -64,7 +64,7 @@ void ModelOpsTest::TearDown() {
 int ModelOpsTest::Add(uint8_t type, uint16_t flags) {
   EXPECT_NE(0, ObjBufEnsure((uint16_t)(ObjectBuffer.Count + 1), 0));
   const int i = ++ObjectBuffer.Count;
-  ObjectRecord& r = Rec(i);
+  ObjectRecord& r = RecWrite(i);
   r = ObjectRecord{};
   r.Type = type;
   r.ObjectFlags = flags;
@@ -76,23 +76,23 @@ static uint16_t SelFlag(bool selected) { return selected ? FlagSelected : 0; }
 
 int ModelOpsTest::AtomAdd(const char* label, bool selected) {
   const int i = Add(ObjAtom, SelFlag(selected));
-  Rec(i).Atom.LabelOffset = TextBuffer.Used;
+  RecWrite(i).Atom.LabelOffset = TextBuffer.Used;
   TextBufAppend(label, 0);
   return i;
 }
 
 int ModelOpsTest::TextAdd(const char* label, bool selected) {
   const int i = Add(ObjText, SelFlag(selected));
-  Rec(i).Text.LabelOffset = TextBuffer.Used;
+  RecWrite(i).Text.LabelOffset = TextBuffer.Used;
   TextBufAppend(label, 0);
   return i;
 }
 
 int ModelOpsTest::BondAdd(int a1, int a2, bool selected) {
   const int i = Add(ObjBond, SelFlag(selected));
-  Rec(i).Bond.Atom1 = (uint16_t)a1;
-  Rec(i).Bond.Atom2 = (uint16_t)a2;
-  Rec(i).Bond.ChainMark = 1;
+  RecWrite(i).Bond.Atom1 = (uint16_t)a1;
+  RecWrite(i).Bond.Atom2 = (uint16_t)a2;
+  RecWrite(i).Bond.ChainMark = 1;
   return i;
 }
 
@@ -101,12 +101,12 @@ int ModelOpsTest::LineAdd(bool selected) { return Add(ObjLine, SelFlag(selected)
 int ModelOpsTest::RingAdd(std::initializer_list<int> atoms, bool selected) {
   const int i = Add(ObjAromaticCircle, SelFlag(selected));
   int k = 0;
-  for (int a : atoms) Rec(i).Aromatic.RingAtoms[k++] = (uint16_t)a;
+  for (int a : atoms) RecWrite(i).Aromatic.RingAtoms[k++] = (uint16_t)a;
   return i;
 }
 
 void ModelOpsTest::SelectAll() {
-  for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags |= FlagSelected;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) |= FlagSelected;
 }
 
 std::string ModelOpsTest::LabelOf(int i) const { return RecLabel(Rec(i)); }

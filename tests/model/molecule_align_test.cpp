@@ -31,7 +31,7 @@ class MoleculeAlignTest : public DrawingTest {
     m.b = MolAtom(x + w, y + h);
     m.bond = MolBond(m.a, m.b);
     if (selected)
-      for (int i : {m.a, m.b, m.bond}) Rec(i).ObjectFlags |= FlagSelected;
+      for (int i : {m.a, m.b, m.bond}) RecFlags(i) |= FlagSelected;
     return m;
   }
   static float X(int i) { return Rec(i).Atom.OriginX; }
@@ -90,7 +90,7 @@ TEST_F(MoleculeAlignTest, EqualLeadingEdgesKeepTheirBufferOrder) {
 TEST_F(MoleculeAlignTest, PartlySelectedMoleculeMovesOnlyItsSelectedObjects) {
   const Mol m1 = Add(0, 0, 10, 0);
   Mol m2 = Add(50, 0, 10, 0, false);
-  Rec(m2.a).ObjectFlags |= FlagSelected;
+  RecFlags(m2.a) |= FlagSelected;
   AlignMolecules(1);
   EXPECT_NEAR(20.0f, X(m2.a), 1e-4);
   EXPECT_FLOAT_EQ(60.0f, X(m2.b));   // the bond to it stretches
@@ -101,7 +101,7 @@ TEST_F(MoleculeAlignTest, BeyondTheLimitTheRemainingMoleculesStay) {
   std::vector<int> atoms;
   for (int k = 0; k < 130; ++k) {
     atoms.push_back(MolAtom(1000.0f - k, 5.0f * k));
-    Rec(atoms.back()).ObjectFlags |= FlagSelected;
+    RecFlags(atoms.back()) |= FlagSelected;
   }
   EXPECT_EQ(126, AlignMolecules(1));
   for (int k = 126; k < 130; ++k) EXPECT_FLOAT_EQ(5.0f * k, Y(atoms[k]));
@@ -113,7 +113,7 @@ TEST_F(MoleculeAlignTest, UndoTwiceRealignsAndLeavesUnnumberedObjectsAlone) {
   const int stray = MolAtom(500, 500);   // unselected; its region bits read as molecule 2
   AlignMolecules(1);
   const float aligned2 = X(m2.a), aligned3y = Y(m3.a);
-  Rec(stray).ObjectFlags = (uint16_t)((Rec(stray).ObjectFlags & 0xF000) | 2);
+  RecFlags(stray) = (uint16_t)((Rec(stray).ObjectFlags & 0xF000) | 2);
   AlignMolecules(0);
   EXPECT_FLOAT_EQ(50.0f, X(m2.a));
   EXPECT_FLOAT_EQ(-20.0f, Y(m3.a));
@@ -131,7 +131,7 @@ TEST_F(MoleculeAlignTest, AfterAnAlignmentOfNothingTheUndoMovesNothing) {
   const Mol m1 = Add(0, 0, 10, 10), m2 = Add(50, 30, 10, 10);
   ASSERT_EQ(2, AlignMolecules(1));
   const float aligned = X(m2.a);
-  for (int i : {m1.a, m1.b, m1.bond, m2.a, m2.b, m2.bond}) Rec(i).ObjectFlags &= (uint16_t)~FlagSelected;
+  for (int i : {m1.a, m1.b, m1.bond, m2.a, m2.b, m2.bond}) RecFlags(i) &= (uint16_t)~FlagSelected;
   EXPECT_EQ(0, AlignMolecules(1));
   EXPECT_EQ(0, AlignMolecules(0));
   EXPECT_FLOAT_EQ(aligned, X(m2.a));

@@ -64,7 +64,7 @@ class Buffers : public UiTest {
   // Fills records 1..count (and the object under construction) with recognisable lines.
   void FillLines(int count) {
     for (int i = 0; i <= count + 1; ++i) {
-      ObjectRecord& r = Rec(i);
+      ObjectRecord& r = RecWrite(i);
       r = ObjectRecord{};
       r.Type = ObjLine;
       r.Line.OriginX = (float)i;
@@ -82,7 +82,7 @@ class Buffers : public UiTest {
   }
   int AddAtom(const char* label, float x = 0) {
     int i = ++ObjectBuffer.Count;
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     r = ObjectRecord{};
     r.Type = ObjAtom;
     r.Atom.OriginX = x;
@@ -92,7 +92,7 @@ class Buffers : public UiTest {
   }
   int AddBond(int a, int b) {
     int i = ++ObjectBuffer.Count;
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     r = ObjectRecord{};
     r.Type = ObjBond;
     r.Bond.Atom1 = (uint16_t)a;
@@ -345,9 +345,9 @@ TEST_F(Buffers, DeletingALabelShiftsEveryLaterOwnerAndMarksItsBonds) {
   int d = AddAtom("Cl");
   int bond_ab = AddBond(a, b);
   int bond_cd = AddBond(c, d);
-  Rec(c).DeletionGeneration = 3;   // deleted, kept for undelete
-  Rec(d).Type = ObjEmpty;          // purged: the generation byte keeps its type
-  Rec(d).DeletionGeneration = ObjAtom;
+  RecWrite(c).DeletionGeneration = 3;   // deleted, kept for undelete
+  RecWrite(d).Type = ObjEmpty;          // purged: the generation byte keeps its type
+  RecWrite(d).DeletionGeneration = ObjAtom;
   const uint16_t used = TextBuffer.Used;
 
   EXPECT_EQ(5, TextBufDelete(a));
@@ -367,7 +367,7 @@ TEST_F(Buffers, LabelsPastTheUsedTextReadAsEmpty) {
   // The text after "CH3" is no longer in use: a record that still points there is damaged.
   TextBuffer.Used = 4;
   EXPECT_STREQ("", RecLabel(Rec(b)));
-  Rec(b).Atom.LabelOffset = 60000;   // far beyond the block
+  RecWrite(b).Atom.LabelOffset = 60000;   // far beyond the block
   EXPECT_STREQ("", RecLabel(Rec(b)));
   EXPECT_STREQ("CH3", RecLabel(Rec(a)));
 }
@@ -378,7 +378,7 @@ TEST_F(Buffers, BondQueries) {
   int c = AddAtom("");
   int ab = AddBond(a, b);
   int dead = AddBond(a, c);
-  Rec(dead).DeletionGeneration = 2;
+  RecWrite(dead).DeletionGeneration = 2;
   int ca = AddBond(c, a);
   int bc = AddBond(b, c);
   EXPECT_EQ(ab, IsBond(a, b));
@@ -395,7 +395,7 @@ TEST_F(Buffers, BondQueries) {
   EXPECT_EQ(0, it);
   (void)bc;
 
-  Rec(dead).Bond.Recompute = 0;
+  RecWrite(dead).Bond.Recompute = 0;
   BondsRecomputeSet(1);
   EXPECT_EQ(1, Rec(dead).Bond.Recompute);   // deleted bonds included
   EXPECT_EQ(1, Rec(bc).Bond.Recompute);

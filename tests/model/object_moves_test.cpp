@@ -23,7 +23,7 @@ class ObjectMoves : public DrawingTest {
   // Appends a record of the type at origin (or first Bezier point) (x, y) with an identity matrix.
   int Add(uint8_t type, float x = 1, float y = 2) {
     int i = ++ObjectBuffer.Count;
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     std::memset(&r, 0, sizeof r);
     r.Type = type;
     r.Matrix[0] = r.Matrix[3] = 1.0f;
@@ -58,8 +58,8 @@ TEST_F(ObjectMoves, MovesEveryTypeAsItsTableSays) {
   for (const Row& row : rows) {
     ObjectBuffer.Count = 0;
     int i = Add(row.type);
-    Rec(i).Atom.Z = 5.0f;   // atoms' depth; for others just bytes of the body
-    Rec(i).Aromatic.Z = 5.0f;
+    RecWrite(i).Atom.Z = 5.0f;   // atoms' depth; for others just bytes of the body
+    RecWrite(i).Aromatic.Z = 5.0f;
     float z_before_atom = Rec(i).Atom.Z, z_before_circle = Rec(i).Aromatic.Z;
     ObjectsMove(0, 0, 10, 20, MoveFilterAll);
     EXPECT_EQ(row.moves_2d ? 11.0f : 1.0f, X(i)) << (int)row.type;
@@ -71,7 +71,7 @@ TEST_F(ObjectMoves, MovesEveryTypeAsItsTableSays) {
       EXPECT_EQ(1, Rec(i).Bond.Recompute);
     }
 
-    if (row.type == ObjBond) Rec(i).Bond.Recompute = 0;
+    if (row.type == ObjBond) RecWrite(i).Bond.Recompute = 0;
     const float delta[3] = {1, 1, 3};
     ObjectsMove3D(1, 1, delta, MoveFilterAll);
     EXPECT_EQ(row.moves_3d ? 12.0f : 1.0f, X(i)) << (int)row.type;
@@ -87,11 +87,11 @@ TEST_F(ObjectMoves, MovesEveryTypeAsItsTableSays) {
 
 TEST_F(ObjectMoves, FiltersRangesAndDeletedRecords) {
   int a = Add(ObjAtom), b = Add(ObjAtom), bond = Add(ObjBond), deleted = Add(ObjLine), active = Add(ObjText);
-  Rec(bond).Bond.Atom1 = (uint16_t)a, Rec(bond).Bond.Atom2 = (uint16_t)b;
-  Rec(bond).ObjectFlags = FlagSelected;
-  Rec(deleted).DeletionGeneration = 1;
-  Rec(deleted).ObjectFlags = FlagSelected;
-  Rec(active).ObjectFlags = FlagActive;
+  RecWrite(bond).Bond.Atom1 = (uint16_t)a, RecWrite(bond).Bond.Atom2 = (uint16_t)b;
+  RecFlags(bond) = FlagSelected;
+  RecWrite(deleted).DeletionGeneration = 1;
+  RecFlags(deleted) = FlagSelected;
+  RecFlags(active) = FlagActive;
 
   ObjectsMove(0, 0, 5, 5, MoveFilterSelected);
   EXPECT_EQ(1.0f, X(a)) << "a selected bond leaves its unselected atoms";
@@ -109,8 +109,8 @@ TEST_F(ObjectMoves, FiltersRangesAndDeletedRecords) {
   EXPECT_EQ(1.0f, X(deleted)) << "deleted records keep their place";
 
   // 3D moves take first and last as given: 0 is record 0, not the first record.
-  Rec(0) = Rec(deleted);
-  Rec(0).DeletionGeneration = 0;
+  RecWrite(0) = RecWrite(deleted);
+  RecWrite(0).DeletionGeneration = 0;
   const float delta[3] = {1, 0, 0};
   ObjectsMove3D(0, 1, delta, MoveFilterAll);
   EXPECT_EQ(2.0f, X(0));
@@ -147,7 +147,7 @@ TEST_F(ObjectMoves, PlanarRotationOfEveryType) {
   EXPECT_NEAR(-2.0f, Rec(bezier).Bezier.PointY[3], 1e-5);
 
   int deleted = Add(ObjLine, 2, 2);
-  Rec(deleted).DeletionGeneration = 3;
+  RecWrite(deleted).DeletionGeneration = 3;
   ObjectRotate((uint16_t)deleted, centre, nullptr, RightAngle);
   EXPECT_EQ(2.0f, X(deleted));
 }
@@ -192,8 +192,8 @@ TEST_F(ObjectMoves, CentroidOfTheDefiningPoints) {
   EXPECT_EQ(0.0f, empty[0]);
   EXPECT_EQ(0.0f, empty[2]);
   int line = Add(ObjLine, 0, 0);
-  Rec(line).Line.Length = 10;
-  Rec(line).ObjectFlags = FlagSelected;
+  RecWrite(line).Line.Length = 10;
+  RecFlags(line) = FlagSelected;
   float c[3] = {9, 9, 9};
   EXPECT_EQ(2, ObjectsCentroid(c, MoveFilterSelected));
   EXPECT_EQ(5.0f, c[0]);
@@ -203,7 +203,7 @@ TEST_F(ObjectMoves, CentroidOfTheDefiningPoints) {
   // A frame averages its four corners; anchors, bonds and circles of rings add nothing.
   ObjectBuffer.Count = 0;
   int frame = Add(ObjFrame, 0, 0);
-  Rec(frame).Frame.FrameWidth = 4, Rec(frame).Frame.FrameHeight = 2;
+  RecWrite(frame).Frame.FrameWidth = 4, RecWrite(frame).Frame.FrameHeight = 2;
   Add(ObjAnchor, 100, 100);
   Add(ObjBond, 100, 100);
   Add(ObjAromaticCircle, 100, 100);
@@ -214,10 +214,10 @@ TEST_F(ObjectMoves, CentroidOfTheDefiningPoints) {
 
   // Atoms' depths are divided by the count of all points.
   int atom = Add(ObjAtom, 6, 1);
-  Rec(atom).Atom.Z = 10;
+  RecWrite(atom).Atom.Z = 10;
   int bezier = Add(ObjBezier, 0, 0);   // its first two points (0, 0) and (1, 0)
   int text = Add(ObjText, 3, 3);
-  Rec(text).DeletionGeneration = 2;
+  RecWrite(text).DeletionGeneration = 2;
   EXPECT_EQ(7, ObjectsCentroid(c, MoveFilterAll));
   EXPECT_FLOAT_EQ((0 + 4 + 4 + 0 + 6 + 0 + 1) / 7.0f, c[0]);
   EXPECT_FLOAT_EQ((0 + 0 + 2 + 2 + 1) / 7.0f, c[1]);

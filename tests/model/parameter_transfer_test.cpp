@@ -31,12 +31,12 @@ class Transfer : public ModelOpsTest {
   }
   int BondOfType(uint8_t type, bool selected = true) {
     const int b = BondAdd(0, 0, selected);
-    Rec(b).Bond.BondType = type;
-    Rec(b).Bond.BondWidth1 = Rec(b).Bond.BondWidth2 = 9.0f;
+    RecWrite(b).Bond.BondType = type;
+    RecWrite(b).Bond.BondWidth1 = RecWrite(b).Bond.BondWidth2 = 9.0f;
     return b;
   }
   static void Matrix(int i, float m0, float m1, float m2, float m3) {
-    float* m = Rec(i).Matrix;
+    float* m = RecWrite(i).Matrix;
     m[0] = m0, m[1] = m1, m[2] = m2, m[3] = m3;
   }
 };
@@ -92,29 +92,29 @@ TEST_F(Transfer, ApplyConvertsIntoEachTypesFields) {
   FontParameters.Italic[1] = 1;
   auto record = [](uint8_t type) { return [type](Transfer& t) { return t.Add(type, FlagSelected); }; };
   const ApplyCase cases[] = {
-      {"width keeps the ends bit", 0, [](Transfer& t) { int i = t.LineAdd(true); Rec(i).WidthWord = 0x8000 | 10; return i; },
+      {"width keeps the ends bit", 0, [](Transfer& t) { int i = t.LineAdd(true); RecWrite(i).WidthWord = 0x8000 | 10; return i; },
        [](const ObjectRecord& r) { EXPECT_EQ(0x8000 | 40, r.WidthWord); }},
-      {"ends keep the width", 1, [](Transfer& t) { int i = t.LineAdd(true); Rec(i).WidthWord = 10; return i; },
+      {"ends keep the width", 1, [](Transfer& t) { int i = t.LineAdd(true); RecWrite(i).WidthWord = 10; return i; },
        [](const ObjectRecord& r) { EXPECT_EQ(0x8000 | 10, r.WidthWord); }},
       {"colour of a bond", 2, [](Transfer& t) { return t.BondOfType(0); },
        [](const ObjectRecord& r) { EXPECT_EQ(42, r.Color); }},
-      {"foreground object", 5, [](Transfer& t) { int i = t.LineAdd(true); Rec(i).ForegroundLevel = 3; return i; },
+      {"foreground object", 5, [](Transfer& t) { int i = t.LineAdd(true); RecWrite(i).ForegroundLevel = 3; return i; },
        [](const ObjectRecord& r) { EXPECT_EQ(5, r.ForegroundLevel); }},
       {"normal object stays normal", 5, record(ObjLine), [](const ObjectRecord& r) { EXPECT_EQ(0, r.ForegroundLevel); }},
-      {"dash spacing keeps the line type", 3, [](Transfer& t) { int i = t.Add(ObjCircle, FlagSelected); Rec(i).Circle.DashWord = 0x4000 | 7; return i; },
+      {"dash spacing keeps the line type", 3, [](Transfer& t) { int i = t.Add(ObjCircle, FlagSelected); RecWrite(i).Circle.DashWord = 0x4000 | 7; return i; },
        [](const ObjectRecord& r) { EXPECT_EQ(0x4000 | 125, r.Circle.DashWord); }},
-      {"line type of an aromatic circle", 4, [](Transfer& t) { int i = t.Add(ObjAromaticCircle, FlagSelected); Rec(i).Aromatic.DashWord = 0xC000 | 9; return i; },
+      {"line type of an aromatic circle", 4, [](Transfer& t) { int i = t.Add(ObjAromaticCircle, FlagSelected); RecWrite(i).Aromatic.DashWord = 0xC000 | 9; return i; },
        [](const ObjectRecord& r) { EXPECT_EQ(0x8000 | 9, r.Aromatic.DashWord); }},
       {"fill of a frame", 6, record(ObjFrame), [](const ObjectRecord& r) { EXPECT_EQ(17, r.Frame.FillColor); }},
-      {"no fill for an aromatic circle", 6, [](Transfer& t) { int i = t.Add(ObjAromaticCircle, FlagSelected); Rec(i).Aromatic.Z = 2.5f; return i; },
+      {"no fill for an aromatic circle", 6, [](Transfer& t) { int i = t.Add(ObjAromaticCircle, FlagSelected); RecWrite(i).Aromatic.Z = 2.5f; return i; },
        [](const ObjectRecord& r) { EXPECT_EQ(2.5f, r.Aromatic.Z); }},
-      {"arrow head width on a scaled arrow", 10, [](Transfer& t) { int i = t.Add(ObjArrow, FlagSelected); Matrix(i, 2, 0, 0, 2); Rec(i).Arrow.HeadWidth = 1; return i; },
+      {"arrow head width on a scaled arrow", 10, [](Transfer& t) { int i = t.Add(ObjArrow, FlagSelected); Matrix(i, 2, 0, 0, 2); RecWrite(i).Arrow.HeadWidth = 1; return i; },
        [](const ObjectRecord& r) { EXPECT_NEAR(0.75f, r.Arrow.HeadWidth, 1e-5); }},
-      {"broad shaft", 12, [](Transfer& t) { int i = t.Add(ObjArrow, FlagSelected); Matrix(i, 1, 0, 0, 4); Rec(i).Arrow.HeadStyle = 10; Rec(i).Arrow.ShaftWidth = 1; return i; },
+      {"broad shaft", 12, [](Transfer& t) { int i = t.Add(ObjArrow, FlagSelected); Matrix(i, 1, 0, 0, 4); RecWrite(i).Arrow.HeadStyle = 10; RecWrite(i).Arrow.ShaftWidth = 1; return i; },
        [](const ObjectRecord& r) { EXPECT_NEAR(0.25f, r.Arrow.ShaftWidth, 1e-5); }},
-      {"narrow shaft stays", 12, [](Transfer& t) { int i = t.Add(ObjArrow, FlagSelected); Rec(i).Arrow.HeadStyle = 14; Rec(i).Arrow.ShaftWidth = 2; return i; },
+      {"narrow shaft stays", 12, [](Transfer& t) { int i = t.Add(ObjArrow, FlagSelected); RecWrite(i).Arrow.HeadStyle = 14; RecWrite(i).Arrow.ShaftWidth = 2; return i; },
        [](const ObjectRecord& r) { EXPECT_EQ(2.0f, r.Arrow.ShaftWidth); }},
-      {"Bezier head length keeps type and width", 11, [](Transfer& t) { int i = t.Add(ObjBezierArrow, FlagSelected); Rec(i).BezierArrow.ArrowHeadWord = 0x7000C000u | (123u << 14) | 5; return i; },
+      {"Bezier head length keeps type and width", 11, [](Transfer& t) { int i = t.Add(ObjBezierArrow, FlagSelected); RecWrite(i).BezierArrow.ArrowHeadWord = 0x7000C000u | (123u << 14) | 5; return i; },
        [](const ObjectRecord& r) { EXPECT_EQ(0x7000C000u | (123u << 14) | 300, r.BezierArrow.ArrowHeadWord); }},
       {"waves of a wavy bond", 22, [](Transfer& t) { return t.BondOfType(BondWavy); },
        [](const ObjectRecord& r) { EXPECT_EQ(0.7f, r.Bond.BondWidth1); EXPECT_EQ(9.0f, r.Bond.BondWidth2); EXPECT_EQ(1, r.Bond.Recompute); }},
@@ -133,7 +133,7 @@ TEST_F(Transfer, ApplyConvertsIntoEachTypesFields) {
        [](const ObjectRecord& r) {
          EXPECT_NEAR(3.5f, r.Matrix[1], 1e-5); EXPECT_NEAR(-3.5f, r.Matrix[2], 1e-5);
          EXPECT_EQ(50, r.Text.Font2HeightPercent); EXPECT_EQ(100, r.Text.Font2WidthPercent); }},
-      {"text stretch", 33, [](Transfer& t) { int i = t.TextAdd("T", true); Matrix(i, 3, 0, 0, 4); Rec(i).Text.Font2HeightPercent = 60; return i; },
+      {"text stretch", 33, [](Transfer& t) { int i = t.TextAdd("T", true); Matrix(i, 3, 0, 0, 4); RecWrite(i).Text.Font2HeightPercent = 60; return i; },
        [](const ObjectRecord& r) { EXPECT_NEAR(2.0f, r.Matrix[0], 1e-5); EXPECT_EQ(30, r.Text.Font2WidthPercent); }},
       {"text direction", 34, [](Transfer& t) { int i = t.TextAdd("T", true); Matrix(i, 2, 0, 0, 3); return i; },
        [](const ObjectRecord& r) {
@@ -156,10 +156,10 @@ TEST_F(Transfer, ApplyConvertsIntoEachTypesFields) {
 TEST_F(Transfer, ApplyReachesOnlyWhatItShould) {
   const ParameterSelection none = {};
   const int sel = LineAdd(true), unsel = LineAdd(false), gone = LineAdd(true);
-  Rec(gone).DeletionGeneration = 2;
+  RecWrite(gone).DeletionGeneration = 2;
   const int a = AtomAdd("", false);
   const int b = BondOfType(0, false);
-  Rec(b).Bond.Recompute = 0;
+  RecWrite(b).Bond.Recompute = 0;
   GraphicParameters.ColorNumber = 12;
   ParametersApply(&none, 0);
   EXPECT_TRUE(Ops.Dirty.empty());
@@ -183,23 +183,23 @@ TEST_F(Transfer, ApplyReachesOnlyWhatItShould) {
 
 TEST_F(Transfer, TakeFromTheFirstObjectThatCarriesEachEntry) {
   const int line = LineAdd(true);
-  Rec(line).WidthWord = 25;
+  RecWrite(line).WidthWord = 25;
   const int arrow = Add(ObjArrow, FlagSelected);
-  Rec(arrow).Arrow.HeadStyle = 11;
-  Rec(arrow).Arrow.ShaftWidth = 0.5f;
+  RecWrite(arrow).Arrow.HeadStyle = 11;
+  RecWrite(arrow).Arrow.ShaftWidth = 0.5f;
   Matrix(arrow, 1, 0, 0, 3);
   const int wedge = BondOfType(BondHashedWedge);
-  Rec(wedge).Bond.BondWidth2 = 0.8f;
+  RecWrite(wedge).Bond.BondWidth2 = 0.8f;
   const int atom = AtomAdd("N", true);
-  Rec(atom).Atom.IndexSizePercent = 55;
-  Rec(atom).Atom.ClearancePercent = 60;
-  Rec(atom).Atom.Kerning = 9;
+  RecWrite(atom).Atom.IndexSizePercent = 55;
+  RecWrite(atom).Atom.ClearancePercent = 60;
+  RecWrite(atom).Atom.Kerning = 9;
   Matrix(atom, 2, 0, 0, 4);
-  Rec(atom).Atom.Font2HeightPercent = 50;
+  RecWrite(atom).Atom.Font2HeightPercent = 50;
   const int text = TextAdd("T", true);
   Matrix(text, 0, -5, 5, 0);   // pointing up the page: atan2 gives -pi/2
   const int unselected = AtomAdd("O", false);
-  Rec(unselected).Atom.ClearancePercent = 33;
+  RecWrite(unselected).Atom.ClearancePercent = 33;
   FontParameters.Kerning[0] = 1;
   GraphicParameters.HiddenSpacing = 0.7f;
   const float height_text = FontParameters.Height[2];
@@ -255,18 +255,18 @@ TEST_F(Transfer, TakeOfFontFacesFillsTheRolesFontDescriptions) {
   UiFake.Beeps.clear();   // the signal's tone, without the shell's info line
   const int atom = AtomAdd("N", true), text = TextAdd("T", true);
   Matrix(atom, 4, 0, 0, 4);
-  Rec(atom).Atom.FontIndex1 = 2;
-  Rec(atom).Atom.FontIndex2 = 5;
-  Rec(atom).Atom.Font2HeightPercent = 50;
-  Rec(atom).Atom.Font2WidthPercent = 75;
-  Rec(atom).Atom.Weight1 = 700;
-  Rec(atom).Atom.Italic2 = 1;
+  RecWrite(atom).Atom.FontIndex1 = 2;
+  RecWrite(atom).Atom.FontIndex2 = 5;
+  RecWrite(atom).Atom.Font2HeightPercent = 50;
+  RecWrite(atom).Atom.Font2WidthPercent = 75;
+  RecWrite(atom).Atom.Weight1 = 700;
+  RecWrite(atom).Atom.Italic2 = 1;
   Matrix(text, 3, 0, 0, 2);
-  Rec(text).Text.FontIndex1 = 6;
-  Rec(text).Text.FontIndex2 = 9;
+  RecWrite(text).Text.FontIndex1 = 6;
+  RecWrite(text).Text.FontIndex2 = 9;
   const ParameterSelection s = Only({30, 31, 36});
   FontParameters.Kerning[0] = 44;
-  Rec(atom).Atom.Kerning = 7;
+  RecWrite(atom).Atom.Kerning = 7;
   ParametersTake(&s, 0);
   const FontParameterSet& f = FontParameters;
   EXPECT_EQ(2, f.FaceIndex[0]);
@@ -318,11 +318,11 @@ TEST_F(Transfer, TakeAfterApplyGivesTheSetsValuesBack) {
   const FontParameterSet font = FontParameters;
 
   const int frame = Add(ObjFrame);
-  Rec(frame).ForegroundLevel = 1;
+  RecWrite(frame).ForegroundLevel = 1;
   const int arrow = Add(ObjArrow);
-  Rec(arrow).Arrow.HeadStyle = 12;
+  RecWrite(arrow).Arrow.HeadStyle = 12;
   Matrix(arrow, 2, 1, -0.5f, 1);
-  Rec(arrow).Arrow.HeadWidth = Rec(arrow).Arrow.HeadLength = Rec(arrow).Arrow.ShaftWidth = 1;
+  RecWrite(arrow).Arrow.HeadWidth = RecWrite(arrow).Arrow.HeadLength = RecWrite(arrow).Arrow.ShaftWidth = 1;
   const int wedge = BondOfType(BondHashedWedge, false);
   const int atom = AtomAdd("N");
   Matrix(atom, 1, 1, -1, 1);

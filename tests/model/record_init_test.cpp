@@ -26,7 +26,7 @@ class RecordInit : public DrawingTest {
   }
   // A slot full of stale bytes, initialised as a new record of the type.
   ObjectRecord& Fresh(uint8_t type) {
-    ObjectRecord& r = Rec(1);
+    ObjectRecord& r = RecWrite(1);
     std::memset(&r, 0xAB, sizeof r);
     ToolState.CurrentTool = type;
     ObjectParamsSet(1, ParamsNewRecord);
@@ -208,7 +208,7 @@ TEST_F(RecordInit, BondWidthsByBondTypeWhenRetyped) {
 
 TEST_F(RecordInit, NewBondClearsStartAtomOnlyOutsideAConstruction) {
   for (uint16_t constructing : {0, 1}) {
-    ObjectRecord& r = Rec(1);
+    ObjectRecord& r = RecWrite(1);
     std::memset(&r, 0, sizeof r);
     r.Bond.Atom1 = 4;
     r.Bond.Atom2 = 5;

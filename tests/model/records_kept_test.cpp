@@ -18,9 +18,9 @@ class RecordsKeptTest : public DrawingTest {};
 // A line at (5, 5) of the given length, its local axes scaled by scale.
 void LineAdd(float scale, float length) {
   const int line = MolRecordAdd(ObjLine);
-  Rec(line).Matrix[0] = Rec(line).Matrix[3] = scale;
-  Rec(line).Line.OriginX = Rec(line).Line.OriginY = 5;
-  Rec(line).Line.Length = length;
+  RecWrite(line).Matrix[0] = RecWrite(line).Matrix[3] = scale;
+  RecWrite(line).Line.OriginX = RecWrite(line).Line.OriginY = 5;
+  RecWrite(line).Line.Length = length;
 }
 
 struct Case {
@@ -144,7 +144,7 @@ TEST_F(RecordsKeptTest, AChangeThatTalliesEachKeptRecordItselfIsTakenBackWholeWh
       // A record that the change tallied but left as it was is not refused, whatever it holds.
       {"an atom beyond the reach tallied unaltered while another moves",
        [&](RecordsChange* k) {
-         Rec(3).Atom.OriginX = 3e38f;
+         RecWrite(3).Atom.OriginX = 3e38f;
          step(k, 3, [](ObjectRecord&) {});
          step(k, 1, [](ObjectRecord& r) { r.Atom.OriginX += 1; });
        },

@@ -37,7 +37,7 @@ class RingSearchTest : public DrawingTest {
   // Mirrors every atom about the x axis, as a half turn about it in space does on the page.
   static void MirrorAll() {
     for (int i = 1; i <= ObjectBuffer.Count; ++i)
-      if (Rec(i).Type == ObjAtom) Rec(i).Atom.OriginY = -Rec(i).Atom.OriginY;
+      if (Rec(i).Type == ObjAtom) RecWrite(i).Atom.OriginY = -RecWrite(i).Atom.OriginY;
   }
 };
 
@@ -148,11 +148,11 @@ TEST_F(RingSearchTest, ReferenceBeyondTheCountTurnsNothing) {
     int p = MolAtom(10, 10), q = MolAtom(15, 10);
     int b = MolBond(p, q, BondAsymDouble);
     const int stale = ObjectBuffer.Count + 2;
-    Rec(stale) = Rec(p);
-    Rec(stale).Atom.OriginX = 15;
-    Rec(stale).Atom.OriginY = y;
-    Rec(b).Bond.InnerRef1 = (uint16_t)p;
-    Rec(b).Bond.InnerRef2 = (uint16_t)stale;
+    RecWrite(stale) = RecWrite(p);
+    RecWrite(stale).Atom.OriginX = 15;
+    RecWrite(stale).Atom.OriginY = y;
+    RecWrite(b).Bond.InnerRef1 = (uint16_t)p;
+    RecWrite(b).Bond.InnerRef2 = (uint16_t)stale;
     EXPECT_EQ(0, InsideBondsUpdate(0)) << y;
     EXPECT_EQ(p, Rec(b).Bond.Atom1);
   }
@@ -181,7 +181,7 @@ TEST_F(RingSearchTest, CrowdedChainBondGetsNoReferences) {
   EXPECT_EQ(0, InsideBondsCount(0));
   EXPECT_EQ(0, Rec(b).Bond.InnerRef1);
   EXPECT_EQ(0, Rec(b).Bond.InnerRef2);
-  Rec(q).Atom.OriginY = 2;   // whichever way it turns, it is never reversed
+  RecWrite(q).Atom.OriginY = 2;   // whichever way it turns, it is never reversed
   EXPECT_EQ(0, InsideBondsUpdate(0));
 }
 
@@ -190,7 +190,7 @@ TEST_F(RingSearchTest, ActiveOnlyLeavesUnmarkedBondsAlone) {
   int b = MolBond(p, q, BondAsymDouble);
   int p2 = MolAtom(20, 10), q2 = MolAtom(20, 14);
   int b2 = MolBond(p2, q2, BondAromatic);
-  Rec(b2).ObjectFlags |= FlagActive;
+  RecFlags(b2) |= FlagActive;
   InsideBondsCount(1);
   EXPECT_EQ(0, Rec(b).Bond.InnerRef1);
   EXPECT_EQ(1, InsideBondsUpdate(1));

@@ -17,14 +17,14 @@ class Selection : public ModelOpsTest {
     ObjectBuffer.Count = 0;
     TextBuffer.Used = 0;
     const int line = LineAdd(true);
-    Rec(line).Color = 3;
-    Rec(line).WidthWord = 40;
-    Rec(line).Group = 1;
+    RecWrite(line).Color = 3;
+    RecWrite(line).WidthWord = 40;
+    RecWrite(line).Group = 1;
     const int frame = Add(ObjFrame);
-    Rec(frame).Color = 3;
-    Rec(frame).WidthWord = 0x8000 | 40;   // square ends do not count
-    Rec(frame).Group = 1;
-    Rec(Add(ObjArrow)).ForegroundLevel = 2;
+    RecWrite(frame).Color = 3;
+    RecWrite(frame).WidthWord = 0x8000 | 40;   // square ends do not count
+    RecWrite(frame).Group = 1;
+    RecWrite(Add(ObjArrow)).ForegroundLevel = 2;
     Sized(TextAdd("A"), 3.5f);
     Sized(TextAdd("B"), 3.6f);
     Sized(TextAdd("C"), 3.9f);
@@ -35,15 +35,15 @@ class Selection : public ModelOpsTest {
     Add(ObjCircle, FlagActive);
     Add(ObjBezier, FlagActive | FlagSelected);
     const int gone = LineAdd(true);
-    Rec(gone).DeletionGeneration = 4;
-    Rec(gone).Color = 3;
-    Rec(gone).Group = 1;
+    RecWrite(gone).DeletionGeneration = 4;
+    RecWrite(gone).Color = 3;
+    RecWrite(gone).Group = 1;
     Add(ObjAnchor);
     Add(ObjArcArrow);
     Add(ObjBezierArrow);
   }
   static void Sized(int i, float h) {
-    Rec(i).Matrix[0] = Rec(i).Matrix[3] = h;
+    RecWrite(i).Matrix[0] = RecWrite(i).Matrix[3] = h;
   }
   static std::set<int> SelectedSet() {
     std::set<int> s;
@@ -158,8 +158,8 @@ TEST_F(Selection, DeselectedAtomIsErasedSelectedThenRedrawn) {
 
 TEST_F(Selection, OffScreenObjectsWithFreshRegionsAreNotDrawn) {
   Build();
-  Rec(2).ObjectFlags &= (uint16_t)~RegionBitsMask;   // outside every visible cell
-  Rec(3).ObjectFlags &= (uint16_t)~RegionBitsMask;
+  RecFlags(2) &= (uint16_t)~RegionBitsMask;   // outside every visible cell
+  RecFlags(3) &= (uint16_t)~RegionBitsMask;
   RegionBitsValidTo = 2;                              // only 2's regions are current
   Activate(nullptr, nullptr, 0, ActivateAll, 1);
   std::set<int> drawn;

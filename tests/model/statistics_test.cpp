@@ -21,12 +21,12 @@ TEST_F(Deletion, StatisticsCountEveryKind) {
   const int a = AtomAdd("N", true);
   const int c = AtomAdd("", false);
   const int b = BondAdd(a, c, true);
-  Rec(b).ForegroundLevel = 3;
+  RecWrite(b).ForegroundLevel = 3;
   TextAdd("Text", false);
-  Rec(LineAdd(true)).ForegroundLevel = 1;
+  RecWrite(LineAdd(true)).ForegroundLevel = 1;
   Add(ObjBezierArrow);
   RingAdd({a, c}, true);
-  Rec(LineAdd()).DeletionGeneration = 5;
+  RecWrite(LineAdd()).DeletionGeneration = 5;
   Add(ObjEmpty);
   GroupTable.Entries[4] = 2;
   GroupTable.Entries[9] = 1;

@@ -30,7 +30,7 @@ TEST_F(AtomsAromaticTest, BareAtomShowsItsSquareOnlyWhenSelectedOnTheScreen) {
     SCOPED_TRACE(testing::Message() << c.Selected << " " << c.Modes.size() << " " << c.Modes[0]);
     ObjectBuffer.Count = 0;
     int atom = MolAtom(10, 10);
-    if (c.Selected) Rec(atom).ObjectFlags |= FlagSelected;
+    if (c.Selected) RecFlags(atom) |= FlagSelected;
     const COLORREF paper = RealizedColors.BackgroundColor;
     TestDib dib(160, 160, paper);
     View v = ViewAt(160, 160);
@@ -75,7 +75,7 @@ TEST_F(AtomsAromaticTest, CircleFollowsItsRingAtoms) {
     std::vector<int> atoms;
     for (size_t k = 0; k < c.Xyz.size(); k += 3) atoms.push_back(MolAtom(c.Xyz[k], c.Xyz[k + 1], "", c.Xyz[k + 2]));
     int circle = MolAromaticCircle(atoms);
-    Rec(circle).Aromatic.SizePercent = 70;
+    RecWrite(circle).Aromatic.SizePercent = 70;
     UpdateAromaticCircle(circle);
     const ObjectRecord& r = Rec(circle);
     EXPECT_NEAR(c.Major, std::hypot(r.Matrix[0], r.Matrix[1]), 2e-3f);
@@ -117,8 +117,8 @@ TEST_F(AtomsAromaticTest, TiltedRingDrawsAnEllipse) {
 TEST_F(AtomsAromaticTest, CircleIsRecomputedEvenWhenItDrawsNothing) {
   std::vector<int> atoms = MolRingAtoms(6, 20, 20, 1.5f);
   int circle = MolAromaticCircle(atoms);
-  Rec(circle).Color = ColorInvisible;
-  Rec(circle).Aromatic.OriginX = 99;
+  RecWrite(circle).Color = ColorInvisible;
+  RecWrite(circle).Aromatic.OriginX = 99;
   TestDib dib(160, 160);
   View v = ViewAt(160, 160);
   DrawObject(dib.Dc, circle, &v, DrawPrint);
@@ -132,8 +132,8 @@ TEST_F(AtomsAromaticTest, DegenerateRingsStayFinite) {
   UpdateAromaticCircle(circle);
   for (float m : Rec(circle).Matrix) EXPECT_TRUE(std::isfinite(m));
   int empty = MolAromaticCircle({});
-  Rec(empty).Aromatic.OriginX = 7;
-  Rec(empty).Matrix[0] = 3;
+  RecWrite(empty).Aromatic.OriginX = 7;
+  RecWrite(empty).Matrix[0] = 3;
   UpdateAromaticCircle(empty);
   EXPECT_EQ(7, Rec(empty).Aromatic.OriginX);
   EXPECT_EQ(3, Rec(empty).Matrix[0]);
@@ -167,7 +167,7 @@ TEST_F(AtomsAromaticTest, SampleDrawingPicture) {
   for (int type = 0; type <= BondInvisible; ++type) {
     int a = MolAtom(5 + 7.5f * type, 30), b = MolAtom(8 + 7.5f * type, 38);
     MolBond(a, b, type);
-    if (type == 0) Rec(a).ObjectFlags |= FlagSelected;   // shows its square on the screen
+    if (type == 0) RecFlags(a) |= FlagSelected;   // shows its square on the screen
   }
   InsideBondsCount(0);
   InsideBondsUpdate(0);

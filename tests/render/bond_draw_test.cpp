@@ -54,7 +54,7 @@ TEST_F(BondDrawTest, EveryTypeOnTheScreen) {
     int bond = HorizontalBond(c.Type == BondDragAsymDouble ? BondAsymDouble
                               : c.Type == BondDragAromatic ? BondAromatic
                                                            : c.Type);
-    Rec(bond).Bond.BondType = (uint8_t)c.Type;
+    RecWrite(bond).Bond.BondType = (uint8_t)c.Type;
     TestDib dib(480, 240);
     View v = ViewAt(480, 240);
     DrawObject(dib.Dc, bond, &v, DrawNormal);
@@ -82,7 +82,7 @@ TEST_F(BondDrawTest, RoundEndedBondsOfEveryKindAreAsWideAsSquareEndedOnes) {
       for (int round = 0; round < 2; ++round) {
         ObjectBuffer.Count = 0;
         const int bond = HorizontalBond(type);
-        Rec(bond).WidthWord = WidthWordFromWidth(0.5f, round == 0);   // 4 pixels
+        RecWrite(bond).WidthWord = WidthWordFromWidth(0.5f, round == 0);   // 4 pixels
         TestDib dib(480, 240);
         View v = ViewAt(480, 240);
         DrawObject(dib.Dc, bond, &v, out.Mode);
@@ -188,7 +188,7 @@ TEST_F(BondDrawTest, ZeroHatchOrWaveLengthStillEnds) {
     for (int type : {BondHashedWedge, BondThickHashed, BondZigzag, BondWavy}) {
       ObjectBuffer.Count = 0;
       int bond = HorizontalBond(type);
-      Rec(bond).Bond.BondWidth2 = spacing;
+      RecWrite(bond).Bond.BondWidth2 = spacing;
       TestDib dib(480, 240);
       View v = ViewAt(480, 240);
       DrawObject(dib.Dc, bond, &v, DrawNormal);
@@ -204,7 +204,7 @@ TEST_F(BondDrawTest, ZeroHatchOrWaveLengthStillEnds) {
 
 TEST_F(BondDrawTest, EndsAtUnlabelledAtomsAreTheAtomCentres) {
   int bond = HorizontalBond(BondSingle);
-  BondBody& b = Rec(bond).Bond;
+  BondBody& b = RecWrite(bond).Bond;
   for (uint16_t recompute : {0, 1}) {
     b.StartX = b.EndY = 3;
     b.Recompute = recompute;
@@ -234,11 +234,11 @@ TEST_F(BondDrawTest, BondLeavesTheLabelBoxAndSlidesAlongIt) {
 
   // Moved without a recompute mark, the stored offset stays; with it, the start slides to the
   // lower edge.
-  Rec(c).Atom.OriginX = 20;
-  Rec(c).Atom.OriginY = 40;
+  RecWrite(c).Atom.OriginX = 20;
+  RecWrite(c).Atom.OriginY = 40;
   DrawObject(dib.Dc, bond, &v, DrawNormal);
   EXPECT_NEAR(box[2] * m[0], b.StartX, 1e-4f);
-  Rec(bond).Bond.Recompute = 1;
+  RecWrite(bond).Bond.Recompute = 1;
   DrawObject(dib.Dc, bond, &v, DrawNormal);
   EXPECT_NEAR(0, b.StartX, 1e-4f);
   EXPECT_NEAR(box[3] * m[3], b.StartY, 1e-4f);

@@ -100,10 +100,10 @@ TEST_F(BondJunctionTest, WedgeJoinsAThickBondBeforeASingleOne) {
   int single = MolBond(Centre, Around(60));
   int thick = MolBond(Centre, Around(120), BondThick);
   std::vector<PointMm> withBoth = Outline(wedge);
-  Rec(single).DeletionGeneration = 1;
+  RecWrite(single).DeletionGeneration = 1;
   std::vector<PointMm> thickOnly = Outline(wedge);
-  Rec(single).DeletionGeneration = 0;
-  Rec(thick).DeletionGeneration = 1;
+  RecWrite(single).DeletionGeneration = 0;
+  RecWrite(thick).DeletionGeneration = 1;
   std::vector<PointMm> singleOnly = Outline(wedge);
   ASSERT_EQ(thickOnly.size(), withBoth.size());
   for (size_t i = 0; i < withBoth.size(); ++i) {
@@ -120,7 +120,7 @@ TEST_F(BondJunctionTest, PrintedCornerIsFilled) {
   // 2 mm wide square-ended bonds at 120 degrees: the point 1 mm out on the outer bisector lies
   // beyond both bonds' square ends and is covered only by the mitred corner.
   int b1 = MolBond(Around(180), Centre), b2 = MolBond(Centre, Around(60));
-  for (int b : {b1, b2}) Rec(b).WidthWord = WidthWordFromWidth(2.0f, true);
+  for (int b : {b1, b2}) RecWrite(b).WidthWord = WidthWordFromWidth(2.0f, true);
   TestDib dib(320, 320);
   View v = ViewAt(320, 320);
   DrawObject(dib.Dc, b1, &v, DrawPrint);
@@ -143,7 +143,7 @@ class EnvironmentRedrawTest : public ChemistryTest {
     Listed = MolBond(MolAtom(40, 30), MolAtom(50, 30));
     Text = MolRecordAdd(ObjText);
     for (int i = 1; i <= ObjectBuffer.Count; ++i)
-      if (Rec(i).Type == ObjBond) Rec(i).Bond.Recompute = 0;
+      if (Rec(i).Type == ObjBond) RecWrite(i).Bond.Recompute = 0;
   }
   std::vector<int> Drawn() const {
     std::vector<int> drawn;
@@ -161,7 +161,7 @@ TEST_F(EnvironmentRedrawTest, BondsOfAnAtomAndTheNeighbourList) {
   NeighbourBondList.Last = 0;
   DrawBonds(1, dib.Dc, Atom, &v, DrawXor);
   EXPECT_EQ((std::vector<int>{Own, Listed}), Drawn());
-  Rec(Own).Bond.Recompute = Rec(Listed).Bond.Recompute = 0;
+  RecWrite(Own).Bond.Recompute = RecWrite(Listed).Bond.Recompute = 0;
   DrawBonds(1, dib.Dc, Text, &v, DrawXor);
   EXPECT_TRUE(Drawn().empty()) << "not an atom: nothing";
 }
@@ -177,13 +177,13 @@ TEST_F(EnvironmentRedrawTest, DrawEnvAddsTheAtomsBondsInPointMoveModeOnly) {
     std::vector<int> Expected;
   } cases[] = {{0, true, {Listed}}, {1, true, {Own, Listed}}, {1, false, {Listed}}};
   for (const Case& c : cases) {
-    for (int b : {Own, Far, Listed}) Rec(b).Bond.Recompute = 0;
+    for (int b : {Own, Far, Listed}) RecWrite(b).Bond.Recompute = 0;
     ToolState.PointMoveMode = (uint16_t)c.PointMove;
     DrawEnv(2, dib.Dc, c.OnAtom ? Atom : Text, &v, DrawXor);
     EXPECT_EQ(c.Expected, Drawn()) << c.PointMove << c.OnAtom;
   }
   NeighbourBondList.Last = -1;
-  for (int b : {Own, Far, Listed}) Rec(b).Bond.Recompute = 0;
+  for (int b : {Own, Far, Listed}) RecWrite(b).Bond.Recompute = 0;
   DrawEnv(2, dib.Dc, Text, &v, DrawXor);
   EXPECT_TRUE(Drawn().empty()) << "a text with an empty list draws only itself";
 }
@@ -194,12 +194,12 @@ TEST_F(EnvironmentRedrawTest, DraggedFragmentRedrawsTheActiveObjectsButTheAtom) 
   ShellGdiObjects.CanvasDC = dib.Dc;
   ToolState.PointMoveMode = 1;
   PointMoveDragging = 1;
-  Rec(Far).ObjectFlags |= FlagActive;
-  Rec(Listed).ObjectFlags |= FlagActive;
-  Rec(Listed).DeletionGeneration = 1;   // deleted records are left alone
+  RecFlags(Far) |= FlagActive;
+  RecFlags(Listed) |= FlagActive;
+  RecWrite(Listed).DeletionGeneration = 1;   // deleted records are left alone
   DrawBonds(3, nullptr, Atom, &v, DrawXor);
   EXPECT_EQ(std::vector<int>{Far}, Drawn());
-  Rec(Far).Bond.Recompute = 0;
+  RecWrite(Far).Bond.Recompute = 0;
   DrawActiveExcept(4, dib.Dc, Far, &v, DrawXor);
   EXPECT_TRUE(Drawn().empty());
   ShellGdiObjects.CanvasDC = nullptr;

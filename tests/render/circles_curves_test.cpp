@@ -214,7 +214,7 @@ TEST_F(CirclesCurvesTest, CircleArrowsDrawTheHeadWithoutAShaft) {
   }
   // An arc shorter than the head length gets no head.
   ObjectBuffer.Count = 0;
-  Rec(3).Type = ObjEmpty;
+  RecWrite(3).Type = ObjEmpty;
   auto calls = Calls(ArcArrow(1, 2, 50), DrawNormal);
   EXPECT_EQ(ObjEmpty, Rec(3).Type);
   EXPECT_EQ(0u, Polygons(calls).size());

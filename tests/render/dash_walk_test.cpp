@@ -108,7 +108,7 @@ TEST_F(DashWalkTest, HugeBrokenCirclesAndCurvesDrawInBoundedTime) {
   SelectObject(dib.Dc, GetStockObject(BLACK_PEN));
   // A circle through the view whose radius is 10,000 km, dotted at the finest spacing.
   int circle = Add(ObjCircle);
-  ObjectRecord& c = Rec(circle);
+  ObjectRecord& c = RecWrite(circle);
   c.Circle.OriginX = 50;
   c.Circle.OriginY = 50 + 1e10f;
   c.Circle.Radius = 1e10f;
@@ -117,7 +117,7 @@ TEST_F(DashWalkTest, HugeBrokenCirclesAndCurvesDrawInBoundedTime) {
   c.Circle.DashWord = DashWordMake(0.01f, 2);
   // A curve of 10,000 km whose middle crosses the view.
   int curve = Add(ObjBezier);
-  BezierBody& b = Rec(curve).Bezier;
+  BezierBody& b = RecWrite(curve).Bezier;
   const float x[4] = {5e9f, -5e9f, 5e9f / 3, -5e9f / 3};
   for (int k = 0; k < 4; ++k) {
     b.PointX[k] = x[k];

@@ -94,7 +94,7 @@ void DrawTest::SetUp() {
 
 int DrawTest::Add(uint8_t type, float x, float y, uint16_t width_word, uint8_t color) {
   int i = RenderTest::Add(type);
-  ObjectRecord& r = Rec(i);
+  ObjectRecord& r = RecWrite(i);
   r.Color = color;
   r.WidthWord = width_word;
   r.Line.OriginX = x;
@@ -102,7 +102,7 @@ int DrawTest::Add(uint8_t type, float x, float y, uint16_t width_word, uint8_t c
   return i;
 }
 
-ObjectRecord& DrawTest::R(int index) { return Rec(index); }
+ObjectRecord& DrawTest::R(int index) { return RecWrite(index); }
 
 std::vector<GdiCall> DrawTest::Calls(int index, int mode) {
   GdiRecording rec;

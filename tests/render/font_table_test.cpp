@@ -64,7 +64,7 @@ class Fonts : public UiTest {
   // A text or atom record with the given font indices.
   int AddLabelled(uint8_t type, uint8_t font1, uint8_t font2) {
     int n = ++ObjectBuffer.Count;
-    ObjectRecord& r = Rec(n);
+    ObjectRecord& r = RecWrite(n);
     r = ObjectRecord{};
     r.Type = type;
     r.Matrix[0] = r.Matrix[3] = 5;
@@ -146,7 +146,7 @@ TEST_F(Fonts, CompactKeepsUsedFacesInOrderAndRenumbers) {
   for (int i = 0; i < 8; ++i) ASSERT_EQ(i, FindOrAdd(("F" + std::to_string(i)).c_str()));
   int text = AddLabelled(ObjText, 3, 3);
   int atom = AddLabelled(ObjAtom, 7, 3);
-  Rec(atom).DeletionGeneration = 2;   // deleted objects may come back: their faces stay
+  RecWrite(atom).DeletionGeneration = 2;   // deleted objects may come back: their faces stay
   int line = AddLabelled(ObjLine, 5, 6);
   for (int role = 0; role < 4; ++role) FontParameters.FaceIndex[role] = 0;
 

@@ -63,7 +63,7 @@ class LabelCulling : public RenderTest {
     const uint16_t offset = TextBuffer.Used;
     EXPECT_EQ(1, TextBufAppend(text, 0));
     const int n = ++ObjectBuffer.Count;
-    ObjectRecord& r = Rec(n);
+    ObjectRecord& r = RecWrite(n);
     r = ObjectRecord{};
     r.Type = ObjText;
     const float turn = degrees * 3.14159265f / 180;

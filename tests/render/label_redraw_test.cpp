@@ -41,7 +41,7 @@ class LabelRedraw : public DrawTest {
     const uint16_t offset = TextBuffer.Used;
     EXPECT_EQ(1, TextBufAppend(label, 0));
     const int n = Add(type, x, y);
-    ObjectRecord& r = Rec(n);
+    ObjectRecord& r = RecWrite(n);
     r.Matrix[0] = r.Matrix[3] = 6;
     r.Matrix[1] = r.Matrix[2] = 0;
     r.Text.OriginX = x;

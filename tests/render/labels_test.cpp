@@ -100,7 +100,7 @@ class Labels : public UiTest {
     uint16_t offset = TextBuffer.Used;
     EXPECT_EQ(1, TextBufAppend(label, 0));
     int n = ++ObjectBuffer.Count;
-    ObjectRecord& r = Rec(n);
+    ObjectRecord& r = RecWrite(n);
     r = ObjectRecord{};
     r.Type = ObjText;
     r.Matrix[0] = r.Matrix[3] = SizeMm;
@@ -242,7 +242,7 @@ TEST_F(Labels, ClearanceWidensOrNarrowsTheBoxAroundTheReferencePoint) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Percent);
     int n = AddText(c.Label);
-    Rec(n).Text.ClearancePercent = (uint8_t)c.Percent;
+    RecWrite(n).Text.ClearancePercent = (uint8_t)c.Percent;
     float box[4], wide[4];
     MeasureLabel(dib_.Dc, &view_, n, box, 0, 0);
     MeasureLabel(dib_.Dc, &view_, n, wide, 1, 0);
@@ -264,9 +264,9 @@ TEST_F(Labels, ClearanceWidensOrNarrowsTheBoxAroundTheReferencePoint) {
 
 TEST_F(Labels, FixedSpacingCentresCharactersInDigitCellsAndKerningAddsToThem) {
   int fixed = AddText("iWi");
-  Rec(fixed).Text.Proportional = 0;
+  RecWrite(fixed).Text.Proportional = 0;
   int kerned = AddText("iWi");
-  Rec(kerned).Text.Kerning = 50;
+  RecWrite(kerned).Text.Kerning = 50;
   int plain = AddText("iWi");
   ASSERT_GE(SelectLabelFont(dib_.Dc, Px, Px, 0, 1, fixed, 0, 0), 0);
   SelectObject(dib_.Dc, CurrentFont.Font);
@@ -282,15 +282,15 @@ TEST_F(Labels, FixedSpacingCentresCharactersInDigitCellsAndKerningAddsToThem) {
   for (const Case& c : stacked) {
     SCOPED_TRACE(c.Label);
     int n = AddText(c.Label);
-    Rec(n).Text.Proportional = 0;
+    RecWrite(n).Text.Proportional = 0;
     EXPECT_NEAR(c.Width, Measure(n).Width(), 1.0f);
   }
 }
 
 TEST_F(Labels, SecondFontKeepsTheBaselineAndGrowsTheBox) {
   int n = AddText("H@H", 10, 25);
-  Rec(n).Text.FontIndex2 = 0;
-  Rec(n).Text.Font2HeightPercent = Rec(n).Text.Font2WidthPercent = 200;
+  RecWrite(n).Text.FontIndex2 = 0;
+  RecWrite(n).Text.Font2HeightPercent = RecWrite(n).Text.Font2WidthPercent = 200;
   BoxPx single = Measure("HH");
   BoxPx b = Measure(n);
   EXPECT_LT(b.Y0, single.Y0 - 0.8f * (single.Y1 - single.Y0));
@@ -331,7 +331,7 @@ TEST_F(Labels, RotatedLabelRunsAlongItsDirection) {
   const char* label = "HNNN";
   int upright = AddText(label, 50, 25);
   int rotated = AddText(label, 50, 40);
-  float* m = Rec(rotated).Matrix;   // x axis up the screen, y axis to the right
+  float* m = RecWrite(rotated).Matrix;   // x axis up the screen, y axis to the right
   m[0] = 0;
   m[1] = -SizeMm;
   m[2] = SizeMm;
@@ -430,8 +430,8 @@ TEST_F(Labels, FontFailureGivesAZeroBoxAndNoInk) {
 
 TEST_F(Labels, TinyLabelsAreLaidOutWithTheSmallestFontScaledDown) {
   int two = AddText("H"), four = AddText("H");
-  for (float& m : Rec(two).Matrix) m *= 0.1f;    // 2 pixels
-  for (float& m : Rec(four).Matrix) m *= 0.2f;   // 4 pixels
+  for (float& m : RecWrite(two).Matrix) m *= 0.1f;    // 2 pixels
+  for (float& m : RecWrite(four).Matrix) m *= 0.2f;   // 4 pixels
   float a[4], b[4];
   MeasureLabel(dib_.Dc, &view_, two, a, 0, 0);
   EXPECT_FLOAT_EQ(0.5f, CurrentFont.FontScale);
@@ -478,8 +478,8 @@ TEST_F(Labels, AFontPastTheDevicesLimitIsNotMade) {
     ObjectBuffer.Count = 0;
     TextBuffer.Used = 0;
     const int n = AddText("H");
-    Rec(n).Matrix[0] = c.WidthPx / Ppm;
-    Rec(n).Matrix[3] = c.HeightPx / Ppm;
+    RecWrite(n).Matrix[0] = c.WidthPx / Ppm;
+    RecWrite(n).Matrix[3] = c.HeightPx / Ppm;
     HDC metafile = c.Metafile ? CreateMetaFileA(nullptr) : nullptr;
     MetricsFromScreen = c.Metafile ? 1 : 0;
     UiFake.Beeps.clear();
@@ -531,7 +531,7 @@ TEST_F(Labels, OnlyTheCharactersThatReachTheDrawnAreaArePutOut) {
     ObjectBuffer.Count = 0;
     TextBuffer.Used = 0;
     const int n = AddText(c.Label, 1000, 1000);
-    float* m = Rec(n).Matrix;
+    float* m = RecWrite(n).Matrix;
     m[0] = m[3] = size_mm;
     // Where the middle of the M lies from the reference point (the middle of the A), along the text.
     const int slot = SelectLabelFont(dib_.Dc, glyph, glyph, 0, 0, n, 0, 0);
@@ -590,7 +590,7 @@ TEST_F(Labels, CharactersLeftOutChangeNoPixelOfTheDrawnArea) {
     ObjectBuffer.Count = 0;
     TextBuffer.Used = 0;
     const int n = AddText(c.Label, c.X, c.Y);
-    ObjectRecord& r = Rec(n);
+    ObjectRecord& r = RecWrite(n);
     const float size_mm = 8, turn = c.TurnDegrees * 3.14159265f / 180;
     r.Matrix[0] = size_mm * std::cos(turn);
     r.Matrix[1] = -size_mm * std::sin(turn);
@@ -665,8 +665,8 @@ TEST_F(Labels, AnIndexFontPastTheDevicesLimitIsNotMade) {
     ObjectBuffer.Count = 0;
     TextBuffer.Used = 0;
     const int n = AddText("H^2");
-    Rec(n).Matrix[0] = Rec(n).Matrix[3] = c.HeightPx / Ppm;
-    Rec(n).Text.IndexSizePercent = (uint8_t)c.IndexPercent;
+    RecWrite(n).Matrix[0] = RecWrite(n).Matrix[3] = c.HeightPx / Ppm;
+    RecWrite(n).Text.IndexSizePercent = (uint8_t)c.IndexPercent;
     HDC metafile = c.Metafile ? CreateMetaFileA(nullptr) : nullptr;
     MetricsFromScreen = c.Metafile ? 1 : 0;
     const BoxPx b = Measure(n, 0, 0, metafile);
@@ -692,7 +692,7 @@ TEST_F(Labels, CharacterPositionsStayWithinTheDeviceRange) {
       ObjectBuffer.Count = 0;
       TextBuffer.Used = 0;
       const int n = AddText(turned ? "NH_2" : "NH", x, 25);
-      if (turned) Rec(n).Matrix[1] = 0.001f;
+      if (turned) RecWrite(n).Matrix[1] = 0.001f;
       HDC metafile = CreateMetaFileA(nullptr);
       MetricsFromScreen = 1;
       Traced.clear();

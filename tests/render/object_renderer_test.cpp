@@ -64,11 +64,11 @@ TEST(Palette, BuiltInRowsFollowTheHueWheel) {
 
 TEST_F(Renderer, DeletedEmptyAndSlotZeroDrawNothingInAnyMode) {
   int deleted = AddLine(5, 5, 30, 100);
-  Rec(deleted).DeletionGeneration = 1;
+  RecWrite(deleted).DeletionGeneration = 1;
   int empty = AddLine(5, 5, 30, 100);
-  Rec(empty).Type = ObjEmpty;
-  Rec(0) = Rec(deleted);
-  Rec(0).DeletionGeneration = 0;
+  RecWrite(empty).Type = ObjEmpty;
+  RecWrite(0) = RecWrite(deleted);
+  RecWrite(0).DeletionGeneration = 0;
   for (int preview = 0; preview < 2; ++preview) {
     ToolState.PreviewSwitch = (uint16_t)preview;
     for (int mode = 1; mode <= 19; ++mode)
@@ -82,7 +82,7 @@ TEST_F(Renderer, ColourPenAndRasterOperationByModeAndPath) {
   PrintParameters.ShadowColor = RGB(10, 20, 30);
   PrintParameters.HighlightColor = RGB(200, 210, 220);
   int line = AddLine(5, 5, 30, 10);
-  Rec(line).Color = 20;
+  RecWrite(line).Color = 20;
   enum { NoPen, OwnSolid, OwnInside, Graphics0, Selected0, Moving, Xor0 };
   struct Case {
     int mode, selected, preview, colored;
@@ -159,7 +159,7 @@ TEST_F(Renderer, PenWidthsFromTheWidthWordAndTheView) {
   };
   for (const Case& c : cases) {
     int line = AddLine(5, 5, 30, WidthWordFromWidth(c.width_mm, c.square));
-    Rec(line).Color = (uint8_t)c.color;
+    RecWrite(line).Color = (uint8_t)c.color;
     ToolState.PreviewSwitch = (uint16_t)c.preview;
     PrintParameters.Faktor = c.faktor;
     PrintParameters.ScaleLineWidths = c.scale;
@@ -173,8 +173,8 @@ TEST_F(Renderer, PenWidthsFromTheWidthWordAndTheView) {
   // Curves, texts, atoms and wavy bonds are always drawn with the pen.
   for (uint8_t type : {ObjText, ObjCircle, ObjBezier, ObjArcArrow, ObjBezierArrow, ObjAtom, ObjAromaticCircle, ObjBond}) {
     int i = Add(type);
-    Rec(i).WidthWord = WidthWordFromWidth(1.0f, true);
-    Rec(i).Bond.BondType = BondWavy;   // read only for bonds
+    RecWrite(i).WidthWord = WidthWordFromWidth(1.0f, true);
+    RecWrite(i).Bond.BondType = BondWavy;   // read only for bonds
     ToolState.PreviewSwitch = 0;
     PrintParameters.Faktor = 1;
     ObjectDrawSetup s = ObjectDrawSetupFor(i, &view, 12, 0);
@@ -198,13 +198,13 @@ TEST_F(Renderer, ScreenLinesAreOnePixelAndPrintedLinesHaveTheirWidth) {
 
 TEST_F(Renderer, OutputLeavesOutWhatOnlyTheScreenShows) {
   int invisible_line = AddLine(5, 5, 30);
-  Rec(invisible_line).Color = ColorInvisible;
+  RecWrite(invisible_line).Color = ColorInvisible;
   int anchor = Add(ObjAnchor);
   int bond = Add(ObjBond);
-  Rec(bond).Bond.BondType = BondInvisible;
+  RecWrite(bond).Bond.BondType = BondInvisible;
   int unselected = AddLine(5, 15, 30);
   int selected = AddLine(5, 20, 30);
-  Rec(selected).ObjectFlags |= FlagSelected;
+  RecFlags(selected) |= FlagSelected;
   struct Case { int index, mode, preview, selected_only, draws; } cases[] = {
       {invisible_line, 2, 0, 0, 1}, {invisible_line, 12, 0, 0, 0}, {invisible_line, 2, 1, 0, 0},
       {invisible_line, 7, 1, 0, 0},
@@ -231,7 +231,7 @@ TEST_F(Renderer, OutputLeavesOutWhatOnlyTheScreenShows) {
 
 TEST_F(Renderer, InvisibleFramePrintsOnlyItsFill) {
   int frame = Add(ObjFrame);
-  ObjectRecord& r = Rec(frame);
+  ObjectRecord& r = RecWrite(frame);
   r.Frame.OriginX = 5;
   r.Frame.OriginY = 5;
   r.Frame.FrameWidth = 20;
@@ -253,19 +253,19 @@ TEST_F(Renderer, DepthCueingByType) {
   Extents[5] = 10;
   auto atom = [&](float z) {
     int i = Add(ObjAtom);
-    Rec(i).Atom.Z = z;
+    RecWrite(i).Atom.Z = z;
     return i;
   };
   int front = atom(10), back = atom(-10), middle = atom(0), beyond = atom(30);
   auto bond = [&](int a, int b, uint8_t type = BondSingle) {
     int i = Add(ObjBond);
-    Rec(i).Bond.Atom1 = (uint16_t)a;
-    Rec(i).Bond.Atom2 = (uint16_t)b;
-    Rec(i).Bond.BondType = type;
+    RecWrite(i).Bond.Atom1 = (uint16_t)a;
+    RecWrite(i).Bond.Atom2 = (uint16_t)b;
+    RecWrite(i).Bond.BondType = type;
     return i;
   };
   int ring = Add(ObjAromaticCircle);
-  Rec(ring).Aromatic.Z = 1;
+  RecWrite(ring).Aromatic.Z = 1;
   struct Case { const char* what; int index, list, shade; } cases[] = {
       {"atom at the front: the full colour", front, 2, 0},
       {"atom at the back: the last shade", back, 2, 4},
@@ -318,10 +318,10 @@ TEST_F(Renderer, XorFeedbackTwiceLeavesTheDrawingAsItWas) {
   dib.Fill(RealizedColors.BackgroundColor);
   int line = AddLine(5, 10, 30);
   int first = Add(ObjFrame);
-  Rec(first).Frame.OriginX = 2;
-  Rec(first).Frame.OriginY = 2;
-  Rec(first).Frame.FrameWidth = 20;
-  Rec(first).Frame.FrameHeight = 20;
+  RecWrite(first).Frame.OriginX = 2;
+  RecWrite(first).Frame.OriginY = 2;
+  RecWrite(first).Frame.FrameWidth = 20;
+  RecWrite(first).Frame.FrameHeight = 20;
   DrawObject(dib.Dc, first, &view, DrawNormal);
   TestDib before(200, 100);
   BitBlt(before.Dc, 0, 0, 200, 100, dib.Dc, 0, 0, SRCCOPY);
@@ -336,14 +336,14 @@ TEST_F(Renderer, NoGdiObjectOutlivesACall) {
   int round = AddLine(5, 10, 30, WidthWordFromWidth(0.5f, false));
   int square = AddLine(5, 20, 30, WidthWordFromWidth(1.0f, true), DashWordMake(2, 3));
   int frame = Add(ObjFrame);
-  Rec(frame).Frame.FrameWidth = 10;
-  Rec(frame).Frame.FrameHeight = 10;
-  Rec(frame).Frame.FillColor = 30;
-  Rec(frame).WidthWord = WidthWordFromWidth(1.0f, true);
+  RecWrite(frame).Frame.FrameWidth = 10;
+  RecWrite(frame).Frame.FrameHeight = 10;
+  RecWrite(frame).Frame.FillColor = 30;
+  RecWrite(frame).WidthWord = WidthWordFromWidth(1.0f, true);
   int hidden = Add(ObjFrame);
-  Rec(hidden).Color = ColorInvisible;
-  Rec(hidden).Frame.FillColor = 40;
-  Rec(square).ObjectFlags |= FlagSelected;
+  RecWrite(hidden).Color = ColorInvisible;
+  RecWrite(hidden).Frame.FillColor = 40;
+  RecFlags(square) |= FlagSelected;
   int objects = GdiObjectCount();
   for (int preview = 0; preview < 2; ++preview) {
     ToolState.PreviewSwitch = (uint16_t)preview;
@@ -359,8 +359,8 @@ TEST_F(Renderer, NoGdiObjectOutlivesACall) {
 
 TEST_F(Renderer, ArrowHeadReleasesTheCurvesPenAndBrush) {
   int curve = Add(ObjArcArrow);
-  Rec(curve).WidthWord = WidthWordFromWidth(1.0f, true);
-  ObjectRecord& head = Rec(ObjectBuffer.Count + 2);
+  RecWrite(curve).WidthWord = WidthWordFromWidth(1.0f, true);
+  ObjectRecord& head = RecWrite(ObjectBuffer.Count + 2);
   head = ObjectRecord{};
   head.Type = ObjArrow;
   head.Matrix[0] = head.Matrix[3] = 1;

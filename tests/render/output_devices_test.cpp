@@ -154,40 +154,40 @@ class OutputDevices : public ChemistryTest {
   // foreground atom, with shadow, highlight and a two-colour page.
   void EveryType() {
     auto place = [](int i, float x, float y) {
-      Rec(i).Line.OriginX = x;
-      Rec(i).Line.OriginY = y;
+      RecWrite(i).Line.OriginX = x;
+      RecWrite(i).Line.OriginY = y;
       return i;
     };
-    Rec(place(MolRecordAdd(ObjLine), 4, 4)).Line.Length = 14;
+    RecWrite(place(MolRecordAdd(ObjLine), 4, 4)).Line.Length = 14;
     const int frame = place(MolRecordAdd(ObjFrame), 4, 8);
-    Rec(frame).Frame.FrameWidth = 12;
-    Rec(frame).Frame.FrameHeight = 7;
-    Rec(frame).Frame.FillColor = 40;
+    RecWrite(frame).Frame.FrameWidth = 12;
+    RecWrite(frame).Frame.FrameHeight = 7;
+    RecWrite(frame).Frame.FillColor = 40;
     const int arrow = place(MolRecordAdd(ObjArrow), 22, 6);
-    Rec(arrow).Arrow.Length = 16;
-    Rec(arrow).Arrow.HeadStyle = 1;
-    Rec(arrow).ForegroundLevel = 3;
+    RecWrite(arrow).Arrow.Length = 16;
+    RecWrite(arrow).Arrow.HeadStyle = 1;
+    RecWrite(arrow).ForegroundLevel = 3;
     const int text = place(MolRecordAdd(ObjText), 42, 8);
-    Rec(text).Text.LabelOffset = TextBuffer.Used;
+    RecWrite(text).Text.LabelOffset = TextBuffer.Used;
     TextBufAppend("Text", 0);
     const int circle = place(MolRecordAdd(ObjCircle), 10, 24);
-    Rec(circle).Circle.Radius = 5;
-    Rec(circle).Circle.Step = 3;
+    RecWrite(circle).Circle.Radius = 5;
+    RecWrite(circle).Circle.Step = 3;
     const int arc = place(MolRecordAdd(ObjArcArrow), 26, 24);
-    Rec(arc).ArcArrow.Radius = 5;
-    Rec(arc).ArcArrow.StartAngle = (int16_t)AngleToUnits(3.0f);
-    Rec(arc).ArcArrow.EndAngle = 0;
-    Rec(arc).ArcArrow.Step = 3;
-    Rec(arc).ArcArrow.HeadType = 1;
-    Rec(arc).ArcArrow.HeadWidth = 2;
-    Rec(arc).ArcArrow.HeadLength = 3;
+    RecWrite(arc).ArcArrow.Radius = 5;
+    RecWrite(arc).ArcArrow.StartAngle = (int16_t)AngleToUnits(3.0f);
+    RecWrite(arc).ArcArrow.EndAngle = 0;
+    RecWrite(arc).ArcArrow.Step = 3;
+    RecWrite(arc).ArcArrow.HeadType = 1;
+    RecWrite(arc).ArcArrow.HeadWidth = 2;
+    RecWrite(arc).ArcArrow.HeadLength = 3;
     for (uint8_t type : {ObjBezier, ObjBezierArrow}) {
       const int b = MolRecordAdd(type);
       const float dx = type == ObjBezier ? 0.0f : 12.0f;
       const float px[4] = {46 + dx, 36 + dx, 38 + dx, 46 + dx}, py[4] = {30, 18, 30, 18};
-      for (int k = 0; k < 4; ++k) Rec(b).Bezier.PointX[k] = px[k], Rec(b).Bezier.PointY[k] = py[k];
-      Rec(b).Bezier.PointsPlaced = 4;
-      if (type == ObjBezierArrow) Rec(b).BezierArrow.ArrowHeadWord = ArrowHeadWordMake(1, 2, 3);
+      for (int k = 0; k < 4; ++k) RecWrite(b).Bezier.PointX[k] = px[k], RecWrite(b).Bezier.PointY[k] = py[k];
+      RecWrite(b).Bezier.PointsPlaced = 4;
+      if (type == ObjBezierArrow) RecWrite(b).BezierArrow.ArrowHeadWord = ArrowHeadWordMake(1, 2, 3);
     }
     place(MolRecordAdd(ObjAnchor), 60, 4);
     // A ring with an aromatic circle, a labelled atom, and a foreground bond across a bond. In the
@@ -202,8 +202,8 @@ class OutputDevices : public ChemistryTest {
     const int front = MolBond(a, b, BondDouble);
     MolBond(c, d);
     MolBond(b, MolAtom(58, 40));
-    Rec(front).ForegroundLevel = 4;
-    Rec(b).ForegroundLevel = 4;
+    RecWrite(front).ForegroundLevel = 4;
+    RecWrite(b).ForegroundLevel = 4;
     PrintParameters.Shadow = PrintParameters.Highlight = 1;
     PrintParameters.ShadowShift = 0.5f;
     PrintParameters.Backgroundtyp = 1;
@@ -361,7 +361,7 @@ TEST_F(OutputDevices, RoundEndedBondPrintsAndExportsAsWideAsASquareEndedOne) {
   for (int round = 0; round < 2; ++round) {
     const float y = 10.0f + 10 * round;
     const int bond = MolBond(MolAtom(10, y), MolAtom(18, y));
-    Rec(bond).WidthWord = WidthWordFromWidth(0.5f, round == 0);
+    RecWrite(bond).WidthWord = WidthWordFromWidth(0.5f, round == 0);
   }
   HDC printer = CreateDCA("WINEPS.DRV", "Qorvanta PS", nullptr, nullptr);
   ASSERT_NE(nullptr, printer) << "the test printer of scripts/setup.sh";
@@ -419,8 +419,8 @@ TEST_F(OutputDevices, RoundEndedForegroundBondsHaloLeavesTheGapOfASquareEndedOne
     ObjectBuffer.Count = 0;
     const int front = MolBond(MolAtom(10, 20), MolAtom(30, 20));
     const int behind = MolBond(MolAtom(20, 10), MolAtom(20, 30));
-    for (int b : {front, behind}) Rec(b).WidthWord = WidthWordFromWidth(0.5f, round == 0);
-    Rec(front).ForegroundLevel = 3;
+    for (int b : {front, behind}) RecWrite(b).WidthWord = WidthWordFromWidth(0.5f, round == 0);
+    RecWrite(front).ForegroundLevel = 3;
     TestDib dib(W, H);
     const View v = ViewAt(W, H);
     RECT out = {0, 0, W - 1, H - 1};

@@ -77,11 +77,11 @@ class OutputPasses : public ChemistryTest {
   }
   int LineAt(float x, float y, float length, float angle = 0, uint16_t width = 40, uint8_t level = 0) {
     const int i = AddLine(x, y, length, width);
-    Rec(i).Matrix[0] = std::cos(angle);
-    Rec(i).Matrix[1] = std::sin(angle);
-    Rec(i).Matrix[2] = -std::sin(angle);
-    Rec(i).Matrix[3] = std::cos(angle);
-    Rec(i).ForegroundLevel = level;
+    RecWrite(i).Matrix[0] = std::cos(angle);
+    RecWrite(i).Matrix[1] = std::sin(angle);
+    RecWrite(i).Matrix[2] = -std::sin(angle);
+    RecWrite(i).Matrix[3] = std::cos(angle);
+    RecWrite(i).ForegroundLevel = level;
     return i;
   }
   static bool Ink(COLORREF c) { return c != RGB(255, 255, 255); }
@@ -137,8 +137,8 @@ TEST_F(OutputPasses, PassThreeRepairsNeighbourBondsNearTheCrossingAndLabelsInsid
   const int front = MolBond(a, b);
   const int side = MolBond(b, c);
   MolBond(b, d);
-  Rec(front).ForegroundLevel = 4;
-  Rec(front).WidthWord = Rec(side).WidthWord = 30;
+  RecWrite(front).ForegroundLevel = 4;
+  RecWrite(front).WidthWord = RecWrite(side).WidthWord = 30;
   {
     TestDib warm(480, 400);   // the label font comes into the font cache
     Output(warm);
@@ -209,7 +209,7 @@ TEST_F(OutputPasses, DamagedRecordsDrawNothingAndTheValidOnesDrawAsInACleanDrawi
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const int v1 = MolAtom(20, 20), v2 = MolAtom(40, 20), v3 = MolAtom(30, 35);
   MolBond(v1, v2);
-  Rec(MolBond(v2, v3)).ForegroundLevel = 4;
+  RecWrite(MolBond(v2, v3)).ForegroundLevel = 4;
   LineAt(10, 45, 30);
   const int valid = ObjectBuffer.Count;
   const char* const cases[] = {"bond between atoms at NaN and far out", "bond from a valid atom to one at NaN",
@@ -221,28 +221,28 @@ TEST_F(OutputPasses, DamagedRecordsDrawNothingAndTheValidOnesDrawAsInACleanDrawi
     switch (kind) {
       case 0: MolBond(MolAtom(nan, 10), MolAtom(1e30f, -1e30f)); break;
       case 1: MolBond(MolAtom(nan, 10), v3); break;
-      case 2: Rec(MolBond(MolAtom(1e30f, -1e30f), MolAtom(70, 70))).ForegroundLevel = 255; break;
-      case 3: Rec(MolAtom(nan, nan)).ForegroundLevel = 255; break;
+      case 2: RecWrite(MolBond(MolAtom(1e30f, -1e30f), MolAtom(70, 70))).ForegroundLevel = 255; break;
+      case 3: RecWrite(MolAtom(nan, nan)).ForegroundLevel = 255; break;
       case 4: {
         const int l = AddLine(1e20f, nan, 1e30f, 0x7FFF);
-        Rec(l).Matrix[0] = nan;
-        Rec(l).ForegroundLevel = 255;
+        RecWrite(l).Matrix[0] = nan;
+        RecWrite(l).ForegroundLevel = 255;
         break;
       }
-      case 5: Rec(AddLine(20, 50, 10)).Matrix[0] = nan; break;
+      case 5: RecWrite(AddLine(20, 50, 10)).Matrix[0] = nan; break;
       case 6: {
         const int c = MolRecordAdd(ObjCircle);
-        Rec(c).Circle.Radius = -1e30f;
-        Rec(c).Circle.Step = 3;
-        Rec(c).ForegroundLevel = 255;
+        RecWrite(c).Circle.Radius = -1e30f;
+        RecWrite(c).Circle.Step = 3;
+        RecWrite(c).ForegroundLevel = 255;
         break;
       }
       case 7: {
         const int a = MolAtom(nan, 10, "C"), b = MolAtom(1e30f, -1e30f, "O");
         for (int bond : {MolBond(a, b), MolBond(b, a)}) {
-          Rec(bond).ForegroundLevel = 255;
-          Rec(bond).WidthWord = 0x7FFF;
-          Rec(bond).Bond.BondWidth1 = -1e20f;
+          RecWrite(bond).ForegroundLevel = 255;
+          RecWrite(bond).WidthWord = 0x7FFF;
+          RecWrite(bond).Bond.BondWidth1 = -1e20f;
         }
         break;
       }
@@ -294,7 +294,7 @@ TEST_F(OutputPasses, DamagedRecordsDrawNothingAndTheValidOnesDrawAsInACleanDrawi
 TEST_F(OutputPasses, DamagedSettingsDrawAsTheirFallbacks) {
   const int a = MolAtom(20, 20), b = MolAtom(40, 20), c = MolAtom(30, 35);
   MolBond(a, b);
-  Rec(MolBond(b, c)).ForegroundLevel = 4;
+  RecWrite(MolBond(b, c)).ForegroundLevel = 4;
   LineAt(10, 45, 30);
   auto picture = [&](TestDib& dib) {
     dib.Fill(RGB(255, 255, 255));

@@ -29,8 +29,8 @@ class TakeFonts : public DrawingTest {
   // A selected atom with its label in the text buffer.
   static int AtomAdd(const char* label) {
     const int i = TestRecordAppend(ObjAtom);
-    Rec(i).ObjectFlags = FlagSelected;
-    Rec(i).Atom.LabelOffset = TextBuffer.Used;
+    RecFlags(i) = FlagSelected;
+    RecWrite(i).Atom.LabelOffset = TextBuffer.Used;
     TextBufAppend(label, 0);
     return i;
   }
@@ -45,9 +45,9 @@ TEST_F(TakeFonts, TakeOfFontFacesReadsTheDrawingsFontTable) {
   ASSERT_EQ(1, FontTableFindOrAdd(&times));
   UiFake.Beeps.clear();   // the signal's tone, without the shell's info line
   const int atom = AtomAdd("N");
-  Rec(atom).Atom.FontIndex1 = 1;
-  Rec(atom).Atom.FontIndex2 = 0;
-  Rec(atom).Atom.Kerning = 7;
+  RecWrite(atom).Atom.FontIndex1 = 1;
+  RecWrite(atom).Atom.FontIndex2 = 0;
+  RecWrite(atom).Atom.Kerning = 7;
   ParameterSelection s = {};
   s.Entry[30] = s.Entry[36] = 1;
   ParametersTake(&s, 0);

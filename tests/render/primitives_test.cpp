@@ -84,7 +84,7 @@ TEST_F(Primitives, SquareEndedLineIsAQuadrilateralOfTheLineWidth) {
 TEST_F(Primitives, LocalPointsGoThroughTheRecordFrame) {
   View v = ViewOf(1, 200, 100);
   int line = AddLine(100, 20, 0);
-  Rec(line).Matrix[0] = 0; Rec(line).Matrix[1] = 1; Rec(line).Matrix[2] = -1; Rec(line).Matrix[3] = 0;
+  RecWrite(line).Matrix[0] = 0; RecWrite(line).Matrix[1] = 1; RecWrite(line).Matrix[2] = -1; RecWrite(line).Matrix[3] = 0;
   ThickLineDrawPlain(dib.Dc, line, SegmentMm{0, 0, 30, 0}, &v, PenKindThin, 1);
   EXPECT_EQ(RunsInRow(dib, 35, White), (Runs{{100, 100}}));   // local x runs down the page
   EXPECT_EQ(dib.CountNot(White), 31);
@@ -153,8 +153,8 @@ TEST_F(Primitives, PolygonsAndPolylinesKeepTheirPointLimits) {
 TEST_F(Primitives, PolygonInAFrameAndClippedToTheOutputClip) {
   View v = ViewOf(1, 200, 100);
   int frame = Add(ObjFrame);
-  Rec(frame).Frame.OriginX = 100;
-  Rec(frame).Frame.OriginY = 10;
+  RecWrite(frame).Frame.OriginX = 100;
+  RecWrite(frame).Frame.OriginY = 10;
   PointMm square[4] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
   ObjectPolygonDraw(dib.Dc, square, 4, frame, &v);
   EXPECT_EQ(dib.Pixel(120, 30), Black);

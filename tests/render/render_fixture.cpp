@@ -63,7 +63,7 @@ int RenderTest::Add(uint8_t type) { return TestRecordAppend(type); }
 
 int RenderTest::AddLine(float x, float y, float length, uint16_t width_word, uint16_t dash_word) {
   int i = Add(ObjLine);
-  ObjectRecord& r = Rec(i);
+  ObjectRecord& r = RecWrite(i);
   r.Line.OriginX = x;
   r.Line.OriginY = y;
   r.Line.Length = length;

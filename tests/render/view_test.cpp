@@ -318,9 +318,9 @@ class ViewServicesTest : public DrawingTest {
 TEST_F(ViewServicesTest, ZoomAndScrollKeepTheCallersLockAndRecountTheStatistics) {
   ASSERT_EQ(1, ObjBufEnsure(2, 0));
   ObjectBuffer.Count = 2;
-  Rec(1).Type = ObjLine;
-  Rec(2).Type = ObjLine;
-  Rec(2).Line.OriginX = 40.0f;
+  RecWrite(1).Type = ObjLine;
+  RecWrite(2).Type = ObjLine;
+  RecWrite(2).Line.OriginX = 40.0f;
   ObjectStatistics.Live = 0;   // left over from before the objects came
   float p[2] = {20.0f, 20.0f};
   ASSERT_EQ(1, ViewZoomStep(canvas, &CanvasView, p, 1));

@@ -29,7 +29,7 @@ class AlignDialogTest : public FrameTest {
     for (float x : {80.0f, 0.0f, 40.0f}) {
       const int a = MolAtom(x, x / 4), b = MolAtom(x + 10, x / 4 + 6);
       const int bond = MolBond(a, b);
-      for (int i : {a, b, bond}) Rec(i).ObjectFlags |= FlagSelected;
+      for (int i : {a, b, bond}) RecFlags(i) |= FlagSelected;
       mols.push_back(a);
     }
     ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
@@ -49,10 +49,10 @@ class AlignDialogTest : public FrameTest {
     std::vector<uint16_t> kept;
     for (int i = 1; i <= ObjectBuffer.Count; ++i) {
       kept.push_back(Rec(i).ObjectFlags);
-      if (i < a || i > a + 2) Rec(i).ObjectFlags &= (uint16_t)~FlagSelected;
+      if (i < a || i > a + 2) RecFlags(i) &= (uint16_t)~FlagSelected;
     }
     ExtentsCompute(1, 0, 0, nullptr, 0);
-    for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags = kept[i - 1];
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) = kept[i - 1];
     return {DrawingExtents[0], DrawingExtents[1], DrawingExtents[2], DrawingExtents[3]};
   }
   static float X(int i) { return Rec(i).Atom.OriginX; }
@@ -96,7 +96,7 @@ TEST_F(AlignDialogTest, ZurueckLeavesAMoleculeTheLastAlignmentDidNotMove) {
   SendMessageA(dialog, WM_CLOSE, 0, 0);
   ASSERT_FALSE(IsWindow(dialog));
   BuffersLock();
-  for (int i = mols[2]; i <= mols[2] + 2; ++i) Rec(i).ObjectFlags &= (uint16_t)~FlagSelected;
+  for (int i = mols[2]; i <= mols[2] + 2; ++i) RecFlags(i) &= (uint16_t)~FlagSelected;
   BuffersUnlock();
   SendMessageA(Frame, WM_COMMAND, CmdAlign, 0);
   dialog = AlignDialogWindow;
@@ -124,12 +124,12 @@ TEST_F(AlignDialogTest, ZurueckMovesBackWhatTheLastAlignmentMovedWhateverIsSelec
       dialog = AlignDialogWindow;
     }
     BuffersLock();
-    for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags |= FlagSelected;
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) |= FlagSelected;
     BuffersUnlock();
     Press(AlignHorizontalButton);
     SendMessageA(dialog, WM_CLOSE, 0, 0);
     BuffersLock();
-    for (int i = mols[0]; i <= mols[0] + 2; ++i) Rec(i).ObjectFlags &= (uint16_t)~FlagSelected;
+    for (int i = mols[0]; i <= mols[0] + 2; ++i) RecFlags(i) &= (uint16_t)~FlagSelected;
     BuffersUnlock();
     SendMessageA(Frame, WM_COMMAND, CmdAlign, 0);
     dialog = AlignDialogWindow;
@@ -155,7 +155,7 @@ TEST_F(AlignDialogTest, AnAlignmentOfNothingLeavesNoZurueck) {
   Press(AlignHorizontalButton);
   const float aligned = X(mols[0]);
   BuffersLock();
-  for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags &= (uint16_t)~FlagSelected;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) &= (uint16_t)~FlagSelected;
   BuffersUnlock();
   Press(AlignVerticalButton);
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, AlignBackButton)));

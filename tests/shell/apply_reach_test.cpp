@@ -47,15 +47,15 @@ class ApplyReachTest : public FrameSessionTest {
   // stretch along its length.
   static int Arrow(float x, float head_width = 2, float stretch = 1) {
     const int a = MolRecordAdd(ObjArrow);
-    ObjectRecord& r = Rec(a);
+    ObjectRecord& r = RecWrite(a);
     r.Arrow.OriginX = x, r.Arrow.OriginY = 20, r.Arrow.Length = 20;
     r.Arrow.HeadWidth = head_width, r.Arrow.HeadLength = 3, r.Arrow.ShaftWidth = 0.5f;
     r.Matrix[0] = stretch, r.Matrix[1] = 0, r.Matrix[2] = 0, r.Matrix[3] = 1;
     return a;
   }
   static void SelectOnly(int record) {
-    for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags &= (uint16_t)~FlagSelected;
-    Rec(record).ObjectFlags |= FlagSelected;
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) &= (uint16_t)~FlagSelected;
+    RecFlags(record) |= FlagSelected;
   }
   // SELPAR answered with the head width ticked, and OK.
   static void SelParHeadWidthOk() {

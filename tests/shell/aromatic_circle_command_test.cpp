@@ -16,7 +16,7 @@ TEST_F(FrameTest, AromaticCircleCommandAddsTheCircleWithItsCells) {
   ViewSetup(nullptr, &CanvasView, ViewReset);
   ViewSetup(nullptr, &CanvasView, ViewRecompute);
   const float cx = CanvasView.ViewOriginX + 15, cy = CanvasView.ViewOriginY + 15;
-  for (int a : MolRingAtoms(6, cx, cy, 5)) Rec(a).ObjectFlags |= FlagSelected;
+  for (int a : MolRingAtoms(6, cx, cy, 5)) RecFlags(a) |= FlagSelected;
   ShowWindow(Frame, SW_SHOWNA);
   FDirtySet(0);
   EditCommand(Frame, CmdAromaticCircle, CmdAromaticCircle, 0, &CanvasView);

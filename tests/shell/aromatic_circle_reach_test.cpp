@@ -38,11 +38,11 @@ class AromaticCircleReachTest : public FrameSessionTest {
     for (int k = 0; k < 6; ++k) {
       const double c = std::cos(k * 3.14159265358979 / 3), s = std::sin(k * 3.14159265358979 / 3);
       const int a = MolAtom((float)(r * (c * u[0] + s * v[0])), (float)(r * (c * u[1] + s * v[1])));
-      Rec(a).Atom.Z = (float)(r * (c * u[2] + s * v[2]));
+      RecWrite(a).Atom.Z = (float)(r * (c * u[2] + s * v[2]));
       atoms.push_back(a);
     }
     for (int k = 0; k < 6; ++k) MolBond(atoms[k], atoms[(k + 1) % 6]);
-    for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags |= FlagSelected;
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) |= FlagSelected;
     ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
     return atoms;
   }
@@ -85,13 +85,13 @@ TEST_F(AromaticCircleReachTest, ZoomenOfTheRingsAtomsLeavesTheCircleWithinTheRea
   for (int k = 0; k < 6; ++k)
     atoms.push_back(MolAtom(-3.5e5f + 10 * std::cos(k * 1.0472f), -3.5e5f + 10 * std::sin(k * 1.0472f)));
   for (int k = 0; k < 7; ++k) MolBond(atoms[k], atoms[(k + 1) % 7]);
-  for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags |= FlagSelected;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) |= FlagSelected;
   ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
   Command(CmdAromaticCircle);
   ASSERT_EQ(Boxes(), std::vector<std::string>{});
   const int circle = ObjectBuffer.Count;
   ASSERT_EQ(ObjAromaticCircle, Rec(circle).Type);
-  Rec(circle).ObjectFlags &= (uint16_t)~FlagSelected;   // the ring's atoms and bonds alone
+  RecFlags(circle) &= (uint16_t)~FlagSelected;   // the ring's atoms and bonds alone
   const float before = Rec(2).Atom.OriginX - Rec(1).Atom.OriginX;
   BuffersUnlock();
   SendMessageA(Frame, WM_COMMAND, CmdZoom, 0);

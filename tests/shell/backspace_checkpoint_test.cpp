@@ -90,7 +90,7 @@ class BackspaceTest : public FrameSessionTest {
     Command(CmdNew);
     for (int k = 0; k < 4; ++k) {
       const int t = MolRecordAdd(ObjText);
-      Rec(t).Text.OriginX = 20.0f + 15 * k, Rec(t).Text.OriginY = 20;
+      RecWrite(t).Text.OriginX = 20.0f + 15 * k, RecWrite(t).Text.OriginY = 20;
       TextBufLabelSet(t, "Text");
     }
     NextDialogPath = folder_.File("texte.qvz");
@@ -110,7 +110,7 @@ TEST_F(BackspaceTest, BkSpAfterAPasteAndADeletionBeforeItTakesBackTheWholePaste)
   ASSERT_EQ(Live(), 17);
   Command(CmdDeselectAll);
   for (int i = 1; i <= ObjectBuffer.Count; ++i)
-    if (Rec(i).Type == ObjText) Rec(i).ObjectFlags |= FlagSelected;
+    if (Rec(i).Type == ObjText) RecFlags(i) |= FlagSelected;
   Key(VK_DELETE);
   ASSERT_EQ(Live(), 13);
   Key(VK_BACK);
@@ -166,7 +166,7 @@ TEST_F(BackspaceTest, BkSpAfterDuplizierenOrInDenHintergrundTakesBackTheActionWh
   BondDrawn(c.x + 50, c.y);
   ASSERT_EQ(Live(), 6);
   Command(CmdDeselectAll);
-  Rec(ObjectBuffer.Count).ObjectFlags |= FlagSelected;   // the new bond
+  RecFlags(ObjectBuffer.Count) |= FlagSelected;   // the new bond
   Command(CmdToBack);
   Command(CmdDeselectAll);
   Key(VK_BACK);
@@ -181,7 +181,7 @@ TEST_F(BackspaceTest, BkSpAfterAromatenkreisTakesBackTheCircleAlone) {
   BuffersLock();
   Command(CmdDeselectAll);
   for (int i = 1; i <= ObjectBuffer.Count; ++i)
-    if (Rec(i).Type == ObjAromaticCircle) Rec(i).ObjectFlags |= FlagSelected;
+    if (Rec(i).Type == ObjAromaticCircle) RecFlags(i) |= FlagSelected;
   Key(VK_DELETE);
   ASSERT_EQ(LiveOf(ObjAromaticCircle), 0);
   const int ring = ObjectBuffer.Count;
@@ -190,7 +190,7 @@ TEST_F(BackspaceTest, BkSpAfterAromatenkreisTakesBackTheCircleAlone) {
   const int live = Live();
   ASSERT_EQ(live, ring + 3);
   Command(CmdDeselectAll);
-  for (int i = 1; i <= ring; ++i) Rec(i).ObjectFlags |= FlagSelected;
+  for (int i = 1; i <= ring; ++i) RecFlags(i) |= FlagSelected;
   Command(CmdAromaticCircle);
   ASSERT_EQ(LiveOf(ObjAromaticCircle), 1);
   Key(VK_BACK);

@@ -53,9 +53,9 @@ class CompassTest : public FrameTest {
     const int a = MolAtom(40, 40), b = MolAtom(30, 40);
     MolBond(a, b);
     ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
-    Rec(ToolState.ConstructionIndex) = ObjectRecord{};
-    Rec(ToolState.ConstructionIndex).Type = ObjBond;
-    Rec(ToolState.ConstructionIndex).Bond.Atom1 = (uint16_t)a;
+    RecWrite(ToolState.ConstructionIndex) = ObjectRecord{};
+    RecWrite(ToolState.ConstructionIndex).Type = ObjBond;
+    RecWrite(ToolState.ConstructionIndex).Bond.Atom1 = (uint16_t)a;
     ToolState.Constructing = 1;
   }
   std::string Field() {

@@ -55,23 +55,23 @@ TEST_F(BuffCheckTest, AnEmptyDrawingListsRecordsZeroAndOne) {
 
 TEST_F(BuffCheckTest, LinesPerRecordKindAndFieldsOfTheSelectedLine) {
   int line = TestRecordAppend(ObjLine);
-  Rec(line).Color = 12;
-  Rec(line).WidthWord = 0x8000 | 0x3000 | 25;
-  Rec(line).ObjectFlags = FlagSelected;
-  Rec(line).Group = 3;
-  Rec(line).Line.OriginX = 10;
-  Rec(line).Line.OriginY = 20;
-  Rec(line).Line.DashWord = 7;
+  RecWrite(line).Color = 12;
+  RecWrite(line).WidthWord = 0x8000 | 0x3000 | 25;
+  RecFlags(line) = FlagSelected;
+  RecWrite(line).Group = 3;
+  RecWrite(line).Line.OriginX = 10;
+  RecWrite(line).Line.OriginY = 20;
+  RecWrite(line).Line.DashWord = 7;
   int gone = TestRecordAppend(ObjText);
-  Rec(gone).DeletionGeneration = 2;
-  Rec(gone).Text.LabelOffset = TextBuffer.Used;
+  RecWrite(gone).DeletionGeneration = 2;
+  RecWrite(gone).Text.LabelOffset = TextBuffer.Used;
   TextBufAppend("CH_3", 0);
   TextBufAppend("\xC4thyl", 0);
   int bond = TestRecordAppend(ObjBond);
-  Rec(bond).Bond.Atom1 = 4;
-  Rec(bond).Bond.Atom2 = 5;
-  Rec(bond).Bond.BondType = 2;
-  Rec(bond).Bond.Recompute = 1;
+  RecWrite(bond).Bond.Atom1 = 4;
+  RecWrite(bond).Bond.Atom2 = 5;
+  RecWrite(bond).Bond.BondType = 2;
+  RecWrite(bond).Bond.Recompute = 1;
   auto lines = BuffCheckRecordLines();
   ASSERT_EQ(5u, lines.size());
   EXPECT_EQ("001: 00 Linie   012 2 32793 8000 003", lines[1]);
@@ -89,9 +89,9 @@ TEST_F(BuffCheckTest, LinesPerRecordKindAndFieldsOfTheSelectedLine) {
 
 TEST_F(BuffCheckTest, DamagedRecordsAndTextsAreListedWithoutReadingPastTheBuffers) {
   int bad = TestRecordAppend(ObjLine);
-  Rec(bad).Type = 200;
+  RecWrite(bad).Type = 200;
   int text = TestRecordAppend(ObjText);
-  Rec(text).Text.LabelOffset = 65000;
+  RecWrite(text).Text.LabelOffset = 65000;
   TextBuffer.Used = 65000;   // more than the block holds
   std::memset(TextBuffer.Text, 'x', GlobalSize(TextBuffer.Handle));
   auto lines = BuffCheckRecordLines();

@@ -158,7 +158,7 @@ class DrawingSetsTest : public FrameSessionTest {
   // drawing larger than the canvas's smallest zoom smaller, answered Nein), the objects twice.
   void CopiedAndPasted() {
     const int live = Live();
-    for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags |= FlagSelected;
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) |= FlagSelected;
     Key('C', true);
     UiFake.Answers = {IDNO};
     Key('V', true);
@@ -271,7 +271,7 @@ TEST_F(DrawingSetsTest, WhatEveryCommandPutsIntoASetIsSavedAndOpensAgain) {
     UiFake.DialogDriver = nullptr;
   };
   auto selectAll = [&]() {
-    for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags |= FlagSelected;
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) |= FlagSelected;
   };
   // Druckvorschau of the drawing at the side shown and left: the offsets within the dialog's range.
   auto previewLaidOut = [&](int16_t side) {
@@ -304,17 +304,17 @@ TEST_F(DrawingSetsTest, WhatEveryCommandPutsIntoASetIsSavedAndOpensAgain) {
       {"übernehmen from a double bond 150 mm wide",
        [&] {
          const int bond = MolBond(MolAtom(0, 0, "C"), MolAtom(30, 0, "C"), BondDouble);
-         Rec(bond).Bond.BondWidth1 = 150;
-         Rec(bond).ObjectFlags |= FlagSelected;
+         RecWrite(bond).Bond.BondWidth1 = 150;
+         RecFlags(bond) |= FlagSelected;
          take();
          EXPECT_EQ(BondParameters.Double, 150.0f);
        }},
       {"übernehmen from a wavy bond at the largest width a record holds",
        [&] {
          const int bond = MolBond(MolAtom(0, 0, "C"), MolAtom(30, 0, "C"), BondWavy);
-         Rec(bond).Bond.BondWidth1 = 2 * DrawingReach;
-         Rec(bond).Bond.BondWidth2 = 0;
-         Rec(bond).ObjectFlags |= FlagSelected;
+         RecWrite(bond).Bond.BondWidth1 = 2 * DrawingReach;
+         RecWrite(bond).Bond.BondWidth2 = 0;
+         RecFlags(bond) |= FlagSelected;
          take();
          EXPECT_EQ(BondParameters.Waves, 2 * DrawingReach);
          EXPECT_EQ(BondParameters.WaveLength, 0.0f);
@@ -323,7 +323,7 @@ TEST_F(DrawingSetsTest, WhatEveryCommandPutsIntoASetIsSavedAndOpensAgain) {
        [&] {
          const float width = GraphicParameters.ArrowWidth;
          const int arrow = MolRecordAdd(ObjArrow);
-         ObjectRecord& r = Rec(arrow);
+         ObjectRecord& r = RecWrite(arrow);
          r.Arrow.OriginX = 0, r.Arrow.OriginY = 0, r.Arrow.Length = 1;
          r.Matrix[0] = 1, r.Matrix[1] = 0, r.Matrix[2] = r.Matrix[3] = 1.5e6f;
          r.Arrow.HeadWidth = 1.3f, r.Arrow.HeadLength = 1;
@@ -337,7 +337,7 @@ TEST_F(DrawingSetsTest, WhatEveryCommandPutsIntoASetIsSavedAndOpensAgain) {
        [&] {
          const float second = FontParameters.Height[3];
          const int text = MolRecordAdd(ObjText);
-         ObjectRecord& r = Rec(text);
+         ObjectRecord& r = RecWrite(text);
          r.Text.OriginX = 0, r.Text.OriginY = 0;
          r.Text.LabelOffset = TextBuffer.Used;
          TextBufAppend("Riese", 0);
@@ -351,14 +351,14 @@ TEST_F(DrawingSetsTest, WhatEveryCommandPutsIntoASetIsSavedAndOpensAgain) {
       {"übernehmen from a dashed line, an atom and an aromatic circle at the largest their records hold",
        [&] {
          const int line = MolRecordAdd(ObjLine);
-         Rec(line).Line.OriginX = Rec(line).Line.OriginY = 0, Rec(line).Line.Length = 40;
-         Rec(line).WidthWord = 0x7FFF;                   // 327.67 mm wide
-         Rec(line).Line.DashWord = 1 << 14 | 0x3FFF;     // dashed, 163.83 mm apart
+         RecWrite(line).Line.OriginX = RecWrite(line).Line.OriginY = 0, RecWrite(line).Line.Length = 40;
+         RecWrite(line).WidthWord = 0x7FFF;                   // 327.67 mm wide
+         RecWrite(line).Line.DashWord = 1 << 14 | 0x3FFF;     // dashed, 163.83 mm apart
          const std::vector<int> ring = MolRingAtoms(6, 100, 100, 8);
          MolRingBonds(ring, {BondSingle});
-         Rec(ring[0]).Atom.ClearancePercent = 255;
+         RecWrite(ring[0]).Atom.ClearancePercent = 255;
          const int circle = MolAromaticCircle(ring);
-         Rec(circle).Aromatic.SizePercent = 255;
+         RecWrite(circle).Aromatic.SizePercent = 255;
          selectAll();
          take();
          EXPECT_NEAR(GraphicParameters.LineWidth, 327.67f, 0.001f);
@@ -370,7 +370,7 @@ TEST_F(DrawingSetsTest, WhatEveryCommandPutsIntoASetIsSavedAndOpensAgain) {
        [&] {
          GraphicParameters.HiddenSpacing = 0.01f;
          const int a = MolAtom(0, 0, "C"), b = MolAtom(20, 20, "C"), c = MolAtom(0, 20, "C"), d = MolAtom(20, 0, "C");
-         Rec(c).Atom.Z = Rec(d).Atom.Z = 5;
+         RecWrite(c).Atom.Z = RecWrite(d).Atom.Z = 5;
          MolBond(a, b);
          MolBond(c, d);
          selectAll();
@@ -626,7 +626,7 @@ TEST_F(DrawingSetsTest, RueckgaengigTakesTheSetsByTheReadersRule) {
     GraphicParameters.HiddenSpacing = 0;
     BondParameters.Double = planted ? std::numeric_limits<float>::quiet_NaN() : 150.0f;
     for (int i = 1; i <= ObjectBuffer.Count; ++i)
-      if (Rec(i).Type == ObjAromaticCircle) Rec(i).ObjectFlags |= FlagSelected;
+      if (Rec(i).Type == ObjAromaticCircle) RecFlags(i) |= FlagSelected;
     Key(VK_DELETE);
     ASSERT_EQ(Live(), 12);
     UiFake.Boxes.clear();
@@ -674,11 +674,11 @@ TEST_F(DrawingSetsTest, TheWriterWritesEverySetAndTellsEveryRefusalOfADrawing) {
     if (Rec(i).Type == ObjAtom) atom = i;
   ASSERT_NE(atom, 0);
   const float x = Rec(atom).Atom.OriginX;
-  Rec(atom).Atom.OriginX = 3 * DrawingReach;
+  RecWrite(atom).Atom.OriginX = 3 * DrawingReach;
   // Kopieren of it and Einfügen: the paste is refused with the bounds of the reach.
-  for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags |= FlagSelected;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) |= FlagSelected;
   Key('C', true);
-  for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags &= ~FlagSelected;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) &= ~FlagSelected;
   ToldBoxes();
   Key('V', true);
   EXPECT_EQ(ToldBoxes(), std::vector<std::string>{reach});
@@ -694,7 +694,7 @@ TEST_F(DrawingSetsTest, TheWriterWritesEverySetAndTellsEveryRefusalOfADrawing) {
   EXPECT_EQ(ToldBoxes(), std::vector<std::string>{reach});
   EXPECT_FALSE(TempFolder::Exists(closed));
   EXPECT_TRUE(IsWindow(Frame));
-  Rec(atom).Atom.OriginX = x;
+  RecWrite(atom).Atom.OriginX = x;
 }
 
 // Einstellungen laden of a file whose values lie beyond what the program produces (a calibration

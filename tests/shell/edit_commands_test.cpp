@@ -47,8 +47,8 @@ class EditCommandTest : public FrameTest {
     ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
   }
   void Select(std::initializer_list<int> records) {
-    for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags &= (uint16_t)~FlagSelected;
-    for (int i : records) Rec(i).ObjectFlags |= FlagSelected;
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) &= (uint16_t)~FlagSelected;
+    for (int i : records) RecFlags(i) |= FlagSelected;
   }
   int Live() {
     BufferStatistics();

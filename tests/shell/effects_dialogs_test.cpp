@@ -49,7 +49,7 @@ class EffectsDialogTest : public ShellTest {
     return DialogRun(name, nullptr, proc, param);
   }
   std::string LastBox() const { return UiFake.Boxes.empty() ? "" : UiFake.Boxes.back().Text; }
-  static void Select(int i) { Rec(i).ObjectFlags |= FlagSelected; }
+  static void Select(int i) { RecFlags(i) |= FlagSelected; }
   ImportExportParameterSet kept_exchange_ = {};
   int16_t kept_changed_ = 0, kept_perspective_ = 0;
   PerspectiveSettingsRecord kept_settings_ = {};

@@ -325,9 +325,9 @@ TEST_F(FileCommandTest, PrintingFilesLeavesAnEmptyUntitledDrawing) {
 TEST_F(FileCommandTest, SaveAsOfTheSelectionKeepsTheRestUnsaved) {
   DrawBond();
   DrawBond(40.0f);
-  Rec(1).ObjectFlags |= FlagSelected;
-  Rec(2).ObjectFlags |= FlagSelected;
-  Rec(3).ObjectFlags |= FlagSelected;
+  RecFlags(1) |= FlagSelected;
+  RecFlags(2) |= FlagSelected;
+  RecFlags(3) |= FlagSelected;
   Answers.push_back({folder_.File("part.qvz"), 0, 1});
   Command(CmdSaveAs);
   ASSERT_TRUE(TempFolder::Exists(folder_.File("part.qvz")));
@@ -347,7 +347,7 @@ TEST_F(FileCommandTest, OpenReplacesOrInsertsAfterAskingForChanges) {
   ASSERT_EQ(GroupCreate() || true, true);
 
   // Inserting: the new objects come after the present ones, selected, the drawing changed.
-  Rec(1).ObjectFlags |= FlagSelected;
+  RecFlags(1) |= FlagSelected;
   Answers.push_back({path, 1});
   Command(CmdOpen);
   EXPECT_EQ(Live(), 6);
@@ -928,7 +928,7 @@ TEST_F(FileCommandTest, AReplacingImportThatFailsKeepsTheDrawing) {
 TEST_F(FileCommandTest, AFailedDropLeavesAnUnchangedDrawingUnchanged) {
   const std::string benzol = folder_.Write("Benzol.qvz", TempFolder::Read(SampleFolder + "Benzol.qvz"));
   ASSERT_EQ(StartDatei(benzol.c_str(), 0), 1);
-  Rec(1).ObjectFlags |= FlagSelected;
+  RecFlags(1) |= FlagSelected;
   const DrawingBytes before = DrawingBytes::Now();
   for (const std::string& name : {std::string("notiz.mol"), std::string("notiz.ml2"), std::string("notiz.hin"), std::string("plot.hpg"),
                                  std::string("kaputt.qvz")}) {

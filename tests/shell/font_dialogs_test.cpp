@@ -106,7 +106,7 @@ class FontDialogsTest : public FrameTest {
   }
   int Label(uint8_t type, const char* text, float height) {
     const int i = TestRecordAppend(type);
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     r.Matrix[0] = r.Matrix[3] = height;
     r.Text.LabelOffset = TextBuffer.Used;
     r.Text.Font2HeightPercent = r.Text.Font2WidthPercent = 100;
@@ -130,8 +130,8 @@ TEST(TextEditFont, FontSwitchesBeforeTheCaret) {
 TEST_F(FontDialogsTest, TextEditTakesUpTo254CharactersAndCancelLeavesTheBuffer) {
   const int arial = FaceOf("Arial"), symbol = FaceOf("Symbol");
   const int text = Label(ObjText, "CH_3", 3.5f);
-  Rec(text).Text.FontIndex1 = (uint8_t)arial;
-  Rec(text).Text.FontIndex2 = (uint8_t)symbol;
+  RecWrite(text).Text.FontIndex1 = (uint8_t)arial;
+  RecWrite(text).Text.FontIndex2 = (uint8_t)symbol;
 
   // OK: the line as typed, 254 characters and no 255th; the picker follows the font at the caret.
   strcpy(TextScratch, "CH_3");
@@ -362,7 +362,7 @@ class FontLoopTest : public FontDialogsTest {
     FontParametersFaceIndexDerive(&FontParameters);
     atom = Label(ObjAtom, "N", 3.528f);
     other = Label(ObjAtom, "O", 3.528f);
-    Rec(atom).ObjectFlags |= FlagSelected;
+    RecFlags(atom) |= FlagSelected;
     UiFake.Boxes.clear();   // the frame's own start-up notes
   }
   int atom = 0, other = 0;
@@ -422,7 +422,7 @@ TEST_F(FontLoopTest, OkTakesTheDialogsSizeInTenthsAndTheFaceIndexFollows) {
 }
 
 TEST_F(FontLoopTest, ExtractTakesTheSelectionsFontsAndWithoutASelectionBothAreOff) {
-  Rec(atom).Atom.Weight1 = 700;
+  RecWrite(atom).Atom.Weight1 = 700;
   Openings.push_back({"Arial", 400, 0, "", FontExtractId, nullptr});
   Openings.push_back({"Arial", 700, 100, "10", IDOK, [](HWND) {
                         // The dialog reopens on the font taken from the atom.
@@ -433,7 +433,7 @@ TEST_F(FontLoopTest, ExtractTakesTheSelectionsFontsAndWithoutASelectionBothAreOf
   EXPECT_EQ(2, ChooseCalls);
   EXPECT_TRUE(UiFake.Boxes.empty()) << "an empty size field is no error";
 
-  Rec(atom).ObjectFlags &= ~FlagSelected;
+  RecFlags(atom) &= ~FlagSelected;
   PaletteShown = 1;   // the graphics palette: text fonts first
   Openings.push_back({"Arial", 400, 0, "", IDCANCEL, [](HWND d) {
                         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, FontApplyId)));
@@ -613,28 +613,28 @@ TEST_F(FontDialogsTest, TheDisplayListsEachKindsValues) {
   EXPECT_EQ("Ankerpunkt ", Shown(Rec(anchor))[0].second);
 
   const int line = TestRecordAppend(ObjLine);
-  Rec(line).WidthWord = WidthWordFromWidth(0.4f, true);
-  Rec(line).Line.DashWord = DashWordMake(1.5f, 1);
+  RecWrite(line).WidthWord = WidthWordFromWidth(0.4f, true);
+  RecWrite(line).Line.DashWord = DashWordMake(1.5f, 1);
   EXPECT_EQ("0.40 ", Value(Rec(line), "Linienbreite:"));
   EXPECT_EQ("Eckig ", Value(Rec(line), "Linienende:"));
   EXPECT_EQ("Kein ", Value(Rec(line), "Gruppe:"));
   EXPECT_EQ("1.50 ", Value(Rec(line), "Strichl.:"));
   EXPECT_EQ("#", Value(Rec(line), "Farbe:"));
-  Rec(line).Color = ColorInvisible;
-  Rec(line).Group = 3;
-  Rec(line).ForegroundLevel = 6;
+  RecWrite(line).Color = ColorInvisible;
+  RecWrite(line).Group = 3;
+  RecWrite(line).ForegroundLevel = 6;
   EXPECT_EQ("Unsichtbar ", Value(Rec(line), "Farbe:"));
   EXPECT_EQ(" 3 ", Value(Rec(line), "Gruppe:"));
   EXPECT_EQ("0.50 ", Value(Rec(line), "Freiraum:"));
   EXPECT_EQ("Vordergrund ", Value(Rec(line), ""));
 
   const int frame = TestRecordAppend(ObjFrame);
-  Rec(frame).Frame.FillColor = ColorInvisible;
+  RecWrite(frame).Frame.FillColor = ColorInvisible;
   EXPECT_EQ("Keine ", Value(Rec(frame), "Füllung:"));
 
   // A 10-point text: 10 for font 1, 7 for font 2 at 70 %; no stretch at 100 %, 120 at 120 %.
   const int text = Label(ObjText, "x", 3.528f);
-  Rec(text).Text.Font2HeightPercent = 70;
+  RecWrite(text).Text.Font2HeightPercent = 70;
   auto lines = Shown(Rec(text));
   std::vector<std::string> sizes;
   for (const auto& l : lines)
@@ -647,18 +647,18 @@ TEST_F(FontDialogsTest, TheDisplayListsEachKindsValues) {
   EXPECT_EQ("Prop. ", Value(Rec(text), "Abstand:"));
   EXPECT_EQ("(none)", Value(Rec(text), "Linienbreite:"));
   EXPECT_EQ("(none)", Value(Rec(text), "Atom-Bindg.:"));
-  Rec(text).Matrix[0] = 1.2f * 3.528f;
+  RecWrite(text).Matrix[0] = 1.2f * 3.528f;
   EXPECT_EQ(" 120% ", Value(Rec(text), "Streckung:"));
   // The local x axis pointing up on the page.
-  Rec(text).Matrix[0] = 0;
-  Rec(text).Matrix[1] = -3.528f;
+  RecWrite(text).Matrix[0] = 0;
+  RecWrite(text).Matrix[1] = -3.528f;
   EXPECT_EQ("90.0 ", Value(Rec(text), "Richtung:"));
-  Rec(text).Text.Italic1 = 1;
-  Rec(text).Text.Weight1 = 700;
+  RecWrite(text).Text.Italic1 = 1;
+  RecWrite(text).Text.Weight1 = 700;
   EXPECT_EQ("Fett/kursiv ", Value(Rec(text), "Stil:"));
 
   const int atom = Label(ObjAtom, "N", 3.528f);
-  Rec(atom).Atom.ClearancePercent = 30;
+  RecWrite(atom).Atom.ClearancePercent = 30;
   EXPECT_EQ(" 30% ", Value(Rec(atom), "Atom-Bindg.:"));
 
   // Every bond type shows its widths.
@@ -671,10 +671,10 @@ TEST_F(FontDialogsTest, TheDisplayListsEachKindsValues) {
       {12, "Strichl.Abstand:", nullptr}, {14, nullptr, nullptr},
   };
   const int bond = TestRecordAppend(ObjBond);
-  Rec(bond).Bond.BondWidth1 = 0.7f;
-  Rec(bond).Bond.BondWidth2 = 0.25f;
+  RecWrite(bond).Bond.BondWidth1 = 0.7f;
+  RecWrite(bond).Bond.BondWidth2 = 0.25f;
   for (const auto& b : bonds) {
-    Rec(bond).Bond.BondType = (uint8_t)b.Type;
+    RecWrite(bond).Bond.BondType = (uint8_t)b.Type;
     const auto l = Shown(Rec(bond));
     const size_t expected = 5 + (b.First ? 1 : 0) + (b.Second ? 1 : 0);
     ASSERT_EQ(expected, l.size()) << b.Type;
@@ -688,9 +688,9 @@ TEST_F(FontDialogsTest, TheDisplayListsEachKindsValues) {
 
   // Hostile records: zero-length axes, huge stretch, a bad font index and types 13 to 15.
   const int hostile = Label(ObjText, "x", 0);
-  Rec(hostile).Matrix[0] = 1e30f;
-  Rec(hostile).Text.FontIndex1 = 250;
-  Rec(hostile).Text.Font2HeightPercent = 65535;
+  RecWrite(hostile).Matrix[0] = 1e30f;
+  RecWrite(hostile).Text.FontIndex1 = 250;
+  RecWrite(hostile).Text.Font2HeightPercent = 65535;
   for (const auto& l : Shown(Rec(hostile))) EXPECT_LT(l.second.size(), 16u) << l.first;
   EXPECT_EQ("", Value(Rec(hostile), "Font1:"));
   for (uint8_t type : {13, 14, 15, 7, 200}) {
@@ -708,7 +708,7 @@ TEST_F(FontDialogsTest, TheDisplayShowsEveryLabelWholeBesideItsValue) {
   HWND display = ShellWindows.ParamDisplay;
   ASSERT_NE(nullptr, display);
   const int atom = Label(ObjAtom, "N", Pt12);
-  ObjectRecord& a = Rec(atom);
+  ObjectRecord& a = RecWrite(atom);
   a.Atom.FontIndex1 = (uint8_t)FaceOf("Arial");
   a.Atom.FontIndex2 = (uint8_t)FaceOf("Chemistry");
   a.Atom.Italic1 = 1;
@@ -721,14 +721,14 @@ TEST_F(FontDialogsTest, TheDisplayShowsEveryLabelWholeBesideItsValue) {
   std::vector<int> shown = {atom};
   for (uint8_t type : {4, 8, 9}) {
     const int bond = TestRecordAppend(ObjBond);
-    Rec(bond).Bond.BondType = type;
-    Rec(bond).Bond.BondWidth1 = Rec(bond).Bond.BondWidth2 = 88.88f;
+    RecWrite(bond).Bond.BondType = type;
+    RecWrite(bond).Bond.BondWidth1 = RecWrite(bond).Bond.BondWidth2 = 88.88f;
     shown.push_back(bond);
   }
   const int frame = TestRecordAppend(ObjFrame);
-  Rec(frame).WidthWord = WidthWordFromWidth(99.99f, true);
-  Rec(frame).Frame.FillColor = 12;
-  Rec(frame).ForegroundLevel = 200;
+  RecWrite(frame).WidthWord = WidthWordFromWidth(99.99f, true);
+  RecWrite(frame).Frame.FillColor = 12;
+  RecWrite(frame).ForegroundLevel = 200;
   shown.push_back(frame);
 
   HFONT font = CreateFontA(SystemParameters.FontSize, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0,
@@ -800,7 +800,7 @@ TEST_F(FontDialogsTest, TheDisplayOpensShowsAClickedObjectAndOkHidesIt) {
   HWND palette = ShellWindows.ChemistryPalette;
   PaletteShown = 0;
   const int atom = Label(ObjAtom, "N", Pt12);
-  Rec(atom).Atom.Weight1 = 700;
+  RecWrite(atom).Atom.Weight1 = 700;
   ParamDisplayOpen();
   EXPECT_TRUE((GetWindowLongA(display, GWL_STYLE) & WS_VISIBLE));
   EXPECT_EQ(1, ToolState.ShowParMode);

@@ -324,7 +324,7 @@ TEST_F(FullDiskCommands, APrintThatCannotBeEndedOnAFullDiskSaysSoOnce) {
   const TestPrinterToFile printer(disk.File("druck.ps"));
   const std::string& ps = printer.File();
   for (int k = 0; k < 3000; ++k) {
-    ObjectRecord& r = Rec(TestRecordAppend(ObjLine));
+    ObjectRecord& r = RecWrite(TestRecordAppend(ObjLine));
     r.WidthWord = 20;
     r.Line.OriginX = (float)(k % 50) * 1.5f;   // 95 x 90 mm, at the page's top left
     r.Line.OriginY = (float)(k / 50) * 1.5f;

@@ -79,7 +79,7 @@ class GreyedMenuKeysTest : public FrameSessionTest {
     ASSERT_EQ(StartDatei(benzol.c_str(), 0), 1);
     BuffersLock();
     for (int i = 1; i <= ObjectBuffer.Count; ++i)
-      if (Rec(i).Type == ObjAromaticCircle) Rec(i).ObjectFlags |= FlagSelected;
+      if (Rec(i).Type == ObjAromaticCircle) RecFlags(i) |= FlagSelected;
     Key(VK_DELETE);
     ASSERT_EQ(Live(), 12);
     ASSERT_TRUE(SnapshotHasData(StreamUndo));

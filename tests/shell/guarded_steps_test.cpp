@@ -135,17 +135,17 @@ class GuardedSteps : public FrameTest {
   // The drawing is complete: new objects go after it, and nothing is selected but what the row
   // selected itself.
   static void Done() { ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1); }
-  static void Select(int i) { Rec(i).ObjectFlags |= FlagSelected; }
+  static void Select(int i) { RecFlags(i) |= FlagSelected; }
   static void SelectAll() {
     for (int i = 1; i <= ObjectBuffer.Count; ++i) Select(i);
   }
   // A text at (x, y) mm in group g.
   static int GroupedText(float x, float y, uint8_t g) {
     const int text = MolRecordAdd(ObjText);
-    Rec(text).Text.OriginX = x, Rec(text).Text.OriginY = y;
-    Rec(text).Text.LabelOffset = TextBuffer.Used;
+    RecWrite(text).Text.OriginX = x, RecWrite(text).Text.OriginY = y;
+    RecWrite(text).Text.LabelOffset = TextBuffer.Used;
     TextBufAppend("fern", 0);
-    Rec(text).Group = g;
+    RecWrite(text).Group = g;
     return text;
   }
   // 3D-Effekte answered with the row of the depth-dependent parameters ticked (4430 line width,
@@ -196,13 +196,13 @@ class GuardedSteps : public FrameTest {
   static void TiltedBondWithAFarText(float x, float y) {
     const int a = MolAtom(x, y, "C"), b = MolAtom(x + 8, y + 8, "C");
     const int bond = MolBond(a, b);
-    Rec(a).Group = Rec(b).Group = Rec(bond).Group = 1;
+    RecWrite(a).Group = RecWrite(b).Group = RecWrite(bond).Group = 1;
     GroupedText(x + 9e5f, y + 9e5f, 1);
   }
   // A hexagon about (cx, cy) mm of the view, 8 mm across, each atom at the depth z.
   std::vector<int> Ring(float cx, float cy, float z = 0) {
     std::vector<int> ring = MolRingAtoms(6, X(cx), Y(cy), 8);
-    for (int a : ring) Rec(a).Atom.Z = z;
+    for (int a : ring) RecWrite(a).Atom.Z = z;
     MolRingBonds(ring, {BondSingle});
     return ring;
   }
@@ -273,7 +273,7 @@ std::vector<GuardedRow> Rows() {
       {"point move, one point",
        [](G* t) {
          const int line = MolRecordAdd(ObjLine);
-         ObjectRecord& r = Rec(line);
+         ObjectRecord& r = RecWrite(line);
          r.Line.OriginX = t->X(40), r.Line.OriginY = t->Y(30), r.Line.Length = 1e6f;
          r.Matrix[0] = 1e-5f, r.Matrix[1] = 0, r.Matrix[2] = 0, r.Matrix[3] = 1e-5f;
        },
@@ -353,7 +353,7 @@ std::vector<GuardedRow> Rows() {
        [](G* t) {
          const int a = MolAtom(t->X(40), t->Y(30)), b = MolAtom(t->X(40.001f), t->Y(30));
          const int bond = MolBond(a, b);
-         Rec(a).Group = Rec(b).Group = Rec(bond).Group = 1;
+         RecWrite(a).Group = RecWrite(b).Group = RecWrite(bond).Group = 1;
          G::GroupedText(t->X(40) + 9e5f, t->Y(30), 1);
          G::Select(bond);
        },
@@ -363,7 +363,7 @@ std::vector<GuardedRow> Rows() {
        [](G* t) {
          const int a = MolAtom(t->X(40), t->Y(30)), b = MolAtom(t->X(40.001f), t->Y(30));
          const int bond = MolBond(a, b);
-         Rec(a).Group = Rec(b).Group = Rec(bond).Group = 1;
+         RecWrite(a).Group = RecWrite(b).Group = RecWrite(bond).Group = 1;
          G::GroupedText(t->X(40) + 9e5f, t->Y(30), 1);
          G::Select(bond);
          MolBond(MolAtom(t->X(20), t->Y(50)), MolAtom(t->X(40), t->Y(50)));
@@ -376,7 +376,7 @@ std::vector<GuardedRow> Rows() {
        [](G* t) {
          const int a = MolAtom(t->X(40), t->Y(30)), b = MolAtom(t->X(44), t->Y(30));
          const int bond = MolBond(a, b);
-         Rec(a).Group = Rec(b).Group = Rec(bond).Group = 1;
+         RecWrite(a).Group = RecWrite(b).Group = RecWrite(bond).Group = 1;
          G::GroupedText(DrawingReach - 5, t->Y(30), 1);
          MolBond(MolAtom(t->X(60), t->Y(30)), MolAtom(t->X(64), t->Y(30)));
          G::SelectAll();
@@ -517,7 +517,7 @@ TEST_F(GuardedSteps, AStepThatChangesNothingKeepsTheUndoOfTheCommandBefore) {
     MolBond(MolAtom(X(20), Y(50)), MolAtom(X(40), Y(50)));
     row.Drawing(this);
     const int line = MolRecordAdd(ObjLine);
-    Rec(line).Line.OriginX = X(20), Rec(line).Line.OriginY = Y(70), Rec(line).Line.Length = 20;
+    RecWrite(line).Line.OriginX = X(20), RecWrite(line).Line.OriginY = Y(70), RecWrite(line).Line.Length = 20;
     Done();
     Select(line);
     Command(CmdDelete);
@@ -559,7 +559,7 @@ TEST_F(GuardedSteps, EachPressAndEachCommandMayTellItsOwnRefusal) {
   Fresh();
   const int a = MolAtom(X(40), Y(30)), b = MolAtom(X(40.001f), Y(30));
   const int bond = MolBond(a, b);
-  Rec(a).Group = Rec(b).Group = Rec(bond).Group = 1;
+  RecWrite(a).Group = RecWrite(b).Group = RecWrite(bond).Group = 1;
   GroupedText(X(40) + 9e5f, Y(30), 1);
   Select(bond);
   Done();
@@ -745,7 +745,7 @@ TEST_F(GuardedSteps, ASaveOfTheSelectionWritesItWhateverTheUnselectedObjectsHold
   TempFolder folder;
   Ring(40, 30);
   SelectAll();
-  Rec(MolAtom(X(60), Y(30), "N")).Atom.OriginX = std::numeric_limits<float>::infinity();
+  RecWrite(MolAtom(X(60), Y(30), "N")).Atom.OriginX = std::numeric_limits<float>::infinity();
   Done();
   FileDialogAnswer = SelectedOnlyAnswer;
   SelectedOnlyPath = folder.File("ring.qvz");

@@ -60,7 +60,7 @@ class Keys : public FrameTest {
   static void Molecule(bool selected) {
     const int a = MolAtom(10, 10), b = MolAtom(30, 10);
     MolBond(a, b);
-    if (selected) Rec(a).ObjectFlags |= FlagSelected;
+    if (selected) RecFlags(a) |= FlagSelected;
   }
   static std::vector<int> Ids() {
     std::vector<int> out;

@@ -436,7 +436,7 @@ TEST_F(LeavingKeepsWorkTest, ADialogOrCommandThatChangesNothingKeepsTheUndoOfThe
         Command(b.Select);
       } else {
         for (int i = 1; i <= ObjectBuffer.Count; ++i)
-          if (Rec(i).Type == ObjAromaticCircle) Rec(i).ObjectFlags |= FlagSelected;
+          if (Rec(i).Type == ObjAromaticCircle) RecFlags(i) |= FlagSelected;
       }
       Command(CmdDelete);
       ASSERT_EQ(Live(), b.Left);

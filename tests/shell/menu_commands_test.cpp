@@ -101,7 +101,7 @@ class MenuCommands : public FrameTest {
   void Drawing() {
     MolRingAtoms(6, X(30), Y(30), 10);
     const int line = MolRecordAdd(ObjLine);
-    ObjectRecord& l = Rec(line);
+    ObjectRecord& l = RecWrite(line);
     l.Line.OriginX = X(60), l.Line.OriginY = Y(20), l.Line.Length = 30;
   }
   int SelectedCount() const {
@@ -213,7 +213,7 @@ TEST_F(MenuCommands, GridCentringMovesTheOriginOntoTheSelection) {
   EXPECT_EQ(0, ToolState.GridShown);
 
   const int atom = MolAtom(X(42.5f), Y(17.25f), "", 3.5f);
-  Rec(atom).ObjectFlags |= FlagSelected;
+  RecFlags(atom) |= FlagSelected;
   Command(CmdGridCentreCentroid);
   EXPECT_FLOAT_EQ(X(42.5f), GridParameters.X0Position[0]);
   EXPECT_FLOAT_EQ(Y(17.25f), GridParameters.Y0Position[0]);
@@ -225,9 +225,9 @@ TEST_F(MenuCommands, GridCentringMovesTheOriginOntoTheSelection) {
   // The frame's centre with the second grid current.
   ToolState.CurrentGrid = 1;
   const int line = MolRecordAdd(ObjLine);
-  Rec(line).Line.OriginX = X(20), Rec(line).Line.OriginY = Y(25), Rec(line).Line.Length = 20;
-  Rec(line).ObjectFlags |= FlagSelected;
-  Rec(atom).ObjectFlags &= ~FlagSelected;
+  RecWrite(line).Line.OriginX = X(20), RecWrite(line).Line.OriginY = Y(25), RecWrite(line).Line.Length = 20;
+  RecFlags(line) |= FlagSelected;
+  RecFlags(atom) &= ~FlagSelected;
   Command(CmdGridCentreFrame);
   EXPECT_NEAR(X(30), GridParameters.X0Position[1], 0.5f);
   EXPECT_NEAR(Y(25), GridParameters.Y0Position[1], 0.5f);
@@ -328,7 +328,7 @@ TEST_F(MenuCommands, ParameterDialogsOpenWithOwnerAndRefreshTheConstruction) {
   // redraw starts over.
   MolAtom(X(5), Y(5));
   GraphicParameters.ColorNumber = 12;
-  Rec(ObjectBuffer.Count + 1).Color = 99;
+  RecWrite(ObjectBuffer.Count + 1).Color = 99;
   Command(CmdFonts);
   EXPECT_EQ(ObjectBuffer.Count, BackgroundRedrawIndex);
   EXPECT_EQ(12, Rec(ObjectBuffer.Count + 1).Color);
@@ -336,7 +336,7 @@ TEST_F(MenuCommands, ParameterDialogsOpenWithOwnerAndRefreshTheConstruction) {
 
 TEST_F(MenuCommands, ParametersTakeOnlyWhenConfirmedAndSomethingSelected) {
   const int atom = MolAtom(X(5), Y(5));
-  Rec(atom).Color = 17;
+  RecWrite(atom).Color = 17;
   for (auto& e : CommandSelection.Entry) e = 1;
   const GraphicParameterSet before = GraphicParameters;
   UiFake.DialogResults.push_back(0);
@@ -345,7 +345,7 @@ TEST_F(MenuCommands, ParametersTakeOnlyWhenConfirmedAndSomethingSelected) {
   UiFake.DialogResults.push_back(1);
   Command(CmdParametersTake);            // nothing selected
   EXPECT_EQ(0, memcmp(&before, &GraphicParameters, sizeof before));
-  Rec(atom).ObjectFlags |= FlagSelected;
+  RecFlags(atom) |= FlagSelected;
   UiFake.DialogResults.push_back(1);
   Command(CmdParametersTake);
   EXPECT_EQ(17, GraphicParameters.ColorNumber);
@@ -358,7 +358,7 @@ TEST_F(MenuCommands, SystemParametersAndSubstitutionRecomputeBonds) {
   const auto bonds = MolRingBonds(atoms, {BondSingle, BondSingle, BondSingle});
   for (INT_PTR result : {0, 1, 3, -1, 2}) {
     SCOPED_TRACE(result);
-    for (int b : bonds) Rec(b).Bond.Recompute = 0;
+    for (int b : bonds) RecWrite(b).Bond.Recompute = 0;
     UiFake.DialogResults.push_back(result);
     Command(CmdSystemParameters);
     // 2 lays the frame out anew, which may mark the bonds by itself.
@@ -370,7 +370,7 @@ TEST_F(MenuCommands, SystemParametersAndSubstitutionRecomputeBonds) {
   }
   for (int16_t on : {0, 1}) {
     SystemParameters.SubstituteString = on;
-    for (int b : bonds) Rec(b).Bond.Recompute = 0;
+    for (int b : bonds) RecWrite(b).Bond.Recompute = 0;
     Command(CmdSubstitutionEdit);
     EXPECT_EQ(on, Rec(bonds[0]).Bond.Recompute);
   }
@@ -465,8 +465,8 @@ TEST_F(MenuCommands, AboutBoxIsMarkedAsFromTheMenu) {
 TEST_F(MenuCommands, TestMenuActsOnlyInTestMode) {
   const int a3 = 3, a12 = 12;
   for (int i = 1; i <= 12; ++i) MolAtom(X(5.0f * i), Y(10), "C");
-  Rec(a3).ObjectFlags |= FlagSelected;
-  Rec(a12).ObjectFlags |= FlagSelected;
+  RecFlags(a3) |= FlagSelected;
+  RecFlags(a12) |= FlagSelected;
   BetaTestMode = 0;
   Command(CmdTestAtomNumbers);
   EXPECT_STREQ("C", RecLabel(Rec(a3)));
@@ -498,10 +498,10 @@ TEST_F(MenuCommands, TestMenuActsOnlyInTestMode) {
 TEST_F(MenuCommands, CharSetLeavesEmptyLabelsWhole) {
   BetaTestMode = 1;
   const int t1 = MolRecordAdd(ObjText);
-  Rec(t1).Text.LabelOffset = TextBuffer.Used;
+  RecWrite(t1).Text.LabelOffset = TextBuffer.Used;
   TextBufAppend("", 0);
   const int t2 = MolRecordAdd(ObjText);
-  Rec(t2).Text.LabelOffset = TextBuffer.Used;
+  RecWrite(t2).Text.LabelOffset = TextBuffer.Used;
   TextBufAppend("xyz", 0);
   Command(CmdTestCharSet);
   EXPECT_STREQ("", RecLabel(Rec(t1)));
@@ -525,7 +525,7 @@ TEST_F(MenuCommands, RedrawLoopStopsOnSAndSurvivesAnInstantPass) {
 TEST_F(MenuCommands, MinMaxLineIsWrittenAtTheTopLeft) {
   BetaTestMode = 1;
   const int atom = MolAtom(X(20), Y(20), "N");
-  Rec(atom).ObjectFlags |= FlagSelected;
+  RecFlags(atom) |= FlagSelected;
   TestDib dib(800, 600);
   ShellGdiObjects.CanvasDC = dib.Dc;
   ToolState.SwallowNextClick = 1;

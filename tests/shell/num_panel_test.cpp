@@ -30,7 +30,7 @@ class NumPanelTest : public FrameTest {
     b = MolAtom(30, 20);
     MolBond(a, b);
     ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
-    for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags |= FlagSelected;
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) |= FlagSelected;
     Panel = ShellWindows.NumPanel;
     ASSERT_NE(Panel, nullptr);
   }
@@ -91,8 +91,8 @@ TEST_F(NumPanelTest, OkMovesByTheTypedOffsetsWithYUpAndEnds) {
       {UnitInch, "1", "0", 25.4f, 0},     {UnitInch, "-39.37", "", -999.998f, 0},
   };
   for (const Case& c : cases) {
-    Rec(a).Atom.OriginX = 20;
-    Rec(a).Atom.OriginY = 20;
+    RecWrite(a).Atom.OriginX = 20;
+    RecWrite(a).Atom.OriginY = 20;
     SystemParameters.Unit = (int16_t)c.Unit;
     Command(CmdMove);
     Type(c.X, c.Y);

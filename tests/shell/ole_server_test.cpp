@@ -486,7 +486,7 @@ TEST_F(OleHarness, NativeDataThatCannotBeReadLeaveTheDrawing) {
   // The same drawing with its first atom at an infinite x.
   for (int i = 1; i <= ObjectBuffer.Count; ++i)
     if (Rec(i).Type == ObjAtom) {
-      Rec(i).Atom.OriginX = std::numeric_limits<float>::infinity();
+      RecWrite(i).Atom.OriginX = std::numeric_limits<float>::infinity();
       break;
     }
   HGLOBAL far_out = NativeOfDrawing();

@@ -150,10 +150,10 @@ TEST_F(ParamDialogTest, AFailedLeaveShowsOneBoxAndOkWaitsForAnEdit) {
 
 TEST_F(ParamDialogTest, GraphicApplyWritesTheSelectionAndExtractTakesFromIt) {
   int line = TestRecordAppend(ObjLine);
-  Rec(line).WidthWord = 150;
-  Rec(line).Color = 12;
+  RecWrite(line).WidthWord = 150;
+  RecWrite(line).Color = 12;
   int other = TestRecordAppend(ObjLine);
-  Rec(other).WidthWord = 70;
+  RecWrite(other).WidthWord = 70;
   bool off_without_selection = false;
   DialogScriptSet([&](HWND d) {
     off_without_selection = !DlgEnabled(d, DlgApply) && !DlgEnabled(d, DlgExtract);
@@ -162,7 +162,7 @@ TEST_F(ParamDialogTest, GraphicApplyWritesTheSelectionAndExtractTakesFromIt) {
   GraphicParametersDialog(nullptr);
   EXPECT_TRUE(off_without_selection);
 
-  Rec(line).ObjectFlags |= FlagSelected;
+  RecFlags(line) |= FlagSelected;
   std::string width_after, arrow_after;
   DialogScriptSet([&](HWND d) {
     DlgType(d, GpArrowWidth, "3");
@@ -188,7 +188,7 @@ TEST_F(ParamDialogTest, GraphicApplyWritesTheSelectionAndExtractTakesFromIt) {
 TEST_F(ParamDialogTest, BondApplyThenCancelKeepsTheSettingsAndTheAppliedBonds) {
   int a = MolAtom(10, 10), b = MolAtom(20, 10), c = MolAtom(30, 10);
   int chosen = MolBond(a, b, BondDouble), left = MolBond(b, c, BondDouble);
-  Rec(chosen).ObjectFlags |= FlagSelected;
+  RecFlags(chosen) |= FlagSelected;
   const float before = BondParameters.Double;
   const float left_width = Rec(left).Bond.BondWidth1;
   float applied_at_once = 0;
@@ -243,8 +243,8 @@ TEST_F(ParamDialogTest, BondPercentagesHaveNoUnitAndARefusedFieldIsCheckedAgain)
 TEST_F(ParamDialogTest, BondExtractKeepsWorkingValuesNoSelectedObjectCarries) {
   int a = MolAtom(10, 10), b = MolAtom(20, 10);
   int bond = MolBond(a, b, BondDouble);
-  Rec(bond).Bond.BondWidth1 = 1.75f;
-  Rec(bond).ObjectFlags |= FlagSelected;
+  RecWrite(bond).Bond.BondWidth1 = 1.75f;
+  RecFlags(bond) |= FlagSelected;
   std::string doubled, triple;
   DialogScriptSet([&](HWND d) {
     DlgFocus(d, BondFieldFirst + 2);

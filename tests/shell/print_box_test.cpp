@@ -84,7 +84,7 @@ class PrintBoxShown : public FrameTest {
 // Datei > Drucken of 400 lines, Drucken pressed in the print options.
 TEST_F(PrintBoxShown, TheBoxStandsCentredOnTheCanvasAndCountsUp) {
   for (int k = 0; k < 400; ++k) {
-    ObjectRecord& r = Rec(TestRecordAppend(ObjLine));
+    ObjectRecord& r = RecWrite(TestRecordAppend(ObjLine));
     r.WidthWord = 20;
     r.Line.OriginX = (float)(k % 20) * 4.0f;   // 80 x 80 mm, at the page's top left
     r.Line.OriginY = (float)(k / 20) * 4.0f;

@@ -84,7 +84,7 @@ class PrintOptionsTest : public ShellTest {
   // A frame of w x h mm at (x, y) with no line width, so that the extents are exactly it.
   static int Frame(float x, float y, float w, float h) {
     const int i = TestRecordAppend(ObjFrame);
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     r.WidthWord = 0;
     r.Color = 0;
     r.Frame.OriginX = x;

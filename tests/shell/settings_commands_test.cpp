@@ -148,7 +148,7 @@ class SettingsCommandsTest : public FrameSessionTest {
     return ToldBoxes();
   }
   void SelectAll() {
-    for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags |= FlagSelected;
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) |= FlagSelected;
   }
   // Parameter > übernehmen of every entry from the selection.
   void Take() {
@@ -263,7 +263,7 @@ TEST_F(SettingsCommandsTest, WhatUebernehmenTakesFromALabelLoadsAgain) {
   int atoms = 0;
   for (int i = 1; i <= ObjectBuffer.Count; ++i)
     if (Rec(i).Type == ObjAtom) {
-      Rec(i).Text.Weight1 = 5000, Rec(i).Text.Weight2 = 1200, Rec(i).Text.Proportional = 2;
+      RecWrite(i).Text.Weight1 = 5000, RecWrite(i).Text.Weight2 = 1200, RecWrite(i).Text.Proportional = 2;
       ++atoms;
     }
   ASSERT_GT(atoms, 0);

@@ -67,7 +67,7 @@ class ShortcutActions : public FrameTest {
   static void Molecule(bool selected = false) {
     const int a = MolAtom(10, 10), b = MolAtom(30, 10);
     MolBond(a, b);
-    if (selected) Rec(a).ObjectFlags |= FlagSelected;
+    if (selected) RecFlags(a) |= FlagSelected;
   }
   static int Commands(uint16_t id) {
     int n = 0;
@@ -162,7 +162,7 @@ TEST_F(ShortcutActions, BoxSelectAndDeleteModes) {
   Click(ShortcutDelete);
   EXPECT_EQ(0, ToolState.DeleteMode);
   EXPECT_EQ(0, State(ShortcutDelete));
-  Rec(3).DeletionGeneration = 1;
+  RecWrite(3).DeletionGeneration = 1;
   Click(ShortcutDelete);
   EXPECT_EQ(PromptDeleteOrRestore, InfoMessageCurrent);
   // A view tool switched on meanwhile does not trap the delete mode.
@@ -328,7 +328,7 @@ TEST_F(ShortcutActions, TransformsCancelAndFileButtons) {
   Molecule();
   Click(ShortcutMove);   // nothing selected
   EXPECT_EQ(0, Commands(CmdMove));
-  Rec(1).ObjectFlags |= FlagSelected;
+  RecFlags(1) |= FlagSelected;
   Click(ShortcutMove);
   Click(ShortcutRotate);
   Click(ShortcutZoom);

@@ -197,8 +197,8 @@ TEST_F(StartupTest, ViewCountsAndRedrawsThroughTheShell) {
   ASSERT_NE(StartupRun(GetModuleHandleA(nullptr), nullptr, command_line, SW_SHOWNORMAL), nullptr);
   BuffersLock();
   ObjectBuffer.Count = 3;
-  Rec(1).Type = Rec(2).Type = Rec(3).Type = ObjLine;
-  Rec(2).DeletionGeneration = 1;
+  RecWrite(1).Type = RecWrite(2).Type = RecWrite(3).Type = ObjLine;
+  RecWrite(2).DeletionGeneration = 1;
   BuffersUnlock();
   ObjectStatistics = {};
   EXPECT_EQ(LiveCountRecounted(), 2);
@@ -281,7 +281,7 @@ struct LoopSeen {
 void FiveLinesAwaitingIdleWork() {
   BuffersLock();
   ObjectBuffer.Count = 5;
-  for (int i = 1; i <= 5; ++i) Rec(i).Type = ObjLine;
+  for (int i = 1; i <= 5; ++i) RecWrite(i).Type = ObjLine;
   BuffersUnlock();
   ToolState.ConstructionIndex = 6;
   RegionBitsValidTo = 0;
@@ -359,12 +359,12 @@ TEST_F(LoopTest, IdleStepComputesTheCellsOfOneObjectAtATime) {
   BuffersLock();
   ObjectBuffer.Count = 3;
   for (int i = 1; i <= 3; ++i) {
-    Rec(i) = ObjectRecord{};
-    Rec(i).Type = ObjAnchor;
-    Rec(i).ObjectFlags = NewObjectFlags;
+    RecWrite(i) = ObjectRecord{};
+    RecWrite(i).Type = ObjAnchor;
+    RecFlags(i) = NewObjectFlags;
   }
-  Rec(2).Anchor.OriginX = Rec(2).Anchor.OriginY = 5000;
-  Rec(3).ObjectFlags = 0x0123;
+  RecWrite(2).Anchor.OriginX = RecWrite(2).Anchor.OriginY = 5000;
+  RecFlags(3) = 0x0123;
   BuffersUnlock();
   ToolState.ConstructionIndex = 3;
   RegionBitsValidTo = 0;

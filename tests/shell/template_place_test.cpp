@@ -65,7 +65,7 @@ class TemplateTest : public FrameTest {
   }
   void Group(int first, int last) {
     Activate(nullptr, nullptr, 0, ActivateDeselectAll, 0);
-    for (int i = first; i <= last; ++i) Rec(i).ObjectFlags |= FlagSelected;
+    for (int i = first; i <= last; ++i) RecFlags(i) |= FlagSelected;
     GroupCreate();
     Activate(nullptr, nullptr, 0, ActivateDeselectAll, 0);
   }
@@ -75,14 +75,14 @@ class TemplateTest : public FrameTest {
     MolBond(c1, c2);
     Group(c1, c1 + 2);
     const int line = TestRecordAppend(ObjLine);
-    Rec(line).Line.OriginX = 80;
-    Rec(line).Line.OriginY = 80;
-    Rec(line).Line.Length = 20;
+    RecWrite(line).Line.OriginX = 80;
+    RecWrite(line).Line.OriginY = 80;
+    RecWrite(line).Line.Length = 20;
     ObjectParamsSet((uint16_t)line, ParamsRefresh);
     ring_ = MolRingAtoms(6, 150, 50, 10);
     MolRingBonds(ring_, {BondSingle});
     const int circle = MolRecordAdd(ObjAromaticCircle);
-    for (int k = 0; k < 6; ++k) Rec(circle).Aromatic.RingAtoms[k] = (uint16_t)ring_[k];
+    for (int k = 0; k < 6; ++k) RecWrite(circle).Aromatic.RingAtoms[k] = (uint16_t)ring_[k];
     ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
     NextPath = folder_.File("tpl.qvz");
     Command(CmdSaveAs);
@@ -215,7 +215,7 @@ TEST_F(TemplateTest, ACopyPastTheRecordLimitIsNotPlacedAndSaysSoOnce) {
   ASSERT_EQ(1, TemplatePicked);
   ASSERT_NE(0, ObjBufEnsure(ObjBufMaxRequest, 0));
   const uint16_t full = ObjBufMaxRequest - 2;   // the ethyl group's three records do not fit
-  for (int i = ObjectBuffer.Count + 1; i <= full + 1; ++i) Rec(i) = ObjectRecord{};
+  for (int i = ObjectBuffer.Count + 1; i <= full + 1; ++i) RecWrite(i) = ObjectRecord{};
   ObjectBuffer.Count = full;
   ToolState.ConstructionIndex = full + 1;
   UiFake.Boxes.clear();

@@ -60,13 +60,13 @@ class TransformScreen : public FrameTest {
     const int n = MolAtom(X(56), Y(30), "N");
     MolBond(ring[0], n);
     const int text = MolRecordAdd(ObjText);
-    Rec(text).Text.OriginX = X(30), Rec(text).Text.OriginY = Y(50);
-    Rec(text).Text.LabelOffset = TextBuffer.Used;
+    RecWrite(text).Text.OriginX = X(30), RecWrite(text).Text.OriginY = Y(50);
+    RecWrite(text).Text.LabelOffset = TextBuffer.Used;
     TextBufAppend("Chinolin", 0);
     const int line = MolRecordAdd(ObjLine);
-    Rec(line).Line.OriginX = X(25), Rec(line).Line.OriginY = Y(28), Rec(line).Line.Length = 30;
+    RecWrite(line).Line.OriginX = X(25), RecWrite(line).Line.OriginY = Y(28), RecWrite(line).Line.Length = 30;
     ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
-    for (int i = 1; i < line; ++i) Rec(i).ObjectFlags |= FlagSelected;
+    for (int i = 1; i < line; ++i) RecFlags(i) |= FlagSelected;
   }
 
  public:   // the mouse steps, for the table of transforms
@@ -199,7 +199,7 @@ TEST_F(TransformScreen, ATransformWhoseResultWouldNotBeFiniteIsRefusedWithOneMes
     ObjectBuffer.Count = 0;
     Drawing();
     const float edge = DrawingReach - 10;
-    for (float x : {edge, -edge}) Rec(MolAtom(x, edge, "C")).ObjectFlags |= FlagSelected;
+    for (float x : {edge, -edge}) RecFlags(MolAtom(x, edge, "C")) |= FlagSelected;
     ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1);
     InvalidateRect(Canvas, nullptr, TRUE);
     ASSERT_EQ(0, Ghosts("far_before"));

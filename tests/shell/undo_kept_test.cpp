@@ -97,7 +97,7 @@ class UndoKeptTest : public FrameSessionTest {
     BuffersLock();
     ASSERT_EQ(Live(), 13);
     for (int i = 1; i <= ObjectBuffer.Count; ++i)
-      if (Rec(i).Type == ObjAromaticCircle) Rec(i).ObjectFlags |= FlagSelected;
+      if (Rec(i).Type == ObjAromaticCircle) RecFlags(i) |= FlagSelected;
     Key(VK_DELETE);
     ASSERT_EQ(Live(), 12);
     ASSERT_TRUE(SnapshotHasData(StreamUndo));
@@ -159,7 +159,7 @@ class UndoKeptTest : public FrameSessionTest {
 // Rückgängig still brings back what was deleted before.
 TEST_F(UndoKeptTest, APasteThatAddsNothingKeepsTheUndoAndTheSelection) {
   BenzolWithoutItsCircle();
-  Rec(1).ObjectFlags |= FlagSelected;
+  RecFlags(1) |= FlagSelected;
   Key('C', true);   // Ctrl+C: one atom on the clipboard
   const std::string copy = ClipboardOwn();
   ASSERT_GT(copy.size(), 40u);
@@ -200,7 +200,7 @@ TEST_F(UndoKeptTest, APasteThatAddsNothingKeepsTheUndoAndTheSelection) {
   Command(CmdDeselectAll);
   ASSERT_NE(ObjBufEnsure(ObjBufMaxRequest, 0), 0);
   while (ObjectBuffer.Count < ObjBufMaxRequest - 3) {
-    ObjectRecord& r = Rec(++ObjectBuffer.Count);
+    ObjectRecord& r = RecWrite(++ObjectBuffer.Count);
     r = ObjectRecord{};
     r.Type = ObjLine;
     r.Matrix[0] = r.Matrix[3] = 1;
@@ -208,7 +208,7 @@ TEST_F(UndoKeptTest, APasteThatAddsNothingKeepsTheUndoAndTheSelection) {
     r.Line.OriginY = (float)(ObjectBuffer.Count % 150);
     r.Line.Length = 0.5f;
   }
-  Rec(ObjectBuffer.Count).ObjectFlags |= FlagSelected;
+  RecFlags(ObjectBuffer.Count) |= FlagSelected;
   Key(VK_DELETE);
   const int all = Live();
   const std::string undo_large = UndoBytes(), large = DrawingNow();
@@ -311,7 +311,7 @@ TEST_F(UndoKeptTest, AKeyWhoseMenuItemIsGreyedDoesNothing) {
   EXPECT_TRUE(DrawingNow() == restored);
   // With the circle selected the same keys act: Ctrl+C puts it on the clipboard.
   for (int i = 1; i <= ObjectBuffer.Count; ++i)
-    if (Rec(i).Type == ObjAromaticCircle) Rec(i).ObjectFlags |= FlagSelected;
+    if (Rec(i).Type == ObjAromaticCircle) RecFlags(i) |= FlagSelected;
   Key('C', true);
   EXPECT_GT(ClipboardOwn().size(), 40u);
 }
@@ -418,7 +418,7 @@ TEST_F(UndoKeptTest, TakingABondLengthWithNoBondToPickEndsWithTheNextCommand) {
     BenzolWithoutItsCircle();
     Command(CmdDeselectAll);
     for (int i = 1; i <= ObjectBuffer.Count; ++i)
-      if (Rec(i).Type == ObjBond) Rec(i).ObjectFlags |= FlagSelected;
+      if (Rec(i).Type == ObjBond) RecFlags(i) |= FlagSelected;
     Key(VK_DELETE);
     const int without = Live();
     ASSERT_LT(without, 12);
@@ -1010,7 +1010,7 @@ TEST_F(UndoKeptTest, NoSaveWritesADrawingThatOeffnenWouldRefuse) {
   ASSERT_NE(atom, 0);
   const float x = Rec(atom).Atom.OriginX;
   {
-    Rec(atom).Atom.OriginX = std::numeric_limits<float>::infinity();
+    RecWrite(atom).Atom.OriginX = std::numeric_limits<float>::infinity();
     const std::string told = ReachRefused;
     UiFake.Boxes.clear();
     Command(CmdSave);
@@ -1021,7 +1021,7 @@ TEST_F(UndoKeptTest, NoSaveWritesADrawingThatOeffnenWouldRefuse) {
     Command(CmdSaveAs);
     EXPECT_EQ(Boxes(), std::vector<std::string>{told});
     EXPECT_FALSE(TempFolder::Exists(other));
-    Rec(atom).Atom.OriginX = x;
+    RecWrite(atom).Atom.OriginX = x;
   }
   Command(CmdSave);
   EXPECT_EQ(Boxes(), std::vector<std::string>{});
@@ -1039,8 +1039,8 @@ TEST_F(UndoKeptTest, RueckgaengigRestoresTheUndoStateWhateverItHolds) {
     if (Rec(i).Type == ObjAtom) atoms.push_back(i);
   ASSERT_GE(atoms.size(), 2u);
   const float x = Rec(atoms[0]).Atom.OriginX;
-  Rec(atoms[0]).Atom.OriginX = 3 * DrawingReach;
-  Rec(atoms[1]).ObjectFlags |= FlagSelected;
+  RecWrite(atoms[0]).Atom.OriginX = 3 * DrawingReach;
+  RecFlags(atoms[1]) |= FlagSelected;
   Key(VK_DELETE);
   const int deleted = Live();
   ASSERT_LT(deleted, 12);
@@ -1052,7 +1052,7 @@ TEST_F(UndoKeptTest, RueckgaengigRestoresTheUndoStateWhateverItHolds) {
   for (int i = 1; i <= ObjectBuffer.Count; ++i) planted = planted || (Rec(i).Type == ObjAtom && Rec(i).Atom.OriginX == 3 * DrawingReach);
   EXPECT_TRUE(planted);
   for (int i = 1; i <= ObjectBuffer.Count; ++i)
-    if (Rec(i).Type == ObjAtom && Rec(i).Atom.OriginX == 3 * DrawingReach) Rec(i).Atom.OriginX = x;
+    if (Rec(i).Type == ObjAtom && RecWrite(i).Atom.OriginX == 3 * DrawingReach) RecWrite(i).Atom.OriginX = x;
 }
 
 // Exportieren of a drawing that holds an atom at an infinite x or a depth that is no number
@@ -1064,8 +1064,8 @@ TEST_F(UndoKeptTest, NoMoleculeWriterWritesANumberThatIsNotFinite) {
   for (int i = 1; i <= ObjectBuffer.Count && !first; ++i)
     if (Rec(i).Type == ObjAtom) first = i;
   ASSERT_NE(first, 0);
-  Rec(first).Atom.OriginX = std::numeric_limits<float>::infinity();
-  Rec(first).Atom.Z = std::numeric_limits<float>::quiet_NaN();
+  RecWrite(first).Atom.OriginX = std::numeric_limits<float>::infinity();
+  RecWrite(first).Atom.Z = std::numeric_limits<float>::quiet_NaN();
   // Such an atom fits no field: each export says so once, with the bounds of the format's x, and
   // writes nothing (the other atoms would have been written without it, or, where the writer
   // centres x, all at x = 0).

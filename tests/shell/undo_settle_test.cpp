@@ -43,13 +43,13 @@ TEST_F(UndoSettleTest, AnyChangeOfTheCommentLabelsOrObjectsKeepsItsOwnUndo) {
       {"nothing", [] {}, true},
       {"the drawing's clock", [] { DrawingClock = [] { return 123456789u; }; }, true},
       {"a bond parameter", [] { BondParameters.Double += 0.5f; }, true},
-      {"the first record's first byte", [] { Rec(1).ForegroundLevel ^= 1; }, false},
-      {"the last record's selection", [] { Rec(ObjectBuffer.Count).ObjectFlags ^= FlagSelected; }, false},
-      {"the last record's last coordinate", [] { Rec(ObjectBuffer.Count).Atom.Z += 1; }, false},
+      {"the first record's first byte", [] { RecWrite(1).ForegroundLevel ^= 1; }, false},
+      {"the last record's selection", [] { RecFlags(ObjectBuffer.Count) ^= FlagSelected; }, false},
+      {"the last record's last coordinate", [] { RecWrite(ObjectBuffer.Count).Atom.Z += 1; }, false},
       {"the last record taken away", [] { --ObjectBuffer.Count; }, false},
       // (The writer writes no record beyond the reach: the comparison ends there, short of the
       // end.)
-      {"the last record beyond the reach", [] { Rec(ObjectBuffer.Count).Atom.OriginX = 3e38f; }, false},
+      {"the last record beyond the reach", [] { RecWrite(ObjectBuffer.Count).Atom.OriginX = 3e38f; }, false},
       {"a record added", [] { MolAtom(5, 5, "O"); }, false},
       {"the last label a letter shorter", [] { TextBuffer.Text[TextBuffer.Used - 2] = 0; --TextBuffer.Used; }, false},
       {"the comment, one letter", [] { CommentBufferSet("Kommentar eins"); }, false},

@@ -10,7 +10,7 @@
 inline int TestRecordAppend(uint8_t type) {
   EXPECT_TRUE(ObjBufEnsure((uint16_t)(ObjectBuffer.Count + 3), 0));
   int i = ++ObjectBuffer.Count;
-  ObjectRecord& r = Rec(i);
+  ObjectRecord& r = RecWrite(i);
   r = ObjectRecord{};
   r.Type = type;
   r.Matrix[0] = r.Matrix[3] = 1.0f;

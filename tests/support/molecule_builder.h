@@ -15,14 +15,14 @@
 inline int MolRecordAdd(uint16_t type, int bond_type = 0) {
   if (!ObjBufEnsure((uint16_t)(ObjectBuffer.Count + 3), 0)) return 0;
   const int i = ObjectBuffer.Count + 1;
-  Rec(i) = ObjectRecord{};
+  RecWrite(i) = ObjectRecord{};
   ToolState.CurrentTool = type;
   ToolState.CurrentBondType = bond_type;
   ObjectParamsSet((uint16_t)i, ParamsNewRecord);
-  Rec(i).ObjectFlags = 0;
+  RecFlags(i) = 0;
   ObjectBuffer.Count = (uint16_t)i;
   ToolState.ConstructionIndex = (uint16_t)(i + 1);
-  Rec(i + 1) = ObjectRecord{};
+  RecWrite(i + 1) = ObjectRecord{};
   ObjectParamsSet((uint16_t)(i + 1), ParamsNewRecord);
   return i;
 }
@@ -34,7 +34,7 @@ inline int MolRecordAdd(uint16_t type, int bond_type = 0) {
 inline int MolAtom(float x, float y, const char* label = "", float z = 0.0f) {
   const int i = MolRecordAdd(ObjAtom);
   if (!i) return 0;
-  ObjectRecord& r = Rec(i);
+  ObjectRecord& r = RecWrite(i);
   r.Atom.OriginX = x;
   r.Atom.OriginY = y;
   r.Atom.Z = z;
@@ -46,9 +46,9 @@ inline int MolAtom(float x, float y, const char* label = "", float z = 0.0f) {
 inline int MolBond(int a1, int a2, int bond_type = BondSingle) {
   const int i = MolRecordAdd(ObjBond, bond_type);
   if (!i) return 0;
-  Rec(i).Bond.Atom1 = (uint16_t)a1;
-  Rec(i).Bond.Atom2 = (uint16_t)a2;
-  Rec(i).Bond.Recompute = 1;
+  RecWrite(i).Bond.Atom1 = (uint16_t)a1;
+  RecWrite(i).Bond.Atom2 = (uint16_t)a2;
+  RecWrite(i).Bond.Recompute = 1;
   return i;
 }
 
@@ -76,7 +76,7 @@ inline std::vector<int> MolRingBonds(const std::vector<int>& atoms, const std::v
 inline int MolAromaticCircle(const std::vector<int>& atoms) {
   const int i = MolRecordAdd(ObjAromaticCircle);
   if (!i) return 0;
-  ObjectRecord& r = Rec(i);
+  ObjectRecord& r = RecWrite(i);
   r.Aromatic.Radius = 1.0f;
   r.Aromatic.Step = 3;
   for (size_t k = 0; k < atoms.size() && k < 7; ++k) r.Aromatic.RingAtoms[k] = (uint16_t)atoms[k];

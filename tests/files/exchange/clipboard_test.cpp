@@ -51,7 +51,7 @@ class Clipboard : public ExchangeTest {
   void Chain() {
     a_ = MolAtom(10, 10, "C"), b_ = MolAtom(30, 10, "O"), c_ = MolAtom(50, 10, "N");
     ab_ = MolBond(a_, b_), bc_ = MolBond(b_, c_);
-    for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags |= FlagSelected;
+    for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) |= FlagSelected;
   }
   static bool Holds(UINT format) { return IsClipboardFormatAvailable(format) != 0; }
   // Puts bytes on the clipboard in the private format, as another program could.
@@ -127,7 +127,7 @@ TEST_F(Clipboard, APastePastTheRecordLimitAddsNothingWithOneMessage) {
 
 TEST_F(Clipboard, BondWithAnUnselectedAtomStaysOut) {
   Chain();
-  Rec(c_).ObjectFlags &= ~FlagSelected;
+  RecFlags(c_) &= ~FlagSelected;
   ASSERT_EQ(1, Cliphdl(&view_, ClipMenuMode, 0));
   ASSERT_EQ(1, ClipPaste());
   ASSERT_EQ(8, ObjectBuffer.Count) << "two atoms and their bond";
@@ -136,10 +136,10 @@ TEST_F(Clipboard, BondWithAnUnselectedAtomStaysOut) {
   // The picture too: the same as with the bond unselected, unlike the whole chain's.
   ObjectBuffer.Count = 5;
   const std::string loose = PictureBits();
-  Rec(bc_).ObjectFlags &= ~FlagSelected;
+  RecFlags(bc_) &= ~FlagSelected;
   EXPECT_EQ(loose, PictureBits());
-  Rec(bc_).ObjectFlags |= FlagSelected;
-  Rec(c_).ObjectFlags |= FlagSelected;
+  RecFlags(bc_) |= FlagSelected;
+  RecFlags(c_) |= FlagSelected;
   EXPECT_NE(loose, PictureBits());
 }
 
@@ -266,7 +266,7 @@ TEST_F(Clipboard, GradientBesideForegroundObjectsIsLeftOutAndTold) {
   struct Case { int16_t foreground; uint8_t top, bottom; bool told; } cases[] = {
       {1, 0, 175, true}, {1, 175, 175, false}, {0, 0, 175, false}};
   for (const Case& c : cases) {
-    Rec(b_).ForegroundLevel = c.foreground;
+    RecWrite(b_).ForegroundLevel = c.foreground;
     PrintParameters.Backgroundtyp = 2;
     PrintParameters.BackgroundColors[0] = c.top, PrintParameters.BackgroundColors[1] = c.bottom;
     const PrintParameterSet before = PrintParameters;

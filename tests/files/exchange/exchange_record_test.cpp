@@ -93,7 +93,7 @@ TEST_F(ObjectFromRecordTest, AnArcFromZeroToAQuarterTurnDrawsTheUpperRightQuarte
   d.X4 = 0;
   d.Y4 = 1.5707964f;
   const int i = Create(d);
-  Rec(i).Color = 0;
+  RecWrite(i).Color = 0;
   TestDib dib(200, 200);
   View v = {};
   v.PixelsPerMmX = v.PixelsPerMmY = 4;
@@ -208,11 +208,11 @@ using ObjectToRecordTest = ExchangeTest;
 
 TEST_F(ObjectToRecordTest, ArrowsAreDeliveredAsLinesWithTheirHeadsAsOnThePage) {
   const int line = TestRecordAppend(ObjLine);
-  Rec(line).Line.OriginX = 5;
-  Rec(line).Line.OriginY = 10;
-  Rec(line).Line.Length = 4;
+  RecWrite(line).Line.OriginX = 5;
+  RecWrite(line).Line.OriginY = 10;
+  RecWrite(line).Line.Length = 4;
   const int arrow = TestRecordAppend(ObjArrow);
-  ObjectRecord& r = Rec(arrow);
+  ObjectRecord& r = RecWrite(arrow);
   r.Arrow.OriginX = 1;
   r.Arrow.OriginY = 2;
   r.Arrow.Length = 10;
@@ -249,16 +249,16 @@ TEST_F(ObjectToRecordTest, ArrowsAreDeliveredAsLinesWithTheirHeadsAsOnThePage) {
 // stay as they were, where with blocks they hold the last object's parameters.
 TEST_F(ObjectToRecordTest, WithoutBlocksTheDescriptionsComeAndTheSetsStay) {
   const int a = TestRecordAppend(ObjAtom), b = TestRecordAppend(ObjAtom);
-  for (int i : {a, b}) Rec(i).Text.LabelOffset = 0;
+  for (int i : {a, b}) RecWrite(i).Text.LabelOffset = 0;
   TextBufAppend("", 0);
-  Rec(a).Atom.AtomScratch = 1;
-  Rec(b).Atom.AtomScratch = 2;
-  Rec(b).Atom.OriginX = 7;
-  Rec(b).Text.Font2HeightPercent = 37;
+  RecWrite(a).Atom.AtomScratch = 1;
+  RecWrite(b).Atom.AtomScratch = 2;
+  RecWrite(b).Atom.OriginX = 7;
+  RecWrite(b).Text.Font2HeightPercent = 37;
   const int ab = TestRecordAppend(ObjBond);
-  Rec(ab).Bond.Atom1 = (uint16_t)a;
-  Rec(ab).Bond.Atom2 = (uint16_t)b;
-  Rec(ab).Bond.BondType = BondDouble;
+  RecWrite(ab).Bond.Atom1 = (uint16_t)a;
+  RecWrite(ab).Bond.Atom2 = (uint16_t)b;
+  RecWrite(ab).Bond.BondType = BondDouble;
   FontParameters.Height[1] = 99;
   const FontParameterSet font = FontParameters;
   const BondParameterSet bond = BondParameters;
@@ -281,16 +281,16 @@ TEST_F(ObjectToRecordTest, WithoutBlocksTheDescriptionsComeAndTheSetsStay) {
 
 TEST_F(ObjectToRecordTest, FramesAsVectorsAndLabelsWithTheirCorner) {
   const int frame = TestRecordAppend(ObjFrame);
-  Rec(frame).Frame.OriginX = 3;
-  Rec(frame).Frame.OriginY = 4;
-  Rec(frame).Frame.FrameWidth = 10;
-  Rec(frame).Frame.FrameHeight = 6;
+  RecWrite(frame).Frame.OriginX = 3;
+  RecWrite(frame).Frame.OriginY = 4;
+  RecWrite(frame).Frame.FrameWidth = 10;
+  RecWrite(frame).Frame.FrameHeight = 6;
   const int text = TestRecordAppend(ObjText);
-  Rec(text).Text.OriginX = 20;
-  Rec(text).Text.OriginY = 30;
-  Rec(text).Text.LabelOffset = TextBuffer.Used;
+  RecWrite(text).Text.OriginX = 20;
+  RecWrite(text).Text.OriginY = 30;
+  RecWrite(text).Text.LabelOffset = TextBuffer.Used;
   TextBufAppend("Hallo", 0);
-  Rec(text).Matrix[0] = Rec(text).Matrix[3] = 2;
+  RecWrite(text).Matrix[0] = RecWrite(text).Matrix[3] = 2;
   ShellGdiObjects.CanvasDC = GetDC(nullptr);   // the fixture puts the canvas's back
   ParameterSetRefs refs = {&FontParameters, &BondParameters, &GraphicParameters};
   ObjectDescription d = {};
@@ -313,18 +313,18 @@ TEST_F(ObjectToRecordTest, FramesAsVectorsAndLabelsWithTheirCorner) {
 
 TEST_F(ObjectToRecordTest, OnlySelectedSkipsBondsWithAnUnselectedAtom) {
   const int a = TestRecordAppend(ObjAtom), b = TestRecordAppend(ObjAtom), c = TestRecordAppend(ObjAtom);
-  for (int i : {a, b, c}) Rec(i).Text.LabelOffset = 0;
+  for (int i : {a, b, c}) RecWrite(i).Text.LabelOffset = 0;
   TextBufAppend("", 0);
-  Rec(a).Atom.AtomScratch = 1;
-  Rec(b).Atom.AtomScratch = 2;
-  Rec(c).Atom.AtomScratch = 3;
+  RecWrite(a).Atom.AtomScratch = 1;
+  RecWrite(b).Atom.AtomScratch = 2;
+  RecWrite(c).Atom.AtomScratch = 3;
   const int ab = TestRecordAppend(ObjBond), bc = TestRecordAppend(ObjBond);
-  Rec(ab).Bond.Atom1 = (uint16_t)a;
-  Rec(ab).Bond.Atom2 = (uint16_t)b;
-  Rec(bc).Bond.Atom1 = (uint16_t)b;
-  Rec(bc).Bond.Atom2 = (uint16_t)c;
-  Rec(bc).Bond.BondType = BondTriple;
-  for (int i : {a, b, ab, bc}) Rec(i).ObjectFlags |= FlagSelected;
+  RecWrite(ab).Bond.Atom1 = (uint16_t)a;
+  RecWrite(ab).Bond.Atom2 = (uint16_t)b;
+  RecWrite(bc).Bond.Atom1 = (uint16_t)b;
+  RecWrite(bc).Bond.Atom2 = (uint16_t)c;
+  RecWrite(bc).Bond.BondType = BondTriple;
+  for (int i : {a, b, ab, bc}) RecFlags(i) |= FlagSelected;
   FileSelection.SelectedOnly = 1;
   ParameterSetRefs refs = {&FontParameters, &BondParameters, &GraphicParameters};
   ObjectDescription d = {};

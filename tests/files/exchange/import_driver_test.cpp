@@ -366,7 +366,7 @@ TEST_F(ImportRunTest, TheClipboardTextIsImportedAndAnEmptyClipboardSaysSo) {
 // still to come, and what was read before it stays in the drawing together with what was there.
 TEST_F(ImportRunTest, APlotPastTheRecordLimitStopsWithOneMessageAndKeepsWhatFit) {
   const int mine = TestRecordAppend(ObjLine);
-  Rec(mine).Line.Length = 7;
+  RecWrite(mine).Line.Length = 7;
   std::string plot = "IN;PU0,0;";
   char element[48];
   for (int i = 0; plot.size() < 10000000; ++i) {

@@ -53,9 +53,9 @@ class MetafileExport : public ExchangeTest {
   // A horizontal line from (x, y) of the length, 1 mm wide.
   static int LineAt(float x, float y, float length) {
     const int i = MolRecordAdd(ObjLine);
-    Rec(i).Line.OriginX = x;
-    Rec(i).Line.OriginY = y;
-    Rec(i).Line.Length = length;
+    RecWrite(i).Line.OriginX = x;
+    RecWrite(i).Line.OriginY = y;
+    RecWrite(i).Line.Length = length;
     return i;
   }
   // Exports into the folder as name; the result.
@@ -206,7 +206,7 @@ TEST_F(MetafileExport, KeptFileMissingFolderAndNoMemoryWriteNothing) {
 TEST_F(MetafileExport, OnlyTheSelectionWhenChosen) {
   const int a = LineAt(0, 10, 40);
   LineAt(0, 40, 40);
-  Rec(a).ObjectFlags |= FlagSelected;
+  RecFlags(a) |= FlagSelected;
   // The selection alone measures 40 x 2 mm; the renderer leaves the other line out.
   PrintServiceLinks.ExtentsCompute = [](uint16_t selected, float e[4]) {
     e[0] = 0, e[1] = 9, e[2] = 40, e[3] = selected ? 11 : 41;

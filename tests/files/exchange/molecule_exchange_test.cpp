@@ -340,7 +340,7 @@ TEST_F(CollectTest, FlatWedgesLiftOrLowerTheirFarAtom) {
   EXPECT_FLOAT_EQ(1, ExchangeState.AtomTable[2].Z);
   EXPECT_FLOAT_EQ(-1, ExchangeState.AtomTable[3].Z);
   // A drawing with depth keeps its z.
-  Rec(c).Atom.Z = 1.2f;   // 0.1 Angstrom
+  RecWrite(c).Atom.Z = 1.2f;   // 0.1 Angstrom
   ASSERT_EQ(0, Collect());
   EXPECT_FLOAT_EQ(0, ExchangeState.AtomTable[2].Z);
   EXPECT_NEAR(0.1f, ExchangeState.AtomTable[3].Z, 1e-6);
@@ -352,17 +352,17 @@ TEST_F(CollectTest, OnlySelectedAndBondsToAtomsThatAreNotExported) {
   const int a = AtomAt(0, 0, "C"), b = AtomAt(24, 0, "O"), c = AtomAt(48, 0, "N"), d = AtomAt(72, 0, "S");
   const int ab = BondOf(a, b, BondSingle), bc = BondOf(b, c, BondSingle);
   BondOf(c, d, BondDouble);
-  Rec(d).DeletionGeneration = 1;   // deleted: its bond must not reach the writer
+  RecWrite(d).DeletionGeneration = 1;   // deleted: its bond must not reach the writer
   ASSERT_EQ(0, Collect());
   EXPECT_EQ(3, ExchangeState.AtomCount);
   EXPECT_EQ(2, ExchangeState.BondCount);
-  for (int i : {a, b, ab, bc}) Rec(i).ObjectFlags |= FlagSelected;
+  for (int i : {a, b, ab, bc}) RecFlags(i) |= FlagSelected;
   FileSelection.SelectedOnly = 1;
   ASSERT_EQ(0, Collect());
   EXPECT_EQ(2, ExchangeState.AtomCount);
   EXPECT_EQ(1, ExchangeState.BondCount);
   // Nothing selected: empty tables, centre 0.
-  for (int i = 1; i <= ObjectBuffer.Count; ++i) Rec(i).ObjectFlags &= (uint16_t)~FlagSelected;
+  for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) &= (uint16_t)~FlagSelected;
   ASSERT_EQ(0, Collect());
   EXPECT_EQ(0, ExchangeState.AtomCount);
   EXPECT_EQ(0, ExchangeState.MoleculeCount);
@@ -405,11 +405,11 @@ TEST_F(CollectTest, SingleBondsInTheRingOfAnAromaticCircleLeaveAsAromaticBonds) 
     }
     BondOf(ring[0], AtomAt(80, 50, "OH"), BondSingle);
     const int circle = MolAromaticCircle(ring);
-    if (!with_circle) Rec(circle).DeletionGeneration = 1;
+    if (!with_circle) RecWrite(circle).DeletionGeneration = 1;
     for (int k = 0; k < 5; ++k)
       five.push_back(AtomAt(120 + 12 * std::cos(k * 1.2566371f), 50 + 12 * std::sin(k * 1.2566371f), k ? "" : "N"));
     for (int k = 0; k < 5; ++k) BondOf(five[k], five[(k + 1) % 5], BondSingle);
-    Rec(MolAromaticCircle(five)).DeletionGeneration = 1;
+    RecWrite(MolAromaticCircle(five)).DeletionGeneration = 1;
   };
   draw(true);
   ASSERT_EQ(0, Collect());
@@ -421,7 +421,7 @@ TEST_F(CollectTest, SingleBondsInTheRingOfAnAromaticCircleLeaveAsAromaticBonds) 
   const int order[13] = {0, 4, 4, 4, 4, 4, 4, 1, 1, 1, 1, 1, 1};
   for (int i = 1; i <= 12; ++i) EXPECT_EQ(order[i], s.AtomTable[i].Flags) << "atom " << i;
   // Exporting the selected ring alone: the circle need not be selected to count.
-  for (int i = 1; i <= 12; ++i) Rec(i).ObjectFlags |= FlagSelected;   // its atoms and bonds
+  for (int i = 1; i <= 12; ++i) RecFlags(i) |= FlagSelected;   // its atoms and bonds
   FileSelection.SelectedOnly = 1;
   ASSERT_EQ(0, Collect());
   EXPECT_EQ(6, s.AtomCount);

@@ -82,7 +82,7 @@ void PrintTest::DeviceSet(const char* value) {
 
 int PrintTest::Frame(float x, float y, float w, float h, uint8_t fill) {
   const int i = TestRecordAppend(ObjFrame);
-  ObjectRecord& r = Rec(i);
+  ObjectRecord& r = RecWrite(i);
   r.WidthWord = 50;
   r.Frame.OriginX = x;
   r.Frame.OriginY = y;

@@ -271,7 +271,7 @@ TEST_F(PrintPage, AbbrechenStopsALongPageWithinAMoment) {
   const int lines = 30000;
   for (int k = 0; k < lines; ++k) {
     const int i = TestRecordAppend(ObjLine);
-    ObjectRecord& r = Rec(i);
+    ObjectRecord& r = RecWrite(i);
     r.WidthWord = 20;
     r.Line.OriginX = (float)(k % 150);
     r.Line.OriginY = (float)(k / 150);

@@ -115,7 +115,7 @@ TEST_F(PrintPreview, DrawingBackgroundFillsOnlyTheExtents) {
 TEST_F(PrintPreview, OnlySelectedLimitsExtentsAndDrawing) {
   Frame(95, 95, 50, 40);
   const int selected = Frame(100, 100, 20, 20);
-  Rec(selected).ObjectFlags |= FlagSelected;
+  RecFlags(selected) |= FlagSelected;
   PrintParameters.SelectedOnly = 1;
   TestDib dib(W, H);
   Paint(dib, At(90, 90, 1));

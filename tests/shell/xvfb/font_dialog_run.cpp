@@ -18,7 +18,7 @@
 static int AtomAdd(const char* label, bool selected) {
   ObjBufEnsure((uint16_t)(ObjectBuffer.Count + 3), 0);
   const int i = ++ObjectBuffer.Count;
-  ObjectRecord& r = Rec(i);
+  ObjectRecord& r = RecWrite(i);
   r = ObjectRecord{};
   r.Type = ObjAtom;
   r.Matrix[0] = r.Matrix[3] = FontParameters.Height[0];

@@ -358,6 +358,17 @@ std::vector<GuardedRow> Rows() {
          G::Select(bond);
        },
        [](G* t) { t->Command(CmdBondLengthNormalize); }},
+      // The same for atoms alone, far off: a selected bond 1/16 mm long (the step a float takes
+      // there) just inside the end of the reach grows to the grid's length, its right atom beyond
+      // the reach by less than a size may reach: the change's tally keeps a coordinate apart from
+      // a size.
+      {"Bindungsl\xe4ngen normieren, an atom just beyond the reach",
+       [](G* t) {
+         const int a = MolAtom(DrawingReach - 0.25f, t->Y(30)), b = MolAtom(DrawingReach - 0.1875f, t->Y(30));
+         MolBond(a, b);
+         G::SelectAll();
+       },
+       [](G* t) { t->Command(CmdBondLengthNormalize); }},
       // Bindungslänge übernehmen: the same selected bond takes the length of a bond clicked.
       {"Bindungsl\xe4nge \xfc" "bernehmen",
        [](G* t) {

@@ -17,6 +17,7 @@
 #include "render/screen_colors.h"
 #include "render/view.h"
 #include "tests/support/molecule_builder.h"
+#include "tests/support/unkept_change.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ QV_BENCH(AutoChem) {
       MolBond(a, MolAtom(30, 20));
       MolBond(b, MolAtom(15, 28));
       MolBond(a, b);
-      AtomsMerge((uint16_t)a, (uint16_t)b);
+      AtomsMerge(Unkept(), (uint16_t)a, (uint16_t)b);
       made = made && Rec(b).Type != ObjAtom;
     });
     BenchCheck(made, "AtomsMerge: the second atom was not folded into the first");

@@ -93,14 +93,14 @@ int Chosen(int count) {
   return k + 1;
 }
 
-void ActiveAtomsScaleAbout(const float centre[3], float factor) {
+void ActiveAtomsScaleAbout(RecordsChange& change, const float centre[3], float factor) {
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-    ObjectRecord& r = RecWrite(i);
+    const ObjectRecord& r = Rec(i);
     if (!IsLive(r) || r.Type != ObjAtom || !(r.ObjectFlags & FlagActive)) continue;
     float p[3];
     AtomCoordsGet((uint16_t)i, p);
     PointScaleAbout(p, p, centre, factor);
-    AtomCoordsSet((uint16_t)i, p[0], p[1], p[2]);
+    AtomCoordsSet(change.Alter((uint16_t)i), p[0], p[1], p[2]);
   }
 }
 
@@ -153,10 +153,10 @@ void FirstDropNowhere() {
   Prompt(StateFirstPick);
 }
 
-void Orient(int code);
+void Orient(RecordsChange& change, int code);
 
 // 4. The first join: the source atom takes the target's place and bonds, and the source turns.
-void FirstJoin(int draw, const float point[3], uint16_t atom, const View* view) {
+void FirstJoin(RecordsChange& change, int draw, const float point[3], uint16_t atom, const View* view) {
   RegionBitsValidTo = 0;
   if (atom && Marked(atom)) return;
   if (draw) ActiveObjectsDraw(DrawXor, 0);
@@ -173,11 +173,12 @@ void FirstJoin(int draw, const float point[3], uint16_t atom, const View* view) 
     for (int k = 0; k < 3; ++k) t[k] = s[k];
   HDC dc = CanvasFeedbackDc();
   if (atom) EraseTarget(dc, atom, view);
-  AtomsMerge(JoinAtoms.source1, atom);
+  AtomsMerge(change, JoinAtoms.source1, atom);
   JoinAtoms.target1 = JoinAtoms.source1;
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-    ObjectRecord& r = RecWrite(i);
-    if (!IsLive(r) || r.Type != ObjAtom || !(r.ObjectFlags & FlagActive)) continue;
+    const ObjectRecord& seen = Rec(i);
+    if (!IsLive(seen) || seen.Type != ObjAtom || !(seen.ObjectFlags & FlagActive)) continue;
+    ObjectRecord& r = change.Alter((uint16_t)i);
     r.Atom.OriginX += t[0] - s[0];
     r.Atom.OriginY += t[1] - s[1];
     r.Atom.Z += t[2] - s[2];
@@ -186,12 +187,12 @@ void FirstJoin(int draw, const float point[3], uint16_t atom, const View* view) 
   MarkedBondsRecompute();
   JoinCandidateIndex = 0;
   MoleculeDraw(2, dc, JoinAtoms.source1, view, DrawNormal);
-  Orient(-1);
+  Orient(change, -1);
 }
 
 // 5. Orientation of the source at the joined atom J: its bonds there along a free direction of
 // the target, then the turn about the new bond that the compass torsion asks for.
-void Orient(int code) {
+void Orient(RecordsChange& change, int code) {
   ToolStateRecord& t = T();
   const uint16_t j = JoinAtoms.source1;
   if (!IsAtom(j)) return;
@@ -216,7 +217,7 @@ void Orient(int code) {
   float c[3] = {0, 0, 0};
   const int target_count = AtomCandidatesCompute(j, FilterBondsToMarked, t.CompassType);
   if (target_count > 0) Candidate(n == 1 ? Chosen(target_count) : 1, c);
-  if (AutoAngle() && have_x && target_count > 0) ActiveAtomsFrameMap(pj, c, c, pj, x, x);
+  if (AutoAngle() && have_x && target_count > 0) ActiveAtomsFrameMap(change, pj, c, c, pj, x, x);
   t.CompassType = user_type;
   t.CompassTorsion = user_torsion;
   AtomCoordsGet(j, pj);
@@ -264,7 +265,8 @@ void Orient(int code) {
       turn = true;
     }
   }
-  if (turn && AutoAngle()) ActiveAtomsFrameMap(target[0], target[1], target[2], source[0], source[1], source[2]);
+  if (turn && AutoAngle())
+    ActiveAtomsFrameMap(change, target[0], target[1], target[2], source[0], source[1], source[2]);
 
   JoinCompassSeen = {(uint16_t)t.CompassType, t.CompassTorsion};
   t.JoinMode = StateJoined;
@@ -365,7 +367,7 @@ void SecondJoinFinish() {
 
 // 9. The second join: the source turns and scales about the first joined atom so that the second
 // source atom lands on its target, and the two merge.
-void SecondJoin(const float point[3], uint16_t atom, const View* view) {
+void SecondJoin(RecordsChange& change, const float point[3], uint16_t atom, const View* view) {
   ToolStateRecord& t = T();
   RegionBitsValidTo = 0;
   JoinAtoms.target2 = atom;
@@ -385,7 +387,7 @@ void SecondJoin(const float point[3], uint16_t atom, const View* view) {
   } else {
     for (int k = 0; k < 3; ++k) tp[k] = point ? point[k] : q[k];
   }
-  AtomsMerge(JoinAtoms.source2, atom);
+  AtomsMerge(change, JoinAtoms.source2, atom);
   JoinAtoms.target2 = JoinAtoms.source2;
   bool qs_small = true, ts_small = true;
   for (int k = 0; k < 3; ++k) {
@@ -400,8 +402,8 @@ void SecondJoin(const float point[3], uint16_t atom, const View* view) {
       ts2 += (tp[k] - s[k]) * (tp[k] - s[k]);
     }
     const float f = std::sqrt(ts2 / qs2);
-    ActiveAtomsFrameMap(s, tp, tp, s, q, q);
-    ActiveAtomsScaleAbout(s, f);
+    ActiveAtomsFrameMap(change, s, tp, tp, s, q, q);
+    ActiveAtomsScaleAbout(change, s, f);
     MarkedBondsRecompute();
     if (has_target) {
       const uint16_t a2 = JoinAtoms.source2;
@@ -413,7 +415,7 @@ void SecondJoin(const float point[3], uint16_t atom, const View* view) {
         Candidate(1, y);
         PointScaleAbout(y, y, tp, -1);
       }
-      if (target_count > 0 && source_count > 0) ActiveAtomsFrameMap(s, tp, c2, s, tp, y);
+      if (target_count > 0 && source_count > 0) ActiveAtomsFrameMap(change, s, tp, c2, s, tp, y);
       BondsRecomputeSet(1);
       MoleculeDraw(3, dc, a2, view, DrawNormal);
     }
@@ -478,7 +480,7 @@ void JoinStepCheck(RecordsChange& change) {
   CoordinatesRefused();
 }
 
-void JoinStep(int draw, int code, float point[3], const View* v, uint16_t atom);
+void JoinStep(RecordsChange& change, int draw, int code, float point[3], const View* v, uint16_t atom);
 
 }  // namespace
 
@@ -487,20 +489,22 @@ void TrackJoinMolecules(int draw, int code, LPARAM, float point[3], View* view, 
   if (!ObjectBuffer.Records) return;
   const View* v = view ? view : &CanvasView;
   if (atom && !IsAtom(atom)) atom = 0;
-  // The drags check each of their steps themselves.
+  // The drags and presses check each of their steps themselves: they take the records they alter
+  // through changes of their own and hand none on.
   if (code == WM_MOUSEMOVE || code == WM_LBUTTONDOWN) {
-    JoinStep(draw, code, point, v, atom);
+    RecordsChange unkept;
+    JoinStep(unkept, draw, code, point, v, atom);
     return;
   }
   // The other steps may alter any record (a join merges atoms and turns the whole source).
   RecordsChange change(RecordsChange::Whole);
-  JoinStep(draw, code, point, v, atom);
+  JoinStep(change, draw, code, point, v, atom);
   JoinStepCheck(change);
 }
 
 namespace {
 
-void JoinStep(int draw, int code, float point[3], const View* v, uint16_t atom) {
+void JoinStep(RecordsChange& change, int draw, int code, float point[3], const View* v, uint16_t atom) {
   ToolStateRecord& t = T();
   const int state = t.JoinMode;
   switch (code) {
@@ -508,14 +512,14 @@ void JoinStep(int draw, int code, float point[3], const View* v, uint16_t atom) 
     case JoinCodeNextDirection:
       if (state != StateJoined) return;
       JoinCandidateIndex = code == JoinCodeFirstDirection ? 0 : JoinCandidateIndex + 1;
-      Orient(code);
+      Orient(change, code);
       return;
     case JoinCodeTorsion:
       if (state != StateJoined || t.CompassType == 0) return;
       if (JoinCompassSeen.Type == t.CompassType && JoinCompassSeen.Torsion == t.CompassTorsion) return;
-      Orient(code);
+      Orient(change, code);
       return;
-    case JoinCodeOrient: Orient(code); return;
+    case JoinCodeOrient: Orient(change, code); return;
     case WM_MOUSEMOVE:
       if (!point) return;
       if (state == StateFirstDrag) FirstDrag(point);
@@ -531,21 +535,21 @@ void JoinStep(int draw, int code, float point[3], const View* v, uint16_t atom) 
         if (!atom || Marked(atom))
           FirstDropNowhere();
         else
-          FirstJoin(draw, point, atom, v);
+          FirstJoin(change, draw, point, atom, v);
       } else if (state == StateSecondDrag) {
         if (!atom || Marked(atom))
           SecondDropNowhere();
         else
-          SecondJoin(point, atom, v);
+          SecondJoin(change, point, atom, v);
       }
       return;
     case WM_RBUTTONDOWN:
       if (state == StateFirstPick || state == StateJoined)
         End();
       else if (state == StateFirstDrag)
-        FirstJoin(draw, point, atom, v);
+        FirstJoin(change, draw, point, atom, v);
       else if (state == StateSecondDrag || state == StateSecondJoin)
-        SecondJoin(point, atom, v);
+        SecondJoin(change, point, atom, v);
       return;
     default: return;
   }

@@ -1,6 +1,7 @@
 // The 3D rotation modes and the rotation about a bond.
 #include "canvas/rotation_3d.h"
 #include <cmath>
+#include <vector>
 #include "canvas/active_objects.h"
 #include "canvas/activation.h"
 #include "canvas/canvas_context.h"
@@ -49,17 +50,25 @@ void RedrawRestart() {
 
 bool Marked(const ObjectRecord& r) { return IsLive(r) && (r.ObjectFlags & FlagActive); }
 
+// The records a turn's step took, kept between the steps of a drag for their room.
+std::vector<ObjectRecord*>& Taken() {
+  static std::vector<ObjectRecord*> taken;
+  return taken;
+}
+
 // Bonds at a marked atom are laid out afresh when next drawn. The turn takes the bonds it marks
-// and the marked records, which it turns next.
-void BondsAtMarkedAtomsRecompute(RecordsChange* change) {
+// and the marked records, which it turns next: the marked records, as the change handed them out,
+// are the list taken.
+void BondsAtMarkedAtomsRecompute(RecordsChange* change, std::vector<ObjectRecord*>* taken) {
+  taken->clear();
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
     const ObjectRecord& r = Rec(i);
-    const bool marked = Marked(r);
-    if (marked) change->Alter((uint16_t)i);
+    ObjectRecord* marked = Marked(r) ? &change->Alter((uint16_t)i) : nullptr;
+    if (marked) taken->push_back(marked);
     if (r.Type != ObjBond) continue;
     for (uint16_t a : {r.Bond.Atom1, r.Bond.Atom2})
       if (a >= 1 && a <= ObjectBuffer.Count && (Rec(a).ObjectFlags & FlagActive)) {
-        (marked ? RecWrite(i) : change->Alter((uint16_t)i)).Bond.Recompute = 1;
+        (marked ? *marked : change->Alter((uint16_t)i)).Bond.Recompute = 1;
         break;
       }
   }
@@ -166,9 +175,9 @@ void MoveFree(float point[3]) {
   d.PrevPoint[1] = point[1];
   RecordsChange change(RecordsChange::Some);
   ActiveObjectsDraw(DrawXorMode, 0);
-  BondsAtMarkedAtomsRecompute(&change);
-  for (int i = 1; i <= ObjectBuffer.Count; ++i)
-    if (Marked(Rec(i))) ObjectRotate((uint16_t)i, centre, axis_point, turn);
+  std::vector<ObjectRecord*>& taken = Taken();
+  BondsAtMarkedAtomsRecompute(&change, &taken);
+  for (ObjectRecord* r : taken) ObjectRotate(*r, centre, axis_point, turn);
   if (!z) InsideBondsUpdate(1);
   // A turn whose result would not be finite is taken back, the angles with it.
   const bool held = change.Holds();
@@ -292,15 +301,14 @@ void BondMove(float point[3]) {
   AngleShow(AngleToDegrees(d.BondAngle));
   RecordsChange change(RecordsChange::Some);
   ActiveObjectsDraw(DrawXorMode, 0);
-  BondsAtMarkedAtomsRecompute(&change);
+  std::vector<ObjectRecord*>& taken = Taken();
+  BondsAtMarkedAtomsRecompute(&change, &taken);
   const ObjectRecord& a = Rec(d.AtomA);
   const ObjectRecord& b = Rec(d.AtomB);
   const float centre[3] = {a.Atom.OriginX, a.Atom.OriginY, a.Atom.Z};
   const float axis[3] = {b.Atom.OriginX, b.Atom.OriginY, b.Atom.Z};
-  for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-    const ObjectRecord& r = Rec(i);
-    if (Marked(r) && (r.Type == ObjAtom || r.Type == ObjAromaticCircle)) ObjectRotate((uint16_t)i, centre, axis, turn);
-  }
+  for (ObjectRecord* r : taken)
+    if (r->Type == ObjAtom || r->Type == ObjAromaticCircle) ObjectRotate(*r, centre, axis, turn);
   InsideBondsUpdate(1);
   const bool held = change.Holds();
   AtomZRange(0);

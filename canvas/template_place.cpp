@@ -154,8 +154,8 @@ void TemplatePlace(float point[3]) {
                       point[2] - TemplateRefPoint[2]};
   const uint32_t ref = first - 1u + TemplateRefIndex;
   for (int i = first; i <= last; ++i)
-    if (Rec(i).Type == ObjBond) RecWrite(i).Bond.Recompute = 1;
-  ObjectsMove3D(first, last, d, MoveFilterAll);
+    if (Rec(i).Type == ObjBond) change.Alter((uint16_t)i).Bond.Recompute = 1;
+  ObjectsMove3D(change, first, last, d, MoveFilterAll);
   // A copy that would not be finite at the point is not placed.
   if (!change.Holds()) {
     TextBuffer.Used = used;

@@ -75,8 +75,8 @@ void PointMirror(const float* p, const View* view) {
   HDC dc = CanvasFeedbackDc();
   for (int pass = 0; pass < 2; ++pass)
     for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-      ObjectRecord& r = RecWrite(i);
-      if ((r.Type == ObjBond) != (pass == 1) || !MovingSet(i)) continue;
+      if ((Rec(i).Type == ObjBond) != (pass == 1) || !MovingSet(i)) continue;
+      ObjectRecord& r = MirrorKept.Alter((uint16_t)i);
       if (MatrixTakesPart(r))
         for (float& e : r.Matrix) e = -e;
       RecordPoints(r, [&](float& x, float& y) {
@@ -98,8 +98,8 @@ void AxisMirror(const float* p1, const float* p2, const View* view) {
   a /= len, b /= len, c /= len;
   SelectionRedraw(1, view);
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-    ObjectRecord& r = RecWrite(i);
     if (!MovingSet(i)) continue;
+    ObjectRecord& r = MirrorKept.Alter((uint16_t)i);
     if (MatrixTakesPart(r))
       for (int k = 0; k < 4; k += 2) {
         const float d = a * r.Matrix[k] + b * r.Matrix[k + 1];
@@ -135,8 +135,9 @@ void PlaneMirror(const float* p1, const float* p2, const float* p3) {
   if (len > 1e-9 * std::fmax(ul * vl, 1e-12) && len > 1e-12) {
     for (double& k : n) k /= len;
     for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-      ObjectRecord& r = RecWrite(i);
-      if (!IsLive(r) || r.Type != ObjAtom || !(r.ObjectFlags & FlagSelected)) continue;
+      const ObjectRecord& seen = Rec(i);
+      if (!IsLive(seen) || seen.Type != ObjAtom || !(seen.ObjectFlags & FlagSelected)) continue;
+      ObjectRecord& r = MirrorKept.Alter((uint16_t)i);
       const double d = (r.Atom.OriginX - p1[0]) * n[0] + (r.Atom.OriginY - p1[1]) * n[1] + (r.Atom.Z - p1[2]) * n[2];
       r.Atom.OriginX = (float)(r.Atom.OriginX - 2 * d * n[0]);
       r.Atom.OriginY = (float)(r.Atom.OriginY - 2 * d * n[1]);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 #include "model/object_buffer.h"
+#include "model/record_finite.h"
 #include "model/ring_search.h"
 
 namespace {
@@ -23,7 +24,7 @@ float Ratio(float num, float den) {
 
 }  // namespace
 
-void AtomsMerge(uint16_t a, uint16_t b) {
+void AtomsMerge(RecordsChange& change, uint16_t a, uint16_t b) {
   if (a == b || !LiveAtom(a) || !LiveAtom(b)) return;
   const int count = ObjectBuffer.Count;
   auto other_end = [](const ObjectRecord& r, uint16_t atom) -> uint16_t {
@@ -35,7 +36,7 @@ void AtomsMerge(uint16_t a, uint16_t b) {
   // are collected; then they get scratch 1.
   std::vector<uint16_t> neighbours;
   for (int i = 1; i <= count; ++i) {
-    ObjectRecord& r = RecWrite(i);
+    ObjectRecord& r = change.Alter((uint16_t)i);
     if (!IsLive(r)) continue;
     if (r.Type == ObjAtom) {
       r.Atom.AtomScratch = 0;
@@ -48,10 +49,10 @@ void AtomsMerge(uint16_t a, uint16_t b) {
     }
   }
   for (uint16_t n : neighbours)
-    if (Rec(n).Type == ObjAtom) RecWrite(n).Atom.AtomScratch = 1;
+    if (Rec(n).Type == ObjAtom) change.Alter(n).Atom.AtomScratch = 1;
 
-  ObjectRecord& ra = RecWrite(a);
-  ObjectRecord& rb = RecWrite(b);
+  ObjectRecord& ra = change.Alter(a);
+  ObjectRecord& rb = change.Alter(b);
   if (RecLabel(ra)[0] == 0) {
     // Two atoms naming one (empty) string share it: deleting a's would shift b's onto the next label.
     if (ra.Atom.LabelOffset != rb.Atom.LabelOffset) {
@@ -67,7 +68,7 @@ void AtomsMerge(uint16_t a, uint16_t b) {
   // The second walk: b's bonds that would double one of a's go, the marked atoms' label frames
   // take on b's size, and every reference to b becomes a.
   for (int i = 1; i <= count; ++i) {
-    ObjectRecord& r = RecWrite(i);
+    ObjectRecord& r = change.Alter((uint16_t)i);
     if (!IsLive(r)) continue;
     if (r.Type == ObjAtom) {
       if (!(r.ObjectFlags & FlagActive)) continue;

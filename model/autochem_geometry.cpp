@@ -3,6 +3,7 @@
 #include <cmath>
 #include "model/geometry.h"
 #include "model/object_buffer.h"
+#include "model/record_finite.h"
 #include "model/fragments.h"
 
 namespace {
@@ -97,15 +98,16 @@ void NewAtomPlace3D(float x, float y, float z, uint16_t atom, int type, float le
   for (int i = 0; i < *count; ++i) RotatePoint3D(out[i], p, d[0], d[1], d[2], torsion);
 }
 
-void ActiveAtomsFrameMap(const float p[3], const float a[3], const float q[3], const float o[3], const float m[3],
-                         const float r[3]) {
+void ActiveAtomsFrameMap(RecordsChange& change, const float p[3], const float a[3], const float q[3],
+                         const float o[3], const float m[3], const float r[3]) {
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-    ObjectRecord& rec = RecWrite(i);
-    if (!IsLive(rec) || rec.Type != ObjAtom || !(rec.ObjectFlags & FlagActive)) continue;
+    const ObjectRecord& seen = Rec(i);
+    if (!IsLive(seen) || seen.Type != ObjAtom || !(seen.ObjectFlags & FlagActive)) continue;
     float point[3];
     AtomCoordsGet((uint16_t)i, point);
     PointFrameMap(point, p, a, q, o, m, r);
-    AtomCoordsSet((uint16_t)i, point[0], point[1], point[2]);
+    ObjectRecord& rec = change.Alter((uint16_t)i);
+    AtomCoordsSet(rec, point[0], point[1], point[2]);
     rec.ObjectFlags |= RegionBitsMask;
   }
 }

@@ -18,6 +18,8 @@ enum { AutoChemPlacesMax = 6 };
 // sixth.
 void NewAtomPlace3D(float x, float y, float z, uint16_t atom, int type, float length, float torsion, int* count,
                     float out[][3]);
-// PointFrameMap on every live atom with the active mark, each then redrawn in every screen cell.
-void ActiveAtomsFrameMap(const float p[3], const float a[3], const float q[3], const float o[3], const float m[3],
+// PointFrameMap on every live atom with the active mark, each taken through the change of the
+// caller's step and then redrawn in every screen cell.
+class RecordsChange;
+void ActiveAtomsFrameMap(RecordsChange& change, const float p[3], const float a[3], const float q[3], const float o[3], const float m[3],
                          const float r[3]);

@@ -41,13 +41,13 @@ static uint16_t WidthBits(float hundredths) {
   return (uint16_t)(int)hundredths;
 }
 
-static void DepthScale(uint16_t selected_only);
+static void DepthScale(RecordsChange& change, uint16_t selected_only);
 
 void Effects3DDepthScale(uint16_t selected_only) {
-  RecordsChangeGuarded([&] { DepthScale(selected_only); });
+  RecordsChangeGuarded([&](RecordsChange& change) { DepthScale(change, selected_only); });
 }
 
-static void DepthScale(uint16_t selected_only) {
+static void DepthScale(RecordsChange& change, uint16_t selected_only) {
   const ImportExportParameterSet& p = ImportExportParameters;
   if (!p.Persp_SS && !p.Persp_BG && !p.Persp_BP) return;
   ParamGroupsSelect(&WorkSelection, "0000");
@@ -73,8 +73,8 @@ static void DepthScale(uint16_t selected_only) {
 
   for (int i = 1; i <= count; ++i) {
     if (i % 8 == 0 && SHeld()) return;
-    ObjectRecord& r = RecWrite(i);
-    if (!Chosen(r, selected_only)) continue;
+    if (!Chosen(Rec(i), selected_only)) continue;
+    ObjectRecord& r = change.Alter((uint16_t)i);
     if (r.Type == ObjAtom && p.Persp_BG) {
       const float f = DepthFactor(r.Atom.Z, zmin, zmax, 2);
       AxisScale(&r.Matrix[0], &r.Matrix[1], FontParameters.Width[0] * f);
@@ -235,7 +235,7 @@ void PairSort(const CrossingBond& a, const CrossingBond& b) {
 static void Crossings(uint16_t selected_only);
 
 void Effects3DCrossings(uint16_t selected_only) {
-  RecordsChangeGuarded([&] { Crossings(selected_only); });
+  RecordsChangeGuarded([&](RecordsChange&) { Crossings(selected_only); });
 }
 
 static void Crossings(uint16_t selected_only) {

@@ -68,8 +68,7 @@ void AtomCoordsGet(uint16_t index, float out[3]) {
   out[2] = r.Type == ObjAromaticCircle ? r.Aromatic.Z : r.Atom.Z;
 }
 
-void AtomCoordsSet(uint16_t index, float x, float y, float z) {
-  ObjectRecord& r = RecWrite(index);
+void AtomCoordsSet(ObjectRecord& r, float x, float y, float z) {
   r.Atom.OriginX = x;
   r.Atom.OriginY = y;
   if (r.Type == ObjAromaticCircle)

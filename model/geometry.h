@@ -31,7 +31,8 @@ void VectorDirection(const float p1[3], const float p2[3], float out[3]);
 
 // Origin and depth of an atom (of an aromatic circle: its centre and its own depth). No checks.
 void AtomCoordsGet(uint16_t index, float out[3]);
-void AtomCoordsSet(uint16_t index, float x, float y, float z);
+// The same written into the record, as the step's change handed it out.
+void AtomCoordsSet(ObjectRecord& r, float x, float y, float z);
 
 // Where the lines through segments a and b (x1, y1, x2, y2 each) meet: false, with the point
 // (0, 0), for a zero-length segment or parallel lines; else the point (x, y), its signed distances

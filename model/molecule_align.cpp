@@ -30,9 +30,9 @@ struct AlignMove {
 std::vector<AlignMove> AlignMoved;
 
 // Moves each listed record by its molecule's offset times sign; bonds follow their atoms.
-void MoleculesMove(const std::vector<AlignMove>& moves, float sign) {
+void MoleculesMove(RecordsChange& change, const std::vector<AlignMove>& moves, float sign) {
   for (const AlignMove& m : moves) {
-    ObjectRecord& r = RecWrite(m.Record);
+    ObjectRecord& r = change.Alter(m.Record);
     RecordMove(r, sign * AlignOffsets[m.Molecule][0], sign * AlignOffsets[m.Molecule][1]);
   }
 }
@@ -57,7 +57,7 @@ float Pick(int code, float lo, float hi) {
 
 }  // namespace
 
-static int MoleculesAlign();
+static int MoleculesAlign(RecordsChange& change);
 
 // The undo of the last alignment moves its records back by their offsets, and turns the offsets
 // round so that the next undo lines them up again.
@@ -67,7 +67,7 @@ static int AlignBack() {
     Forget();
     return 0;
   }
-  if (!RecordsChangeGuarded([] { MoleculesMove(AlignMoved, -1.0f); })) return 0;
+  if (!RecordsChangeGuarded([](RecordsChange& change) { MoleculesMove(change, AlignMoved, -1.0f); })) return 0;
   for (int k = 1; k <= AlignCount && k <= AlignMoleculesMax; ++k) {
     const uint16_t m = AlignOrder[k];
     AlignOffsets[m][0] = -AlignOffsets[m][0];
@@ -80,18 +80,18 @@ static int AlignBack() {
 int AlignMolecules(int mode) {
   if (mode == 0) return AlignBack();
   int found = 0;
-  if (RecordsChangeGuarded([&] { found = MoleculesAlign(); })) return found;
+  if (RecordsChangeGuarded([&](RecordsChange& change) { found = MoleculesAlign(change); })) return found;
   Forget();   // taken back: there is nothing to move back
   return 0;
 }
 
-static int MoleculesAlign() {
+static int MoleculesAlign(RecordsChange& change) {
   Forget();
   const int n_records = ObjectBuffer.Count;
   // The numbers of every live object are cleared first: an unselected object whose region bits
   // happen to read as a molecule number would otherwise move with it.
   for (int i = 1; i <= n_records; ++i)
-    if (IsLive(Rec(i))) NumberSet(RecWrite(i), 0);
+    if (IsLive(Rec(i))) NumberSet(change.Alter((uint16_t)i), 0);
   static float boxes[AlignMoleculesMax + 1][4];
   int n = 0;
   for (;;) {
@@ -107,13 +107,13 @@ static int MoleculesAlign() {
     OpsExtents(1, 1, boxes[n]);
     bool numbered = false;
     for (int i = 1; i <= n_records; ++i) {
-      ObjectRecord& r = RecWrite(i);
+      const ObjectRecord& r = Rec(i);
       if (IsLive(r) && (r.ObjectFlags & FlagSelected) && (r.ObjectFlags & FlagActive)) {
-        NumberSet(r, (uint16_t)n);
+        NumberSet(change.Alter((uint16_t)i), (uint16_t)n);
         numbered = true;
       }
     }
-    if (!numbered) NumberSet(RecWrite(start), (uint16_t)n);   // never found again
+    if (!numbered) NumberSet(change.Alter(start), (uint16_t)n);   // never found again
   }
   MarksClear();
   std::vector<char> moving((size_t)n + 1, 0);
@@ -159,7 +159,7 @@ static int MoleculesAlign() {
     const uint16_t m = Number(r);
     if (IsLive(r) && m < moving.size() && moving[m]) AlignMoved.push_back(AlignMove{(uint16_t)i, m});
   }
-  MoleculesMove(AlignMoved, 1.0f);
+  MoleculesMove(change, AlignMoved, 1.0f);
   RegionBitsValidTo = 0;
   return n;
 }

@@ -4,6 +4,7 @@
 #include "model/geometry.h"
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
+#include "model/record_finite.h"
 
 namespace {
 
@@ -52,24 +53,19 @@ void TurnMatrix(ObjectRecord& r) {
 
 }  // namespace
 
-void ObjectsMove(uint16_t first, uint16_t last, float dx, float dy, uint16_t filter) {
+void ObjectsMove(RecordsChange& change, uint16_t first, uint16_t last, float dx, float dy, uint16_t filter) {
   if (first == 0) first = 1;
   if (last == 0) last = ObjectBuffer.Count;
-  for (uint32_t i = first; i <= last; ++i) {
-    ObjectRecord& r = RecWrite(i);
-    if (PassesFilter(r, filter)) MoveRecord(r, dx, dy, 0.0f, false);
-  }
+  for (uint32_t i = first; i <= last; ++i)
+    if (PassesFilter(Rec(i), filter)) MoveRecord(change.Alter((uint16_t)i), dx, dy, 0.0f, false);
 }
 
-void ObjectsMove3D(uint16_t first, uint16_t last, const float delta[3], uint16_t filter) {
-  for (uint32_t i = first; i <= last; ++i) {
-    ObjectRecord& r = RecWrite(i);
-    if (PassesFilter(r, filter)) MoveRecord(r, delta[0], delta[1], delta[2], true);
-  }
+void ObjectsMove3D(RecordsChange& change, uint16_t first, uint16_t last, const float delta[3], uint16_t filter) {
+  for (uint32_t i = first; i <= last; ++i)
+    if (PassesFilter(Rec(i), filter)) MoveRecord(change.Alter((uint16_t)i), delta[0], delta[1], delta[2], true);
 }
 
-void ObjectRotate(uint16_t index, const float centre[3], const float* axis_point, float angle) {
-  ObjectRecord& r = RecWrite(index);
+void ObjectRotate(ObjectRecord& r, const float centre[3], const float* axis_point, float angle) {
   if (!IsLive(r)) return;
   if (!Cache.Valid || Cache.Angle != angle) {
     Cache.Valid = true;

@@ -249,13 +249,13 @@ class RecordsChange {
 void CoordinatesRefused();
 void CoordinatesRefusalRearm();
 
-// Runs change under the guard, as a Whole change: a change whose result would not be finite is
-// taken back whole and told. Returns whether the change holds. (For changes that draw nothing
-// while they run.)
+// Runs change under the guard, as a Whole change, which it is called with (the records it writes
+// it takes through that change's Alter): a change whose result would not be finite is taken back
+// whole and told. Returns whether the change holds. (For changes that draw nothing while they run.)
 template <typename Change>
 bool RecordsChangeGuarded(Change change) {
   RecordsChange kept(RecordsChange::Whole);
-  change();
+  change(kept);
   if (kept.Holds()) return true;
   CoordinatesRefused();
   return false;

@@ -175,7 +175,7 @@ void PlaceNew(uint16_t id, View* view) {
                                         DrawingExtents[1], DrawingExtents[3]);
   RegionBitsValidTo = 0;
   RecordsChange placed(RecordsChange::Whole);
-  if (first <= ObjectBuffer.Count) ObjectsMove((uint16_t)first, ObjectBuffer.Count, dx, dy, MoveFilterAll);
+  if (first <= ObjectBuffer.Count) ObjectsMove(placed, (uint16_t)first, ObjectBuffer.Count, dx, dy, MoveFilterAll);
   const bool finite = placed.Holds();
   if (id == CmdPaste) {
     if (!finite) {

@@ -94,7 +94,7 @@ void CentreOnDropPoint(View* view, int first) {
   const float cx = (DrawingExtents[0] + DrawingExtents[2]) / 2, cy = (DrawingExtents[1] + DrawingExtents[3]) / 2;
   const float x = ViewWorldX(view, (float)DropPoint.x), y = ViewWorldY(view, (float)DropPoint.y);
   RecordsChange change(RecordsChange::Whole);
-  ObjectsMove((uint16_t)first, 0, x - cx, y - cy, MoveFilterAll);
+  ObjectsMove(change, (uint16_t)first, 0, x - cx, y - cy, MoveFilterAll);
   if (!change.Holds()) ZoomToAll(view);
 }
 

@@ -176,7 +176,7 @@ PerspectiveFrame PerspectiveFrameOfSelection() {
   return f;
 }
 
-int PerspectiveProject(const PerspectiveFrame& fr, const PerspectiveSettingsRecord& ps) {
+int PerspectiveProject(RecordsChange& change, const PerspectiveFrame& fr, const PerspectiveSettingsRecord& ps) {
   if (!fr.Usable) return 0;
   const float k = PerspectiveScale;
   const float vx = (ps.vanishingX - 0.5f) / k * fr.S + fr.W * 0.5f + fr.X0;
@@ -190,11 +190,12 @@ int PerspectiveProject(const PerspectiveFrame& fr, const PerspectiveSettingsReco
   const float shift = std::fabs(ez) > 1e-6f ? (cx - vx) * (d / ez) + vx - cx : 0.0f;
   int moved = 0;
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
-    ObjectRecord& r = RecWrite(i);
-    if (r.Type != ObjAtom || !IsLive(r) || !(r.ObjectFlags & FlagSelected)) continue;
-    const float depth = vz - r.Atom.Z;
+    const ObjectRecord& seen = Rec(i);
+    if (seen.Type != ObjAtom || !IsLive(seen) || !(seen.ObjectFlags & FlagSelected)) continue;
+    const float depth = vz - seen.Atom.Z;
     if (!(d > 0 ? depth > 1e-6f : depth < -1e-6f)) continue;
     const float f = d / depth;
+    ObjectRecord& r = change.Alter((uint16_t)i);
     r.Atom.OriginX = (r.Atom.OriginX - vx) * f + vx - shift;
     r.Atom.OriginY = (r.Atom.OriginY - cy) * f + cy;
     ++moved;
@@ -206,7 +207,7 @@ int PerspectiveProject(const PerspectiveFrame& fr, const PerspectiveSettingsReco
 int PerspectiveRelease(const PerspectiveFrame& frame, const PerspectiveSettingsRecord& settings) {
   if (!DrawingFromUndoSlot()) return 0;
   SnapshotSave(StreamUndo);
-  RecordsChangeGuarded([&] { PerspectiveProject(frame, settings); });
+  RecordsChangeGuarded([&](RecordsChange& change) { PerspectiveProject(change, frame, settings); });
   return 1;
 }
 

@@ -25,8 +25,10 @@ constexpr float PerspectiveScale = 0.3f;
 
 // The frame of the selected objects (DrawingExtents of the selection).
 PerspectiveFrame PerspectiveFrameOfSelection();
-// Projects the live selected atoms of the drawing by the settings; returns how many moved.
-int PerspectiveProject(const PerspectiveFrame& frame, const PerspectiveSettingsRecord& settings);
+// Projects the live selected atoms of the drawing by the settings, each taken through the change
+// of the caller's step; returns how many moved.
+class RecordsChange;
+int PerspectiveProject(RecordsChange& change, const PerspectiveFrame& frame, const PerspectiveSettingsRecord& settings);
 // A release: the drawing of slot 4 back in place of the current one, saved again, then
 // projected. 1 on success; 0 when slot 4 could not be read, and then the drawing stays as it was
 // (message 945 reports it).

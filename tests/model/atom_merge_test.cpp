@@ -9,6 +9,7 @@
 #include "model/object_buffer.h"
 #include "tests/support/drawing_fixture.h"
 #include "tests/support/molecule_builder.h"
+#include "tests/support/unkept_change.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class AtomMerge : public DrawingTest {
 TEST_F(AtomMerge, TheJoiningBondGoesAndBsBondsMoveToA) {
   const int a = MolAtom(0, 0), b = MolAtom(0, 0), c = MolAtom(10, 0), d = MolAtom(0, 10);
   const int ab = MolBond(a, b), ac = MolBond(a, c), bc = MolBond(b, c), bd = MolBond(d, b);
-  AtomsMerge((uint16_t)a, (uint16_t)b);
+  AtomsMerge(Unkept(), (uint16_t)a, (uint16_t)b);
   EXPECT_FALSE(Live(ab));
   EXPECT_EQ(ObjBond, Rec(ab).DeletionGeneration);
   EXPECT_FALSE(Live(b));
@@ -35,11 +36,11 @@ TEST_F(AtomMerge, TheJoiningBondGoesAndBsBondsMoveToA) {
 
 TEST_F(AtomMerge, AnUnlabelledATakesBsLabelElseKeepsItsOwn) {
   const int a = MolAtom(0, 0), b = MolAtom(0, 0, "NH2"), c = MolAtom(5, 0, "Cl");
-  AtomsMerge((uint16_t)a, (uint16_t)b);
+  AtomsMerge(Unkept(), (uint16_t)a, (uint16_t)b);
   EXPECT_EQ("NH2", Label(a));
   EXPECT_EQ("Cl", Label(c));
   const int e = MolAtom(0, 0, "OH"), f = MolAtom(0, 0, "Br");
-  AtomsMerge((uint16_t)e, (uint16_t)f);
+  AtomsMerge(Unkept(), (uint16_t)e, (uint16_t)f);
   EXPECT_EQ("OH", Label(e));
   EXPECT_EQ("Cl", Label(c));
   EXPECT_EQ(std::string::npos, std::string(TextBuffer.Text, TextBuffer.Used).find("Br"));
@@ -56,7 +57,7 @@ TEST_F(AtomMerge, ACompactionAfterwardsKeepsEveryLabel) {
     const int c = MolAtom(5, 0, "Cl"), d = MolAtom(9, 0, "F");
     MolBond(a, c);
     MolBond(b, d);
-    AtomsMerge((uint16_t)a, (uint16_t)b);
+    AtomsMerge(Unkept(), (uint16_t)a, (uint16_t)b);
     ObjBufCompact(CompactEmpty | CompactDeleted);
     std::string labels;
     for (int i = 1; i <= ObjectBuffer.Count; ++i)
@@ -69,7 +70,7 @@ TEST_F(AtomMerge, TwoAtomsOnTheSharedEmptyStringKeepIt) {
   const int c = MolAtom(5, 0, "Cl");
   const int a = MolAtom(0, 0), b = MolAtom(0, 0);
   RecWrite(b).Atom.LabelOffset = RecWrite(a).Atom.LabelOffset;
-  AtomsMerge((uint16_t)a, (uint16_t)b);
+  AtomsMerge(Unkept(), (uint16_t)a, (uint16_t)b);
   EXPECT_EQ("", Label(a));
   EXPECT_EQ("Cl", Label(c));
 }
@@ -82,7 +83,7 @@ TEST_F(AtomMerge, MarkedAtomsTakeTheSizeOfBsLabel) {
   RecWrite(u).Matrix[0] = 1, RecWrite(u).Matrix[3] = 1;
   RecFlags(m) = FlagActive;
   RecFlags(a) = FlagActive;
-  AtomsMerge((uint16_t)a, (uint16_t)b);
+  AtomsMerge(Unkept(), (uint16_t)a, (uint16_t)b);
   EXPECT_FLOAT_EQ(1.5f, Rec(m).Matrix[0]);
   EXPECT_FLOAT_EQ(1.5f, Rec(m).Matrix[1]);
   EXPECT_FLOAT_EQ(2.0f, Rec(m).Matrix[3]);
@@ -91,7 +92,7 @@ TEST_F(AtomMerge, MarkedAtomsTakeTheSizeOfBsLabel) {
   // A label frame without size gives no infinite factor.
   const int z = MolAtom(0, 0), w = MolAtom(0, 0);
   RecWrite(z).Matrix[0] = RecWrite(z).Matrix[1] = RecWrite(z).Matrix[2] = RecWrite(z).Matrix[3] = 0;
-  AtomsMerge((uint16_t)z, (uint16_t)w);
+  AtomsMerge(Unkept(), (uint16_t)z, (uint16_t)w);
   EXPECT_FLOAT_EQ(1.5f, Rec(m).Matrix[0]);
 }
 
@@ -100,7 +101,7 @@ TEST_F(AtomMerge, AromaticCirclesListAInBsPlace) {
   MolRingBonds(ring, {BondSingle});
   const int circle = MolAromaticCircle(ring);
   const int a = MolAtom(Rec(ring[2]).Atom.OriginX, Rec(ring[2]).Atom.OriginY);
-  AtomsMerge((uint16_t)a, (uint16_t)ring[2]);
+  AtomsMerge(Unkept(), (uint16_t)a, (uint16_t)ring[2]);
   EXPECT_EQ(a, Rec(circle).Aromatic.RingAtoms[2]);
   EXPECT_EQ(ring[3], Rec(circle).Aromatic.RingAtoms[3]);
   EXPECT_EQ(0, Rec(circle).Aromatic.RingAtoms[6]);
@@ -111,7 +112,7 @@ TEST_F(AtomMerge, RefusedMergesChangeNothing) {
   const int line = TestRecordAppend(ObjLine);
   const ObjectRecord before = Rec(bond);
   for (auto pair : {std::pair<int, int>{a, a}, {a, line}, {0, b}, {a, 0}, {a, 999}}) {
-    AtomsMerge((uint16_t)pair.first, (uint16_t)pair.second);
+    AtomsMerge(Unkept(), (uint16_t)pair.first, (uint16_t)pair.second);
     EXPECT_TRUE(Live(a) && Live(b) && Live(bond) && Live(line));
   }
   EXPECT_EQ(0, std::memcmp(&before, &Rec(bond), sizeof before));

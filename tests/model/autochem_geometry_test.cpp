@@ -10,6 +10,7 @@
 #include "model/object_buffer.h"
 #include "tests/support/drawing_fixture.h"
 #include "tests/support/molecule_builder.h"
+#include "tests/support/unkept_change.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ TEST_F(AutoChemGeometry, MarkedAtomsMoveWithTheFrameAndAreRedrawnEverywhere) {
   // The ideal frame at the origin along -x is carried onto (10, 20, 0) along +y.
   const float o[3] = {0, 0, 0}, m[3] = {-1, 0, 0}, r[3] = {-1, 1, 0};
   const float p[3] = {10, 20, 0}, a[3] = {10, 21, 0}, q[3] = {11, 21, 0};
-  ActiveAtomsFrameMap(p, a, q, o, m, r);
+  ActiveAtomsFrameMap(Unkept(), p, a, q, o, m, r);
   EXPECT_NEAR(10, Rec(moved).Atom.OriginX, 1e-4);
   EXPECT_NEAR(19, Rec(moved).Atom.OriginY, 1e-4);
   EXPECT_EQ(FlagActive | RegionBitsMask, Rec(moved).ObjectFlags);

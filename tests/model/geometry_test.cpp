@@ -96,8 +96,8 @@ TEST_F(AtomCoords, AtomsAndAromaticCirclesKeepTheirOwnDepth) {
   RecWrite(2) = ObjectRecord{};
   RecWrite(2).Type = ObjAromaticCircle;
   RecWrite(2).Aromatic.SizePercent = 70;
-  AtomCoordsSet(1, 1, 2, 3);
-  AtomCoordsSet(2, 4, 5, 6);
+  AtomCoordsSet(RecWrite(1), 1, 2, 3);
+  AtomCoordsSet(RecWrite(2), 4, 5, 6);
   EXPECT_EQ(3.0f, Rec(1).Atom.Z);
   EXPECT_EQ(6.0f, Rec(2).Aromatic.Z);
   EXPECT_EQ(70, Rec(2).Aromatic.SizePercent) << "the circle's atom-depth bytes are not its own";

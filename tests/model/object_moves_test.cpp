@@ -7,6 +7,7 @@
 #include "model/object_moves.h"
 #include "model/parameter_sets.h"
 #include "tests/support/drawing_fixture.h"
+#include "tests/support/unkept_change.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(ObjectMoves, MovesEveryTypeAsItsTableSays) {
     RecWrite(i).Atom.Z = 5.0f;   // atoms' depth; for others just bytes of the body
     RecWrite(i).Aromatic.Z = 5.0f;
     float z_before_atom = Rec(i).Atom.Z, z_before_circle = Rec(i).Aromatic.Z;
-    ObjectsMove(0, 0, 10, 20, MoveFilterAll);
+    ObjectsMove(Unkept(), 0, 0, 10, 20, MoveFilterAll);
     EXPECT_EQ(row.moves_2d ? 11.0f : 1.0f, X(i)) << (int)row.type;
     EXPECT_EQ(row.moves_2d ? 22.0f : 2.0f, Y(i)) << (int)row.type;
     if (Curve(i)) {
@@ -73,7 +74,7 @@ TEST_F(ObjectMoves, MovesEveryTypeAsItsTableSays) {
 
     if (row.type == ObjBond) RecWrite(i).Bond.Recompute = 0;
     const float delta[3] = {1, 1, 3};
-    ObjectsMove3D(1, 1, delta, MoveFilterAll);
+    ObjectsMove3D(Unkept(), 1, 1, delta, MoveFilterAll);
     EXPECT_EQ(row.moves_3d ? 12.0f : 1.0f, X(i)) << (int)row.type;
     if (row.type == ObjAtom) {
       EXPECT_EQ(z_before_atom + 3, Rec(i).Atom.Z);
@@ -93,17 +94,17 @@ TEST_F(ObjectMoves, FiltersRangesAndDeletedRecords) {
   RecFlags(deleted) = FlagSelected;
   RecFlags(active) = FlagActive;
 
-  ObjectsMove(0, 0, 5, 5, MoveFilterSelected);
+  ObjectsMove(Unkept(), 0, 0, 5, 5, MoveFilterSelected);
   EXPECT_EQ(1.0f, X(a)) << "a selected bond leaves its unselected atoms";
   EXPECT_EQ(1, Rec(bond).Bond.Recompute);
   EXPECT_EQ(1.0f, X(deleted));
   EXPECT_EQ(1.0f, X(active));
 
-  ObjectsMove(0, 0, 5, 5, MoveFilterActive);
+  ObjectsMove(Unkept(), 0, 0, 5, 5, MoveFilterActive);
   EXPECT_EQ(6.0f, X(active));
   EXPECT_EQ(1.0f, X(a));
 
-  ObjectsMove(2, 0, 1, 0, MoveFilterAll);
+  ObjectsMove(Unkept(), 2, 0, 1, 0, MoveFilterAll);
   EXPECT_EQ(1.0f, X(a)) << "before the range";
   EXPECT_EQ(2.0f, X(b));
   EXPECT_EQ(1.0f, X(deleted)) << "deleted records keep their place";
@@ -112,7 +113,7 @@ TEST_F(ObjectMoves, FiltersRangesAndDeletedRecords) {
   RecWrite(0) = RecWrite(deleted);
   RecWrite(0).DeletionGeneration = 0;
   const float delta[3] = {1, 0, 0};
-  ObjectsMove3D(0, 1, delta, MoveFilterAll);
+  ObjectsMove3D(Unkept(), 0, 1, delta, MoveFilterAll);
   EXPECT_EQ(2.0f, X(0));
   EXPECT_EQ(2.0f, X(a));
   EXPECT_EQ(2.0f, X(b)) << "after the range";
@@ -133,7 +134,7 @@ TEST_F(ObjectMoves, PlanarRotationOfEveryType) {
   for (const Row& row : rows) {
     ObjectBuffer.Count = 0;
     int i = Add(row.type, 2, 2);   // one mm to the right of the centre
-    ObjectRotate((uint16_t)i, centre, nullptr, RightAngle);
+    ObjectRotate(RecWrite(i), centre, nullptr, RightAngle);
     // A positive angle turns counter-clockwise on the page (y downward): right becomes up.
     EXPECT_NEAR(row.turns_origin ? 1.0f : 2.0f, X(i), 1e-6) << (int)row.type;
     EXPECT_NEAR(row.turns_origin ? 1.0f : 2.0f, Y(i), 1e-6) << (int)row.type;
@@ -142,13 +143,13 @@ TEST_F(ObjectMoves, PlanarRotationOfEveryType) {
   }
   ObjectBuffer.Count = 0;
   int bezier = Add(ObjBezierArrow, 2, 2);
-  ObjectRotate((uint16_t)bezier, centre, nullptr, RightAngle);
+  ObjectRotate(RecWrite(bezier), centre, nullptr, RightAngle);
   EXPECT_NEAR(1.0f, Rec(bezier).Bezier.PointX[3], 1e-5);
   EXPECT_NEAR(-2.0f, Rec(bezier).Bezier.PointY[3], 1e-5);
 
   int deleted = Add(ObjLine, 2, 2);
   RecWrite(deleted).DeletionGeneration = 3;
-  ObjectRotate((uint16_t)deleted, centre, nullptr, RightAngle);
+  ObjectRotate(RecWrite(deleted), centre, nullptr, RightAngle);
   EXPECT_EQ(2.0f, X(deleted));
 }
 
@@ -170,7 +171,7 @@ TEST_F(ObjectMoves, AtomsTurnInSpaceAboutTheGivenAxis) {
     SystemParameters.Atom_like_Text = row.like_text;
     ObjectBuffer.Count = 0;
     int i = Add(ObjAtom, 1, 0);
-    ObjectRotate((uint16_t)i, centre, row.axis, RightAngle);
+    ObjectRotate(RecWrite(i), centre, row.axis, RightAngle);
     EXPECT_NEAR(row.expected[0], Rec(i).Atom.OriginX, 1e-6) << row.what;
     EXPECT_NEAR(row.expected[1], Rec(i).Atom.OriginY, 1e-6) << row.what;
     EXPECT_NEAR(row.expected[2], Rec(i).Atom.Z, 1e-6) << row.what;
@@ -181,7 +182,7 @@ TEST_F(ObjectMoves, AtomsTurnInSpaceAboutTheGivenAxis) {
 TEST_F(ObjectMoves, RepeatedAngleUsesTheSameTurn) {
   const float centre[3] = {0, 0, 0};
   int i = Add(ObjAnchor, 1, 0);
-  for (float angle : {0.3f, 0.3f, -0.6f}) ObjectRotate((uint16_t)i, centre, nullptr, angle);
+  for (float angle : {0.3f, 0.3f, -0.6f}) ObjectRotate(RecWrite(i), centre, nullptr, angle);
   EXPECT_NEAR(1.0f, X(i), 1e-6);
   EXPECT_NEAR(0.0f, Y(i), 1e-6);
 }

@@ -18,6 +18,7 @@
 #include "model/parameter_sets.h"
 #include "model/statistics.h"
 #include "shell/edit_commands.h"
+#include "tests/support/unkept_change.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -244,7 +245,7 @@ TEST_F(EditCommandTest, BackspaceRemovesWhatWasDrawnSinceTheCheckpointOnce) {
 
 TEST_F(EditCommandTest, PlacedObjectsLandFivePixelsInsideTheResetViewBeforeItFits) {
   ThreeBonds();
-  ObjectsMove(0, 0, 300.0f, 200.0f, MoveFilterAll);
+  ObjectsMove(Unkept(), 0, 0, 300.0f, 200.0f, MoveFilterAll);
   View reset = CanvasView;
   HDC dc = GetDC(ShellWindows.Canvas);
   ViewSetup(dc, &reset, ViewReset);

@@ -15,6 +15,7 @@
 #include "model/object_buffer.h"
 #include "model/parameter_sets.h"
 #include "core/seams.h"
+#include "tests/support/unkept_change.h"
 
 namespace {
 
@@ -308,7 +309,7 @@ TEST_F(PerspectiveTest, HorizonAtEyeHeightAndAnAtomAtEyeDepth) {
   const float eye_fraction = 0.5f + (12.0f - f.D * 0.5f - f.Z0) / f.S * PerspectiveScale;
   const PerspectiveSettingsRecord s = {0.5f, eye_fraction, eye_fraction};
   const auto before = Places();
-  EXPECT_EQ(2, PerspectiveProject(f, s));
+  EXPECT_EQ(2, PerspectiveProject(Unkept(), f, s));
   const auto after = Places();
   const float cx = f.W * 0.5f + f.X0, cy = f.H * 0.5f + f.Y0;
   for (size_t k = 0; k < 5; ++k) {
@@ -324,7 +325,7 @@ TEST_F(PerspectiveTest, HorizonAtEyeHeightAndAnAtomAtEyeDepth) {
   const float vz = (0.9f - 0.5f) / PerspectiveScale * f.S + f.D * 0.5f + f.Z0;
   const int at_eye = MolAtom(18, 18, "", vz);
   Select(at_eye);
-  PerspectiveProject(f, {0.5f, 0.9f, 0.3f});
+  PerspectiveProject(Unkept(), f, {0.5f, 0.9f, 0.3f});
   EXPECT_EQ(18.0f, Rec(at_eye).Atom.OriginX);
   EXPECT_EQ(18.0f, Rec(at_eye).Atom.OriginY);
 }
@@ -333,7 +334,7 @@ TEST_F(PerspectiveTest, AnEyeAtTheFramesSmallestDepthShiftsNothingAndStaysFinite
   Molecule();
   const PerspectiveFrame f = PerspectiveFrameOfSelection();
   const float at_z0 = 0.5f - f.D * 0.5f / f.S * PerspectiveScale;
-  PerspectiveProject(f, {0.7f, at_z0, 0.2f});
+  PerspectiveProject(Unkept(), f, {0.7f, at_z0, 0.2f});
   for (const AtomPlace& p : Places()) {
     EXPECT_TRUE(std::isfinite(p.X));
     EXPECT_TRUE(std::isfinite(p.Y));
@@ -346,7 +347,7 @@ TEST_F(PerspectiveTest, NoSelectionOrNoExtentMovesNothing) {
   MolAtom(20, 20, "N", 5);
   PerspectiveFrame f = PerspectiveFrameOfSelection();
   EXPECT_FALSE(f.Usable);
-  EXPECT_EQ(0, PerspectiveProject(f, PerspectiveSettings));
+  EXPECT_EQ(0, PerspectiveProject(Unkept(), f, PerspectiveSettings));
   // One selected atom: the frame is its label, at one depth; the atom stays where it is.
   Select(1);
   const auto before = Places();
@@ -367,7 +368,7 @@ TEST_F(PerspectiveTest, NoSelectionOrNoExtentMovesNothing) {
   Select(MolAtom(10, 10, "", 3));
   Select(MolAtom(10, 10, "", 3));
   f = PerspectiveFrameOfSelection();
-  PerspectiveProject(f, {0.8f, 0.95f, 0.2f});
+  PerspectiveProject(Unkept(), f, {0.8f, 0.95f, 0.2f});
   for (const AtomPlace& p : Places()) {
     EXPECT_NEAR(10.0f, p.X, 1e-4f);
     EXPECT_NEAR(10.0f, p.Y, 1e-4f);
@@ -376,7 +377,7 @@ TEST_F(PerspectiveTest, NoSelectionOrNoExtentMovesNothing) {
   PerspectiveFrame flat = f;
   flat.W = flat.D = flat.S = 0;
   flat.Usable = 0;
-  EXPECT_EQ(0, PerspectiveProject(flat, PerspectiveSettings));
+  EXPECT_EQ(0, PerspectiveProject(Unkept(), flat, PerspectiveSettings));
 }
 
 TEST_F(PerspectiveTest, CancelRestoresTheDrawingRecordForRecord) {

@@ -481,6 +481,7 @@ void JoinStepCheck(RecordsChange& change) {
 }
 
 void JoinStep(RecordsChange& change, int draw, int code, float point[3], const View* v, uint16_t atom);
+void JoinDragStep(int draw, int code, float point[3], uint16_t atom);
 
 }  // namespace
 
@@ -492,8 +493,7 @@ void TrackJoinMolecules(int draw, int code, LPARAM, float point[3], View* view, 
   // The drags and presses check each of their steps themselves: they take the records they alter
   // through changes of their own and hand none on.
   if (code == WM_MOUSEMOVE || code == WM_LBUTTONDOWN) {
-    RecordsChange unkept;
-    JoinStep(unkept, draw, code, point, v, atom);
+    JoinDragStep(draw, code, point, atom);
     return;
   }
   // The other steps may alter any record (a join merges atoms and turns the whole source).
@@ -520,16 +520,6 @@ void JoinStep(RecordsChange& change, int draw, int code, float point[3], const V
       Orient(change, code);
       return;
     case JoinCodeOrient: Orient(change, code); return;
-    case WM_MOUSEMOVE:
-      if (!point) return;
-      if (state == StateFirstDrag) FirstDrag(point);
-      if (state == StateSecondDrag) SecondDrag(point);
-      return;
-    case WM_LBUTTONDOWN:
-      if (!atom) return;
-      if (state == StateFirstPick) FirstPress(draw, atom);
-      if (state == StateJoined && Marked(atom) && atom != JoinAtoms.source1) SecondPress(atom);
-      return;
     case WM_LBUTTONUP:
       if (state == StateFirstDrag) {
         if (!atom || Marked(atom))
@@ -553,6 +543,19 @@ void JoinStep(RecordsChange& change, int draw, int code, float point[3], const V
       return;
     default: return;
   }
+}
+
+void JoinDragStep(int draw, int code, float point[3], uint16_t atom) {
+  const int state = T().JoinMode;
+  if (code == WM_MOUSEMOVE) {
+    if (!point) return;
+    if (state == StateFirstDrag) FirstDrag(point);
+    if (state == StateSecondDrag) SecondDrag(point);
+    return;
+  }
+  if (!atom) return;
+  if (state == StateFirstPick) FirstPress(draw, atom);
+  if (state == StateJoined && Marked(atom) && atom != JoinAtoms.source1) SecondPress(atom);
 }
 
 }  // namespace

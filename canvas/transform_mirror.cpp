@@ -18,9 +18,8 @@ namespace {
 
 const float Epsilon = 1e-6f;
 
-// The drawing and the change note as the right press found them: a mirror whose result would
-// hold a number that is not finite is taken back whole.
-RecordsChange MirrorKept;
+// The change note as the right press found it: a mirror whose result would hold a number that is
+// not finite is taken back whole, by the Whole change the press begins, and the note with it.
 uint16_t MirrorChangedBefore = 0;
 
 bool MatrixTakesPart(const ObjectRecord& r) {
@@ -44,10 +43,9 @@ void RecordPoints(ObjectRecord& r, F map) {
   }
 }
 
-void MirrorEnd(bool whole_redraw) {
+void MirrorEnd(RecordsChange& kept, bool whole_redraw) {
   ToolStateRecord& t = ToolState;
-  const bool refused = !MirrorKept.Holds();
-  MirrorKept = RecordsChange();
+  const bool refused = !kept.Holds();
   if (refused) {
     t.TransformChanged = MirrorChangedBefore;
     t.DuplicatePending = 0;
@@ -66,7 +64,7 @@ void MirrorEnd(bool whole_redraw) {
   DuplicateWarning();
 }
 
-void PointMirror(const float* p, const View* view) {
+void PointMirror(RecordsChange& kept, const float* p, const View* view) {
   ToolStateRecord& t = ToolState;
   t.TransformChanged = 1;
   const float m[3] = {2 * p[0], 2 * p[1], 2 * p[2]};
@@ -76,7 +74,7 @@ void PointMirror(const float* p, const View* view) {
   for (int pass = 0; pass < 2; ++pass)
     for (int i = 1; i <= ObjectBuffer.Count; ++i) {
       if ((Rec(i).Type == ObjBond) != (pass == 1) || !MovingSet(i)) continue;
-      ObjectRecord& r = MirrorKept.Alter((uint16_t)i);
+      ObjectRecord& r = kept.Alter((uint16_t)i);
       if (MatrixTakesPart(r))
         for (float& e : r.Matrix) e = -e;
       RecordPoints(r, [&](float& x, float& y) {
@@ -87,10 +85,10 @@ void PointMirror(const float* p, const View* view) {
       if (r.Type == ObjBond) r.Bond.Recompute = 1;
       if (dc) DrawObject(dc, i, view, DrawNormal);
     }
-  MirrorEnd(false);
+  MirrorEnd(kept, false);
 }
 
-void AxisMirror(const float* p1, const float* p2, const View* view) {
+void AxisMirror(RecordsChange& kept, const float* p1, const float* p2, const View* view) {
   float a = p1[1] - p2[1], b = p2[0] - p1[0];
   float c = -(p1[0] * a + p1[1] * b);
   float len = std::sqrt(a * a + b * b);
@@ -99,7 +97,7 @@ void AxisMirror(const float* p1, const float* p2, const View* view) {
   SelectionRedraw(1, view);
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
     if (!MovingSet(i)) continue;
-    ObjectRecord& r = MirrorKept.Alter((uint16_t)i);
+    ObjectRecord& r = kept.Alter((uint16_t)i);
     if (MatrixTakesPart(r))
       for (int k = 0; k < 4; k += 2) {
         const float d = a * r.Matrix[k] + b * r.Matrix[k + 1];
@@ -117,12 +115,12 @@ void AxisMirror(const float* p1, const float* p2, const View* view) {
       r.Bond.Atom2 = first;
     }
   }
-  MirrorEnd(true);
+  MirrorEnd(kept, true);
 }
 
 // The reflection through the plane of the three points; collinear or coincident points define no
 // plane and leave the atoms where they are.
-void PlaneMirror(const float* p1, const float* p2, const float* p3) {
+void PlaneMirror(RecordsChange& kept, const float* p1, const float* p2, const float* p3) {
   ToolStateRecord& t = ToolState;
   t.TransformChanged = 1;
   t.DuplicatePending = 0;
@@ -137,14 +135,14 @@ void PlaneMirror(const float* p1, const float* p2, const float* p3) {
     for (int i = 1; i <= ObjectBuffer.Count; ++i) {
       const ObjectRecord& seen = Rec(i);
       if (!IsLive(seen) || seen.Type != ObjAtom || !(seen.ObjectFlags & FlagSelected)) continue;
-      ObjectRecord& r = MirrorKept.Alter((uint16_t)i);
+      ObjectRecord& r = kept.Alter((uint16_t)i);
       const double d = (r.Atom.OriginX - p1[0]) * n[0] + (r.Atom.OriginY - p1[1]) * n[1] + (r.Atom.Z - p1[2]) * n[2];
       r.Atom.OriginX = (float)(r.Atom.OriginX - 2 * d * n[0]);
       r.Atom.OriginY = (float)(r.Atom.OriginY - 2 * d * n[1]);
       r.Atom.Z = (float)(r.Atom.Z - 2 * d * n[2]);
     }
   }
-  MirrorEnd(true);
+  MirrorEnd(kept, true);
 }
 
 }  // namespace
@@ -166,20 +164,20 @@ void TrackMirror(int, UINT message, float point[3], View* view) {
     return;
   }
   if (message != WM_RBUTTONDOWN) return;
-  MirrorKept = RecordsChange(RecordsChange::Whole);
+  RecordsChange kept(RecordsChange::Whole);
   MirrorChangedBefore = t.TransformChanged;
   switch (t.MirrorMode) {
-    case 1: PointMirror(point, view); break;
+    case 1: PointMirror(kept, point, view); break;
     case 2: {
       t.TransformChanged = 1;
       t.DuplicatePending = 0;
       for (int k = 0; k < 3; ++k) s.MirrorPoint2[k] = point[k];
       const float a = s.MirrorPoint1[1] - s.MirrorPoint2[1], b = s.MirrorPoint2[0] - s.MirrorPoint1[0];
-      if (std::fabs(a) < Epsilon && std::fabs(b) < Epsilon) PointMirror(point, view);
-      else AxisMirror(s.MirrorPoint1, s.MirrorPoint2, view);
+      if (std::fabs(a) < Epsilon && std::fabs(b) < Epsilon) PointMirror(kept, point, view);
+      else AxisMirror(kept, s.MirrorPoint1, s.MirrorPoint2, view);
       break;
     }
-    case 3: PlaneMirror(s.MirrorPoint1, s.MirrorPoint2, point); break;
+    case 3: PlaneMirror(kept, s.MirrorPoint1, s.MirrorPoint2, point); break;
     default: break;
   }
 }

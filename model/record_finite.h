@@ -144,7 +144,9 @@ bool RecordsInReach(int first);
 class RecordsChange {
  public:
   enum Kind : uint8_t { Whole, Some, Tallied, Staged };
-  // A change that keeps nothing and holds whatever happens (a change not begun, or ended).
+  // A change that keeps nothing and holds whatever happens (a change not begun, or ended). Its
+  // Alter hands out the record itself: the record_writes check names every function that makes
+  // one, as it names every other way to a record outside a change.
   RecordsChange() = default;
   explicit RecordsChange(Kind kind);
   // The room of a change is handed on to the next one (a drag keeps at every step).

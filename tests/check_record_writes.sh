@@ -3,16 +3,17 @@
 # only, and RecordsChange::Alter hands out the record that the change kept, so the compiler refuses
 # a write through Rec(n), through a reference or pointer bound to it, or through a record handed on
 # to any function, container or pointer. Outside a change, a record is written only by taking it
-# through RecWrite(n), by the buffer's block (ObjectBuffer.Records) or by a const_cast of a record
-# (the flags word, RecFlags(n), holds no place or size and is free to write): such writes stand only
-# in the functions that tests/record_writes.txt names, each with its number of them and the reason
-# why no change is needed there (records built past the count, the readers, the buffer's own
-# rearranging, scratch numbers, the helpers that write records by their numbers for callers that
-# took them first). A function not named there, or one with more such writes than it names, fails
-# the check with its lines: take the record through Alter instead, or, where no change can apply,
-# name the function in the list with its reason. A call of a helper that writes records by their
-# numbers (the list marks those by-number) counts as a write in its caller, which names it with its
-# reason.
+# through RecWrite(n), by the buffer's block (ObjectBuffer.Records), by a const_cast of a record or
+# through a change that keeps nothing (one made without a kind, whose Alter hands out the record
+# itself); the flags word, RecFlags(n), holds no place or size and is free to write. Such writes
+# stand only in the functions that tests/record_writes.txt names, each with its number of them and
+# the reason why no change is needed there (records built past the count, the readers, the
+# buffer's own rearranging, scratch numbers, the helpers that write records by their numbers for
+# callers that took them first). A function not named there, or one with more such writes than
+# it names, fails the check with its lines: take the record through Alter instead, or, where no
+# change can apply, name the function in the list with its reason. A call of a helper that writes
+# records by their numbers (the list marks those by-number) counts as a write in its caller, which
+# names it with its reason.
 #   tests/check_record_writes.sh [checkout]
 set -u
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -25,6 +26,8 @@ WRITABLE = re.compile(r"\bRecWrite\s*\(")
 # The buffer's block used otherwise than tested for null: indexed, offset, or handed to a call.
 BLOCK = re.compile(r"\bObjectBuffer\s*\.\s*Records\s*(?:\[|\+|-(?!>)|,)|,\s*ObjectBuffer\s*\.\s*Records\b")
 CAST = re.compile(r"\bconst_cast\s*<(?P<type>[^>]*)>\s*\(")
+# A change made without a kind, which keeps nothing.
+UNKEPT = re.compile(r"\bRecordsChange\s*(?:\w+\s*)?(?:;|\{\s*\}|\(\s*\))")
 
 def stripped(text):
     """The text with comments, strings and characters blanked (lengths and lines kept)."""
@@ -116,6 +119,7 @@ for rel, text in sources:
         body = text[start:end]
         hits = [m.start() for m in WRITABLE.finditer(body)]
         hits += [m.start() for m in BLOCK.finditer(body)]
+        hits += [m.start() for m in UNKEPT.finditer(body)]
         for m in CAST.finditer(body):
             args = split_args(body, m.end() - 1)
             if re.search(r"\b(?:Rec|ObjectRecord|Records|\w+Body)\b", m.group("type") + (args[0][1] if args else "")):
@@ -144,6 +148,13 @@ for key in sorted(counted):
         where = ", ".join(str(n) for n in lines_of[key])
         print(f"{rel}: {name}: {counted[key]} write(s) of a record outside a RecordsChange "
               f"(tests/record_writes.txt names {listed.get(key, 0)}): lines {where}")
+# A function the list names with more writes than it has (or none) is named too: the list says
+# what the code does, so that a write added later to a named function is not taken unseen.
+for key in sorted(listed):
+    if listed[key] > counted.get(key, 0):
+        fail = True
+        print(f"{key[0]}: {key[1]}: tests/record_writes.txt names {listed[key]} write(s) of a record "
+              f"outside a RecordsChange, the function has {counted.get(key, 0)}: name it with its own number")
 if "--list" in sys.argv:
     for key in sorted(counted):
         print(key[0], key[1], counted[key])

@@ -3,8 +3,9 @@
 # out: through Rec(n), through a reference or pointer bound to it, or handed on to a function that
 # writes the record it takes; through the change's Alter, and the flags word, it writes. And the
 # record_writes check, on a small tree of its own, counts every other way to a writable record in
-# the function that takes it (RecWrite, the buffer's block, a cast) and a call of a helper that
-# writes records by their numbers in its caller: each fails the check until the list names it.
+# the function that takes it (RecWrite, the buffer's block, a cast, a change that keeps nothing)
+# and a call of a helper that writes records by their numbers in its caller: each fails the check
+# until the list names it, and a name the code no longer bears out fails it too.
 #   tests/check_record_writes_rules.sh compiler checkout
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -48,6 +49,8 @@ void Caller() { ByNumber(3); }
 void Far() { RecWrite(4).Matrix[0] = 1; }
 void Block() { ObjectBuffer.Records[5].Matrix[0] = 1; }
 void Cast() { const_cast<ObjectRecord&>(Rec(6)).Matrix[0] = 1; }
+void Unkept() { RecordsChange none; none.Alter(7).Matrix[0] = 1; }
+void Kept() { RecordsChange change(RecordsChange::Some); Helper(change); }
 CPP
 expect() {   # list, whether the check passes, the functions its output names
   local list=$1 passes=$2 out rc name
@@ -62,20 +65,28 @@ expect() {   # list, whether the check passes, the functions its output names
   for name in "$@"; do
     grep -q ": $name: " <<<"$out" || { echo "check_record_writes_rules: $name not named: $out"; fail=1; }
   done
-  for name in Guarded Reads; do
+  for name in Guarded Reads Kept; do
     ! grep -q ": $name: " <<<"$out" || { echo "check_record_writes_rules: $name named: $out"; fail=1; }
   done
 }
 helper='model/helpers.cpp ByNumber 1 by-number'
-expect "$helper" no Caller Far Block Cast
-expect "" no ByNumber Far Block Cast
+expect "$helper" no Caller Far Block Cast Unkept
+expect "" no ByNumber Far Block Cast Unkept
 expect "$helper
 model/helpers.cpp Caller 1
 model/helpers.cpp Far 1
-model/helpers.cpp Block 1" no Cast
+model/helpers.cpp Block 1" no Cast Unkept
 expect "$helper
 model/helpers.cpp Caller 1
 model/helpers.cpp Far 1
 model/helpers.cpp Block 1
-model/helpers.cpp Cast 1" yes
+model/helpers.cpp Cast 1
+model/helpers.cpp Unkept 1" yes
+expect "$helper
+model/helpers.cpp Caller 1
+model/helpers.cpp Far 1
+model/helpers.cpp Block 1
+model/helpers.cpp Cast 1
+model/helpers.cpp Unkept 1
+model/helpers.cpp Gone 1" no Gone
 exit $fail

@@ -3,17 +3,19 @@
 # only, and RecordsChange::Alter hands out the record that the change kept, so the compiler refuses
 # a write through Rec(n), through a reference or pointer bound to it, or through a record handed on
 # to any function, container or pointer. Outside a change, a record is written only by taking it
-# through RecWrite(n), by the buffer's block (ObjectBuffer.Records), by a const_cast of a record or
-# through a change that keeps nothing (one made without a kind, whose Alter hands out the record
-# itself); the flags word, RecFlags(n), holds no place or size and is free to write. Such writes
-# stand only in the functions that tests/record_writes.txt names, each with its number of them and
-# the reason why no change is needed there (records built past the count, the readers, the
-# buffer's own rearranging, scratch numbers, the helpers that write records by their numbers for
-# callers that took them first). A function not named there, or one with more such writes than
-# it names, fails the check with its lines: take the record through Alter instead, or, where no
-# change can apply, name the function in the list with its reason. A call of a helper that writes
-# records by their numbers (the list marks those by-number) counts as a write in its caller, which
-# names it with its reason.
+# through RecWrite(n), by the buffer's block (ObjectBuffer.Records), by a cast that drops the const
+# of a record (const_cast, reinterpret_cast, static_cast or C's) or through a change that keeps
+# nothing (one made without a kind, whose Alter hands out the record itself); the flags word,
+# RecFlags(n), holds no place or size and is free to write. Such writes stand only in the functions
+# that tests/record_writes.txt names, each with its number of them and the reason why no change is
+# needed there (records built past the count, the readers, the buffer's own rearranging, scratch
+# numbers, the helpers that write records by their numbers for callers that took them first). A
+# function not named there, or one with more such writes than it names, fails the check with its
+# lines: take the record through Alter instead, or, where no change can apply, name the function in
+# the list with its reason. A call of a helper that writes records by their numbers (the list marks
+# those by-number) counts as a write in its caller, which names it with its reason. (A record bound
+# as one to read and then cast by a C cast of its name is not seen: only casts to a record type or
+# of Rec(...) itself are.)
 #   tests/check_record_writes.sh [checkout]
 set -u
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -23,9 +25,36 @@ import os, re, sys
 
 top = sys.argv[1]
 WRITABLE = re.compile(r"\bRecWrite\s*\(")
-# The buffer's block used otherwise than tested for null: indexed, offset, or handed to a call.
-BLOCK = re.compile(r"\bObjectBuffer\s*\.\s*Records\s*(?:\[|\+|-(?!>)|,)|,\s*ObjectBuffer\s*\.\s*Records\b")
+# The buffer's block used otherwise than tested for null or set (indexed, offset, bound to a
+# pointer, handed to a call).
+BLOCK = re.compile(r"\bObjectBuffer\s*\.\s*Records\b")
+# A cast: const_cast, reinterpret_cast or static_cast, or one of C's.
 CAST = re.compile(r"\bconst_cast\s*<(?P<type>[^>]*)>\s*\(")
+OTHER_CAST = re.compile(r"(?:\b(?:reinterpret_cast|static_cast)\s*<(?P<named>[^>]*)>\s*\(|"
+                        r"\(\s*(?P<c>[A-Za-z_][\w:]*(?:\s+[A-Za-z_][\w:]*)*\s*[*&]+)\s*\))\s*(?P<operand>&?\s*\w*\s*\(?)")
+RECORD_TYPE = re.compile(r"\b(?:ObjectRecord|\w+Body)\b")
+
+
+def block_uses(body):
+    """The uses of the buffer's block that are no null test and no setting of the pointer."""
+    for m in BLOCK.finditer(body):
+        before, after = body[:m.start()].rstrip(), body[m.end():].lstrip()
+        if before.endswith("!") or re.match(r"(?:&&|\|\||\?|=(?!=))", after):
+            continue
+        if re.search(r"(?:\bif\s*\(|&&|\|\|)$", before) and after.startswith(")"):
+            continue
+        yield m.start()
+
+
+def casts_to_writable(body):
+    """Casts that give a writable record: to a record type that is not const, or of Rec(...) to a
+    pointer or reference that is not const."""
+    for m in OTHER_CAST.finditer(body):
+        target = m.group("named") if m.group("named") is not None else m.group("c")
+        if re.search(r"\bconst\b", target) or not re.search(r"[*&]", target):
+            continue
+        if RECORD_TYPE.search(target) or re.match(r"&?\s*Rec\s*\(", m.group("operand")):
+            yield m.start()
 # A change made without a kind, which keeps nothing.
 UNKEPT = re.compile(r"\bRecordsChange\s*(?:\w+\s*)?(?:;|\{\s*\}|\(\s*\))")
 
@@ -118,7 +147,8 @@ for rel, text in sources:
     for start, end, name in functions(text):
         body = text[start:end]
         hits = [m.start() for m in WRITABLE.finditer(body)]
-        hits += [m.start() for m in BLOCK.finditer(body)]
+        hits += list(block_uses(body))
+        hits += list(casts_to_writable(body))
         hits += [m.start() for m in UNKEPT.finditer(body)]
         for m in CAST.finditer(body):
             args = split_args(body, m.end() - 1)

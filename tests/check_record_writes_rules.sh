@@ -50,6 +50,12 @@ void Far() { RecWrite(4).Matrix[0] = 1; }
 void Block() { ObjectBuffer.Records[5].Matrix[0] = 1; }
 void Cast() { const_cast<ObjectRecord&>(Rec(6)).Matrix[0] = 1; }
 void Unkept() { RecordsChange none; none.Alter(7).Matrix[0] = 1; }
+void CCast() { ((ObjectRecord&)Rec(8)).Matrix[0] = 1; }
+void Bytes() { ((uint8_t*)&Rec(9))[30] = 1; }
+void Reinterpreted() { reinterpret_cast<float*>(&Rec(10))[3] = 1; }
+void Alias() { ObjectRecord* all = ObjectBuffer.Records; all[11].Matrix[0] = 1; }
+void Passed() { Helper(ObjectBuffer.Records); }
+void Tests() { if (ObjectBuffer.Records && Rec(1).Type) return; if (!ObjectBuffer.Records) return; ObjectBuffer.Records = nullptr; }
 void Kept() { RecordsChange change(RecordsChange::Some); Helper(change); }
 CPP
 expect() {   # list, whether the check passes, the functions its output names
@@ -65,28 +71,39 @@ expect() {   # list, whether the check passes, the functions its output names
   for name in "$@"; do
     grep -q ": $name: " <<<"$out" || { echo "check_record_writes_rules: $name not named: $out"; fail=1; }
   done
-  for name in Guarded Reads Kept; do
+  for name in Guarded Reads Kept Tests; do
     ! grep -q ": $name: " <<<"$out" || { echo "check_record_writes_rules: $name named: $out"; fail=1; }
   done
 }
 helper='model/helpers.cpp ByNumber 1 by-number'
-expect "$helper" no Caller Far Block Cast Unkept
-expect "" no ByNumber Far Block Cast Unkept
+others="CCast Bytes Reinterpreted Alias Passed"
+expect "$helper" no Caller Far Block Cast Unkept $others
+expect "" no ByNumber Far Block Cast Unkept $others
 expect "$helper
 model/helpers.cpp Caller 1
 model/helpers.cpp Far 1
-model/helpers.cpp Block 1" no Cast Unkept
-expect "$helper
-model/helpers.cpp Caller 1
-model/helpers.cpp Far 1
-model/helpers.cpp Block 1
-model/helpers.cpp Cast 1
-model/helpers.cpp Unkept 1" yes
+model/helpers.cpp Block 1" no Cast Unkept $others
 expect "$helper
 model/helpers.cpp Caller 1
 model/helpers.cpp Far 1
 model/helpers.cpp Block 1
 model/helpers.cpp Cast 1
 model/helpers.cpp Unkept 1
+model/helpers.cpp CCast 1
+model/helpers.cpp Bytes 1
+model/helpers.cpp Reinterpreted 1
+model/helpers.cpp Alias 1
+model/helpers.cpp Passed 1" yes
+expect "$helper
+model/helpers.cpp Caller 1
+model/helpers.cpp Far 1
+model/helpers.cpp Block 1
+model/helpers.cpp Cast 1
+model/helpers.cpp Unkept 1
+model/helpers.cpp CCast 1
+model/helpers.cpp Bytes 1
+model/helpers.cpp Reinterpreted 1
+model/helpers.cpp Alias 1
+model/helpers.cpp Passed 1
 model/helpers.cpp Gone 1" no Gone
 exit $fail

@@ -538,33 +538,36 @@ int ImportStatementRead(char* destination) {
   bool quoted = false;
   StatementCut = StatementQuoteUnpaired = false;
   destination[0] = 0;
+  // NULs and end marks read since the statement's last character: no part of it when a line end
+  // or the source's end follows them, characters of it (as 0x01) when another character does.
+  int held = 0;
+  auto put = [&](char c) {
+    if (n < ExchangeLineSize - 1) destination[n++] = c;
+    else StatementCut = true;
+  };
   for (;;) {
     char c;
     if (ImportCharGet(&c) != 0) {
       destination[n] = 0;
       return -1;
     }
-    // Where a statement may begin, byte-order marks and end marks are passed over (the start of
-    // the text, or of a part of files joined into one).
-    if (!n && TextStartByte((unsigned char)c)) {
-      ImportSeek(-1);
-      if (TextStartPass()) continue;
-      ImportCharGet(&c);
-    }
+    // Before a statement's first character every control character, blank and byte above 0x7F
+    // is passed over: the line end after the last ";", the indent of a line, a no-break space,
+    // and the byte-order marks and end marks where a text (or a part of files joined into one)
+    // begins; no keyword begins with any of them.
+    if (!n && (Control(c) || c == ' ' || (unsigned char)c > 0x7F)) continue;
     if (c == '\t') c = ' ';
     if (c == '"') quoted = !quoted;
-    // Before a statement's first character every control character is passed over (the line end
-    // after the last ";" among them). After it a line end (text_start.h says which bytes end a
-    // line) separates words as a blank, and within the quotes it is no character of the text;
-    // any other control character is kept, so that the field it stands in is damaged rather than
-    // joined with its neighbours. A NUL or end mark belongs to the line end only right before it
-    // (or the source's end); within a line it is such a character too (a NUL as 0x01).
+    // After it a line end (text_start.h says which bytes end a line) separates words as a blank,
+    // and within the quotes it is no character of the text; any other control character is kept,
+    // so that the field it stands in is damaged rather than joined with its neighbours. A NUL or
+    // end mark belongs to the line end only right before it (or the source's end).
     if (TextByteOf((unsigned char)c) == TextByteHeld) {
-      if (TextHeldEnds()) continue;
-      c = '\x01';
+      ++held;
+      continue;
     }
     if (c == '\r' || c == '\n') {
-      if (!n) continue;
+      held = 0;
       if (quoted) {
         // A line that ends with a ";" inside quotes ends a statement whose quote lost its pair
         // (a label's opening or closing quote): the statement ends there, so that the quote does
@@ -579,13 +582,9 @@ int ImportStatementRead(char* destination) {
         continue;
       }
       c = ' ';
-    } else if ((Control(c) || c == ' ' || (unsigned char)c > 0x7F) && !n) {
-      // So are blanks there (the indent of a line, a blank after the last ";") and bytes above
-      // 0x7F, which no keyword begins with: a no-break space, a byte-order mark.
-      continue;
     }
-    if (n < ExchangeLineSize - 1) destination[n++] = c;
-    else StatementCut = true;
+    for (; held; --held) put('\x01');
+    put(c);
     if (c == ';' && !quoted) break;
   }
   destination[n] = 0;

@@ -26,17 +26,3 @@ size_t TextStartPass() {
     return passed;
   }
 }
-
-bool TextHeldEnds() {
-  int read = 0;
-  bool ends = true;
-  for (char c; ImportCharGet(&c) == 0;) {
-    ++read;
-    const TextByteKind kind = TextByteOf((unsigned char)c);
-    if (kind == TextByteHeld) continue;
-    ends = kind != TextByteLine;
-    break;
-  }
-  while (read--) ImportSeek(-1);
-  return ends;
-}

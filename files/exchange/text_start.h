@@ -35,6 +35,3 @@ inline bool TextStartByte(unsigned char u) { return u == 0xEF || u == (unsigned 
 // At the import source's position, where a line begins: passes over the byte-order marks and end
 // marks that stand there, and gives how many bytes it passed (0: the source stays where it was).
 size_t TextStartPass();
-// After a NUL or end mark the import source gave: whether only further ones follow up to a line's
-// end or the source's end. The source stands where it stood (right after that byte).
-bool TextHeldEnds();

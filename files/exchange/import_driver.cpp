@@ -110,25 +110,6 @@ size_t ImportSourcePosition() { return Source.Position; }
 
 void ImportSourcePositionSet(size_t position) { Source.Position = position; }
 
-bool ImportSourceHolds(size_t from, size_t to, char c) {
-  SourceState& s = Source;
-  if (s.Memory) {
-    if (to > s.MemorySize) to = s.MemorySize;
-    return from < to && memchr(s.Memory + from, c, to - from) != nullptr;
-  }
-  if (s.File == HFILE_ERROR || from >= to) return false;
-  if (from >= s.BlockStart && to <= s.BlockStart + s.BlockLength)
-    return memchr(s.Block + (from - s.BlockStart), c, to - from) != nullptr;
-  // Across the block's edge: the characters read again, and the source put back where it stood.
-  const size_t kept = s.Position;
-  s.Position = from;
-  bool found = false;
-  char got = 0;
-  while (!found && s.Position < to && ImportCharGet(&got) == 0) found = got == c;
-  s.Position = kept;
-  return found;
-}
-
 const char* ImportSourceSpan(size_t from, size_t to) {
   const SourceState& s = Source;
   if (s.Memory) return from <= to && to <= s.MemorySize ? s.Memory + from : nullptr;
@@ -138,9 +119,8 @@ const char* ImportSourceSpan(size_t from, size_t to) {
 }
 
 int ImportColumnLineRead(char* line, bool* tab) {
-  const size_t from = Source.Position;
   const int r = ImportTokenRead(line);
-  *tab = r == 0 && ImportSourceHolds(from, Source.Position, '\t');
+  *tab = r == 0 && ImportTokenTabbed();
   return r;
 }
 
@@ -237,14 +217,16 @@ int ImportSeek(int n) {
   }
 }
 
-// The length of the line ImportTokenRead gave last, and whether a character of it was turned into
-// another.
+// The length of the line ImportTokenRead gave last, whether a character of it was turned into
+// another, and whether one of them was a tab.
 size_t TokenLength = 0;
-bool TokenTurned = false;
+bool TokenTurned = false, TokenTab = false;
 
 size_t ImportTokenLength() { return TokenLength; }
 
 bool ImportTokenAsRead() { return !TokenTurned; }
+
+bool ImportTokenTabbed() { return TokenTab; }
 
 int ImportTokenRead(char* line) {
   SourceState& s = Source;
@@ -257,7 +239,7 @@ int ImportTokenRead(char* line) {
   size_t returned = SIZE_MAX;
   bool start = true;   // nothing of the line read yet
   line[0] = 0;
-  TokenTurned = false;
+  TokenTurned = TokenTab = false;
   for (;;) {
     // The characters at hand: the rest of the memory block, or of the file's block.
     const char* run = nullptr;
@@ -324,7 +306,8 @@ int ImportTokenRead(char* line) {
         return 0;
       }
       if (kind == TextByteLine) {
-        TokenTurned = TokenTurned || pending || u == '\t';
+        TokenTab = TokenTab || u == '\t';
+        TokenTurned = TokenTurned || pending || TokenTab;
         for (; pending; --pending)   // what was held back stands within the line
           if (stored < 253) line[stored++] = '\x01';
         if (stored < 253) line[stored++] = u == '\t' ? ' ' : (char)u;

@@ -51,6 +51,8 @@ int ImportColumnLineRead(char* line, bool* tab);
 // among its characters.
 size_t ImportTokenLength();
 bool ImportTokenAsRead();
+// Whether a character of that line was a tab (the whole line, its part past the buffer too).
+bool ImportTokenTabbed();
 // Appends c to CommentBuffer; at most 255 characters are kept, further ones ignored (0). 1 when
 // the block cannot grow or be locked.
 int CommentCharAppend(char c);
@@ -75,8 +77,6 @@ void ImportSourcePositionSet(size_t position);
 // The source's characters [from, to) where they stand in memory (a text in memory, or the part
 // of a file read last), or null when they are not all there.
 const char* ImportSourceSpan(size_t from, size_t to);
-// Whether the source's characters [from, to), as the source holds them, include c.
-bool ImportSourceHolds(size_t from, size_t to, char c);
 // A file source is read in blocks of this size (a molecule file is one block).
 enum { ImportSourceBlock = 65536 };
 // The read of the file source's next block: the platform's _lread (a test stands in for it to

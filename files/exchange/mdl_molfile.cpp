@@ -85,11 +85,7 @@ bool AtomFields(const char* line, size_t length, float* x, float* y, float* z, c
   const size_t n = std::min(length, (size_t)AtomColumns);
   float* const place[3] = {x, y, z};
   size_t at = 0;
-  for (float* v : place) {
-    size_t used = 0;
-    if (ColumnCoordinate(line, n, at, 10, PlaceDecimals, v, &used) != FieldTaken) return false;
-    at += used;
-  }
+  if (!ColumnPlace(line, n, 0, 10, PlaceDecimals, place, &at)) return false;
   return n > at && line[at] == ' ' && ColumnText(line, n, at + 1, 3, symbol, 4) == FieldTaken &&
          ColumnInteger(line, n, at + 4, 2, mass) >= 0 && ColumnInteger(line, n, at + 6, 3, charge) >= 0;
 }
@@ -294,6 +290,7 @@ struct LinePlace {
   size_t Start, End;   // the line's characters in the source, its line end included
   uint16_t Length;     // the line reader's line
   bool Plain;          // the source holds the line as the line reader gave it
+  bool Tab;            // a character of the line was a tab
 };
 struct RecordLines {
   std::vector<LinePlace> Places;
@@ -330,8 +327,7 @@ struct RecordLines {
   }
   // Whether line k holds a tab: in a line of columns, no blank.
   bool Tabbed(int k) const {
-    const LinePlace& p = Places[(size_t)k];
-    return !p.Plain && ImportSourceHolds(p.Start, p.End, '\t');
+    return Places[(size_t)k].Tab;
   }
 };
 RecordLines Lines;
@@ -372,7 +368,7 @@ bool RecordSplit(RecordLines& r) {
       continue;
     }
     const size_t to = ImportSourcePosition(), length = ImportTokenLength();
-    r.Places.push_back({from, to, (uint16_t)length, LinePlain(length, from, to)});
+    r.Places.push_back({from, to, (uint16_t)length, LinePlain(length, from, to), ImportTokenTabbed()});
     ++r.Count;
     data = r.Count > 4 && Prefix(line, "M  END");
   }
@@ -485,12 +481,11 @@ bool OnlyProperties(RecordLines& r) {
   return true;
 }
 
-// A line that may stand between records: blank, a comment ("#") or a DOS end mark (Ctrl+Z).
+// A line that may stand between records: blank or a comment ("#"). (A DOS end mark there is no
+// character of the line: the line reader passes it over at a line's start and before its end.)
 bool Between(const char* line) {
   while (*line == ' ') ++line;
-  if (*line == '#') return true;
-  while (*line == '\x1A' || *line == ' ') ++line;
-  return !*line;
+  return *line == '#' || !*line;
 }
 
 // The counts line's atom and bond counts; false for a line that is none.

@@ -324,6 +324,17 @@ int ColumnCoordinate(const char* line, size_t length, size_t from, size_t width,
   return ColumnNumber(line, length, from, width, value);
 }
 
+bool ColumnPlace(const char* line, size_t length, size_t from, size_t width, int decimals, float* const place[3],
+                 size_t* after) {
+  for (int k = 0; k < 3; ++k) {
+    size_t used = 0;
+    if (ColumnCoordinate(line, length, from, width, decimals, place[k], &used) != FieldTaken) return false;
+    from += used;
+  }
+  *after = from;
+  return true;
+}
+
 int ColumnInteger(const char* line, size_t length, size_t from, size_t width, int* value) {
   const char *p, *end;
   if (!ColumnField(line, length, from, width, &p, &end)) return FieldAbsent;

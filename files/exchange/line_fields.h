@@ -37,6 +37,10 @@ int ColumnInteger(const char* line, size_t length, size_t from, size_t width, in
 // number's last and the field one column wider. used: the columns the field took.
 int ColumnCoordinate(const char* line, size_t length, size_t from, size_t width, int decimals, float* value,
                      size_t* used);
+// The three coordinates of a place (x, y and z), each read so from the column after the one
+// before it, the first from from: true when all three are taken, after: the column after z.
+bool ColumnPlace(const char* line, size_t length, size_t from, size_t width, int decimals, float* const place[3],
+                 size_t* after);
 int ColumnText(const char* line, size_t length, size_t from, size_t width, char* text, size_t size);
 // The length of a line, counted up to most characters at most (what the columns read need).
 size_t LineLength(const char* line, size_t most);

@@ -58,14 +58,7 @@ bool AtomFields(const char* line, int* code, float* x, float* y, float* z, size_
   if (ColumnInteger(line, n, 0, 4, &number) != FieldTaken || ColumnInteger(line, n, 4, 4, code) != FieldTaken)
     return false;
   float* const place[3] = {x, y, z};
-  size_t at = 8;
-  for (float* v : place) {
-    size_t used = 0;
-    if (ColumnCoordinate(line, n, at, PlaceWidths[0], PlaceDecimals, v, &used) != FieldTaken) return false;
-    at += used;
-  }
-  *after = at;
-  return true;
+  return ColumnPlace(line, n, 8, PlaceWidths[0], PlaceDecimals, place, after);
 }
 
 bool BondFields(const char* line, int* a1, int* a2, int* type) {

@@ -343,11 +343,7 @@ bool DrawingReadable(bool only_selected) {
 void CirclesFitted() {
   for (int i = 1; i <= ObjectBuffer.Count; ++i) {
     const ObjectRecord& r = Rec(i);
-    if (r.Type != ObjAromaticCircle || r.DeletionGeneration) continue;
-    bool atoms = r.Aromatic.RingAtoms[0] != 0;
-    for (int k = 0; k < 7 && r.Aromatic.RingAtoms[k]; ++k)
-      atoms = atoms && r.Aromatic.RingAtoms[k] <= ObjectBuffer.Count && Rec(r.Aromatic.RingAtoms[k]).Type == ObjAtom;
-    if (atoms) UpdateAromaticCircle(i);
+    if (r.Type == ObjAromaticCircle && !r.DeletionGeneration) UpdateAromaticCircle(i);
   }
 }
 

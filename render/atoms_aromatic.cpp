@@ -31,11 +31,13 @@ void DrawAromaticCircleObject(ObjectDrawContext& c) {
 namespace {
 
 // The circle's centre, depth, radius and matrix from its ring atoms and SizePercent, into rec (a
-// copy of the circle). False when it has no ring atoms.
+// copy of the circle). False when it has no ring atoms, or one of them is no atom of the drawing
+// (a damaged record): the circle keeps the shape it has.
 bool CircleShape(ObjectRecord& rec) {
   AromaticCircleBody& a = rec.Aromatic;
   int n = 0;
-  while (n < 7 && a.RingAtoms[n] != 0) ++n;
+  for (; n < 7 && a.RingAtoms[n] != 0; ++n)
+    if (a.RingAtoms[n] > ObjectBuffer.Count || Rec(a.RingAtoms[n]).Type != ObjAtom) return false;
   if (n == 0) return false;
   float cx = 0, cy = 0, cz = 0;
   for (int i = 0; i < n; ++i) {

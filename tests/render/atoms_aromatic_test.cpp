@@ -139,6 +139,27 @@ TEST_F(AtomsAromaticTest, DegenerateRingsStayFinite) {
   EXPECT_EQ(3, Rec(empty).Matrix[0]);
 }
 
+// A circle whose ring names a record that is no atom of the drawing (a damaged record: a text, a
+// number past the last record) keeps the shape it has when it is drawn, and reads nothing past
+// the drawing.
+TEST_F(AtomsAromaticTest, ACircleWhoseRingNamesNoAtomKeepsItsShape) {
+  std::vector<int> atoms = MolRingAtoms(6, 20, 20, 1.5f);
+  const int text = MolRecordAdd(ObjText);
+  for (int named : {text, ObjectBuffer.Count + 5}) {
+    SCOPED_TRACE(named);
+    std::vector<int> ring = atoms;
+    ring[3] = named;
+    const int circle = MolAromaticCircle(ring);
+    RecWrite(circle).Aromatic.OriginX = 99;
+    RecWrite(circle).Matrix[0] = 3;
+    TestDib dib(160, 160);
+    View v = ViewAt(160, 160);
+    DrawObject(dib.Dc, circle, &v, DrawNormal);
+    EXPECT_EQ(99, Rec(circle).Aromatic.OriginX);
+    EXPECT_EQ(3, Rec(circle).Matrix[0]);
+  }
+}
+
 // The sample drawing: benzene with three labelled substituents, naphthalene with aromatic
 // circles, and a row of every bond type, drawn as on the screen (top) and as printed (bottom).
 TEST_F(AtomsAromaticTest, SampleDrawingPicture) {

@@ -60,9 +60,11 @@ bool ValueCut(const char* section, const char* key);
 bool ValueGiven(const char* section, const char* key);
 }  // namespace
 
-// The value text of key; empty for an absent key.
-static void ValueRead(const SettingsTarget& at, const char* section, const char* key, char* text, int size) {
+// The value text of key; empty for an absent key. False when the value is not all there: the
+// profile functions cut it at a NUL or a carriage return inside it (ValueCut).
+static bool ValueRead(const SettingsTarget& at, const char* section, const char* key, char* text, int size) {
   GetPrivateProfileStringA(section, key, "", text, (DWORD)size, at.File);
+  return !ValueCut(section, key);
 }
 
 bool SettingsRealHeld(double value, int kind) {
@@ -183,11 +185,11 @@ ValueRule RuleOf(uint8_t group_bit, const ParameterField& f) {
 int NumbersRead(const SettingsTarget& at, const char* section, const char* key, int n, const ValueRule& rule,
                 double* values, bool* present) {
   char text[ValueBufferSize];
-  ValueRead(at, section, key, text, sizeof text);
+  const bool whole = ValueRead(at, section, key, text, sizeof text);
   const char* p = text;
   while (*p == ' ' || *p == '\t') ++p;
   if (!*p) return -1;
-  bool taken = !ValueCut(section, key) && SettingsNumbersParse(text, n, rule.Kind, values, present) == 0;
+  bool taken = whole && SettingsNumbersParse(text, n, rule.Kind, values, present) == 0;
   for (int i = 0; i < n && taken; ++i) taken = !present[i] || rule.Holds(values[i], i);
   if (!taken) RefusalNote(section, key, rule.Lower, rule.Upper, rule.ZeroToo);
   return taken ? 1 : 0;
@@ -328,8 +330,7 @@ void IniString(const SettingsTarget& at, const char* section, const char* key, c
   }
   // A name that the profile functions cut (a NUL or a lone carriage return inside it) is not taken.
   char read[FaceLength];
-  ValueRead(at, section, key, read, FaceLength);
-  if (ValueCut(section, key)) {
+  if (!ValueRead(at, section, key, read, FaceLength)) {
     RefusalNoteText(section, key, "(ein Name)");
     return;
   }
@@ -387,9 +388,9 @@ void IniLogFont(const SettingsTarget& at, const char* section, const char* key, 
     return;
   }
   char text[FontValueSize];
-  ValueRead(at, section, key, text, sizeof text);
+  const bool whole = ValueRead(at, section, key, text, sizeof text);
   if (!text[0]) return;
-  if (ValueCut(section, key)) {
+  if (!whole) {
     RefusalNoteText(section, key, "(13 ganze Zahlen und ein Name)");
     return;
   }
@@ -424,11 +425,11 @@ void IniFontName(const SettingsTarget& at, const char* section, const char* key,
     return;
   }
   char text[FontValueSize];
-  ValueRead(at, section, key, text, sizeof text);
+  const bool whole = ValueRead(at, section, key, text, sizeof text);
   if (!text[0]) return;
   long pitch;
   const char* rest = text;
-  if (ValueCut(section, key) || IntegersTake(text, &pitch, 1, 0, 255, &rest) != 1) {
+  if (!whole || IntegersTake(text, &pitch, 1, 0, 255, &rest) != 1) {
     RefusalNoteText(section, key, "(0 <-> 255 und ein Name)");
     return;
   }

@@ -285,9 +285,9 @@ const ParameterField ImportExportFields[] = {
     PR(ImportExportParameterSet, Persp_SS, "Persp_SS", FormInt16Array, 1, 0, 1),
     PR(ImportExportParameterSet, Persp_BG, "Persp_BG", FormInt16Array, 1, 0, 1),
     PR(ImportExportParameterSet, Persp_BP, "Persp_BP", FormInt16Array, 1, 0, 1),
-    PR(ImportExportParameterSet, Persp_XY, "Persp_XY", FormInt16Array, 1, -32768, 32767),
+    PR(ImportExportParameterSet, Persp_XY, "Persp_XY", FormInt16Array, 1, Word, WordMax),
     PR(ImportExportParameterSet, Persp_H, "Persp_H", FormInt16Array, 1, 0, 3),
-    PR(ImportExportParameterSet, Bondtyp_to_z, "Bondtyp_to_z", FormInt16Array, 1, -32768, 32767),
+    PR(ImportExportParameterSet, Bondtyp_to_z, "Bondtyp_to_z", FormInt16Array, 1, Word, WordMax),
     PB(ImportExportParameterSet, Persp_Werte, "Persp_Werte", FormInt16Array, 8, 1, 999, 6),
     PR(ImportExportParameterSet, HPGL_ColorTable, "HPGL_ColorTable", FormInt16Array, 9, 0, 255),
 };
@@ -353,7 +353,7 @@ void ParameterSetsInit() {
 }
 
 bool ParameterIntegerHeld(const ParameterField& f, int k, double v) {
-  if (f.Bounded && k >= f.Bounded) return f.Form == FormByteArray ? v >= 0 && v <= 255 : v >= -32768 && v <= 32767;
+  if (f.Bounded && k >= f.Bounded) return f.Form == FormByteArray ? v >= 0 && v <= 255 : v >= Word && v <= WordMax;
   if (f.ZeroToo && v == 0) return true;
   return v >= f.Lower && v <= f.Upper;
 }

@@ -12,18 +12,6 @@ bool ParameterRealUsable(const ParameterField& f, double v) {
   return ParameterValueUsable(v);
 }
 
-// The value k of a real field of a set's bytes.
-static double RealValue(const ParameterField& f, const uint8_t* bytes, int k) {
-  if (f.Form == FormFloatArray) {
-    float v;
-    memcpy(&v, bytes + f.Offset + 4 * k, 4);
-    return v;
-  }
-  double v;
-  memcpy(&v, bytes + f.Offset + 8 * k, 8);
-  return v;
-}
-
 // The value k of an integer field of a set's bytes.
 static double IntegerValue(const ParameterField& f, const uint8_t* bytes, int k) {
   if (f.Form == FormByteArray) return bytes[f.Offset + k];
@@ -41,7 +29,7 @@ const ParameterField* ParameterFieldRefused(uint8_t group_bit, const void* set) 
     const bool integers = f.Form == FormInt16Array || f.Form == FormByteArray;
     if (!integers && f.Form != FormFloatArray && f.Form != FormDoubleArray) continue;
     for (int k = 0; k < f.Count; ++k)
-      if (integers ? !ParameterIntegerHeld(f, k, IntegerValue(f, bytes, k)) : !ParameterRealUsable(f, RealValue(f, bytes, k)))
+      if (integers ? !ParameterIntegerHeld(f, k, IntegerValue(f, bytes, k)) : !ParameterRealUsable(f, ParameterRealAt(f, bytes, k)))
         return &f;
   }
   return nullptr;

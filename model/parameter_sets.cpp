@@ -358,6 +358,18 @@ bool ParameterIntegerHeld(const ParameterField& f, int k, double v) {
   return v >= f.Lower && v <= f.Upper;
 }
 
+double ParameterRealAt(const ParameterField& f, const void* set, int k) {
+  const uint8_t* at = static_cast<const uint8_t*>(set) + f.Offset;
+  if (f.Form == FormFloatArray) {
+    float v;
+    std::memcpy(&v, at + 4 * k, 4);
+    return v;
+  }
+  double v;
+  std::memcpy(&v, at + 8 * k, 8);
+  return v;
+}
+
 void ParameterSetUsableKeep(uint8_t group_bit, const void* before) {
   const ParameterSetInfo* info = ParameterSetFor(group_bit);
   if (!info) return;
@@ -367,18 +379,9 @@ void ParameterSetUsableKeep(uint8_t group_bit, const void* before) {
     const ParameterField& f = info->Fields[i];
     if (f.Form != FormFloatArray && f.Form != FormDoubleArray) continue;
     const size_t size = f.Form == FormFloatArray ? 4 : 8;
-    for (int k = 0; k < f.Count; ++k) {
-      uint8_t* at = set + f.Offset + size * k;
-      double v;
-      if (size == 4) {
-        float x;
-        std::memcpy(&x, at, 4);
-        v = x;
-      } else {
-        std::memcpy(&v, at, 8);
-      }
-      if (!ParameterValueUsable(v)) std::memcpy(at, old + f.Offset + size * k, size);
-    }
+    for (int k = 0; k < f.Count; ++k)
+      if (!ParameterValueUsable(ParameterRealAt(f, set, k)))
+        std::memcpy(set + f.Offset + size * k, old + f.Offset + size * k, size);
   }
 }
 

@@ -279,6 +279,8 @@ constexpr float ParameterReach = 2.0e6f;
 // Whether a real of a set is one the program can use: finite and within ParameterReach (a NaN is
 // not). The drawing reader takes every set whose keyed reals are all usable, as they stand.
 inline bool ParameterValueUsable(double v) { return v >= -ParameterReach && v <= ParameterReach; }
+// Value k of a real field (float or double) of a set's bytes.
+double ParameterRealAt(const ParameterField& f, const void* set, int k);
 // Whether the integer v is one that value k of the integer field f may hold: within the field's
 // range (0 besides it where ZeroToo), or for a value past the Bounded ones, what its form holds.
 // The one rule for the integers of the sets: the settings reader takes by it, and the drawing

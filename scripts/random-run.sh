@@ -10,7 +10,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/.." && pwd)
-source "$here/run-marks.sh"   # (_qv_alive)
+source "$here/run-marks.sh"   # (_qv_alive; and the folder checks of folders.sh)
 if [ $# -ne 2 ] || ! [[ $1 =~ ^[0-9]+$ ]] || ! [[ $2 =~ ^[0-9]+$ ]] || [ "$2" -lt 1 ]; then
   echo "usage: scripts/random-run.sh SEED LENGTH   (whole numbers; LENGTH at least 1)" >&2
   exit 2
@@ -21,6 +21,10 @@ if [ "$1" -gt 2147483647 ]; then
   exit 2
 fi
 kept="$top/build/artefacts/random_run/seed-$1"
+# (The files of an earlier run of the seed go first: only in a build folder of the user's own, and
+# artefacts that nobody else may write in or put a name in.)
+qv_folder_check "$top/build" random-run || exit 1
+qv_tree_check "$top/build/artefacts" random-run || exit 1
 rm -rf "$kept"
 export QV_RANDOM_SEED=$1 QV_RANDOM_LENGTH=$2
 export GTEST_FILTER='RandomRun.*'

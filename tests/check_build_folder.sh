@@ -7,7 +7,8 @@
 # checkout without a build folder, as a fresh clone is, makes the folder. So does every script for
 # each folder in the build folder that it or the tests write in (the artefacts, the journeys' work
 # folders, the fonts, the logs of the isolation runs, the benchmarks' scratch, the prefixes and
-# their program folders). A folder is open to others by its mode or by its ACL (an entry that lets
+# their program folders); scripts/random-run.sh refuses before it removes what an earlier run of
+# its seed kept. A folder is open to others by its mode or by its ACL (an entry that lets
 # another user write, or a default entry that lets them write what is made there, where the
 # machine can set one). And every script refuses a checkout whose own folders (its scripts, its
 # tests), whose files (a script, a source, a file the build made, a test program, a font) or whose
@@ -62,7 +63,7 @@ hows=(open)
 
 # Every script that writes into the build folder, with its arguments.
 scripts=("setup.sh" "test.sh" "run.sh" "install.sh" "install.sh start" "bench.sh" "isolation.sh core"
-         "wine-own-prefix.sh probe cmd.exe" "medium.sh" "build.sh")
+         "wine-own-prefix.sh probe cmd.exe" "medium.sh" "build.sh" "random-run.sh 1 1")
 # refused <why>: each script refuses the build folder, in one line that says so, and writes nothing.
 refused() {
   local script said before
@@ -155,7 +156,23 @@ within() {
 }
 real_build=no
 planted_name=shell_print.ps
-within artefacts "test.sh" "wine-run.sh cmd.exe" "wine-own-prefix.sh probe cmd.exe" "setup.sh"
+within artefacts "test.sh" "wine-run.sh cmd.exe" "wine-own-prefix.sh probe cmd.exe" "setup.sh" "random-run.sh 1 1"
+# scripts/random-run.sh removes what an earlier run of its seed kept before its test run starts:
+# with the artefacts open to others and random_run there a link to a folder of the user's, it
+# refuses first, and the folder's seed-1 stays.
+mkdir -p "$work/victim-dir/seed-1" "$b/artefacts"
+printf '%s' "$keep" >"$work/victim-dir/seed-1/kept"
+ln -s "$work/victim-dir" "$b/artefacts/random_run"
+chmod 777 "$b/artefacts"
+said=$(timeout 60 bash "$co/scripts/random-run.sh" 1 1 2>&1 >/dev/null </dev/null)
+code=$?
+chmod 755 "$b/artefacts"
+if [ "$code" = 0 ] || [ "$(grep -c "refusing to write in $b/artefacts:" <<<"$said")" != 1 ]; then
+  echo "random-run.sh with the artefacts open to others: status $code, said: \"$said\""; fail=1
+fi
+[ -f "$work/victim-dir/seed-1/kept" ] ||
+  { echo "random-run.sh with the artefacts open to others: it removed the seed's folder in the folder a planted link names"; fail=1; }
+rm -rf "$b/artefacts/random_run" "$work/victim-dir"
 within artefacts/journeys "test.sh" "wine-run.sh cmd.exe"
 planted_name=Qorvanta.exe
 within journeys/draw_keep "wine-run.sh cmd.exe"

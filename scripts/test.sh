@@ -69,7 +69,6 @@ stop_traps
 run() {
   qv_test_prefix_prepare
   qv_prefix_fonts   # the fonts the build made
-  qv_prefix_temp_clear "$WINEPREFIX" test   # (what a stopped run's tests left)
   # A wineserver of this prefix started outside the run would see none of its mounts.
   wineserver -k 2>/dev/null || true
   # One wineserver for the whole run keeps process start cheap. The services that the first Wine

@@ -33,7 +33,6 @@ trap 'exit 130' INT
 trap 'exit 129' HUP
 # (Nothing the run starts holds the lock after it.)
 qv_test_prefix_prepare 8<&-
-qv_prefix_temp_clear "$WINEPREFIX" wine-own-prefix   # (what a stopped run's tests left)
 # (A wineserver of this prefix started outside would see none of the mounts.)
 wineserver -k 2>/dev/null || true
 # (In the background, so that a stop is taken at once; with the script's own input.)

@@ -148,8 +148,23 @@ qv_test_prefix_prepare() {
     qv_printer_add
     qv_drive_a_add
     qv_small_disk_link
+    _qv_prefix_temp_clear_ours
     qv_debugger_off
   ) 9<"$WINEPREFIX.lock"
+}
+
+# Removes what the tests of a stopped run left in the temporary folder of $WINEPREFIX, once the
+# prefix has been checked, for the script that prepares it: in the run that holds the prefix (in
+# the run's own namespace), before its tests start, or while no run holds it (set-up beside a run
+# going on leaves the run's own).
+_qv_prefix_temp_clear_ours() {
+  local who
+  who=$(basename "$0" .sh)
+  if qv_small_disk_inside "$WINEPREFIX"; then
+    qv_prefix_temp_clear "$WINEPREFIX" "$who"
+  else
+    qv_prefix_temp_clear_idle "$WINEPREFIX" "$who"
+  fi
 }
 
 # A program that faults in $WINEPREFIX ends at once: by default Wine starts its debugger on the

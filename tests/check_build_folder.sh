@@ -8,9 +8,9 @@
 # each folder in the build folder that it or the tests write in (the artefacts, the journeys' work
 # folders, the fonts, the logs of the isolation runs, the benchmarks' scratch, the prefixes and
 # their program folders); scripts/random-run.sh refuses before it removes what an earlier run of
-# its seed kept. A folder is open to others by its mode or by its ACL (an entry that lets
-# another user write, or a default entry that lets them write what is made there, where the
-# machine can set one). And every script refuses a checkout whose own folders (its scripts, its
+# its seed kept, and set-up before it removes what a stopped run's tests left in a prefix. A
+# folder is open to others by its mode or by its ACL (an entry that lets another user write, or a
+# default entry that lets them write what is made there, where the machine can set one). And every script refuses a checkout whose own folders (its scripts, its
 # tests), whose files (a script, a source, a file the build made, a test program, a font) or whose
 # holding folders others may write in, and a font of the build that is a link.
 #   check_build_folder.sh <build dir>
@@ -196,6 +196,28 @@ planted_name=Qorvanta.exe.new
 within run-prefix/drive_c/Programme/Qorvanta "run.sh"
 planted_name=Chemistry.ttf.qvcopy
 within wineprefix/drive_c/windows/Fonts "setup.sh" "test.sh"
+# Set-up removes what the tests of a stopped run left in a prefix's temporary folders only once it
+# has checked the prefix: with the prefix's users folder open to others and a user there a link to
+# a folder of the user's own, it refuses, and the "qvf" files in that folder's Temp stay.
+for prefix in wineprefix wineprefix-bench; do
+  made=""
+  [ -d "$b/$prefix" ] || made=yes
+  mkdir -p "$b/$prefix/drive_c/users" "$work/victim-home/Temp/qvf4242_1"
+  : >"$work/victim-home/Temp/qvf4242_1/a.qvz"
+  ln -s "$work/victim-home" "$b/$prefix/drive_c/users/planted"
+  chmod 777 "$b/$prefix/drive_c/users"
+  said=$(timeout 60 bash "$co/scripts/setup.sh" 2>&1 >/dev/null </dev/null)
+  code=$?
+  chmod 755 "$b/$prefix/drive_c/users"
+  if [ "$code" = 0 ] || [ "$(grep -c "refusing" <<<"$said")" != 1 ] || ! grep -q "refusing to write in $b/$prefix:" <<<"$said"; then
+    echo "$prefix with its users folder open to others: setup.sh: status $code, said: \"$said\""; fail=1
+  fi
+  [ -f "$work/victim-home/Temp/qvf4242_1/a.qvz" ] ||
+    { echo "$prefix with its users folder open to others: setup.sh removed the temporary files of the folder a planted link names"; fail=1; }
+  rm -f "$b/$prefix/drive_c/users/planted"
+  rm -rf "$work/victim-home"
+  [ -z "$made" ] || rm -rf "$b/$prefix"
+done
 rm -f "$b/Qorvanta.exe"
 
 # The checkout's own folders, which the scripts and the build read: each script refuses in one

@@ -187,6 +187,26 @@ real_build=yes
 planted_name=scratch-1-1
 within bench "build.sh" "bench.sh"
 real_build=no
+# A folder the build makes that is a link to a folder of the user's own (whose names would go
+# unlooked at) or no folder: each script that reads the build's folders refuses in one line that
+# names it.
+for made in "fonts|link" "bench|file"; do
+  folder=$b/${made%|*}
+  rm -rf "$folder"
+  if [ "${made#*|}" = link ]; then mkdir -p "$work/victim-folder"; ln -s "$work/victim-folder" "$folder"; else : >"$folder"; fi
+  for script in "build.sh" "medium.sh" "test.sh"; do
+    cp "$here/../scripts/build.sh" "$co/scripts/build.sh"   # (the real one: it refuses, or builds)
+    said=$(timeout 60 bash $(sed "s|^|$co/scripts/|" <<<"$script") 2>&1 >/dev/null </dev/null)
+    code=$?
+    if [ "$code" = 0 ] || [ "$(grep -c "refusing" <<<"$said")" != 1 ] || ! grep -qF "refusing to run from the checkout $co: $folder is no folder" <<<"$said"; then
+      echo "${made%|*} (a ${made#*|}): $script: status $code, said: \"$said\""; fail=1
+    fi
+  done
+  rm -f "$folder"
+  mkdir "$folder"
+  rm -rf "$work/victim-folder"
+done
+fake_done "$co/scripts/build.sh"
 # The program folder of the start script's prefix, as a first start left it.
 touch "$b/Qorvanta.exe"
 bash "$co/scripts/run.sh" >/dev/null 2>&1 </dev/null

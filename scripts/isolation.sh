@@ -46,9 +46,7 @@ finish() {
 }
 trap finish EXIT
 stopped() { qv_stop_begin; qv_say "isolation: stopped ($1): ending the suites"; exit "$2"; }
-trap 'stopped TERM 143' TERM
-trap 'stopped INT 130' INT
-trap 'stopped HUP 129' HUP
+qv_stop_traps stopped
 seeds=${QV_SHUFFLE_SEEDS:-"7 20261219 $((RANDOM % 99999 + 1))"}
 out="$top/build/isolation"
 

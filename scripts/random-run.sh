@@ -10,7 +10,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/.." && pwd)
-source "$here/run-marks.sh"   # (_qv_alive; and the folder checks of folders.sh)
+source "$here/run-marks.sh"   # (qv_stop_traps, _qv_alive; and the folder checks of folders.sh)
 if [ $# -ne 2 ] || ! [[ $1 =~ ^[0-9]+$ ]] || ! [[ $2 =~ ^[0-9]+$ ]] || [ "$2" -lt 1 ]; then
   echo "usage: scripts/random-run.sh SEED LENGTH   (whole numbers; LENGTH at least 1)" >&2
   exit 2
@@ -34,9 +34,8 @@ export GTEST_FILTER='RandomRun.*'
 bash "$here/test.sh" -R '^shell$' &
 run=$!
 stopped=""
-trap 'stopped=143; kill -TERM "$run" 2>/dev/null' TERM
-trap 'stopped=130; kill -TERM "$run" 2>/dev/null' INT
-trap 'stopped=129; kill -TERM "$run" 2>/dev/null' HUP
+stop() { stopped=$2; kill -TERM "$run" 2>/dev/null; }
+qv_stop_traps stop
 code=0
 wait "$run" || code=$?
 while _qv_alive "$run"; do code=0; wait "$run" || code=$?; done

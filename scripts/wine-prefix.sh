@@ -398,14 +398,15 @@ _qv_sudo_run() {
   # (A child in the background starts with INT ignored: it is told TERM, and this process ends
   # with the status of the signal it was stopped with.)
   local stopped=""
-  trap 'stopped=143; kill -TERM "$child" 2>/dev/null' TERM
-  trap 'stopped=130; kill -TERM "$child" 2>/dev/null' INT
-  trap 'stopped=129; kill -TERM "$child" 2>/dev/null' HUP
+  qv_stop_traps _qv_sudo_stop
   wait "$child" || status=$?
   while _qv_alive "$child"; do status=0; wait "$child" || status=$?; done
   rm -f "$handed"
   exit "${stopped:-$status}"
 }
+
+# (The stop of _qv_sudo_run, in its handler: its child is told TERM.)
+_qv_sudo_stop() { stopped=$2; kill -TERM "$child" 2>/dev/null; }
 
 # The inside of qv_small_disk_run, in the new mount namespace:
 #   <uid> <gid> <n> <disk>... <way> [<environment file>] <command>...

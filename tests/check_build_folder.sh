@@ -64,18 +64,29 @@ hows=(open)
 # Every script that writes into the build folder, with its arguments.
 scripts=("setup.sh" "test.sh" "run.sh" "install.sh" "install.sh start" "bench.sh" "isolation.sh core"
          "wine-own-prefix.sh probe cmd.exe" "medium.sh" "build.sh" "random-run.sh 1 1")
+# refusal <row> <script> <text> [<pattern>]: the script of the checkout (with its arguments, no
+# input, its output dropped) ends with a status other than 0 and refuses in one line, which holds
+# <text> (and matches the basic regular expression <pattern>); otherwise the row says what it did.
+# What the script said is left in $said.
+refusal() {
+  local code line
+  said=$(timeout 60 bash $(sed "s|^|$co/scripts/|" <<<"$2") 2>&1 >/dev/null </dev/null)
+  code=$?
+  line=$(grep "refusing" <<<"$said")
+  if [ "$code" = 0 ] || [ "$(grep -c "refusing" <<<"$said")" != 1 ] || ! grep -qF -- "$3" <<<"$line" ||
+     { [ -n "${4:-}" ] && ! grep -q -- "$4" <<<"$line"; }; then
+    echo "$1: $2: status $code, said: \"$said\""
+    fail=1
+  fi
+}
+
 # refused <why>: each script refuses the build folder, in one line that says so, and writes nothing.
 refused() {
-  local script said before
+  local script before
   cp "$here/../scripts/build.sh" "$co/scripts/build.sh"   # (the real one: it refuses, or builds)
   for script in "${scripts[@]}"; do
     before=$(ls -A "$b")
-    said=$(timeout 60 bash $(sed "s|^|$co/scripts/|" <<<"$script") 2>&1 >/dev/null </dev/null)
-    local code=$?
-    if [ "$code" = 0 ] || [ "$(grep -c "refusing to write in $b" <<<"$said")" != 1 ]; then
-      echo "$1: $script: status $code, said: \"$said\""
-      fail=1
-    fi
+    refusal "$1" "$script" "refusing to write in $b"
     [ "$(ls -A "$b")" = "$before" ] || { echo "$1: $script: wrote into the build folder: $(ls -A "$b" | tr '\n' ' ')"; fail=1; }
   done
   fake_done "$co/scripts/build.sh"
@@ -140,14 +151,12 @@ within() {
       rm -f "$b/$folder/$planted_name"
       ln -s "$victim" "$b/$folder/$planted_name"
       if [ "$how" = other ]; then chown -h 65534 "$b/$folder/$planted_name"; else open_to_others "$b/$folder" "$how"; fi
-      said=$(timeout 60 bash $(sed "s|^|$co/scripts/|" <<<"$script") 2>&1 >/dev/null </dev/null)
-      code=$?
-      closed "$b/$folder"
-      if [ "$code" = 0 ] || [ "$(grep -cF "$(open_said "$b/$folder" "$how")" <<<"$said")$(grep -cF "$b/$folder/$planted_name belongs to another user" <<<"$said")" != "$( [ "$how" = other ] && echo 01 || echo 10)" ] ||
-         [ "$(grep -c "refusing" <<<"$said")" != 1 ] || ! grep -q "refusing to \(write in $b/\|run from the checkout $co:\)" <<<"$said"; then
-        echo "$folder ($how): $script: status $code, said: \"$said\""
-        fail=1
+      if [ "$how" = other ]; then
+        refusal "$folder ($how)" "$script" "$b/$folder/$planted_name belongs to another user" "refusing to \(write in $b/\|run from the checkout $co:\)"
+      else
+        refusal "$folder ($how)" "$script" "$(open_said "$b/$folder" "$how")" "refusing to \(write in $b/\|run from the checkout $co:\)"
       fi
+      closed "$b/$folder"
       [ "$(cat "$victim")" = "${keep%$'\n'}" ] || { echo "$folder ($how): $script: the planted link's target changed"; fail=1; }
       rm -f "$b/$folder/$planted_name"
     done
@@ -164,12 +173,8 @@ mkdir -p "$work/victim-dir/seed-1" "$b/artefacts"
 printf '%s' "$keep" >"$work/victim-dir/seed-1/kept"
 ln -s "$work/victim-dir" "$b/artefacts/random_run"
 chmod 777 "$b/artefacts"
-said=$(timeout 60 bash "$co/scripts/random-run.sh" 1 1 2>&1 >/dev/null </dev/null)
-code=$?
+refusal "random-run.sh with the artefacts open to others" "random-run.sh 1 1" "refusing to write in $b/artefacts:"
 chmod 755 "$b/artefacts"
-if [ "$code" = 0 ] || [ "$(grep -c "refusing to write in $b/artefacts:" <<<"$said")" != 1 ]; then
-  echo "random-run.sh with the artefacts open to others: status $code, said: \"$said\""; fail=1
-fi
 [ -f "$work/victim-dir/seed-1/kept" ] ||
   { echo "random-run.sh with the artefacts open to others: it removed the seed's folder in the folder a planted link names"; fail=1; }
 rm -rf "$b/artefacts/random_run" "$work/victim-dir"
@@ -196,11 +201,7 @@ for made in "fonts|link" "bench|file"; do
   if [ "${made#*|}" = link ]; then mkdir -p "$work/victim-folder"; ln -s "$work/victim-folder" "$folder"; else : >"$folder"; fi
   for script in "build.sh" "medium.sh" "test.sh"; do
     cp "$here/../scripts/build.sh" "$co/scripts/build.sh"   # (the real one: it refuses, or builds)
-    said=$(timeout 60 bash $(sed "s|^|$co/scripts/|" <<<"$script") 2>&1 >/dev/null </dev/null)
-    code=$?
-    if [ "$code" = 0 ] || [ "$(grep -c "refusing" <<<"$said")" != 1 ] || ! grep -qF "refusing to run from the checkout $co: $folder is no folder" <<<"$said"; then
-      echo "${made%|*} (a ${made#*|}): $script: status $code, said: \"$said\""; fail=1
-    fi
+    refusal "${made%|*} (a ${made#*|})" "$script" "refusing to run from the checkout $co: $folder is no folder"
   done
   rm -f "$folder"
   mkdir "$folder"
@@ -226,12 +227,8 @@ for prefix in wineprefix wineprefix-bench; do
   : >"$work/victim-home/Temp/qvf4242_1/a.qvz"
   ln -s "$work/victim-home" "$b/$prefix/drive_c/users/planted"
   chmod 777 "$b/$prefix/drive_c/users"
-  said=$(timeout 60 bash "$co/scripts/setup.sh" 2>&1 >/dev/null </dev/null)
-  code=$?
+  refusal "$prefix with its users folder open to others" "setup.sh" "refusing to write in $b/$prefix:"
   chmod 755 "$b/$prefix/drive_c/users"
-  if [ "$code" = 0 ] || [ "$(grep -c "refusing" <<<"$said")" != 1 ] || ! grep -q "refusing to write in $b/$prefix:" <<<"$said"; then
-    echo "$prefix with its users folder open to others: setup.sh: status $code, said: \"$said\""; fail=1
-  fi
   [ -f "$work/victim-home/Temp/qvf4242_1/a.qvz" ] ||
     { echo "$prefix with its users folder open to others: setup.sh removed the temporary files of the folder a planted link names"; fail=1; }
   rm -f "$b/$prefix/drive_c/users/planted"
@@ -248,15 +245,9 @@ for folder in "$co" "$co/scripts" "$co/tests"; do
     for script in "${scripts[@]}"; do
       cp "$here/../scripts/build.sh" "$co/scripts/build.sh"   # (the real one: it refuses, or builds)
       open_to_others "$folder" "$how"
-      said=$(timeout 60 bash $(sed "s|^|$co/scripts/|" <<<"$script") 2>&1 >/dev/null </dev/null)
-      code=$?
-      closed "$folder"
       # (The build folder's check names the checkout itself as the folder that holds it.)
-      if [ "$code" = 0 ] || [ "$(grep -c "refusing" <<<"$said")" != 1 ] ||
-         ! grep "refusing to \(run from the checkout $co\|write in $b\):" <<<"$said" | grep -qF ": $(open_said "$folder" "$how")"; then
-        echo "the checkout's ${folder#"$co"} ($how): $script: status $code, said: \"$said\""
-        fail=1
-      fi
+      refusal "the checkout's ${folder#"$co"} ($how)" "$script" ": $(open_said "$folder" "$how")" "refusing to \(run from the checkout $co\|write in $b\):"
+      closed "$folder"
     done
   done
 done
@@ -297,14 +288,9 @@ for row in "$co/scripts/folders.sh|everything" "$co/CMakeLists.txt|everything" \
         chmod o+w "$name"
         expected="others may change $name (mode $(stat -c %a "$name"))"
       fi
-      said=$(timeout 60 bash $(sed "s|^|$co/scripts/|" <<<"$script") 2>&1 >/dev/null </dev/null)
-      code=$?
+      refusal "${name#"$work"/} ($how)" "$script" "$expected"
       chmod "$mode" "$name"
       [ -z "$acl" ] || setfacl -b -k "$name"
-      if [ "$code" = 0 ] || [ "$(grep -c "refusing" <<<"$said")" != 1 ] || ! grep "refusing" <<<"$said" | grep -qF "$expected"; then
-        echo "${name#"$work"/} ($how): $script: status $code, said: \"$said\""
-        fail=1
-      fi
     done
   done
 done
@@ -317,11 +303,7 @@ printf '%s' "$keep" >"$victim"
 ln -s "$victim" "$b/fonts/Chemistry.ttf"
 for script in "setup.sh" "medium.sh" "wine-own-prefix.sh probe cmd.exe"; do
   rm -rf "$b/wineprefix-probe"
-  said=$(timeout 60 bash $(sed "s|^|$co/scripts/|" <<<"$script") 2>&1 >/dev/null </dev/null)
-  code=$?
-  if [ "$code" = 0 ] || [ "$(grep -c "refusing the font $b/fonts/Chemistry.ttf: it is a link" <<<"$said")" != 1 ]; then
-    echo "a font that is a link: $script: status $code, said: \"$said\""; fail=1
-  fi
+  refusal "a font that is a link" "$script" "refusing the font $b/fonts/Chemistry.ttf: it is a link"
 done
 [ "$(cat "$victim")" = "${keep%$'\n'}" ] || { echo "a font that is a link: its target changed"; fail=1; }
 rm -f "$b/fonts/Chemistry.ttf" "$b/Qorvanta.exe" "$b/install.exe" "$b/tests/tests_core.exe" "$b/build.ninja" "$co/CMakeLists.txt"

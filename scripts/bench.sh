@@ -43,9 +43,7 @@ stopped() {
   qv_run_end "$WINEPREFIX" own bench ""
   exit "$2"
 }
-trap 'stopped TERM 143' TERM
-trap 'stopped INT 130' INT
-trap 'stopped HUP 129' HUP
+qv_stop_traps stopped
 # (Nothing the run starts holds a lock after it: the locks end with this script.)
 qv_test_prefix_prepare 7<&- 8<&-
 wineserver -k 2>/dev/null || true   # a server of this prefix left running would not be pinned

@@ -9,12 +9,9 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 # Only in a build folder of the user's own that nobody else may write in.
 source "$top/scripts/folders.sh"
 qv_folder_check "$top/build" build || exit 1
-# (The sources it builds too: nobody else may change them.)
+# (The sources it builds too, and the folders the build writes its files in: nobody else may
+# change them.)
 qv_checkout_check "$top" build || exit 1
-# And so are the folders the build writes its files in.
-for made in $qv_build_made; do
-  qv_tree_check "$top/build/$made" build || exit 1
-done
 # One build of the checkout at a time: two would write the same files (scripts/run.sh started while
 # scripts/test.sh builds). A second build waits for the first, saying so once; the lock is held by
 # this script and by the build's own processes, so it lasts as long as the build does, also when

@@ -221,14 +221,20 @@ qv_checkout_check() {
 }
 
 # Why a file of the build folder $1 itself or a name in the folders the build makes there is
-# unsafe for the owner $2 (group $3), as _qv_tree_unsafe says it; empty when none is, and when the
-# build folder is not there yet.
+# unsafe for the owner $2 (group $3), as _qv_tree_unsafe says it, or "<folder> is no folder" for
+# a folder the build makes that is a link (whose target would go unlooked at) or no folder; empty
+# when none is, and when the build folder is not there yet.
 _qv_build_unsafe() {
   local b=$1 uid=$2 gid=$3 made names=()
   [ -d "$b" ] && [ ! -L "$b" ] || return 0
   mapfile -d '' -t names < <(find "$b" -mindepth 1 -maxdepth 1 ! -type d -print0 2>/dev/null)
   for made in $qv_build_made; do
-    [ -e "$b/$made" ] || [ -L "$b/$made" ] && names+=("$b/$made")
+    [ -e "$b/$made" ] || [ -L "$b/$made" ] || continue
+    if [ -L "$b/$made" ] || [ ! -d "$b/$made" ]; then
+      echo "$b/$made is no folder"
+      return 0
+    fi
+    names+=("$b/$made")
   done
   _qv_names_unsafe "$uid" "$gid" "${names[@]}"
 }

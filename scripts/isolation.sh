@@ -46,9 +46,7 @@ finish() {
 }
 trap finish EXIT
 stopped() { qv_stop_begin; qv_say "isolation: stopped ($1): ending the suites"; exit "$2"; }
-trap 'stopped TERM 143' TERM
-trap 'stopped INT 130' INT
-trap 'stopped HUP 129' HUP
+qv_stop_traps stopped
 seeds=${QV_SHUFFLE_SEEDS:-"7 20261219 $((RANDOM % 99999 + 1))"}
 out="$top/build/isolation"
 
@@ -85,7 +83,6 @@ suite_run() {
   source "$here/wine-prefix.sh"
   qv_test_prefix_prepare >/dev/null || { echo "$suite: its prefix could not be prepared" >>"$logs/failed"; return; }
   qv_prefix_fonts || { echo "$suite: the build's fonts could not be taken" >>"$logs/failed"; return; }
-  qv_prefix_temp_clear "$WINEPREFIX" isolation   # (what a stopped run's tests left)
   wineserver -k 2>/dev/null || true   # one started outside the run would see none of its mounts
   wineserver -p 2>/dev/null || true
   wine cmd.exe /c ver >/dev/null 2>&1 </dev/null || true

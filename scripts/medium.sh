@@ -13,8 +13,9 @@ source_dir=$top/resources/medium
 source "$here/folders.sh"   # (only in a folder of the user's own)
 qv_folder_check "$medium" medium || exit 1
 # (What it lays out comes from the checkout and the build's fonts: nobody else may change them.)
+# (The checkout's check looks at its own build's folders; another build's fonts are looked at here.)
 qv_checkout_check "$top" medium || exit 1
-qv_tree_check "$build/fonts" medium || exit 1
+[ "$build" = "$top/build" ] || qv_tree_check "$build/fonts" medium || exit 1
 for f in "$build/Qorvanta.exe" "$build/install.exe" "$build/fonts/Chemistry.ttf"; do
   [ -f "$f" ] || [ -L "$f" ] || { echo "medium: $f is missing (build first: scripts/build.sh)"; exit 1; }
 done

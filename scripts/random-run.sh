@@ -10,6 +10,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/.." && pwd)
+source "$here/run-marks.sh"   # (qv_stop_traps, _qv_alive; and the folder checks of folders.sh)
 if [ $# -ne 2 ] || ! [[ $1 =~ ^[0-9]+$ ]] || ! [[ $2 =~ ^[0-9]+$ ]] || [ "$2" -lt 1 ]; then
   echo "usage: scripts/random-run.sh SEED LENGTH   (whole numbers; LENGTH at least 1)" >&2
   exit 2
@@ -20,17 +21,26 @@ if [ "$1" -gt 2147483647 ]; then
   exit 2
 fi
 kept="$top/build/artefacts/random_run/seed-$1"
+# (The files of an earlier run of the seed go first: only in a build folder of the user's own, and
+# artefacts that nobody else may write in or put a name in.)
+qv_folder_check "$top/build" random-run || exit 1
+qv_tree_check "$top/build/artefacts" random-run || exit 1
 rm -rf "$kept"
 export QV_RANDOM_SEED=$1 QV_RANDOM_LENGTH=$2
 export GTEST_FILTER='RandomRun.*'
-# (In the background, so that a stop reaches the test run, which ends what it started.)
+# (In the background, so that a stop reaches the test run, which ends what it started. A child in
+# the background starts with INT ignored: it is told TERM, and this script ends, once the run has
+# ended, with the status of the signal it was stopped with.)
 bash "$here/test.sh" -R '^shell$' &
 run=$!
-trap 'kill -TERM "$run" 2>/dev/null; wait "$run"; exit 143' TERM
-trap 'kill -INT "$run" 2>/dev/null; wait "$run"; exit 130' INT
+stopped=""
+stop() { stopped=$2; kill -TERM "$run" 2>/dev/null; }
+qv_stop_traps stop
 code=0
 wait "$run" || code=$?
-trap - TERM INT
+while _qv_alive "$run"; do code=0; wait "$run" || code=$?; done
+trap - TERM INT HUP
+[ -z "$stopped" ] || exit "$stopped"
 if [ "$code" -eq 0 ]; then
   echo "random-run: seed $1, length $2: passed"
 else

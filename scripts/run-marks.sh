@@ -11,6 +11,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/folders.sh"
 # that a step of the stop that fails (a process that has ended already) leaves the rest to do.
 qv_stop_begin() { trap '' TERM INT HUP PIPE; set +e; }
 
+# Sets the traps that stop a run: TERM, INT and HUP (kill, Ctrl+C, its terminal closed) call
+# <handler> with the signal's name and the status the run ends with (143, 130, 129).
+#   qv_stop_traps <handler>
+qv_stop_traps() {
+  trap "$1 TERM 143" TERM
+  trap "$1 INT 130" INT
+  trap "$1 HUP 129" HUP
+}
+
 # Writes the line $* on the error output, passing over a write that fails (an output that has gone).
 qv_say() { { printf '%s\n' "$*" >&3; } 3>&2 2>/dev/null; return 0; }
 

@@ -49,7 +49,8 @@ source "$here/wine-prefix.sh"
 # prefix; a run going on keeps what is its own.
 qv_run_leftovers_end "$WINEPREFIX" setup
 qv_run_leftovers_end "$top/build/wineprefix-bench" setup "an earlier benchmark run that was stopped left"
-# And what the tests of a stopped run left in the prefixes' temporary folders.
-qv_prefix_temp_clear_idle "$WINEPREFIX" setup
+# And what the tests of a stopped run left in the prefixes' temporary folders (the test prefix's as
+# it is prepared, once it has been checked; the benchmark prefix's here, once it has been checked).
+qv_tree_check "$top/build/wineprefix-bench" setup || exit 1
 qv_prefix_temp_clear_idle "$top/build/wineprefix-bench" setup
 qv_test_prefix_prepare

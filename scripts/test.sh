@@ -31,11 +31,6 @@ ctest_end() {
   ctest=""
   return 0
 }
-stop_traps() {
-  trap 'stopped TERM 143' TERM
-  trap 'stopped INT 130' INT
-  trap 'stopped HUP 129' HUP
-}
 if ! qv_small_disk_inside "$WINEPREFIX"; then
   # Two runs of one checkout would share its prefix: a second one waits for the first before it
   # touches the prefix, its small-disk folder or its drive S:, and the lock is held to the run's end
@@ -44,7 +39,7 @@ if ! qv_small_disk_inside "$WINEPREFIX"; then
   qv_run_lock_take "$WINEPREFIX" test
   qv_run_end "$WINEPREFIX" others test "an earlier test run that was stopped left"
   # (In the background, so that a stop is taken at once; with the script's own input.)
-  stop_traps
+  qv_stop_traps stopped
   bash "$here/setup.sh" 8<&- <&0 &
   wait "$!"
   bash "$here/build.sh" 8<&- <&0 &
@@ -63,13 +58,12 @@ cleanup() {
   qv_small_disk_unlink
 }
 trap cleanup EXIT
-stop_traps
+qv_stop_traps stopped
 
 # The run, without the lock's descriptor: nothing it starts holds the lock after the run.
 run() {
   qv_test_prefix_prepare
   qv_prefix_fonts   # the fonts the build made
-  qv_prefix_temp_clear "$WINEPREFIX" test   # (what a stopped run's tests left)
   # A wineserver of this prefix started outside the run would see none of its mounts.
   wineserver -k 2>/dev/null || true
   # One wineserver for the whole run keeps process start cheap. The services that the first Wine

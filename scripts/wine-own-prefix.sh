@@ -22,18 +22,16 @@ if ! qv_small_disk_inside "$WINEPREFIX"; then
 fi
 shift
 finish() {
-  trap '' TERM INT HUP
+  qv_stop_begin
   wineserver -k 2>/dev/null || true
   qv_run_end "$WINEPREFIX" own wine-own-prefix ""
   qv_small_disk_unlink
 }
 trap finish EXIT
-trap 'exit 143' TERM
-trap 'exit 130' INT
-trap 'exit 129' HUP
+stopped() { exit "$2"; }
+qv_stop_traps stopped
 # (Nothing the run starts holds the lock after it.)
 qv_test_prefix_prepare 8<&-
-qv_prefix_temp_clear "$WINEPREFIX" wine-own-prefix   # (what a stopped run's tests left)
 # (A wineserver of this prefix started outside would see none of the mounts.)
 wineserver -k 2>/dev/null || true
 # (In the background, so that a stop is taken at once; with the script's own input.)

@@ -148,8 +148,23 @@ qv_test_prefix_prepare() {
     qv_printer_add
     qv_drive_a_add
     qv_small_disk_link
+    _qv_prefix_temp_clear_ours
     qv_debugger_off
   ) 9<"$WINEPREFIX.lock"
+}
+
+# Removes what the tests of a stopped run left in the temporary folder of $WINEPREFIX, once the
+# prefix has been checked, for the script that prepares it: in the run that holds the prefix (in
+# the run's own namespace), before its tests start, or while no run holds it (set-up beside a run
+# going on leaves the run's own).
+_qv_prefix_temp_clear_ours() {
+  local who
+  who=$(basename "$0" .sh)
+  if qv_small_disk_inside "$WINEPREFIX"; then
+    qv_prefix_temp_clear "$WINEPREFIX" "$who"
+  else
+    qv_prefix_temp_clear_idle "$WINEPREFIX" "$who"
+  fi
 }
 
 # A program that faults in $WINEPREFIX ends at once: by default Wine starts its debugger on the
@@ -383,14 +398,15 @@ _qv_sudo_run() {
   # (A child in the background starts with INT ignored: it is told TERM, and this process ends
   # with the status of the signal it was stopped with.)
   local stopped=""
-  trap 'stopped=143; kill -TERM "$child" 2>/dev/null' TERM
-  trap 'stopped=130; kill -TERM "$child" 2>/dev/null' INT
-  trap 'stopped=129; kill -TERM "$child" 2>/dev/null' HUP
+  qv_stop_traps _qv_sudo_stop
   wait "$child" || status=$?
   while _qv_alive "$child"; do status=0; wait "$child" || status=$?; done
   rm -f "$handed"
   exit "${stopped:-$status}"
 }
+
+# (The stop of _qv_sudo_run, in its handler: its child is told TERM.)
+_qv_sudo_stop() { stopped=$2; kill -TERM "$child" 2>/dev/null; }
 
 # The inside of qv_small_disk_run, in the new mount namespace:
 #   <uid> <gid> <n> <disk>... <way> [<environment file>] <command>...

@@ -7,9 +7,10 @@
 # checkout without a build folder, as a fresh clone is, makes the folder. So does every script for
 # each folder in the build folder that it or the tests write in (the artefacts, the journeys' work
 # folders, the fonts, the logs of the isolation runs, the benchmarks' scratch, the prefixes and
-# their program folders). A folder is open to others by its mode or by its ACL (an entry that lets
-# another user write, or a default entry that lets them write what is made there, where the
-# machine can set one). And every script refuses a checkout whose own folders (its scripts, its
+# their program folders); scripts/random-run.sh refuses before it removes what an earlier run of
+# its seed kept, and set-up before it removes what a stopped run's tests left in a prefix. A
+# folder is open to others by its mode or by its ACL (an entry that lets another user write, or a
+# default entry that lets them write what is made there, where the machine can set one). And every script refuses a checkout whose own folders (its scripts, its
 # tests), whose files (a script, a source, a file the build made, a test program, a font) or whose
 # holding folders others may write in, and a font of the build that is a link.
 #   check_build_folder.sh <build dir>
@@ -62,19 +63,30 @@ hows=(open)
 
 # Every script that writes into the build folder, with its arguments.
 scripts=("setup.sh" "test.sh" "run.sh" "install.sh" "install.sh start" "bench.sh" "isolation.sh core"
-         "wine-own-prefix.sh probe cmd.exe" "medium.sh" "build.sh")
+         "wine-own-prefix.sh probe cmd.exe" "medium.sh" "build.sh" "random-run.sh 1 1")
+# refusal <row> <script> <text> [<pattern>]: the script of the checkout (with its arguments, no
+# input, its output dropped) ends with a status other than 0 and refuses in one line, which holds
+# <text> (and matches the basic regular expression <pattern>); otherwise the row says what it did.
+# What the script said is left in $said.
+refusal() {
+  local code line
+  said=$(timeout 60 bash $(sed "s|^|$co/scripts/|" <<<"$2") 2>&1 >/dev/null </dev/null)
+  code=$?
+  line=$(grep "refusing" <<<"$said")
+  if [ "$code" = 0 ] || [ "$(grep -c "refusing" <<<"$said")" != 1 ] || ! grep -qF -- "$3" <<<"$line" ||
+     { [ -n "${4:-}" ] && ! grep -q -- "$4" <<<"$line"; }; then
+    echo "$1: $2: status $code, said: \"$said\""
+    fail=1
+  fi
+}
+
 # refused <why>: each script refuses the build folder, in one line that says so, and writes nothing.
 refused() {
-  local script said before
+  local script before
   cp "$here/../scripts/build.sh" "$co/scripts/build.sh"   # (the real one: it refuses, or builds)
   for script in "${scripts[@]}"; do
     before=$(ls -A "$b")
-    said=$(timeout 60 bash $(sed "s|^|$co/scripts/|" <<<"$script") 2>&1 >/dev/null </dev/null)
-    local code=$?
-    if [ "$code" = 0 ] || [ "$(grep -c "refusing to write in $b" <<<"$said")" != 1 ]; then
-      echo "$1: $script: status $code, said: \"$said\""
-      fail=1
-    fi
+    refusal "$1" "$script" "refusing to write in $b"
     [ "$(ls -A "$b")" = "$before" ] || { echo "$1: $script: wrote into the build folder: $(ls -A "$b" | tr '\n' ' ')"; fail=1; }
   done
   fake_done "$co/scripts/build.sh"
@@ -139,14 +151,12 @@ within() {
       rm -f "$b/$folder/$planted_name"
       ln -s "$victim" "$b/$folder/$planted_name"
       if [ "$how" = other ]; then chown -h 65534 "$b/$folder/$planted_name"; else open_to_others "$b/$folder" "$how"; fi
-      said=$(timeout 60 bash $(sed "s|^|$co/scripts/|" <<<"$script") 2>&1 >/dev/null </dev/null)
-      code=$?
-      closed "$b/$folder"
-      if [ "$code" = 0 ] || [ "$(grep -cF "$(open_said "$b/$folder" "$how")" <<<"$said")$(grep -cF "$b/$folder/$planted_name belongs to another user" <<<"$said")" != "$( [ "$how" = other ] && echo 01 || echo 10)" ] ||
-         [ "$(grep -c "refusing" <<<"$said")" != 1 ] || ! grep -q "refusing to \(write in $b/\|run from the checkout $co:\)" <<<"$said"; then
-        echo "$folder ($how): $script: status $code, said: \"$said\""
-        fail=1
+      if [ "$how" = other ]; then
+        refusal "$folder ($how)" "$script" "$b/$folder/$planted_name belongs to another user" "refusing to \(write in $b/\|run from the checkout $co:\)"
+      else
+        refusal "$folder ($how)" "$script" "$(open_said "$b/$folder" "$how")" "refusing to \(write in $b/\|run from the checkout $co:\)"
       fi
+      closed "$b/$folder"
       [ "$(cat "$victim")" = "${keep%$'\n'}" ] || { echo "$folder ($how): $script: the planted link's target changed"; fail=1; }
       rm -f "$b/$folder/$planted_name"
     done
@@ -155,7 +165,19 @@ within() {
 }
 real_build=no
 planted_name=shell_print.ps
-within artefacts "test.sh" "wine-run.sh cmd.exe" "wine-own-prefix.sh probe cmd.exe" "setup.sh"
+within artefacts "test.sh" "wine-run.sh cmd.exe" "wine-own-prefix.sh probe cmd.exe" "setup.sh" "random-run.sh 1 1"
+# scripts/random-run.sh removes what an earlier run of its seed kept before its test run starts:
+# with the artefacts open to others and random_run there a link to a folder of the user's, it
+# refuses first, and the folder's seed-1 stays.
+mkdir -p "$work/victim-dir/seed-1" "$b/artefacts"
+printf '%s' "$keep" >"$work/victim-dir/seed-1/kept"
+ln -s "$work/victim-dir" "$b/artefacts/random_run"
+chmod 777 "$b/artefacts"
+refusal "random-run.sh with the artefacts open to others" "random-run.sh 1 1" "refusing to write in $b/artefacts:"
+chmod 755 "$b/artefacts"
+[ -f "$work/victim-dir/seed-1/kept" ] ||
+  { echo "random-run.sh with the artefacts open to others: it removed the seed's folder in the folder a planted link names"; fail=1; }
+rm -rf "$b/artefacts/random_run" "$work/victim-dir"
 within artefacts/journeys "test.sh" "wine-run.sh cmd.exe"
 planted_name=Qorvanta.exe
 within journeys/draw_keep "wine-run.sh cmd.exe"
@@ -170,6 +192,22 @@ real_build=yes
 planted_name=scratch-1-1
 within bench "build.sh" "bench.sh"
 real_build=no
+# A folder the build makes that is a link to a folder of the user's own (whose names would go
+# unlooked at) or no folder: each script that reads the build's folders refuses in one line that
+# names it.
+for made in "fonts|link" "bench|file"; do
+  folder=$b/${made%|*}
+  rm -rf "$folder"
+  if [ "${made#*|}" = link ]; then mkdir -p "$work/victim-folder"; ln -s "$work/victim-folder" "$folder"; else : >"$folder"; fi
+  for script in "build.sh" "medium.sh" "test.sh"; do
+    cp "$here/../scripts/build.sh" "$co/scripts/build.sh"   # (the real one: it refuses, or builds)
+    refusal "${made%|*} (a ${made#*|})" "$script" "refusing to run from the checkout $co: $folder is no folder"
+  done
+  rm -f "$folder"
+  mkdir "$folder"
+  rm -rf "$work/victim-folder"
+done
+fake_done "$co/scripts/build.sh"
 # The program folder of the start script's prefix, as a first start left it.
 touch "$b/Qorvanta.exe"
 bash "$co/scripts/run.sh" >/dev/null 2>&1 </dev/null
@@ -179,6 +217,24 @@ planted_name=Qorvanta.exe.new
 within run-prefix/drive_c/Programme/Qorvanta "run.sh"
 planted_name=Chemistry.ttf.qvcopy
 within wineprefix/drive_c/windows/Fonts "setup.sh" "test.sh"
+# Set-up removes what the tests of a stopped run left in a prefix's temporary folders only once it
+# has checked the prefix: with the prefix's users folder open to others and a user there a link to
+# a folder of the user's own, it refuses, and the "qvf" files in that folder's Temp stay.
+for prefix in wineprefix wineprefix-bench; do
+  made=""
+  [ -d "$b/$prefix" ] || made=yes
+  mkdir -p "$b/$prefix/drive_c/users" "$work/victim-home/Temp/qvf4242_1"
+  : >"$work/victim-home/Temp/qvf4242_1/a.qvz"
+  ln -s "$work/victim-home" "$b/$prefix/drive_c/users/planted"
+  chmod 777 "$b/$prefix/drive_c/users"
+  refusal "$prefix with its users folder open to others" "setup.sh" "refusing to write in $b/$prefix:"
+  chmod 755 "$b/$prefix/drive_c/users"
+  [ -f "$work/victim-home/Temp/qvf4242_1/a.qvz" ] ||
+    { echo "$prefix with its users folder open to others: setup.sh removed the temporary files of the folder a planted link names"; fail=1; }
+  rm -f "$b/$prefix/drive_c/users/planted"
+  rm -rf "$work/victim-home"
+  [ -z "$made" ] || rm -rf "$b/$prefix"
+done
 rm -f "$b/Qorvanta.exe"
 
 # The checkout's own folders, which the scripts and the build read: each script refuses in one
@@ -189,15 +245,9 @@ for folder in "$co" "$co/scripts" "$co/tests"; do
     for script in "${scripts[@]}"; do
       cp "$here/../scripts/build.sh" "$co/scripts/build.sh"   # (the real one: it refuses, or builds)
       open_to_others "$folder" "$how"
-      said=$(timeout 60 bash $(sed "s|^|$co/scripts/|" <<<"$script") 2>&1 >/dev/null </dev/null)
-      code=$?
-      closed "$folder"
       # (The build folder's check names the checkout itself as the folder that holds it.)
-      if [ "$code" = 0 ] || [ "$(grep -c "refusing" <<<"$said")" != 1 ] ||
-         ! grep "refusing to \(run from the checkout $co\|write in $b\):" <<<"$said" | grep -qF ": $(open_said "$folder" "$how")"; then
-        echo "the checkout's ${folder#"$co"} ($how): $script: status $code, said: \"$said\""
-        fail=1
-      fi
+      refusal "the checkout's ${folder#"$co"} ($how)" "$script" ": $(open_said "$folder" "$how")" "refusing to \(run from the checkout $co\|write in $b\):"
+      closed "$folder"
     done
   done
 done
@@ -238,14 +288,9 @@ for row in "$co/scripts/folders.sh|everything" "$co/CMakeLists.txt|everything" \
         chmod o+w "$name"
         expected="others may change $name (mode $(stat -c %a "$name"))"
       fi
-      said=$(timeout 60 bash $(sed "s|^|$co/scripts/|" <<<"$script") 2>&1 >/dev/null </dev/null)
-      code=$?
+      refusal "${name#"$work"/} ($how)" "$script" "$expected"
       chmod "$mode" "$name"
       [ -z "$acl" ] || setfacl -b -k "$name"
-      if [ "$code" = 0 ] || [ "$(grep -c "refusing" <<<"$said")" != 1 ] || ! grep "refusing" <<<"$said" | grep -qF "$expected"; then
-        echo "${name#"$work"/} ($how): $script: status $code, said: \"$said\""
-        fail=1
-      fi
     done
   done
 done
@@ -258,11 +303,7 @@ printf '%s' "$keep" >"$victim"
 ln -s "$victim" "$b/fonts/Chemistry.ttf"
 for script in "setup.sh" "medium.sh" "wine-own-prefix.sh probe cmd.exe"; do
   rm -rf "$b/wineprefix-probe"
-  said=$(timeout 60 bash $(sed "s|^|$co/scripts/|" <<<"$script") 2>&1 >/dev/null </dev/null)
-  code=$?
-  if [ "$code" = 0 ] || [ "$(grep -c "refusing the font $b/fonts/Chemistry.ttf: it is a link" <<<"$said")" != 1 ]; then
-    echo "a font that is a link: $script: status $code, said: \"$said\""; fail=1
-  fi
+  refusal "a font that is a link" "$script" "refusing the font $b/fonts/Chemistry.ttf: it is a link"
 done
 [ "$(cat "$victim")" = "${keep%$'\n'}" ] || { echo "a font that is a link: its target changed"; fail=1; }
 rm -f "$b/fonts/Chemistry.ttf" "$b/Qorvanta.exe" "$b/install.exe" "$b/tests/tests_core.exe" "$b/build.ninja" "$co/CMakeLists.txt"

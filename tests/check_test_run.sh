@@ -15,7 +15,8 @@
 # own end ends only what it started, not the processes of other runs (marked for other checkouts,
 # one of them at the same path) that have been given the numbers of its runs' namespaces. A run of
 # scripts/bench.sh is marked and stopped as a test run is, and its leftovers ended as a test run's;
-# beside another checkout's marked processes it ends none. With
+# beside another checkout's marked processes it ends none. A run of scripts/random-run.sh, which
+# starts its test run in the background, is stopped with its test run as a test run is. With
 # --unreaped the check runs where the first process of the PID namespace reaps no orphans.
 #   check_test_run.sh <build dir> [--unreaped]
 set -u
@@ -34,7 +35,7 @@ own_locks=("$lock|$lock")
 # the processes that carry its checkouts' run marks; never a process by the number of a namespace,
 # which the system gives to the next namespace made as soon as the last one with it has ended.
 cleanup() {
-  touch "$work"/{A,B,C,D,E,F,G,H,P,Q,X,Y,TB,TC,BT,BI,BP,BK,BL,BN,BO}.release
+  touch "$work"/{A,B,C,D,E,F,G,H,P,Q,RI,RH,RT,X,Y,TB,TC,BT,BI,BP,BK,BL,BN,BO}.release
   local p
   children_end "${pids[@]}"
   for p in $(marked); do kill -KILL "$p" 2>/dev/null; done
@@ -61,12 +62,14 @@ run_output() {
 }
 # run <name> [piped]: starts a test run of the checkout in a process group of its own, as a terminal
 # starts a command (with job control, so that it does not start with INT ignored), sets $pid; its
-# output goes where run_output says.
+# output goes where run_output says. The run is scripts/test.sh, or the script and arguments that
+# $run_with names.
+run_with=(test.sh)
 run() {
   local out said
   run_output "$@"
   set -m
-  QV_CHECK_NAME=$1 bash "$co/scripts/test.sh" >"$out" 2>"$said" </dev/null &
+  QV_CHECK_NAME=$1 bash "$co/scripts/${run_with[0]}" "${run_with[@]:1}" >"$out" 2>"$said" </dev/null &
   pid=$!
   set +m
   pids+=("$pid")
@@ -243,6 +246,13 @@ stop D INT 130 group   # (Ctrl+C)
 # A closed terminal or a pager quit: the stop's own lines cannot be written, and it goes on.
 stop P TERM 143 process piped
 stop Q HUP 129 process piped
+# scripts/random-run.sh runs the test run in the background: stopped with INT to its process group
+# (Ctrl+C), with HUP or with TERM, it ends with its test run, at once.
+run_with=(random-run.sh 1 5)
+stop RI INT 130 group
+stop RH HUP 129 process
+stop RT TERM 143 process
+run_with=(test.sh)
 
 # killed <name>: a run killed with KILL leaves its tests running (what the next one ends).
 killed() {

@@ -147,6 +147,19 @@ qv_folder_check() {
   return 1
 }
 
+# Checks every folder that holds the folder $1, up to the root, as the checkout's are checked: each
+# is root's or the user's and nobody else may write in it (a sticky folder aside). For a folder the
+# scripts write in outside the checkout (a prefix placed elsewhere): one that another user may
+# change could have that folder swapped between two looks of a script. Otherwise it says why in
+# one line, for the script named $2, and fails.
+qv_holders_check() {
+  local dir=$1 who=$2 why
+  why=$(_qv_parents_unsafe "$dir" "$(id -u)" "$(id -g)")
+  [ -z "$why" ] && return 0
+  echo "$who: refusing to write in $dir: $why, and another user could put a folder of theirs in its place; run the scripts with a folder of your own that only you may write in" >&2
+  return 1
+}
+
 # Why something in the folder $1 (at any depth) is unsafe for the owner $2 (group $3): the first
 # name in it that belongs to another user (a link planted there), or the first file or folder in
 # it that others may write, by its mode or its ACL (a default entry too); empty when nothing is.

@@ -124,8 +124,12 @@ _qv_parents_unsafe() {
 # In a user namespace that maps only some users (the one a run of a plain user enters for its
 # small disk), a file of a user not mapped there, root's among them, shows as the overflow uid:
 # that uid, which the holding folders may show (the same look before the run entered the
-# namespace saw their true owners); empty where every user is mapped.
+# namespace saw their true owners); empty where every user is mapped, and in a namespace the run
+# did not make itself (a run started in one from the outset), where nobody looked at the true
+# owners and such a folder may be another user's.
 _qv_unmapped_owner() {
+  [ "${QV_SMALL_DISK_WAY:-}" = userns ] && [ -n "${QV_SMALL_DISK_RUN:-}" ] &&
+    [ "$QV_SMALL_DISK_RUN" = "$(readlink /proc/self/ns/mnt)" ] || return 0
   awk 'NR == 1 && NF == 3 && $1 == 0 && $2 == 0 && $3 == 4294967295 { full = 1 } NR > 1 { full = 0 }
        END { exit full ? 0 : 1 }' /proc/self/uid_map 2>/dev/null && return 0
   cat /proc/sys/kernel/overflowuid 2>/dev/null || echo 65534

@@ -124,8 +124,12 @@ _qv_parents_unsafe() {
 # In a user namespace that maps only some users (the one a run of a plain user enters for its
 # small disk), a file of a user not mapped there, root's among them, shows as the overflow uid:
 # that uid, which the holding folders may show (the same look before the run entered the
-# namespace saw their true owners); empty where every user is mapped.
+# namespace saw their true owners); empty where every user is mapped, and in a namespace the run
+# did not make itself (a run started in one from the outset), where nobody looked at the true
+# owners and such a folder may be another user's.
 _qv_unmapped_owner() {
+  [ "${QV_SMALL_DISK_WAY:-}" = userns ] && [ -n "${QV_SMALL_DISK_RUN:-}" ] &&
+    [ "$QV_SMALL_DISK_RUN" = "$(readlink /proc/self/ns/mnt)" ] || return 0
   awk 'NR == 1 && NF == 3 && $1 == 0 && $2 == 0 && $3 == 4294967295 { full = 1 } NR > 1 { full = 0 }
        END { exit full ? 0 : 1 }' /proc/self/uid_map 2>/dev/null && return 0
   cat /proc/sys/kernel/overflowuid 2>/dev/null || echo 65534
@@ -144,6 +148,19 @@ qv_folder_check() {
   [ -n "$why" ] || why=$(_qv_folder_unsafe "$(dirname "$dir")" "$uid" "$gid" held)
   [ -z "$why" ] && return 0
   echo "$who: refusing to write in $dir: $why, and a name that another user made there could have this run write through it; run the scripts as the folder's owner, or in a checkout of your own that only you may write in" >&2
+  return 1
+}
+
+# Checks every folder that holds the folder $1, up to the root, as the checkout's are checked: each
+# is root's or the user's and nobody else may write in it (a sticky folder aside). For a folder the
+# scripts write in outside the checkout (a prefix placed elsewhere): one that another user may
+# change could have that folder swapped between two looks of a script. Otherwise it says why in
+# one line, for the script named $2, and fails.
+qv_holders_check() {
+  local dir=$1 who=$2 why
+  why=$(_qv_parents_unsafe "$dir" "$(id -u)" "$(id -g)")
+  [ -z "$why" ] && return 0
+  echo "$who: refusing to write in $dir: $why, and another user could put a folder of theirs in its place; run the scripts with a folder of your own that only you may write in" >&2
   return 1
 }
 

@@ -8,6 +8,12 @@ export WINEPREFIX="${QV_WINEPREFIX:-$_qv_top/build/wineprefix}"
 source "$_qv_top/scripts/folders.sh"
 qv_checkout_check "$_qv_top" "$(basename "$0" .sh)" || exit 1
 qv_folder_check "$(dirname "$WINEPREFIX")" "$(basename "$0" .sh)" || exit 1
+# (A prefix placed outside the checkout, QV_WINEPREFIX or run.sh's QV_RUN_PREFIX, is held by
+# folders the checkout's check does not reach.)
+case "$WINEPREFIX" in
+  "$_qv_top"/*) ;;
+  *) qv_holders_check "$(dirname "$WINEPREFIX")" "$(basename "$0" .sh)" || exit 1 ;;
+esac
 # So do the folders the tests write in: their artefacts, and the journeys' work folders.
 qv_tree_check "$_qv_top/build/artefacts" "$(basename "$0" .sh)" || exit 1
 qv_tree_check "$_qv_top/build/journeys" "$(basename "$0" .sh)" || exit 1

@@ -320,5 +320,23 @@ bash "$co/scripts/setup.sh" >/dev/null 2>&1 </dev/null || { echo "set-up with a 
 [ "$(cat "$victim")" = "${keep%$'\n'}" ] || { echo "a scratch file planted as a link: its target was written"; fail=1; }
 [ -L "$b/wineprefix/qv-debugger.reg" ] && { echo "a scratch file planted as a link: the link stays"; fail=1; }
 
+# A prefix placed outside the checkout (QV_WINEPREFIX, run.sh's QV_RUN_PREFIX) in folders of the
+# user's own, held further up by a folder others may write in: refused in one line that names it.
+outside=$work/outside-prefix
+mkdir -p "$outside/open/mid/own"
+chmod 777 "$outside/open"
+chmod 700 "$outside/open/mid" "$outside/open/mid/own"
+for script in "wine-run.sh cmd.exe" "test.sh"; do
+  said=$(QV_WINEPREFIX=$outside/open/mid/own/prefix timeout 60 bash $(sed "s|^|$co/scripts/|" <<<"$script") 2>&1 >/dev/null </dev/null)
+  code=$?
+  if [ "$code" = 0 ] || [ "$(grep -c "refusing" <<<"$said")" != 1 ] ||
+     ! grep "refusing" <<<"$said" | grep -qF "others may write in $outside/open (mode 777), a folder that holds it"; then
+    echo "a prefix outside the checkout in an open folder: $script: status $code, said: \"$said\""; fail=1
+  fi
+done
+[ -e "$outside/open/mid/own/prefix" ] && { echo "a prefix outside the checkout in an open folder was made"; fail=1; }
+chmod 755 "$outside/open"
+rm -rf "$outside"
+
 [ "$fail" = 0 ] && echo "the scripts refuse a build folder that others could put names in, and write through no link"
 exit "$fail"

@@ -209,6 +209,21 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
     echo "(a plain user's run in a user namespace not checked: $(grep -o 'userns: [^;)]*' "$work/U.said" | head -n 1))"
   elif [ "$code" != 0 ] || [ ! -s "$plain/U.ns" ]; then
     echo "a plain user's run through a user namespace: status $code, its tests $([ -s "$plain/U.ns" ] && echo ran || echo "did not run"), said: \"$(cat "$work/U.said")\""; fail=1
+  elif setpriv --reuid=4242 --regid=4242 --clear-groups unshare --user --map-user=4242 --map-group=4242 true 2>/dev/null; then
+    # The same run started in a user namespace from the outset (a container of the user's own):
+    # nobody looked at the true owners of the folders that show the overflow uid, which may be
+    # another user's: refused in one line.
+    chmod 755 "$work"
+    QV_CHECK_DIR=$plain QV_CHECK_NAME=UN timeout 120 \
+      setpriv --reuid=4242 --regid=4242 --clear-groups env HOME="$plain" \
+      unshare --user --map-user=4242 --map-group=4242 bash "$plain/checkout/scripts/test.sh" \
+      >"$work/UN.out" 2>"$work/UN.said" </dev/null
+    code=$?
+    chmod 700 "$work"
+    if [ "$code" = 0 ] || [ "$(grep -c "refusing" "$work/UN.said")" != 1 ] ||
+       ! grep "refusing" "$work/UN.said" | grep -q "belongs to another user (uid [0-9]*), a folder that holds it"; then
+      echo "a plain user's run in a user namespace from the outset: status $code, said: \"$(cat "$work/UN.said")\""; fail=1
+    fi
   fi
   rm -rf "$plain"
 fi

@@ -91,10 +91,6 @@ class DrawingSetsTest : public FrameSessionTest {
     ParameterShadows = shadows_;
     FrameSessionTest::TearDown();
   }
-  int Live() {
-    BufferStatistics();
-    return ObjectStatistics.Live;
-  }
   void Painted() {
     BuffersUnlock();
     InvalidateRect(ShellWindows.Canvas, nullptr, TRUE);

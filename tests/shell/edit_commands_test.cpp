@@ -51,10 +51,6 @@ class EditCommandTest : public FrameTest {
     for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) &= (uint16_t)~FlagSelected;
     for (int i : records) RecFlags(i) |= FlagSelected;
   }
-  int Live() {
-    BufferStatistics();
-    return ObjectStatistics.Live;
-  }
 };
 
 TEST_F(EditCommandTest, UndoReturnsToTheStateBeforeTheCommandWithItsGroups) {

@@ -142,10 +142,6 @@ class FileCommandTest : public FrameTest {
     GetWindowTextA(Frame, text, sizeof text);
     return text;
   }
-  int Live() {
-    BufferStatistics();
-    return ObjectStatistics.Live;
-  }
   TempFolder folder_;
   PathsRecord saved_paths_;
   FileKindMemory saved_kinds_[FileKindCount];

@@ -170,14 +170,6 @@ void FrameSessionTest::SessionStart(int (*answer)(int save, const char* kind)) {
   SnapshotFree(StreamUndo);
 }
 
-std::vector<std::string> FrameSessionTest::ToldBoxes() {
-  std::vector<std::string> texts;
-  for (const ShownBox& b : UiFake.Boxes)
-    if (b.Text.rfind("Ge\xe4nderte Zeichnung", 0) != 0) texts.push_back(b.Text);
-  UiFake.Boxes.clear();
-  return texts;
-}
-
 void FrameSessionTest::TearDown() {
   FileDialogAnswer = CancelFileDialog;
   BuffersUnlock();
@@ -192,7 +184,7 @@ int AnswerNextPath(int, const char*) {
   return 1;
 }
 
-void FrameSessionTest::Key(int key, bool ctrl, bool shift, bool alt) {
+void FrameTest::Key(int key, bool ctrl, bool shift, bool alt) {
   UiFakeKey(VK_CONTROL, ctrl);
   UiFakeKey(VK_SHIFT, shift);
   if (ctrl) SendMessageA(Frame, WM_KEYDOWN, VK_CONTROL, 0);
@@ -207,14 +199,22 @@ void FrameSessionTest::Key(int key, bool ctrl, bool shift, bool alt) {
   BuffersLock();
 }
 
-int FrameSessionTest::Live() {
+int FrameTest::Live() {
   BufferStatistics();
   return ObjectStatistics.Live;
 }
 
-std::vector<std::string> FrameSessionTest::Boxes() {
+std::vector<std::string> FrameTest::Boxes() {
   std::vector<std::string> texts;
   for (const ShownBox& b : UiFake.Boxes) texts.push_back(b.Text);
+  UiFake.Boxes.clear();
+  return texts;
+}
+
+std::vector<std::string> FrameTest::ToldBoxes() {
+  std::vector<std::string> texts;
+  for (const ShownBox& b : UiFake.Boxes)
+    if (b.Text.rfind("Ge\xe4nderte Zeichnung", 0) != 0) texts.push_back(b.Text);
   UiFake.Boxes.clear();
   return texts;
 }

@@ -49,10 +49,6 @@ class GreyedMenuKeysTest : public FrameSessionTest {
     FrameSessionTest::TearDown();
   }
   PathsRecord saved_paths_;
-  int Live() {
-    BufferStatistics();
-    return ObjectStatistics.Live;
-  }
   static std::string DrawingNow() {
     return std::string((const char*)&Rec(0), (ObjectBuffer.Count + 2) * sizeof(ObjectRecord)) +
            std::string(TextBuffer.Text, TextBuffer.Used);

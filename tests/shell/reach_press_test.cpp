@@ -35,16 +35,6 @@ class ReachPressTest : public FrameSessionTest {
   }
   const ValueKept<uint16_t> active_kept_{AppActive};
 
-  int Live() {
-    BufferStatistics();
-    return ObjectStatistics.Live;
-  }
-  std::vector<std::string> Boxes() {
-    std::vector<std::string> texts;
-    for (const ShownBox& b : UiFake.Boxes) texts.push_back(b.Text);
-    UiFake.Boxes.clear();
-    return texts;
-  }
   // (As the canvas's messages arrive while the test holds the buffers.)
   void Send(UINT message, WPARAM wparam, LPARAM lparam) { SendMessageA(ShellWindows.Canvas, message, wparam, lparam); }
   // A press of the button at (x, y) pixels of the canvas, the pointer drawn by (dx, dy) and let

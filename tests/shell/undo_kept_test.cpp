@@ -86,10 +86,6 @@ class UndoKeptTest : public FrameSessionTest {
     FileSelection.ReadParameterSets = 0;
     FrameSessionTest::TearDown();
   }
-  int Live() {
-    BufferStatistics();
-    return ObjectStatistics.Live;
-  }
   // Benzol opened, its aromatic circle selected and deleted by Entf: 12 objects, Undo holds 13.
   void BenzolWithoutItsCircle() {
     const std::string benzol = folder_.Write("Benzol.qvz", TempFolder::Read(Samples + "Benzol.qvz"));
@@ -144,12 +140,6 @@ class UndoKeptTest : public FrameSessionTest {
   static std::string DrawingNow() {
     return std::string((const char*)&Rec(0), (ObjectBuffer.Count + 2) * sizeof(ObjectRecord)) +
            std::string(TextBuffer.Text, TextBuffer.Used);
-  }
-  std::vector<std::string> Boxes() {
-    std::vector<std::string> texts;
-    for (const ShownBox& b : UiFake.Boxes) texts.push_back(b.Text);
-    UiFake.Boxes.clear();
-    return texts;
   }
 };
 

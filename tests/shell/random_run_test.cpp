@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include "tests/shell/frame_fixture.h"
 #include "tests/files/temp_folder.h"
+#include "tests/files/print/test_printer.h"
 #include "tests/shell/scripted_dialogs.h"
 #include "canvas/transforms.h"
 #include "core/app_state.h"
@@ -23,8 +24,6 @@
 #include "files/file_dialog_state.h"
 #include "files/named_open.h"
 #include "files/paths.h"
-#include "files/print/print_job.h"
-#include "files/print/printer_dc.h"
 #include "files/selection_from_path.h"
 #include "files/settings_format.h"
 #include "files/settings_groups.h"
@@ -152,23 +151,12 @@ class RandomRun : public FrameSessionTest {
     // The folders as a start-up with the program's settings file leaves them.
     for (char* path : {Paths.LibraryPath, Paths.TemplatePath, Paths.CatalogPath}) strcpy(path, folder_.Path().c_str());
     tools_ = ToolState;
-    GetProfileStringA("windows", "Device", "", device_, sizeof device_);
-    WriteProfileStringA("windows", "Device", "Qorvanta PS,WINEPS.DRV,FILE:");
-    PrinterSelection = PrinterNames{};
-    PrinterDefaultNames = PrinterNames{};
-    print_output_ = PrintOutputFile;
-    print_file_ = folder_.File("druck.ps");
-    PrintOutputFile = print_file_.c_str();
   }
   void TearDown() override {
     UiFake.DialogDriver = nullptr;
     AppActive = 0;
     for (int key : {VK_CONTROL, VK_SHIFT, VK_LBUTTON, VK_RBUTTON}) UiFakeKey(key, false);
     FileSelection.ReadParameterSets = 0;
-    PrintOutputFile = print_output_;
-    WriteProfileStringA("windows", "Device", device_[0] ? device_ : nullptr);
-    PrinterSelection = PrinterNames{};
-    PrinterDefaultNames = PrinterNames{};
     GraphicParameters = graphic_, BondParameters = bond_, FontParameters = font_, PrintParameters = print_;
     SystemParameters = system_, GridParameters = grid_, ColorParameters = colors_, ImportExportParameters = exchange_;
     ParameterShadows = shadows_;
@@ -453,9 +441,7 @@ class RandomRun : public FrameSessionTest {
   ParameterShadowSets shadows_;
   PathsRecord paths_;
   ToolStateRecord tools_;
-  char device_[256] = "";
-  const char* print_output_ = nullptr;
-  std::string print_file_;
+  const TestPrinterToFile printer_{folder_.File("druck.ps")};   // Drucken prints into the test's folder
 };
 
 // The menu commands the run chooses from: all but those that leave the session (Beenden), reach

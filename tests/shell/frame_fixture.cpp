@@ -172,6 +172,7 @@ void FrameSessionTest::SessionStart(int (*answer)(int save, const char* kind)) {
 
 void FrameSessionTest::TearDown() {
   FileDialogAnswer = CancelFileDialog;
+  NextDialogPath.clear();   // a path no dialog used up is not the next test's answer
   BuffersUnlock();
   FrameTest::TearDown();
 }

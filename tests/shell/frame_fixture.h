@@ -60,6 +60,7 @@ class FrameSessionTest : public FrameTest {
 };
 
 // A file dialog of a session answered with the path NextDialogPath names (Einfügen off), once: the
-// path is used up; without one the dialog is cancelled. For SessionStart(AnswerNextPath).
+// path is used up; without one the dialog is cancelled. For SessionStart(AnswerNextPath); the
+// session's end forgets a path no dialog used.
 extern std::string NextDialogPath;
 int AnswerNextPath(int save, const char* kind);

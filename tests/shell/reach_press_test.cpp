@@ -188,7 +188,6 @@ TEST_F(ReachPressTest, ADrawingDamagedAndBeyondTheReachIsToldOnce) {
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Fehler bei Grafikobjekt, QVZ-Datei ist fehlerhaft"});
   ASSERT_EQ(ObjectBuffer.Count, 1);
   EXPECT_EQ(std::string((const char*)&Rec(1), sizeof(ObjectRecord)), before);
-  NextDialogPath.clear();
 }
 
 // Öffnen of a drawing that holds one object whose sizes or points lie beyond the reach: an arrow's
@@ -235,7 +234,6 @@ TEST_F(ReachPressTest, ADrawingWhoseArrowHeadsOrCurvesPassTheReachIsRefused) {
       EXPECT_EQ(Rec(1).Type, row.Type);
     }
   }
-  NextDialogPath.clear();
 }
 
 // Einfügen of a frame 100 m across (more than the smallest zoom shows) from the clipboard in the

@@ -27,7 +27,6 @@ class BackspaceTest : public FrameSessionTest {
  protected:
   void SetUp() override {
     FrameSessionTest::SetUp();
-    if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
     SessionStart(AnswerNextPath);
     AppActive = 1;   // the canvas takes presses only in the active program
   }

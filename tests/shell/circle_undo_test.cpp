@@ -22,7 +22,6 @@ class CircleUndoTest : public FrameSessionTest {
  protected:
   void SetUp() override {
     FrameSessionTest::SetUp();
-    if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
     SessionStart(AnswerNextPath);
   }
   std::string SavedAs(const std::string& name) {

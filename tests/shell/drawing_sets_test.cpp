@@ -76,7 +76,6 @@ class DrawingSetsTest : public FrameSessionTest {
  protected:
   void SetUp() override {
     FrameSessionTest::SetUp();
-    if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
     Answers.clear();
     SessionStart(AnswerDialog);
     graphic_ = GraphicParameters, bond_ = BondParameters, font_ = FontParameters, print_ = PrintParameters;

@@ -258,7 +258,6 @@ TEST_F(EditCommandTest, PlacedObjectsLandFivePixelsInsideTheResetViewBeforeItFit
 // Copy, then Paste twice: two copies, each a group of its own, landing inside the view; Cut takes
 // the selection away after putting it on the clipboard.
 TEST_F(EditCommandTest, CopyPasteTwiceGivesTwoPlacedCopiesAndCutRemoves) {
-  if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
   ThreeBonds();
   Select({1, 2, 3});
   Command(CmdGroupDefine);
@@ -306,7 +305,6 @@ TEST_F(EditCommandTest, CopyPasteTwiceGivesTwoPlacedCopiesAndCutRemoves) {
 // Paste of damaged data in the program's own format: the reader's message, and the drawing with
 // its selection and its changed state as before.
 TEST_F(EditCommandTest, PasteOfDamagedDataLeavesTheDrawingAndItsSelection) {
-  if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
   ThreeBonds();
   Select({1, 2, 3});
   Command(CmdCopy);

@@ -37,7 +37,6 @@ class GreyedMenuKeysTest : public FrameSessionTest {
  protected:
   void SetUp() override {
     FrameSessionTest::SetUp();
-    if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
     DialogsAsked = 0;
     saved_paths_ = Paths;
     SessionStart(CountDialog);

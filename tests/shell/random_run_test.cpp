@@ -141,7 +141,6 @@ class RandomRun : public FrameSessionTest {
  protected:
   void SetUp() override {
     FrameSessionTest::SetUp();
-    if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
     Answers.clear();
     SessionStart(AnswerDialog);
     graphic_ = GraphicParameters, bond_ = BondParameters, font_ = FontParameters, print_ = PrintParameters;

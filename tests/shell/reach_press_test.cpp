@@ -30,7 +30,6 @@ class ReachPressTest : public FrameSessionTest {
  protected:
   void SetUp() override {
     FrameSessionTest::SetUp();
-    if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
     SessionStart(AnswerNextPath);
   }
   const ValueKept<uint16_t> active_kept_{AppActive};

@@ -41,7 +41,6 @@ class WideDrawingCopyTest : public FrameSessionTest {
  protected:
   void SetUp() override {
     FrameSessionTest::SetUp();
-    if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
     Answers.clear();
     SessionStart(AnswerDialog);
   }

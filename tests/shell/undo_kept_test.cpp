@@ -64,12 +64,9 @@ int AnswerDialog(int, const char*) {
   if (Answers.empty()) return 0;
   const Answer a = Answers.front();
   Answers.pop_front();
-  if (!FileSelectionSet(a.Path.c_str(), nullptr)) return 0;
-  FileSelection.InsertIntoDrawing = 0;
-  FileSelection.ImportFormat = a.Format;
-  FileSelection.ExportFormat = a.Format;
+  if (!FileDialogChoose(a.Path, a.Sets)) return 0;
+  FileSelection.ImportFormat = FileSelection.ExportFormat = a.Format;
   FileSelection.ClipboardImport = a.Clipboard ? 1 : 0;
-  FileSelection.ReadParameterSets = a.Sets ? 1 : 0;
   return 1;
 }
 

@@ -11,13 +11,6 @@
 
 namespace {
 
-// A drawing file's bytes without its clock (the four bytes after "/T/").
-std::string WithoutClock(std::string bytes) {
-  const size_t at = bytes.find("/T/");
-  if (at != std::string::npos && at + 7 <= bytes.size()) bytes.replace(at + 3, 4, 4, '\0');
-  return bytes;
-}
-
 class CircleUndoTest : public FrameSessionTest {
  protected:
   void SetUp() override {

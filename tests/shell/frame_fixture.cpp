@@ -147,6 +147,12 @@ void FilesDrop(HWND frame, const std::vector<std::string>& files, POINT point) {
   SendMessageA(frame, WM_DROPFILES, (WPARAM)drop, 0);
 }
 
+std::string WithoutClock(std::string bytes) {
+  const size_t at = bytes.find("/T/");
+  if (at != std::string::npos && at + 7 <= bytes.size()) bytes.replace(at + 3, 4, 4, '\0');
+  return bytes;
+}
+
 int CancelFileDialog(int, const char*);
 
 int FileDialogChoose(const std::string& path, bool sets) {

@@ -43,6 +43,10 @@ class FrameTest : public UiTest {
   std::vector<std::string> ToldBoxes();
 };
 
+// A drawing file's bytes without its clock (the four bytes after "/T/"), which differs between
+// two saves of the same drawing.
+std::string WithoutClock(std::string bytes);
+
 // A file dialog's answer as the user gives it: path chosen, plain (no insertion, no import or
 // export format, not from the clipboard), with "Parametersatz mit einlesen" as sets says. 1 when
 // the path could be chosen, else 0 (the dialog cancelled).

@@ -65,14 +65,6 @@ int Variable(const char* name, int fallback) {
   return v && *v ? atoi(v) : fallback;
 }
 
-// A drawing file's bytes without its clock (the four bytes after "/T/"), which differs between
-// two saves of the same drawing.
-std::string WithoutClock(std::string bytes) {
-  const size_t at = bytes.find("/T/");
-  if (at != std::string::npos && at + 7 <= bytes.size()) bytes.replace(at + 3, 4, 4, '\0');
-  return bytes;
-}
-
 // Whether two saves of a drawing differ only where the reader set a rotation term below 0.0001
 // to exactly 0 (as it does for texts and atoms): each difference lies in four bytes that hold
 // such a term in the first and 0 in the second.

@@ -64,18 +64,6 @@ class ApplyReachTest : public FrameSessionTest {
       DlgClick(d, IDOK);
     });
   }
-  void Key(int key) {
-    BuffersUnlock();
-    SendMessageA(Frame, WM_KEYDOWN, key, 1);
-    SendMessageA(Frame, WM_KEYUP, key, 0xC0000001);
-    BuffersLock();
-  }
-  std::vector<std::string> Boxes() {
-    std::vector<std::string> texts;
-    for (const ShownBox& b : UiFake.Boxes) texts.push_back(b.Text);
-    UiFake.Boxes.clear();
-    return texts;
-  }
   static std::string Records() {
     return std::to_string(ObjectBuffer.Count) + ":" +
            std::string((const char*)&Rec(1), ObjectBuffer.Count * sizeof(ObjectRecord));

@@ -27,21 +27,11 @@ class BackspaceTest : public FrameSessionTest {
  protected:
   void SetUp() override {
     FrameSessionTest::SetUp();
-    if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
     SessionStart(AnswerNextPath);
     AppActive = 1;   // the canvas takes presses only in the active program
   }
   const ValueKept<uint16_t> active_kept_{AppActive};
 
-  void Key(int key) {
-    SendMessageA(Frame, WM_KEYDOWN, key, 0);
-    SendMessageA(Frame, WM_KEYUP, key, 0xC0000000);
-    BuffersLock();
-  }
-  int Live() {
-    BufferStatistics();
-    return ObjectStatistics.Live;
-  }
   int LiveOf(uint16_t type) {
     int n = 0;
     for (int i = 1; i <= ObjectBuffer.Count; ++i) n += Rec(i).Type == type && !Rec(i).DeletionGeneration;

@@ -11,18 +11,10 @@
 
 namespace {
 
-// A drawing file's bytes without its clock (the four bytes after "/T/").
-std::string WithoutClock(std::string bytes) {
-  const size_t at = bytes.find("/T/");
-  if (at != std::string::npos && at + 7 <= bytes.size()) bytes.replace(at + 3, 4, 4, '\0');
-  return bytes;
-}
-
 class CircleUndoTest : public FrameSessionTest {
  protected:
   void SetUp() override {
     FrameSessionTest::SetUp();
-    if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
     SessionStart(AnswerNextPath);
   }
   std::string SavedAs(const std::string& name) {

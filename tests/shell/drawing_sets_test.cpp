@@ -76,7 +76,6 @@ class DrawingSetsTest : public FrameSessionTest {
  protected:
   void SetUp() override {
     FrameSessionTest::SetUp();
-    if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
     Answers.clear();
     SessionStart(AnswerDialog);
     graphic_ = GraphicParameters, bond_ = BondParameters, font_ = FontParameters, print_ = PrintParameters;
@@ -90,10 +89,6 @@ class DrawingSetsTest : public FrameSessionTest {
     SystemParameters = system_, GridParameters = grid_, ColorParameters = colors_, ImportExportParameters = exchange_;
     ParameterShadows = shadows_;
     FrameSessionTest::TearDown();
-  }
-  int Live() {
-    BufferStatistics();
-    return ObjectStatistics.Live;
   }
   void Painted() {
     BuffersUnlock();

@@ -51,10 +51,6 @@ class EditCommandTest : public FrameTest {
     for (int i = 1; i <= ObjectBuffer.Count; ++i) RecFlags(i) &= (uint16_t)~FlagSelected;
     for (int i : records) RecFlags(i) |= FlagSelected;
   }
-  int Live() {
-    BufferStatistics();
-    return ObjectStatistics.Live;
-  }
 };
 
 TEST_F(EditCommandTest, UndoReturnsToTheStateBeforeTheCommandWithItsGroups) {
@@ -262,7 +258,6 @@ TEST_F(EditCommandTest, PlacedObjectsLandFivePixelsInsideTheResetViewBeforeItFit
 // Copy, then Paste twice: two copies, each a group of its own, landing inside the view; Cut takes
 // the selection away after putting it on the clipboard.
 TEST_F(EditCommandTest, CopyPasteTwiceGivesTwoPlacedCopiesAndCutRemoves) {
-  if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
   ThreeBonds();
   Select({1, 2, 3});
   Command(CmdGroupDefine);
@@ -310,7 +305,6 @@ TEST_F(EditCommandTest, CopyPasteTwiceGivesTwoPlacedCopiesAndCutRemoves) {
 // Paste of damaged data in the program's own format: the reader's message, and the drawing with
 // its selection and its changed state as before.
 TEST_F(EditCommandTest, PasteOfDamagedDataLeavesTheDrawingAndItsSelection) {
-  if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
   ThreeBonds();
   Select({1, 2, 3});
   Command(CmdCopy);

@@ -142,10 +142,6 @@ class FileCommandTest : public FrameTest {
     GetWindowTextA(Frame, text, sizeof text);
     return text;
   }
-  int Live() {
-    BufferStatistics();
-    return ObjectStatistics.Live;
-  }
   TempFolder folder_;
   PathsRecord saved_paths_;
   FileKindMemory saved_kinds_[FileKindCount];
@@ -828,7 +824,6 @@ TEST_F(FileCommandTest, AFailedOpenOrPasteLeavesTheFaceTableAsItWas) {
   // The faces alone, without an object: nothing to paste.
   const std::string faces_only = damaged.substr(0, damaged.find("/t/")) + "/e/";
   const std::string benzol = folder_.Write("Benzol.qvz", TempFolder::Read(SampleFolder + "Benzol.qvz"));
-  if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
   auto paste = [&](const std::string& bytes) {
     ASSERT_TRUE(OpenClipboard(nullptr));
     EmptyClipboard();
@@ -1045,7 +1040,6 @@ std::vector<std::string> LiveLabels() {
 // kept through the template view and for Rückgängig, and every way back (undo, leaving the view,
 // Öffnen of the saved file, Einfügen of the copy) gives the same records and labels.
 TEST_F(FileCommandTest, ADrawingOverTheFullTextBufferIsSavedCopiedAndKeptWhole) {
-  if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
   std::string text;
   for (int i = 0; i < 301; ++i)
     text += "TEXT " + std::to_string(i % 30) + " " + std::to_string(i / 30) + " \"" + std::string(200, (char)('a' + i % 26)) +

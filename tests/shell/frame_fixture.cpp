@@ -147,6 +147,12 @@ void FilesDrop(HWND frame, const std::vector<std::string>& files, POINT point) {
   SendMessageA(frame, WM_DROPFILES, (WPARAM)drop, 0);
 }
 
+std::string WithoutClock(std::string bytes) {
+  const size_t at = bytes.find("/T/");
+  if (at != std::string::npos && at + 7 <= bytes.size()) bytes.replace(at + 3, 4, 4, '\0');
+  return bytes;
+}
+
 int CancelFileDialog(int, const char*);
 
 int FileDialogChoose(const std::string& path, bool sets) {
@@ -170,16 +176,9 @@ void FrameSessionTest::SessionStart(int (*answer)(int save, const char* kind)) {
   SnapshotFree(StreamUndo);
 }
 
-std::vector<std::string> FrameSessionTest::ToldBoxes() {
-  std::vector<std::string> texts;
-  for (const ShownBox& b : UiFake.Boxes)
-    if (b.Text.rfind("Ge\xe4nderte Zeichnung", 0) != 0) texts.push_back(b.Text);
-  UiFake.Boxes.clear();
-  return texts;
-}
-
 void FrameSessionTest::TearDown() {
   FileDialogAnswer = CancelFileDialog;
+  NextDialogPath.clear();   // a path no dialog used up is not the next test's answer
   BuffersUnlock();
   FrameTest::TearDown();
 }
@@ -192,7 +191,7 @@ int AnswerNextPath(int, const char*) {
   return 1;
 }
 
-void FrameSessionTest::Key(int key, bool ctrl, bool shift, bool alt) {
+void FrameTest::Key(int key, bool ctrl, bool shift, bool alt) {
   UiFakeKey(VK_CONTROL, ctrl);
   UiFakeKey(VK_SHIFT, shift);
   if (ctrl) SendMessageA(Frame, WM_KEYDOWN, VK_CONTROL, 0);
@@ -207,14 +206,22 @@ void FrameSessionTest::Key(int key, bool ctrl, bool shift, bool alt) {
   BuffersLock();
 }
 
-int FrameSessionTest::Live() {
+int FrameTest::Live() {
   BufferStatistics();
   return ObjectStatistics.Live;
 }
 
-std::vector<std::string> FrameSessionTest::Boxes() {
+std::vector<std::string> FrameTest::Boxes() {
   std::vector<std::string> texts;
   for (const ShownBox& b : UiFake.Boxes) texts.push_back(b.Text);
+  UiFake.Boxes.clear();
+  return texts;
+}
+
+std::vector<std::string> FrameTest::ToldBoxes() {
+  std::vector<std::string> texts;
+  for (const ShownBox& b : UiFake.Boxes)
+    if (b.Text.rfind("Ge\xe4nderte Zeichnung", 0) != 0) texts.push_back(b.Text);
   UiFake.Boxes.clear();
   return texts;
 }

@@ -33,21 +33,6 @@ class FrameTest : public UiTest {
   void Command(uint16_t id);
   // Client rectangle of a child in the frame's client coordinates.
   RECT ChildRect(HWND child) const;
-};
-
-// A frame shown for a session of the user's: its file dialogs answered by answer, the drawing
-// directory a folder of the test's own, no document title nor file it came from, no boxes shown
-// yet, no undo state, and the buffers held. The end gives the file dialogs back to the canned cancel and lets the
-// buffers go.
-// A file dialog's answer as the user gives it: path chosen, plain (no insertion, no import or
-// export format, not from the clipboard), with "Parametersatz mit einlesen" as sets says. 1 when
-// the path could be chosen, else 0 (the dialog cancelled).
-int FileDialogChoose(const std::string& path, bool sets);
-
-class FrameSessionTest : public FrameTest {
- protected:
-  void SessionStart(int (*answer)(int save, const char* kind));
-  void TearDown() override;
   // A key as the keyboard sends it: Ctrl and Shift pressed first, the key (F10 and Alt's keys as
   // system keys), then the modifiers let go; the buffers held again.
   void Key(int key, bool ctrl = false, bool shift = false, bool alt = false);
@@ -56,10 +41,30 @@ class FrameSessionTest : public FrameTest {
   std::vector<std::string> Boxes();
   // The same without the question whether to save the drawing first.
   std::vector<std::string> ToldBoxes();
+};
+
+// A drawing file's bytes without its clock (the four bytes after "/T/"), which differs between
+// two saves of the same drawing.
+std::string WithoutClock(std::string bytes);
+
+// A file dialog's answer as the user gives it: path chosen, plain (no insertion, no import or
+// export format, not from the clipboard), with "Parametersatz mit einlesen" as sets says. 1 when
+// the path could be chosen, else 0 (the dialog cancelled).
+int FileDialogChoose(const std::string& path, bool sets);
+
+// A frame shown for a session of the user's: its file dialogs answered by answer, the drawing
+// directory a folder of the test's own, no document title nor file it came from, no boxes shown
+// yet, no undo state, and the buffers held. The end gives the file dialogs back to the canned cancel and lets the
+// buffers go.
+class FrameSessionTest : public FrameTest {
+ protected:
+  void SessionStart(int (*answer)(int save, const char* kind));
+  void TearDown() override;
   TempFolder folder_;
 };
 
 // A file dialog of a session answered with the path NextDialogPath names (Einfügen off), once: the
-// path is used up; without one the dialog is cancelled. For SessionStart(AnswerNextPath).
+// path is used up; without one the dialog is cancelled. For SessionStart(AnswerNextPath); the
+// session's end forgets a path no dialog used.
 extern std::string NextDialogPath;
 int AnswerNextPath(int save, const char* kind);

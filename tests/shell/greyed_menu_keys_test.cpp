@@ -37,7 +37,6 @@ class GreyedMenuKeysTest : public FrameSessionTest {
  protected:
   void SetUp() override {
     FrameSessionTest::SetUp();
-    if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
     DialogsAsked = 0;
     saved_paths_ = Paths;
     SessionStart(CountDialog);
@@ -49,10 +48,6 @@ class GreyedMenuKeysTest : public FrameSessionTest {
     FrameSessionTest::TearDown();
   }
   PathsRecord saved_paths_;
-  int Live() {
-    BufferStatistics();
-    return ObjectStatistics.Live;
-  }
   static std::string DrawingNow() {
     return std::string((const char*)&Rec(0), (ObjectBuffer.Count + 2) * sizeof(ObjectRecord)) +
            std::string(TextBuffer.Text, TextBuffer.Used);

@@ -126,12 +126,6 @@ class GuardedSteps : public FrameTest {
     ShortcutClick(button);
     BuffersLock();
   }
-  void Key(int key) {
-    BuffersUnlock();
-    SendMessageA(Frame, WM_KEYDOWN, key, 1);
-    SendMessageA(Frame, WM_KEYUP, key, 0xC0000001);
-    BuffersLock();
-  }
   // The drawing is complete: new objects go after it, and nothing is selected but what the row
   // selected itself.
   static void Done() { ToolState.ConstructionIndex = (uint16_t)(ObjectBuffer.Count + 1); }
@@ -213,12 +207,6 @@ class GuardedSteps : public FrameTest {
     return std::to_string(ObjectBuffer.Count) + ":" +
            std::string((const char*)&Rec(1), ObjectBuffer.Count * sizeof(ObjectRecord)) +
            std::string(TextBuffer.Text, TextBuffer.Used);
-  }
-  std::vector<std::string> Boxes() {
-    std::vector<std::string> texts;
-    for (const ShownBox& b : UiFake.Boxes) texts.push_back(b.Text);
-    UiFake.Boxes.clear();
-    return texts;
   }
   // The records' types and the numbers that place and size them (what the finite check reads).
   static std::vector<float> Geometry() {

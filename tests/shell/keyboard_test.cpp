@@ -131,7 +131,6 @@ TEST_F(Keys, CommandsByKeyAndModifiers) {
   // Rückgängig and Einfügen have something to act on: an undo state, and a drawing of this
   // program on the clipboard.
   SnapshotSave(StreamUndo);
-  if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
   ASSERT_TRUE(OpenClipboard(Frame));
   EmptyClipboard();
   SetClipboardData(AppState.ClipFormat, GlobalAlloc(GMEM_MOVEABLE, 8));

@@ -118,10 +118,6 @@ class LeavingKeepsWorkTest : public FrameSessionTest {
       if (Rec(i).Type == ObjAtom) places.insert(places.end(), {Rec(i).Atom.OriginX, Rec(i).Atom.OriginY, Rec(i).Atom.Z});
     return places;
   }
-  int Live() {
-    BufferStatistics();
-    return ObjectStatistics.Live;
-  }
   // The medium's Benzol opened by Öffnen (a changed drawing before it is not saved).
   void BenzolOpen() {
     const std::string benzol = folder_.Write("Benzol.qvz", TempFolder::Read(Samples + "Benzol.qvz"));

@@ -85,13 +85,13 @@ void MoleculeImportTest::ImportClipboard(const std::string& text, int format_row
   Command(CmdImport, folder_.File("clipboard.mol"), format_row, true);
 }
 
-void MoleculeImportTest::ImportedAsGood(const std::string& name, const std::string& text, const std::string& good,
-                                        int format_row, const std::vector<std::string>& said) {
+Drawn MoleculeImportTest::ImportedAsGood(const std::string& name, const std::string& text, const std::string& good,
+                                         int format_row, const std::vector<std::string>& said) {
   const std::string good_name = "gut" + name.substr(name.rfind('.'));
   Import(good_name, good, format_row);
   const Drawn imported = Drawing();
   EXPECT_FALSE(imported.Atoms.empty());
-  Said();
+  EXPECT_EQ(std::vector<std::string>{}, Said()) << "the good file";
   Import(name, text, format_row);
   EXPECT_TRUE(Drawing() == imported);
   EXPECT_EQ(said, Said());
@@ -101,15 +101,16 @@ void MoleculeImportTest::ImportedAsGood(const std::string& name, const std::stri
     EXPECT_EQ(said, Said());
   }
   // A dropped ".mol" is a MOLfile: Alchemy and SYBYL MOL (rows 3 and 4) are not dropped.
-  if (format_row == 3 || format_row == 4) return;
+  if (format_row == 3 || format_row == 4) return imported;
   New();
   FilesDrop(Frame, {folder_.Write(good_name, good)}, {300, 200});
   const Drawn dropped = Drawing();
-  Said();
+  EXPECT_EQ(std::vector<std::string>{}, Said()) << "the good file dropped";
   New();
   FilesDrop(Frame, {folder_.Write(name, text)}, {300, 200});
   EXPECT_TRUE(Drawing() == dropped);
   EXPECT_EQ(said, Said());
+  return imported;
 }
 
 void MoleculeImportTest::New() {

@@ -45,10 +45,11 @@ class MoleculeImportTest : public FrameTest {
   void ImportClipboard(const std::string& text, int format_row);
   // text brought in with Importieren as a file of that name, from the clipboard (a text with a
   // NUL only from a file: the NUL would end the clipboard's) and dropped on an empty drawing: each
-  // time the drawing holds what good gives the same way, and the program says what said lists.
-  // A format whose files are not dropped (a dropped ".mol" is a MOLfile) is not dropped.
-  void ImportedAsGood(const std::string& name, const std::string& text, const std::string& good, int format_row,
-                      const std::vector<std::string>& said);
+  // time the drawing holds what good gives the same way, and the program says what said lists;
+  // good itself comes in without a word. A format whose files are not dropped (a dropped ".mol"
+  // is a MOLfile) is not dropped. What good gave by Importieren.
+  Drawn ImportedAsGood(const std::string& name, const std::string& text, const std::string& good, int format_row,
+                       const std::vector<std::string>& said);
   // Neu, the drawing not saved first.
   void New();
   // The live atoms and bonds, in creation order.

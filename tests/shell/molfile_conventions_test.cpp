@@ -131,23 +131,7 @@ TEST_F(MolfileConventionsTest, WhatTheFormatDefinesAndWritersAddComesIn) {
       const std::string with = alone ? r.With : r.With.find("$$$$") == std::string::npos ? ethane + butane + r.With
                                                                                            : ethane + r.With + butane;
       const std::string plain_file = alone ? plain : r.With.find("$$$$") == std::string::npos ? ethane + butane + r.Plain : plain;
-      Import("ohne.sdf", plain_file, RowMolfile);
-      const Drawn good = Drawing();
-      ASSERT_LE(3u, good.Atoms.size());
-      ASSERT_TRUE(Said().empty());
-      Import("mit.sdf", with, RowMolfile);
-      EXPECT_TRUE(Drawing() == good);
-      EXPECT_EQ(std::vector<std::string>{}, Said());
-      ImportClipboard(with, RowMolfile);
-      EXPECT_TRUE(Drawing() == good);
-      EXPECT_EQ(std::vector<std::string>{}, Said());
-      New();
-      FilesDrop(Frame, {folder_.Write("ohne.sdf", plain_file)}, {300, 200});
-      const Drawn dropped = Drawing();
-      New();
-      FilesDrop(Frame, {folder_.Write("mit.sdf", with)}, {300, 200});
-      EXPECT_TRUE(Drawing() == dropped);
-      EXPECT_EQ(std::vector<std::string>{}, Said());
+      EXPECT_LE(3u, ImportedAsGood("mit.sdf", with, plain_file, RowMolfile, {}).Atoms.size());
     }
   }
 }
@@ -258,26 +242,10 @@ TEST_F(MolfileConventionsTest, DamageInARecordIsToldAndTheOthersComeIn) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.Name);
     const std::string ethane = Record(Chain(2)), butane = Record(Chain(4));
-    Import("gut.sdf", ethane + butane, RowMolfile);
-    const Drawn good = Drawing();
-    ASSERT_EQ(6u, good.Atoms.size());
-    ASSERT_TRUE(Said().empty());
-    New();
-    FilesDrop(Frame, {folder_.Write("gut.sdf", ethane + butane)}, {300, 200});
-    const Drawn dropped = Drawing();
     for (int at = 0; at < 3; ++at) {
       SCOPED_TRACE(at == 0 ? "first" : at == 1 ? "in the middle" : "last");
       const std::string text = at == 0 ? r.Text + ethane + butane : at == 1 ? ethane + r.Text + butane : ethane + butane + r.Text;
-      Import("kaputt.sdf", text, RowMolfile);
-      EXPECT_TRUE(Drawing() == good);
-      EXPECT_EQ(told, Said());
-      ImportClipboard(text, RowMolfile);
-      EXPECT_TRUE(Drawing() == good);
-      EXPECT_EQ(told, Said());
-      New();
-      FilesDrop(Frame, {folder_.Write("kaputt.sdf", text)}, {300, 200});
-      EXPECT_TRUE(Drawing() == dropped);
-      EXPECT_EQ(told, Said());
+      EXPECT_EQ(6u, ImportedAsGood("kaputt.sdf", text, ethane + butane, RowMolfile, told).Atoms.size());
     }
   }
 }
@@ -286,19 +254,11 @@ TEST_F(MolfileConventionsTest, DamageInARecordIsToldAndTheOthersComeIn) {
 // the file ending within its header lines) is told; the records before it come in.
 TEST_F(MolfileConventionsTest, ALastRecordThatIsNoRecordIsTold) {
   const std::string ethane = Record(Chain(2)), butane = Record(Chain(4));
-  Import("gut.sdf", ethane + butane, RowMolfile);
-  const Drawn good = Drawing();
-  ASSERT_EQ(6u, good.Atoms.size());
-  Said();
   for (const std::string& last : {std::string("Name\r\n  Programm\r\n\r\nkeine Zahlen\r\n    0.0000"),
                                   std::string("Name\r\n  Programm\r\n"), std::string("Name")}) {
     SCOPED_TRACE(last);
-    Import("rest.sdf", ethane + butane + last, RowMolfile);
-    EXPECT_TRUE(Drawing() == good);
-    EXPECT_EQ(std::vector<std::string>{FormatErrorText}, Said());
-    ImportClipboard(ethane + butane + last, RowMolfile);
-    EXPECT_TRUE(Drawing() == good);
-    EXPECT_EQ(std::vector<std::string>{FormatErrorText}, Said());
+    const Drawn good = ImportedAsGood("rest.sdf", ethane + butane + last, ethane + butane, RowMolfile, {FormatErrorText});
+    EXPECT_EQ(6u, good.Atoms.size());
   }
 }
 
@@ -327,19 +287,10 @@ TEST_F(MolfileConventionsTest, ATabInALineOfColumnsIsDamageInSybylMolAndAlchemy)
       {RowAlchemy, "tab.alc", alchemy, "    1     1     2", "    1\t    1     2"},
       {RowAlchemy, "tab.alc", alchemy, "    3 ATOMS", "\t   3 ATOMS"},
   };
+  const std::vector<std::string> told = {FormatErrorText};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.Name + std::string(" ") + r.To);
-    Import(r.Name, r.Good, r.Format);
-    const Drawn before = Drawing();
-    ASSERT_EQ(3u, before.Atoms.size());
-    ASSERT_TRUE(Said().empty());
-    const std::string bad = Replaced(r.Good, r.From, r.To);
-    Import(r.Name, bad, r.Format);
-    EXPECT_TRUE(Drawing() == before);
-    EXPECT_EQ(std::vector<std::string>{FormatErrorText}, Said());
-    ImportClipboard(bad, r.Format);
-    EXPECT_TRUE(Drawing() == before);
-    EXPECT_EQ(std::vector<std::string>{FormatErrorText}, Said());
+    EXPECT_EQ(3u, ImportedAsGood(r.Name, Replaced(r.Good, r.From, r.To), r.Good, r.Format, told).Atoms.size());
   }
 }
 

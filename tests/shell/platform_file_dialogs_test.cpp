@@ -230,10 +230,6 @@ class PlatformDialogTest : public FrameTest {
     ReleaseCapture();
     BuffersLock();
   }
-  int Live() {
-    BufferStatistics();
-    return ObjectStatistics.Live;
-  }
   TempFolder folder_;
   UINT_PTR watch_ = 0;
   PathsRecord saved_paths_;
@@ -869,9 +865,7 @@ TEST_F(PlatformDialogTest, TheSaveOfADrawingWhoseFolderIsGoneSaysSoAndOffersAFre
     EXPECT_EQ(name.rfind("lv", 0), 0u) << name;
     EXPECT_TRUE(name.size() > 4 && name.compare(name.size() - 4, 4, w.Extension) == 0) << name;
     for (const std::string& f : there) EXPECT_NE(lstrcmpiA(f.c_str(), name.c_str()), 0) << name << " is there already";
-    std::vector<std::string> boxes;
-    for (const ShownBox& b : UiFake.Boxes)
-      if (b.Text.rfind("Ge\xe4nderte Zeichnung", 0) != 0) boxes.push_back(b.Text);   // (the question itself)
+    const std::vector<std::string> boxes = ToldBoxes();
     if (!strcmp(w.Extension, ".qvz")) EXPECT_EQ(boxes, std::vector<std::string>{told});
     else EXPECT_EQ(boxes, std::vector<std::string>{}) << "the export's last folder is only the last dialog's";
     EXPECT_TRUE(TempFolder::Exists(folder_.File(name))) << name << " was not written";

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include "tests/shell/frame_fixture.h"
 #include "tests/files/temp_folder.h"
+#include "tests/files/print/test_printer.h"
 #include "tests/shell/scripted_dialogs.h"
 #include "canvas/transforms.h"
 #include "core/app_state.h"
@@ -23,8 +24,6 @@
 #include "files/file_dialog_state.h"
 #include "files/named_open.h"
 #include "files/paths.h"
-#include "files/print/print_job.h"
-#include "files/print/printer_dc.h"
 #include "files/selection_from_path.h"
 #include "files/settings_format.h"
 #include "files/settings_groups.h"
@@ -64,14 +63,6 @@ int AnswerDialog(int, const char* kind) {
 int Variable(const char* name, int fallback) {
   const char* v = getenv(name);
   return v && *v ? atoi(v) : fallback;
-}
-
-// A drawing file's bytes without its clock (the four bytes after "/T/"), which differs between
-// two saves of the same drawing.
-std::string WithoutClock(std::string bytes) {
-  const size_t at = bytes.find("/T/");
-  if (at != std::string::npos && at + 7 <= bytes.size()) bytes.replace(at + 3, 4, 4, '\0');
-  return bytes;
 }
 
 // Whether two saves of a drawing differ only where the reader set a rotation term below 0.0001
@@ -142,7 +133,6 @@ class RandomRun : public FrameSessionTest {
  protected:
   void SetUp() override {
     FrameSessionTest::SetUp();
-    if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
     Answers.clear();
     SessionStart(AnswerDialog);
     graphic_ = GraphicParameters, bond_ = BondParameters, font_ = FontParameters, print_ = PrintParameters;
@@ -152,23 +142,12 @@ class RandomRun : public FrameSessionTest {
     // The folders as a start-up with the program's settings file leaves them.
     for (char* path : {Paths.LibraryPath, Paths.TemplatePath, Paths.CatalogPath}) strcpy(path, folder_.Path().c_str());
     tools_ = ToolState;
-    GetProfileStringA("windows", "Device", "", device_, sizeof device_);
-    WriteProfileStringA("windows", "Device", "Qorvanta PS,WINEPS.DRV,FILE:");
-    PrinterSelection = PrinterNames{};
-    PrinterDefaultNames = PrinterNames{};
-    print_output_ = PrintOutputFile;
-    print_file_ = folder_.File("druck.ps");
-    PrintOutputFile = print_file_.c_str();
   }
   void TearDown() override {
     UiFake.DialogDriver = nullptr;
     AppActive = 0;
     for (int key : {VK_CONTROL, VK_SHIFT, VK_LBUTTON, VK_RBUTTON}) UiFakeKey(key, false);
     FileSelection.ReadParameterSets = 0;
-    PrintOutputFile = print_output_;
-    WriteProfileStringA("windows", "Device", device_[0] ? device_ : nullptr);
-    PrinterSelection = PrinterNames{};
-    PrinterDefaultNames = PrinterNames{};
     GraphicParameters = graphic_, BondParameters = bond_, FontParameters = font_, PrintParameters = print_;
     SystemParameters = system_, GridParameters = grid_, ColorParameters = colors_, ImportExportParameters = exchange_;
     ParameterShadows = shadows_;
@@ -453,9 +432,7 @@ class RandomRun : public FrameSessionTest {
   ParameterShadowSets shadows_;
   PathsRecord paths_;
   ToolStateRecord tools_;
-  char device_[256] = "";
-  const char* print_output_ = nullptr;
-  std::string print_file_;
+  const TestPrinterToFile printer_{folder_.File("druck.ps")};   // Drucken prints into the test's folder
 };
 
 // The menu commands the run chooses from: all but those that leave the session (Beenden), reach

@@ -30,21 +30,10 @@ class ReachPressTest : public FrameSessionTest {
  protected:
   void SetUp() override {
     FrameSessionTest::SetUp();
-    if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
     SessionStart(AnswerNextPath);
   }
   const ValueKept<uint16_t> active_kept_{AppActive};
 
-  int Live() {
-    BufferStatistics();
-    return ObjectStatistics.Live;
-  }
-  std::vector<std::string> Boxes() {
-    std::vector<std::string> texts;
-    for (const ShownBox& b : UiFake.Boxes) texts.push_back(b.Text);
-    UiFake.Boxes.clear();
-    return texts;
-  }
   // (As the canvas's messages arrive while the test holds the buffers.)
   void Send(UINT message, WPARAM wparam, LPARAM lparam) { SendMessageA(ShellWindows.Canvas, message, wparam, lparam); }
   // A press of the button at (x, y) pixels of the canvas, the pointer drawn by (dx, dy) and let
@@ -198,7 +187,6 @@ TEST_F(ReachPressTest, ADrawingDamagedAndBeyondTheReachIsToldOnce) {
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Fehler bei Grafikobjekt, QVZ-Datei ist fehlerhaft"});
   ASSERT_EQ(ObjectBuffer.Count, 1);
   EXPECT_EQ(std::string((const char*)&Rec(1), sizeof(ObjectRecord)), before);
-  NextDialogPath.clear();
 }
 
 // Öffnen of a drawing that holds one object whose sizes or points lie beyond the reach: an arrow's
@@ -245,7 +233,6 @@ TEST_F(ReachPressTest, ADrawingWhoseArrowHeadsOrCurvesPassTheReachIsRefused) {
       EXPECT_EQ(Rec(1).Type, row.Type);
     }
   }
-  NextDialogPath.clear();
 }
 
 // Einfügen of a frame 100 m across (more than the smallest zoom shows) from the clipboard in the

@@ -89,10 +89,6 @@ class TemplateTest : public FrameTest {
     NextPath.clear();
     Command(CmdNew);
   }
-  int Live() {
-    BufferStatistics();
-    return ObjectStatistics.Live;
-  }
   // What the user sees of each record: type, group, deletion, position and bond ends.
   std::vector<std::vector<float>> Records() {
     std::vector<std::vector<float>> all;

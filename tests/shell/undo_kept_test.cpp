@@ -64,12 +64,9 @@ int AnswerDialog(int, const char*) {
   if (Answers.empty()) return 0;
   const Answer a = Answers.front();
   Answers.pop_front();
-  if (!FileSelectionSet(a.Path.c_str(), nullptr)) return 0;
-  FileSelection.InsertIntoDrawing = 0;
-  FileSelection.ImportFormat = a.Format;
-  FileSelection.ExportFormat = a.Format;
+  if (!FileDialogChoose(a.Path, a.Sets)) return 0;
+  FileSelection.ImportFormat = FileSelection.ExportFormat = a.Format;
   FileSelection.ClipboardImport = a.Clipboard ? 1 : 0;
-  FileSelection.ReadParameterSets = a.Sets ? 1 : 0;
   return 1;
 }
 
@@ -77,7 +74,6 @@ class UndoKeptTest : public FrameSessionTest {
  protected:
   void SetUp() override {
     FrameSessionTest::SetUp();
-    if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
     Answers.clear();
     SessionStart(AnswerDialog);
   }
@@ -85,10 +81,6 @@ class UndoKeptTest : public FrameSessionTest {
     FileSelection.ClipboardImport = 0;
     FileSelection.ReadParameterSets = 0;
     FrameSessionTest::TearDown();
-  }
-  int Live() {
-    BufferStatistics();
-    return ObjectStatistics.Live;
   }
   // Benzol opened, its aromatic circle selected and deleted by Entf: 12 objects, Undo holds 13.
   void BenzolWithoutItsCircle() {
@@ -144,12 +136,6 @@ class UndoKeptTest : public FrameSessionTest {
   static std::string DrawingNow() {
     return std::string((const char*)&Rec(0), (ObjectBuffer.Count + 2) * sizeof(ObjectRecord)) +
            std::string(TextBuffer.Text, TextBuffer.Used);
-  }
-  std::vector<std::string> Boxes() {
-    std::vector<std::string> texts;
-    for (const ShownBox& b : UiFake.Boxes) texts.push_back(b.Text);
-    UiFake.Boxes.clear();
-    return texts;
   }
 };
 

@@ -9,31 +9,15 @@
 #include "core/app_state.h"
 #include "core/command_ids.h"
 #include "files/document_state.h"
-#include "files/file_dialog_state.h"
-#include "files/selection_from_path.h"
 #include "model/object_buffer.h"
 #include "model/record_finite.h"
 #include "model/statistics.h"
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::deque<std::string> Answers;
-
-int AnswerDialog(int, const char*) {
-  if (Answers.empty()) return 0;
-  const std::string path = Answers.front();
-  Answers.pop_front();
-  if (!FileSelectionSet(path.c_str(), nullptr)) return 0;
-  FileSelection.InsertIntoDrawing = 0;
-  FileSelection.ImportFormat = FileSelection.ExportFormat = 0;
-  FileSelection.ClipboardImport = 0;
-  return 1;
-}
 
 const char TooLarge[] = "Ausma\xdf" "e der Zeichnung zu gro\xdf! \nAutomatisch verkleinern?";
 
@@ -41,9 +25,7 @@ class WideDrawingCopyTest : public FrameSessionTest {
  protected:
   void SetUp() override {
     FrameSessionTest::SetUp();
-    if (!AppState.ClipFormat) AppState.ClipFormat = (uint16_t)RegisterClipboardFormatA("Qorvanta_2");
-    Answers.clear();
-    SessionStart(AnswerDialog);
+    SessionStart(AnswerNextPath);
   }
   // Every atom lies within the reach.
   void AtomsWithinTheReach() {
@@ -59,9 +41,9 @@ class WideDrawingCopyTest : public FrameSessionTest {
     MolBond(MolAtom(-5.8e5f, 10, "C"), MolAtom(5.7e5f, 40, "O"));
     MolAtom(0, -20, "N");
     const std::string file = folder_.File("breit" + std::to_string(++saves_) + ".qvz");
-    Answers = {file};
+    NextDialogPath = file;
     Command(CmdSaveAs);
-    Answers = {file};
+    NextDialogPath = file;
     UiFake.Answers = {IDNO};
     Command(CmdOpen);
     EXPECT_EQ(Boxes(), std::vector<std::string>{});

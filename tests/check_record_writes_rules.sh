@@ -83,27 +83,9 @@ expect "$helper
 model/helpers.cpp Caller 1
 model/helpers.cpp Far 1
 model/helpers.cpp Block 1" no Cast Unkept $others
-expect "$helper
-model/helpers.cpp Caller 1
-model/helpers.cpp Far 1
-model/helpers.cpp Block 1
-model/helpers.cpp Cast 1
-model/helpers.cpp Unkept 1
-model/helpers.cpp CCast 1
-model/helpers.cpp Bytes 1
-model/helpers.cpp Reinterpreted 1
-model/helpers.cpp Alias 1
-model/helpers.cpp Passed 1" yes
-expect "$helper
-model/helpers.cpp Caller 1
-model/helpers.cpp Far 1
-model/helpers.cpp Block 1
-model/helpers.cpp Cast 1
-model/helpers.cpp Unkept 1
-model/helpers.cpp CCast 1
-model/helpers.cpp Bytes 1
-model/helpers.cpp Reinterpreted 1
-model/helpers.cpp Alias 1
-model/helpers.cpp Passed 1
-model/helpers.cpp Gone 1" no Gone
+# Every way in named: the check passes; a name more, which the code does not bear out, fails it.
+named="$helper"
+for name in Caller Far Block Cast Unkept $others; do named+=$'\n'"model/helpers.cpp $name 1"; done
+expect "$named" yes
+expect "$named"$'\n'"model/helpers.cpp Gone 1" no Gone
 exit $fail

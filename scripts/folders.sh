@@ -182,13 +182,19 @@ _qv_tree_unsafe() {
 # them all and one pass of getfacl over what has an ACL. (Links, whose own mode says nothing,
 # aside.)
 _qv_names_unsafe() {
-  local uid=$1 gid=$2 bad
+  local uid=$1 gid=$2 bad owner="" look
   shift 2
   [ $# -gt 0 ] || return 0
-  bad=$(find "$@" -xdev \( ! -user "$uid" -o ! -type l \( -perm -0002 -o \( -perm -0020 ! -group "$gid" \) \) \) \
-    -print -quit 2>/dev/null)
-  if [ -n "$bad" ] && [ "$(stat -c %u "$bad")" != "$uid" ]; then
-    echo "$bad belongs to another user (uid $(stat -c %u "$bad"))"
+  # (A name that went between find's look and the next, as a run beside this one removes its own
+  # files in a folder both write in, is no name at all: find looks again.)
+  for look in 1 2 3 4 5; do
+    bad=$(find "$@" -xdev \( ! -user "$uid" -o ! -type l \( -perm -0002 -o \( -perm -0020 ! -group "$gid" \) \) \) \
+      -print -quit 2>/dev/null)
+    [ -z "$bad" ] && break
+    owner=$(stat -c %u -- "$bad" 2>/dev/null) && break
+  done
+  if [ -n "$bad" ] && [ "$owner" != "$uid" ]; then
+    echo "$bad belongs to another user (uid ${owner:-unknown: it came and went five times})"
   elif [ -n "$bad" ]; then
     _qv_open_said "$bad (mode $(stat -c %a "$bad"))"
   else

@@ -338,5 +338,26 @@ done
 chmod 755 "$outside/open"
 rm -rf "$outside"
 
+# A name that comes and goes while a script looks (a run beside this one removing its own files
+# in the artefacts both write in) is no name another user made: the look is made again and the
+# script goes on (find, the first time it is asked, names a file that is gone by then).
+real_find=$(command -v find)
+cat >"$bin/find" <<EOF
+#!/usr/bin/env bash
+if [[ " \$* " == *" -quit "* ]] && [ ! -e "$work/find-once" ]; then
+  touch "$work/find-once"
+  echo "$b/artefacts/random_run/seed-gone"
+  exit 0
+fi
+exec "$real_find" "\$@"
+EOF
+chmod +x "$bin/find"
+said=$(timeout 60 bash "$co/scripts/wine-run.sh" cmd.exe 2>&1 >/dev/null </dev/null)
+code=$?
+rm -f "$bin/find" "$work/find-once"
+if [ "$code" != 0 ] || grep -q "refusing" <<<"$said"; then
+  echo "a name gone between two looks: wine-run.sh: status $code, said: \"$said\""; fail=1
+fi
+
 [ "$fail" = 0 ] && echo "the scripts refuse a build folder that others could put names in, and write through no link"
 exit "$fail"
